@@ -1,0 +1,96 @@
+// The libcurl side of an FTP connection: one easy handle on one multi handle, so that the
+// control connection (and its login) is reused by every command, listing and transfer.
+// Commands and listings run to completion; a file transfer advances one step per call.
+// Internal to framework/net.
+#pragma once
+#include "framework/core/Types.h"
+#include <curl/curl.h>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FtpConfig {
+    std::string host;
+    int port = 21;
+    std::string user;
+    std::string password;
+    bool passive = true;
+    long connectTimeoutMs = 30000;
+    long responseTimeoutMs = 60000;
+    std::string agent;
+};
+
+class FtpLink {
+public:
+    explicit FtpLink(FtpConfig config);
+    ~FtpLink();
+    FtpLink(const FtpLink&) = delete;
+    FtpLink& operator=(const FtpLink&) = delete;
+
+    void Close();
+    bool IsClosed() const { return m_multi == nullptr; }
+    bool Busy() const { return m_transfer != Transfer::None; }
+
+    // Blocking steps; each returns the Internet error code (0 on success).
+    DWORD Login();
+    DWORD Quote(const std::vector<std::string>& commands);
+    DWORD List(const std::string& folder, const char* command, std::string& text);
+
+    // The text of the last reply of the given code among the last command's replies.
+    bool FindReply(int code, std::string& text) const;
+    const std::string& LastReply() const { return m_lastReply; }
+    int LastReplyCode() const { return m_lastCode; }
+    const std::string& EntryPath() const { return m_entryPath; }
+
+    // Stepped transfers (throw CInternetException).
+    void StartTransfer(const std::string& path, bool upload, bool ascii);
+    void Write(const void* data, std::size_t count);
+    void FinishUpload();
+    std::size_t Read(void* data, std::size_t count);
+    void AbortTransfer();
+    std::uint64_t TransferredBytes() const { return m_moved; }
+
+    // Paths become URL paths: percent-encoded, a leading "/" as "%2F" so that it stays absolute.
+    static std::string EncodePath(const std::string& path);
+    static bool HasControlChars(const std::string& s);
+
+private:
+    enum class Transfer { None, Upload, Download };
+    void Prepare(const std::string& urlPath);
+    DWORD RunBlocking();
+    bool PerformOnce(); // true when the transfer ended
+    void Wait(int ms);
+    DWORD MapError(CURLcode rc) const;
+    [[noreturn]] void ThrowFor(CURLcode rc);
+    void Detach();
+    std::chrono::steady_clock::time_point Deadline() const;
+
+    static size_t HeaderCb(char* data, size_t size, size_t n, void* self);
+    static size_t ReadCb(char* data, size_t size, size_t n, void* self);
+    static size_t WriteCb(char* data, size_t size, size_t n, void* self);
+
+    FtpConfig m_config;
+    CURLM* m_multi = nullptr;
+    CURL* m_easy = nullptr;
+    curl_slist* m_quote = nullptr;
+    char m_error[CURL_ERROR_SIZE] = {};
+
+    std::vector<std::pair<int, std::string>> m_replies;
+    std::string m_lastReply;
+    int m_lastCode = 0;
+    std::string m_entryPath;
+
+    Transfer m_transfer = Transfer::None;
+    bool m_attached = false;
+    bool m_listing = false;
+    bool m_started = false; // the server accepted the transfer (or data flowed)
+    bool m_eof = false;
+    bool m_paused = false;
+    bool m_done = false;
+    bool m_overflow = false;
+    CURLcode m_result = CURLE_OK;
+    std::vector<char> m_buf;
+    std::size_t m_bufPos = 0;
+    std::uint64_t m_moved = 0;
+};
