@@ -1,0 +1,183 @@
+// Base of every visible page item: geometry, HTML name, CSS class, text and its default
+// formatting, link, fill, borders, margin and padding, the seven event actions, shadows,
+// opacity and the icon. The virtual interface below is how the editor, the dialogs, the
+// document and the site generator handle any item without knowing its type.
+#pragma once
+#include "framework/core/Geometry.h"
+#include "model/Border.h"
+#include "model/Dib.h"
+#include "model/FillStyle.h"
+#include "model/ItemAction.h"
+#include "model/ItemLink.h"
+#include "model/SiteObject.h"
+#include "model/WString.h"
+#include "framework/core/Gdi.h"
+#include <memory>
+#include <vector>
+
+class CDC;
+class CPageOutput;
+class CPublishContext;
+class CSiteStyles;
+class CTextStyle;
+class CLinkStyle;
+class CStyleClass;
+class CItem;
+
+using CItemList = std::vector<CItem*>;
+
+// Event order of the seven actions.
+enum ItemEvent { EVENT_CLICK = 0, EVENT_MOUSE_OVER, EVENT_MOUSE_OUT, EVENT_MOUSE_UP, EVENT_BLUR, EVENT_FOCUS, EVENT_CHANGE, EVENT_COUNT };
+// Order of the five borders.
+enum BorderIndex { BORDER_ALL = 0, BORDER_LEFT, BORDER_TOP, BORDER_RIGHT, BORDER_BOTTOM, BORDER_COUNT };
+// Order of the effective per-side values (padding, border widths, insets).
+enum SideIndex { SIDE_LEFT = 0, SIDE_TOP, SIDE_BOTTOM, SIDE_RIGHT };
+
+// The version that undo snapshots and the private clipboard pass: above every gate.
+constexpr int kVersionMemory = 0x10000;
+// Ten times the project file's version number of the files written now.
+constexpr int kVersionCurrent = 92;
+
+class CItem : public CSiteObject {
+public:
+    CItem();
+    ~CItem() override;
+
+    // Slot 5: the base name, or the item name when there is none, then the extension.
+    CString GetFileName() const override;
+    // Slot 6: the item record (see Item.cpp for the field order and version gates).
+    void Serialize(CArchive& ar, int version) override;
+    // 7: appends every descendant item (groups only).
+    virtual void CollectItems(CItemList& list);
+    // 8: keeps pointers to the set's base text style and link style.
+    virtual void SetSiteStyles(CSiteStyles* styles);
+    // 9: one-line description for the editor.
+    virtual CString Describe();
+    // 10, 11: font size one point down / up.
+    virtual void TextSizeDown();
+    virtual void TextSizeUp();
+    // 12: common HTML start of every item: anchor and web font.
+    virtual void WriteHtml(CPageOutput& out);
+    // 13: nothing; called after the size changed.
+    virtual void OnResized();
+    // 14: recomputes the effective style and layout font.
+    virtual void RecalcLayout();
+    // 15: editor painting.
+    virtual void Draw(CDC* dc);
+    // 16: moves (when positioned) and sizes the item; a changed dimension becomes fixed.
+    virtual void SetRect(int left, int top, int right, int bottom);
+    // 17: writes the item's files (background rendering, icon); always true.
+    virtual bool ExportFiles(CPublishContext& context);
+    // 18: the inline CSS, without style= and quotes.
+    virtual CString GetStyle();
+
+    // Values the project layout has no place for, written after the whole body in the
+    // same object order (the extension section of the project file, and the tail of undo
+    // snapshots and clipboard streams). An override calls its base first; a group then
+    // writes its children's extras head first. Both directions read
+    // and write exactly what the other writes; the version is that of the body. The base
+    // writes the extras of its seven actions (their steps' conditions), then a fill
+    // presence flag and the fill's extension values.
+    virtual void SerializeExtra(CArchive& ar, int version);
+
+    // Geometry helpers.
+    CRect GetRect() const { return CRect(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight); }
+    CRect GetHandleRect(int n) const;
+    int HitTest(CPoint point) const;
+    void DrawHandles(CDC* dc);
+
+    // HTML helpers (ItemHtml.cpp).
+    // The id written for the item: its name, or "id%d" with its serial when it has none.
+    CString GetHtmlId() const;
+    void WriteIdClassTitle(CPageOutput& out);
+    void WriteEventAttributes(CPageOutput& out);
+    void WriteTextBoxStyle(CPageOutput& out);
+    void WriteParagraphEnd(CPageOutput& out);
+
+    // Fields, in record order of meaning (see the record in Item.cpp).
+    CString m_strName;
+    int m_nWidth = 0, m_nHeight = 0;
+    int m_nHeightMode = 1, m_nWidthMode = 0; // 0 fixed, 1 automatic, 2 minimum, 3 maximum
+    int m_bPositioned = 0;
+    int m_nX = 0, m_nY = 0;
+    int m_bHidden = 0;
+    int m_nZIndex = 0;
+    CTextStyle* m_pBaseStyle = nullptr; // not owned
+    CLinkStyle* m_pLinkStyle = nullptr; // not owned
+    int m_nReserved2 = 0;
+    CString m_strClass;
+    CStyleClass* m_pStyleClass = nullptr; // resolved from the class name by the document; not owned
+    CItemLink m_link;
+    std::unique_ptr<CFillStyle> m_pFill;
+    CBorderSide m_borders[BORDER_COUNT];
+    int m_nBorderRadius = 0;
+    CBoxSpacing m_margin;
+    std::unique_ptr<CBoxSpacing> m_pPadding;
+    CItemAction m_actions[EVENT_COUNT];
+    int m_nTextAlign = 0; // 0 none, 1 right, 2 center, 3 justify, 4 left
+    int m_nCursor = 0;
+    int m_bRawText = 0;
+    CString m_strFontFace;
+    CString m_strWebFont;
+    int m_nFontSize = 0;
+    int m_nPadding = 0;
+    int m_nBold = 2, m_nItalic = 2;
+    int m_nDecoration = 0;
+    COLORREF m_crText = 0xFFFFFFFF;
+    int m_nLetterSpacing = 0;
+    CWString m_strText;
+    CWString m_strTitle;
+    int m_bSelected = 0;
+    int m_nIcon = 0;
+    COLORREF m_crIcon = 255;
+    int m_nIconShading = 1;
+    int m_bIconShadow = 0;
+    CDib m_dib;
+    CString m_strImageName;
+    // Layout results (RecalcLayout).
+    LOGFONT m_lfText{};
+    LOGFONT m_lfLink{};
+    COLORREF m_crLayoutText = 0;
+    COLORREF m_crLayoutBack = 0xFFFFFFFF;
+    COLORREF m_crLayoutLink = 0;
+    COLORREF m_crLayoutLinkBack = 0xFFFFFFFF;
+    int m_nEffPadding[4] = {};      // left, top, bottom, right
+    int m_nEffBorder[4] = {};       // left, top, bottom, right
+    COLORREF m_crEffBorder[4] = {}; // left, top, bottom, right
+    int m_nEffMargin[4] = {};       // top, left, bottom, right
+    int m_nInset[4] = {};           // left, top, bottom, right: border plus padding
+    int m_nStrip[4] = {};           // left, top, bottom, right
+    COLORREF m_crStrip[4] = {};
+    int m_nLayoutWords[4] = {};
+    int m_nTabIndex = 0;
+    CString m_strExtraCss;
+    int m_nBlockAlign = 0; // 0 left, 1 right, 2 centred
+    int m_nKept1 = 0;
+    double m_dKept1 = 0.5;
+    int m_nKept2 = 0;
+    double m_dKept2 = 2.0;
+    int m_bInclude = 0;
+    int m_bDisplayNone = 0;
+    int m_bBoxShadow = 0;
+    int m_nBoxShadowX = 0, m_nBoxShadowY = 0, m_nBoxShadowBlur = 0, m_nBoxShadowSpread = 0;
+    COLORREF m_crBoxShadow = 0;
+    int m_nOpacity = 100;
+    CString m_strAnchor;
+    int m_bTextShadow = 0;
+    int m_nTextShadowX = 0, m_nTextShadowY = 0, m_nTextShadowBlur = 0, m_nTextShadowExtra = 0;
+    COLORREF m_crTextShadow = 0;
+    COLORREF m_crExtra[5] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+    int m_nKept100 = 100;
+    double m_dTransition = 0.0;
+
+protected:
+    // Makes the fill and the cleared padding record most constructors give an item.
+    void MakeFillAndPadding();
+};
+
+// Renders an item icon (cell number of the icon strip, 1 up; 0 or out of range = none)
+// into picture: 16 x 16, or 17 x 17 with a one-pixel shadow. False when no icon drawn.
+bool RenderItemIcon(CDib& picture, int icon, COLORREF colour, int shading, int shadow);
+// Number of cells of the icon strip.
+int GetItemIconCount();
+

@@ -1,0 +1,21 @@
+// A heading h1 to h6.
+#pragma once
+#include "model/items/TextItem.h"
+#include "model/ItemTypes.h"
+
+class CHeadingItem : public CTextItem {
+public:
+    CHeadingItem()
+    {
+        m_nType = ITEM_HEADING;
+    }
+    // The base description, then the level as " H1" to " H6".
+    CString Describe() override
+    {
+        CString s = CTextItem::Describe();
+        s.AppendFormat(" H%d", m_nLevel + 1);
+        return s;
+    }
+    int m_nLevel = 0; // 0 to 5 for h1 to h6
+    int m_nSpare = 0;
+};
