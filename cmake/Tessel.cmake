@@ -46,12 +46,6 @@ function(tessel_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
-# tessel_glob(var dir): the .cpp files of a folder (not its subfolders), picked up at build time.
-function(tessel_glob var dir)
-  file(GLOB _files CONFIGURE_DEPENDS ${dir}/*.cpp)
-  set(${var} ${_files} PARENT_SCOPE)
-endfunction()
-
 # tessel_fuzz(name SOURCES... DEPS...): a libFuzzer target (clang, -fsanitize=fuzzer).
 function(tessel_fuzz name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
