@@ -3,6 +3,11 @@
 #include "framework/core/Colors.h"
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <QtCore/QCache>
+#include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPathStroker>
@@ -152,7 +157,140 @@ QString Ellipsize(QString line, int maxWidth, const TextLayout& layout)
     return line + dots;
 }
 
+std::atomic<bool> g_textLinesCacheEnabled{true};
+
+// A device font and its metrics, made once per font description: opening a project
+// measures thousands of items in a handful of fonts.
+struct DeviceFontEntry {
+    QFont font;
+    QFontMetrics fm;
+};
+
+// What decides a device font: the font record, the device scale and the character extra.
+QByteArray DeviceFontKey(const LOGFONT& lf, double scaleY, double letterSpacing)
+{
+    QByteArray key(reinterpret_cast<const char*>(&lf), int(sizeof lf));
+    key.append(reinterpret_cast<const char*>(&scaleY), int(sizeof scaleY));
+    key.append(reinterpret_cast<const char*>(&letterSpacing), int(sizeof letterSpacing));
+    return key;
+}
+
+const DeviceFontEntry& CachedDeviceFont(const LOGFONT& lf, double scaleY, double letterSpacing)
+{
+    // Per thread: fonts may be measured off the GUI thread, and entries are never shared.
+    thread_local QHash<QByteArray, std::shared_ptr<const DeviceFontEntry>> cache;
+    constexpr int kMaxFonts = 256;
+    const QByteArray key = DeviceFontKey(lf, scaleY, letterSpacing);
+    if (const auto it = cache.constFind(key); it != cache.cend())
+        return **it;
+    QFont font = QFontFromLogFont(lf, scaleY);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    if (cache.size() >= kMaxFonts)
+        cache.clear();
+    auto entry = std::make_shared<const DeviceFontEntry>(DeviceFontEntry{font, QFontMetrics(font)});
+    cache.insert(key, entry);
+    // The hash holds the entry until it is cleared, which happens only on an insert.
+    return *entry;
+}
+
+// The lines of a text laid out for DrawText and their widths in device pixels.
+struct TextLines {
+    QStringList lines;
+    std::vector<int> widths;
+    int maxWidth = 0;
+};
+
+// What decides the lines: the font, the flags that shape them, the tab size, the width
+// and the text.
+struct TextLinesKey {
+    QByteArray font;
+    UINT format = 0;
+    int tabChars = 0;
+    int width = 0;
+    QString text;
+    bool operator==(const TextLinesKey&) const = default;
+};
+
+size_t qHash(const TextLinesKey& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.font, k.format, k.tabChars, k.width, k.text);
+}
+
+TextLines LayOutLines(const QString& input, UINT format, int width, const TextLayout& layout)
+{
+    QString text = (format & DT_NOPREFIX) ? input : StripPrefixes(input);
+    QStringList paragraphs;
+    if (format & DT_SINGLELINE) {
+        text.remove(u'\r');
+        text.remove(u'\n');
+        if (!text.isEmpty())
+            paragraphs << text;
+    } else if (!text.isEmpty()) {
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(u'\r', u'\n');
+        paragraphs = text.split(u'\n');
+        if (text.endsWith(u'\n'))
+            paragraphs.removeLast(); // a final line break opens no further line
+    }
+    TextLines out;
+    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
+    for (const QString& par : paragraphs) {
+        if (wrap)
+            out.lines << WrapParagraph(par, width, layout);
+        else
+            out.lines << par;
+    }
+    if (format & DT_END_ELLIPSIS) {
+        for (QString& line : out.lines)
+            line = Ellipsize(line, width, layout);
+    }
+    out.widths.reserve(size_t(out.lines.size()));
+    for (const QString& line : out.lines) {
+        out.widths.push_back(layout.Width(line));
+        out.maxWidth = std::max(out.maxWidth, out.widths.back());
+    }
+    return out;
+}
+
+// Laying a paragraph out shapes it once per word; a project repeats the same texts in the
+// same fonts and widths (every measure of an item, every repaint), so the lines are kept,
+// up to a bound on the characters held.
+const TextLines& CachedLines(const QByteArray& fontKey, const QString& input, UINT format, int tabChars, int width,
+    const TextLayout& layout)
+{
+    constexpr qsizetype kMaxCachedChars = qsizetype(4) << 20;
+    thread_local QCache<TextLinesKey, TextLines> cache(kMaxCachedChars);
+    if (!g_textLinesCacheEnabled) {
+        thread_local TextLines fresh;
+        fresh = LayOutLines(input, format, width, layout);
+        return fresh;
+    }
+    constexpr UINT kShapingFlags = DT_NOPREFIX | DT_SINGLELINE | DT_WORDBREAK | DT_END_ELLIPSIS | DT_EXPANDTABS;
+    const bool wraps = (format & (DT_WORDBREAK | DT_END_ELLIPSIS)) != 0;
+    TextLinesKey key{fontKey, format & kShapingFlags, (format & DT_EXPANDTABS) ? tabChars : 0, wraps ? width : 0, input};
+    if (const TextLines* hit = cache.object(key))
+        return *hit;
+    auto lines = std::make_unique<TextLines>(LayOutLines(input, format, width, layout));
+    qsizetype cost = input.size() + 1;
+    for (const QString& line : lines->lines)
+        cost += line.size() + 8;
+    thread_local TextLines uncached;
+    if (cost > kMaxCachedChars) {
+        uncached = std::move(*lines);
+        return uncached;
+    }
+    const TextLines* kept = lines.get();
+    cache.insert(std::move(key), lines.release(), cost);
+    return *kept;
+}
+
 } // namespace
+
+void SetTextLayoutCacheEnabled(bool enabled)
+{
+    g_textLinesCacheEnabled = enabled;
+}
 
 // Construction and devices.
 
@@ -969,10 +1107,7 @@ int CDC::GetClipBox(RECT* rc) const
 
 QFont CDC::DeviceFont() const
 {
-    QFont font = QFontFromLogFont(m_s.font.LogFont(), ScaleY());
-    if (m_s.charExtra != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, m_s.charExtra * ScaleX());
-    return font;
+    return CachedDeviceFont(m_s.font.LogFont(), ScaleY(), m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0).font;
 }
 
 static QString FromUtf16(const char16_t* text, int length)
@@ -1095,43 +1230,21 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
             tabChars = t;
         format = (format & ~0xFF00u) | DT_NOPREFIX | DT_NOCLIP;
     }
-    const QFont font = DeviceFont();
-    const QFontMetrics fm(font);
+    const double letterSpacing = m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0;
+    const DeviceFontEntry& device = CachedDeviceFont(m_s.font.LogFont(), ScaleY(), letterSpacing);
+    const QFont& font = device.font;
+    const QFontMetrics& fm = device.fm;
     int lineHeight = fm.height();
     if (format & DT_EXTERNALLEADING)
         lineHeight += std::max(0, fm.leading());
     const TextLayout layout{fm, (format & DT_EXPANDTABS) != 0, tabChars * fm.averageCharWidth()};
     const QRect dr = ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom);
 
-    QString text = (format & DT_NOPREFIX) ? input : StripPrefixes(input);
-    QStringList paragraphs;
-    if (format & DT_SINGLELINE) {
-        text.remove(u'\r');
-        text.remove(u'\n');
-        if (!text.isEmpty())
-            paragraphs << text;
-    } else if (!text.isEmpty()) {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        text.replace(u'\r', u'\n');
-        paragraphs = text.split(u'\n');
-        if (text.endsWith(u'\n'))
-            paragraphs.removeLast(); // a final line break opens no further line
-    }
-    QStringList lines;
-    const bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
-    for (const QString& par : paragraphs) {
-        if (wrap)
-            lines << WrapParagraph(par, dr.width(), layout);
-        else
-            lines << par;
-    }
-    if (format & DT_END_ELLIPSIS) {
-        for (QString& line : lines)
-            line = Ellipsize(line, dr.width(), layout);
-    }
-    int maxWidth = 0;
-    for (const QString& line : lines)
-        maxWidth = std::max(maxWidth, layout.Width(line));
+    // Copied out: painting below may measure other texts and replace the cached lines.
+    const TextLines laidOut = CachedLines(DeviceFontKey(m_s.font.LogFont(), ScaleY(), letterSpacing), input, format,
+        tabChars, dr.width(), layout);
+    const QStringList& lines = laidOut.lines;
+    const int maxWidth = laidOut.maxWidth;
     const int totalHeight = int(lines.size()) * lineHeight;
     const int logicalHeight = int(std::lround(totalHeight / std::abs(ScaleY())));
 
@@ -1155,8 +1268,9 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
         SetClip(QRegion(dr), RGN_AND);
     PreparePainter(true);
     m_painter->setFont(font);
-    for (const QString& line : lines) {
-        const int w = layout.Width(line);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        const int w = laidOut.widths[size_t(n)];
         int x = dr.left();
         if (format & DT_CENTER)
             x = dr.left() + (dr.width() - w) / 2;

@@ -26,6 +26,11 @@
 class QPainter;
 class QPaintDevice;
 
+// DrawText keeps the lines of the texts it laid out (per font, flags, width and text) and
+// reuses them; off, every call lays its text out anew. The results are the same either
+// way: tests compare them.
+void SetTextLayoutCacheEnabled(bool enabled);
+
 class CDC {
 public:
     // A context without a device: it measures text; drawing does nothing until a

@@ -139,6 +139,11 @@ QFont QFontFromLogFont(const LOGFONT& lf, double scale)
     const QString face = QString::fromUtf8(lf.lfFaceName, int(strnlen(lf.lfFaceName, sizeof lf.lfFaceName)));
     font.setFamily(face.isEmpty() ? QStringLiteral("Arial") : face);
     font.setKerning(false);
+    // Glyph advances unrounded, as the browser lays text out: full hinting (a desktop's
+    // fontconfig may ask for it) rounds every advance to a pixel and makes small text
+    // runs a few percent wider or narrower. Light, vertical-only hinting keeps the
+    // advances fractional and the outlines as crisp as before.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setWeight(QFont::Weight(std::clamp(lf.lfWeight == 0 ? FW_NORMAL : int(lf.lfWeight), 1, 1000)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);

@@ -5,6 +5,9 @@
 #include <QtGui/QFontInfo>
 #include <cstring>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QRawFont>
+#include <cmath>
+#include <vector>
 
 using namespace dctest;
 
@@ -369,4 +372,172 @@ TEST_F(DcText, ZoomedTextKeepsLogicalGeometry)
     EXPECT_EQ(ink.TopLeft(), CPoint(20, 20));
     EXPECT_NEAR(ink.Width(), 2 * ext.cx, 2);
     EXPECT_NEAR(ink.Height(), 2 * ext.cy, 2);
+}
+
+namespace {
+
+// A measure or a paint of one text, with the settings that decide its lines.
+struct LayoutCase {
+    const char* text;
+    const char* face;
+    int height, width, charExtra;
+    UINT format;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 120, 0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -16, 200, 0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 2, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Times New Roman", -13, 200, 0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 0, DT_WORDBREAK},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 0, DT_SINGLELINE | DT_END_ELLIPSIS},
+    {"First line\r\nsecond line that is somewhat longer\r\n\r\nfourth", "Verdana", -12, 90, 0, DT_WORDBREAK | DT_NOPREFIX},
+    {"col\tumn\tand\ttabs", "Courier New", -13, 300, 0, DT_EXPANDTABS | DT_NOPREFIX},
+    {"col\tumn\tand\ttabs", "Courier New", -13, 300, 0, DT_NOPREFIX},
+};
+
+struct LayoutResult {
+    CRect measured;
+    int height = 0;
+    QImage painted;
+    bool operator==(const LayoutResult&) const = default;
+};
+
+LayoutResult LayOut(const LayoutCase& c)
+{
+    LayoutResult r;
+    CFont font = MakeFont(c.height, c.face);
+    {
+        CDC dc;
+        dc.SelectObject(&font);
+        dc.SetTextCharacterExtra(c.charExtra);
+        r.measured = CRect(0, 0, c.width, 0);
+        r.height = dc.DrawText(CString(c.text), &r.measured, c.format | DT_CALCRECT);
+    }
+    Canvas cv(c.width + 20, 200);
+    cv.dc.SelectObject(&font);
+    cv.dc.SetTextCharacterExtra(c.charExtra);
+    cv.dc.SetBkMode(TRANSPARENT);
+    CRect box(10, 10, 10 + c.width, 190);
+    cv.dc.DrawText(CString(c.text), &box, c.format | DT_CENTER);
+    r.painted = cv.Image().copy();
+    return r;
+}
+
+} // namespace
+
+TEST_F(DcText, KeptLinesEqualFreshLayout)
+{
+    // Reference: every text laid out anew.
+    SetTextLayoutCacheEnabled(false);
+    std::vector<LayoutResult> fresh;
+    for (const LayoutCase& c : kLayoutCases)
+        fresh.push_back(LayOut(c));
+    SetTextLayoutCacheEnabled(true);
+    // Twice through, forwards then backwards, so that every case meets the kept lines of
+    // the others (same text in another font, width, spacing or flags) before its own.
+    const int n = int(std::size(kLayoutCases));
+    for (int round = 0; round < 2; ++round)
+        for (int k = 0; k < n; ++k) {
+            const int i = round == 0 ? k : n - 1 - k;
+            SCOPED_TRACE(testing::Message() << "case " << i << " round " << round);
+            const LayoutResult kept = LayOut(kLayoutCases[i]);
+            EXPECT_EQ(kept.measured, fresh[size_t(i)].measured);
+            EXPECT_EQ(kept.height, fresh[size_t(i)].height);
+            EXPECT_TRUE(kept.painted == fresh[size_t(i)].painted);
+        }
+    // The cases differ from each other where their settings do: the key holds them all.
+    EXPECT_NE(fresh[0].measured, fresh[1].measured);
+    EXPECT_NE(fresh[0].measured, fresh[2].measured);
+    EXPECT_NE(fresh[0].measured, fresh[3].measured);
+    EXPECT_NE(fresh[0].height, fresh[6].height);
+    EXPECT_NE(fresh[8].measured, fresh[9].measured);
+}
+
+namespace {
+
+// The width of a text from the font file's own advances (unhinted, at the font's pixel
+// size): what the browser adds up.
+double FileAdvanceWidth(const QFont& font, const QString& text)
+{
+    QFont unhinted(font);
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    const QRawFont raw = QRawFont::fromFont(unhinted);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+    double width = 0;
+    for (const QPointF& a : raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics | QRawFont::SeparateAdvances))
+        width += a.x();
+    return width;
+}
+
+const char* const kFooter = "Copyright 2026 My Company. All rights reserved. Contact us at info@example.com for details.";
+const char* const kHeader = "Welcome to our new website, we hope you like it";
+
+} // namespace
+
+TEST_F(DcText, TextWidthsAreTheFontFilesAdvances)
+{
+    // Hinted advances are rounded glyph by glyph: at 11 to 14 pixels a line comes out
+    // 1 to 3% wider or narrower than in the browser, which adds up the file's advances.
+    struct Case {
+        const char* face;
+        int height;
+        const char* text;
+    } cases[] = {
+        {"Arial", -11, kFooter}, {"Arial", -14, kHeader}, {"Arial", -13, kFooter}, {"Verdana", -11, kFooter},
+        {"Verdana", -16, kHeader}, {"Times New Roman", -13, kFooter}, {"Times New Roman", -24, kHeader},
+        {"Tahoma", -12, kFooter}, {"Courier New", -13, kHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.height);
+        CDC dc;
+        CFont font = MakeFont(c.height, c.face);
+        dc.SelectObject(&font);
+        const QString text = QString::fromUtf8(c.text);
+        const double reference = FileAdvanceWidth(dc.DeviceFont(), text);
+        ASSERT_GT(reference, 100.0);
+        EXPECT_NEAR(QFontMetricsF(dc.DeviceFont()).horizontalAdvance(text), reference, 1.0);
+        EXPECT_NEAR(dc.GetTextExtent(text).cx, reference, 1.0);
+        CRect r(0, 0, 10000, 0);
+        dc.DrawText(text, &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+        EXPECT_NEAR(r.Width(), reference, 1.0);
+    }
+}
+
+TEST_F(DcText, ParagraphBreaksWhereTheAdvancesSay)
+{
+    // Greedy breaking at blanks from the file's advances, as the browser breaks a
+    // paragraph: the number of lines at each width must agree.
+    const QString paragraph = QStringLiteral(
+        "Tessel makes web pages from the items you place on them: paragraphs, pictures, links and forms. "
+        "Each page is written as plain HTML with a stylesheet, so any browser shows it the same way, "
+        "and the canvas shows the page as the browser will, line break by line break.");
+    const QStringList words = paragraph.split(u' ');
+    for (const char* face : {"Arial", "Verdana", "Times New Roman"})
+        for (int height : {-11, -13, -16})
+            for (int width : {150, 233, 310, 477}) {
+                SCOPED_TRACE(testing::Message() << face << " " << height << " at " << width);
+                CDC dc;
+                CFont font = MakeFont(height, face);
+                dc.SelectObject(&font);
+                const QFont qfont = dc.DeviceFont();
+                int expected = 1;
+                QString line;
+                for (const QString& word : words) {
+                    const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+                    if (!line.isEmpty() && std::lround(FileAdvanceWidth(qfont, candidate)) > width) {
+                        ++expected;
+                        line = word;
+                    } else {
+                        line = candidate;
+                    }
+                }
+                CRect r(0, 0, width, 0);
+                const int h = dc.DrawText(paragraph, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+                const int lineHeight = QFontMetrics(qfont).height();
+                ASSERT_GT(lineHeight, 0);
+                EXPECT_EQ(h / lineHeight, expected);
+                EXPECT_LE(r.Width(), width);
+            }
 }
