@@ -183,6 +183,7 @@ void CParagraphItem::Draw(CDC* dc)
     if (!dc)
         return;
     CItem::Draw(dc);
+    EnsureRichTextBitmap(*this);
     if (m_dib2.IsValid())
         m_dib2.DrawTransparent(dc, m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP]);
 }
@@ -347,8 +348,9 @@ void CParagraphItem::RecalcLayout()
     const int content = (right - m_nInset[SIDE_RIGHT]) - (left + m_nInset[SIDE_LEFT]);
     if (content < 1)
         return;
-    MeasureRichText(*this, content);
-    if (!m_dib2.IsValid())
+    // The text's picture waits for the first paint.
+    MeasureRichTextSize(*this, content);
+    if (m_nTextWidth < 1)
         return;
     m_nWidth = m_nTextWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
     const int needed = m_nTextHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];

@@ -7,6 +7,7 @@
 #include "model/TextStyle.h"
 #include "model/items/ParagraphItem.h"
 
+#include <QtCore/QCache>
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
@@ -275,6 +276,8 @@ QTextCharFormat ToQt(const CRichCharFormat& cf)
     QTextCharFormat f;
     f.setFontFamilies(QStringList{cf.face.ToQString()});
     f.setProperty(QTextFormat::FontPixelSize, TwipsToPixels(cf.heightTwips));
+    // Fractional advances, as the canvas's other text and the browser (see QFontFromLogFont).
+    f.setFontHintingPreference(QFont::PreferVerticalHinting);
     f.setForeground(tessel::ColorRefToQColor(cf.color));
     f.setFontWeight(cf.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(cf.italic != 0);
@@ -570,17 +573,17 @@ bool CanLayOutText()
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
-void MeasureRichText(CParagraphItem& item, int width)
-{
-    item.m_dib2.Free();
-    item.m_nTextWidth = 0;
-    item.m_nTextHeight = 0;
-    // Fonts need the GUI application; without one (command-line tools) nothing is laid out.
-    if (width < 1 || !CanLayOutText())
-        return;
-    width = std::min(width, CDib::kMaxSide - 1);
+namespace {
 
-    QTextDocument doc;
+// The item's text laid out at width in a document, and the heights that layout gives:
+// where the text ends (the box) and where its picture ends (the descenders of the last
+// line included).
+struct RichLayout {
+    int textBottom = 0, height = 0;
+};
+
+RichLayout LayOutRichText(CParagraphItem& item, int width, QTextDocument& doc)
+{
     doc.setDocumentMargin(0);
     doc.setTextWidth(width);
     SetRichEditFont(item, &doc);
@@ -592,13 +595,20 @@ void MeasureRichText(CParagraphItem& item, int width)
     const QTextBlock last = doc.lastBlock();
     if (last.isValid() && last.text().isEmpty() && last.previous().isValid())
         textHeight = doc.documentLayout()->blockBoundingRect(last.previous()).bottom();
-    const int textBottom = std::clamp(int(std::ceil(textHeight)), 1, CDib::kMaxSide - 1);
+    RichLayout r;
+    r.textBottom = std::clamp(int(std::ceil(textHeight)), 1, CDib::kMaxSide - 1);
     // The picture keeps the descenders of the last line even where the box ends.
-    const int height = std::clamp(int(std::ceil(doc.documentLayout()->documentSize().height())), textBottom, CDib::kMaxSide - 1);
-    const COLORREF back = item.m_crEditorBack & 0xFFFFFF;
-    const QRgb backRgb = tessel::ColorRefToQColor(back).rgb() & 0xFFFFFFu;
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(tessel::ColorRefToQColor(back));
+    r.height = std::clamp(int(std::ceil(doc.documentLayout()->documentSize().height())), r.textBottom, CDib::kMaxSide - 1);
+    return r;
+}
+
+// Draws the laid-out document into the item's text bitmap, width x height.
+void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int height)
+{
+    // Drawn with its coverage onto a transparent image: the edge pixels of the glyphs keep
+    // their partial alpha and blend with whatever fill the item is painted over.
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -613,6 +623,8 @@ void MeasureRichText(CParagraphItem& item, int width)
         }
         doc.drawContents(&painter);
     }
+    // The bitmap holds straight colours with their transparency.
+    image.convertTo(QImage::Format_ARGB32);
 
     CDib& dib = item.m_dib2;
     dib.Create(width, height);
@@ -622,12 +634,105 @@ void MeasureRichText(CParagraphItem& item, int width)
     dib.BeginPixels();
     for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t rgb = line[x] & 0xFFFFFFu;
-            dib.SetPixel(x, y, rgb == backRgb ? (0xFF000000u | rgb) : rgb);
-        }
+        for (int x = 0; x < width; ++x)
+            dib.SetPixel(x, y, tessel::QRgbToPixel(line[x]));
     }
     dib.EndPixels();
+}
+
+// What a layout leaves in the item besides its size: the editor background that
+// contrasts with the text (it is saved with the item).
+struct KeptRichLayout {
+    int textBottom = 0;
+    COLORREF editorBack = 0;
+};
+
+bool g_richLayoutCacheEnabled = true;
+
+// Everything the layout reads from the item (after SetRichEditFont): the width, the
+// item-wide format, alignment, line heights, the item's and the link style's character
+// settings, the text and its run records.
+QByteArray RichLayoutKey(const CParagraphItem& item, int width)
+{
+    QByteArray key;
+    auto add = [&key](const void* data, std::size_t size) { key.append(static_cast<const char*>(data), qsizetype(size)); };
+    auto addInt = [&add](std::int64_t v) { add(&v, sizeof v); };
+    const CRichCharFormat& cf = item.m_charFormat;
+    for (std::int64_t v : {std::int64_t(width), std::int64_t(cf.heightTwips), std::int64_t(cf.color), std::int64_t(cf.bold),
+             std::int64_t(cf.italic), std::int64_t(cf.underline), std::int64_t(cf.strikeout), std::int64_t(item.m_nTextAlign),
+             std::int64_t(item.m_nLineHeight), std::int64_t(item.m_pBaseStyle ? item.m_pBaseStyle->m_nLineHeight : 0),
+             std::int64_t(item.m_nBold), std::int64_t(item.m_nItalic), std::int64_t(item.m_nDecoration)})
+        addInt(v);
+    if (const CLinkStyle* ls = item.m_pLinkStyle) {
+        for (std::int64_t v : {std::int64_t(ls->m_crColor), std::int64_t(ls->m_crBack), std::int64_t(ls->m_nBold),
+                 std::int64_t(ls->m_nItalic), std::int64_t(ls->m_nDecoration)})
+            addInt(v);
+    } else {
+        addInt(-1);
+    }
+    addInt(cf.face.GetLength());
+    add(cf.face.GetString(), std::size_t(cf.face.GetLength()));
+    addInt(item.m_strText.GetLength());
+    add(item.m_strText.GetBuffer(), std::size_t(item.m_strText.GetLength()) * sizeof(char16_t));
+    addInt(std::int64_t(item.m_blob.Size()));
+    if (item.m_blob.Size() > 0)
+        add(item.m_blob.Data(), item.m_blob.Size());
+    return key;
+}
+
+} // namespace
+
+void SetRichTextLayoutCacheEnabled(bool enabled)
+{
+    g_richLayoutCacheEnabled = enabled;
+}
+
+void MeasureRichTextSize(CParagraphItem& item, int width)
+{
+    item.m_dib2.Free();
+    item.m_nTextWidth = 0;
+    item.m_nTextHeight = 0;
+    // Fonts need the GUI application; without one (command-line tools) nothing is laid out.
+    if (width < 1 || !CanLayOutText())
+        return;
+    width = std::min(width, CDib::kMaxSide - 1);
+    // Opening a project lays out every paragraph, and sites repeat their paragraphs (the
+    // same text in the same style at the same width): a layout is kept by what decides
+    // it, up to a bound on the bytes of the keys.
+    constexpr qsizetype kMaxKeptBytes = qsizetype(8) << 20;
+    thread_local QCache<QByteArray, KeptRichLayout> kept(kMaxKeptBytes);
+    QByteArray key;
+    if (g_richLayoutCacheEnabled) {
+        SetRichEditFont(item, nullptr); // the item-wide format the key reads
+        key = RichLayoutKey(item, width);
+        if (const KeptRichLayout* hit = kept.object(key)) {
+            item.m_crEditorBack = hit->editorBack;
+            item.m_nTextWidth = width;
+            item.m_nTextHeight = hit->textBottom;
+            return;
+        }
+    }
+    QTextDocument doc;
+    const RichLayout layout = LayOutRichText(item, width, doc);
     item.m_nTextWidth = width;
-    item.m_nTextHeight = textBottom;
+    item.m_nTextHeight = layout.textBottom;
+    if (g_richLayoutCacheEnabled && key.size() < kMaxKeptBytes) {
+        const qsizetype cost = key.size() + qsizetype(sizeof(KeptRichLayout));
+        kept.insert(key, new KeptRichLayout{layout.textBottom, item.m_crEditorBack}, cost);
+    }
+}
+
+void MeasureRichText(CParagraphItem& item, int width)
+{
+    MeasureRichTextSize(item, width);
+    EnsureRichTextBitmap(item);
+}
+
+void EnsureRichTextBitmap(CParagraphItem& item)
+{
+    if (item.m_dib2.IsValid() || item.m_nTextWidth < 1 || !CanLayOutText())
+        return;
+    QTextDocument doc;
+    const RichLayout layout = LayOutRichText(item, item.m_nTextWidth, doc);
+    PaintRichText(item, doc, item.m_nTextWidth, layout.height);
 }

@@ -84,6 +84,16 @@ void LoadRichEdit(CParagraphItem& item, QTextDocument* doc, bool linkStyle);
 void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc);
 // Whether fonts can be used (a GUI application exists); text is measured only then.
 bool CanLayOutText();
-// Lays the text out at width pixels and replaces the item's text bitmap: width x the
-// laid-out height, background pixels fully transparent. Sets the measured size.
+// Lays the text out at width pixels and sets the measured size; drops the text bitmap,
+// which EnsureRichTextBitmap draws when the item is painted (opening a project lays out
+// every page; only the pages shown need pictures of their text).
+void MeasureRichTextSize(CParagraphItem& item, int width);
+// Draws the text bitmap of the measured size when the item has none: width x the
+// laid-out height, straight colours with their coverage as transparency (0xFF where no
+// ink), so edges blend with whatever the item is painted over.
+void EnsureRichTextBitmap(CParagraphItem& item);
+// Layouts are kept by everything that decides them and reused; off, every measure lays
+// the text out anew. The sizes are the same either way: tests compare them.
+void SetRichTextLayoutCacheEnabled(bool enabled);
+// Both at once: lays the text out and draws its bitmap.
 void MeasureRichText(CParagraphItem& item, int width);

@@ -1,3 +1,5 @@
+#include "framework/core/Colors.h"
+#include "framework/core/Dc.h"
 #include "framework/core/DcTestSupport.h"
 #include "model/TextRuns.h"
 #include "TextRunTestSupport.h"
@@ -5,9 +7,12 @@
 #include "model/items/MarqueeItem.h"
 #include "model/items/ParagraphItem.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -230,7 +235,7 @@ TEST_F(RichEdit, TextBitmapIsInkOnTransparency)
     CDib& dib = item.m_dib2;
     ASSERT_TRUE(dib.IsValid());
     dib.BeginPixels();
-    int ink = 0, clear = 0, red = 0;
+    int ink = 0, clear = 0, red = 0, edge = 0;
     for (int y = 0; y < dib.GetHeight(); ++y)
         for (int x = 0; x < dib.GetWidth(); ++x) {
             const std::uint32_t p = dib.GetPixel(x, y);
@@ -238,19 +243,172 @@ TEST_F(RichEdit, TextBitmapIsInkOnTransparency)
                 ++clear;
                 continue;
             }
-            EXPECT_EQ(p >> 24, 0u);
             ++ink;
-            red += (p & 0xFFFFFF) == 0xFF0000;
+            red += (p >> 24) == 0 && (p & 0xFFFFFF) == 0xFF0000;
+            if ((p >> 24) != 0) {
+                // An antialiased edge: the text's own colour, partly transparent.
+                ++edge;
+                EXPECT_GE((p >> 16) & 0xFF, 0xF0u) << std::hex << p;
+                EXPECT_LE(p & 0xFFFF, 0x0F0Fu) << std::hex << p;
+            }
         }
     dib.EndPixels();
     EXPECT_GT(ink, 40);
     EXPECT_GT(red, 10);
+    EXPECT_GT(edge, 0);
     EXPECT_GT(clear, ink);
     // Everything right of the text is background.
     dib.BeginPixels();
     EXPECT_EQ(dib.GetPixel(119, 0) >> 24, 0xFFu);
     dib.EndPixels();
     EXPECT_EQ(dib.GetOpaqueFlag(), 0);
+}
+
+TEST_F(RichEdit, TextOverAFillHasNoHalo)
+{
+    // Every pixel of text painted over a fill lies between the text colour and the fill,
+    // channel by channel: an edge that blended with some other colour shows as a light
+    // or dark rim around the glyphs.
+    struct Case {
+        const char* name;
+        COLORREF text, fill;
+    } cases[] = {
+        {"black on dark grey", 0x000000, 0x404040},
+        {"white on dark grey", 0xFFFFFF, 0x404040},
+        {"white on light grey", 0xFFFFFF, 0xC0C0C0},
+        {"black on blue", 0x000000, 0xA05020},
+        {"yellow on dark green", 0x00FFFF, 0x104010},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        item.m_crText = c.text;
+        item.m_strText.SetText(u"Wavy grey footer text, 2026");
+        item.RecalcLayout();
+        MeasureRichText(item, 220);
+        ASSERT_TRUE(item.m_dib2.IsValid());
+        const QColor fill = tessel::ColorRefToQColor(c.fill), text = tessel::ColorRefToQColor(c.text);
+        QImage canvas(220, item.m_dib2.GetHeight(), QImage::Format_RGB32);
+        canvas.fill(fill);
+        {
+            CDC dc(&canvas);
+            item.m_dib2.DrawTransparent(&dc, 0, 0);
+        }
+        int outside = 0, inked = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                const QColor p = canvas.pixelColor(x, y);
+                inked += p != fill;
+                const int got[3] = {p.red(), p.green(), p.blue()};
+                const int a[3] = {text.red(), text.green(), text.blue()};
+                const int b[3] = {fill.red(), fill.green(), fill.blue()};
+                for (int k = 0; k < 3; ++k)
+                    outside += got[k] < std::min(a[k], b[k]) - 2 || got[k] > std::max(a[k], b[k]) + 2;
+            }
+        EXPECT_GT(inked, 100);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST_F(RichEdit, TextPictureWaitsForThePaintAndMatchesTheLayout)
+{
+    // Laying out (as opening a project does for every page) measures only; the first
+    // paint draws the picture, the same pixels and size as drawing it at once.
+    item.m_nWidth = 180;
+    item.m_nHeightMode = 1;
+    item.m_strText.SetText(u"A paragraph long enough to wrap onto a few lines of the box\r\nand a second one.");
+    SetRuns(item, std::vector<CTextRun>(10, MakeRun(0x2020C0, 1, 0, 1)));
+    item.RecalcLayout();
+    EXPECT_FALSE(item.m_dib2.IsValid());
+    const int measuredWidth = item.m_nTextWidth, measuredHeight = item.m_nTextHeight, boxHeight = item.m_nHeight;
+    ASSERT_EQ(measuredWidth, 180);
+    EXPECT_GE(measuredHeight, 3 * 13);
+
+    auto paint = [&] {
+        QImage canvas(200, boxHeight + 10, QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        CDC dc(&canvas);
+        item.Draw(&dc);
+        return canvas;
+    };
+    const QImage lazy = paint();
+    ASSERT_TRUE(item.m_dib2.IsValid());
+    EXPECT_EQ(item.m_dib2.GetWidth(), measuredWidth);
+    EXPECT_EQ(item.m_nTextHeight, measuredHeight);
+
+    MeasureRichText(item, measuredWidth);
+    EXPECT_EQ(item.m_nTextHeight, measuredHeight);
+    const QImage eager = paint();
+    EXPECT_TRUE(lazy == eager);
+    int ink = 0;
+    for (int y = 0; y < lazy.height(); ++y)
+        for (int x = 0; x < lazy.width(); ++x)
+            ink += (lazy.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+    EXPECT_GT(ink, 200);
+}
+
+TEST_F(RichEdit, KeptLayoutsEqualFreshOnes)
+{
+    // Paragraphs that differ in one thing each from the first: a kept layout must never
+    // stand in for another's (each is measured after all the others were kept).
+    const char16_t* text = u"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.";
+    CLinkStyle boldLinks;
+    boldLinks.m_nBold = 1;
+    boldLinks.m_crColor = 0x0000FF;
+    std::vector<std::unique_ptr<CParagraphItem>> items;
+    auto add = [&](auto change) {
+        auto p = std::make_unique<CParagraphItem>();
+        p->m_strFontFace = "Arial";
+        p->m_strText.SetText(text);
+        p->m_nWidth = 160;
+        change(*p);
+        p->CItem::RecalcLayout();
+        items.push_back(std::move(p));
+    };
+    add([](CParagraphItem&) {});
+    add([](CParagraphItem& p) { p.m_nWidth = 120; });
+    add([](CParagraphItem& p) { p.m_nFontSize = 14; });
+    add([](CParagraphItem& p) { p.m_strFontFace = "Verdana"; });
+    add([](CParagraphItem& p) { p.m_nBold = 1; });
+    add([](CParagraphItem& p) { p.m_nLineHeight = 10; });
+    add([](CParagraphItem& p) { p.m_nTextAlign = 3; });
+    add([](CParagraphItem& p) { p.m_strText.SetText(u"Some words of text on this page, & a few more of them to make a paragraph of ordinary length!"); });
+    add([](CParagraphItem& p) { SetRuns(p, std::vector<CTextRun>(40, MakeRun(kRunColorInherit, 0, 0, 0, 0, 0, 6))); });
+    add([](CParagraphItem& p) { SetRuns(p, std::vector<CTextRun>(40, MakeRun(0x00A000, 1))); });
+    add([&](CParagraphItem& p) {
+        SetRuns(p, std::vector<CTextRun>(40, MakeRun(kRunColorInherit, 0, 0, 0, 0, 1)));
+        p.m_pLinkStyle = &boldLinks;
+    });
+    add([](CParagraphItem& p) { SetRuns(p, std::vector<CTextRun>(40, MakeRun(kRunColorInherit, 0, 0, 0, 1))); });
+
+    struct Measured {
+        int width, height;
+        COLORREF editorBack;
+        bool operator==(const Measured&) const = default;
+    };
+    auto measure = [](CParagraphItem& p) {
+        MeasureRichTextSize(p, p.m_nWidth);
+        return Measured{p.m_nTextWidth, p.m_nTextHeight, p.m_crEditorBack};
+    };
+    SetRichTextLayoutCacheEnabled(false);
+    std::vector<Measured> fresh;
+    for (auto& p : items)
+        fresh.push_back(measure(*p));
+    SetRichTextLayoutCacheEnabled(true);
+    for (int round = 0; round < 2; ++round)
+        for (size_t k = 0; k < items.size(); ++k) {
+            const size_t i = round == 0 ? k : items.size() - 1 - k;
+            SCOPED_TRACE(testing::Message() << "paragraph " << i << " round " << round);
+            const Measured m = measure(*items[i]);
+            EXPECT_EQ(m.width, fresh[i].width);
+            EXPECT_EQ(m.height, fresh[i].height);
+            EXPECT_EQ(m.editorBack, fresh[i].editorBack);
+        }
+    // The table covers what decides a layout: sizes and editor colours differ across it.
+    EXPECT_NE(fresh[0].height, fresh[1].height);
+    EXPECT_NE(fresh[0].height, fresh[2].height);
+    EXPECT_NE(fresh[0].height, fresh[5].height);
+    EXPECT_NE(fresh[0].height, fresh[8].height);
+    EXPECT_NE(fresh[0].editorBack, fresh[9].editorBack);
 }
 
 TEST_F(RichEdit, ParagraphSizesItselfToItsText)
