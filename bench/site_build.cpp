@@ -1,14 +1,17 @@
 // The whole-site build as a program, for side-by-side runs with another generator:
 //   site_build write <pages> <project>   writes the text site of that many pages
 //   site_build build <project> <folder>  opens the project file and generates its site
-// "build" prints the milliseconds of opening and of generating on one line.
+// "build" prints the milliseconds of opening and of generating on one line. It runs as the
+// designer does (a GUI application, text laid out); with --headless under a core
+// application, where no text is measured; with --no-text-cache every text is laid out
+// anew (the output must be the same, byte for byte).
+#include "BenchApplication.h"
 #include "BenchProjects.h"
 
 #include "document/Generate.h"
 #include "document/KJDoc.h"
+#include "framework/core/Dc.h"
 #include "model/PublishContext.h"
-
-#include <QtCore/QCoreApplication>
 
 #include <chrono>
 #include <cstdio>
@@ -51,7 +54,12 @@ double Now()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    const bool headless = benchapp::TakeHeadlessFlag(argc, argv);
+    if (argc == 5 && std::strcmp(argv[4], "--no-text-cache") == 0) {
+        SetTextLayoutCacheEnabled(false);
+        --argc;
+    }
+    const auto app = benchapp::MakeApplication(argc, argv, headless);
     if (argc == 4 && std::strcmp(argv[1], "write") == 0) {
         auto doc = benchprojects::MakeTextSite(std::atoi(argv[2]));
         return doc->OnSaveDocument(argv[3]) ? 0 : 1;
@@ -74,11 +82,11 @@ int main(int argc, char** argv)
             return 1;
         }
         const double generated = Now();
-        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB\n", opened - start,
-            generated - opened, int(context.GetFileCount()), loadedMB, PeakMB());
+        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s\n", opened - start,
+            generated - opened, int(context.GetFileCount()), loadedMB, PeakMB(), benchapp::Mode(headless));
         std::fflush(stdout);
         std::_Exit(0); // the operating system frees the project faster than its destructors
     }
-    std::fprintf(stderr, "usage: site_build write <pages> <project> | build <project> <folder>\n");
+    std::fprintf(stderr, "usage: site_build write <pages> <project> | build <project> <folder> [--headless] [--no-text-cache]\n");
     return 2;
 }

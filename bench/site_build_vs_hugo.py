@@ -4,8 +4,10 @@ content: pages of 20 paragraphs, each with a link to another page. Both run pinn
 one core (Hugo with GOMAXPROCS=1), alternated, timed by the same clock from process
 start to exit; medians are reported.
 
-usage: bench/site_build_vs_hugo.py <build dir> [pages ...] [--rounds N] [--core C] [--before <build dir>]
+usage: bench/site_build_vs_hugo.py <build dir> [pages ...] [--rounds N] [--core C] [--before <build dir>] [--headless]
 Installs Hugo from the distribution when it is missing (apt-get, needs root).
+Ours runs as the designer does (a GUI application, offscreen, every text item laid out).
+--headless adds the same build under a core application (no text measured) to the rounds.
 --before times a second build of ours (another commit) in the same rounds, alternated, on
 the project file the first one wrote, so that a change is measured beside what it changed.
 """
@@ -65,13 +67,15 @@ def main():
     if not args:
         sys.exit(__doc__)
     build = args.pop(0)
-    rounds, core, counts, before = 9, "2", [], None
+    rounds, core, counts, before, headless = 9, "2", [], None, False
     while args:
         a = args.pop(0)
         if a == "--rounds":
             rounds = int(args.pop(0))
         elif a == "--core":
             core = args.pop(0)
+        elif a == "--headless":
+            headless = True
         elif a == "--before":
             before = os.path.join(args.pop(0), "bench", "site_build")
         else:
@@ -81,9 +85,12 @@ def main():
     tool = os.path.join(build, "bench", "site_build")
     pin = ["taskset", "-c", core]
     hugo_env = dict(os.environ, GOMAXPROCS="1")
+    ours_env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
     header = "%6s  %10s  %10s  %8s  %14s" % ("pages", "ours ms", "hugo ms", "x_hugo", "ours pages/s")
     if before:
         header += "  %10s  %8s  %8s" % ("before ms", "x_before", "x_hugo before")
+    if headless:
+        header += "  %11s  %15s" % ("headless ms", "x_hugo headless")
     print(header)
     for pages in counts:
         with tempfile.TemporaryDirectory() as work:
@@ -93,9 +100,11 @@ def main():
             write_hugo_site(hugo_site, pages)
             ours_cmd = pin + [tool, "build", project, os.path.join(work, "ours")]
             hugo_cmd = pin + ["hugo", "--quiet", "-s", hugo_site, "-d", os.path.join(work, "hugo-public")]
-            runs = [(ours_cmd, None), (hugo_cmd, hugo_env)]
+            runs = [(ours_cmd, ours_env), (hugo_cmd, hugo_env)]
             if before:
-                runs.append((pin + [before, "build", project, os.path.join(work, "before")], None))
+                runs.append((pin + [before, "build", project, os.path.join(work, "before")], ours_env))
+            if headless:
+                runs.append((pin + [tool, "build", project, os.path.join(work, "headless"), "--headless"], None))
             # a warm-up each: all then write over their existing output
             for cmd, env in runs:
                 timed(cmd, env)
@@ -111,6 +120,9 @@ def main():
             if before:
                 b = statistics.median(times[2])
                 line += "  %10.1f  %8.2f  %8.2f" % (b * 1e3, b / o, h / b)
+            if headless:
+                n = statistics.median(times[-1])
+                line += "  %11.1f  %15.2f" % (n * 1e3, h / n)
             print(line, flush=True)
 
 

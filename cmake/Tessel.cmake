@@ -55,11 +55,17 @@ function(tessel_fuzz name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 
-# tessel_bench(name SOURCES... DEPS...): a Google Benchmark program.
+# tessel_bench(name [GUI] SOURCES... DEPS...): a Google Benchmark program. GUI ones run
+# under the designer's GUI application (bench/GuiBenchMain.cpp) so that text is laid out.
 function(tessel_bench name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;DEPS" ${ARGN})
+  if(T_GUI)
+    add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/bench/GuiBenchMain.cpp)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} Qt6::Gui benchmark::benchmark)
+  else()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
 
