@@ -271,11 +271,26 @@ CString FaceOf(const QTextCharFormat& f)
     return families.isEmpty() ? CString() : CString::FromQString(families.front());
 }
 
+// Text sizes come from points (pages write them in pt) and the layout font holds the
+// rounded pixel height: 8 pt is 11 pixels there and 10.67 in the browser, a line 3%
+// wider than the browser's. Qt sizes fonts in whole pixels, so the difference is made up
+// by a horizontal stretch of the glyphs (the height stays, and with it the line height).
+int BrowserStretch(int pixels)
+{
+    const int points = MulDiv(pixels, 3, 4);
+    if (points < 1 || MulDiv(points, 4, 3) != pixels)
+        return 100;
+    return int(std::lround(100.0 * (points * 4.0 / 3.0) / pixels));
+}
+
 QTextCharFormat ToQt(const CRichCharFormat& cf)
 {
     QTextCharFormat f;
     f.setFontFamilies(QStringList{cf.face.ToQString()});
-    f.setProperty(QTextFormat::FontPixelSize, TwipsToPixels(cf.heightTwips));
+    const int pixels = TwipsToPixels(cf.heightTwips);
+    f.setProperty(QTextFormat::FontPixelSize, pixels);
+    if (const int stretch = BrowserStretch(pixels); stretch != 100)
+        f.setFontStretch(stretch);
     // Fractional advances, as the canvas's other text and the browser (see QFontFromLogFont).
     f.setFontHintingPreference(QFont::PreferVerticalHinting);
     f.setForeground(tessel::ColorRefToQColor(cf.color));

@@ -7,7 +7,10 @@
 #include "model/items/MarqueeItem.h"
 #include "model/items/ParagraphItem.h"
 
+#include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QImage>
+#include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
@@ -409,6 +412,54 @@ TEST_F(RichEdit, KeptLayoutsEqualFreshOnes)
     EXPECT_NE(fresh[0].height, fresh[5].height);
     EXPECT_NE(fresh[0].height, fresh[8].height);
     EXPECT_NE(fresh[0].editorBack, fresh[9].editorBack);
+}
+
+TEST_F(RichEdit, LinesAsWideAsTheBrowsers)
+{
+    // The browser sizes text in points at 96 dpi, unrounded (8 pt is 10.67 pixels) and
+    // adds up the font file's advances: a line on the canvas must be as wide within 1%.
+    struct Case {
+        const char* face;
+        const char* file; // the face it stands for here
+        int points;
+        const char16_t* text;
+    } cases[] = {
+        {"Arial", "Liberation Sans", 8, u"Copyright 2026 My Company. All rights reserved. Contact us at info@example.com."},
+        {"Arial", "Liberation Sans", 10, u"Welcome to our new website, we hope you like it here"},
+        {"Arial", "Liberation Sans", 11, u"Welcome to our new website, we hope you like it here"},
+        {"Verdana", "DejaVu Sans", 8, u"Copyright 2026 My Company. All rights reserved."},
+        {"Times New Roman", "Liberation Serif", 14, u"A heading in a serif face, fourteen points high"},
+        {"Arial", "Liberation Sans", 12, u"Twelve points are sixteen pixels, a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.points << " pt");
+        CParagraphItem p;
+        p.m_strFontFace = c.face;
+        p.m_nFontSize = c.points;
+        p.m_strText.SetText(c.text);
+        p.CItem::RecalcLayout();
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        SetRichEditFont(p, &doc);
+        LoadRichEdit(p, &doc, true);
+        doc.setTextWidth(100000);
+        doc.documentLayout()->documentSize();
+        const QTextLayout* layout = doc.begin().layout();
+        ASSERT_TRUE(layout && layout->lineCount() == 1);
+        const double canvas = layout->lineAt(0).naturalTextWidth();
+
+        QFont file{QString::fromUtf8(c.file)};
+        file.setPixelSize(20);
+        QRawFont raw = QRawFont::fromFont(file);
+        ASSERT_TRUE(raw.isValid());
+        raw.setPixelSize(c.points * 4.0 / 3.0);
+        const QString text = QString::fromUtf16(c.text);
+        double browser = 0;
+        for (const QPointF& a : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text), QRawFont::UseDesignMetrics | QRawFont::SeparateAdvances))
+            browser += a.x();
+        ASSERT_GT(browser, 100.0);
+        EXPECT_NEAR(canvas, browser, browser * 0.01);
+    }
 }
 
 TEST_F(RichEdit, ParagraphSizesItselfToItsText)
