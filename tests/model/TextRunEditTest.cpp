@@ -3,6 +3,7 @@
 #include "framework/core/DcTestSupport.h"
 #include "model/TextRuns.h"
 #include "TextRunTestSupport.h"
+#include "support/Artifacts.h"
 #include "model/TextStyle.h"
 #include "model/items/MarqueeItem.h"
 #include "model/items/ParagraphItem.h"
@@ -309,6 +310,8 @@ TEST_F(RichEdit, TextOverAFillHasNoHalo)
             }
         EXPECT_GT(inked, 100);
         EXPECT_EQ(outside, 0);
+        // Enlarged, for a person to look at the edges.
+        canvas.scaled(canvas.size() * 4).save(testsupport::ArtifactPath(QStringLiteral("text-over-fill/%1.png").arg(int(&c - cases))));
     }
 }
 
