@@ -187,4 +187,14 @@ std::size_t OffsetOfTextureCount(CKJDoc& doc)
     return 20 + std::size_t(f.GetLength());
 }
 
+std::map<int, ItemBox> ItemBoxes(CKJDoc& doc)
+{
+    CItemList all;
+    doc.CollectAllItems(all);
+    std::map<int, ItemBox> boxes;
+    for (CItem* item : all)
+        boxes[item->m_nSerial] = ItemBox(item->m_nX, item->m_nY, item->m_nWidth, item->m_nHeight);
+    return boxes;
+}
+
 } // namespace doctest

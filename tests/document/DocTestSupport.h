@@ -8,6 +8,8 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace doctest {
@@ -50,6 +52,9 @@ void BuildRichProject(CKJDoc& doc);
 // Settles every item's layout as the editor does when it shows the pages: bound to the
 // site styles and measured at their final widths.
 void SettleLayout(CKJDoc& doc);
+// Where every item of the project sits (x, y, width, height), by serial.
+using ItemBox = std::tuple<int, int, int, int>;
+std::map<int, ItemBox> ItemBoxes(CKJDoc& doc);
 // Offset of the texture count in a saved project.
 std::size_t OffsetOfTextureCount(CKJDoc& doc);
 

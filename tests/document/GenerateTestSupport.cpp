@@ -2,7 +2,9 @@
 #include "DocTestSupport.h"
 #include "framework/core/DcTestSupport.h"
 
+#include "document/Generate.h"
 #include "model/Folder.h"
+#include "model/PublishContext.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
@@ -18,9 +20,12 @@
 #include "model/items/LinkItem.h"
 #include "model/items/ParagraphItem.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QDirIterator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
+
+#include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig (behind the GUI application the items measure text with) keeps blocks for
@@ -479,6 +484,20 @@ QStringList FilesUnder(const QString& root)
         out << base.relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+std::map<QString, QByteArray> GenerateSiteFiles(CKJDoc& doc, const QString& folder)
+{
+    CPublishContext context;
+    context.m_strOutputFolder = CString::FromQString(folder);
+    context.m_nMode = kPublishExport;
+    context.m_bUploadAll = 1;
+    CString error;
+    EXPECT_EQ(GenerateWebsite(doc, context, &error), 1) << error.GetString();
+    std::map<QString, QByteArray> files;
+    for (const QString& name : FilesUnder(folder))
+        files[name] = doctest::ReadFileBytes(QDir(folder).filePath(name));
+    return files;
 }
 
 QByteArray WithoutPhpBlock(const QByteArray& page)

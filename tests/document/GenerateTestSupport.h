@@ -8,6 +8,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <map>
+
 class CFolder;
 class CGroupItem;
 class CPage;
@@ -47,6 +49,10 @@ QStringList LocalReferences(const QByteArray& text, bool css);
 
 // Every file and folder under root, as paths relative to it.
 QStringList FilesUnder(const QString& root);
+
+// Generates the whole site into folder (export mode, every file) and returns every file
+// under it with its bytes, by its path relative to folder (folders with empty bytes).
+std::map<QString, QByteArray> GenerateSiteFiles(CKJDoc& doc, const QString& folder);
 
 // HTML with a leading PHP block removed (tidy reads HTML only).
 QByteArray WithoutPhpBlock(const QByteArray& page);

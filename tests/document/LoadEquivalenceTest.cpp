@@ -30,26 +30,6 @@
 
 namespace {
 
-// Every file of a generated site, by its path under the root.
-std::map<QString, QByteArray> SiteFiles(const QString& root)
-{
-    std::map<QString, QByteArray> files;
-    for (const QString& path : gentest::FilesUnder(root))
-        files[QDir(root).relativeFilePath(path)] = doctest::ReadFileBytes(path);
-    return files;
-}
-
-std::map<QString, QByteArray> Generate(CKJDoc& doc, const QString& folder)
-{
-    CPublishContext context;
-    context.m_strOutputFolder = CString::FromQString(folder);
-    context.m_nMode = kPublishExport;
-    context.m_bUploadAll = 1;
-    CString error;
-    EXPECT_EQ(GenerateWebsite(doc, context, &error), 1) << error.GetString();
-    return SiteFiles(folder);
-}
-
 // Rendering as loading used to: every look of every item at once.
 void RenderEverything(CKJDoc& doc)
 {
@@ -165,8 +145,8 @@ TEST(LoadEquivalence, FileAndMemoryLoadsAndLazyRenderingAgree)
 
         gentest::GivePicturesToImages(fromFile);
         gentest::GivePicturesToImages(fromMemory);
-        const auto lazySite = Generate(fromFile, dir.filePath("lazy"));
-        const auto eagerSite = Generate(fromMemory, dir.filePath("eager"));
+        const auto lazySite = gentest::GenerateSiteFiles(fromFile, dir.filePath("lazy"));
+        const auto eagerSite = gentest::GenerateSiteFiles(fromMemory, dir.filePath("eager"));
         ASSERT_FALSE(lazySite.empty());
         ASSERT_EQ(lazySite.size(), eagerSite.size());
         for (const auto& [name, content] : lazySite) {

@@ -29,18 +29,7 @@
 
 namespace {
 
-using Box = std::tuple<int, int, int, int>;
-
-// Where every item of the project sits, by serial.
-std::map<int, Box> Layout(CKJDoc& doc)
-{
-    CItemList all;
-    doc.CollectAllItems(all);
-    std::map<int, Box> boxes;
-    for (CItem* item : all)
-        boxes[item->m_nSerial] = Box(item->m_nX, item->m_nY, item->m_nWidth, item->m_nHeight);
-    return boxes;
-}
+using doctest::ItemBoxes;
 
 std::vector<CImageItemBase*> PictureItems(CKJDoc& doc)
 {
@@ -146,7 +135,7 @@ TEST(OpenLayout, MixedStylesOpenWithoutRenderingAndLayOutAsRendered)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("styles.kjproj");
-    std::map<int, Box> settled;
+    std::map<int, doctest::ItemBox> settled;
     int counter = 0;
     {
         CKJDoc original;
@@ -158,7 +147,7 @@ TEST(OpenLayout, MixedStylesOpenWithoutRenderingAndLayOutAsRendered)
                 item->Render(0);
             original.ApplyPageWidth();
         }
-        settled = Layout(original);
+        settled = ItemBoxes(original);
         // A file whose boxes are stale (another program's, or an older layout): opening
         // measures every look anew instead of trusting them.
         for (CImageItemBase* item : PictureItems(original))
@@ -176,7 +165,7 @@ TEST(OpenLayout, MixedStylesOpenWithoutRenderingAndLayOutAsRendered)
         EXPECT_TRUE(item->IsRenderPending());
         EXPECT_FALSE(item->m_state[0].IsValid());
     }
-    EXPECT_EQ(Layout(opened), settled);
+    EXPECT_EQ(ItemBoxes(opened), settled);
     const std::vector<BYTE> unrendered = doctest::SaveAtCounter(opened, counter);
 
     // Painting renders; the layout and the save stay as they were.
@@ -189,7 +178,7 @@ TEST(OpenLayout, MixedStylesOpenWithoutRenderingAndLayOutAsRendered)
         EXPECT_TRUE(item->m_state[0].IsValid());
     }
     opened.ApplyPageWidth();
-    EXPECT_EQ(Layout(opened), settled);
+    EXPECT_EQ(ItemBoxes(opened), settled);
     EXPECT_EQ(doctest::SaveAtCounter(opened, counter), unrendered);
 
     // Opened again, every look rendered at once and every page laid out again, as opening

@@ -1,0 +1,84 @@
+// Opening a project with the text layouts kept (per font, width and text, and per rich
+// paragraph) gives the layout, the saved bytes and the generated site of laying every
+// text out anew.
+#include "DocTestSupport.h"
+#include "GenerateTestSupport.h"
+
+#include "document/KJDoc.h"
+#include "framework/core/Dc.h"
+#include "framework/core/DcTestSupport.h"
+#include "model/SiteObject.h"
+#include "model/TextRuns.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+struct Opened {
+    std::map<int, doctest::ItemBox> layout;
+    std::vector<BYTE> saved;
+    std::map<QString, QByteArray> site;
+};
+
+Opened OpenAndPublish(const std::vector<BYTE>& bytes, int counter, const QString& folder, bool keep)
+{
+    SetTextLayoutCacheEnabled(keep);
+    SetRichTextLayoutCacheEnabled(keep);
+    Opened o;
+    CKJDoc doc;
+    EXPECT_TRUE(doctest::OpenBytes(doc, bytes));
+    doctest::SettleLayout(doc);
+    o.layout = doctest::ItemBoxes(doc);
+    o.saved = doctest::SaveAtCounter(doc, counter);
+    o.site = gentest::GenerateSiteFiles(doc, folder);
+    SetTextLayoutCacheEnabled(true);
+    SetRichTextLayoutCacheEnabled(true);
+    return o;
+}
+
+} // namespace
+
+TEST(KeptLayouts, OpeningGivesWhatLayingEveryTextOutGives)
+{
+    dctest::EnsureGuiApplication();
+    ASSERT_TRUE(CanLayOutText());
+    const std::pair<const char*, std::function<void(CKJDoc&)>> cases[] = {
+        {"sample project", doctest::BuildRichProject},
+        {"sample site", [](CKJDoc& doc) { gentest::BuildSampleSite(doc); }},
+    };
+    for (const auto& [name, build] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        std::vector<BYTE> bytes;
+        int counter = 0;
+        {
+            CKJDoc original;
+            build(original);
+            gentest::GivePicturesToImages(original);
+            counter = GetObjectCounter();
+            bytes = doctest::SaveToBytes(original);
+        }
+        doctest::MessageRecorder messages;
+        const Opened fresh = OpenAndPublish(bytes, counter, dir.filePath("fresh"), false);
+        // Twice with kept layouts: the second open meets the layouts the first one kept.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
+            const Opened kept = OpenAndPublish(bytes, counter, dir.filePath(QStringLiteral("kept%1").arg(round)), true);
+            EXPECT_TRUE(kept.layout == fresh.layout);
+            EXPECT_TRUE(kept.saved == fresh.saved);
+            ASSERT_EQ(kept.site.size(), fresh.site.size());
+            for (const auto& [file, content] : fresh.site) {
+                const auto other = kept.site.find(file);
+                ASSERT_NE(other, kept.site.end()) << file.toStdString();
+                EXPECT_TRUE(other->second == content) << file.toStdString();
+            }
+        }
+        EXPECT_GT(fresh.layout.size(), 20u);
+        EXPECT_GT(fresh.site.size(), 5u);
+    }
+}
