@@ -8,6 +8,13 @@
 
 #include <cstdlib>
 
+// fontconfig, behind the GUI application, keeps blocks for the life of the process that the
+// leak checker cannot reach; they are the library's, not ours (fuzz builds use AddressSanitizer).
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     if (QCoreApplication::instance())

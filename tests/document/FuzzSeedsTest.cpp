@@ -38,6 +38,7 @@ QDir SeedFolder(const char* target) { return QDir(SourceDir() + QStringLiteral("
 struct ProjectSeed {
     const char* file;
     std::function<void(CKJDoc&)> build;
+    bool generate = true; // also a seed of fuzz_generate (the big sample site would slow each unit there)
 };
 
 void BuildWizardSite(CKJDoc& doc)
@@ -55,7 +56,7 @@ const std::vector<ProjectSeed>& ProjectSeeds()
         {"newsite.kjproj", [](CKJDoc& doc) { doc.OnNewDocument(); }},
         {"wizard.kjproj", BuildWizardSite},
         {"everykind.kjproj", BuildRichProject},
-        {"sample.kjproj", [](CKJDoc& doc) { BuildSampleSite(doc); }},
+        {"sample.kjproj", [](CKJDoc& doc) { BuildSampleSite(doc); }, false},
     };
     return seeds;
 }
@@ -130,9 +131,9 @@ TEST(FuzzSeeds, EveryProjectSeedOpensAndSavesAgain)
     // the fixtures' seeds are all there, in both folders
     for (const ProjectSeed& seed : ProjectSeeds()) {
         EXPECT_TRUE(SeedFolder("project").exists(QLatin1String(seed.file))) << seed.file;
-        EXPECT_TRUE(SeedFolder("generate").exists(QLatin1String(seed.file))) << seed.file;
+        EXPECT_EQ(SeedFolder("generate").exists(QLatin1String(seed.file)), seed.generate) << seed.file;
     }
-    EXPECT_GE(checked, 2 * int(ProjectSeeds().size()));
+    EXPECT_GE(checked, int(ProjectSeeds().size()) + 3);
 }
 
 TEST(FuzzSeeds, FixturesMakeSeedsThatOpen)
@@ -153,10 +154,15 @@ TEST(FuzzSeeds, FixturesMakeSeedsThatOpen)
         ASSERT_FALSE(back.m_pages.empty());
         if (!WriteToSource())
             continue;
-        for (const char* target : {"project", "generate"})
-            WriteSeed(SeedFolder(target), QLatin1String(seed.file), bytes);
-        // the first page's items as the clipboard and item readers meet them
-        CPage& page = *back.m_pages.front();
+        WriteSeed(SeedFolder("project"), QLatin1String(seed.file), bytes);
+        if (seed.generate)
+            WriteSeed(SeedFolder("generate"), QLatin1String(seed.file), bytes);
+        // the fullest page's items as the clipboard and item readers meet them
+        CPage* fullest = back.m_pages.front().get();
+        for (const auto& p : back.m_pages)
+            if (p->GetChildCount() > fullest->GetChildCount())
+                fullest = p.get();
+        CPage& page = *fullest;
         const QString base = QFileInfo(QLatin1String(seed.file)).completeBaseName();
         WriteSeed(SeedFolder("paste"), base, ClipboardStream(page));
         WriteSeed(SeedFolder("items"), base, GroupRecord(page));

@@ -81,11 +81,17 @@ std::string Change(QWidget* w)
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->isReadOnly())
             return {};
+        // a number stays a number (an empty edit may hold one), a text gets longer
         const QString text = edit->text();
-        bool number = false;
-        const int n = text.toInt(&number);
-        if (number)
+        bool whole = false, real = false;
+        const int n = text.toInt(&whole);
+        const double d = text.toDouble(&real);
+        if (text.isEmpty())
+            edit->setText(QStringLiteral("3"));
+        else if (whole)
             edit->setText(QString::number(n == 3 ? 4 : 3));
+        else if (real)
+            edit->setText(QString::number(d + 1.0));
         else
             edit->setText(text + QStringLiteral("Qz"));
         return "edit";
