@@ -782,8 +782,14 @@ TEST(InsertCommands, Screenshots)
         EXPECT_GT(count(box, [&](QColor px) { return px != background; }), box.width() * box.height() / 50)
             << "item of type " << child->m_nType << " draws (almost) nothing in its box";
     }
-    const QRect galleryBox = clientBox(*c.page->GetChild(0));
-    const QRect sliderBox = clientBox(*c.page->GetChild(1));
+    auto boxOf = [&](int type) {
+        for (const auto& child : c.page->GetChildren())
+            if (child->m_nType == type)
+                return clientBox(*child);
+        return QRect();
+    };
+    const QRect galleryBox = boxOf(ITEM_GALLERY);
+    const QRect sliderBox = boxOf(ITEM_SLIDER);
     EXPECT_GT(count(galleryBox, near(QColor(40, 120, 200))), 100) << "the gallery's first picture";
     EXPECT_GT(count(sliderBox, near(QColor(90, 60, 160))), 1000) << "the slider's picture";
     EXPECT_EQ(count(galleryBox, near(QColor(90, 60, 160))), 0) << "the slider's picture inside the gallery";
