@@ -1,9 +1,31 @@
 # Helpers shared by every folder's CMakeLists.
 
-# The standard and Qt headers nearly every file includes, precompiled per target.
+# The standard and Qt headers nearly every file includes, precompiled once for the whole
+# tree (TESSEL_SHARED_PCH; off: one header per target). Every library and test program
+# reuses the header of one holder target compiled with the flags they all share: GCC takes
+# a header made without the Qt module and test macros a target adds, since the header's
+# code never names them. Executables compile as position-independent code as the libraries
+# do (-fPIC, still linked as PIE): GCC rejects a header made with the other setting. Clang
+# checks the macros strictly, so under clang each target keeps a header of its own.
 function(tessel_pch target)
-  if(NOT TESSEL_NO_PCH)
+  if(TESSEL_NO_PCH)
+    return()
+  endif()
+  if(NOT TESSEL_SHARED_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+    return()
+  endif()
+  if(NOT TARGET tessel_pch)
+    add_library(tessel_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(tessel_pch PRIVATE Qt6::Core Qt6::Gui)
+    set_target_properties(tessel_pch PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+    target_precompile_headers(tessel_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tessel_pch)
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIC)
   endif()
 endfunction()
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#  1. the normal build (all programs, tests, benchmarks compiled) and all its tests, offscreen;
+#  1. the normal build (all programs, tests, benchmarks compiled) and all its tests, offscreen,
+#     each case once (its program's shuffled run), a failed case again alone to name it;
 #  2. an AddressSanitizer + UndefinedBehaviorSanitizer build running the non-GUI tests;
-#  3. the libFuzzer targets (clang), each run briefly.
+#  3. the libFuzzer targets (clang), each run briefly; the log shows how many units each ran.
 # Build folders live under build/ in the source tree; ccache makes rebuilds fast.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -28,26 +29,69 @@ skipped=0
 programs=0
 failures=()
 
-# Counts the cases of a ctest log (each case is a test of its own, "program:Suite.Case");
-# "program:shuffled" is a whole program run in a random order, counted apart.
-count_ctest() { # log file, stage name
-  local p f s r rf
-  if ! grep -qE '^[0-9]+% tests passed' "$1"; then
-    failed=$((failed + 1)); failures+=("$2: ctest did not run"); return
+# Each case runs once per pass: every test program runs whole, in a shuffled order (the
+# "program:shuffled" tests), and writes its per-case results as GoogleTest XML. The cases
+# are counted from those files; a case that failed there runs again alone (its own
+# "program:Suite.Case" test) so that the log names it, and a program that ended before
+# writing its results (a crash, a timeout) has all its cases run alone.
+run_cases() { # build dir, stage name, extra ctest arguments...
+  local dir=$1 stage=$2; shift 2
+  local results="$ROOT/$dir/case-results" log="$dir.ctest.log"
+  rm -rf "$results"; mkdir -p "$results"
+  # a program that did not build has no shuffled run: it must not pass unseen
+  local missing
+  missing=$(cd "$dir" && ctest -N -R ':NOT_BUILT$' | grep -cE 'Test +#')
+  [ "$missing" -gt 0 ] && { failed=$((failed + missing)); failures+=("$stage: $missing test programs not built"); }
+  (cd "$dir" && GTEST_OUTPUT="xml:$results/" ctest -j "$JOBS" -L shuffled "$@" --output-on-failure --timeout 300) \
+    > "$log" 2>&1
+  grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|tests failed' "$log"
+  if ! grep -qE '^[0-9]+% tests passed' "$log"; then
+    failed=$((failed + 1)); failures+=("$stage: ctest did not run"); return
   fi
-  read -r p f s r rf < <(awk '
-    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
-      name = $0; sub(/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: /, "", name); sub(/ .*/, "", name)
-      whole = name ~ /:shuffled$/
-      if ($0 ~ / Passed +[0-9.]+ sec/) { if (whole) r++; else p++ }
-      else if ($0 ~ /Skipped/) { if (whole) rf++; else s++ }
-      else { if (whole) rf++; else f++ }
-    }
-    END { print p + 0, f + 0, s + 0, r + 0, rf + 0 }' "$1")
-  passed=$((passed + p)); failed=$((failed + f + rf)); skipped=$((skipped + s)); programs=$((programs + r))
-  [ "$f" -gt 0 ] && failures+=("$2: $f cases failed")
-  [ "$rf" -gt 0 ] && failures+=("$2: $rf shuffled program runs failed")
-  [ "$s" -gt 0 ] && echo "$2: $s cases skipped (allowed in tests/support/AllowedSkips.h)"
+  # programs whose whole run failed, and the cases their results name as failed
+  local p f s rerun
+  read -r p f s < <(python3 - "$results" "$log" "$dir.rerun" <<'PY'
+import glob, re, sys, xml.etree.ElementTree as ET
+results, log, rerun = sys.argv[1:4]
+passed = failed = skipped = 0
+seen, again = set(), []
+for path in sorted(glob.glob(results + "/*.xml")):
+    program = path.rsplit("/", 1)[1][:-4]
+    seen.add(program)
+    try:
+        root = ET.parse(path).getroot()
+    except ET.ParseError:
+        continue
+    for case in root.iter("testcase"):
+        name = case.get("classname") + "." + case.get("name")
+        if case.find("failure") is not None:
+            failed += 1
+            again.append("^" + re.escape(program + ":" + name) + "$")
+        elif case.get("result") == "skipped" or case.find("skipped") is not None:
+            skipped += 1
+        else:
+            passed += 1
+for line in open(log, errors="replace"):
+    m = re.match(r" *\d+/\d+ Test +#\d+: (\S+):shuffled .*(Failed|Timeout|Exception|Not Run)", line)
+    if m and (m.group(1) not in seen or not any(a.startswith("^" + re.escape(m.group(1) + ":")) for a in again)):
+        failed += 1  # ended without naming a failed case: every case alone
+        again.append("^" + re.escape(m.group(1) + ":"))
+open(rerun, "w").write("\n".join(again))
+print(passed, failed, skipped)
+PY
+)
+  passed=$((passed + p)); skipped=$((skipped + s))
+  programs=$((programs + $(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*:shuffled .* Passed' "$log")))
+  [ "$s" -gt 0 ] && echo "$stage: $s cases skipped (allowed in tests/support/AllowedSkips.h)"
+  [ "$f" -eq 0 ] && return
+  failed=$((failed + f)); failures+=("$stage: $f cases or programs failed")
+  echo "== $stage: the failed cases again, each alone"
+  while read -r rerun; do
+    [ -n "$rerun" ] || continue
+    (cd "$dir" && ctest -R "$rerun" -LE shuffled "$@" --output-on-failure --timeout 300) 2>&1 \
+      | tee -a "$dir.rerun.log" | grep -E 'Test +#|tests passed|tests failed|Failure|Expected|Which is|Value of'
+  done < "$dir.rerun"
+  grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception)' "$dir.rerun.log" | sed "s/^/$stage: FAILED alone: /"
 }
 
 build() { # dir, cmake args...
@@ -60,9 +104,7 @@ mkdir -p build
 echo "== normal build"
 if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
   echo "== tests"
-  # each case on its own, then every program whole with --gtest_shuffle (the ":shuffled" tests)
-  (cd build/main && ctest -j "$JOBS" --output-on-failure --timeout 300) 2>&1 | tee build/main.ctest.log
-  count_ctest build/main.ctest.log "tests"
+  run_cases build/main "tests"
 else
   failed=$((failed + 1)); failures+=("normal build failed")
 fi
@@ -70,9 +112,8 @@ fi
 echo "== sanitizer build"
 if build build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
   echo "== sanitizer tests"
-  (cd build/asan && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest -j "$JOBS" -L nongui -LE shuffled --output-on-failure --timeout 300) 2>&1 | tee build/asan.ctest.log
-  count_ctest build/asan.ctest.log "sanitizer tests"
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_cases build/asan "sanitizer tests" -L nongui
 else
   failed=$((failed + 1)); failures+=("sanitizer build failed")
 fi
@@ -87,18 +128,21 @@ if CC=clang CXX=clang++ build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTES
     mkdir -p "$corpus"
     seeds="$ROOT/fuzz/seeds/${name#fuzz_}"
     [ -d "$seeds" ] || seeds=""
-    # A unit slower than 30 s ends the run with code 70: reported, kept as an artifact,
-    # but not a failure (crashes and sanitizer reports are).
-    "$f" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=0 \
+    # A crash, a sanitizer report or a unit slower than 30 s (libFuzzer's exit 70) fails;
+    # the unit is kept in build/fuzz/ as an artifact.
+    "$f" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/$name-" "$corpus" $seeds > "build/fuzz/$name.log" 2>&1
     rc=$?
-    if [ "$rc" -eq 0 ] || [ "$rc" -eq 70 ]; then
-      echo "fuzz $name: ok ($(grep -oE '#[0-9]+' "build/fuzz/$name.log" | tail -n1) runs)"
-      [ "$rc" -eq 70 ] && echo "fuzz $name: SLOW unit over 30 s kept in build/fuzz/ (not a failure)"
+    units=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "build/fuzz/$name.log" | grep -oE '[0-9]+$')
+    if [ "$rc" -eq 0 ]; then
+      echo "fuzz $name: ok, ${units:-0} units"
       fuzzed=$((fuzzed + 1))
     else
-      echo "fuzz $name: FAILED"; tail -n 40 "build/fuzz/$name.log"
-      failed=$((failed + 1)); failures+=("fuzz target $name")
+      reason="exit $rc"
+      [ "$rc" -eq 70 ] && reason="a unit over 30 s"
+      echo "fuzz $name: FAILED ($reason after ${units:-0} units); units kept:" build/fuzz/"$name"-*
+      tail -n 40 "build/fuzz/$name.log"
+      failed=$((failed + 1)); failures+=("fuzz target $name ($reason)")
     fi
   done
 else

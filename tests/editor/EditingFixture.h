@@ -119,6 +119,23 @@ struct FlowCanvas : EditCanvas {
     }
 };
 
+// A guide line: at position, vertical and/or horizontal.
+struct GuideAt {
+    int position, vertical, horizontal;
+};
+
+inline void SetGuides(CKJDoc& doc, std::initializer_list<GuideAt> guides)
+{
+    doc.m_guides.clear();
+    for (const GuideAt& g : guides) {
+        auto guide = std::make_unique<CGuide>();
+        guide->m_nPosition = g.position;
+        guide->m_bVertical = g.vertical;
+        guide->m_bHorizontal = g.horizontal;
+        doc.m_guides.push_back(std::move(guide));
+    }
+}
+
 // The container's record as an undo snapshot holds it.
 inline std::vector<BYTE> RecordBytes(CItem& item)
 {

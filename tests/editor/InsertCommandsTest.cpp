@@ -690,8 +690,8 @@ TEST(InsertBuilders, AttachedFiles)
 }
 
 
-// Pictures for a person to look at: a page holding what the commands make, and a new
-// item following the mouse.
+// A page holding what the commands make, and a new item following the mouse: checked
+// item by item, and left as pictures for a person to look at.
 TEST(InsertCommands, Screenshots)
 {
     QTemporaryDir dir;
@@ -755,6 +755,44 @@ TEST(InsertCommands, Screenshots)
     view.resize(1100, 1200);
     QImage page = view.RenderClient();
     EXPECT_TRUE(page.save(testsupport::ArtifactPath(QStringLiteral("insert/page-with-inserts.png"))));
+    // What the picture shows: every inserted item draws inside its own box, and the gallery
+    // and the slider show their pictures' colours there.
+    auto clientBox = [&](const CItem& item) {
+        const CPoint a = view.PageToClient(CPoint(item.m_nX, item.m_nY));
+        const CPoint b = view.PageToClient(CPoint(item.m_nX + item.m_nWidth, item.m_nY + item.m_nHeight));
+        return QRect(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1)).intersected(page.rect());
+    };
+    auto count = [&](const QRect& box, const std::function<bool(QColor)>& wanted) {
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                n += wanted(page.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto near = [](QColor want) {
+        return [want](QColor c) {
+            return std::abs(c.red() - want.red()) < 24 && std::abs(c.green() - want.green()) < 24 &&
+                   std::abs(c.blue() - want.blue()) < 24;
+        };
+    };
+    const QColor background = page.pixelColor(view.PageToClient(CPoint(5, 1095)).x, view.PageToClient(CPoint(5, 1095)).y);
+    for (const auto& child : c.page->GetChildren()) {
+        const QRect box = clientBox(*child);
+        ASSERT_FALSE(box.isEmpty()) << "item of type " << child->m_nType << " lies outside the picture";
+        EXPECT_GT(count(box, [&](QColor px) { return px != background; }), box.width() * box.height() / 50)
+            << "item of type " << child->m_nType << " draws (almost) nothing in its box";
+    }
+    auto boxOf = [&](int type) {
+        for (const auto& child : c.page->GetChildren())
+            if (child->m_nType == type)
+                return clientBox(*child);
+        return QRect();
+    };
+    const QRect galleryBox = boxOf(ITEM_GALLERY);
+    const QRect sliderBox = boxOf(ITEM_SLIDER);
+    EXPECT_GT(count(galleryBox, near(QColor(40, 120, 200))), 100) << "the gallery's first picture";
+    EXPECT_GT(count(sliderBox, near(QColor(90, 60, 160))), 1000) << "the slider's picture";
+    EXPECT_EQ(count(galleryBox, near(QColor(90, 60, 160))), 0) << "the slider's picture inside the gallery";
 
     c.Run(ID_INSERT_GROUP);
     EXPECT_EQ(view.m_drag.mode, 8);
@@ -762,6 +800,20 @@ TEST(InsertCommands, Screenshots)
     c.Hover(320, 940);
     QImage following = view.DragFeedbackImage();
     EXPECT_TRUE(following.save(testsupport::ArtifactPath(QStringLiteral("insert/new-item-following-mouse.png"))));
+    // the new item's outline follows the mouse: the picture differs from the view drawn
+    // without it, around the mouse
+    const QImage plain = view.RenderClient();
+    ASSERT_EQ(following.size(), plain.size());
+    const CPoint mouse = view.PageToClient(CPoint(320, 940));
+    int changed = 0, changedNear = 0;
+    for (int y = 0; y < following.height(); ++y)
+        for (int x = 0; x < following.width(); ++x)
+            if (following.pixel(x, y) != plain.pixel(x, y)) {
+                ++changed;
+                changedNear += std::abs(x - mouse.x) < 300 && std::abs(y - mouse.y) < 300 ? 1 : 0;
+            }
+    EXPECT_GT(changed, 40) << "no outline follows the mouse";
+    EXPECT_GT(changedNear, changed / 2) << "the outline is not where the mouse is";
     c.Press(320, 940);
     c.Release(320, 940);
     EXPECT_EQ(view.m_drag.mode, 0);

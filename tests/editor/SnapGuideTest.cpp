@@ -15,21 +15,7 @@ using namespace edtest;
 
 namespace {
 
-struct G {
-    int position, vertical, horizontal;
-};
-
-void SetGuides(CKJDoc& doc, std::initializer_list<G> guides)
-{
-    doc.m_guides.clear();
-    for (const G& g : guides) {
-        auto guide = std::make_unique<CGuide>();
-        guide->m_nPosition = g.position;
-        guide->m_bVertical = g.vertical;
-        guide->m_bHorizontal = g.horizontal;
-        doc.m_guides.push_back(std::move(guide));
-    }
-}
+using G = GuideAt;
 
 std::vector<std::tuple<int, int, int>> Guides(const CKJDoc& doc)
 {

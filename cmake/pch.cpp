@@ -1,0 +1,1 @@
+// The holder of the precompiled header every target reuses (cmake/Tessel.cmake).

@@ -1,0 +1,396 @@
+// Every dialog's OK and Cancel, field by field, driven from the controls the dialog itself
+// registered: for each control, a run sets it (alone) to a value other than the one it
+// opened with and presses OK, and the record the dialog edits must differ from before; a
+// run that sets every control and presses Cancel must leave the record byte-identical. A
+// control added to a dialog is covered without a new test. Dialogs run as the designer
+// opens them where a command does (the caller's copy back counts), else on their own.
+#include "EditingFixture.h"
+
+#include "controls/ColorControl.h"
+#include "dialogs/FontDialogs.h"
+#include "dialogs/TableDialogs.h"
+#include "framework/core/MessageBox.h"
+#include "model/ItemLink.h"
+#include "model/SiteObject.h"
+#include "model/TextStyle.h"
+#include "model/items/TableItem.h"
+#include "editor/commands/ItemProperties.h"
+#include "resources/CommandIds.h"
+
+#include <gtest/gtest.h>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QTextEdit>
+
+#include <cctype>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+using namespace edtest;
+
+namespace {
+
+// ---- the engine
+
+// One opening of a dialog on a fresh record: open() makes the dialog run (the modal hook
+// acts on it), record() gives the record's bytes as they are now.
+struct Opening {
+    virtual ~Opening() = default;
+    virtual void Open() = 0;
+    virtual std::vector<BYTE> Record() = 0;
+};
+
+struct Trip {
+    const char* name;
+    std::function<std::unique_ptr<Opening>()> make;
+    // Controls that are no field of the record, each for a reason the table names.
+    std::map<int, const char*> notFields = {};
+};
+
+// A number stays a number (an empty edit may take one), a text gets longer.
+QString OtherText(const QString& text)
+{
+    bool whole = false, real = false;
+    const int n = text.toInt(&whole);
+    const double d = text.toDouble(&real);
+    if (text.isEmpty())
+        return QStringLiteral("3");
+    if (whole)
+        return QString::number(n == 3 ? 4 : 3);
+    if (real)
+        return QString::number(d + 1.0);
+    return text + QStringLiteral("Qz");
+}
+
+// Sets the control to a value other than the one it holds, as a user would (the dialog's
+// notifications run). Returns what was done, or empty when the control takes no value
+// here (push buttons, labels, disabled or hidden controls, the radio already chosen).
+std::string Change(QWidget* w)
+{
+    if (!w || !w->isEnabled() || w->isHidden())
+        return {};
+    if (auto* color = dynamic_cast<CColorButton*>(w)) {
+        const COLORREF now = color->GetColor();
+        color->SetColor(now == 0x123456 ? 0x654321 : 0x123456);
+        return "colour";
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        check->click();
+        return "check box";
+    }
+    if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+        if (radio->isChecked())
+            return {};
+        radio->click();
+        return "radio button";
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->isReadOnly())
+            return {};
+        edit->setText(OtherText(edit->text()));
+        return "edit";
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (combo->isEditable()) {
+            combo->setEditText(OtherText(combo->currentText()));
+            return "editable list";
+        }
+        if (combo->count() < 2)
+            return {};
+        const int next = (combo->currentIndex() + 1) % combo->count();
+        combo->setCurrentIndex(next);
+        emit combo->activated(next);
+        return "list";
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        if (plain->isReadOnly())
+            return {};
+        plain->setPlainText(plain->toPlainText() + QStringLiteral("Qz"));
+        return "text";
+    }
+    if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        if (rich->isReadOnly())
+            return {};
+        rich->setPlainText(rich->toPlainText() + QStringLiteral("Qz"));
+        return "text";
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        if (list->count() < 2)
+            return {};
+        list->setCurrentRow((list->currentRow() + 1) % list->count());
+        return "list box";
+    }
+    if (auto* slider = qobject_cast<QSlider*>(w)) {
+        slider->setValue(slider->value() == slider->minimum() ? slider->maximum() : slider->minimum());
+        return "slider";
+    }
+    return {};
+}
+
+// Records message boxes (a refused OK says why) and answers OK.
+struct Messages {
+    Messages()
+    {
+        previous = SetMessageBoxHandler([this](const CString& text, const CString&, unsigned) {
+            texts.push_back(text.GetString());
+            return IDOK;
+        });
+    }
+    ~Messages() { SetMessageBoxHandler(previous); }
+    std::vector<std::string> texts;
+    MessageBoxHandler previous;
+};
+
+// Runs one opening; act works on the first dialog opened (nested ones are cancelled).
+void RunOpening(Opening& opening, const std::function<void(CDialog&)>& act)
+{
+    int depth = 0;
+    const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
+        if (depth++ == 0)
+            act(d);
+        --depth;
+        return d.IsEnded() ? d.GetResult() : IDCANCEL;
+    });
+    opening.Open();
+    CDialog::SetModalHook(previous);
+}
+
+// The controls of the dialog as it opens that take a value, in the dialog's order.
+std::vector<int> ValueControls(const Trip& trip)
+{
+    std::vector<int> ids;
+    std::unique_ptr<Opening> opening = trip.make();
+    RunOpening(*opening, [&](CDialog& d) {
+        for (int id : d.ControlIds()) {
+            QWidget* w = d.GetDlgItem(id);
+            const bool takesValue = w && w->isEnabled() && !w->isHidden() &&
+                                    (dynamic_cast<CColorButton*>(w) || !qobject_cast<QPushButton*>(w)) &&
+                                    !qobject_cast<QLabel*>(w);
+            if (takesValue && !trip.notFields.count(id))
+                ids.push_back(id);
+        }
+        d.OnCancel();
+    });
+    return ids;
+}
+
+void CheckRoundTrip(const Trip& trip)
+{
+    SCOPED_TRACE(trip.name);
+    // every opening draws the same serials, so that records of different openings compare
+    const int serials = GetObjectCounter();
+    auto fresh = [&] {
+        SetObjectCounter(serials);
+        return trip.make();
+    };
+    const std::vector<int> ids = ValueControls(trip);
+    ASSERT_FALSE(ids.empty()) << "the dialog did not open";
+    // OK with nothing changed may still write (a list's choice taken over): each change
+    // is measured against that record
+    std::vector<BYTE> unchangedOk;
+    {
+        std::unique_ptr<Opening> opening = fresh();
+        RunOpening(*opening, [](CDialog& d) { d.OnOK(); });
+        unchangedOk = opening->Record();
+    }
+    int changed = 0;
+    for (int id : ids) {
+        std::unique_ptr<Opening> opening = fresh();
+        const std::vector<BYTE>& before = unchangedOk;
+        std::string what;
+        bool ended = false;
+        Messages messages;
+        RunOpening(*opening, [&](CDialog& d) {
+            what = Change(d.GetDlgItem(id));
+            if (what.empty())
+                return;
+            d.OnOK();
+            ended = d.IsEnded() && d.GetResult() == IDOK;
+        });
+        if (what.empty())
+            continue; // a radio that is the one chosen: the other radios of its group count
+        ++changed;
+        EXPECT_TRUE(ended) << "OK was refused after control " << id << " (" << what << ") changed"
+                           << (messages.texts.empty() ? std::string() : ": " + messages.texts.front());
+        EXPECT_TRUE(opening->Record() != before) << "control " << id << " (" << what << ") changed, but OK left the record as it was";
+    }
+    EXPECT_GT(changed, 0);
+    // Cancel after every control changed leaves the record byte for byte
+    std::unique_ptr<Opening> opening = trip.make();
+    const std::vector<BYTE> before = opening->Record();
+    Messages messages;
+    RunOpening(*opening, [&](CDialog& d) {
+        for (int id : ids)
+            Change(d.GetDlgItem(id));
+        d.OnCancel();
+    });
+    const std::vector<BYTE> after = opening->Record();
+    EXPECT_TRUE(after == before) << "Cancel changed the record at byte " << FirstDifference(before, after);
+}
+
+// ---- openings
+
+std::vector<BYTE> Bytes(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    write(ar);
+    ar.Close();
+    return file.Bytes();
+}
+
+// A command of the designer on one selected item of a page; the record is the item's.
+struct CommandOnItem : Opening {
+    EditCanvas canvas{700, 500};
+    CItem* item;
+    UINT command;
+    CommandOnItem(int type, UINT id, const std::function<void(CItem&)>& prepare = {}) : command(id)
+    {
+        item = canvas.Add(type, 40, 60, 200, 120);
+        if (prepare)
+            prepare(*item);
+        canvas.LayOut();
+        item->m_bSelected = 1;
+    }
+    void Open() override { ExecuteCommand(&canvas.view(), command); }
+    std::vector<BYTE> Record() override
+    {
+        // Cancel reads the container back as new objects: look the item up again (an
+        // emptied text deletes its item: no record is a record too)
+        return canvas.page->GetChildCount() > 0 ? RecordBytes(*canvas.page->GetChild(0)) : std::vector<BYTE>{};
+    }
+};
+
+struct TableColumnOpening : Opening {
+    CTableItem table;
+    TableColumnOpening()
+    {
+        auto& column = table.AddColumn();
+        column.m_strHeader = "Price";
+        column.m_nWidth = 120;
+        table.AddColumn();
+    }
+    void Open() override
+    {
+        DTableColumn dlg;
+        dlg.m_pColumn = table.m_columns.front().get();
+        dlg.DoModal();
+    }
+    std::vector<BYTE> Record() override { return RecordBytes(table); }
+};
+
+struct FontStyleOpening : Opening {
+    CTextStyle style;
+    void Open() override
+    {
+        DFontStyle dlg(&style);
+        dlg.DoModal();
+    }
+    std::vector<BYTE> Record() override { return Bytes([&](CArchive& ar) { style.Serialize(ar, kVersionMemory); }); }
+};
+
+std::vector<Trip> Trips()
+{
+    return {
+        {"Item Rename", [] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_RENAME); }},
+        {"Link, a mail link",
+         [] {
+             return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ACTION_LINK, [](CItem& item) {
+                 item.m_link.m_nKind = 4;
+                 item.m_link.m_strEmail = "info@example.com";
+                 item.m_link.m_strSubject = "Hello";
+                 item.m_link.m_strBody = "Body";
+             });
+         }},
+        {"Link, a web address",
+         [] {
+             return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ACTION_LINK, [](CItem& item) {
+                 item.m_link.m_nKind = 2;
+                 item.m_link.m_strUrl = "https://example.com/";
+                 item.m_link.m_strArguments = "a=1";
+             });
+         }},
+        {"Table column", [] { return std::make_unique<TableColumnOpening>(); }},
+        {"Item Font", [] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_FONT); }},
+        {"Font style", [] { return std::make_unique<FontStyleOpening>(); }},
+    };
+}
+
+// Kinds whose round trip on a new item does not hold yet, with what the run showed; each
+// needs a look of its own (a real fault, or a fixture the dialog needs) before it joins.
+const std::map<int, const char*> kKindsNotYetClean = {
+    {ITEM_INPUT_FIELD, "Cancel changes the record"},
+    {ITEM_LIST_CONTROL, "Cancel changes the record"},
+    {ITEM_ARTISTIC_TEXT, "Cancel changes the record; a size edit refuses 3"},
+    {ITEM_PREFORMATTED_TEXT, "Cancel changes the record"},
+    {ITEM_IMAGE, "a new image has no file name, so OK is refused"},
+    {ITEM_GIF, "a new image has no file name, so OK is refused"},
+    {ITEM_IMAGE_BUTTON, "Cancel changes the record"},
+    {ITEM_SHAPE, "Cancel changes the record"},
+    {ITEM_GALLERY, "the dialog did not open on a new gallery"},
+    {ITEM_PAYPAL, "a new button has no PayPal address, so OK is refused; Cancel changes the record"},
+    {ITEM_DATE_PICKER, "Cancel changes the record"},
+    {ITEM_SYMBOL, "Cancel changes the record; a size edit refuses 3"},
+};
+
+// The kinds Item/Properties knows, by type code.
+const std::vector<int>& PropertyKinds()
+{
+    static const std::vector<int> kinds = [] {
+        std::vector<int> out;
+        for (int type = 0; type < 64; ++type)
+            if (FindPropertiesRow(type) && !kKindsNotYetClean.count(type))
+                out.push_back(type);
+        return out;
+    }();
+    return kinds;
+}
+
+std::string TestName(const char* text)
+{
+    std::string name;
+    for (char c : std::string(text))
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += c;
+    return name;
+}
+
+class DialogRoundTrip : public ::testing::TestWithParam<std::size_t> {};
+class ItemPropertiesRoundTrip : public ::testing::TestWithParam<std::size_t> {};
+
+} // namespace
+
+TEST_P(DialogRoundTrip, EveryControlReachesTheRecordOnOkAndCancelKeepsIt) { CheckRoundTrip(Trips()[GetParam()]); }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogRoundTrip, ::testing::Range(std::size_t(0), Trips().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return TestName(Trips()[info.param].name); });
+
+// Item/Properties of every kind, on a new item of the kind.
+TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
+{
+    const int type = PropertyKinds()[GetParam()];
+    { EditCanvas registers; } // the first view registers the commands and the dialogs
+    ASSERT_TRUE(HasPropertiesDialog(type)) << "Item/Properties has no dialog for this kind";
+    CheckRoundTrip({FindPropertiesRow(type)->undo, [type] {
+                        // with words of its own: an emptied text item is deleted on OK
+                        return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
+                            if (item.m_strText.IsEmpty())
+                                item.m_strText = "Some words";
+                        });
+                    }});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesRoundTrip, ::testing::Range(std::size_t(0), PropertyKinds().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return TestName(FindPropertiesRow(PropertyKinds()[info.param])->undo) + std::to_string(PropertyKinds()[info.param]);
+                         });
