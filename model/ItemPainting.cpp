@@ -20,7 +20,9 @@
 #include "model/items/PreformattedTextItem.h"
 #include "model/items/TextItem.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <optional>
 
 // ---------------------------------------------------------------- item base
 
@@ -479,14 +481,107 @@ void CLinkItem::SetRect(int left, int top, int right, int bottom)
 
 namespace {
 
-// Paints one item with the origin at its top-left corner.
-void DrawAt(CDC* dc, CItem* item)
+std::atomic<bool> g_culling{true};
+std::atomic<std::uint64_t> g_painted{0};
+
+// A box grown to cover a picture drawn at (x, y) of the item.
+void Cover(CRect& box, const CDib& picture, int x, int y)
 {
+    if (picture.IsValid())
+        box.UnionRect(box, CRect(x, y, x + picture.GetWidth(), y + picture.GetHeight()));
+}
+
+// Where the item can put ink, in its own coordinates, for the kinds whose painting is known
+// to stay near their box; nullopt for the others, which are always painted.
+std::optional<CRect> InkBox(CItem& item)
+{
+    CRect box(0, 0, item.m_nWidth, item.m_nHeight);
+    switch (item.m_nType) {
+    case ITEM_IMAGE: case ITEM_IMAGE_BUTTON: case ITEM_SHAPE: case ITEM_SYMBOL: case ITEM_ARTISTIC_TEXT:
+        break; // the look is drawn into the content box, stretched if it differs
+    case ITEM_TEXT: case ITEM_HEADING:
+        // The text is clipped to the content box; an icon is drawn by its own size.
+        Cover(box, item.m_dib, item.m_nInset[SIDE_LEFT], item.m_nHeight * 3 / 5 - 10);
+        break;
+    case ITEM_PARAGRAPH:
+        Cover(box, static_cast<CParagraphItem&>(item).m_dib2, item.m_nInset[SIDE_LEFT], item.m_nInset[SIDE_TOP]);
+        break;
+    case ITEM_GROUP:
+        // Children are clipped to the box unless the overflow is visible.
+        if (static_cast<CGroupItem&>(item).m_nOverflow == 3)
+            return std::nullopt;
+        break;
+    default:
+        return std::nullopt;
+    }
+    // Borders lie outside the box, a pen's width is centred on its edge, and smoothed
+    // edges take a pixel more.
+    int border = 0;
+    for (int w : item.m_nEffBorder)
+        border = std::max(border, std::clamp(w, 0, 1000000));
+    box.InflateRect(border + 2, border + 2);
+    return box;
+}
+
+bool ReachesClip(CItem& item, const RECT& clip)
+{
+    if (!g_culling.load(std::memory_order_relaxed))
+        return true;
+    const std::optional<CRect> ink = InkBox(item);
+    if (!ink)
+        return true;
+    const std::int64_t l = std::int64_t(item.m_nX) + ink->left, t = std::int64_t(item.m_nY) + ink->top;
+    const std::int64_t r = std::int64_t(item.m_nX) + ink->right, b = std::int64_t(item.m_nY) + ink->bottom;
+    return l < clip.right && r > clip.left && t < clip.bottom && b > clip.top;
+}
+
+} // namespace
+
+namespace canvas_culling {
+void SetEnabled(bool enabled)
+{
+    g_culling = enabled;
+}
+bool Enabled()
+{
+    return g_culling.load();
+}
+std::uint64_t PaintedItems()
+{
+    return g_painted.load();
+}
+} // namespace canvas_culling
+
+RECT CanvasClipBox(CDC* dc)
+{
+    CRect clip;
+    dc->GetClipBox(&clip);
+    return clip;
+}
+
+void PaintItemAt(CDC* dc, CItem* item, const RECT& clipBox)
+{
+    if (!dc || !item || !ReachesClip(*item, clipBox))
+        return;
+    g_painted.fetch_add(1, std::memory_order_relaxed);
     const int saved = dc->SaveDC();
     const CPoint origin = dc->GetViewportOrg();
     dc->SetViewportOrg(origin.x + item->m_nX, origin.y + item->m_nY);
     item->Draw(dc);
     dc->RestoreDC(saved);
+}
+
+namespace {
+
+// Paints the children, and those of the master drawn over them, that reach the clip.
+void DrawChildrenAt(CDC* dc, CGroupItem& group)
+{
+    const RECT clip = CanvasClipBox(dc);
+    for (const auto& child : group.GetChildren())
+        PaintItemAt(dc, child.get(), clip);
+    if (group.m_pMaster2)
+        for (const auto& child : group.m_pMaster2->GetChildren())
+            PaintItemAt(dc, child.get(), clip);
 }
 
 constexpr int kScrollBar = 17;
@@ -516,11 +611,7 @@ void CGroupItem::Draw(CDC* dc)
     if (m_nOverflow != 3) {
         ClipToBox(dc, m_nWidth, m_nHeight);
     }
-    for (const auto& child : m_children)
-        DrawAt(dc, child.get());
-    if (m_pMaster2)
-        for (const auto& child : m_pMaster2->GetChildren())
-            DrawAt(dc, child.get());
+    DrawChildrenAt(dc, *this);
     if (m_nOverflow == 2)
         DrawScrollBars(dc, m_nWidth, m_nHeight);
     if (m_nEffBorder[0] == 0 && m_nEffBorder[1] == 0 && m_nEffBorder[2] == 0 && m_nEffBorder[3] == 0)
@@ -534,11 +625,7 @@ void CGroupItem::DrawChildren(CDC* dc)
         return;
     DrawFill(dc);
     DrawBorders(dc);
-    for (const auto& child : m_children)
-        DrawAt(dc, child.get());
-    if (m_pMaster2)
-        for (const auto& child : m_pMaster2->GetChildren())
-            DrawAt(dc, child.get());
+    DrawChildrenAt(dc, *this);
 }
 
 namespace {

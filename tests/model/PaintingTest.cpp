@@ -1,5 +1,8 @@
 #include "framework/core/DcTestSupport.h"
 #include "model/GroupItem.h"
+#include "model/ItemFactory.h"
+#include "model/ItemPainting.h"
+#include "model/ItemTypes.h"
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -14,7 +17,9 @@
 #include "model/items/TextItem.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QImage>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -505,3 +510,83 @@ TEST_F(Painting, ResizingCodeAndLinks)
 }
 
 } // namespace
+
+namespace {
+
+// A page holding one item of every kind the factory makes, each with text and a thick
+// border (so that anything drawn outside the box shows), laid out on a grid.
+std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items)
+{
+    auto page = std::make_unique<CPage>();
+    page->m_nWidth = 2000;
+    page->m_nHeight = 2000;
+    int n = 0;
+    for (int type = ITEM_GROUP; type <= ITEM_PICTURE; ++type) {
+        if (type == ITEM_HEADER_FOOTER || type == ITEM_MASTER || type == ITEM_FILE_RECORD)
+            continue;
+        CItem* item = CreateItem(type);
+        if (!item)
+            continue;
+        item->m_bPositioned = 1;
+        item->m_strText = CWString(u"Some words of the item's text that run long enough to wrap\r\nand a second line");
+        item->m_borders[BORDER_ALL].m_nStyle = kBorderSolid;
+        item->m_borders[BORDER_ALL].m_nWidth = 12;
+        item->m_borders[BORDER_ALL].m_color = RGB(200, 30, 30);
+        if (item->m_nWidth < 20)
+            item->m_nWidth = 120;
+        if (item->m_nHeight < 20)
+            item->m_nHeight = 60;
+        item->m_nX = 60 + (n % 8) * 240;
+        item->m_nY = 60 + (n / 8) * 240;
+        page->AddChild(item);
+        items.push_back(item);
+        ++n;
+    }
+    page->RecalcLayout();
+    for (CItem* item : items)
+        item->RecalcLayout();
+    return page;
+}
+
+QImage PaintPage(CPage& page, CPoint at, std::uint64_t& painted, bool culling)
+{
+    canvas_culling::SetEnabled(culling);
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::uint64_t before = canvas_culling::PaintedItems();
+    {
+        CDC dc(&image);
+        dc.SetViewportOrg(-at.x, -at.y);
+        page.DrawCanvas(&dc, 300);
+    }
+    painted = canvas_culling::PaintedItems() - before;
+    canvas_culling::SetEnabled(true);
+    return image;
+}
+
+} // namespace
+
+TEST_F(Painting, SkippingItemsOutsideTheClipChangesNoPixel)
+{
+    std::vector<CItem*> items;
+    std::unique_ptr<CPage> page = EveryKindPage(items);
+    ASSERT_GT(items.size(), 40u);
+    std::uint64_t saved = 0;
+    for (CItem* item : items) {
+        const CRect r = item->GetRect();
+        // A 300 x 200 window one pixel beyond each side of the item, and over it.
+        const CPoint at[] = {{r.right + 1, r.top - 20}, {r.left - 301, r.top - 20}, {r.left - 20, r.bottom + 1},
+                             {r.left - 20, r.top - 201}, {r.left - 10, r.top - 10}};
+        for (const CPoint& p : at) {
+            std::uint64_t all = 0, some = 0;
+            const QImage reference = PaintPage(*page, p, all, false);
+            const QImage culled = PaintPage(*page, p, some, true);
+            ASSERT_TRUE(culled == reference) << "kind " << item->m_nType << ", window at " << p.x << "," << p.y;
+            EXPECT_EQ(all, items.size());
+            saved += all - some;
+        }
+    }
+    // Pictures, shapes, symbols, texts, headings, paragraphs and boxes (at least five of
+    // them in each window's paint) are skipped out of view.
+    EXPECT_GT(saved, items.size() * 5 * 5);
+}
