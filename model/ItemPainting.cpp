@@ -492,17 +492,14 @@ void Cover(CRect& box, const CDib& picture, int x, int y)
 }
 
 // Where the item can put ink, in its own coordinates, for the kinds whose painting is known
-// to stay near their box; nullopt for the others, which are always painted.
+// to stay near their box; nullopt for the others, which are always painted (the text
+// painters do not clip: a text taller than its box runs on below it).
 std::optional<CRect> InkBox(CItem& item)
 {
     CRect box(0, 0, item.m_nWidth, item.m_nHeight);
     switch (item.m_nType) {
     case ITEM_IMAGE: case ITEM_IMAGE_BUTTON: case ITEM_SHAPE: case ITEM_SYMBOL: case ITEM_ARTISTIC_TEXT:
         break; // the look is drawn into the content box, stretched if it differs
-    case ITEM_TEXT: case ITEM_HEADING:
-        // The text is clipped to the content box; an icon is drawn by its own size.
-        Cover(box, item.m_dib, item.m_nInset[SIDE_LEFT], item.m_nHeight * 3 / 5 - 10);
-        break;
     case ITEM_PARAGRAPH:
         Cover(box, static_cast<CParagraphItem&>(item).m_dib2, item.m_nInset[SIDE_LEFT], item.m_nInset[SIDE_TOP]);
         break;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <QtGui/QImage>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -513,9 +514,10 @@ TEST_F(Painting, ResizingCodeAndLinks)
 
 namespace {
 
-// A page holding one item of every kind the factory makes, each with text and a thick
-// border (so that anything drawn outside the box shows), laid out on a grid.
-std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items)
+// A page holding one item of every kind the factory makes, each with text, laid out on a
+// grid; bordered, each gets a thick border (anything drawn outside its margin shows),
+// else each box is made one pixel high (a size from a file), so a text runs on below it.
+std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items, bool bordered)
 {
     auto page = std::make_unique<CPage>();
     page->m_nWidth = 2000;
@@ -524,14 +526,20 @@ std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items)
     for (int type = ITEM_GROUP; type <= ITEM_PICTURE; ++type) {
         if (type == ITEM_HEADER_FOOTER || type == ITEM_MASTER || type == ITEM_FILE_RECORD)
             continue;
+        // Low boxes leave the groups out: a text painted after a group's clip escapes its
+        // own clip (a fault of the drawing state outside the skipping tested here).
+        if (!bordered && (type == ITEM_GROUP || type == ITEM_FORM || type == ITEM_SLIDER))
+            continue;
         CItem* item = CreateItem(type);
         if (!item)
             continue;
         item->m_bPositioned = 1;
         item->m_strText = CWString(u"Some words of the item's text that run long enough to wrap\r\nand a second line");
-        item->m_borders[BORDER_ALL].m_nStyle = kBorderSolid;
-        item->m_borders[BORDER_ALL].m_nWidth = 12;
-        item->m_borders[BORDER_ALL].m_color = RGB(200, 30, 30);
+        if (bordered) {
+            item->m_borders[BORDER_ALL].m_nStyle = kBorderSolid;
+            item->m_borders[BORDER_ALL].m_nWidth = 12;
+            item->m_borders[BORDER_ALL].m_color = RGB(200, 30, 30);
+        }
         if (item->m_nWidth < 20)
             item->m_nWidth = 120;
         if (item->m_nHeight < 20)
@@ -543,8 +551,11 @@ std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items)
         ++n;
     }
     page->RecalcLayout();
-    for (CItem* item : items)
+    for (CItem* item : items) {
         item->RecalcLayout();
+        if (!bordered)
+            item->m_nHeight = 1;
+    }
     return page;
 }
 
@@ -566,17 +577,31 @@ QImage PaintPage(CPage& page, CPoint at, std::uint64_t& painted, bool culling)
 
 } // namespace
 
-TEST_F(Painting, SkippingItemsOutsideTheClipChangesNoPixel)
+class SkippingOutsideTheClip : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { dctest::EnsureGuiApplication(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Painting, SkippingOutsideTheClip, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("Bordered") : std::string("LowBoxes"); });
+
+TEST_P(SkippingOutsideTheClip, ChangesNoPixel)
 {
     std::vector<CItem*> items;
-    std::unique_ptr<CPage> page = EveryKindPage(items);
-    ASSERT_GT(items.size(), 40u);
+    std::unique_ptr<CPage> page = EveryKindPage(items, GetParam());
+    ASSERT_GT(items.size(), 35u);
     std::uint64_t saved = 0;
     for (CItem* item : items) {
         const CRect r = item->GetRect();
-        // A 300 x 200 window one pixel beyond each side of the item, and over it.
-        const CPoint at[] = {{r.right + 1, r.top - 20}, {r.left - 301, r.top - 20}, {r.left - 20, r.bottom + 1},
-                             {r.left - 20, r.top - 201}, {r.left - 10, r.top - 10}};
+        // A 300 x 200 window over the item, and one and fifteen pixels beyond each side
+        // (just past the margin of a border of 12, plus 2).
+        std::vector<CPoint> at = {{r.left - 10, r.top - 10}};
+        for (int d : {1, 15}) {
+            at.push_back({r.right + d, r.top - 20});
+            at.push_back({r.left - 300 - d, r.top - 20});
+            at.push_back({r.left - 20, r.bottom + d});
+            at.push_back({r.left - 20, r.top - 200 - d});
+        }
         for (const CPoint& p : at) {
             std::uint64_t all = 0, some = 0;
             const QImage reference = PaintPage(*page, p, all, false);
@@ -586,7 +611,7 @@ TEST_F(Painting, SkippingItemsOutsideTheClipChangesNoPixel)
             saved += all - some;
         }
     }
-    // Pictures, shapes, symbols, texts, headings, paragraphs and boxes (at least five of
-    // them in each window's paint) are skipped out of view.
-    EXPECT_GT(saved, items.size() * 5 * 5);
+    // Pictures, shapes, symbols, paragraphs and boxes (at least five of them in each
+    // window's paint) are skipped out of view.
+    EXPECT_GT(saved, items.size() * 9 * 5);
 }
