@@ -132,6 +132,53 @@ void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int left
     dc->RestoreDC(saved);
 }
 
+CRect ItemPaintedBox(CItem& item)
+{
+    CRect box(0, 0, item.m_nWidth, item.m_nHeight);
+    // The flags, letter spacing and icon shift of each kind's Draw.
+    UINT flags = 0;
+    bool spacing = true;
+    int shift = 0;
+    switch (item.m_nType) {
+    case ITEM_TEXT: case ITEM_HEADING:
+        flags = kTextPaintFlags;
+        shift = item.m_nIcon > 0 ? 24 : 0;
+        break;
+    case ITEM_PREFORMATTED_TEXT:
+        flags = kTextPaintFlags;
+        spacing = false;
+        break;
+    case ITEM_HTML:
+        flags = kTextPaintFlags;
+        break;
+    case ITEM_PHP: case ITEM_JAVASCRIPT:
+        flags = kCodePaintFlags;
+        break;
+    default:
+        break;
+    }
+    if (flags != 0 && !item.m_strText.IsEmpty() && CanLayOutText()) {
+        CDC dc;
+        CFont font;
+        font.CreateFontIndirect(item.m_lfText.Get());
+        dc.SelectObject(&font);
+        if (spacing)
+            dc.SetTextCharacterExtra(item.m_nLetterSpacing);
+        CRect r = ContentRect(item);
+        r.left += shift;
+        CRect text = r;
+        // The painters' second byte is their tab size (eight, the default), which takes the
+        // place of the measuring flag: measured with the same wrapping and tabs without it.
+        const UINT measure = (flags & DT_WORDBREAK) | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT;
+        dc.DrawTextW(item.m_strText.GetBuffer(), -1, &text, measure | AlignFlags(item.m_nTextAlign));
+        // A line wider than the box is placed by the alignment: it may reach out either way.
+        const int over = std::max(0, text.Width() - r.Width());
+        box.UnionRect(box, CRect(r.left - over, r.top, r.right + over, r.top + text.Height()));
+    }
+    box.OffsetRect(item.m_nX, item.m_nY);
+    return box;
+}
+
 void CPreformattedTextItem::Draw(CDC* dc)
 {
     DrawItemText(*this, dc, kTextPaintFlags, false);

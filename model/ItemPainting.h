@@ -23,6 +23,11 @@ void DrawLikeButtonPreview(CDC* dc, int dx, int dy);
 // Narrows the clip region to the box (0, 0)-(width, height) of the current coordinates.
 void ClipToBox(CDC* dc, int width, int height);
 
+// The item's rectangle (in its parent's coordinates) grown to hold what its text painter
+// draws: a text taller or wider than its box runs on past it, and the mouse finds the
+// item wherever its text shows.
+CRect ItemPaintedBox(CItem& item);
+
 // Paints one item with the origin at its top-left corner, unless nothing it can draw
 // reaches the clip box (in the current logical coordinates) of the dc.
 void PaintItemAt(CDC* dc, CItem* item, const RECT& clipBox);

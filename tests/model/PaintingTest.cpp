@@ -615,3 +615,34 @@ TEST_P(SkippingOutsideTheClip, ChangesNoPixel)
     // window's paint) are skipped out of view.
     EXPECT_GT(saved, items.size() * 9 * 5);
 }
+
+TEST_F(Painting, PaintedBoxHoldsTextThatRunsOnPastItsBox)
+{
+    // Texts and headings lower and narrower than their text (a size from a file): every
+    // pixel they paint lies in the painted box the mouse finds them by.
+    for (int type : {ITEM_TEXT, ITEM_HEADING, ITEM_PREFORMATTED_TEXT, ITEM_HTML, ITEM_PHP, ITEM_JAVASCRIPT}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<CItem> item(CreateItem(type));
+        ASSERT_TRUE(item);
+        item->m_strText = CWString(u"Welcome to our website, a line that wraps\r\nUnbreakablewordwiderthanthebox");
+        item->m_nTextAlign = 2;
+        item->RecalcLayout();
+        item->m_nX = 200;
+        item->m_nY = 100;
+        item->m_nWidth = 90;
+        item->m_nHeight = 6;
+        Canvas c(600, 400);
+        const int saved = c.dc.SaveDC();
+        c.dc.SetViewportOrg(item->m_nX, item->m_nY);
+        item->Draw(&c.dc);
+        c.dc.RestoreDC(saved);
+        const CRect box = ItemPaintedBox(*item);
+        EXPECT_GT(box.Height(), 6) << "the text runs on below the box";
+        const CRect ink = c.Ink();
+        EXPECT_GT(ink.Height(), 12);
+        CRect both;
+        both.UnionRect(box, ink);
+        EXPECT_EQ(both, box) << "ink " << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << " box " << box.left
+                             << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}
