@@ -95,15 +95,21 @@ UINT AlignFlags(int textAlign)
     return textAlign == 1 ? DT_RIGHT : (textAlign == 2 ? DT_CENTER : DT_LEFT);
 }
 
+// A measuring dc with the item's layout font (kept in font) and letter spacing selected.
+void SelectTextFont(CDC& dc, CFont& font, const CItem& item, bool letterSpacing)
+{
+    font.CreateFontIndirect(item.m_lfText.Get());
+    dc.SelectObject(&font);
+    if (letterSpacing)
+        dc.SetTextCharacterExtra(item.m_nLetterSpacing);
+}
+
 // The measured extent of the item's text at a wrap width, in its layout font.
 CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing)
 {
     CDC dc;
     CFont font;
-    font.CreateFontIndirect(item.m_lfText.Get());
-    dc.SelectObject(&font);
-    if (letterSpacing)
-        dc.SetTextCharacterExtra(item.m_nLetterSpacing);
+    SelectTextFont(dc, font, item, letterSpacing);
     CRect r(0, 0, wrap, 0);
     DrawTextWithFallback(&dc, &item.m_strText, &r);
     return r;
@@ -160,10 +166,7 @@ CRect ItemPaintedBox(CItem& item)
     if (flags != 0 && !item.m_strText.IsEmpty() && CanLayOutText()) {
         CDC dc;
         CFont font;
-        font.CreateFontIndirect(item.m_lfText.Get());
-        dc.SelectObject(&font);
-        if (spacing)
-            dc.SetTextCharacterExtra(item.m_nLetterSpacing);
+        SelectTextFont(dc, font, item, spacing);
         CRect r = ContentRect(item);
         r.left += shift;
         CRect text = r;
