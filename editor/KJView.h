@@ -12,6 +12,7 @@
 #include <QtGui/QImage>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDC;
@@ -99,6 +100,10 @@ public:
     void InvalidateSelectionHandles();
     // Hover state (item, handle, band, page edge, guide) of a client point.
     void HitTest(CPoint client);
+    // The cursor the hover state asks for (resize on a handle, crop with Ctrl on a picture's).
+    UINT HoverCursor() const;
+    // After items moved under the resting mouse: hover state, cursor and info text anew.
+    void RefreshHover();
 
     // Services of the editing and command issues, declared here so that commands and
     // dialogs have one place to call them.
@@ -363,6 +368,7 @@ public:
     CItem* m_pHoverBand = nullptr;
     CGuide* m_pHoverGuide = nullptr;
     CPoint m_mousePoint;
+    std::optional<CPoint> m_lastMouseClient; // where the mouse was last seen on the canvas
     int m_bShiftDown = 0, m_bCtrlDown = 0;
     int m_nHoverHandle = 0;
     int m_nHoverPageEdge = 0;

@@ -129,10 +129,7 @@ void CKJView::mouseMoveEvent(QMouseEvent* event)
     m_bCtrlDown = (flags & MK_CONTROL) ? 1 : 0;
     m_bShiftDown = (flags & MK_SHIFT) ? 1 : 0;
     // the cursor follows what was under the mouse at the previous message
-    UINT cursor = IDC_CURSOR_DEFAULT;
-    if (m_nHoverHandle)
-        cursor = (m_pHoverItem && m_pHoverItem->m_nType == ITEM_IMAGE && m_bCtrlDown) ? IDC_CURSOR_CROP : IDC_CURSOR_RESIZE;
-    SetViewCursor(cursor);
+    SetViewCursor(HoverCursor());
     HitTest(ClientPoint(event));
     // the tool may choose another cursor (resize, crop, copy)
     if (CViewTool* tool = ToolFor(m_drag.mode))
@@ -309,6 +306,24 @@ QMenu* CKJView::CreateContextPopup(int index, QWidget* parent)
     return menu;
 }
 
+UINT CKJView::HoverCursor() const
+{
+    if (!m_nHoverHandle)
+        return IDC_CURSOR_DEFAULT;
+    return (m_pHoverItem && m_pHoverItem->m_nType == ITEM_IMAGE && m_bCtrlDown) ? IDC_CURSOR_CROP : IDC_CURSOR_RESIZE;
+}
+
+void CKJView::RefreshHover()
+{
+    // The mouse did not move, but what lies under it did: as a move to the same point.
+    if (!m_lastMouseClient || !m_pContainer)
+        return;
+    HitTest(*m_lastMouseClient);
+    SetViewCursor(HoverCursor());
+    if (m_drag.mode == 0)
+        SetInfoText(CString::Formatted("%d,%d", m_mousePoint.x, m_mousePoint.y));
+}
+
 void CKJView::OnRightButtonDown(CPoint client, QPoint global)
 {
     HitTest(client);
@@ -363,6 +378,7 @@ void CKJView::keyPressEvent(QKeyEvent* event)
             dy *= 10;
         }
         NudgeSelection(dx, dy);
+        RefreshHover();
         return;
     }
     if (event->key() == Qt::Key_Escape && !m_navigation.empty()) {

@@ -3,6 +3,7 @@
 // snapshot nor marks the project modified.
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
+#include "model/ItemPainting.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemTypes.h"
@@ -103,6 +104,7 @@ void CKJView::InvalidateSelectionHandles()
 
 void CKJView::HitTest(CPoint client)
 {
+    m_lastMouseClient = client;
     m_mousePoint = ClientToPage(client);
     const CPoint p = m_mousePoint;
     m_pHoverItem = nullptr;
@@ -113,10 +115,13 @@ void CKJView::HitTest(CPoint client)
     auto* group = ContainerGroup(m_pContainer);
     if (!group)
         return;
-    // the last child in list order is painted on top and wins; handles win over bodies
-    for (const auto& child : group->GetChildren())
-        if (In(child->GetRect(), p))
+    // the last child in list order is painted on top and wins; handles win over bodies. A
+    // text that runs on past its box is found where it shows.
+    for (const auto& child : group->GetChildren()) {
+        const CRect r = child->GetRect();
+        if (In(r, p) || (p.y >= r.top && In(ItemPaintedBox(*child), p)))
             m_pHoverItem = child.get();
+    }
     for (const auto& child : group->GetChildren())
         if (child->m_bSelected)
             if (int handle = child->HitTest(p); handle >= 1 && handle <= 8) {

@@ -1,4 +1,5 @@
 #include "model/Dib.h"
+#include "model/RenderBudget.h"
 
 #include "framework/core/Dc.h"
 #include "framework/core/Colors.h"
@@ -181,6 +182,10 @@ void CDib::BlendPixel(int x, int y, std::uint32_t value)
         return;
     std::uint32_t& p = m_pixels[Index(x, y)];
     const std::uint32_t tc = value >> 24, tp = p >> 24;
+    if (tc == 0) {
+        p = value; // an opaque pixel covers what lies under it: the mix below gives the same
+        return;
+    }
     std::uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         const std::uint32_t pc = (p >> shift) & 0xFFu, cc = (value >> shift) & 0xFFu;
@@ -613,6 +618,12 @@ std::unique_ptr<CDib> CDib::Rotate(double degrees, std::uint32_t fill, bool smoo
     result->Create(nw, nh);
     if (!result->m_block)
         return result;
+    // The smooth mix weighs several neighbours per pixel: a huge picture takes the
+    // nearest one instead, so that no picture (from a file or a paste) holds the program.
+    if (smooth && !render_budget::SmoothRotationFits(nw, nh)) {
+        smooth = false;
+        render_budget::NoteClamped();
+    }
     const double cosN = std::cos(-a), sinN = std::sin(-a);
     const int hw = w / 2, hh = h / 2, hnw = nw / 2, hnh = nh / 2;
     const std::uint32_t* src = m_block.get();
@@ -636,9 +647,18 @@ std::unique_ptr<CDib> CDib::Rotate(double degrees, std::uint32_t fill, bool smoo
             }
             double W = 0, Wo = 0, A = 0, R = 0, G = 0, B = 0;
             for (int j = 0; j < 3; ++j) {
+                const int py = iy + j - 1;
+                const double ddy = sy - py;
+                if (std::fabs(ddy) >= 1.0)
+                    continue; // a neighbour a whole pixel away or more weighs nothing
                 for (int i = 0; i < 3; ++i) {
-                    const int px = ix + i - 1, py = iy + j - 1;
-                    const double dist = std::hypot(sx - px, sy - py);
+                    const int px = ix + i - 1;
+                    const double ddx = sx - px;
+                    // Neighbours surely one pixel away or more weigh nothing; the margin
+                    // keeps every one hypot could weigh, so the mix stays what it was.
+                    if (std::fabs(ddx) >= 1.0 || ddx * ddx + ddy * ddy > 1.0 + 1e-9)
+                        continue;
+                    const double dist = std::hypot(ddx, ddy);
                     const double wgt = 1.0 - dist;
                     if (wgt <= 0)
                         continue;

@@ -20,7 +20,9 @@
 #include "model/items/PreformattedTextItem.h"
 #include "model/items/TextItem.h"
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <optional>
 
 // ---------------------------------------------------------------- item base
 
@@ -93,15 +95,21 @@ UINT AlignFlags(int textAlign)
     return textAlign == 1 ? DT_RIGHT : (textAlign == 2 ? DT_CENTER : DT_LEFT);
 }
 
+// A measuring dc with the item's layout font (kept in font) and letter spacing selected.
+void SelectTextFont(CDC& dc, CFont& font, const CItem& item, bool letterSpacing)
+{
+    font.CreateFontIndirect(item.m_lfText.Get());
+    dc.SelectObject(&font);
+    if (letterSpacing)
+        dc.SetTextCharacterExtra(item.m_nLetterSpacing);
+}
+
 // The measured extent of the item's text at a wrap width, in its layout font.
 CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing)
 {
     CDC dc;
     CFont font;
-    font.CreateFontIndirect(item.m_lfText.Get());
-    dc.SelectObject(&font);
-    if (letterSpacing)
-        dc.SetTextCharacterExtra(item.m_nLetterSpacing);
+    SelectTextFont(dc, font, item, letterSpacing);
     CRect r(0, 0, wrap, 0);
     DrawTextWithFallback(&dc, &item.m_strText, &r);
     return r;
@@ -128,6 +136,50 @@ void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int left
     r.left += leftShift;
     dc->DrawTextW(item.m_strText.GetBuffer(), -1, &r, flags | AlignFlags(item.m_nTextAlign));
     dc->RestoreDC(saved);
+}
+
+CRect ItemPaintedBox(CItem& item)
+{
+    CRect box(0, 0, item.m_nWidth, item.m_nHeight);
+    // The flags, letter spacing and icon shift of each kind's Draw.
+    UINT flags = 0;
+    bool spacing = true;
+    int shift = 0;
+    switch (item.m_nType) {
+    case ITEM_TEXT: case ITEM_HEADING:
+        flags = kTextPaintFlags;
+        shift = item.m_nIcon > 0 ? 24 : 0;
+        break;
+    case ITEM_PREFORMATTED_TEXT:
+        flags = kTextPaintFlags;
+        spacing = false;
+        break;
+    case ITEM_HTML:
+        flags = kTextPaintFlags;
+        break;
+    case ITEM_PHP: case ITEM_JAVASCRIPT:
+        flags = kCodePaintFlags;
+        break;
+    default:
+        break;
+    }
+    if (flags != 0 && !item.m_strText.IsEmpty() && CanLayOutText()) {
+        CDC dc;
+        CFont font;
+        SelectTextFont(dc, font, item, spacing);
+        CRect r = ContentRect(item);
+        r.left += shift;
+        CRect text = r;
+        // The painters' second byte is their tab size (eight, the default), which takes the
+        // place of the measuring flag: measured with the same wrapping and tabs without it.
+        const UINT measure = (flags & DT_WORDBREAK) | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT;
+        dc.DrawTextW(item.m_strText.GetBuffer(), -1, &text, measure | AlignFlags(item.m_nTextAlign));
+        // A line wider than the box is placed by the alignment: it may reach out either way.
+        const int over = std::max(0, text.Width() - r.Width());
+        box.UnionRect(box, CRect(r.left - over, r.top, r.right + over, r.top + text.Height()));
+    }
+    box.OffsetRect(item.m_nX, item.m_nY);
+    return box;
 }
 
 void CPreformattedTextItem::Draw(CDC* dc)
@@ -481,14 +533,104 @@ void CLinkItem::SetRect(int left, int top, int right, int bottom)
 
 namespace {
 
-// Paints one item with the origin at its top-left corner.
-void DrawAt(CDC* dc, CItem* item)
+std::atomic<bool> g_culling{true};
+std::atomic<std::uint64_t> g_painted{0};
+
+// A box grown to cover a picture drawn at (x, y) of the item.
+void Cover(CRect& box, const CDib& picture, int x, int y)
 {
+    if (picture.IsValid())
+        box.UnionRect(box, CRect(x, y, x + picture.GetWidth(), y + picture.GetHeight()));
+}
+
+// Where the item can put ink, in its own coordinates, for the kinds whose painting is known
+// to stay near their box; nullopt for the others, which are always painted (the text
+// painters do not clip: a text taller than its box runs on below it).
+std::optional<CRect> InkBox(CItem& item)
+{
+    CRect box(0, 0, item.m_nWidth, item.m_nHeight);
+    switch (item.m_nType) {
+    case ITEM_IMAGE: case ITEM_IMAGE_BUTTON: case ITEM_SHAPE: case ITEM_SYMBOL: case ITEM_ARTISTIC_TEXT:
+        break; // the look is drawn into the content box, stretched if it differs
+    case ITEM_PARAGRAPH:
+        Cover(box, static_cast<CParagraphItem&>(item).m_dib2, item.m_nInset[SIDE_LEFT], item.m_nInset[SIDE_TOP]);
+        break;
+    case ITEM_GROUP:
+        // Children are clipped to the box unless the overflow is visible.
+        if (static_cast<CGroupItem&>(item).m_nOverflow == 3)
+            return std::nullopt;
+        break;
+    default:
+        return std::nullopt;
+    }
+    // Borders lie outside the box, a pen's width is centred on its edge, and smoothed
+    // edges take a pixel more.
+    int border = 0;
+    for (int w : item.m_nEffBorder)
+        border = std::max(border, std::clamp(w, 0, 1000000));
+    box.InflateRect(border + 2, border + 2);
+    return box;
+}
+
+bool ReachesClip(CItem& item, const RECT& clip)
+{
+    if (!g_culling.load(std::memory_order_relaxed))
+        return true;
+    const std::optional<CRect> ink = InkBox(item);
+    if (!ink)
+        return true;
+    const std::int64_t l = std::int64_t(item.m_nX) + ink->left, t = std::int64_t(item.m_nY) + ink->top;
+    const std::int64_t r = std::int64_t(item.m_nX) + ink->right, b = std::int64_t(item.m_nY) + ink->bottom;
+    return l < clip.right && r > clip.left && t < clip.bottom && b > clip.top;
+}
+
+} // namespace
+
+namespace canvas_culling {
+void SetEnabled(bool enabled)
+{
+    g_culling = enabled;
+}
+bool Enabled()
+{
+    return g_culling.load();
+}
+std::uint64_t PaintedItems()
+{
+    return g_painted.load();
+}
+} // namespace canvas_culling
+
+RECT CanvasClipBox(CDC* dc)
+{
+    CRect clip;
+    dc->GetClipBox(&clip);
+    return clip;
+}
+
+void PaintItemAt(CDC* dc, CItem* item, const RECT& clipBox)
+{
+    if (!dc || !item || !ReachesClip(*item, clipBox))
+        return;
+    g_painted.fetch_add(1, std::memory_order_relaxed);
     const int saved = dc->SaveDC();
     const CPoint origin = dc->GetViewportOrg();
     dc->SetViewportOrg(origin.x + item->m_nX, origin.y + item->m_nY);
     item->Draw(dc);
     dc->RestoreDC(saved);
+}
+
+namespace {
+
+// Paints the children, and those of the master drawn over them, that reach the clip.
+void DrawChildrenAt(CDC* dc, CGroupItem& group)
+{
+    const RECT clip = CanvasClipBox(dc);
+    for (const auto& child : group.GetChildren())
+        PaintItemAt(dc, child.get(), clip);
+    if (group.m_pMaster2)
+        for (const auto& child : group.m_pMaster2->GetChildren())
+            PaintItemAt(dc, child.get(), clip);
 }
 
 constexpr int kScrollBar = 17;
@@ -518,11 +660,7 @@ void CGroupItem::Draw(CDC* dc)
     if (m_nOverflow != 3) {
         ClipToBox(dc, m_nWidth, m_nHeight);
     }
-    for (const auto& child : m_children)
-        DrawAt(dc, child.get());
-    if (m_pMaster2)
-        for (const auto& child : m_pMaster2->GetChildren())
-            DrawAt(dc, child.get());
+    DrawChildrenAt(dc, *this);
     if (m_nOverflow == 2)
         DrawScrollBars(dc, m_nWidth, m_nHeight);
     if (m_nEffBorder[0] == 0 && m_nEffBorder[1] == 0 && m_nEffBorder[2] == 0 && m_nEffBorder[3] == 0)
@@ -536,11 +674,7 @@ void CGroupItem::DrawChildren(CDC* dc)
         return;
     DrawFill(dc);
     DrawBorders(dc);
-    for (const auto& child : m_children)
-        DrawAt(dc, child.get());
-    if (m_pMaster2)
-        for (const auto& child : m_pMaster2->GetChildren())
-            DrawAt(dc, child.get());
+    DrawChildrenAt(dc, *this);
 }
 
 namespace {

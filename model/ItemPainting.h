@@ -1,6 +1,9 @@
 // Shared pieces of the editor painting of items.
 #pragma once
+#include "framework/core/Geometry.h"
 #include "framework/core/Types.h"
+
+#include <cstdint>
 
 class CDC;
 class CItem;
@@ -19,3 +22,23 @@ void DrawLikeButtonPreview(CDC* dc, int dx, int dy);
 
 // Narrows the clip region to the box (0, 0)-(width, height) of the current coordinates.
 void ClipToBox(CDC* dc, int width, int height);
+
+// The item's rectangle (in its parent's coordinates) grown to hold what its text painter
+// draws: a text taller or wider than its box runs on past it, and the mouse finds the
+// item wherever its text shows.
+CRect ItemPaintedBox(CItem& item);
+
+// Paints one item with the origin at its top-left corner, unless nothing it can draw
+// reaches the clip box (in the current logical coordinates) of the dc.
+void PaintItemAt(CDC* dc, CItem* item, const RECT& clipBox);
+
+// The clip box of the dc in its current logical coordinates, for PaintItemAt.
+RECT CanvasClipBox(CDC* dc);
+
+// Skipping items outside the clip is on by default; tests and benchmarks turn it off to
+// paint the reference, and read how many items were painted.
+namespace canvas_culling {
+void SetEnabled(bool enabled);
+bool Enabled();
+std::uint64_t PaintedItems();
+} // namespace canvas_culling

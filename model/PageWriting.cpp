@@ -143,15 +143,6 @@ void PaintBackground(CGroupItem& item, CDC* dc, int left, int right)
         dc->FillSolidRect(CRect(left - sl, height, right + sr, height + sb), item.m_crStrip[2] & 0xFFFFFF);
 }
 
-void PaintAt(CDC* dc, CItem* item)
-{
-    const int saved = dc->SaveDC();
-    const CPoint origin = dc->GetViewportOrg();
-    dc->SetViewportOrg(origin.x + item->m_nX, origin.y + item->m_nY);
-    item->Draw(dc);
-    dc->RestoreDC(saved);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- band
@@ -195,8 +186,9 @@ void CHeaderFooterItem::DrawOnCanvas(CDC* dc, int contentWidth)
     int left, right;
     CanvasExtent(*this, m_pStretch, contentWidth, left, right);
     PaintBackground(*this, dc, left, right);
+    const RECT clip = CanvasClipBox(dc);
     for (const auto& child : GetChildren())
-        PaintAt(dc, child.get());
+        PaintItemAt(dc, child.get(), clip);
 }
 
 // ---------------------------------------------------------------- page
@@ -392,14 +384,15 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
         dc->DrawTextW(m_bodyText.GetBuffer(), -1, &r, format);
         dc->RestoreDC(saved);
     }
+    // Only what reaches the clip is painted: a large page costs what is in view.
+    const RECT clip = CanvasClipBox(dc);
     for (const auto& child : GetChildren())
-        PaintAt(dc, child.get());
+        PaintItemAt(dc, child.get(), clip);
     for (CItem* clone : m_clones)
-        if (clone)
-            PaintAt(dc, clone);
+        PaintItemAt(dc, clone, clip);
     if (m_pMaster2)
         for (const auto& child : m_pMaster2->GetChildren())
-            PaintAt(dc, child.get());
+            PaintItemAt(dc, child.get(), clip);
 }
 
 // ---------------------------------------------------------------- folders

@@ -26,6 +26,11 @@ std::int64_t ShadowKernelTaps(int radius)
     return std::max<std::int64_t>(taps, 1);
 }
 
+bool SmoothRotationFits(int width, int height)
+{
+    return std::int64_t(std::max(0, width)) * std::int64_t(std::max(0, height)) <= kMaxSmoothRotationPixels;
+}
+
 WindowScan::WindowScan(const std::uint8_t* opacity, int sw, int sh, int k)
     : m_opacity(opacity), m_sw(sw), m_sh(sh), m_k(k), m_nx(sw + k),
       m_ringFull(std::size_t(k) * std::size_t(sw + k)), m_ringNonzero(std::size_t(k) * std::size_t(sw + k)),
@@ -133,8 +138,8 @@ int ClampShadowRadius(const std::uint8_t* opacity, int sw, int sh, int radius)
 
 CString ClampedMessage()
 {
-    return Translate("A shadow is too large to draw with its full softness; it is shown and published with less. "
-                     "The project keeps the values you set.");
+    return Translate("A picture or its shadow is too large to draw with its full quality; it is shown and published "
+                     "with less. The project keeps the values you set.");
 }
 
 void NoteClamped()

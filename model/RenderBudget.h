@@ -14,6 +14,13 @@ namespace render_budget {
 // some 0.35 ns a tap.
 constexpr std::int64_t kMaxShadowTaps = 250000000;
 
+// Pixels a rotation may mix smoothly from their neighbours (about 100 ms in an optimised
+// build); a larger rotated picture takes each pixel's nearest source pixel.
+constexpr std::int64_t kMaxSmoothRotationPixels = 8000000;
+
+// Whether a rotation into a picture of width x height stays under the ceiling when smooth.
+bool SmoothRotationFits(int width, int height);
+
 // Taps of the shadow kernel of a radius: the points strictly inside its circle.
 std::int64_t ShadowKernelTaps(int radius);
 

@@ -163,14 +163,18 @@ void CImageItemBase::Render(int state)
         ApplyEllipticalEdgeFade(B, m_nEdgeLeft, m_nEdgeRight, m_nEdgeTop, m_nEdgeBottom, std::clamp(m_nEdgeSize, 0, 100) / 100.0);
     if (m_dRotation != 0.0) {
         const std::uint32_t fill = tessel::ColorRefToPixel(m_crLayoutBack) | 0xFF000000u;
-        if (std::unique_ptr<CDib> rotated = B.Rotate(m_dRotation, fill, true, false))
-            B.Copy(*rotated);
+        if (std::unique_ptr<CDib> rotated = B.Rotate(m_dRotation, fill, true, false)) {
+            B = std::move(*rotated); // taken over, not copied: a large look is one allocation
+            B.SetOpaqueFlag(0);
+        }
     }
     if (m_nShadowKind > 0) {
         std::unique_ptr<CDib> shadow = MakeShadowBitmap(&B, 100 - std::clamp(m_nShadowTransparency, 0, 100), m_nShadowOffset,
             m_nShadowBlur + 1, tessel::ColorRefToPixel(m_crShadow) & 0x00FFFFFFu, m_crSecond);
-        if (shadow)
-            B.Copy(*shadow);
+        if (shadow) {
+            B = std::move(*shadow);
+            B.SetOpaqueFlag(0);
+        }
     }
 }
 

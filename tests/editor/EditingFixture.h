@@ -33,6 +33,22 @@ struct EditCanvas {
         f = std::make_unique<ViewFixture>(doc);
         f->view.SetCurrentPage(page);
     }
+    // The wizard's default site (the one the Tutorial starts from) plus the pages titled,
+    // shown on its home page.
+    struct NewSite {
+        std::vector<const char16_t*> pageTitles;
+    };
+    explicit EditCanvas(const NewSite& site)
+    {
+        doc.OnNewDocument();
+        page = doc.m_pages.front().get();
+        for (const char16_t* title : site.pageTitles) {
+            CWString t(title);
+            doc.AddPage(page, &t);
+        }
+        f = std::make_unique<ViewFixture>(doc);
+        f->view.SetCurrentPage(page);
+    }
     CItem* Add(int type, int x, int y, int w = 100, int h = 50, bool positioned = true)
     {
         CItem* item = CreateItem(type);

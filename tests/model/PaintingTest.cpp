@@ -1,5 +1,8 @@
 #include "framework/core/DcTestSupport.h"
 #include "model/GroupItem.h"
+#include "model/ItemFactory.h"
+#include "model/ItemPainting.h"
+#include "model/ItemTypes.h"
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -14,7 +17,10 @@
 #include "model/items/TextItem.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QImage>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -505,3 +511,138 @@ TEST_F(Painting, ResizingCodeAndLinks)
 }
 
 } // namespace
+
+namespace {
+
+// A page holding one item of every kind the factory makes, each with text, laid out on a
+// grid; bordered, each gets a thick border (anything drawn outside its margin shows),
+// else each box is made one pixel high (a size from a file), so a text runs on below it.
+std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items, bool bordered)
+{
+    auto page = std::make_unique<CPage>();
+    page->m_nWidth = 2000;
+    page->m_nHeight = 2000;
+    int n = 0;
+    for (int type = ITEM_GROUP; type <= ITEM_PICTURE; ++type) {
+        if (type == ITEM_HEADER_FOOTER || type == ITEM_MASTER || type == ITEM_FILE_RECORD)
+            continue;
+        // Low boxes leave the groups out: a text painted after a group's clip escapes its
+        // own clip (a fault of the drawing state outside the skipping tested here).
+        if (!bordered && (type == ITEM_GROUP || type == ITEM_FORM || type == ITEM_SLIDER))
+            continue;
+        CItem* item = CreateItem(type);
+        if (!item)
+            continue;
+        item->m_bPositioned = 1;
+        item->m_strText = CWString(u"Some words of the item's text that run long enough to wrap\r\nand a second line");
+        if (bordered) {
+            item->m_borders[BORDER_ALL].m_nStyle = kBorderSolid;
+            item->m_borders[BORDER_ALL].m_nWidth = 12;
+            item->m_borders[BORDER_ALL].m_color = RGB(200, 30, 30);
+        }
+        if (item->m_nWidth < 20)
+            item->m_nWidth = 120;
+        if (item->m_nHeight < 20)
+            item->m_nHeight = 60;
+        item->m_nX = 60 + (n % 8) * 240;
+        item->m_nY = 60 + (n / 8) * 240;
+        page->AddChild(item);
+        items.push_back(item);
+        ++n;
+    }
+    page->RecalcLayout();
+    for (CItem* item : items) {
+        item->RecalcLayout();
+        if (!bordered)
+            item->m_nHeight = 1;
+    }
+    return page;
+}
+
+QImage PaintPage(CPage& page, CPoint at, std::uint64_t& painted, bool culling)
+{
+    canvas_culling::SetEnabled(culling);
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const std::uint64_t before = canvas_culling::PaintedItems();
+    {
+        CDC dc(&image);
+        dc.SetViewportOrg(-at.x, -at.y);
+        page.DrawCanvas(&dc, 300);
+    }
+    painted = canvas_culling::PaintedItems() - before;
+    canvas_culling::SetEnabled(true);
+    return image;
+}
+
+} // namespace
+
+class SkippingOutsideTheClip : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { dctest::EnsureGuiApplication(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Painting, SkippingOutsideTheClip, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("Bordered") : std::string("LowBoxes"); });
+
+TEST_P(SkippingOutsideTheClip, ChangesNoPixel)
+{
+    std::vector<CItem*> items;
+    std::unique_ptr<CPage> page = EveryKindPage(items, GetParam());
+    ASSERT_GT(items.size(), 35u);
+    std::uint64_t saved = 0;
+    for (CItem* item : items) {
+        const CRect r = item->GetRect();
+        // A 300 x 200 window over the item, and one and fifteen pixels beyond each side
+        // (just past the margin of a border of 12, plus 2).
+        std::vector<CPoint> at = {{r.left - 10, r.top - 10}};
+        for (int d : {1, 15}) {
+            at.push_back({r.right + d, r.top - 20});
+            at.push_back({r.left - 300 - d, r.top - 20});
+            at.push_back({r.left - 20, r.bottom + d});
+            at.push_back({r.left - 20, r.top - 200 - d});
+        }
+        for (const CPoint& p : at) {
+            std::uint64_t all = 0, some = 0;
+            const QImage reference = PaintPage(*page, p, all, false);
+            const QImage culled = PaintPage(*page, p, some, true);
+            ASSERT_TRUE(culled == reference) << "kind " << item->m_nType << ", window at " << p.x << "," << p.y;
+            EXPECT_EQ(all, items.size());
+            saved += all - some;
+        }
+    }
+    // Pictures, shapes, symbols, paragraphs and boxes (at least five of them in each
+    // window's paint) are skipped out of view.
+    EXPECT_GT(saved, items.size() * 9 * 5);
+}
+
+TEST_F(Painting, PaintedBoxHoldsTextThatRunsOnPastItsBox)
+{
+    // Texts and headings lower and narrower than their text (a size from a file): every
+    // pixel they paint lies in the painted box the mouse finds them by.
+    for (int type : {ITEM_TEXT, ITEM_HEADING, ITEM_PREFORMATTED_TEXT, ITEM_HTML, ITEM_PHP, ITEM_JAVASCRIPT}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<CItem> item(CreateItem(type));
+        ASSERT_TRUE(item);
+        item->m_strText = CWString(u"Welcome to our website, a line that wraps\r\nUnbreakablewordwiderthanthebox");
+        item->m_nTextAlign = 2;
+        item->RecalcLayout();
+        item->m_nX = 200;
+        item->m_nY = 100;
+        item->m_nWidth = 90;
+        item->m_nHeight = 6;
+        Canvas c(600, 400);
+        const int saved = c.dc.SaveDC();
+        c.dc.SetViewportOrg(item->m_nX, item->m_nY);
+        item->Draw(&c.dc);
+        c.dc.RestoreDC(saved);
+        const CRect box = ItemPaintedBox(*item);
+        EXPECT_GT(box.Height(), 6) << "the text runs on below the box";
+        const CRect ink = c.Ink();
+        EXPECT_GT(ink.Height(), 12);
+        CRect both;
+        both.UnionRect(box, ink);
+        EXPECT_EQ(both, box) << "ink " << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << " box " << box.left
+                             << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}

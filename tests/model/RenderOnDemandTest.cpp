@@ -4,8 +4,12 @@
 #include "PictureTestSupport.h"
 #include "RenderedReference.h"
 
+#include "framework/core/CFile.h"
+#include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
 #include "framework/core/MessageBox.h"
+#include "model/Clipboard.h"
+#include "model/GroupItem.h"
 #include "model/BitmapEffects.h"
 #include "model/RenderBudget.h"
 #include "model/items/ArtisticTextItem.h"
@@ -16,6 +20,8 @@
 #include "model/items/SymbolItem.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -24,9 +30,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -459,3 +467,148 @@ TEST_F(RenderOnDemand, CraftedShapeWithTheLargestBlurRendersInBoundedTime)
 }
 
 } // namespace
+
+namespace {
+
+// A clipboard stream of one shape drawn at w x h and turned by degrees.
+std::vector<BYTE> RotatedShapeStream(int w, int h, double degrees)
+{
+    CGroupItem source;
+    auto* shape = new CShapeItem;
+    shape->m_nFrameShape = 1;
+    shape->m_nRenderWidth = w;
+    shape->m_nRenderHeight = h;
+    shape->m_nSupersampling = 0;
+    shape->m_dRotation = degrees;
+    shape->m_bSelected = 1;
+    source.AddChild(shape);
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    WriteSelection(source, store, false);
+    store.Close();
+    return out.Detach();
+}
+
+// The look of the pasted shape and the same shape unturned, turned the nearest-pixel way.
+struct PastedTurn {
+    CGroupItem group;
+    CDib nearest;
+    CImageItemBase* pasted = nullptr;
+};
+
+void PasteTurned(PastedTurn& out, int w, int h, double degrees)
+{
+    const std::vector<BYTE> stream = RotatedShapeStream(w, h, degrees);
+    int counter = 1;
+    ASSERT_EQ(PasteItemStream(out.group, stream.data(), stream.size(), counter, true), 1);
+    out.pasted = dynamic_cast<CImageItemBase*>(out.group.GetChild(0));
+    ASSERT_TRUE(out.pasted);
+    out.pasted->RecalcLayout(); // as the editor does after a paste
+    out.pasted->StateBitmap(0);  // and as its first paint does
+    CShapeItem flat;
+    flat.m_nFrameShape = 1;
+    flat.m_nRenderWidth = w;
+    flat.m_nRenderHeight = h;
+    flat.m_nSupersampling = 0;
+    flat.Render(0);
+    ASSERT_TRUE(flat.m_state[0].IsValid());
+    const std::uint32_t fill = tessel::ColorRefToPixel(out.pasted->m_crLayoutBack) | 0xFF000000u;
+    std::unique_ptr<CDib> turned = flat.m_state[0].Rotate(degrees, fill, false, false);
+    ASSERT_TRUE(turned && turned->IsValid());
+    out.nearest.Copy(*turned);
+}
+
+bool SamePixels(CDib& a, CDib& b)
+{
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return false;
+    const std::size_t n = std::size_t(a.GetWidth()) * std::size_t(a.GetHeight()) * 4;
+    const bool same = std::memcmp(a.Lock(), b.Lock(), n) == 0;
+    a.EndPixels();
+    b.EndPixels();
+    return same;
+}
+
+// The messages shown while it lives, on a ceiling that has told nothing yet.
+struct ToldMessages {
+    ToldMessages()
+    {
+        render_budget::Reset();
+        previous = SetMessageBoxHandler([this](const CString& text, const CString&, unsigned) {
+            told.push_back(text);
+            return IDOK;
+        });
+    }
+    ~ToldMessages()
+    {
+        SetMessageBoxHandler(previous);
+        render_budget::Reset();
+    }
+    std::vector<CString> told;
+    MessageBoxHandler previous;
+};
+
+} // namespace
+
+TEST_F(RenderOnDemand, PastedHugeTurnedPictureTakesTheNearestPixelsUnderTheCeiling)
+{
+    // A stream of a few hundred bytes asks for a 4000 x 3000 look turned by 30 degrees:
+    // some 23 million pixels, each of which a smooth turn mixes from up to nine neighbours.
+    std::optional<ToldMessages> messages(std::in_place);
+    QElapsedTimer clock;
+    clock.start();
+    PastedTurn huge;
+    PasteTurned(huge, 4000, 3000, 30.0);
+    RecordProperty("huge_turn_paste_ms", int(clock.elapsed()));
+    ASSERT_TRUE(huge.pasted);
+    const CSize size = CDib::RotatedSize(4000, 3000, 30.0, false);
+    ASSERT_FALSE(render_budget::SmoothRotationFits(size.cx, size.cy));
+    // One source pixel per result pixel: the bounded work, pixel for pixel.
+    EXPECT_TRUE(SamePixels(huge.pasted->m_state[0], huge.nearest));
+    EXPECT_TRUE(render_budget::WasClamped());
+    EXPECT_EQ(huge.pasted->m_dRotation, 30.0) << "the item keeps the turn the user set";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(messages->told.size(), 1u);
+    messages.reset();
+
+    // Under the ceiling the turn stays smooth: its edge pixels are mixed.
+    ToldMessages quiet;
+    PastedTurn small;
+    PasteTurned(small, 400, 300, 30.0);
+    ASSERT_TRUE(small.pasted);
+    EXPECT_FALSE(SamePixels(small.pasted->m_state[0], small.nearest));
+    EXPECT_FALSE(render_budget::WasClamped());
+}
+
+TEST_F(RenderOnDemand, PasteFuzzSeedsRenderUnderTheCeiling)
+{
+    // Every clipboard stream the paste fuzz target starts from (the turned huge look among
+    // them) pastes and renders; under a sanitizer too, so the bound is generous.
+    ToldMessages messages;
+    const char* root = std::getenv("TESSEL_SOURCE_DIR");
+    const QDir seeds(QString::fromUtf8(root ? root : ".") + QStringLiteral("/fuzz/seeds/paste"));
+    const QStringList names = seeds.entryList(QDir::Files);
+    ASSERT_FALSE(names.isEmpty()) << seeds.path().toStdString();
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(seeds.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QElapsedTimer clock;
+        clock.start();
+        CGroupItem group;
+        int counter = 1;
+        // A damaged stream is refused whole; the others paste and render.
+        if (PasteItemStream(group, bytes.constData(), std::size_t(bytes.size()), counter, true) < 0) {
+            EXPECT_EQ(group.GetChildCount(), 0);
+        }
+        for (int i = 0; i < group.GetChildCount(); ++i) {
+            CItem* item = group.GetChild(i);
+            item->RecalcLayout();
+            if (auto* picture = dynamic_cast<CImageItemBase*>(item))
+                picture->StateBitmap(0);
+        }
+        EXPECT_LT(clock.elapsed(), 60000);
+    }
+    EXPECT_TRUE(render_budget::WasClamped()) << "the turned huge look is among the seeds";
+}
