@@ -16,37 +16,37 @@
 namespace {
 
 const DlgControl kHtmlControls[] = {
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHeadCodeControls[] = {
     {IDC_STATIC, DlgKind::Static, "<head>", nullptr, 0},
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "</head>", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kJavaScriptControls[] = {
     {IDC_STATIC, DlgKind::Static, "<script type=\"text/javascript\">", nullptr, 0},
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "</script>", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHtmlLinkControls[] = {
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Open in new window", nullptr, 0},
+    {DHtmlLink::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlLink::kNewWindow, DlgKind::Check, "Open in new window", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHtmlImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Src:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlImage::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Open in new window", nullptr, 0},
+    {DHtmlImage::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlImage::kNewWindow, DlgKind::Check, "Open in new window", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -146,7 +146,7 @@ BOOL DCodeTextBase::OnInitDialog()
     return TRUE;
 }
 
-void DCodeTextBase::DoDataExchange(CDataExchange* pDX) { DDX_TextW(pDX, 1000, m_strCode); }
+void DCodeTextBase::DoDataExchange(CDataExchange* pDX) { DDX_TextW(pDX, kCode, m_strCode); }
 
 // ---- DHtml
 
@@ -238,15 +238,15 @@ DHtmlLink::DHtmlLink(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kHt
 
 void DHtmlLink::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, 1001, m_bNewWindow);
-    DDX_Text(pDX, 1000, m_strAddress);
+    DDX_Check(pDX, kNewWindow, m_bNewWindow);
+    DDX_Text(pDX, kAddress, m_strAddress);
 }
 
 DHtmlImage::DHtmlImage(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kHtmlImageTemplate); }
 
 void DHtmlImage::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, 1001, m_bNewWindow);
-    DDX_Text(pDX, 1000, m_strAddress);
-    DDX_Text(pDX, 1002, m_strSource);
+    DDX_Check(pDX, kNewWindow, m_bNewWindow);
+    DDX_Text(pDX, kAddress, m_strAddress);
+    DDX_Text(pDX, kSource, m_strSource);
 }

@@ -22,6 +22,9 @@ extern const DlgTemplate kHtmlImageTemplate;
 // What the three code dialogs share: the code box, the caller's caption.
 class DCodeTextBase : public CDialog {
 public:
+    // The dialogs' controls.
+    enum : UINT { kCode = 1000 };
+
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     QPlainTextEdit* Editor() const { return m_pEdit; }
@@ -62,6 +65,9 @@ public:
 
 class DHtmlLink : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT { kAddress = 1000, kNewWindow = 1001 };
+
     explicit DHtmlLink(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -71,6 +77,9 @@ public:
 
 class DHtmlImage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT { kAddress = 1000, kNewWindow = 1001, kSource = 1002 };
+
     explicit DHtmlImage(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
