@@ -30,6 +30,18 @@ int SmallerFontTwips(int twips, int fontHeight);
 
 class DEditText : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1162,
+        kFont = 1025,
+        kBackground = 1037,
+        kBorders = 1047,
+        kPadding = 1064,
+        kMargins = 1073,
+        kAllowTags = 1001,
+        kLineHeight = 1018,
+    };
+
     explicit DEditText(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
