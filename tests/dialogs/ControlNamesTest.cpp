@@ -26,7 +26,6 @@ const std::set<std::string> kNotYetNamed = {
     "EffectDialogs.cpp",
     "FieldDialogs.cpp",
     "FormDialogs.cpp",
-    "HeaderFooterDialogs.cpp",
     "ImageButtonDialog.cpp",
     "ImageDialogs.cpp",
     "LinkItemDialogs.cpp",
@@ -34,7 +33,6 @@ const std::set<std::string> kNotYetNamed = {
     "OverColorDialogs.cpp",
     "PageNameDialog.cpp",
     "PageSetup.cpp",
-    "PasteImage.cpp",
     "SiteListDialogs.cpp",
     "SizeDialogs.cpp",
     "SliderDialogs.cpp",
@@ -42,7 +40,6 @@ const std::set<std::string> kNotYetNamed = {
     "SmallPropertyDialogs.cpp",
     "TableDialogs.cpp",
     "TextMediaDialogs.cpp",
-    "Texture.cpp",
     "WidgetDialogs.cpp",
 };
 
