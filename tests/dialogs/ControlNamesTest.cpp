@@ -19,7 +19,6 @@ namespace {
 
 const std::set<std::string> kNotYetNamed = {
     "ActionDialogs.cpp",
-    "AdjustDialogs.cpp",
     "ArtisticTextDialogs.cpp",
     "Background.cpp",
     "ClassDialogs.cpp",
