@@ -58,7 +58,7 @@ build() { # dir, cmake args...
 
 mkdir -p build
 echo "== normal build"
-if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_WERROR=ON; then
   echo "== tests"
   # each case on its own, then every program whole with --gtest_shuffle (the ":shuffled" tests)
   (cd build/main && ctest -j "$JOBS" --output-on-failure --timeout 300) 2>&1 | tee build/main.ctest.log
