@@ -30,7 +30,6 @@ const std::set<std::string> kNotYetNamed = {
     "LinkItemDialogs.cpp",
     "MenuDialogs.cpp",
     "OverColorDialogs.cpp",
-    "PageSetup.cpp",
     "SiteListDialogs.cpp",
     "SizeDialogs.cpp",
     "SmallItemDialogs.cpp",
