@@ -25,7 +25,6 @@ const std::set<std::string> kNotYetNamed = {
     "EffectDialogs.cpp",
     "FieldDialogs.cpp",
     "FormDialogs.cpp",
-    "ImageButtonDialog.cpp",
     "ImageDialogs.cpp",
     "LinkItemDialogs.cpp",
     "MenuDialogs.cpp",
