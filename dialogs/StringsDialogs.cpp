@@ -10,10 +10,10 @@
 namespace {
 const DlgControl kStringsControls[] = {
     {DStrings::kList, DlgKind::Custom, nullptr, nullptr, 0},
-    {3, DlgKind::Button, "Add", nullptr, 0},
-    {6, DlgKind::Button, "Edit", nullptr, kDlgBeside},
-    {4, DlgKind::Button, "Delete", nullptr, kDlgBeside},
-    {5, DlgKind::Button, "Copy to Clipboard", nullptr, kDlgBeside},
+    {DStrings::kAdd, DlgKind::Button, "Add", nullptr, 0},
+    {DStrings::kEdit, DlgKind::Button, "Edit", nullptr, kDlgBeside},
+    {DStrings::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DStrings::kCopy, DlgKind::Button, "Copy to Clipboard", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Close", nullptr, kDlgBeside},
 };
@@ -47,10 +47,10 @@ CWString NamedStringPlaceholder(const CWString& key)
 DStrings::DStrings(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kStringsTemplate, [](CDialog& dlg, const DlgControl& row) { return new CReportList(&dlg, row.id); });
-    OnNotify(3, BN_CLICKED, [this] { OnAdd(); });
-    OnNotify(6, BN_CLICKED, [this] { OnEdit(); });
-    OnNotify(4, BN_CLICKED, [this] { OnDelete(); });
-    OnNotify(5, BN_CLICKED, [this] { OnCopy(); });
+    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
+    OnNotify(kEdit, BN_CLICKED, [this] { OnEdit(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kCopy, BN_CLICKED, [this] { OnCopy(); });
     OnNotify(kList, LVN_ITEMCHANGED, [this] { SetButtons(); });
     OnNotify(kList, LVN_CLICK, [this] { SetButtons(); });
     resize(460, 320);
@@ -86,7 +86,7 @@ void DStrings::FillRow(int row)
 void DStrings::SetButtons()
 {
     const bool any = !List()->GetSelectedRows().empty();
-    for (int id : {4, 5, 6})
+    for (int id : {kDelete, kCopy, kEdit})
         EnableDlgItem(id, any);
 }
 

@@ -20,6 +20,10 @@ public:
     // The dialog's controls.
     enum : UINT {
         kList = 1078,
+        kAdd = 3,
+        kDelete = 4,
+        kCopy = 5,
+        kEdit = 6,
     };
 
     explicit DStrings(QWidget* parent = nullptr);

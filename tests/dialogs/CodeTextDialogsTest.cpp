@@ -194,7 +194,8 @@ TEST(HtmlDialog, ButtonsWithoutACommandAreDisabled)
         ASSERT_NE(dlg.ToolBar()->Action(id), nullptr) << id;
         EXPECT_FALSE(dlg.ToolBar()->Action(id)->isEnabled()) << id;
     }
-    for (UINT id : {ID_EDIT_CUT_TEXT, ID_TEXT_BOLD, ID_TEXT_SIZE_36, ID_TEXT_COLOR, ID_TEXT_LINK, ID_HTML_IMAGE, ID_HTML_H6}) {
+    for (UINT id : std::initializer_list<UINT>{ID_EDIT_CUT_TEXT, ID_TEXT_BOLD, ID_TEXT_SIZE_36, ID_TEXT_COLOR, ID_TEXT_LINK,
+                                             ID_HTML_IMAGE, ID_HTML_H6}) {
         ASSERT_NE(dlg.ToolBar()->Action(id), nullptr) << id;
         EXPECT_TRUE(dlg.ToolBar()->Action(id)->isEnabled()) << id;
     }
