@@ -11,35 +11,35 @@
 
 namespace {
 const DlgControl kHueControls[] = {
-    {1046, DlgKind::Custom, nullptr, nullptr, 0},
-    {1048, DlgKind::Static, "0", nullptr, kDlgBeside},
+    {DHue::kHue, DlgKind::Custom, nullptr, nullptr, 0},
+    {DHue::kHueValue, DlgKind::Static, "0", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kBrightnessContrastControls[] = {
     {IDC_STATIC, DlgKind::Static, "Brightness", nullptr, 0},
-    {1046, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
-    {1048, DlgKind::Static, "0", nullptr, kDlgBeside},
+    {DBrightnessContrast::kBrightness, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
+    {DBrightnessContrast::kBrightnessValue, DlgKind::Static, "0", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Contrast", nullptr, 0},
-    {3, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
-    {1044, DlgKind::Static, "0", nullptr, kDlgBeside},
+    {DBrightnessContrast::kContrast, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
+    {DBrightnessContrast::kContrastValue, DlgKind::Static, "0", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Midtones", nullptr, 0},
-    {1057, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
-    {1054, DlgKind::Static, "0", nullptr, kDlgBeside},
+    {DBrightnessContrast::kMidtones, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
+    {DBrightnessContrast::kMidtonesValue, DlgKind::Static, "0", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kSaturationControls[] = {
-    {1046, DlgKind::Custom, nullptr, nullptr, 0},
-    {1048, DlgKind::Static, "0", nullptr, kDlgBeside},
+    {DSaturation::kSaturation, DlgKind::Custom, nullptr, nullptr, 0},
+    {DSaturation::kSaturationValue, DlgKind::Static, "0", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kMakeTransparentControls[] = {
-    {1025, DlgKind::Button, "Background Color", nullptr, 0},
+    {DMakeTransparent::kBackgroundColor, DlgKind::Button, "Background Color", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Threshold", nullptr, 0},
-    {1051, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
-    {1015, DlgKind::Static, "%d", nullptr, kDlgBeside},
+    {DMakeTransparent::kThreshold, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
+    {DMakeTransparent::kThresholdValue, DlgKind::Static, "%d", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -154,7 +154,7 @@ void DAdjustBase::Send(int kind, const int* values)
 DHue::DHue(QWidget* parent) : DAdjustBase(parent)
 {
     BuildDialog(*this, kHueTemplate, MakeSlider);
-    Bind({1046, 1048, &m_nHue, -180, 180, "\xC2\xB0"}); // a degree sign after the number
+    Bind({kHue, kHueValue, &m_nHue, -180, 180, "\xC2\xB0"}); // a degree sign after the number
 }
 
 BOOL DHue::OnInitDialog()
@@ -168,16 +168,16 @@ BOOL DHue::OnInitDialog()
 DBrightnessContrast::DBrightnessContrast(QWidget* parent) : DAdjustBase(parent)
 {
     BuildDialog(*this, kBrightnessContrastTemplate, MakeSlider);
-    Bind({1046, 1048, &m_tone.brightness, -100, 100, ""});
-    Bind({3, 1044, &m_tone.contrast, -100, 100, ""});
-    Bind({1057, 1054, &m_tone.midtones, -100, 100, ""});
+    Bind({kBrightness, kBrightnessValue, &m_tone.brightness, -100, 100, ""});
+    Bind({kContrast, kContrastValue, &m_tone.contrast, -100, 100, ""});
+    Bind({kMidtones, kMidtonesValue, &m_tone.midtones, -100, 100, ""});
 }
 
 BOOL DBrightnessContrast::OnInitDialog()
 {
     m_tone.brightness = m_tone.contrast = 0; // midtones stay as constructed
     DAdjustBase::OnInitDialog();
-    if (QSlider* midtones = Slider(*this, 1057); midtones && m_tone.midtones != 0) {
+    if (QSlider* midtones = Slider(*this, kMidtones); midtones && m_tone.midtones != 0) {
         const QSignalBlocker quiet(midtones);
         midtones->setValue(m_tone.midtones);
     }
@@ -194,7 +194,7 @@ void DBrightnessContrast::SendPreview()
 DSaturation::DSaturation(QWidget* parent) : DAdjustBase(parent)
 {
     BuildDialog(*this, kSaturationTemplate, MakeSlider);
-    Bind({1046, 1048, &m_nSaturation, -100, 100, ""});
+    Bind({kSaturation, kSaturationValue, &m_nSaturation, -100, 100, ""});
 }
 
 BOOL DSaturation::OnInitDialog()
@@ -208,14 +208,14 @@ BOOL DSaturation::OnInitDialog()
 DMakeTransparent::DMakeTransparent(QWidget* parent) : DAdjustBase(parent)
 {
     BuildDialog(*this, kMakeTransparentTemplate, MakeSlider);
-    Bind({1051, 1015, &m_key.threshold, 0, 255, ""});
-    OnNotify(1025, BN_CLICKED, [this] { OnBackgroundColor(); });
+    Bind({kThreshold, kThresholdValue, &m_key.threshold, 0, 255, ""});
+    OnNotify(kBackgroundColor, BN_CLICKED, [this] { OnBackgroundColor(); });
 }
 
 BOOL DMakeTransparent::OnInitDialog()
 {
     DAdjustBase::OnInitDialog();
-    if (QSlider* slider = Slider(*this, 1051); slider && m_key.threshold != 0) {
+    if (QSlider* slider = Slider(*this, kThreshold); slider && m_key.threshold != 0) {
         const QSignalBlocker quiet(slider);
         slider->setValue(m_key.threshold);
     }

@@ -63,6 +63,9 @@ private:
 
 class DHue : public DAdjustBase {
 public:
+    // The dialog's controls.
+    enum : UINT { kHue = 1046, kHueValue = 1048 };
+
     explicit DHue(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     int m_nHue = 0; // degrees, -180..180
@@ -73,6 +76,9 @@ protected:
 
 class DBrightnessContrast : public DAdjustBase {
 public:
+    // The dialog's controls.
+    enum : UINT { kBrightness = 1046, kBrightnessValue = 1048, kContrast = 3, kContrastValue = 1044, kMidtones = 1057, kMidtonesValue = 1054 };
+
     explicit DBrightnessContrast(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     ToneAdjustment m_tone;
@@ -83,6 +89,9 @@ protected:
 
 class DSaturation : public DAdjustBase {
 public:
+    // The dialog's controls.
+    enum : UINT { kSaturation = 1046, kSaturationValue = 1048 };
+
     explicit DSaturation(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     int m_nSaturation = 0; // -100..100
@@ -93,6 +102,9 @@ protected:
 
 class DMakeTransparent : public DAdjustBase {
 public:
+    // The dialog's controls.
+    enum : UINT { kBackgroundColor = 1025, kThreshold = 1051, kThresholdValue = 1015 };
+
     explicit DMakeTransparent(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     TransparencyKey m_key; // white, threshold 0

@@ -16,66 +16,66 @@
 namespace {
 
 const DlgControl kHtmlControls[] = {
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHeadCodeControls[] = {
     {IDC_STATIC, DlgKind::Static, "<head>", nullptr, 0},
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "</head>", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kJavaScriptControls[] = {
     {IDC_STATIC, DlgKind::Static, "<script type=\"text/javascript\">", nullptr, 0},
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "</script>", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHtmlLinkControls[] = {
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Open in new window", nullptr, 0},
+    {DHtmlLink::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlLink::kNewWindow, DlgKind::Check, "Open in new window", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHtmlImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Src:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlImage::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Open in new window", nullptr, 0},
+    {DHtmlImage::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlImage::kNewWindow, DlgKind::Check, "Open in new window", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgToolButton kHtmlButtons[] = {
-    {ID_HTML_CUT, "Cut", "\xE2\x9C\x82"},
-    {ID_HTML_COPY, "Copy", "Cp"},
-    {ID_HTML_PASTE, "Paste", "P"},
-    {ID_HTML_UNDO, "Undo", "\xE2\x86\xB6"},
+    {ID_EDIT_CUT_TEXT, "Cut", "\xE2\x9C\x82"},
+    {ID_EDIT_COPY_TEXT, "Copy", "Cp"},
+    {ID_EDIT_PASTE_PLAIN, "Paste", "P"},
+    {ID_EDIT_UNDO_TEXT, "Undo", "\xE2\x86\xB6"},
     {0, nullptr, nullptr},
-    {ID_HTML_BOLD, "Bold", "B"},
-    {ID_HTML_ITALIC, "Italic", "I"},
-    {ID_HTML_UNDERLINE, "Underline", "U"},
-    {ID_HTML_STRIKE, "Strike-through", "S"},
-    {ID_HTML_TELETYPE, "Teletype", "tt"},
-    {ID_HTML_COLOR, "Text Color", "A"},
+    {ID_TEXT_BOLD, "Bold", "B"},
+    {ID_TEXT_ITALIC, "Italic", "I"},
+    {ID_TEXT_UNDERLINE, "Underline", "U"},
+    {ID_TEXT_STRIKEOUT, "Strike-through", "S"},
+    {ID_TEXT_TELETYPE, "Teletype", "tt"},
+    {ID_TEXT_COLOR, "Text Color", "A"},
     {0, nullptr, nullptr},
-    {ID_HTML_SIZE_7, "Font Size 7", "7"},
-    {ID_HTML_SIZE_6, "Font Size 6", "6"},
-    {ID_HTML_SIZE_5, "Font Size 5", "5"},
-    {ID_HTML_SIZE_4, "Font Size 4", "4"},
-    {ID_HTML_SIZE_3, "Font Size 3", "3"},
-    {ID_HTML_SIZE_2, "Font Size 2", "2"},
-    {ID_HTML_SIZE_1, "Font Size 1", "1"},
+    {ID_TEXT_SIZE_36, "Font Size 7", "7"},
+    {ID_TEXT_SIZE_24, "Font Size 6", "6"},
+    {ID_TEXT_SIZE_18, "Font Size 5", "5"},
+    {ID_TEXT_SIZE_13, "Font Size 4", "4"},
+    {ID_TEXT_SIZE_12, "Font Size 3", "3"},
+    {ID_TEXT_SIZE_9, "Font Size 2", "2"},
+    {ID_TEXT_SIZE_7, "Font Size 1", "1"},
     {0, nullptr, nullptr},
-    {ID_HTML_LINK, "Link", "a"},
-    {ID_HTML_SPECIAL, "Special Character", "\xCE\xA9"},
+    {ID_TEXT_LINK, "Link", "a"},
+    {ID_TEXT_SPECIAL_CHAR, "Special Character", "\xCE\xA9"},
     {ID_HTML_IMAGE, "Image", "img"},
-    {ID_HTML_BULLET, "Bullet", "\xE2\x80\xA2"},
+    {ID_TEXT_BULLET, "Bullet", "\xE2\x80\xA2"},
     {0, nullptr, nullptr},
     {33020, "Heading 1", "H1"},
     {33021, "Heading 2", "H2"},
@@ -90,7 +90,7 @@ struct TagCommand {
     const char* tag;
 };
 const TagCommand kTagCommands[] = {
-    {ID_HTML_BOLD, "b"}, {ID_HTML_ITALIC, "i"}, {ID_HTML_UNDERLINE, "u"}, {ID_HTML_STRIKE, "s"}, {ID_HTML_TELETYPE, "tt"},
+    {ID_TEXT_BOLD, "b"}, {ID_TEXT_ITALIC, "i"}, {ID_TEXT_UNDERLINE, "u"}, {ID_TEXT_STRIKEOUT, "s"}, {ID_TEXT_TELETYPE, "tt"},
     {33020, "h1"},       {33021, "h2"},         {33022, "h3"},            {33023, "h4"},         {33024, "h5"},
     {33025, "h6"},
 };
@@ -98,8 +98,8 @@ const TagCommand kTagCommands[] = {
 const struct {
     UINT id;
     int size;
-} kSizeCommands[] = {{ID_HTML_SIZE_1, 1}, {ID_HTML_SIZE_2, 2}, {ID_HTML_SIZE_3, 3}, {ID_HTML_SIZE_4, 4},
-                     {ID_HTML_SIZE_5, 5}, {ID_HTML_SIZE_6, 6}, {ID_HTML_SIZE_7, 7}};
+} kSizeCommands[] = {{ID_TEXT_SIZE_7, 1}, {ID_TEXT_SIZE_9, 2}, {ID_TEXT_SIZE_12, 3}, {ID_TEXT_SIZE_13, 4},
+                     {ID_TEXT_SIZE_18, 5}, {ID_TEXT_SIZE_24, 6}, {ID_TEXT_SIZE_36, 7}};
 
 // A typed address as every other address writer stores it: what can never stand in an
 // address percent-encoded, then escaped for the attribute.
@@ -146,7 +146,7 @@ BOOL DCodeTextBase::OnInitDialog()
     return TRUE;
 }
 
-void DCodeTextBase::DoDataExchange(CDataExchange* pDX) { DDX_TextW(pDX, 1000, m_strCode); }
+void DCodeTextBase::DoDataExchange(CDataExchange* pDX) { DDX_TextW(pDX, kCode, m_strCode); }
 
 // ---- DHtml
 
@@ -155,10 +155,10 @@ DHtml::DHtml(QWidget* parent) : DCodeTextBase(parent, kHtmlTemplate)
     m_pToolBar = new CDialogToolBar(this, kHtmlButtons);
     layout()->setMenuBar(m_pToolBar);
     m_pEdit->setMinimumWidth(760); // room for the whole toolbar
-    OnCommand(ID_HTML_CUT, [this] { m_pEdit->cut(); });
-    OnCommand(ID_HTML_COPY, [this] { m_pEdit->copy(); });
-    OnCommand(ID_HTML_PASTE, [this] { m_pEdit->paste(); });
-    OnCommand(ID_HTML_UNDO, [this] { m_pEdit->undo(); });
+    OnCommand(ID_EDIT_CUT_TEXT, [this] { m_pEdit->cut(); });
+    OnCommand(ID_EDIT_COPY_TEXT, [this] { m_pEdit->copy(); });
+    OnCommand(ID_EDIT_PASTE_PLAIN, [this] { m_pEdit->paste(); });
+    OnCommand(ID_EDIT_UNDO_TEXT, [this] { m_pEdit->undo(); });
     for (const TagCommand& c : kTagCommands) {
         const QString tag = QString::fromLatin1(c.tag);
         OnCommand(c.id, [this, tag] {
@@ -169,8 +169,8 @@ DHtml::DHtml(QWidget* parent) : DCodeTextBase(parent, kHtmlTemplate)
         const int size = s.size;
         OnCommand(s.id, [this, size] { WrapSelection(QStringLiteral("<font size=%1>").arg(size), QStringLiteral("</font>")); });
     }
-    OnCommand(ID_HTML_COLOR, [this] { OnColor(); });
-    OnCommand(ID_HTML_LINK, [this] { OnLink(); });
+    OnCommand(ID_TEXT_COLOR, [this] { OnColor(); });
+    OnCommand(ID_TEXT_LINK, [this] { OnLink(); });
     OnCommand(ID_HTML_IMAGE, [this] { OnImage(); });
     // Special Character and Bullet have no command here: their buttons stay disabled.
     m_pToolBar->UpdateStates();
@@ -238,15 +238,15 @@ DHtmlLink::DHtmlLink(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kHt
 
 void DHtmlLink::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, 1001, m_bNewWindow);
-    DDX_Text(pDX, 1000, m_strAddress);
+    DDX_Check(pDX, kNewWindow, m_bNewWindow);
+    DDX_Text(pDX, kAddress, m_strAddress);
 }
 
 DHtmlImage::DHtmlImage(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kHtmlImageTemplate); }
 
 void DHtmlImage::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, 1001, m_bNewWindow);
-    DDX_Text(pDX, 1000, m_strAddress);
-    DDX_Text(pDX, 1002, m_strSource);
+    DDX_Check(pDX, kNewWindow, m_bNewWindow);
+    DDX_Text(pDX, kAddress, m_strAddress);
+    DDX_Text(pDX, kSource, m_strSource);
 }

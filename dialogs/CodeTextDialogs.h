@@ -3,22 +3,15 @@
 // that the caller takes back after OK; Tab and Enter are typed into the text.
 #pragma once
 #include "controls/DialogTemplate.h"
+#include "dialogs/TextToolbarIds.h"
 #include "framework/ui/Dialog.h"
 #include "model/WString.h"
 
 class CDialogToolBar;
 class QPlainTextEdit;
 
-// Toolbar commands of the HTML dialog.
-enum : UINT {
-    ID_HTML_CUT = 32831, ID_HTML_COPY = 32832, ID_HTML_PASTE = 32833, ID_HTML_UNDO = 32834,
-    ID_HTML_BOLD = 32835, ID_HTML_ITALIC = 32836, ID_HTML_UNDERLINE = 32837, ID_HTML_STRIKE = 32850,
-    ID_HTML_TELETYPE = 32961, ID_HTML_COLOR = 32838,
-    ID_HTML_SIZE_1 = 32843, ID_HTML_SIZE_2 = 32845, ID_HTML_SIZE_3 = 32846, ID_HTML_SIZE_4 = 32847,
-    ID_HTML_SIZE_5 = 32848, ID_HTML_SIZE_6 = 32849, ID_HTML_SIZE_7 = 32844,
-    ID_HTML_LINK = 32852, ID_HTML_SPECIAL = 32860, ID_HTML_IMAGE = 33026, ID_HTML_BULLET = 32923,
-    ID_HTML_H1 = 33020, ID_HTML_H6 = 33025,
-};
+// The HTML dialog's own toolbar commands; the rest are shared with the rich-text editor.
+enum : UINT { ID_HTML_IMAGE = 33026, ID_HTML_H1 = 33020, ID_HTML_H6 = 33025 };
 
 extern const DlgTemplate kHtmlTemplate;
 extern const DlgTemplate kHeadCodeTemplate;
@@ -29,6 +22,9 @@ extern const DlgTemplate kHtmlImageTemplate;
 // What the three code dialogs share: the code box, the caller's caption.
 class DCodeTextBase : public CDialog {
 public:
+    // The dialogs' controls.
+    enum : UINT { kCode = 1000 };
+
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     QPlainTextEdit* Editor() const { return m_pEdit; }
@@ -69,6 +65,9 @@ public:
 
 class DHtmlLink : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT { kAddress = 1000, kNewWindow = 1001 };
+
     explicit DHtmlLink(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -78,6 +77,9 @@ public:
 
 class DHtmlImage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT { kAddress = 1000, kNewWindow = 1001, kSource = 1002 };
+
     explicit DHtmlImage(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 

@@ -7,18 +7,18 @@
 
 namespace {
 const DlgControl kCodeViewControls[] = {
-    {1000, DlgKind::MultiEdit, nullptr, nullptr, kDlgReadOnly},
+    {DCodeView::kCode, DlgKind::MultiEdit, nullptr, nullptr, kDlgReadOnly},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
 };
 const DlgControl kCssControls[] = {
-    {1000, DlgKind::MultiEdit, nullptr, nullptr, kDlgReadOnly},
+    {DCss::kCode, DlgKind::MultiEdit, nullptr, nullptr, kDlgReadOnly},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 void SetUpCodeEdit(CDialog& dlg)
 {
-    auto* edit = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(1000));
+    auto* edit = qobject_cast<QPlainTextEdit*>(dlg.GetDlgItem(DCodeView::kCode));
     edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     dlg.resize(640, 480);
 }
@@ -36,7 +36,7 @@ DCodeView::DCodeView(QWidget* parent) : CDialog(parent)
 BOOL DCodeView::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    qobject_cast<QPlainTextEdit*>(GetDlgItem(1000))->setPlainText(QString::fromUtf8(m_strText.GetString()));
+    qobject_cast<QPlainTextEdit*>(GetDlgItem(kCode))->setPlainText(QString::fromUtf8(m_strText.GetString()));
     if (!m_strCaption.IsEmpty())
         setWindowTitle(windowTitle() + QStringLiteral(" : ") + m_strCaption.ToQString());
     return TRUE;
@@ -52,6 +52,6 @@ BOOL DCss::OnInitDialog()
 {
     setWindowTitle(m_strFileName.ToQString());
     CDialog::OnInitDialog();
-    qobject_cast<QPlainTextEdit*>(GetDlgItem(1000))->setPlainText(QString::fromUtf8(m_strCss.GetString()));
+    qobject_cast<QPlainTextEdit*>(GetDlgItem(kCode))->setPlainText(QString::fromUtf8(m_strCss.GetString()));
     return TRUE;
 }

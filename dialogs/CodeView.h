@@ -5,6 +5,11 @@
 
 class DCodeView : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kCode = 1000,
+    };
+
     explicit DCodeView(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 
@@ -14,6 +19,11 @@ public:
 
 class DCss : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kCode = DCodeView::kCode, // the shared code box setup addresses both as one
+    };
+
     explicit DCss(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 

@@ -26,15 +26,15 @@
 
 namespace {
 const DlgControl kEditTextControls[] = {
-    {1162, DlgKind::Custom, nullptr, nullptr, 0},
-    {1025, DlgKind::Button, "Font", nullptr, 0},
-    {1037, DlgKind::Button, "Background", nullptr, kDlgBeside},
-    {1047, DlgKind::Button, "Borders", nullptr, kDlgBeside},
-    {1064, DlgKind::Button, "Padding", nullptr, kDlgBeside},
-    {1073, DlgKind::Button, "Margins", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Allow Tags < >", nullptr, 0},
+    {DEditText::kText, DlgKind::Custom, nullptr, nullptr, 0},
+    {DEditText::kFont, DlgKind::Button, "Font", nullptr, 0},
+    {DEditText::kBackground, DlgKind::Button, "Background", nullptr, kDlgBeside},
+    {DEditText::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DEditText::kPadding, DlgKind::Button, "Padding", nullptr, kDlgBeside},
+    {DEditText::kMargins, DlgKind::Button, "Margins", nullptr, kDlgBeside},
+    {DEditText::kAllowTags, DlgKind::Check, "Allow Tags < >", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Line Height:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DEditText::kLineHeight, DlgKind::Combo, nullptr,
      "<default>|110%|120%|130%|140%|150%|160%|170%|180%|190%|200%|210%|220%|230%|240%|250%|260%|270%|280%|290%|300%",
      kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
@@ -149,15 +149,15 @@ DEditText::DEditText(QWidget* parent) : CDialog(parent)
     connect(m_pEdit, &QTextEdit::undoAvailable, this, update);
     connect(m_pEdit->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int added) { LimitText(position, added); });
-    OnNotify(1018, CBN_SELCHANGE, [this] { OnLineHeight(); });
-    OnNotify(1025, BN_CLICKED, [this] { OnFont(); });
-    OnNotify(1037, BN_CLICKED, [this] {
+    OnNotify(kLineHeight, CBN_SELCHANGE, [this] { OnLineHeight(); });
+    OnNotify(kFont, BN_CLICKED, [this] { OnFont(); });
+    OnNotify(kBackground, BN_CLICKED, [this] {
         if (m_pItem && m_pItem->m_pFill)
             ChooseColorDlg(m_pItem->m_pFill->m_crColor, "Background Color", TRUE);
     });
-    OnNotify(1047, BN_CLICKED, [this] { EditItemBorders(m_pItem); });
-    OnNotify(1064, BN_CLICKED, [this] { OnPadding(); });
-    OnNotify(1073, BN_CLICKED, [] {}); // "Margins" has no action
+    OnNotify(kBorders, BN_CLICKED, [this] { EditItemBorders(m_pItem); });
+    OnNotify(kPadding, BN_CLICKED, [this] { OnPadding(); });
+    OnNotify(kMargins, BN_CLICKED, [] {}); // "Margins" has no action
 }
 
 BOOL DEditText::OnInitDialog()
@@ -180,8 +180,8 @@ void DEditText::DoDataExchange(CDataExchange* pDX)
 {
     if (!m_pItem)
         return;
-    DDX_Check(pDX, 1001, m_pItem->m_bRawText);
-    DDX_CBIndex(pDX, 1018, m_pItem->m_nLineHeight);
+    DDX_Check(pDX, kAllowTags, m_pItem->m_bRawText);
+    DDX_CBIndex(pDX, kLineHeight, m_pItem->m_nLineHeight);
 }
 
 void DEditText::OnOK()
@@ -424,7 +424,7 @@ void DEditText::OnPadding()
 
 void DEditText::OnLineHeight()
 {
-    const int entry = qobject_cast<QComboBox*>(GetDlgItem(1018))->currentIndex();
+    const int entry = qobject_cast<QComboBox*>(GetDlgItem(kLineHeight))->currentIndex();
     const int fontHeight = m_pItem ? int(m_pItem->m_lfText->lfHeight) : -16;
     QTextBlockFormat bf;
     if (entry <= 0)

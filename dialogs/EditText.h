@@ -4,6 +4,7 @@
 // at OK; what the side buttons and new links write goes into the item at once, so the
 // opener's edit scope is what takes it back on Cancel.
 #pragma once
+#include "dialogs/TextToolbarIds.h"
 #include "framework/ui/Dialog.h"
 
 class CDialogToolBar;
@@ -13,14 +14,10 @@ class CPage;
 class CParagraphItem;
 class QTextEdit;
 
+// The rich-text toolbar's own commands; the rest are shared with the HTML dialog.
 enum : UINT {
-    ID_EDIT_CUT_TEXT = 32831, ID_EDIT_COPY_TEXT = 32832, ID_EDIT_PASTE_PLAIN = 32833, ID_EDIT_PASTE_RICH = 32842,
-    ID_EDIT_UNDO_TEXT = 32834, ID_TEXT_ALIGN_LEFT = 32988, ID_TEXT_ALIGN_CENTER = 32989, ID_TEXT_ALIGN_RIGHT = 32990,
-    ID_TEXT_ALIGN_JUSTIFY = 33068, ID_TEXT_BOLD = 32835, ID_TEXT_ITALIC = 32836, ID_TEXT_UNDERLINE = 32837,
-    ID_TEXT_STRIKEOUT = 32850, ID_TEXT_TELETYPE = 32961, ID_TEXT_COLOR = 32838, ID_TEXT_PLAIN = 32851,
-    ID_TEXT_SMALLER = 32862, ID_TEXT_LARGER = 32863, ID_TEXT_SIZE_7 = 32843, ID_TEXT_SIZE_9 = 32845,
-    ID_TEXT_SIZE_12 = 32846, ID_TEXT_SIZE_13 = 32847, ID_TEXT_SIZE_18 = 32848, ID_TEXT_SIZE_24 = 32849,
-    ID_TEXT_SIZE_36 = 32844, ID_TEXT_LINK = 32852, ID_TEXT_SPECIAL_CHAR = 32860, ID_TEXT_BULLET = 32923,
+    ID_EDIT_PASTE_RICH = 32842, ID_TEXT_ALIGN_LEFT = 32988, ID_TEXT_ALIGN_CENTER = 32989, ID_TEXT_ALIGN_RIGHT = 32990,
+    ID_TEXT_ALIGN_JUSTIFY = 33068, ID_TEXT_PLAIN = 32851, ID_TEXT_SMALLER = 32862, ID_TEXT_LARGER = 32863,
 };
 
 // Longest text the editor takes.
@@ -33,6 +30,18 @@ int SmallerFontTwips(int twips, int fontHeight);
 
 class DEditText : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1162,
+        kFont = 1025,
+        kBackground = 1037,
+        kBorders = 1047,
+        kPadding = 1064,
+        kMargins = 1073,
+        kAllowTags = 1001,
+        kLineHeight = 1018,
+    };
+
     explicit DEditText(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

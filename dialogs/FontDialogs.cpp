@@ -13,19 +13,19 @@
 namespace {
 const DlgControl kFontControls[] = {
     {IDC_STATIC, DlgKind::Static, "Face Name:", nullptr, 0},
-    {1018, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
+    {DFont::kFace, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Google Font*:", nullptr, 0},
-    {1022, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "...", nullptr, kDlgBeside},
+    {DFont::kWebFont, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
+    {DFont::kBrowseWebFonts, DlgKind::Button, "...", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Font Size:", nullptr, 0},
-    {1066, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
+    {DFont::kSize, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Bold:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, "normal|bold|", kDlgBeside},
+    {DFont::kBold, DlgKind::Combo, nullptr, "normal|bold|", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Italic:", nullptr, 0},
-    {1021, DlgKind::Combo, nullptr, "normal|italic|", kDlgBeside},
+    {DFont::kItalic, DlgKind::Combo, nullptr, "normal|italic|", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Underline:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
-    {1019, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
+    {DFont::kUnderline, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
+    {DFont::kColor, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
     {IDC_STATIC, DlgKind::Static, "*Google fonts visible in browser only", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
@@ -33,28 +33,28 @@ const DlgControl kFontControls[] = {
 
 const DlgControl kFontStyleControls[] = {
     {IDC_STATIC, DlgKind::Static, "Face Name:", nullptr, 0},
-    {1018, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
+    {DFontStyle::kFace, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Google Font*:", nullptr, 0},
-    {1022, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "...", nullptr, kDlgBeside},
+    {DFontStyle::kWebFont, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
+    {DFontStyle::kBrowseWebFonts, DlgKind::Button, "...", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Font Size:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFontStyle::kSize, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Bold", nullptr, 0},
-    {1009, DlgKind::Check, "Italic", nullptr, kDlgBeside},
-    {1019, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
-    {1020, DlgKind::Color, "Background Color", nullptr, kDlgNoColor},
-    {1021, DlgKind::Color, "Line Color", nullptr, kDlgNoColor},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFontStyle::kBold, DlgKind::Check, "Bold", nullptr, 0},
+    {DFontStyle::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DFontStyle::kTextColor, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
+    {DFontStyle::kBackColor, DlgKind::Color, "Background Color", nullptr, kDlgNoColor},
+    {DFontStyle::kLineColor, DlgKind::Color, "Line Color", nullptr, kDlgNoColor},
+    {DFontStyle::kLineWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Space Before:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFontStyle::kSpaceBefore, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Space After:", nullptr, 0},
-    {1203, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFontStyle::kSpaceAfter, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Line Height:", nullptr, 0},
-    {1023, DlgKind::Combo, nullptr,
+    {DFontStyle::kLineHeight, DlgKind::Combo, nullptr,
      "<default>|110%|120%|130%|140%|150%|160%|170%|180%|190%|200%|210%|220%|230%|240%|250%|260%|270%|280%|290%|300%",
      kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "*Google fonts visible in browser only", nullptr, 0},
@@ -76,11 +76,11 @@ void AddEntries(CDialog& dlg, int id, const std::vector<CString>& entries)
 void SetUpFontLists(CDialog& dlg, int sizeList)
 {
     const FontLists& lists = GetFontLists();
-    AddEntries(dlg, 1018, lists.faces);
-    AddEntries(dlg, 1022, lists.webFonts);
+    AddEntries(dlg, DFont::kFace, lists.faces);
+    AddEntries(dlg, DFont::kWebFont, lists.webFonts);
     if (sizeList)
         AddEntries(dlg, sizeList, lists.sizes);
-    dlg.OnNotify(1025, BN_CLICKED, [] { ShellOpen(kWebFontCatalogue); });
+    dlg.OnNotify(DFont::kBrowseWebFonts, BN_CLICKED, [] { ShellOpen(kWebFontCatalogue); });
 }
 
 // A number shown only when above 0; an empty field stores 0.
@@ -126,7 +126,7 @@ const FontLists& GetFontLists()
 DFont::DFont(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kFontTemplate);
-    SetUpFontLists(*this, 1066);
+    SetUpFontLists(*this, kSize);
 }
 
 BOOL DFont::OnInitDialog()
@@ -139,13 +139,13 @@ BOOL DFont::OnInitDialog()
 
 void DFont::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBStringExact(pDX, 1018, m_strFace);
-    DDX_CBStringExact(pDX, 1022, m_strWebFont);
-    DDX_PositiveOrBlank(pDX, 1066, m_nSize);
-    DDX_CBIndex(pDX, 1020, m_nBold);
-    DDX_CBIndex(pDX, 1021, m_nItalic);
-    DDX_CBIndex(pDX, 1036, m_nUnderline);
-    DdxUserData(pDX, 1019, m_crColor);
+    DDX_CBStringExact(pDX, kFace, m_strFace);
+    DDX_CBStringExact(pDX, kWebFont, m_strWebFont);
+    DDX_PositiveOrBlank(pDX, kSize, m_nSize);
+    DDX_CBIndex(pDX, kBold, m_nBold);
+    DDX_CBIndex(pDX, kItalic, m_nItalic);
+    DDX_CBIndex(pDX, kUnderline, m_nUnderline);
+    DdxUserData(pDX, kColor, m_crColor);
 }
 
 // ---- DFontStyle
@@ -176,16 +176,16 @@ void DFontStyle::OnOK()
 void DFontStyle::DoDataExchange(CDataExchange* pDX)
 {
     CTextStyle& s = m_edit;
-    DDX_CBStringExact(pDX, 1018, s.m_strFamily);
-    DDX_CBStringExact(pDX, 1022, s.m_strWebFont);
-    DDX_PositiveOrBlank(pDX, 1000, s.m_nSize);
-    DDX_Check(pDX, 1001, s.m_nBold);
-    DDX_Check(pDX, 1009, s.m_nItalic);
-    DdxUserData(pDX, 1019, s.m_crText);
-    DdxUserData(pDX, 1020, s.m_crBack);
-    DdxUserData(pDX, 1021, s.m_crBorder);
-    DDX_PositiveOrBlank(pDX, 1003, s.m_nBorderWidth);
-    DDX_Text(pDX, 1002, s.m_nMarginTop);
-    DDX_Text(pDX, 1203, s.m_nMarginBottom);
-    DDX_CBIndex(pDX, 1023, s.m_nLineHeight);
+    DDX_CBStringExact(pDX, kFace, s.m_strFamily);
+    DDX_CBStringExact(pDX, kWebFont, s.m_strWebFont);
+    DDX_PositiveOrBlank(pDX, kSize, s.m_nSize);
+    DDX_Check(pDX, kBold, s.m_nBold);
+    DDX_Check(pDX, kItalic, s.m_nItalic);
+    DdxUserData(pDX, kTextColor, s.m_crText);
+    DdxUserData(pDX, kBackColor, s.m_crBack);
+    DdxUserData(pDX, kLineColor, s.m_crBorder);
+    DDX_PositiveOrBlank(pDX, kLineWidth, s.m_nBorderWidth);
+    DDX_Text(pDX, kSpaceBefore, s.m_nMarginTop);
+    DDX_Text(pDX, kSpaceAfter, s.m_nMarginBottom);
+    DDX_CBIndex(pDX, kLineHeight, s.m_nLineHeight);
 }

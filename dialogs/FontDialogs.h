@@ -20,6 +20,18 @@ extern const char* const kWebFontCatalogue;
 
 class DFont : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kFace = 1018,
+        kWebFont = 1022,
+        kBrowseWebFonts = 1025, // "...": the web font catalogue
+        kSize = 1066,
+        kBold = 1020,
+        kItalic = 1021,
+        kUnderline = 1036,
+        kColor = 1019,
+    };
+
     explicit DFont(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -36,6 +48,23 @@ public:
 
 class DFontStyle : public CDialog {
 public:
+    // The dialog's controls; the face and web font lists and "..." are DFont's.
+    enum : UINT {
+        kFace = DFont::kFace,
+        kWebFont = DFont::kWebFont,
+        kBrowseWebFonts = DFont::kBrowseWebFonts,
+        kSize = 1000,
+        kBold = 1001,
+        kItalic = 1009,
+        kTextColor = 1019,
+        kBackColor = 1020,
+        kLineColor = 1021,
+        kLineWidth = 1003,
+        kSpaceBefore = 1002,
+        kSpaceAfter = 1203,
+        kLineHeight = 1023,
+    };
+
     explicit DFontStyle(CTextStyle* style, QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

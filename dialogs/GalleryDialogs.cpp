@@ -22,25 +22,25 @@
 namespace {
 
 const DlgControl kInsertGalleryControls[] = {
-    {1078, DlgKind::List, nullptr, nullptr, 0},
-    {1025, DlgKind::Button, "Add Images", nullptr, 0},
+    {DInsertGallery::kPictures, DlgKind::List, nullptr, nullptr, 0},
+    {DInsertGallery::kAddImages, DlgKind::Button, "Add Images", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Image Size:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr,
+    {DInsertGallery::kPictureSize, DlgKind::Combo, nullptr,
      "Other size...|X Small (200 x 150)|Small (300 x 200)|Medium (600 x 400)|Large (800 x 600)|X Large (1000 x 750)",
      kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Thumbnail Size:", nullptr, 0},
-    {1037, DlgKind::Combo, nullptr,
+    {DInsertGallery::kThumbnailSize, DlgKind::Combo, nullptr,
      "Other size...|X Small (20 x 15)|Small (50 x 35)|Medium (100 x 70)|Large (200 x 140)|X Large (300 x 200)",
      kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kGalleryControls[] = {
-    {1078, DlgKind::Custom, nullptr, nullptr, 0},
-    {4, DlgKind::Button, "Add", nullptr, 0},
-    {3, DlgKind::Button, "Delete", nullptr, kDlgBeside},
-    {5, DlgKind::Button, "Make First", nullptr, kDlgBeside},
-    {6, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
+    {DGallery::kList, DlgKind::Custom, nullptr, nullptr, 0},
+    {DGallery::kAdd, DlgKind::Button, "Add", nullptr, 0},
+    {DGallery::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DGallery::kMakeFirst, DlgKind::Button, "Make First", nullptr, kDlgBeside},
+    {DGallery::kMakeLast, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -96,15 +96,15 @@ bool FitIntoBox(int w, int h, int W, int H, int& outW, int& outH)
 DInsertGallery::DInsertGallery(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kInsertGalleryTemplate);
-    OnNotify(1036, CBN_SELCHANGE, [this] { OnSize(false); });
-    OnNotify(1037, CBN_SELCHANGE, [this] { OnSize(true); });
-    OnNotify(1025, BN_CLICKED, [this] { OnAddImages(); });
+    OnNotify(kPictureSize, CBN_SELCHANGE, [this] { OnSize(false); });
+    OnNotify(kThumbnailSize, CBN_SELCHANGE, [this] { OnSize(true); });
+    OnNotify(kAddImages, BN_CLICKED, [this] { OnAddImages(); });
 }
 
 BOOL DInsertGallery::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int id : {1036, 1037}) {
+    for (int id : {kPictureSize, kThumbnailSize}) {
         auto* box = qobject_cast<QComboBox*>(GetDlgItem(id));
         const QSignalBlocker quiet(box);
         box->setCurrentIndex(3);
@@ -115,7 +115,7 @@ BOOL DInsertGallery::OnInitDialog()
 
 void DInsertGallery::OnSize(bool thumbnail)
 {
-    const int index = qobject_cast<QComboBox*>(GetDlgItem(thumbnail ? 1037 : 1036))->currentIndex();
+    const int index = qobject_cast<QComboBox*>(GetDlgItem(thumbnail ? kThumbnailSize : kPictureSize))->currentIndex();
     int& width = thumbnail ? m_nThumbWidth : m_nWidth;
     int& height = thumbnail ? m_nThumbHeight : m_nHeight;
     if (index >= 1 && index <= 5) {
@@ -140,7 +140,7 @@ void DInsertGallery::OnAddImages()
 {
     const std::vector<CString> paths =
         ChooseImageFiles("Images|*.jpg;*.jpe;*.jpeg;*.bmp|Windows Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg");
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1078));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kPictures));
     for (const CString& path : paths) {
         m_files.push_back(path);
         list->addItem(BaseNameOf(path).ToQString());
@@ -158,15 +158,15 @@ DGallery::DGallery(QWidget* parent) : CDialog(parent)
         list->setMinimumSize(720, 260);
         return list;
     });
-    OnNotify(1078, LVN_ITEMCHANGED, [this] { UpdateButtons(); });
-    OnNotify(1078, LVN_DBLCLK, [this] { OnCrop(); });
-    OnNotify(3, BN_CLICKED, [this] { OnDelete(); });
-    OnNotify(4, BN_CLICKED, [this] { OnAdd(); });
-    OnNotify(5, BN_CLICKED, [this] { OnMakeFirst(); });
-    OnNotify(6, BN_CLICKED, [this] { OnMakeLast(); });
+    OnNotify(kList, LVN_ITEMCHANGED, [this] { UpdateButtons(); });
+    OnNotify(kList, LVN_DBLCLK, [this] { OnCrop(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
+    OnNotify(kMakeFirst, BN_CLICKED, [this] { OnMakeFirst(); });
+    OnNotify(kMakeLast, BN_CLICKED, [this] { OnMakeLast(); });
 }
 
-CReportList* DGallery::List() const { return static_cast<CReportList*>(GetDlgItem(1078)); }
+CReportList* DGallery::List() const { return static_cast<CReportList*>(GetDlgItem(kList)); }
 
 BOOL DGallery::OnInitDialog()
 {
@@ -205,9 +205,9 @@ void DGallery::UpdateButtons()
 {
     const std::vector<int> rows = SelectedRows();
     const int count = List()->GetItemCount();
-    EnableDlgItem(3, !rows.empty());
-    EnableDlgItem(5, !rows.empty() && rows.front() != 0 && count >= 2);
-    EnableDlgItem(6, !rows.empty() && rows.front() != count - 1 && count >= 2);
+    EnableDlgItem(kDelete, !rows.empty());
+    EnableDlgItem(kMakeFirst, !rows.empty() && rows.front() != 0 && count >= 2);
+    EnableDlgItem(kMakeLast, !rows.empty() && rows.front() != count - 1 && count >= 2);
 }
 
 void DGallery::OnDelete()

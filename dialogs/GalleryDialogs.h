@@ -26,6 +26,14 @@ bool FitIntoBox(int w, int h, int W, int H, int& outW, int& outH);
 
 class DInsertGallery : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPictures = 1078,
+        kAddImages = 1025,
+        kPictureSize = 1036,
+        kThumbnailSize = 1037,
+    };
+
     explicit DInsertGallery(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 
@@ -40,6 +48,15 @@ private:
 
 class DGallery : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kList = 1078,
+        kAdd = 4,
+        kDelete = 3,
+        kMakeFirst = 5,
+        kMakeLast = 6,
+    };
+
     explicit DGallery(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 

@@ -4,6 +4,14 @@
 
 class DGrid : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kGridOn = 1001,
+        kStepX = 1000,
+        kStepY = 1003,
+        kShowRulers = 1009,
+    };
+
     explicit DGrid(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -16,33 +16,33 @@
 namespace {
 const DlgControl kHeadersFootersControls[] = {
     {IDC_STATIC, DlgKind::Static, "Header:", nullptr, 0},
-    {1078, DlgKind::List, nullptr, nullptr, 0},
-    {1037, DlgKind::Button, "+", nullptr, 0},
-    {1047, DlgKind::Button, "-", nullptr, kDlgBeside},
+    {DHeadersFooters::kHeaders, DlgKind::List, nullptr, nullptr, 0},
+    {DHeadersFooters::kAddHeader, DlgKind::Button, "+", nullptr, 0},
+    {DHeadersFooters::kDeleteHeader, DlgKind::Button, "-", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Footer:", nullptr, 0},
-    {1167, DlgKind::List, nullptr, nullptr, 0},
-    {1064, DlgKind::Button, "+", nullptr, 0},
-    {1073, DlgKind::Button, "-", nullptr, kDlgBeside},
+    {DHeadersFooters::kFooters, DlgKind::List, nullptr, nullptr, 0},
+    {DHeadersFooters::kAddFooter, DlgKind::Button, "+", nullptr, 0},
+    {DHeadersFooters::kDeleteFooter, DlgKind::Button, "-", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHeaderFooterControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item name:", nullptr, 0},
-    {1017, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHeaderFooter::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Scrollbars:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DHeaderFooter::kScrollbars, DlgKind::Combo, nullptr,
      "No scrollbars, clip contents outside visible area|Enable scrollbars automatically|Show both scrollbars|"
      "No scrollbars, show contents outside visible area",
      kDlgBeside},
-    {1025, DlgKind::Button, "Height", nullptr, 0},
-    {1073, DlgKind::Button, "Background", nullptr, kDlgBeside},
-    {1047, DlgKind::Button, "Borders", nullptr, kDlgBeside},
-    {1064, DlgKind::Button, "Padding", nullptr, kDlgBeside},
+    {DHeaderFooter::kHeight, DlgKind::Button, "Height", nullptr, 0},
+    {DHeaderFooter::kBackground, DlgKind::Button, "Background", nullptr, kDlgBeside},
+    {DHeaderFooter::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DHeaderFooter::kPadding, DlgKind::Button, "Padding", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
-QListWidget* ListOf(const CDialog& d, bool header) { return qobject_cast<QListWidget*>(d.GetDlgItem(header ? 1078 : 1167)); }
+QListWidget* ListOf(const CDialog& d, bool header) { return qobject_cast<QListWidget*>(d.GetDlgItem(header ? DHeadersFooters::kHeaders : DHeadersFooters::kFooters)); }
 
 CHeaderFooterItem* RowBand(const QListWidgetItem* row)
 {
@@ -69,8 +69,8 @@ DHeadersFooters::DHeadersFooters(QWidget* parent) : CDialog(parent)
     for (bool header : {true, false}) {
         QListWidget* list = ListOf(*this, header);
         QObject::connect(list, &QListWidget::currentRowChanged, this, [this, header](int) { OnSelect(header); });
-        OnNotify(header ? 1037 : 1064, BN_CLICKED, [this, header] { OnAdd(header); });
-        OnNotify(header ? 1047 : 1073, BN_CLICKED, [this, header] { OnDelete(header); });
+        OnNotify(header ? kAddHeader : kAddFooter, BN_CLICKED, [this, header] { OnAdd(header); });
+        OnNotify(header ? kDeleteHeader : kDeleteFooter, BN_CLICKED, [this, header] { OnDelete(header); });
     }
 }
 
@@ -100,8 +100,8 @@ BOOL DHeadersFooters::OnInitDialog()
 
 void DHeadersFooters::UpdateButtons()
 {
-    EnableDlgItem(1047, m_pHeader != nullptr);
-    EnableDlgItem(1073, m_pFooter != nullptr);
+    EnableDlgItem(kDeleteHeader, m_pHeader != nullptr);
+    EnableDlgItem(kDeleteFooter, m_pFooter != nullptr);
 }
 
 void DHeadersFooters::OnSelect(bool header)
@@ -214,16 +214,16 @@ void DHeadersFooters::OnOK()
 DHeaderFooter::DHeaderFooter(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kHeaderFooterTemplate);
-    OnNotify(1025, BN_CLICKED, [this] { OnHeight(); });
-    OnNotify(1047, BN_CLICKED, [this] {
+    OnNotify(kHeight, BN_CLICKED, [this] { OnHeight(); });
+    OnNotify(kBorders, BN_CLICKED, [this] {
         if (m_pBand)
             EditItemBorders(m_pBand);
     });
-    OnNotify(1064, BN_CLICKED, [this] {
+    OnNotify(kPadding, BN_CLICKED, [this] {
         if (m_pBand)
             EditItemPadding(m_pBand, this);
     });
-    OnNotify(1073, BN_CLICKED, [this] {
+    OnNotify(kBackground, BN_CLICKED, [this] {
         if (!m_pBand)
             return;
         // A band made in the bands dialog reaches the site only at its OK, which marks it.
@@ -235,7 +235,7 @@ DHeaderFooter::DHeaderFooter(QWidget* parent) : CDialog(parent)
 BOOL DHeaderFooter::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    EnableDlgItem(1073, m_pBand != nullptr);
+    EnableDlgItem(kBackground, m_pBand != nullptr);
     return TRUE;
 }
 
@@ -245,8 +245,8 @@ void DHeaderFooter::DoDataExchange(CDataExchange* pDX)
         return;
     CString name = m_pBand->m_strName;
     int overflow = m_pBand->m_nOverflow;
-    DDX_Text(pDX, 1017, name);
-    DDX_CBIndex(pDX, 1018, overflow);
+    DDX_Text(pDX, kName, name);
+    DDX_CBIndex(pDX, kScrollbars, overflow);
     m_pBand->m_strName = name;
     m_pBand->m_nOverflow = overflow;
 }

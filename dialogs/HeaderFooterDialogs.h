@@ -15,6 +15,16 @@ extern const DlgTemplate kHeaderFooterTemplate;
 
 class DHeadersFooters : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kHeaders = 1078,
+        kAddHeader = 1037,
+        kDeleteHeader = 1047,
+        kFooters = 1167,
+        kAddFooter = 1064,
+        kDeleteFooter = 1073,
+    };
+
     explicit DHeadersFooters(QWidget* parent = nullptr);
     ~DHeadersFooters() override;
     BOOL OnInitDialog() override;
@@ -42,6 +52,16 @@ private:
 
 class DHeaderFooter : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1017,
+        kScrollbars = 1018,
+        kHeight = 1025,
+        kBackground = 1073,
+        kBorders = 1047,
+        kPadding = 1064,
+    };
+
     explicit DHeaderFooter(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

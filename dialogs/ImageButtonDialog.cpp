@@ -28,34 +28,34 @@ constexpr int kPreviewId = 3000;
 const DlgControl kImageButtonControls[] = {
     {kPreviewId, DlgKind::Custom, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Label:", nullptr, 0},
-    {1067, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImageButton::kLabel, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImageButton::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1023, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1032, DlgKind::Button, "Apply", nullptr, kDlgBeside},
+    {DImageButton::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImageButton::kApply, DlgKind::Button, "Apply", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Border:", nullptr, 0},
-    {1088, DlgKind::Combo, nullptr, "Flat|3D|Inset", kDlgBeside},
-    {1097, DlgKind::Combo, nullptr, "none|1 px|2 px|3 px|4 px|5 px|6 px|7 px|8 px|9 px|10 px", kDlgBeside},
-    {1094, DlgKind::Button, "Line Color", nullptr, kDlgBeside},
-    {1164, DlgKind::Check, "Hairline", nullptr, 0},
-    {1166, DlgKind::Button, "...", nullptr, kDlgBeside},
-    {1016, DlgKind::Check, "Glass", nullptr, kDlgBeside},
-    {1013, DlgKind::Check, "Shadow", nullptr, kDlgBeside},
+    {DImageButton::kBorderStyle, DlgKind::Combo, nullptr, "Flat|3D|Inset", kDlgBeside},
+    {DImageButton::kBorderWidth, DlgKind::Combo, nullptr, "none|1 px|2 px|3 px|4 px|5 px|6 px|7 px|8 px|9 px|10 px", kDlgBeside},
+    {DImageButton::kLineColor, DlgKind::Button, "Line Color", nullptr, kDlgBeside},
+    {DImageButton::kHairline, DlgKind::Check, "Hairline", nullptr, 0},
+    {DImageButton::kHairlineColor, DlgKind::Button, "...", nullptr, kDlgBeside},
+    {DImageButton::kGlass, DlgKind::Check, "Glass", nullptr, kDlgBeside},
+    {DImageButton::kInnerShadow, DlgKind::Check, "Shadow", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Shape:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "Rectangle|Circle|Rounded Edges|Rounded|Rounded Full", kDlgBeside},
-    {1099, DlgKind::Combo, nullptr, "Flat|3D|Inset", kDlgBeside},
-    {1056, DlgKind::Button, "Fill Color", nullptr, kDlgBeside},
+    {DImageButton::kShape, DlgKind::Combo, nullptr, "Rectangle|Circle|Rounded Edges|Rounded|Rounded Full", kDlgBeside},
+    {DImageButton::kFillStyle, DlgKind::Combo, nullptr, "Flat|3D|Inset", kDlgBeside},
+    {DImageButton::kFillColor, DlgKind::Button, "Fill Color", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Font:", nullptr, 0},
-    {1006, DlgKind::Button, "", nullptr, kDlgBeside},
-    {1161, DlgKind::Combo, nullptr, "Flat|Drop shadow|Inset|Outset", kDlgBeside},
-    {1080, DlgKind::Button, "Font Color", nullptr, kDlgBeside},
+    {DImageButton::kFont, DlgKind::Button, "", nullptr, kDlgBeside},
+    {DImageButton::kTextStyle, DlgKind::Combo, nullptr, "Flat|Drop shadow|Inset|Outset", kDlgBeside},
+    {DImageButton::kFontColor, DlgKind::Button, "Font Color", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Quick Style:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr,
+    {DImageButton::kQuickStyle, DlgKind::Combo, nullptr,
      "Black |White|Red |Blue|Green|Yellow|Orange|Navy|Pink|Fire|Fresh|Dream|Metal|Sport", kDlgBeside},
-    {1020, DlgKind::Combo, nullptr, "|XXS|XS|Small|Medium|Large|XL|XXL", kDlgBeside},
-    {1025, DlgKind::Button, "Link", nullptr, 0},
-    {1027, DlgKind::Button, "Shadow", nullptr, kDlgBeside},
+    {DImageButton::kSizePreset, DlgKind::Combo, nullptr, "|XXS|XS|Small|Medium|Large|XL|XXL", kDlgBeside},
+    {DImageButton::kLink, DlgKind::Button, "Link", nullptr, 0},
+    {DImageButton::kShadow, DlgKind::Button, "Shadow", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
 };
 
@@ -64,21 +64,27 @@ const ButtonSizePreset kSizePresets[] = {
 };
 
 // The controls that need an item; OK does not.
-const int kItemControls[] = {1056, 1032, 1006, 1080, 1094, 1013, 1164, 1016, 1018, 1099, 1000, 1023, 1161, 1097,
-                             1088, 1166, 1067, 1036, 1020, 1025, 1027};
+const int kItemControls[] = {
+    DImageButton::kFillColor, DImageButton::kApply, DImageButton::kFont, DImageButton::kFontColor,
+    DImageButton::kLineColor, DImageButton::kInnerShadow, DImageButton::kHairline, DImageButton::kGlass,
+    DImageButton::kShape, DImageButton::kFillStyle, DImageButton::kWidth, DImageButton::kHeight,
+    DImageButton::kTextStyle, DImageButton::kBorderWidth, DImageButton::kBorderStyle,
+    DImageButton::kHairlineColor, DImageButton::kLabel, DImageButton::kQuickStyle, DImageButton::kSizePreset,
+    DImageButton::kLink, DImageButton::kShadow
+};
 
 // The item field behind each combo box and check box.
 int* ComboField(CImageButtonItem& item, int id)
 {
     switch (id) {
-    case 1088: return &item.m_nFrameShading;
-    case 1097: return &item.m_nFrameWidth;
-    case 1018: return &item.m_nFrameShape;
-    case 1099: return &item.m_nInteriorShading;
-    case 1161: return &item.m_nCaptionStyle;
-    case 1164: return &item.m_bHairline;
-    case 1016: return &item.m_bGlass;
-    case 1013: return &item.m_bInnerShadow;
+    case DImageButton::kBorderStyle: return &item.m_nFrameShading;
+    case DImageButton::kBorderWidth: return &item.m_nFrameWidth;
+    case DImageButton::kShape: return &item.m_nFrameShape;
+    case DImageButton::kFillStyle: return &item.m_nInteriorShading;
+    case DImageButton::kTextStyle: return &item.m_nCaptionStyle;
+    case DImageButton::kHairline: return &item.m_bHairline;
+    case DImageButton::kGlass: return &item.m_bGlass;
+    case DImageButton::kInnerShadow: return &item.m_bInnerShadow;
     default: return nullptr;
     }
 }
@@ -89,10 +95,10 @@ struct ColorField {
     COLORREF CImageButtonItem::*field;
 };
 const ColorField kColorFields[] = {
-    {1094, "Line Color", &CImageButtonItem::m_crFrame},
-    {1166, "Hairline Color", &CImageButtonItem::m_crHairline},
-    {1056, "Fill Color", &CImageButtonItem::m_crSecond},
-    {1080, "Text Color", &CImageButtonItem::m_crText},
+    {DImageButton::kLineColor, "Line Color", &CImageButtonItem::m_crFrame},
+    {DImageButton::kHairlineColor, "Hairline Color", &CImageButtonItem::m_crHairline},
+    {DImageButton::kFillColor, "Fill Color", &CImageButtonItem::m_crSecond},
+    {DImageButton::kFontColor, "Text Color", &CImageButtonItem::m_crText},
 };
 
 } // namespace
@@ -144,27 +150,27 @@ DImageButton::DImageButton(QWidget* parent) : CDialog(parent)
         m_pPreview = new CButtonPreviewWnd(this);
         return m_pPreview;
     });
-    for (int id : {1088, 1097, 1018, 1099, 1161})
+    for (int id : {kBorderStyle, kBorderWidth, kShape, kFillStyle, kTextStyle})
         OnNotify(id, CBN_SELCHANGE, [this, id] { OnCombo(id); });
-    for (int id : {1164, 1016, 1013})
+    for (int id : {kHairline, kGlass, kInnerShadow})
         OnNotify(id, BN_CLICKED, [this, id] { OnCheck(id); });
     for (const ColorField& c : kColorFields)
         OnNotify(c.id, BN_CLICKED, [this, id = c.id] { OnColor(id); });
-    OnNotify(1006, BN_CLICKED, [this] { OnFont(); });
-    OnNotify(1032, BN_CLICKED, [this] { OnApply(); });
-    OnNotify(1036, CBN_SELCHANGE, [this] { OnQuickStyle(); });
-    OnNotify(1020, CBN_SELCHANGE, [this] { OnSizePreset(); });
-    OnNotify(1067, EN_KILLFOCUS, [this] { OnLabel(); });
-    OnNotify(1025, BN_CLICKED, [this] { OnLink(); });
-    OnNotify(1027, BN_CLICKED, [this] { OnShadow(); });
+    OnNotify(kFont, BN_CLICKED, [this] { OnFont(); });
+    OnNotify(kApply, BN_CLICKED, [this] { OnApply(); });
+    OnNotify(kQuickStyle, CBN_SELCHANGE, [this] { OnQuickStyle(); });
+    OnNotify(kSizePreset, CBN_SELCHANGE, [this] { OnSizePreset(); });
+    OnNotify(kLabel, EN_KILLFOCUS, [this] { OnLabel(); });
+    OnNotify(kLink, BN_CLICKED, [this] { OnLink(); });
+    OnNotify(kShadow, BN_CLICKED, [this] { OnShadow(); });
 }
 
 BOOL DImageButton::OnInitDialog()
 {
     // Four digits: the sizes run up to 3000.
-    for (int id : {1000, 1023})
+    for (int id : {kWidth, kHeight})
         qobject_cast<QLineEdit*>(GetDlgItem(id))->setMaxLength(4);
-    qobject_cast<QLineEdit*>(GetDlgItem(1067))->setMaxLength(6500);
+    qobject_cast<QLineEdit*>(GetDlgItem(kLabel))->setMaxLength(6500);
     CDialog::OnInitDialog();
     RefreshControls();
     return TRUE;
@@ -176,10 +182,10 @@ void DImageButton::DoDataExchange(CDataExchange* pDX)
         return;
     CWString label = m_pItem->m_strText;
     int width = m_pItem->m_nRenderWidth, height = m_pItem->m_nRenderHeight;
-    DDX_TextW(pDX, 1067, label);
-    DDX_Text(pDX, 1000, width);
+    DDX_TextW(pDX, kLabel, label);
+    DDX_Text(pDX, kWidth, width);
     DDV_MinMaxInt(pDX, width, kMinSide, kMaxSide);
-    DDX_Text(pDX, 1023, height);
+    DDX_Text(pDX, kHeight, height);
     DDV_MinMaxInt(pDX, height, kMinSide, kMaxSide);
     if (!pDX->m_bSaveAndValidate)
         return;
@@ -198,22 +204,22 @@ void DImageButton::RefreshControls()
     for (int id : kItemControls)
         EnableDlgItem(id, on);
     // The link belongs to a plain image button; a payment button posts its own form.
-    EnableDlgItem(1025, on && m_pItem->m_nType == ITEM_IMAGE_BUTTON);
+    EnableDlgItem(kLink, on && m_pItem->m_nType == ITEM_IMAGE_BUTTON);
     m_pPreview->m_pItem = m_pItem;
     m_pPreview->update();
     if (!on)
         return;
-    for (int id : {1088, 1097, 1018, 1099, 1161}) {
+    for (int id : {kBorderStyle, kBorderWidth, kShape, kFillStyle, kTextStyle}) {
         auto* combo = qobject_cast<QComboBox*>(GetDlgItem(id));
         const int v = *ComboField(*m_pItem, id);
         combo->setCurrentIndex(v >= 0 && v < combo->count() ? v : -1);
     }
-    for (int id : {1164, 1016, 1013})
+    for (int id : {kHairline, kGlass, kInnerShadow})
         CheckDlgButton(id, *ComboField(*m_pItem, id) ? 1 : 0);
-    SetDlgItemText(1067, m_pItem->m_strText.GetUtf8());
-    SetDlgItemInt(1000, m_pItem->m_nRenderWidth);
-    SetDlgItemInt(1023, m_pItem->m_nRenderHeight);
-    SetDlgItemText(1006, ButtonFontText(*m_pItem));
+    SetDlgItemText(kLabel, m_pItem->m_strText.GetUtf8());
+    SetDlgItemInt(kWidth, m_pItem->m_nRenderWidth);
+    SetDlgItemInt(kHeight, m_pItem->m_nRenderHeight);
+    SetDlgItemText(kFont, ButtonFontText(*m_pItem));
 }
 
 void DImageButton::Rerender(bool layout)
@@ -274,9 +280,9 @@ void DImageButton::OnApply()
     CDataExchange dx(this, TRUE);
     int width = 0, height = 0;
     try {
-        DDX_Text(&dx, 1000, width);
+        DDX_Text(&dx, kWidth, width);
         DDV_MinMaxInt(&dx, width, kMinSide, kMaxSide);
-        DDX_Text(&dx, 1023, height);
+        DDX_Text(&dx, kHeight, height);
         DDV_MinMaxInt(&dx, height, kMinSide, kMaxSide);
     } catch (const CUserException&) {
         return;
@@ -290,7 +296,7 @@ void DImageButton::OnQuickStyle()
 {
     if (!m_pItem)
         return;
-    ApplyButtonPreset(*m_pItem, qobject_cast<QComboBox*>(GetDlgItem(1036))->currentIndex());
+    ApplyButtonPreset(*m_pItem, qobject_cast<QComboBox*>(GetDlgItem(kQuickStyle))->currentIndex());
     Rerender(true);
     RefreshControls();
 }
@@ -299,7 +305,7 @@ void DImageButton::OnSizePreset()
 {
     if (!m_pItem)
         return;
-    const ButtonSizePreset* preset = ButtonSizePresetAt(qobject_cast<QComboBox*>(GetDlgItem(1020))->currentIndex());
+    const ButtonSizePreset* preset = ButtonSizePresetAt(qobject_cast<QComboBox*>(GetDlgItem(kSizePreset))->currentIndex());
     if (!preset)
         return;
     m_pItem->m_nRenderWidth = preset->width;
@@ -314,7 +320,7 @@ void DImageButton::OnLabel()
     if (!m_pItem)
         return;
     CWString label;
-    label.SetQString(GetDlgItemText(1067).ToQString());
+    label.SetQString(GetDlgItemText(kLabel).ToQString());
     if (label == m_pItem->m_strText)
         return;
     m_pItem->m_strText = label;

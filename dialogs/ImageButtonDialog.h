@@ -35,6 +35,31 @@ CString ButtonFontText(const CImageButtonItem& item);
 
 class DImageButton : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kLabel = 1067,
+        kWidth = 1000,
+        kHeight = 1023,
+        kApply = 1032,
+        kBorderStyle = 1088,
+        kBorderWidth = 1097,
+        kLineColor = 1094,
+        kHairline = 1164,
+        kHairlineColor = 1166,
+        kGlass = 1016,
+        kInnerShadow = 1013,
+        kShape = 1018,
+        kFillStyle = 1099,
+        kFillColor = 1056,
+        kFont = 1006,
+        kTextStyle = 1161,
+        kFontColor = 1080,
+        kQuickStyle = 1036,
+        kSizePreset = 1020,
+        kLink = 1025,
+        kShadow = 1027,
+    };
+
     explicit DImageButton(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -12,7 +12,7 @@
 
 namespace {
 const DlgControl kImageCropControls[] = {
-    {3000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DImageCrop::kCanvas, DlgKind::Custom, nullptr, nullptr, 0},
 };
 
 void DrawFrame(QPainter& painter, const QRect& r, Qt::PenStyle style)

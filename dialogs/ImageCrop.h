@@ -46,6 +46,9 @@ private:
 
 class DImageCrop : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT { kCanvas = 3000 };
+
     explicit DImageCrop(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -8,7 +8,7 @@
 
 namespace {
 const DlgControl kInsertCharacterControls[] = {
-    {3000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DInsertCharacter::kGrid, DlgKind::Custom, nullptr, nullptr, 0},
 };
 
 // The grid's characters in cell order.

@@ -27,6 +27,9 @@ protected:
 
 class DInsertCharacter : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT { kGrid = 3000 };
+
     explicit DInsertCharacter(QWidget* parent = nullptr);
     CCharGrid* m_pGrid = nullptr;
 };

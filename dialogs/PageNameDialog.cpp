@@ -15,11 +15,11 @@
 namespace {
 const DlgControl kPageNameControls[] = {
     {IDC_STATIC, DlgKind::Static, "Folder:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
+    {DPageName::kFolder, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1096, DlgKind::Static, ".html", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Enable PHP", nullptr, 0},
+    {DPageName::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPageName::kExtension, DlgKind::Static, ".html", nullptr, kDlgBeside},
+    {DPageName::kEnablePhp, DlgKind::Check, "Enable PHP", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "To improve search engine ranking the name should match the expected search phrase.",
      nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
@@ -27,17 +27,17 @@ const DlgControl kPageNameControls[] = {
 };
 const DlgControl kRenameControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item name (ID):", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DRename::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Anchor (#):", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DRename::kAnchor, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Tooltip:", nullptr, 0},
-    {1005, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DRename::kTooltip, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Cursor:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "|arrow|crosshair|hand|move|text|wait|help", kDlgBeside},
+    {DRename::kCursor, DlgKind::Combo, nullptr, "|arrow|crosshair|hand|move|text|wait|help", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Display:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "|none", kDlgBeside},
-    {1001, DlgKind::Check, "Hidden Item", nullptr, 0},
-    {1002, DlgKind::Check, "Declare Variable in JavaScript", nullptr, 0},
+    {DRename::kDisplay, DlgKind::Combo, nullptr, "|none", kDlgBeside},
+    {DRename::kHidden, DlgKind::Check, "Hidden Item", nullptr, 0},
+    {DRename::kDeclareVariable, DlgKind::Check, "Declare Variable in JavaScript", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -106,7 +106,7 @@ CString CheckSiteName(const CKJDoc& doc, const CString& name, const CFolder* fol
 DPageName::DPageName(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kPageNameTemplate);
-    OnNotify(1001, BN_CLICKED, [this] { OnEnablePhp(); });
+    OnNotify(kEnablePhp, BN_CLICKED, [this] { OnEnablePhp(); });
 }
 
 BOOL DPageName::OnInitDialog()
@@ -115,8 +115,8 @@ BOOL DPageName::OnInitDialog()
     if (!m_strCaption.IsEmpty())
         setWindowTitle(m_strCaption.ToQString());
     if (m_bEnablePhp < 0)
-        EnableDlgItem(1001, FALSE);
-    auto* list = qobject_cast<QComboBox*>(GetDlgItem(1018));
+        EnableDlgItem(kEnablePhp, FALSE);
+    auto* list = qobject_cast<QComboBox*>(GetDlgItem(kFolder));
     list->clear();
     list->addItem(QStringLiteral("/"), QVariant::fromValue<void*>(nullptr));
     int selected = 0;
@@ -134,33 +134,33 @@ BOOL DPageName::OnInitDialog()
 
 void DPageName::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_strName);
+    DDX_Text(pDX, kName, m_strName);
     int php = m_bEnablePhp > 0 ? 1 : 0;
-    DDX_Check(pDX, 1001, php);
+    DDX_Check(pDX, kEnablePhp, php);
     if (m_bEnablePhp >= 0)
         m_bEnablePhp = php;
-    SetDlgItemText(1096, m_strExtension);
+    SetDlgItemText(kExtension, m_strExtension);
 }
 
 void DPageName::OnEnablePhp()
 {
     if (m_bEnablePhp < 0)
         return;
-    m_bEnablePhp = IsDlgButtonChecked(1001) ? 1 : 0;
+    m_bEnablePhp = IsDlgButtonChecked(kEnablePhp) ? 1 : 0;
     m_strExtension = m_bEnablePhp ? ".php" : ".html";
-    SetDlgItemText(1096, m_strExtension);
+    SetDlgItemText(kExtension, m_strExtension);
 }
 
 CFolder* DPageName::SelectedFolder() const
 {
-    auto* list = qobject_cast<QComboBox*>(GetDlgItem(1018));
+    auto* list = qobject_cast<QComboBox*>(GetDlgItem(kFolder));
     return list->currentIndex() < 0 ? nullptr : static_cast<CFolder*>(list->currentData().value<void*>());
 }
 
 void DPageName::OnOK()
 {
-    QWidget* edit = GetDlgItem(1000);
-    CString name = GetDlgItemText(1000);
+    QWidget* edit = GetDlgItem(kName);
+    CString name = GetDlgItemText(kName);
     auto refuse = [&](const CString& message) {
         AfxMessageBox(message, MB_ICONSTOP);
         GotoDlgCtrl(edit);
@@ -168,7 +168,7 @@ void DPageName::OnOK()
     if (name.IsEmpty())
         return refuse(UiTranslate("Enter the name of the file."));
     name.Replace(' ', '_');
-    SetDlgItemText(1000, name);
+    SetDlgItemText(kName, name);
     CFolder* folder = SelectedFolder();
     if (m_nKind == SiteNameKind::Folder && m_pObject && IsFolderWithin(folder, static_cast<CFolder*>(m_pObject)))
         return refuse(UiTranslate("A folder can not be moved into itself or into one of its folders."));
@@ -187,19 +187,19 @@ DRename::DRename(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kRename
 
 void DRename::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_strName);
-    DDX_Text(pDX, 1003, m_strAnchor);
+    DDX_Text(pDX, kName, m_strName);
+    DDX_Text(pDX, kAnchor, m_strAnchor);
     if (m_pItem)
-        DDX_TextW(pDX, 1005, m_pItem->m_strTitle);
-    DDX_CBIndex(pDX, 1018, m_nCursor);
-    DDX_CBIndex(pDX, 1019, m_nDisplay);
-    DDX_Check(pDX, 1001, m_bHidden);
-    DDX_Check(pDX, 1002, m_bDeclareVariable);
+        DDX_TextW(pDX, kTooltip, m_pItem->m_strTitle);
+    DDX_CBIndex(pDX, kCursor, m_nCursor);
+    DDX_CBIndex(pDX, kDisplay, m_nDisplay);
+    DDX_Check(pDX, kHidden, m_bHidden);
+    DDX_Check(pDX, kDeclareVariable, m_bDeclareVariable);
 }
 
 void DRename::OnOK()
 {
-    const CString name = GetDlgItemText(1000);
+    const CString name = GetDlgItemText(kName);
     if (!name.IsEmpty() && m_pDoc && m_pDoc->CheckItemName(name, m_pItem, m_pPage))
         return;
     CDialog::OnOK();

@@ -27,6 +27,14 @@ bool IsFolderWithin(const CFolder* folder, const CFolder* candidate);
 
 class DPageName : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kFolder = 1018,
+        kName = 1000,
+        kExtension = 1096,
+        kEnablePhp = 1001,
+    };
+
     explicit DPageName(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -49,6 +57,17 @@ private:
 
 class DRename : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1000,
+        kAnchor = 1003,
+        kTooltip = 1005,
+        kCursor = 1018,
+        kDisplay = 1019,
+        kHidden = 1001,
+        kDeclareVariable = 1002,
+    };
+
     explicit DRename(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;

@@ -13,32 +13,32 @@
 namespace {
 const DlgControl kPageSetupControls[] = {
     {IDC_STATIC, DlgKind::Static, "Align Content:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "Left|Center|Right", kDlgBeside},
+    {DPageSetup::kAlign, DlgKind::Combo, nullptr, "Left|Center|Right", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPageSetup::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Height:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPageSetup::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Center in Browser", nullptr, 0},
-    {1002, DlgKind::Check, "Stretch to Browser", nullptr, kDlgBeside},
-    {1010, DlgKind::Check, "Enable PHP", nullptr, 0},
+    {DPageSetup::kCenter, DlgKind::Check, "Center in Browser", nullptr, 0},
+    {DPageSetup::kStretch, DlgKind::Check, "Stretch to Browser", nullptr, kDlgBeside},
+    {DPageSetup::kEnablePhp, DlgKind::Check, "Enable PHP", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Title:", nullptr, 0},
-    {1005, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPageSetup::kTitle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Overlapping:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "page overlaps header|header overlaps page", kDlgBeside},
+    {DPageSetup::kOverlapping, DlgKind::Combo, nullptr, "page overlaps header|header overlaps page", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Master Background:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
+    {DPageSetup::kMasterBackground, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Master Overlay:", nullptr, 0},
-    {1021, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
-    {1073, DlgKind::Button, "Page Background", nullptr, 0},
-    {1074, DlgKind::Button, "Default Background", nullptr, kDlgBeside},
-    {1075, DlgKind::Button, "Browser Background", nullptr, kDlgBeside},
-    {1064, DlgKind::Button, "Padding", nullptr, 0},
-    {1047, DlgKind::Button, "Borders", nullptr, kDlgBeside},
-    {1059, DlgKind::Button, "Margins", nullptr, kDlgBeside},
-    {1076, DlgKind::Button, "Header/Footer", nullptr, 0},
-    {1077, DlgKind::Button, "Rename/Move", nullptr, kDlgBeside},
+    {DPageSetup::kMasterOverlay, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
+    {DPageSetup::kPageBackground, DlgKind::Button, "Page Background", nullptr, 0},
+    {DPageSetup::kDefaultBackground, DlgKind::Button, "Default Background", nullptr, kDlgBeside},
+    {DPageSetup::kBrowserBackground, DlgKind::Button, "Browser Background", nullptr, kDlgBeside},
+    {DPageSetup::kPadding, DlgKind::Button, "Padding", nullptr, 0},
+    {DPageSetup::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DPageSetup::kMargins, DlgKind::Button, "Margins", nullptr, kDlgBeside},
+    {DPageSetup::kHeaderFooter, DlgKind::Button, "Header/Footer", nullptr, 0},
+    {DPageSetup::kRenameMove, DlgKind::Button, "Rename/Move", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -49,27 +49,27 @@ const DlgTemplate kPageSetupTemplate{161, "Page Setup", true, kPageSetupControls
 DPageSetup::DPageSetup(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kPageSetupTemplate);
-    OnNotify(1076, BN_CLICKED, [this] { EndDialog(kPageSetupHeaderFooter); });
-    OnNotify(1077, BN_CLICKED, [this] { EndDialog(kPageSetupRenameMove); });
-    OnNotify(1064, BN_CLICKED, [this] {
+    OnNotify(kHeaderFooter, BN_CLICKED, [this] { EndDialog(kPageSetupHeaderFooter); });
+    OnNotify(kRenameMove, BN_CLICKED, [this] { EndDialog(kPageSetupRenameMove); });
+    OnNotify(kPadding, BN_CLICKED, [this] {
         if (m_pPage)
             EditItemPadding(m_pPage, this);
     });
-    OnNotify(1047, BN_CLICKED, [this] {
+    OnNotify(kBorders, BN_CLICKED, [this] {
         if (m_pPage)
             EditItemBorders(m_pPage);
     });
-    OnNotify(1073, BN_CLICKED, [this] {
+    OnNotify(kPageBackground, BN_CLICKED, [this] {
         if (!m_pPage)
             return;
         EditFill(m_pDoc, &FillOf(*m_pPage), "This Page Background", this, FillTarget::Item(*m_pPage),
                  m_pPage->m_nWidth, m_pPage->m_nHeight);
     });
-    OnNotify(1074, BN_CLICKED, [this] {
+    OnNotify(kDefaultBackground, BN_CLICKED, [this] {
         if (m_pDoc)
             EditFill(m_pDoc, &m_pDoc->m_allPagesBackground, "All Pages Background", this, FillTarget::Site());
     });
-    OnNotify(1075, BN_CLICKED, [this] {
+    OnNotify(kBrowserBackground, BN_CLICKED, [this] {
         if (m_pDoc)
             EditFill(m_pDoc, &m_pDoc->m_websiteBackground, "Browser Background", this, FillTarget::Site(), 100, 100, nullptr,
                      true);
@@ -79,15 +79,15 @@ DPageSetup::DPageSetup(QWidget* parent) : CDialog(parent)
 BOOL DPageSetup::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    FillMasters(1020, m_pPage ? m_pPage->m_nMaster1Id : 0);
-    FillMasters(1021, m_pPage ? m_pPage->m_nMaster2Id : 0);
+    FillMasters(kMasterBackground, m_pPage ? m_pPage->m_nMaster1Id : 0);
+    FillMasters(kMasterOverlay, m_pPage ? m_pPage->m_nMaster2Id : 0);
     // "Margins" has no action of its own.
-    EnableDlgItem(1073, m_pPage != nullptr);
-    EnableDlgItem(1074, m_pDoc != nullptr);
-    EnableDlgItem(1075, m_pDoc != nullptr);
-    EnableDlgItem(1059, FALSE);
-    EnableDlgItem(1064, m_pPage != nullptr);
-    EnableDlgItem(1047, m_pPage != nullptr);
+    EnableDlgItem(kPageBackground, m_pPage != nullptr);
+    EnableDlgItem(kDefaultBackground, m_pDoc != nullptr);
+    EnableDlgItem(kBrowserBackground, m_pDoc != nullptr);
+    EnableDlgItem(kMargins, FALSE);
+    EnableDlgItem(kPadding, m_pPage != nullptr);
+    EnableDlgItem(kBorders, m_pPage != nullptr);
     return TRUE;
 }
 
@@ -118,16 +118,16 @@ void DPageSetup::StoreMaster(int id, bool first)
 
 void DPageSetup::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, 1018, m_nAlign);
-    DDX_Text(pDX, 1000, m_nWidth);
+    DDX_CBIndex(pDX, kAlign, m_nAlign);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, 5000);
-    DDX_Text(pDX, 1003, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, 5000);
-    DDX_Check(pDX, 1001, m_bCenter);
-    DDX_Check(pDX, 1002, m_bStretch);
-    DDX_Check(pDX, 1010, m_bPhp);
-    DDX_TextW(pDX, 1005, m_title);
-    DDX_CBIndex(pDX, 1019, m_nOverlap);
+    DDX_Check(pDX, kCenter, m_bCenter);
+    DDX_Check(pDX, kStretch, m_bStretch);
+    DDX_Check(pDX, kEnablePhp, m_bPhp);
+    DDX_TextW(pDX, kTitle, m_title);
+    DDX_CBIndex(pDX, kOverlapping, m_nOverlap);
 }
 
 void DPageSetup::OnOK()
@@ -136,8 +136,8 @@ void DPageSetup::OnOK()
     if (!UpdateData(TRUE))
         return;
     if (m_pPage) {
-        StoreMaster(1020, true);
-        StoreMaster(1021, false);
+        StoreMaster(kMasterBackground, true);
+        StoreMaster(kMasterOverlay, false);
     }
     EndDialog(IDOK);
 }

@@ -17,6 +17,28 @@ inline constexpr int kPageSetupRenameMove = 32892;
 
 class DPageSetup : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kAlign = 1018,
+        kWidth = 1000,
+        kHeight = 1003,
+        kCenter = 1001,
+        kStretch = 1002,
+        kEnablePhp = 1010,
+        kTitle = 1005,
+        kOverlapping = 1019,
+        kMasterBackground = 1020,
+        kMasterOverlay = 1021,
+        kPageBackground = 1073,
+        kDefaultBackground = 1074,
+        kBrowserBackground = 1075,
+        kPadding = 1064,
+        kBorders = 1047,
+        kMargins = 1059,
+        kHeaderFooter = 1076,
+        kRenameMove = 1077,
+    };
+
     explicit DPageSetup(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -15,19 +15,19 @@
 namespace {
 const DlgControl kPasteImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "File Name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPasteImage::kFileName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, ".*", nullptr, kDlgBeside},
-    {1005, DlgKind::Static, "Zoom: 100%", nullptr, 0},
-    {1001, DlgKind::Button, "+", nullptr, kDlgBeside},
-    {1002, DlgKind::Button, "-", nullptr, kDlgBeside},
-    {1006, DlgKind::Static, "Image Size: 0 x 0", nullptr, 0},
-    {1003, DlgKind::Button, "...", nullptr, kDlgBeside},
+    {DPasteImage::kZoom, DlgKind::Static, "Zoom: 100%", nullptr, 0},
+    {DPasteImage::kZoomIn, DlgKind::Button, "+", nullptr, kDlgBeside},
+    {DPasteImage::kZoomOut, DlgKind::Button, "-", nullptr, kDlgBeside},
+    {DPasteImage::kImageSize, DlgKind::Static, "Image Size: 0 x 0", nullptr, 0},
+    {DPasteImage::kResize, DlgKind::Button, "...", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Format:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "PNG|JPEG", kDlgBeside},
-    {1010, DlgKind::Radio, "Insert movable image ", nullptr, kDlgGroup},
-    {1011, DlgKind::Radio, "Set as background", nullptr, 0},
-    {1012, DlgKind::Radio, "Set as browser background", nullptr, 0},
-    {1004, DlgKind::Button, "Preview", nullptr, 0},
+    {DPasteImage::kFormat, DlgKind::Combo, nullptr, "PNG|JPEG", kDlgBeside},
+    {DPasteImage::kInsertMovable, DlgKind::Radio, "Insert movable image ", nullptr, kDlgGroup},
+    {DPasteImage::kSetBackground, DlgKind::Radio, "Set as background", nullptr, 0},
+    {DPasteImage::kSetBrowserBackground, DlgKind::Radio, "Set as browser background", nullptr, 0},
+    {DPasteImage::kPreview, DlgKind::Button, "Preview", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault | kDlgBeside},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -51,38 +51,38 @@ bool DPasteImage::s_bShowPreview = true;
 DPasteImage::DPasteImage(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kPasteImageTemplate);
-    OnNotify(1001, BN_CLICKED, [this] { OnPlus(); });
-    OnNotify(1002, BN_CLICKED, [this] { OnMinus(); });
-    OnNotify(1003, BN_CLICKED, [this] { OnSize(); });
-    OnNotify(1004, BN_CLICKED, [this] { WritePreview(); });
+    OnNotify(kZoomIn, BN_CLICKED, [this] { OnPlus(); });
+    OnNotify(kZoomOut, BN_CLICKED, [this] { OnMinus(); });
+    OnNotify(kResize, BN_CLICKED, [this] { OnSize(); });
+    OnNotify(kPreview, BN_CLICKED, [this] { WritePreview(); });
 }
 
 BOOL DPasteImage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    qobject_cast<QComboBox*>(GetDlgItem(1018))->setCurrentIndex(0);
+    qobject_cast<QComboBox*>(GetDlgItem(kFormat))->setCurrentIndex(0);
     m_nWidth = m_picture.GetWidth();
     m_nHeight = m_picture.GetHeight();
     ShowSize();
-    for (int id : {1010, 1011, 1012})
+    for (int id : {kInsertMovable, kSetBackground, kSetBrowserBackground})
         EnableDlgItem(id, !m_bLock);
     return TRUE;
 }
 
 void DPasteImage::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextW(pDX, 1000, m_name);
-    DDX_Radio(pDX, 1010, m_nPlacement);
-    DDX_CBIndex(pDX, 1018, m_nFormat);
+    DDX_TextW(pDX, kFileName, m_name);
+    DDX_Radio(pDX, kInsertMovable, m_nPlacement);
+    DDX_CBIndex(pDX, kFormat, m_nFormat);
 }
 
 void DPasteImage::ShowSize()
 {
     CString text;
     text.Format(UiTranslate("Zoom: %d%%"), m_nZoom);
-    SetDlgItemText(1005, text);
+    SetDlgItemText(kZoom, text);
     text.Format(UiTranslate("Image Size: %d x %d"), m_nWidth, m_nHeight);
-    SetDlgItemText(1006, text);
+    SetDlgItemText(kImageSize, text);
 }
 
 void DPasteImage::OnPlus()

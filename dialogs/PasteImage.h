@@ -14,6 +14,21 @@ extern const DlgTemplate kPasteImageTemplate;
 
 class DPasteImage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kFileName = 1000,
+        kZoom = 1005,
+        kZoomIn = 1001,
+        kZoomOut = 1002,
+        kImageSize = 1006,
+        kResize = 1003,
+        kFormat = 1018,
+        kInsertMovable = 1010,
+        kSetBackground = 1011,
+        kSetBrowserBackground = 1012,
+        kPreview = 1004,
+    };
+
     explicit DPasteImage(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -11,19 +11,19 @@ namespace {
 
 const DlgControl kInsertPhpControls[] = {
     {IDC_STATIC, DlgKind::Static, "Select PHP script to insert:", nullptr, 0},
-    {1078, DlgKind::List, nullptr, nullptr, 0},
+    {DInsertPhp::kSnippets, DlgKind::List, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kPhpCodeControls[] = {
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "PHP code works only on the sever.", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kRawPhpControls[] = {
     {IDC_STATIC, DlgKind::Static, "<?php", nullptr, 0},
-    {1000, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCodeTextBase::kCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "?>", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
@@ -42,7 +42,7 @@ DInsertPhp::DInsertPhp(QWidget* parent) : CDialog(parent) { BuildDialog(*this, k
 BOOL DInsertPhp::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1078));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kSnippets));
     for (int row = 0; row < kPhpSnippetCount; ++row)
         list->addItem(UiTranslate(PhpSnippetTitle(row)).ToQString());
     list->setCurrentRow(0);
@@ -51,7 +51,7 @@ BOOL DInsertPhp::OnInitDialog()
 
 void DInsertPhp::OnOK()
 {
-    m_strCode = BuildPhpSnippet(qobject_cast<QListWidget*>(GetDlgItem(1078))->currentRow(), PhpSnippetEmail());
+    m_strCode = BuildPhpSnippet(qobject_cast<QListWidget*>(GetDlgItem(kSnippets))->currentRow(), PhpSnippetEmail());
     CDialog::OnOK();
 }
 

@@ -12,6 +12,11 @@ CString PhpSnippetEmail();
 
 class DInsertPhp : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kSnippets = 1078,
+    };
+
     explicit DInsertPhp(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -7,21 +7,21 @@ namespace {
 const DlgControl kWebsiteControls[] = {
     {IDC_STATIC, DlgKind::Static, "Base URL of your website:", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Root URL:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWebsite::kRootUrl, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Title appended to every page title:", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Global Title:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1009, DlgKind::Check, "Connect to Facebook", nullptr, 0},
-    {1003, DlgKind::Button, "Settings", nullptr, kDlgBeside},
+    {DWebsite::kGlobalTitle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWebsite::kFacebook, DlgKind::Check, "Connect to Facebook", nullptr, 0},
+    {DWebsite::kSettings, DlgKind::Button, "Settings", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kWordCountControls[] = {
-    {1000, DlgKind::Static, "", nullptr, 0},
-    {1001, DlgKind::Static, "", nullptr, 0},
-    {1002, DlgKind::Button, "Export Text", nullptr, 0},
-    {1003, DlgKind::Button, "Import Text", nullptr, kDlgBeside},
+    {DWordCount::kFirstLine, DlgKind::Static, "", nullptr, 0},
+    {DWordCount::kSecondLine, DlgKind::Static, "", nullptr, 0},
+    {DWordCount::kExport, DlgKind::Button, "Export Text", nullptr, 0},
+    {DWordCount::kImport, DlgKind::Button, "Import Text", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -35,14 +35,14 @@ const DlgTemplate kWordCountTemplate{345, "Word Count", true, kWordCountControls
 DWebsite::DWebsite(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kWebsiteTemplate);
-    OnNotify(1003, BN_CLICKED, [this] { OnSettings(); });
+    OnNotify(kSettings, BN_CLICKED, [this] { OnSettings(); });
 }
 
 void DWebsite::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_strRootUrl);
-    DDX_TextW(pDX, 1001, m_strGlobalTitle);
-    DDX_Check(pDX, 1009, m_bFacebook);
+    DDX_Text(pDX, kRootUrl, m_strRootUrl);
+    DDX_TextW(pDX, kGlobalTitle, m_strGlobalTitle);
+    DDX_Check(pDX, kFacebook, m_bFacebook);
 }
 
 void DWebsite::OnSettings()
@@ -66,14 +66,14 @@ void DWebsite::OnSettings()
 DWordCount::DWordCount(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kWordCountTemplate);
-    OnNotify(1002, BN_CLICKED, [this] { EndDialog(kWordCountExport); });
-    OnNotify(1003, BN_CLICKED, [this] { EndDialog(kWordCountImport); });
+    OnNotify(kExport, BN_CLICKED, [this] { EndDialog(kWordCountExport); });
+    OnNotify(kImport, BN_CLICKED, [this] { EndDialog(kWordCountImport); });
 }
 
 void DWordCount::DoDataExchange(CDataExchange* pDX)
 {
     if (pDX->m_bSaveAndValidate)
         return; // shown only
-    SetDlgItemText(1000, m_strFirst);
-    SetDlgItemText(1001, m_strSecond);
+    SetDlgItemText(kFirstLine, m_strFirst);
+    SetDlgItemText(kSecondLine, m_strSecond);
 }

@@ -10,6 +10,14 @@ extern const DlgTemplate kWordCountTemplate;
 
 class DWebsite : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kRootUrl = 1000,
+        kGlobalTitle = 1001,
+        kFacebook = 1009,
+        kSettings = 1003,
+    };
+
     explicit DWebsite(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -30,6 +38,14 @@ inline constexpr int kWordCountImport = 3002;
 
 class DWordCount : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kFirstLine = 1000,
+        kSecondLine = 1001,
+        kExport = 1002,
+        kImport = 1003,
+    };
+
     explicit DWordCount(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 

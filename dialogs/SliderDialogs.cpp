@@ -25,21 +25,21 @@ constexpr const char* kPictureFilter =
     "Images|*.jpg;*.jpe;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|JPEG (*.jpg)|*.jpg";
 
 const DlgControl kSliderControls[] = {
-    {1078, DlgKind::List, nullptr, nullptr, 0},
-    {1025, DlgKind::Button, "Insert", nullptr, 0},
-    {3, DlgKind::Button, "Delete", nullptr, kDlgBeside},
-    {5, DlgKind::Button, "Make First", nullptr, kDlgBeside},
-    {6, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
+    {DSlider::kFrames, DlgKind::List, nullptr, nullptr, 0},
+    {DSlider::kInsert, DlgKind::Button, "Insert", nullptr, 0},
+    {DSlider::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DSlider::kMakeFirst, DlgKind::Button, "Make First", nullptr, kDlgBeside},
+    {DSlider::kMakeLast, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Frame Time:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, kTimes, kDlgBeside},
+    {DSlider::kFrameTime, DlgKind::Combo, nullptr, kTimes, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Direction:", nullptr, 0},
-    {1037, DlgKind::Combo, nullptr, kDirections, kDlgBeside},
+    {DSlider::kDirection, DlgKind::Combo, nullptr, kDirections, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kInsertFramesControls[] = {
     {IDC_STATIC, DlgKind::Static, "Insert:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInsertFrames::kCount, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "frames", nullptr, kDlgBeside},
     {IDR_IMPORT_IMAGE, DlgKind::Button, "Import Image", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
@@ -47,21 +47,21 @@ const DlgControl kInsertFramesControls[] = {
 };
 const DlgControl kNewSliderControls[] = {
     {IDC_STATIC, DlgKind::Static, "Frame Size:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DNewSlider::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DNewSlider::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Frame Time:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, kTimes, kDlgBeside},
+    {DNewSlider::kFrameTime, DlgKind::Combo, nullptr, kTimes, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Direction:", nullptr, 0},
-    {1037, DlgKind::Combo, nullptr, kDirections, kDlgBeside},
-    {1002, DlgKind::Check, "Add image descriptions", nullptr, 0},
-    {1078, DlgKind::List, nullptr, nullptr, 0},
-    {3, DlgKind::Button, "Add", nullptr, 0},
+    {DNewSlider::kDirection, DlgKind::Combo, nullptr, kDirections, kDlgBeside},
+    {DNewSlider::kDescriptions, DlgKind::Check, "Add image descriptions", nullptr, 0},
+    {DNewSlider::kPictures, DlgKind::List, nullptr, nullptr, 0},
+    {DNewSlider::kAdd, DlgKind::Button, "Add", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
-QListWidget* ListOf(const CDialog& d) { return qobject_cast<QListWidget*>(d.GetDlgItem(1078)); }
+QListWidget* ListOf(const CDialog& d) { return qobject_cast<QListWidget*>(d.GetDlgItem(DSlider::kFrames)); }
 
 } // namespace
 
@@ -93,11 +93,11 @@ DSlider::DSlider(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kSliderTemplate);
     ListOf(*this)->setMinimumSize(300, 200);
-    OnNotify(1078, LBN_SELCHANGE, [this] { UpdateButtons(); });
-    OnNotify(1025, BN_CLICKED, [this] { OnInsert(); });
-    OnNotify(3, BN_CLICKED, [this] { OnDelete(); });
-    OnNotify(5, BN_CLICKED, [this] { OnMakeFirst(); });
-    OnNotify(6, BN_CLICKED, [this] { OnMakeLast(); });
+    OnNotify(kFrames, LBN_SELCHANGE, [this] { UpdateButtons(); });
+    OnNotify(kInsert, BN_CLICKED, [this] { OnInsert(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kMakeFirst, BN_CLICKED, [this] { OnMakeFirst(); });
+    OnNotify(kMakeLast, BN_CLICKED, [this] { OnMakeLast(); });
 }
 
 BOOL DSlider::OnInitDialog()
@@ -123,8 +123,8 @@ void ExchangeSeconds(CDataExchange* pDX, int id, int& seconds)
 
 void DSlider::DoDataExchange(CDataExchange* pDX)
 {
-    ExchangeSeconds(pDX, 1036, m_pItem->m_nInterval);
-    DDX_CBIndex(pDX, 1037, m_pItem->m_nTransition);
+    ExchangeSeconds(pDX, kFrameTime, m_pItem->m_nInterval);
+    DDX_CBIndex(pDX, kDirection, m_pItem->m_nTransition);
 }
 
 int DSlider::Selected() const { return ListOf(*this)->currentRow(); }
@@ -147,9 +147,9 @@ void DSlider::UpdateButtons()
 {
     const int row = Selected();
     const int count = ListOf(*this)->count();
-    EnableDlgItem(3, row >= 0);
-    EnableDlgItem(5, count > 0 && row != 0);
-    EnableDlgItem(6, count > 0 && row != count - 1);
+    EnableDlgItem(kDelete, row >= 0);
+    EnableDlgItem(kMakeFirst, count > 0 && row != 0);
+    EnableDlgItem(kMakeLast, count > 0 && row != count - 1);
 }
 
 void DSlider::OnDelete()
@@ -212,7 +212,7 @@ DInsertFrames::DInsertFrames(QWidget* parent) : CDialog(parent)
 
 void DInsertFrames::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nFrames);
+    DDX_Text(pDX, kCount, m_nFrames);
     DDV_MinMaxInt(pDX, m_nFrames, 1, 100);
 }
 
@@ -221,7 +221,7 @@ void DInsertFrames::DoDataExchange(CDataExchange* pDX)
 DNewSlider::DNewSlider(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kNewSliderTemplate);
-    OnNotify(3, BN_CLICKED, [this] { OnAdd(); });
+    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
 }
 
 BOOL DNewSlider::OnInitDialog()
@@ -236,13 +236,13 @@ BOOL DNewSlider::OnInitDialog()
 
 void DNewSlider::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nWidth);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, 15000);
-    DDX_Text(pDX, 1001, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, 15000);
-    ExchangeSeconds(pDX, 1036, m_nFrameTime);
-    DDX_CBIndex(pDX, 1037, m_nDirection);
-    DDX_Check(pDX, 1002, m_bDescriptions);
+    ExchangeSeconds(pDX, kFrameTime, m_nFrameTime);
+    DDX_CBIndex(pDX, kDirection, m_nDirection);
+    DDX_Check(pDX, kDescriptions, m_bDescriptions);
 }
 
 void DNewSlider::OnAdd()

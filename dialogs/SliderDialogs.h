@@ -24,6 +24,17 @@ void InsertBlankFrames(CKJDoc& doc, CSliderItem& slider, int count);
 
 class DSlider : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kFrames = 1078,
+        kInsert = 1025,
+        kDelete = 3,
+        kMakeFirst = 5,
+        kMakeLast = 6,
+        kFrameTime = 1036,
+        kDirection = 1037,
+    };
+
     explicit DSlider(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -44,6 +55,11 @@ private:
 
 class DInsertFrames : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kCount = 1000,
+    };
+
     explicit DInsertFrames(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -52,6 +68,17 @@ public:
 
 class DNewSlider : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kWidth = 1000,
+        kHeight = 1001,
+        kFrameTime = 1036,
+        kDirection = 1037,
+        kDescriptions = 1002,
+        kPictures = DSlider::kFrames, // one list helper serves both dialogs
+        kAdd = 3,
+    };
+
     explicit DNewSlider(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

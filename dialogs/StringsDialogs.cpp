@@ -9,20 +9,20 @@
 
 namespace {
 const DlgControl kStringsControls[] = {
-    {1078, DlgKind::Custom, nullptr, nullptr, 0},
-    {3, DlgKind::Button, "Add", nullptr, 0},
-    {6, DlgKind::Button, "Edit", nullptr, kDlgBeside},
-    {4, DlgKind::Button, "Delete", nullptr, kDlgBeside},
-    {5, DlgKind::Button, "Copy to Clipboard", nullptr, kDlgBeside},
+    {DStrings::kList, DlgKind::Custom, nullptr, nullptr, 0},
+    {DStrings::kAdd, DlgKind::Button, "Add", nullptr, 0},
+    {DStrings::kEdit, DlgKind::Button, "Edit", nullptr, kDlgBeside},
+    {DStrings::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DStrings::kCopy, DlgKind::Button, "Copy to Clipboard", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Close", nullptr, kDlgBeside},
 };
 const DlgControl kDefineStringControls[] = {
     {IDC_STATIC, DlgKind::Static, "###", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DDefineString::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "###", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "=", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DDefineString::kValue, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -47,16 +47,16 @@ CWString NamedStringPlaceholder(const CWString& key)
 DStrings::DStrings(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kStringsTemplate, [](CDialog& dlg, const DlgControl& row) { return new CReportList(&dlg, row.id); });
-    OnNotify(3, BN_CLICKED, [this] { OnAdd(); });
-    OnNotify(6, BN_CLICKED, [this] { OnEdit(); });
-    OnNotify(4, BN_CLICKED, [this] { OnDelete(); });
-    OnNotify(5, BN_CLICKED, [this] { OnCopy(); });
-    OnNotify(1078, LVN_ITEMCHANGED, [this] { SetButtons(); });
-    OnNotify(1078, LVN_CLICK, [this] { SetButtons(); });
+    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
+    OnNotify(kEdit, BN_CLICKED, [this] { OnEdit(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kCopy, BN_CLICKED, [this] { OnCopy(); });
+    OnNotify(kList, LVN_ITEMCHANGED, [this] { SetButtons(); });
+    OnNotify(kList, LVN_CLICK, [this] { SetButtons(); });
     resize(460, 320);
 }
 
-CReportList* DStrings::List() const { return static_cast<CReportList*>(GetDlgItem(1078)); }
+CReportList* DStrings::List() const { return static_cast<CReportList*>(GetDlgItem(kList)); }
 
 BOOL DStrings::OnInitDialog()
 {
@@ -86,7 +86,7 @@ void DStrings::FillRow(int row)
 void DStrings::SetButtons()
 {
     const bool any = !List()->GetSelectedRows().empty();
-    for (int id : {4, 5, 6})
+    for (int id : {kDelete, kCopy, kEdit})
         EnableDlgItem(id, any);
 }
 
@@ -154,6 +154,6 @@ DDefineString::DDefineString(QWidget* parent) : CDialog(parent) { BuildDialog(*t
 
 void DDefineString::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextW(pDX, 1000, m_key);
-    DDX_TextW(pDX, 1003, m_value);
+    DDX_TextW(pDX, kName, m_key);
+    DDX_TextW(pDX, kValue, m_value);
 }

@@ -17,6 +17,15 @@ CWString NamedStringPlaceholder(const CWString& key);
 
 class DStrings : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kList = 1078,
+        kAdd = 3,
+        kDelete = 4,
+        kCopy = 5,
+        kEdit = 6,
+    };
+
     explicit DStrings(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 
@@ -35,6 +44,12 @@ private:
 
 class DDefineString : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1000,
+        kValue = 1003,
+    };
+
     explicit DDefineString(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     CWString m_key;

@@ -81,17 +81,17 @@ DSymbolPicker::DSymbolPicker(QWidget* parent) : CDialog(parent)
     setWindowTitle(QStringLiteral("Symbol"));
     m_bTranslateOnInit = false; // the window stays as built
     auto* layout = new QVBoxLayout(this);
-    m_pGrid = AddControl(1000, new CSymbolGrid(this));
-    QComboBox* fonts = CreateCombo(1011);
+    m_pGrid = AddControl(kGrid, new CSymbolGrid(this));
+    QComboBox* fonts = CreateCombo(kFont);
     layout->addWidget(m_pGrid, 1);
     layout->addWidget(fonts);
-    OnNotify(1011, CBN_SELCHANGE, [this] { OnFontChange(); });
+    OnNotify(kFont, CBN_SELCHANGE, [this] { OnFontChange(); });
 }
 
 BOOL DSymbolPicker::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(1011));
+    auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(kFont));
     {
         const QSignalBlocker quiet(fonts);
         fonts->clear();
@@ -109,7 +109,7 @@ BOOL DSymbolPicker::OnInitDialog()
 
 void DSymbolPicker::OnFontChange()
 {
-    auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(1011));
+    auto* fonts = qobject_cast<QComboBox*>(GetDlgItem(kFont));
     if (fonts->currentIndex() < 0)
         return;
     m_pGrid->m_strFace = CString::FromQString(fonts->currentText());

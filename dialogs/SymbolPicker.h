@@ -31,6 +31,9 @@ QStringList SymbolFontFaces();
 
 class DSymbolPicker : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT { kGrid = 1000, kFont = 1011 };
+
     explicit DSymbolPicker(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 

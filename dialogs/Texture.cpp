@@ -7,19 +7,19 @@
 namespace {
 const DlgControl kTextureControls[] = {
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTexture::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTexture::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pixels", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Pattern:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "None|Horizontal Lines|Vertical Lines|Diagonal Lines Down|Diagonal Lines Up",
+    {DTexture::kPattern, DlgKind::Combo, nullptr, "None|Horizontal Lines|Vertical Lines|Diagonal Lines Down|Diagonal Lines Up",
      kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Line Size:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "1px|2px|3px|4px|5px|6px|7px|8px|9px|10px", kDlgBeside},
+    {DTexture::kLineSize, DlgKind::Combo, nullptr, "1px|2px|3px|4px|5px|6px|7px|8px|9px|10px", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Space:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, "1px|2px|3px|4px|5px|6px|7px|8px|9px|10px", kDlgBeside},
-    {1026, DlgKind::Color, "Fill Color", nullptr, 0},
-    {1045, DlgKind::Color, "Pattern Color", nullptr, kDlgBeside},
+    {DTexture::kSpace, DlgKind::Combo, nullptr, "1px|2px|3px|4px|5px|6px|7px|8px|9px|10px", kDlgBeside},
+    {DTexture::kFillColor, DlgKind::Color, "Fill Color", nullptr, 0},
+    {DTexture::kPatternColor, DlgKind::Color, "Pattern Color", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -31,15 +31,15 @@ DTexture::DTexture(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kText
 
 void DTexture::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nWidth);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, 3000);
-    DDX_Text(pDX, 1001, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, 3000);
-    DDX_CBIndex(pDX, 1018, m_nPattern);
-    DDX_CBIndex(pDX, 1019, m_nLineSize);
-    DDX_CBIndex(pDX, 1020, m_nSpace);
-    DdxUserData(pDX, 1026, m_crFill);
-    DdxUserData(pDX, 1045, m_crPattern);
+    DDX_CBIndex(pDX, kPattern, m_nPattern);
+    DDX_CBIndex(pDX, kLineSize, m_nLineSize);
+    DDX_CBIndex(pDX, kSpace, m_nSpace);
+    DdxUserData(pDX, kFillColor, m_crFill);
+    DdxUserData(pDX, kPatternColor, m_crPattern);
 }
 
 void DTexture::ApplyTo(CPicture& picture) const

@@ -11,6 +11,17 @@ extern const DlgTemplate kTextureTemplate;
 
 class DTexture : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kWidth = 1000,
+        kHeight = 1001,
+        kPattern = 1018,
+        kLineSize = 1019,
+        kSpace = 1020,
+        kFillColor = 1026,
+        kPatternColor = 1045,
+    };
+
     explicit DTexture(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 

@@ -5,11 +5,11 @@
 namespace {
 const DlgControl kTitleControls[] = {
     {IDC_STATIC, DlgKind::Static, "Title:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, 0},
+    {DTitle::kTitle, DlgKind::Edit, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Page Description in Search Results:", nullptr, 0},
-    {1001, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DTitle::kDescription, DlgKind::MultiEdit, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Keywords (optional):", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, 0},
+    {DTitle::kKeywords, DlgKind::Edit, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Title and description of the page will show in Google search results.", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
@@ -30,7 +30,7 @@ BOOL DTitle::OnInitDialog()
 
 void DTitle::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextW(pDX, 1000, m_title);
-    DDX_TextW(pDX, 1001, m_description);
-    DDX_TextW(pDX, 1002, m_keywords);
+    DDX_TextW(pDX, kTitle, m_title);
+    DDX_TextW(pDX, kDescription, m_description);
+    DDX_TextW(pDX, kKeywords, m_keywords);
 }

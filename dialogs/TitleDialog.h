@@ -8,6 +8,13 @@ extern const DlgTemplate kTitleTemplate;
 
 class DTitle : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kTitle = 1000,
+        kDescription = 1001,
+        kKeywords = 1002,
+    };
+
     explicit DTitle(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -400,7 +400,7 @@ void CKJView::SetCurrentPage(CItem* page)
     m_pCurrentPage = static_cast<CPage*>(page);
     m_pContainer = page;
     m_pShownPicture = nullptr;
-    m_drag.mode = 0;
+    m_drag.mode = DragMode::Idle;
     CenterPage(); // another page may be of another size
 }
 

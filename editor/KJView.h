@@ -3,6 +3,7 @@
 // selection handles; container navigation; the view state every command relies on.
 #pragma once
 #include "editor/ViewFrame.h"
+#include "editor/tools/DragMode.h"
 #include "resources/CommandIds.h"
 #include "framework/core/Geometry.h"
 #include "framework/ui/DocView.h"
@@ -188,7 +189,7 @@ public:
     // Puts a new item (owned by the caller until now) into the current container: into
     // the flow at the place the user picks when the container has one, else absolutely,
     // centred when it has no position; with place, the item then follows the mouse until
-    // the next press (mode 8). The caller's edit scope holds the change.
+    // the next press (DragMode::Placing). The caller's edit scope holds the change.
     void AddItemToPage(CItem* item, bool place);
     // Centres the item in the container (negative when it is larger).
     void CenterInContainer(CItem* item);
@@ -220,7 +221,7 @@ public:
     void BeginDragFeedback();
     void EndDragFeedback();
     QImage DragFeedbackImage();
-    // Forgets hover, drag and drop zones, ending a drag (mode 0,
+    // Forgets hover, drag and drop zones, ending a drag (DragMode::Idle,
     // capture released); run whenever the container or its items may have changed.
     void ClearInteraction();
     // Arrow keys: one "Move" undo step for a run of them; ends at another key, a press
@@ -240,9 +241,9 @@ public:
     void OnRulerMove(bool duplicate);
     void OnRulerDelete();
 
-    // Mouse modes: the tool of each drag mode (0 idle ... 8 placing a new item).
-    void SetTool(int mode, std::unique_ptr<CViewTool> tool);
-    CViewTool* ToolFor(int mode) const;
+    // Mouse modes: the tool of each drag mode.
+    void SetTool(DragMode mode, std::unique_ptr<CViewTool> tool);
+    CViewTool* ToolFor(DragMode mode) const;
     // The canvas cursors 130 (default), 131 (copy), 136 (resize), 137 (crop).
     static const QCursor& ViewCursor(UINT id);
     void SetViewCursor(UINT id);
@@ -377,7 +378,7 @@ public:
     int m_nLastInsertPosition = 1;
     struct DragState {
         CPoint start, current;
-        int mode = 0;
+        DragMode mode = DragMode::Idle;
         int handle = 0;
         double aspect = 1.0;
         CRect rect, startRect;
@@ -427,7 +428,7 @@ private:
 
     CKJDoc* m_pProject = nullptr;
     CViewFrame* m_pFrame = nullptr;
-    std::unique_ptr<CViewTool> m_tools[9];
+    std::unique_ptr<CViewTool> m_tools[int(DragMode::Count)];
     CMenu m_contextMenu;
     CPoint m_scroll;
     QScrollBar* m_hBar = nullptr;

@@ -153,7 +153,7 @@ void CKJView::EndDragFeedback()
 
 QImage CKJView::DragFeedbackImage()
 {
-    if (m_drag.mode == 0 || m_dragImage.isNull())
+    if (m_drag.mode == DragMode::Idle || m_dragImage.isNull())
         return RenderClient();
     if (m_dragImageScroll != m_scroll || m_dragImage.size() != QSize(GetClientSize().cx, GetClientSize().cy)) {
         // scrolled or resized while dragging: the kept image is taken again
@@ -167,14 +167,14 @@ QImage CKJView::DragFeedbackImage()
     };
     auto* group = Group(m_pContainer);
     switch (m_drag.mode) {
-    case 1: {
+    case DragMode::RubberBand: {
         CRect band(m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y);
         band.NormalizeRect();
         XorRect(image, toClient(band));
         break;
     }
-    case 3:
-    case 8:
+    case DragMode::Moving:
+    case DragMode::Placing:
         if (group) {
             CRect r = GetBoundingRect(*group);
             r.OffsetRect(m_drag.current.x - m_drag.start.x, m_drag.current.y - m_drag.start.y);
@@ -184,10 +184,10 @@ QImage CKJView::DragFeedbackImage()
             if (zone.hot)
                 XorRect(image, toClient(CRect(zone.left, zone.top, zone.right, zone.bottom)));
         break;
-    case 4:
-    case 5:
-    case 7: XorRect(image, toClient(m_drag.rect)); break;
-    case 6:
+    case DragMode::Resizing:
+    case DragMode::Cropping:
+    case DragMode::ContainerEdge: XorRect(image, toClient(m_drag.rect)); break;
+    case DragMode::Guide:
         if (m_drag.guide) {
             const CPoint c = PageToClient(m_drag.current);
             if (m_drag.guide->m_bVertical)
@@ -370,7 +370,7 @@ void CKJView::AddItemToPage(CItem* item, bool place)
     m_drag.current = ClientToPage(CPoint(mouse.x(), mouse.y()));
     const CRect bounds = GetBoundingRect(*group);
     m_drag.selectionTopLeft = CPoint(bounds.left, bounds.top);
-    m_drag.mode = 8;
+    m_drag.mode = DragMode::Placing;
     BeginDragFeedback();
 }
 

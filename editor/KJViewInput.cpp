@@ -106,17 +106,19 @@ void CKJView::SetEdgeCursor(int edge)
     setCursor(edge == 1 || edge == 2 ? Qt::SizeVerCursor : Qt::SizeHorCursor);
 }
 
-void CKJView::SetTool(int mode, std::unique_ptr<CViewTool> tool)
+void CKJView::SetTool(DragMode mode, std::unique_ptr<CViewTool> tool)
 {
-    if (mode >= 0 && mode < int(std::size(m_tools)))
-        m_tools[mode] = std::move(tool);
+    const int index = int(mode);
+    if (index >= 0 && index < int(std::size(m_tools)))
+        m_tools[index] = std::move(tool);
 }
 
-CViewTool* CKJView::ToolFor(int mode) const
+CViewTool* CKJView::ToolFor(DragMode mode) const
 {
-    if (mode < 0 || mode >= int(std::size(m_tools)))
+    const int index = int(mode);
+    if (index < 0 || index >= int(std::size(m_tools)))
         return nullptr;
-    return m_tools[mode].get();
+    return m_tools[index].get();
 }
 
 void CKJView::mouseMoveEvent(QMouseEvent* event)
@@ -134,7 +136,7 @@ void CKJView::mouseMoveEvent(QMouseEvent* event)
     // the tool may choose another cursor (resize, crop, copy)
     if (CViewTool* tool = ToolFor(m_drag.mode))
         tool->OnMove(*this, flags, ClientPoint(event));
-    if ((m_drag.mode == 0 && m_bCtrlDown && m_nHoverPageEdge) || (m_drag.mode == 7 && m_nHoverPageEdge))
+    if ((m_drag.mode == DragMode::Idle && m_bCtrlDown && m_nHoverPageEdge) || (m_drag.mode == DragMode::ContainerEdge && m_nHoverPageEdge))
         SetEdgeCursor(m_nHoverPageEdge);
 }
 
@@ -152,9 +154,9 @@ void CKJView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     EndArrowRun();
-    if (m_drag.mode == 8) {
+    if (m_drag.mode == DragMode::Placing) {
         // placing ends: the release commits the item's place as a move
-        if (CViewTool* tool = ToolFor(8))
+        if (CViewTool* tool = ToolFor(DragMode::Placing))
             tool->OnPress(*this, FlagsOf(event->modifiers(), event->buttons()), point);
         return;
     }
@@ -162,7 +164,7 @@ void CKJView::mousePressEvent(QMouseEvent* event)
     if (CViewTool* tool = ToolFor(m_drag.mode))
         tool->OnPress(*this, FlagsOf(event->modifiers(), event->buttons()), point);
     // the mouse is held by the view for the gesture, so none of it reaches another window
-    if (m_drag.mode != 0 && isVisible())
+    if (m_drag.mode != DragMode::Idle && isVisible())
         grabMouse();
     event->accept();
 }
@@ -226,13 +228,13 @@ void CKJView::mouseReleaseEvent(QMouseEvent* event)
     m_bShiftDown = (flags & MK_SHIFT) ? 1 : 0;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
-    const int mode = m_drag.mode;
-    if (mode == 8)
+    const DragMode mode = m_drag.mode;
+    if (mode == DragMode::Placing)
         return; // placing has no button to release
     if (CViewTool* tool = ToolFor(mode))
         tool->OnRelease(*this, flags, ClientPoint(event));
-    // every gesture ends in mode 0, whichever tool had it
-    m_drag.mode = 0;
+    // every gesture ends idle, whichever tool had it
+    m_drag.mode = DragMode::Idle;
     EndDragFeedback();
     event->accept();
 }

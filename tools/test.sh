@@ -102,7 +102,7 @@ build() { # dir, cmake args...
 
 mkdir -p build
 echo "== normal build"
-if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo; then
+if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_WERROR=ON; then
   echo "== tests"
   run_cases build/main "tests"
 else

@@ -8,6 +8,7 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
+#include "editor/SelectionEdit.h"
 #include "editor/commands/Commands.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/Translation.h"
@@ -178,10 +179,7 @@ void CKJView::OnItemEvent(int event)
         scope.Cancel();
         return;
     }
-    for (CItem* item : GetSelectedItems()) {
-        item->m_actions[event] = action;
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, *this, [&](CItem& item) { item.m_actions[event] = action; });
 }
 
 void CKJView::OnActionLink()

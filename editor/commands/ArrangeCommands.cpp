@@ -9,6 +9,7 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
+#include "editor/SelectionEdit.h"
 #include "framework/ui/Translation.h"
 #include "model/GroupItem.h"
 #include "model/ItemTypes.h"
@@ -160,11 +161,13 @@ void CKJView::OnAlignPosition()
     if (dlg.m_nX != b.left || dlg.m_nY != b.top)
         MoveSelection(dlg.m_nX - b.left, dlg.m_nY - b.top);
     bool changed = false;
-    for (CItem* item : GetSelectedItems())
-        if (item->m_bPositioned != dlg.m_nPlacement) {
-            item->m_bPositioned = dlg.m_nPlacement;
-            changed = true;
-        }
+    ChangeEachSelected(scope, *this, [&](CItem& item) {
+        if (item.m_bPositioned == dlg.m_nPlacement)
+            return false;
+        item.m_bPositioned = dlg.m_nPlacement;
+        changed = true;
+        return true;
+    });
     if (changed) {
         m_pContainer->RecalcLayout();
         RedrawNow();
@@ -302,10 +305,10 @@ void CKJView::OnAlignCenterOnPage()
     const int dy = m_pContainer->m_nHeight / 2 - (r.top + r.bottom) / 2;
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Center on Page");
     InvalidateSelection();
-    for (CItem* item : GetSelectedItems()) {
-        item->m_nX += dx;
-        item->m_nY += dy;
-    }
+    ChangeEachSelected(scope, *this, [dx, dy](CItem& item) {
+        item.m_nX += dx;
+        item.m_nY += dy;
+    });
     InvalidateSelection();
     update();
 }
@@ -319,13 +322,13 @@ void CKJView::OnAlignFitToPage()
     CWaitCursor wait;
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Fit to Page");
     InvalidateSelection();
-    for (CItem* item : GetSelectedItems()) {
-        InvalidateItem(item);
-        InvalidateHandles(item);
-        item->SetRect(0, 0, m_pContainer->m_nWidth, m_pContainer->m_nHeight);
-        InvalidateItem(item);
-        InvalidateHandles(item);
-    }
+    ChangeEachSelected(scope, *this, [this](CItem& item) {
+        InvalidateItem(&item);
+        InvalidateHandles(&item);
+        item.SetRect(0, 0, m_pContainer->m_nWidth, m_pContainer->m_nHeight);
+        InvalidateItem(&item);
+        InvalidateHandles(&item);
+    });
     InvalidateSelection();
     update();
 }
@@ -408,9 +411,9 @@ void CKJView::OnAlignOverlapping()
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Overlapping");
-    for (CItem* item : GetSelectedItems()) {
-        item->m_nZIndex = dlg.m_nZIndex;
-        InvalidateItem(item);
-    }
+    ChangeEachSelected(scope, *this, [&](CItem& item) {
+        item.m_nZIndex = dlg.m_nZIndex;
+        InvalidateItem(&item);
+    });
     update();
 }

@@ -20,6 +20,7 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
+#include "editor/SelectionEdit.h"
 #include "editor/commands/Commands.h"
 #include "framework/ui/Translation.h"
 #include "model/GroupItem.h"
@@ -322,16 +323,15 @@ void CKJView::OnItemPadding()
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Padding");
     InvalidateSelection();
     bool relayout = false;
-    for (CItem* item : GetSelectedItems()) {
-        item->m_nPadding = dlg.m_nPadding;
+    ChangeEachSelected(scope, *this, [&](CItem& item) {
+        item.m_nPadding = dlg.m_nPadding;
         // an item without a padding record keeps it absent
-        if (item->m_pPadding) {
-            *item->m_pPadding = dlg.m_padding;
-            relayout = relayout || !item->m_bPositioned;
+        if (item.m_pPadding) {
+            *item.m_pPadding = dlg.m_padding;
+            relayout = relayout || !item.m_bPositioned;
         }
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
+        item.RecalcLayout();
+    });
     if (relayout) {
         // a flowing item of another size moves the ones after it
         if (CGroupItem* group = AsGroup(m_pContainer))
@@ -370,13 +370,13 @@ void CKJView::OnItemBackground()
     }
     target->m_pFill->Render(true);
     scope.Touch(target);
-    for (CItem* item : GetSelectedItems()) {
-        if (item == target || !item->m_pFill)
-            continue;
-        item->m_pFill->CopySettings(*target->m_pFill);
-        item->m_pFill->Render(true);
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, *this, [target](CItem& item) {
+        if (&item == target || !item.m_pFill)
+            return false;
+        item.m_pFill->CopySettings(*target->m_pFill);
+        item.m_pFill->Render(true);
+        return true;
+    });
     if (doc->m_textures.size() != textures) {
         scope.SetHint(HINT_TEXTURES);
         RefreshTextureEntries();
@@ -398,12 +398,11 @@ void CKJView::OnItemBorders()
     if (!::EditBorders(sides))
         return;
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Borders");
-    for (CItem* item : GetSelectedItems()) {
-        InvalidateItem(item, 50);
-        std::copy(std::begin(sides), std::end(sides), item->m_borders);
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, *this, [&](CItem& item) {
+        InvalidateItem(&item, 50);
+        std::copy(std::begin(sides), std::end(sides), item.m_borders);
+        item.RecalcLayout();
+    });
     FlowRepaint(*this, Relayout::Children);
 }
 
@@ -417,13 +416,12 @@ void CKJView::OnItemTextColor()
     if (!ChooseColorDlg(colour, UiTranslate("Text Color"), TRUE))
         return;
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Text Color");
-    for (CItem* item : GetSelectedItems()) {
-        item->m_crText = colour;
-        if (IsColorRenderedKind(item->m_nType))
-            RenderAgain(item);
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, *this, [&](CItem& item) {
+        item.m_crText = colour;
+        if (IsColorRenderedKind(item.m_nType))
+            RenderAgain(&item);
+        item.RecalcLayout();
+    });
     InvalidateSelection();
 }
 
@@ -441,16 +439,16 @@ void CKJView::OnItemFont()
         CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Font");
         InvalidateSelection();
         edited->m_lf = lf;
-        for (CItem* item : GetSelectedItems()) {
-            if (!IsFontRenderedKind(item->m_nType))
-                continue;
-            auto* rendered = static_cast<CImageItemBase*>(item);
-            rendered->m_crText = edited->m_crText; // the fill colour goes with the font
-            rendered->m_lf = lf;
-            rendered->Render(0);
-            rendered->RecalcLayout();
-            scope.Touch(rendered);
-        }
+        ChangeEachSelected(scope, *this, [&](CItem& item) {
+            if (!IsFontRenderedKind(item.m_nType))
+                return false;
+            auto& rendered = static_cast<CImageItemBase&>(item);
+            rendered.m_crText = edited->m_crText; // the fill colour goes with the font
+            rendered.m_lf = lf;
+            rendered.Render(0);
+            rendered.RecalcLayout();
+            return true;
+        });
         InvalidateSelection();
         return;
     }
@@ -472,51 +470,41 @@ void CKJView::OnItemFont()
         chosenDecoration = 3;
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Font");
     InvalidateSelection();
-    for (CItem* item : GetSelectedItems()) {
-        item->m_crText = dlg.m_crColor;
-        item->m_nFontSize = dlg.m_nSize;
-        item->m_strFontFace = dlg.m_strFace;
-        item->m_strWebFont = dlg.m_strWebFont;
+    ChangeEachSelected(scope, *this, [&](CItem& item) {
+        item.m_crText = dlg.m_crColor;
+        item.m_nFontSize = dlg.m_nSize;
+        item.m_strFontFace = dlg.m_strFace;
+        item.m_strWebFont = dlg.m_strWebFont;
         if (dlg.m_nBold >= 0)
-            item->m_nBold = dlg.m_nBold;
+            item.m_nBold = dlg.m_nBold;
         if (dlg.m_nItalic >= 0)
-            item->m_nItalic = dlg.m_nItalic;
-        item->m_nDecoration = chosenDecoration;
-        if (IsColorRenderedKind(item->m_nType))
-            RenderAgain(item);
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
+            item.m_nItalic = dlg.m_nItalic;
+        item.m_nDecoration = chosenDecoration;
+        if (IsColorRenderedKind(item.m_nType))
+            RenderAgain(&item);
+        item.RecalcLayout();
+    });
     InvalidateSelection();
 }
 
 namespace {
-// Larger/Smaller Font, Bold, Italic, Underline: one change on every selected item.
+// Larger/Smaller Font, Bold, Italic, Underline: one change on every selected item, each
+// measured again, and the flow of the container after them.
 template <class Change>
-void ChangeSelection(CKJView& view, const char* undo, Change change)
+void ChangeTextLook(CKJView& view, const char* undo, Change change)
 {
-    CKJDoc* doc = view.GetProject();
-    if (!doc || !view.m_pContainer || !view.GetSelectedItem())
-        return;
-    CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, nullptr, undo);
-    view.InvalidateSelection();
-    for (CItem* item : view.GetSelectedItems()) {
-        change(*item);
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
-    FlowRepaint(view, Relayout::Recalc);
+    ChangeSelectionLook(view, undo, change, [](CKJView& v) { FlowRepaint(v, Relayout::Recalc); });
 }
 } // namespace
 
-void CKJView::OnLargerFont() { ChangeSelection(*this, "Font Larger", [](CItem& i) { i.TextSizeUp(); }); }
-void CKJView::OnSmallerFont() { ChangeSelection(*this, "Font Smaller", [](CItem& i) { i.TextSizeDown(); }); }
+void CKJView::OnLargerFont() { ChangeTextLook(*this, "Font Larger", [](CItem& i) { i.TextSizeUp(); }); }
+void CKJView::OnSmallerFont() { ChangeTextLook(*this, "Font Smaller", [](CItem& i) { i.TextSizeDown(); }); }
 
 void CKJView::OnBold()
 {
     if (CItem* first = GetSelectedItem()) {
         const int bold = first->m_nBold == 1 ? 0 : 1;
-        ChangeSelection(*this, "Bold", [bold](CItem& i) { i.m_nBold = bold; });
+        ChangeTextLook(*this, "Bold", [bold](CItem& i) { i.m_nBold = bold; });
     }
 }
 
@@ -524,7 +512,7 @@ void CKJView::OnItalic()
 {
     if (CItem* first = GetSelectedItem()) {
         const int italic = first->m_nItalic == 1 ? 0 : 1;
-        ChangeSelection(*this, "Italic", [italic](CItem& i) { i.m_nItalic = italic; });
+        ChangeTextLook(*this, "Italic", [italic](CItem& i) { i.m_nItalic = italic; });
     }
 }
 
@@ -532,7 +520,7 @@ void CKJView::OnUnderline()
 {
     if (CItem* first = GetSelectedItem()) {
         const int decoration = first->m_nDecoration == 0 ? 1 : 0;
-        ChangeSelection(*this, "Underline", [decoration](CItem& i) { i.m_nDecoration = decoration; });
+        ChangeTextLook(*this, "Underline", [decoration](CItem& i) { i.m_nDecoration = decoration; });
     }
 }
 
@@ -544,14 +532,13 @@ void CKJView::SetTextAlign(int code)
     InvalidateSelection();
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Text Align");
     bool redraw = false;
-    for (CItem* item : GetSelectedItems()) {
+    ChangeEachSelected(scope, *this, [&](CItem& item) {
         // the same number in both codings: 0 left, 1 right, 2 centre
-        item->m_nTextAlign = code;
-        item->m_nBlockAlign = code;
-        item->RecalcLayout();
-        redraw = redraw || !item->m_bPositioned;
-        scope.Touch(item);
-    }
+        item.m_nTextAlign = code;
+        item.m_nBlockAlign = code;
+        item.RecalcLayout();
+        redraw = redraw || !item.m_bPositioned;
+    });
     m_pContainer->RecalcLayout();
     if (redraw)
         RedrawNow();
@@ -569,11 +556,10 @@ void CKJView::OnTextAlign()
         return;
     const int code = kTextAlignOfChoice[dlg.m_nAlign];
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Text Align");
-    for (CItem* item : GetSelectedItems()) {
-        item->m_nTextAlign = code;
-        item->RecalcLayout(); // the canvas draws the new alignment at once
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, *this, [code](CItem& item) {
+        item.m_nTextAlign = code;
+        item.RecalcLayout(); // the canvas draws the new alignment at once
+    });
     InvalidateSelection();
 }
 
@@ -589,10 +575,9 @@ void CKJView::OnBoxAlign()
         return;
     const int code = kBoxAlignOfChoice[dlg.m_nAlign];
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Box Align");
-    for (CItem* item : GetSelectedItems()) {
-        item->m_nBlockAlign = code;
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, *this, [code](CItem& item) {
+        item.m_nBlockAlign = code;
+        item.RecalcLayout();
+    });
     FlowRepaint(*this, Relayout::Children);
 }

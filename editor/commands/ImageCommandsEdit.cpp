@@ -2,6 +2,7 @@
 // Into, Crop, Angle and Over Color. Each runs in one edit scope whose snapshot comes before
 // the first change; a picture that cannot be made or stored changes nothing and says so.
 #include "editor/commands/ImageCommands.h"
+#include "framework/core/Colors.h"
 
 #include "controls/ColorControl.h"
 #include "controls/DialogKit.h"
@@ -506,7 +507,7 @@ void CKJView::OnImageOverColor()
     if (type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE || type == ITEM_SYMBOL) {
         // an unset shift opens the picker on its neutral grey, ready to be changed
         COLORREF colour = picture->m_crOverShift;
-        if ((colour >> 24) == 0xFF)
+        if (tessel::ColorIsUnset(colour))
             colour &= 0x00FFFFFF;
         if (!ChooseColorDlg(colour, UiTranslate("Over Color"), TRUE))
             return;
@@ -515,7 +516,7 @@ void CKJView::OnImageOverColor()
                    [colour](CImageItemBase& item) {
                        item.m_crOverShift = colour;
                        // the hover effect needs the link element the page writes for a link
-                       if ((colour >> 24) != 0xFF && item.m_link.m_nKind == kLinkNone)
+                       if (!tessel::ColorIsUnset(colour) && item.m_link.m_nKind == kLinkNone)
                            item.m_link.m_nKind = kLinkAddress;
                    });
     } else if (type == ITEM_IMAGE) {

@@ -319,7 +319,7 @@ void ImportImageFiles(CKJView& view)
     if (paths.empty())
         return;
     chooser.SaveFolder("Current", "ImageFolder");
-    view.m_drag.mode = 0;
+    view.m_drag.mode = DragMode::Idle;
     CKJDoc& doc = *view.GetProject();
     CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Image");
     const bool downsize = AfxMessageBox(Translate("Do you want to downsize large images?"), MB_YESNO) == IDYES;

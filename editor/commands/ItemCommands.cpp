@@ -20,6 +20,7 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
+#include "editor/SelectionEdit.h"
 #include "framework/ui/Translation.h"
 #include "model/FillStyle.h"
 #include "model/GroupItem.h"
@@ -147,19 +148,15 @@ bool EnsureContainer(CKJView& view)
     return view.m_pContainer != nullptr;
 }
 
-// One change applied to every selected item in one scope recorded before it.
+// One change applied to every selected item, each measured again, then the selection
+// repainted where it is now.
 template <class Change>
-void ForSelection(CKJView& view, CKJDoc& doc, const char* undo, Change change)
+void ForSelection(CKJView& view, const char* undo, Change change)
 {
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, undo);
-    view.InvalidateSelection();
-    for (CItem* item : view.GetSelectedItems()) {
-        change(*item);
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
-    view.InvalidateSelection();
-    view.update();
+    ChangeSelectionLook(view, undo, change, [](CKJView& v) {
+        v.InvalidateSelection();
+        v.update();
+    });
 }
 
 void OnItemMargins(CKJView& view)
@@ -176,11 +173,10 @@ void OnItemMargins(CKJView& view)
         view.ResetViewPointers();
         return;
     }
-    for (CItem* item : view.GetSelectedItems()) {
-        item->m_margin = margin;
-        item->RecalcLayout();
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, view, [&margin](CItem& item) {
+        item.m_margin = margin;
+        item.RecalcLayout();
+    });
     if (CGroupItem* group = AsGroup(view.m_pContainer))
         group->LayoutChildren();
     RedrawWhole(view);
@@ -254,13 +250,12 @@ void OnItemClass(CKJView& view)
                 chosen = styleClass.get(); // the last of that name wins
     }
     bool flows = false;
-    for (CItem* item : view.GetSelectedItems()) {
-        item->m_strClass = name;
-        item->m_pStyleClass = chosen;
-        item->RecalcLayout();
-        flows = flows || !item->m_bPositioned;
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, view, [&](CItem& item) {
+        item.m_strClass = name;
+        item.m_pStyleClass = chosen;
+        item.RecalcLayout();
+        flows = flows || !item.m_bPositioned;
+    });
     if (flows)
         if (CGroupItem* group = AsGroup(view.m_pContainer))
             group->LayoutChildren();
@@ -285,16 +280,15 @@ void OnItemBullet(CKJView& view)
     }
     item->RecalcLayout();
     bool flows = !item->m_bPositioned;
-    for (CItem* other : view.GetSelectedItems()) {
-        if (other != item) {
-            other->m_nIcon = item->m_nIcon;
-            other->m_crIcon = item->m_crIcon;
-            other->m_nIconShading = item->m_nIconShading;
-            other->RecalcLayout();
-            flows = flows || !other->m_bPositioned;
+    ChangeEachSelected(scope, view, [&](CItem& other) {
+        if (&other != item) {
+            other.m_nIcon = item->m_nIcon;
+            other.m_crIcon = item->m_crIcon;
+            other.m_nIconShading = item->m_nIconShading;
+            other.RecalcLayout();
+            flows = flows || !other.m_bPositioned;
         }
-        scope.Touch(other);
-    }
+    });
     view.InvalidateItem(item);
     view.InvalidateHandles(item);
     if (flows) {
@@ -315,7 +309,7 @@ void OnItemFillColor(CKJView& view)
     COLORREF colour = drawn ? static_cast<CImageItemBase*>(t.first)->m_crSecond : t.first->m_pFill->m_crColor;
     if (!ChooseColorDlg(colour, UiTranslate("Fill Color"), TRUE))
         return;
-    ForSelection(view, *t.doc, "Fill Color", [colour](CItem& item) {
+    ForSelection(view, "Fill Color", [colour](CItem& item) {
         if (IsImageDrawnKind(item.m_nType)) {
             static_cast<CImageItemBase&>(item).m_crSecond = colour;
             RenderImageDrawn(item);
@@ -335,7 +329,7 @@ void OnItemLineColor(CKJView& view)
                                                          : t.first->m_borders[0].m_color;
     if (!ChooseColorDlg(colour, UiTranslate("Line Color"), FALSE))
         return;
-    ForSelection(view, *t.doc, "Line Color", [colour](CItem& item) {
+    ForSelection(view, "Line Color", [colour](CItem& item) {
         if (IsImageDrawnKind(item.m_nType)) {
             static_cast<CImageItemBase&>(item).m_crFrame = colour;
             RenderImageDrawn(item);
@@ -351,7 +345,7 @@ void OnItemLineWidth(CKJView& view, int width)
     Target t;
     if (!Selected(view, t))
         return;
-    ForSelection(view, *t.doc, "Line Width", [width](CItem& item) {
+    ForSelection(view, "Line Width", [width](CItem& item) {
         ApplyLineWidth(item, width);
         if (IsImageDrawnKind(item.m_nType))
             RenderImageDrawn(item);
@@ -368,7 +362,7 @@ void OnItemRadius(CKJView& view)
     if (dlg.DoModal() != IDOK)
         return;
     const int radius = dlg.m_nRadius;
-    ForSelection(view, *t.doc, "Radius", [radius](CItem& item) {
+    ForSelection(view, "Radius", [radius](CItem& item) {
         item.m_nBorderRadius = radius;
         if (IsImageDrawnKind(item.m_nType) || item.m_nType == ITEM_IMAGE) {
             static_cast<CImageItemBase&>(item).m_nCornerRadius = radius;
@@ -387,7 +381,7 @@ void OnItemOpacity(CKJView& view)
     if (dlg.DoModal() != IDOK)
         return;
     const int opacity = std::clamp(dlg.m_nOpacity, 0, 100);
-    ForSelection(view, *t.doc, "Opacity", [opacity](CItem& item) { item.m_nOpacity = opacity; });
+    ForSelection(view, "Opacity", [opacity](CItem& item) { item.m_nOpacity = opacity; });
 }
 
 void OnItemColumns(CKJView& view)
@@ -406,7 +400,7 @@ void OnItemColumns(CKJView& view)
     if (dlg.DoModal() != IDOK)
         return;
     const int columns = std::clamp(dlg.m_nColumns, 0, 99), gap = dlg.m_nGap;
-    ForSelection(view, *t.doc, "Columns", [columns, gap](CItem& item) {
+    ForSelection(view, "Columns", [columns, gap](CItem& item) {
         if (item.m_nType != ITEM_PARAGRAPH)
             return;
         auto& p = static_cast<CParagraphItem&>(item);

@@ -34,14 +34,14 @@ public:
         }
         drag.start = drag.current = p;
         if (view.m_pHoverGuide) {
-            drag.mode = 6;
+            drag.mode = DragMode::Guide;
             drag.guide = view.m_pHoverGuide;
             view.BeginDragFeedback();
             return;
         }
         if (view.m_nHoverPageEdge && view.m_bCtrlDown) {
             static const int kHandleOfEdge[5] = {0, 7, 8, 5, 6};
-            drag.mode = 7;
+            drag.mode = DragMode::ContainerEdge;
             drag.handle = kHandleOfEdge[view.m_nHoverPageEdge];
             drag.item = container;
             drag.rect = drag.startRect = CRect(0, 0, w, h);
@@ -51,7 +51,7 @@ public:
         }
         CItem* hover = view.m_pHoverItem;
         if (view.m_nHoverHandle && hover) {
-            drag.mode = hover->m_nType == ITEM_IMAGE && view.m_bCtrlDown ? 5 : 4;
+            drag.mode = hover->m_nType == ITEM_IMAGE && view.m_bCtrlDown ? DragMode::Cropping : DragMode::Resizing;
             drag.handle = view.m_nHoverHandle;
             drag.item = hover;
             drag.rect = drag.startRect = hover->GetRect();
@@ -64,12 +64,12 @@ public:
                 if (!hover->m_bSelected)
                     view.DeselectAll();
                 view.SelectItem(hover);
-                drag.mode = 2;
+                drag.mode = DragMode::Pressed;
                 view.BuildDragOutlines();
                 return;
             }
             view.DeselectAll();
-            drag.mode = 1;
+            drag.mode = DragMode::RubberBand;
             view.BeginDragFeedback();
             return;
         }
@@ -92,13 +92,13 @@ std::unique_ptr<CViewTool> MakeIdleTool() { return std::make_unique<CIdleTool>()
 
 void RegisterEditingTools(CKJView& view)
 {
-    view.SetTool(0, MakeIdleTool());
-    view.SetTool(1, MakeRubberBandTool());
-    view.SetTool(2, MakePressTool());
-    view.SetTool(3, MakeMoveTool());
-    view.SetTool(4, MakeResizeTool());
-    view.SetTool(5, MakeCropTool());
-    view.SetTool(6, MakeGuideTool());
-    view.SetTool(7, MakeContainerEdgeTool());
-    view.SetTool(8, MakePlacingTool());
+    view.SetTool(DragMode::Idle, MakeIdleTool());
+    view.SetTool(DragMode::RubberBand, MakeRubberBandTool());
+    view.SetTool(DragMode::Pressed, MakePressTool());
+    view.SetTool(DragMode::Moving, MakeMoveTool());
+    view.SetTool(DragMode::Resizing, MakeResizeTool());
+    view.SetTool(DragMode::Cropping, MakeCropTool());
+    view.SetTool(DragMode::Guide, MakeGuideTool());
+    view.SetTool(DragMode::ContainerEdge, MakeContainerEdgeTool());
+    view.SetTool(DragMode::Placing, MakePlacingTool());
 }

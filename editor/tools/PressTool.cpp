@@ -21,7 +21,7 @@ public:
             const CRect bounds = GetBoundingRect(*group);
             drag.selectionTopLeft = CPoint(bounds.left, bounds.top);
         }
-        drag.mode = 3;
+        drag.mode = DragMode::Moving;
         view.BeginDragFeedback();
     }
     void OnRelease(CKJView&, UINT, CPoint) override {}

@@ -2,6 +2,7 @@
 // container edge, placing a new item). The view hands each press, move and release to
 // the tool of its current drag mode; a tool changes the mode to pass the gesture on.
 #pragma once
+#include "editor/tools/DragMode.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/Types.h"
 
@@ -21,18 +22,18 @@ public:
     virtual void OnRelease(CKJView& view, UINT flags, CPoint point) = 0;
 };
 
-// Mode 0: no button held. Shows the mouse position; a press starts the gesture of what
-// is under the mouse (back box, slider tab, guide, container edge, handle, item, space).
+// DragMode::Idle: no button held. Shows the mouse position; a press starts the gesture of
+// what is under the mouse (back box, slider tab, guide, container edge, handle, item, space).
 std::unique_ptr<CViewTool> MakeIdleTool();
-std::unique_ptr<CViewTool> MakeRubberBandTool();     // 1
-std::unique_ptr<CViewTool> MakePressTool();          // 2: pressed on an item, not yet moved
-std::unique_ptr<CViewTool> MakeMoveTool();           // 3: moving (Shift locks, Ctrl copies)
-std::unique_ptr<CViewTool> MakeResizeTool();         // 4
-std::unique_ptr<CViewTool> MakeCropTool();           // 5
-std::unique_ptr<CViewTool> MakeGuideTool();          // 6
-std::unique_ptr<CViewTool> MakeContainerEdgeTool();  // 7
-std::unique_ptr<CViewTool> MakePlacingTool();        // 8
-// Registers the tools of modes 0 to 8 on the view.
+std::unique_ptr<CViewTool> MakeRubberBandTool();     // DragMode::RubberBand
+std::unique_ptr<CViewTool> MakePressTool();          // DragMode::Pressed
+std::unique_ptr<CViewTool> MakeMoveTool();           // DragMode::Moving
+std::unique_ptr<CViewTool> MakeResizeTool();         // DragMode::Resizing
+std::unique_ptr<CViewTool> MakeCropTool();           // DragMode::Cropping
+std::unique_ptr<CViewTool> MakeGuideTool();          // DragMode::Guide
+std::unique_ptr<CViewTool> MakeContainerEdgeTool();  // DragMode::ContainerEdge
+std::unique_ptr<CViewTool> MakePlacingTool();        // DragMode::Placing
+// Registers the tool of every drag mode on the view.
 void RegisterEditingTools(CKJView& view);
 
 // The rectangle a handle drag gives, from the rectangle at the start and the pointer:
@@ -40,7 +41,7 @@ void RegisterEditingTools(CKJView& view);
 // right, top, bottom). Corners keep the start's proportions when keepAspect (not from a
 // zero width or height); edges mirror about the centre when mirror. Always normalised.
 CRect HandleDragRect(const CRect& start, int handle, CPoint point, bool keepAspect, bool mirror);
-// The pointer move of modes 4, 5 and 7: the rectangle from the handle, its size as info text.
+// The pointer move of resizing, cropping and dragging a container edge: the rectangle from the handle, its size as info text.
 void TrackHandleDrag(CKJView& view, bool snap, bool keepAspect, bool mirror);
-// The outline move of modes 3 and 8: shift lock, snapping, info text and drop zones.
+// The outline move of moving and placing: shift lock, snapping, info text and drop zones.
 void TrackSelectionOutline(CKJView& view, UINT flags, CPoint pagePoint);

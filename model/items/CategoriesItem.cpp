@@ -1,4 +1,5 @@
 #include "model/items/CategoriesItem.h"
+#include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
@@ -89,7 +90,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             css.AppendFormat("font-size:%dpt;", m_nHeadingSize);
         if (!m_strHeadingFace.IsEmpty())
             css += "font-family:" + CssQuoted(m_strHeadingFace.GetString()) + ";";
-        if ((m_crHeading >> 24) != 0xFF)
+        if (!tessel::ColorIsUnset(m_crHeading))
             css += "color:" + ColorToHtml(m_crHeading) + ";";
         if (m_nHeadingItalic == 1)
             css += "font-style:italic;";
@@ -125,7 +126,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             href = " href=\"\"" + href;
         out.Append(href);
         CString css = CString::Formatted("position:absolute;left:%dpx;top:%dpx;", m_nInset[SIDE_LEFT] + xOffset, m_nInset[SIDE_TOP] + y);
-        if ((m_crText >> 24) != 0xFF)
+        if (!tessel::ColorIsUnset(m_crText))
             css += "color:" + ColorToHtml(m_crText) + ";";
         out.AppendAttribute("style", css);
         out.Append(">");
@@ -176,7 +177,7 @@ void CCategoriesItem::Draw(CDC* dc)
     CFont heading;
     heading.CreateFontIndirect(&m_lfHeading);
     dc->SelectObject(&heading);
-    dc->SetTextColor((m_crHeading >> 24) != 0xFF ? m_crHeading & 0xFFFFFF : m_crLayoutText & 0xFFFFFF);
+    dc->SetTextColor(!tessel::ColorIsUnset(m_crHeading) ? m_crHeading & 0xFFFFFF : m_crLayoutText & 0xFFFFFF);
     CRect r(left, top, m_nWidth - m_nInset[SIDE_RIGHT], top + m_nFirstEntryY);
     if (!m_strText.IsEmpty())
         dc->DrawTextW(m_strText.GetBuffer(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | align);

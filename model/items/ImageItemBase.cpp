@@ -133,7 +133,7 @@ bool CImageItemBase::HasRollover() const
 void CImageItemBase::RenderOverState()
 {
     EnsureRendered();
-    if ((m_crOverShift >> 24) == 0xFF)
+    if (tessel::ColorIsUnset(m_crOverShift))
         return;
     CDib& over = m_state[1];
     std::uint32_t* p = reinterpret_cast<std::uint32_t*>(over.Lock());

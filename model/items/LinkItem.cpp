@@ -1,4 +1,5 @@
 #include "model/items/LinkItem.h"
+#include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
@@ -45,9 +46,9 @@ CString HoverCss(int italic, int bold, int decoration, COLORREF border, COLORREF
     static const char* const kDecorations[4] = {nullptr, "text-decoration:none;", "text-decoration:underline;", "text-decoration:line-through;"};
     if (decoration >= 1 && decoration <= 3)
         css += kDecorations[decoration];
-    if ((border >> 24) != 0xFF)
+    if (!tessel::ColorIsUnset(border))
         css += "border-color:" + ColorToHtml(border) + ";";
-    if ((text >> 24) != 0xFF)
+    if (!tessel::ColorIsUnset(text))
         css += "color:" + ColorToHtml(text) + ";";
     fill.WriteCss(css);
     return css;
@@ -170,7 +171,7 @@ void CLinkItem::Draw(CDC* dc)
         return;
     CItem::Draw(dc);
     const int icon = m_nIcon >= 1 ? kIconColumn : 0;
-    if ((m_crLayoutBack >> 24) != 0xFF)
+    if (!tessel::ColorIsUnset(m_crLayoutBack))
         dc->FillSolidRect(icon, 0, m_nWidth - icon, m_nHeight, m_crLayoutBack & 0xFFFFFF);
     const int saved = dc->SaveDC();
     CFont font;

@@ -1,4 +1,5 @@
 #include "model/items/MenuItem.h"
+#include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
@@ -26,7 +27,7 @@ const char* BoldCss(int v) { return v == 1 ? "font-weight:bold;" : v == 0 ? "fon
 CString EntryLookCss(const CMenuEntry& e)
 {
     CString look;
-    if ((e.m_crColor >> 24) != 0xFF)
+    if (!tessel::ColorIsUnset(e.m_crColor))
         look += "color:" + ColorToHtml(e.m_crColor) + "; ";
     if (e.m_nArchivedFirst == 1)
         look += "font-weight:bold; ";
@@ -183,7 +184,7 @@ void CMenuItem::RecalcLayout()
     link.lfUnderline = m_nDecoration == 1;
     link.lfStrikeOut = m_nDecoration == 2;
     m_lfLink = link;
-    m_crPaint = (m_crText >> 24) != 0xFF ? m_crText : m_crLayoutLink;
+    m_crPaint = !tessel::ColorIsUnset(m_crText) ? m_crText : m_crLayoutLink;
     const bool measure = CanLayOutText();
     CDC dc;
     CFont font;
@@ -247,7 +248,7 @@ void CMenuItem::Draw(CDC* dc)
                 own.CreateFontIndirect(&lf);
                 dc->SelectObject(&own);
             }
-            dc->SetTextColor(((e.m_crColor >> 24) != 0xFF ? e.m_crColor : m_crPaint) & 0xFFFFFF);
+            dc->SetTextColor((!tessel::ColorIsUnset(e.m_crColor) ? e.m_crColor : m_crPaint) & 0xFFFFFF);
             dc->DrawTextW(e.m_strCaption.GetBuffer(), -1, &r, format);
             dc->SelectObject(&font);
             dc->SetTextColor(m_crPaint & 0xFFFFFF);
@@ -299,7 +300,7 @@ void CMenuItem::WriteHtml(CPageOutput& out)
             return;
         const CString a = "#" + cell + " a." + n + kind;
         css(a + ", " + a + ":link, " + a + ":visited { " + look + "}");
-        if ((e.m_crColor >> 24) != 0xFF)
+        if (!tessel::ColorIsUnset(e.m_crColor))
             css(a + ":hover { color:" + ColorToHtml(hover) + "; }");
     };
     for (const auto& e : m_topEntries)

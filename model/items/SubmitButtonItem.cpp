@@ -1,4 +1,5 @@
 #include "model/items/SubmitButtonItem.h"
+#include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "model/SiteObject.h"
 #include "framework/core/CArchive.h"
@@ -68,7 +69,7 @@ void CSubmitButtonItem::Draw(CDC* dc)
     CItem::Draw(dc);
     const int w = m_nWidth, h = m_nHeight;
     const bool hasFill = m_pFill && m_pFill->IsSet();
-    if ((m_crLayoutBack >> 24) == 0xFF && !hasFill && w > 4 && h > 2) {
+    if (tessel::ColorIsUnset(m_crLayoutBack) && !hasFill && w > 4 && h > 2) {
         dc->FillSolidRect(1, 0, w - 2, 1, 0);
         dc->FillSolidRect(1, h - 1, w - 2, 1, 0);
         dc->FillSolidRect(0, 1, 1, h - 2, 0);

@@ -457,7 +457,7 @@ private:
             replaced = true;
         }
         ExecuteCommand(&m_view, id);
-        m_view.m_drag.mode = 0;
+        m_view.m_drag.mode = DragMode::Idle;
         if (replaced)
             SetInsertDialog(id, stand);
         if (m_page->GetChildCount() != before + 1) {

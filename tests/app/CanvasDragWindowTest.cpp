@@ -54,7 +54,7 @@ TEST(CanvasDragWindow, TheInfoTextReachesTheRulerStrip)
     SendMouse(*view, QEvent::MouseButtonPress, CPoint(120, 120), Qt::LeftButton, Qt::LeftButton);
     SendMouse(*view, QEvent::MouseMove, CPoint(160, 150), Qt::NoButton, Qt::LeftButton);
     SendMouse(*view, QEvent::MouseMove, CPoint(200, 170), Qt::NoButton, Qt::LeftButton);
-    ASSERT_EQ(view->m_drag.mode, 3);
+    ASSERT_EQ(view->m_drag.mode, DragMode::Moving);
     EXPECT_EQ(frame->GetRulerText(), CString("L: 180, T: 150, R: 340, B: 230  [ 160 x 80 ]  X: +80, Y: +50, "));
     const QByteArray folder = qgetenv("TESSEL_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {

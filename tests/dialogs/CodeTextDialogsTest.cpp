@@ -80,15 +80,15 @@ TEST(HtmlDialog, TagCommandsWrapTheSelection)
         UINT id;
         const char* expected;
     } tags[] = {
-        {ID_HTML_BOLD, "say <b>hello</b> now"},       {ID_HTML_ITALIC, "say <i>hello</i> now"},
-        {ID_HTML_UNDERLINE, "say <u>hello</u> now"},  {ID_HTML_STRIKE, "say <s>hello</s> now"},
-        {ID_HTML_TELETYPE, "say <tt>hello</tt> now"}, {ID_HTML_H1, "say <h1>hello</h1> now"},
+        {ID_TEXT_BOLD, "say <b>hello</b> now"},       {ID_TEXT_ITALIC, "say <i>hello</i> now"},
+        {ID_TEXT_UNDERLINE, "say <u>hello</u> now"},  {ID_TEXT_STRIKEOUT, "say <s>hello</s> now"},
+        {ID_TEXT_TELETYPE, "say <tt>hello</tt> now"}, {ID_HTML_H1, "say <h1>hello</h1> now"},
         {33023, "say <h4>hello</h4> now"},           {ID_HTML_H6, "say <h6>hello</h6> now"},
-        {ID_HTML_SIZE_1, "say <font size=1>hello</font> now"}, {ID_HTML_SIZE_2, "say <font size=2>hello</font> now"},
-        {ID_HTML_SIZE_3, "say <font size=3>hello</font> now"}, {ID_HTML_SIZE_4, "say <font size=4>hello</font> now"},
-        {ID_HTML_SIZE_5, "say <font size=5>hello</font> now"}, {ID_HTML_SIZE_6, "say <font size=6>hello</font> now"},
-        {ID_HTML_SIZE_7, "say <font size=7>hello</font> now"}, {ID_HTML_SPECIAL, "say hello now"},
-        {ID_HTML_BULLET, "say hello now"},
+        {ID_TEXT_SIZE_7, "say <font size=1>hello</font> now"}, {ID_TEXT_SIZE_9, "say <font size=2>hello</font> now"},
+        {ID_TEXT_SIZE_12, "say <font size=3>hello</font> now"}, {ID_TEXT_SIZE_13, "say <font size=4>hello</font> now"},
+        {ID_TEXT_SIZE_18, "say <font size=5>hello</font> now"}, {ID_TEXT_SIZE_24, "say <font size=6>hello</font> now"},
+        {ID_TEXT_SIZE_36, "say <font size=7>hello</font> now"}, {ID_TEXT_SPECIAL_CHAR, "say hello now"},
+        {ID_TEXT_BULLET, "say hello now"},
     };
     for (const auto& t : tags) {
         const Wrapped w = WrapIn("say hello now", 4, 9, [&](DHtml& d) { ExecuteCommand(&d, t.id); });
@@ -98,11 +98,11 @@ TEST(HtmlDialog, TagCommandsWrapTheSelection)
         EXPECT_EQ(w.end, open + 5);
     }
     const Wrapped nested = WrapIn("say hello now", 4, 9, [](DHtml& d) {
-        ExecuteCommand(&d, ID_HTML_BOLD);
-        ExecuteCommand(&d, ID_HTML_ITALIC);
+        ExecuteCommand(&d, ID_TEXT_BOLD);
+        ExecuteCommand(&d, ID_TEXT_ITALIC);
     });
     EXPECT_EQ(nested.text, QStringLiteral("say <b><i>hello</i></b> now"));
-    const Wrapped empty = WrapIn("ab", 1, 1, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_BOLD); });
+    const Wrapped empty = WrapIn("ab", 1, 1, [](DHtml& d) { ExecuteCommand(&d, ID_TEXT_BOLD); });
     EXPECT_EQ(empty.text, QStringLiteral("a<b></b>b"));
     EXPECT_EQ(empty.start, 4) << "the caret between the tags";
     EXPECT_EQ(empty.end, 4);
@@ -117,7 +117,7 @@ TEST(HtmlDialog, LinkPictureAndColour)
             d.OnOK();
             return d.GetResult();
         });
-        const Wrapped w = WrapIn("go", 0, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_LINK); });
+        const Wrapped w = WrapIn("go", 0, 2, [](DHtml& d) { ExecuteCommand(&d, ID_TEXT_LINK); });
         // the quotes can never stand in an address: percent-encoded, as the other address writers do
         EXPECT_EQ(w.text, QStringLiteral("<a href=\"page.html?a=1&amp;b=%222%22\" target=\"_blank\">go</a>"));
     }
@@ -130,7 +130,7 @@ TEST(HtmlDialog, LinkPictureAndColour)
             d.OnOK();
             return d.GetResult();
         });
-        EXPECT_EQ(WrapIn("go", 0, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_LINK); }).text,
+        EXPECT_EQ(WrapIn("go", 0, 2, [](DHtml& d) { ExecuteCommand(&d, ID_TEXT_LINK); }).text,
                   QStringLiteral("<a href=\"my%20page.html?q=%3Cb%3E\">go</a>"));
         EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_IMAGE); }).text,
                   QStringLiteral("x<a href=\"my%20page.html?q=%3Cb%3E\"><img src=\"my%20pics/a%3C1%3E.png\">y</a>z"));
@@ -156,8 +156,8 @@ TEST(HtmlDialog, LinkPictureAndColour)
     }
     {
         SubDialogs cancel([](CDialog&) { return IDCANCEL; });
-        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_LINK); }).text, QStringLiteral("xyz"));
-        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_COLOR); }).text, QStringLiteral("xyz"));
+        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_TEXT_LINK); }).text, QStringLiteral("xyz"));
+        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_TEXT_COLOR); }).text, QStringLiteral("xyz"));
     }
     {
         SubDialogs red([](CDialog& d) {
@@ -167,7 +167,7 @@ TEST(HtmlDialog, LinkPictureAndColour)
         });
         COLORREF kept = 0;
         const Wrapped w = WrapIn("xyz", 1, 2, [&](DHtml& d) {
-            ExecuteCommand(&d, ID_HTML_COLOR);
+            ExecuteCommand(&d, ID_TEXT_COLOR);
             kept = d.m_crText;
         });
         EXPECT_EQ(w.text, QStringLiteral("x<font color=#FF0000>y</font>z"));
@@ -181,7 +181,7 @@ TEST(HtmlDialog, LinkPictureAndColour)
                 d.OnOK();
             return d.GetResult();
         });
-        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_COLOR); }).text, QStringLiteral("xyz"))
+        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_TEXT_COLOR); }).text, QStringLiteral("xyz"))
             << "No Color inserts nothing";
     }
 }
@@ -190,11 +190,12 @@ TEST(HtmlDialog, ButtonsWithoutACommandAreDisabled)
 {
     DHtml dlg;
     ASSERT_NE(dlg.ToolBar(), nullptr);
-    for (UINT id : {ID_HTML_SPECIAL, ID_HTML_BULLET}) {
+    for (UINT id : {ID_TEXT_SPECIAL_CHAR, ID_TEXT_BULLET}) {
         ASSERT_NE(dlg.ToolBar()->Action(id), nullptr) << id;
         EXPECT_FALSE(dlg.ToolBar()->Action(id)->isEnabled()) << id;
     }
-    for (UINT id : {ID_HTML_CUT, ID_HTML_BOLD, ID_HTML_SIZE_7, ID_HTML_COLOR, ID_HTML_LINK, ID_HTML_IMAGE, ID_HTML_H6}) {
+    for (UINT id : std::initializer_list<UINT>{ID_EDIT_CUT_TEXT, ID_TEXT_BOLD, ID_TEXT_SIZE_36, ID_TEXT_COLOR, ID_TEXT_LINK,
+                                             ID_HTML_IMAGE, ID_HTML_H6}) {
         ASSERT_NE(dlg.ToolBar()->Action(id), nullptr) << id;
         EXPECT_TRUE(dlg.ToolBar()->Action(id)->isEnabled()) << id;
     }
@@ -214,8 +215,8 @@ TEST(HtmlDialog, ToolbarOutputMakesAValidPage)
             d.OnOK();
             return d.GetResult();
         });
-        const UINT commands[] = {ID_HTML_BOLD, ID_HTML_ITALIC, ID_HTML_UNDERLINE, ID_HTML_STRIKE, ID_HTML_COLOR,
-                                 ID_HTML_SIZE_3, ID_HTML_LINK};
+        const UINT commands[] = {ID_TEXT_BOLD, ID_TEXT_ITALIC, ID_TEXT_UNDERLINE, ID_TEXT_STRIKEOUT, ID_TEXT_COLOR,
+                                 ID_TEXT_SIZE_12, ID_TEXT_LINK};
         body = WrapIn("<p>text</p>", 3, 7, [&](DHtml& d) {
                    for (UINT id : commands)
                        ExecuteCommand(&d, id);

@@ -558,7 +558,7 @@ TEST(ClipboardCommands, DroppedFilesBecomeItemsOrMessages)
     CItem* movie = c.page->GetChild(1);
     EXPECT_EQ(movie->m_nType, ITEM_FLASH);
     EXPECT_TRUE(movie->m_bSelected);
-    EXPECT_EQ(c.view().m_drag.mode, 8); // the movie follows the mouse
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing); // the movie follows the mouse
     c.view().ClearInteraction();
     // one undo step for the whole drop
     c.Undo();

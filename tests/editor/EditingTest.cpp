@@ -76,20 +76,20 @@ TEST(Editing, FourUnitsStayPressedTheFifthMoves)
     EditCanvas c;
     CItem* item = c.Add(ITEM_GROUP, 100, 100);
     c.Press(120, 120);
-    EXPECT_EQ(c.view().m_drag.mode, 2);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Pressed);
     EXPECT_TRUE(item->m_bSelected);
     c.Move(124, 116);
-    EXPECT_EQ(c.view().m_drag.mode, 2);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Pressed);
     c.Move(125, 120);
-    EXPECT_EQ(c.view().m_drag.mode, 3);
-    c.Move(125, 120); // the outline's text comes with the moves of mode 3
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Moving);
+    c.Move(125, 120); // the outline's text comes with the moves of DragMode::Moving
     EXPECT_EQ(c.f->frame.rulerText, CString("L: 105, T: 100, R: 205, B: 150  [ 100 x 50 ]  X: +5, Y: +, "));
     c.Release(125, 120);
-    EXPECT_EQ(c.view().m_drag.mode, 0);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
     EXPECT_EQ(RectOf(item), CRect(105, 100, 205, 150));
     EXPECT_TRUE(c.doc.IsModified());
 
-    // a release in mode 2 changes nothing
+    // a release while Pressed changes nothing
     c.Press(120, 120);
     c.Move(123, 123);
     c.Release(123, 123);
@@ -140,7 +140,7 @@ TEST(Editing, HandleResizeTable)
         CItem* item = c.Add(ITEM_GROUP, k.start.left, k.start.top, k.start.Width(), k.start.Height());
         item->m_bSelected = 1;
         c.Press(k.press.x, k.press.y, k.mods);
-        ASSERT_EQ(c.view().m_drag.mode, 4) << k.what;
+        ASSERT_EQ(c.view().m_drag.mode, DragMode::Resizing) << k.what;
         c.Move(k.to.x, k.to.y, k.mods);
         EXPECT_EQ(c.f->frame.rulerText, CString::Formatted("%d x %d", k.expected.Width(), k.expected.Height())) << k.what;
         if (k.mods == Qt::ShiftModifier && k.press.y == 150)
@@ -189,7 +189,7 @@ TEST(Editing, CtrlOnAnEdgeResizesTheContainer)
 {
     EditCanvas c;
     c.Press(595, 200, Qt::ControlModifier);
-    ASSERT_EQ(c.view().m_drag.mode, 7);
+    ASSERT_EQ(c.view().m_drag.mode, DragMode::ContainerEdge);
     c.Move(700, 220, Qt::ControlModifier);
     c.Release(700, 220, Qt::ControlModifier);
     EXPECT_EQ(c.page->m_nWidth, 700);
@@ -217,7 +217,7 @@ TEST(Editing, CtrlOnAnImageHandleCrops)
     CImageItem* image = AddImage(c, 100, 100, 100, 50);
     image->m_bSelected = 1;
     c.Press(203, 153, Qt::ControlModifier);
-    ASSERT_EQ(c.view().m_drag.mode, 5);
+    ASSERT_EQ(c.view().m_drag.mode, DragMode::Cropping);
     c.Move(160, 130, Qt::ControlModifier);
     EXPECT_EQ(c.view().m_nCursor, UINT(IDC_CURSOR_CROP));
     c.Release(160, 130, Qt::ControlModifier);
@@ -262,15 +262,15 @@ TEST(Editing, PlacingFollowsTheMouseUntilAClick)
     item->m_nHeight = 50;
     c.view().AddItemToPage(item, true);
     EXPECT_EQ(RectOf(item), CRect(250, 175, 350, 225)) << "centred";
-    EXPECT_EQ(c.view().m_drag.mode, 8);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
     EXPECT_TRUE(c.view().m_dragOutlines.empty());
     c.Hover(100, 100);
-    EXPECT_EQ(c.view().m_drag.mode, 8);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
     EXPECT_EQ(RectOf(item), CRect(250, 175, 350, 225)) << "nothing moves before the click";
     c.Press(100, 100);
-    EXPECT_EQ(c.view().m_drag.mode, 3);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Moving);
     c.Release(100, 100);
-    EXPECT_EQ(c.view().m_drag.mode, 0);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
     EXPECT_EQ(RectOf(item), CRect(50, 75, 150, 125)) << "the item's centre where the click was";
 }
 
@@ -478,9 +478,9 @@ TEST(Editing, UndoInMidDragEndsTheDrag)
     c.Key(Qt::Key_Right); // something to undo
     c.Press(411, 310);
     c.Move(450, 350);
-    ASSERT_EQ(c.view().m_drag.mode, 3);
+    ASSERT_EQ(c.view().m_drag.mode, DragMode::Moving);
     c.Undo();
-    EXPECT_EQ(c.view().m_drag.mode, 0);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
     EXPECT_NE(QWidget::mouseGrabber(), &c.view());
     EXPECT_EQ(c.view().m_pHoverItem, nullptr);
     c.Move(470, 360);
@@ -509,7 +509,7 @@ TEST(Editing, TheDragShowsTheImageKeptAtItsStart)
     box->m_bPositioned = 1;
     c.Press(120, 120);
     c.Move(200, 200);
-    ASSERT_EQ(c.view().m_drag.mode, 3);
+    ASSERT_EQ(c.view().m_drag.mode, DragMode::Moving);
     c.Move(200, 200);
     // the outline: the dotted rectangle of the moved bounds, inverted over the image
     const QImage outline = c.view().DragFeedbackImage();
@@ -575,9 +575,9 @@ TEST(Editing, ADragEndsWhenTheContainerChanges)
         auto* box = static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 100, 100, 200, 100));
         c.Press(150, 150);
         c.Move(200, 200);
-        ASSERT_EQ(c.view().m_drag.mode, 3) << k.what;
+        ASSERT_EQ(c.view().m_drag.mode, DragMode::Moving) << k.what;
         k.change(c, box);
-        EXPECT_EQ(c.view().m_drag.mode, 0) << k.what;
+        EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle) << k.what;
         EXPECT_EQ(c.view().m_drag.item, nullptr) << k.what;
         EXPECT_EQ(c.view().m_pHoverItem, nullptr) << k.what;
         EXPECT_TRUE(c.view().m_dragOutlines.empty()) << k.what;

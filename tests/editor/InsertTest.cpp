@@ -66,7 +66,7 @@ TEST(Insert, WithoutAFlowTheItemIsCentredAndPlaced)
     EXPECT_EQ(item->m_bPositioned, 1);
     EXPECT_TRUE(item->m_bSelected);
     EXPECT_FALSE(other->m_bSelected);
-    EXPECT_EQ(c.view().m_drag.mode, 8);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
 
     // a given position is kept; no placing without place
     CItem* placed = NewBox();
@@ -74,7 +74,7 @@ TEST(Insert, WithoutAFlowTheItemIsCentredAndPlaced)
     placed->m_nY = 30;
     c.view().AddItemToPage(placed, false);
     EXPECT_EQ(placed->GetRect(), CRect(40, 30, 140, 80));
-    EXPECT_EQ(c.view().m_drag.mode, 0);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
 }
 
 TEST(Insert, EachChoiceGivesItsChildOrderAndIsRemembered)
@@ -96,7 +96,7 @@ TEST(Insert, EachChoiceGivesItsChildOrderAndIsRemembered)
         EXPECT_EQ(item->m_bPositioned, 0);
         EXPECT_TRUE(item->m_bSelected);
         EXPECT_TRUE(c.f2->m_bSelected) << "earlier selections stay";
-        EXPECT_EQ(c.view().m_drag.mode, 0) << "no placing after a flow insert";
+        EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle) << "no placing after a flow insert";
         EXPECT_EQ(c.view().m_nLastInsertPosition, choice);
         Answer next(-1);
         c.view().AddItemToPage(NewBox(), true);
@@ -118,7 +118,7 @@ TEST(Insert, ASelectedItemChoiceWithoutSelectionOpensOnXY)
     EXPECT_EQ(item->m_bPositioned, 1);
     EXPECT_EQ(item->GetRect(), CRect(250, 175, 350, 225));
     EXPECT_EQ(c.view().m_nLastInsertPosition, 2) << "x,y is not remembered";
-    EXPECT_EQ(c.view().m_drag.mode, 8);
+    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
 }
 
 TEST(Insert, CancelInsertsAbsolutely)

@@ -209,7 +209,7 @@ TEST(Guides, DraggingAGuideMovesIt)
     SetGuides(c.doc, {{120, 1, 0}});
     c.page->m_nUploadState = 2;
     c.Press(122, 200);
-    ASSERT_EQ(c.view().m_drag.mode, 6);
+    ASSERT_EQ(c.view().m_drag.mode, DragMode::Guide);
     c.Move(180, 210);
     EXPECT_EQ(c.f->frame.rulerText, CString("L:180  R:420"));
     SaveScreenshot(c.view().DragFeedbackImage(), "guides-drag");

@@ -325,13 +325,13 @@ TEST(ViewState, UndoLeavesNoPointerToARecreatedItem)
     doc.RecordUndo(page, page, nullptr, "Move");
     group->m_nX = 50;
     f.view.m_pHoverItem = inner;
-    f.view.m_drag.mode = 2;
+    f.view.m_drag.mode = DragMode::Pressed;
     f.view.m_drag.item = inner;
     ASSERT_TRUE(ExecuteCommand(&f.view, ID_EDIT_UNDO));
 
     EXPECT_EQ(f.view.m_pHoverItem, nullptr);
     EXPECT_EQ(f.view.m_drag.item, nullptr);
-    EXPECT_EQ(f.view.m_drag.mode, 0);
+    EXPECT_EQ(f.view.m_drag.mode, DragMode::Idle);
     EXPECT_EQ(f.view.m_pContainer, page) << "the view edits the restored page";
     ASSERT_EQ(page->GetChildCount(), 1);
     EXPECT_EQ(page->GetChild(0)->m_nX, 0);

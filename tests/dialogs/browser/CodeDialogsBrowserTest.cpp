@@ -21,9 +21,9 @@
 TEST(CodeDialogsBrowser, ToolbarOutputLoadsWithoutErrors)
 {
     // Every wrapping command, each on its own line of the code.
-    const UINT commands[] = {ID_HTML_BOLD,   ID_HTML_ITALIC, ID_HTML_UNDERLINE, ID_HTML_STRIKE, ID_HTML_TELETYPE,
-                             ID_HTML_COLOR,  ID_HTML_SIZE_1, ID_HTML_SIZE_2,    ID_HTML_SIZE_3, ID_HTML_SIZE_4,
-                             ID_HTML_SIZE_5, ID_HTML_SIZE_6, ID_HTML_SIZE_7,    ID_HTML_LINK,   ID_HTML_IMAGE,
+    const UINT commands[] = {ID_TEXT_BOLD,   ID_TEXT_ITALIC, ID_TEXT_UNDERLINE, ID_TEXT_STRIKEOUT, ID_TEXT_TELETYPE,
+                             ID_TEXT_COLOR,  ID_TEXT_SIZE_7, ID_TEXT_SIZE_9,    ID_TEXT_SIZE_12, ID_TEXT_SIZE_13,
+                             ID_TEXT_SIZE_18, ID_TEXT_SIZE_24, ID_TEXT_SIZE_36,    ID_TEXT_LINK,   ID_HTML_IMAGE,
                              33020,          33021,          33022,             33023,          33024,
                              33025};
     DHtml dlg;
