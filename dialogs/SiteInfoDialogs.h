@@ -15,6 +15,7 @@ public:
 
     CString m_strRootUrl;
     CWString m_strGlobalTitle;
+    CString m_strLanguage;
     int m_bFacebook = 0;
     // The Facebook connection, edited only through "Settings".
     CString m_strFacebookChannel;

@@ -88,7 +88,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
         if (m_nHeadingSize > 0)
             css.AppendFormat("font-size:%dpt;", m_nHeadingSize);
         if (!m_strHeadingFace.IsEmpty())
-            css += "font-family:" + CssQuoted(m_strHeadingFace.GetString()) + ";";
+            css += "font-family:" + CssFontList({m_strHeadingFace.GetString()}) + ";";
         if ((m_crHeading >> 24) != 0xFF)
             css += "color:" + ColorToHtml(m_crHeading) + ";";
         if (m_nHeadingItalic == 1)
@@ -120,8 +120,8 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             out.AppendAttribute("class", m_strClass);
         CString href;
         entry->BuildHref(href, GetRelativePath(out.m_pPageFolder, entry->m_pTargetFolder));
-        // An entry without a target stays a link.
-        if (href.Find(" href=") < 0)
+        // An entry without a target stays a link; one whose page is gone leads nowhere.
+        if (href.Find(" href=") < 0 && entry->m_nKind == kLinkNone)
             href = " href=\"\"" + href;
         out.Append(href);
         CString css = CString::Formatted("position:absolute;left:%dpx;top:%dpx;", m_nInset[SIDE_LEFT] + xOffset, m_nInset[SIDE_TOP] + y);

@@ -364,8 +364,8 @@ CString CImageItemBase::GetStyle()
         s.AppendFormat("position:absolute;left:%dpx;top:%dpx;", m_nX, m_nY);
     if (m_bHidden)
         s += "visibility:hidden;";
-    s.AppendFormat("height:%dpx;", m_nHeight - m_nInset[SIDE_TOP] - m_nInset[SIDE_BOTTOM]);
-    s.AppendFormat("width:%dpx;", m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT]);
+    s.AppendFormat("height:%dpx;", std::max(0, m_nHeight - m_nInset[SIDE_TOP] - m_nInset[SIDE_BOTTOM]));
+    s.AppendFormat("width:%dpx;", std::max(0, m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT]));
     static const char* const kCursors[8] = {nullptr, "default", "crosshair", "pointer", "move", "text", "wait", "help"};
     if (m_nCursor >= 1 && m_nCursor <= 7)
         s.AppendFormat("cursor:%s;", kCursors[m_nCursor]);
@@ -390,9 +390,7 @@ namespace {
 
 CString ImageAlt(const CItem& item)
 {
-    CString alt = item.m_strText.GetUtf8();
-    if (alt.IsEmpty())
-        alt = item.m_strName;
+    CString alt = AccessibleName(item);
     if (alt.IsEmpty())
         alt.Format("i%d", item.m_nSerial % 1000);
     return alt;
@@ -415,6 +413,11 @@ void CImageItemBase::WriteRolloverCss(CPageOutput& out)
     out.Append(href);
     if (!m_strTitle.IsEmpty())
         out.AppendAttribute("title", m_strTitle.GetUtf8());
+    // the picture is a background: without a name the link is announced as nothing; an
+    // anchor without an address is no link, so it is named as the picture it shows
+    if (href.Find(" href=") < 0)
+        out.AppendAttribute("role", CString("img"));
+    out.Append(" aria-label=\"" + HtmlEscape(ImageAlt(*this), true) + "\"");
     WriteEventAttributes(out);
     out.Append("></a>");
 }
