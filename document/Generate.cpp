@@ -188,7 +188,7 @@ bool CSiteWriter::WritePages()
         CPageOutput out(m_context.m_nMode, m_doc.m_nPageWidth);
         BuildPageHtml(m_doc, page.get(), out);
         for (const CString& warning : out.m_warnings)
-            m_context.m_warnings.push_back("Page \"" + SafeObjectFileName(*page) + "\": " + warning);
+            m_context.m_warnings.push_back("Page \"" + page->m_strExtra2 + "\": " + warning);
         const CString& path = page->m_strExtra1;
         if (!MakeFolder(WithoutTrailingSlash(tessel::FolderOf(path))))
             return false;

@@ -120,9 +120,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             out.AppendAttribute("class", m_strClass);
         CString href;
         entry->BuildHref(href, GetRelativePath(out.m_pPageFolder, entry->m_pTargetFolder));
-        // An entry without a target stays a link; one whose page is gone leads nowhere.
-        if (href.Find(" href=") < 0 && entry->m_nKind == kLinkNone)
-            href = " href=\"\"" + href;
+        // Without a target the anchor has no address: an empty one would only reload the page.
         out.Append(href);
         CString css = CString::Formatted("position:absolute;left:%dpx;top:%dpx;", m_nInset[SIDE_LEFT] + xOffset, m_nInset[SIDE_TOP] + y);
         if ((m_crText >> 24) != 0xFF)

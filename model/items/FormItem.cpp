@@ -132,7 +132,7 @@ bool CFormItem::ExportFiles(CPublishContext& context)
     if (!SendsMail()) {
         // a form meant to send mail that cannot would post to nothing without a word
         if (m_link.m_nKind == kSendByMail)
-            context.m_warnings.push_back("Page \"" + context.m_strCurrentPage + "\": the form \"" + m_strName
+            context.m_warnings.push_back("Page \"" + context.m_strCurrentFolder + context.m_strCurrentPage + "\": the form \"" + m_strName
                 + "\" sends nothing: its recipient is not one e-mail address on one line.");
         return true;
     }

@@ -372,7 +372,7 @@ CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out, co
     case CImageMapArea::Polygon:
         s = "<area shape=poly coords=\"";
         for (std::size_t i = 0; i < area.m_points.size(); ++i)
-            s.AppendFormat(i ? ", %d,%d" : "%d,%d", area.m_points[i].x, area.m_points[i].y);
+            s.AppendFormat(i ? ",%d,%d" : "%d,%d", area.m_points[i].x, area.m_points[i].y); // numbers only: no blanks
         s += "\"";
         break;
     default:

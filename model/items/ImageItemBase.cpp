@@ -405,21 +405,23 @@ void CImageItemBase::WriteRolloverCss(CPageOutput& out)
     const CString id = CssEscapeIdent(htmlId);
     out.AppendCssLine(CString::Formatted("#%s:link { background-position:0px 0px; }", id.GetString()));
     out.AppendCssLine(CString::Formatted("#%s:hover { background-position:0px -%dpx;  }", id.GetString(), m_nHeight));
-    out.Append("<a");
-    out.AppendAttribute("style", GetStyle() + "background-image:url(" + ItemFileHref(*this, out, GetRolloverFileName(*this)) + ");display:block;");
-    out.AppendAttribute("id", htmlId);
     CString href;
     m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
+    // an anchor only where the picture leads somewhere; :hover works on any element
+    const bool link = href.Find(" href=") >= 0;
+    out.Append(link ? "<a" : "<span");
+    out.AppendAttribute("style", GetStyle() + "background-image:url(" + ItemFileHref(*this, out, GetRolloverFileName(*this)) + ");display:block;");
+    out.AppendAttribute("id", htmlId);
     out.Append(href);
     if (!m_strTitle.IsEmpty())
         out.AppendAttribute("title", m_strTitle.GetUtf8());
-    // the picture is a background: without a name the link is announced as nothing; an
-    // anchor without an address is no link, so it is named as the picture it shows
-    if (href.Find(" href=") < 0)
+    // the picture is a background: without a name the link is announced as nothing, and
+    // without a link it is named as the picture it shows
+    if (!link)
         out.AppendAttribute("role", CString("img"));
     out.Append(" aria-label=\"" + HtmlEscape(ImageAlt(*this), true) + "\"");
     WriteEventAttributes(out);
-    out.Append("></a>");
+    out.Append(link ? "></a>" : "></span>");
 }
 
 void CImageItemBase::WriteHtml(CPageOutput& out)

@@ -140,7 +140,11 @@ TEST_P(GenerateModes, SampleSiteIsCompleteValidAndStaysInItsFolder)
         for (const QString& family : FontFamilies(d))
             EXPECT_TRUE(EndsWithGenericFamily(family)) << family.toStdString();
     documents.removeLast();
-    EXPECT_EQ(context.m_warnings.size(), 0u) << context.m_warnings.front().GetString();
+    // the PHP items of the bands are left out of the .html pages they are shown on, and the
+    // run says so; nothing else is left out
+    for (const CString& warning : context.m_warnings)
+        EXPECT_NE(warning.Find("The PHP item"), -1) << warning.GetString();
+    EXPECT_EQ(!context.m_warnings.empty(), mode >= kPublishUpload);
     // every page is valid HTML5 for the Nu HTML checker, with no exceptions
     QStringList vnuErrors;
     for (const QString& line : QString::fromUtf8(testsupport::VnuErrors(documents)).split('\n', Qt::SkipEmptyParts))

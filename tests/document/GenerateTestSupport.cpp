@@ -86,6 +86,7 @@ CLinkItem* AddLink(CPage* page, const char16_t* text, int targetId, const char* 
     page->AddChild(link);
     // the same target from a linked block
     auto* block = new CGroupItem();
+    block->m_strName = link->m_strName + "Block";
     block->m_link.CopyFrom(link->m_link);
     page->AddChild(block);
     return link;
@@ -168,8 +169,12 @@ void AddEveryItemType(CKJDoc& doc, CGroupItem& container, int fileTarget)
             entry(menu->m_dropEntries, u"Outside again", 0, 0, "https://example.org/drop");
         }
         if (auto* categories = dynamic_cast<CCategoriesItem*>(item)) {
-            categories->AddEntry()->SetPageLink(-1);
-            categories->AddEntry()->SetPageLink(fileTarget);
+            CItemLink* home = categories->AddEntry();
+            home->SetPageLink(-1);
+            home->m_wstrTitle = CWString(u"Home");
+            CItemLink* file = categories->AddEntry();
+            file->SetPageLink(fileTarget);
+            file->m_wstrTitle = CWString(u"Prices");
         }
         if (auto* image = dynamic_cast<CImageItemBase*>(item); image && type == ITEM_IMAGE)
             image->m_crOverShift = 0x00808080u; // a rollover sprite

@@ -291,7 +291,8 @@ TEST(PublishedCorners, MapAreasThatLeadNowhereOrEncloseNothingAreLeftOut)
     site.source->AddChild(image);
     const QByteArray page = site.Generate();
     EXPECT_EQ(page.count("<area"), 2) << page.constData();
-    EXPECT_FALSE(page.contains("coords=\"1,2, 3,4\""));
+    EXPECT_FALSE(page.contains("coords=\"1,2,3,4\""));
+    EXPECT_TRUE(page.contains("coords=\"0,0,10,0,0,10\"")) << page.constData();
     EXPECT_FALSE(page.contains("coords=\"\""));
     // an area without a title of its own is named by its picture
     EXPECT_EQ(page.count("alt=\"Floor plan\""), 3) << page.constData();
