@@ -531,6 +531,10 @@ QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const
     for (auto m = tag.globalMatch(text); m.hasNext();) {
         const QString t = m.next().captured(0);
         const auto h = href.match(t);
+        // an anchor without an address is no link (a jump target, a link left unset); a map
+        // area without one is never written
+        if (!h.hasMatch() && !t.startsWith("<area", Qt::CaseInsensitive))
+            continue;
         const QString address = h.hasMatch() ? h.captured(1) + h.captured(2) + h.captured(3) : QString();
         if (address.trimmed().isEmpty()) {
             out << t;

@@ -58,9 +58,9 @@ QStringList CssSyntaxErrors(const QByteArray& css);
 // "#", the site root "/") are left out.
 QStringList LocalReferences(const QByteArray& text, bool css);
 
-// The anchors (<a>) and image-map areas (<area>) of a page that lead nowhere: without an
-// address, with an empty one, or with a local one that names no file of the site (a folder
-// counts when it holds an index page). Outside addresses (a scheme, "//") and fragments
+// The links (<a href>) and image-map areas (<area>) of a page that lead nowhere: an area
+// without an address, an empty address, or a local one that names no file of the site (a
+// folder counts when it holds an index page); an anchor without href is no link. Outside addresses (a scheme, "//") and fragments
 // count as leading somewhere. Each line names the tag as written.
 QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const QString& root);
 // The dead anchors of every page (.html, .php) under root, each line prefixed with the page.
