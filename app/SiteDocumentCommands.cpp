@@ -73,6 +73,7 @@ void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
     DWebsite dlg(parent);
     dlg.m_strRootUrl = doc.m_strRootUrl;
     dlg.m_strGlobalTitle = doc.m_globalTitle;
+    dlg.m_strLanguage = doc.m_strLanguage;
     dlg.m_strFacebookChannel = doc.m_strFacebookChannel;
     dlg.m_bFacebook = doc.m_bFacebookConnect;
     dlg.m_nFacebookFaces = doc.m_bFacebookFaces;
@@ -81,7 +82,9 @@ void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
     if (dlg.DoModal() != IDOK)
         return;
     WriteProfileString("Server", "Root", dlg.m_strRootUrl);
-    const bool pages = !(dlg.m_strGlobalTitle == doc.m_globalTitle) || dlg.m_strFacebookChannel != doc.m_strFacebookChannel
+    dlg.m_strLanguage.Trim();
+    const bool pages = !(dlg.m_strGlobalTitle == doc.m_globalTitle) || dlg.m_strLanguage != doc.m_strLanguage
+        || dlg.m_strFacebookChannel != doc.m_strFacebookChannel
         || dlg.m_bFacebook != doc.m_bFacebookConnect || dlg.m_nFacebookFaces != doc.m_bFacebookFaces
         || dlg.m_nFacebookStream != doc.m_bFacebookStream || dlg.m_nFacebookStyle != doc.m_nFacebookStyle;
     if (!pages && dlg.m_strRootUrl == doc.m_strRootUrl)
@@ -90,6 +93,7 @@ void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
     CEditScope scope(doc);
     doc.m_strRootUrl = dlg.m_strRootUrl;
     doc.m_globalTitle = dlg.m_strGlobalTitle;
+    doc.m_strLanguage = dlg.m_strLanguage;
     doc.m_strFacebookChannel = dlg.m_strFacebookChannel;
     doc.m_bFacebookConnect = dlg.m_bFacebook;
     doc.m_bFacebookFaces = dlg.m_nFacebookFaces;

@@ -11,6 +11,9 @@ const DlgControl kWebsiteControls[] = {
     {IDC_STATIC, DlgKind::Static, "Title appended to every page title:", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Global Title:", nullptr, 0},
     {DWebsite::kGlobalTitle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {IDC_STATIC, DlgKind::Static, "Language of the pages (a language tag such as en or de-CH):", nullptr, 0},
+    {IDC_STATIC, DlgKind::Static, "Language:", nullptr, 0},
+    {DWebsite::kLanguage, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {DWebsite::kFacebook, DlgKind::Check, "Connect to Facebook", nullptr, 0},
     {DWebsite::kSettings, DlgKind::Button, "Settings", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
@@ -42,6 +45,7 @@ void DWebsite::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, kRootUrl, m_strRootUrl);
     DDX_TextW(pDX, kGlobalTitle, m_strGlobalTitle);
+    DDX_Text(pDX, kLanguage, m_strLanguage);
     DDX_Check(pDX, kFacebook, m_bFacebook);
 }
 

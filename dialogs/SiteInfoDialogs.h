@@ -16,6 +16,7 @@ public:
         kGlobalTitle = 1001,
         kFacebook = 1009,
         kSettings = 1003,
+        kLanguage = 1004,
     };
 
     explicit DWebsite(QWidget* parent = nullptr);
@@ -23,6 +24,7 @@ public:
 
     CString m_strRootUrl;
     CWString m_strGlobalTitle;
+    CString m_strLanguage;
     int m_bFacebook = 0;
     // The Facebook connection, edited only through "Settings".
     CString m_strFacebookChannel;

@@ -10,6 +10,7 @@
 #include "model/items/SubmitButtonItem.h"
 #include "model/items/TextAreaItem.h"
 #include "model/items/TextItem.h"
+#include <algorithm>
 
 namespace {
 const char* const kCountries[] = {
@@ -100,6 +101,9 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
         if (!options[size_t(row.flag)])
             continue;
         const bool comments = row.kind == kArea;
+        // the next row starts below this one's label and field as measured, at its
+        // sample step or lower
+        int bottom = y;
         if (row.label) {
             auto* label = new CTextItem();
             label->m_pBaseStyle = &m_styles.m_base;
@@ -111,6 +115,7 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
             label->m_nWidth = 145;
             label->m_nWidthMode = 0;
             label->m_nY = y + 2;
+            bottom = std::max(bottom, label->m_nY + label->m_nHeight);
             form->AddChild(label);
         }
         CFormFieldItem* field = nullptr;
@@ -173,8 +178,9 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
         field->m_nX = comments ? 25 : 180;
         field->m_nY = comments ? y + 25 : y;
         field->RecalcLayout();
+        bottom = std::max(bottom, field->m_nY + field->m_nHeight);
         form->AddChild(field);
-        y += row.step;
+        y = std::max(y + row.step, bottom + 6);
     }
     y += 70;
     if (form->m_nHeight < y)

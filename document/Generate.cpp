@@ -168,8 +168,9 @@ void CSiteWriter::PreparePages()
         CFolder* folder = page->GetFolder();
         m_context.m_pWorkingFolder = folder;
         m_context.m_strCurrentFolder = SafeFolderPath(folder);
-        page->ExportFiles(m_context);
         const CString name = SafeObjectFileName(*page);
+        m_context.m_strCurrentPage = preview && page->m_strExtension != ".html" ? name + ".html" : name;
+        page->ExportFiles(m_context);
         // The page keeps where it was written and its name on the server.
         page->m_strExtra1 = m_context.m_strOutputRoot + m_context.m_strCurrentFolder + name;
         if (preview && page->m_strExtension != ".html")
@@ -177,6 +178,7 @@ void CSiteWriter::PreparePages()
         page->m_strExtra2 = m_context.m_strCurrentFolder + name;
     }
     m_context.m_strCurrentFolder.Empty();
+    m_context.m_strCurrentPage.Empty();
     m_context.m_pWorkingFolder = nullptr;
 }
 
@@ -185,6 +187,8 @@ bool CSiteWriter::WritePages()
     for (auto& page : m_doc.m_pages) {
         CPageOutput out(m_context.m_nMode, m_doc.m_nPageWidth);
         BuildPageHtml(m_doc, page.get(), out);
+        for (const CString& warning : out.m_warnings)
+            m_context.m_warnings.push_back("Page \"" + page->m_strExtra2 + "\": " + warning);
         const CString& path = page->m_strExtra1;
         if (!MakeFolder(WithoutTrailingSlash(tessel::FolderOf(path))))
             return false;
@@ -270,6 +274,8 @@ bool CSiteWriter::WriteFileRecords()
 int CSiteWriter::Run()
 {
     m_doc.ResolveLinks(m_context);
+    for (const CString& dead : m_doc.DeadLinks())
+        m_context.m_warnings.push_back(dead);
 
     const CString folder = WithoutTrailingSlash(m_context.m_strOutputFolder);
     if (folder.IsEmpty())
@@ -430,6 +436,8 @@ void BuildPageHtml(CKJDoc& doc, CPage* page, CPageOutput& out)
     out.m_wstrKeywords = page->m_keywords;
     out.m_strStylesheetHref = GetStylesheetHref(doc, page);
     out.m_wstrPhpCode = page->m_phpCode;
+    out.m_bRunsPhp = page->m_strExtension.CompareNoCase(".php") == 0 ? 1 : 0;
+    out.m_strLanguage = doc.SiteLanguage();
     page->WriteHtml(out);
     if (doc.m_bFacebookConnect)
         BuildFacebookTab(doc, page, out);
@@ -502,5 +510,16 @@ int ExportWebsiteToFolder(CKJDoc& doc, const CString& chosenFolder, CString* out
         AfxMessageBox(error, MB_ICONERROR);
         return 0;
     }
+    ReportGenerationWarnings(context);
     return 1;
+}
+
+void ReportGenerationWarnings(const CPublishContext& context)
+{
+    if (context.m_warnings.empty())
+        return;
+    CString text = "The site was written, but not all of it works as designed:";
+    for (const CString& warning : context.m_warnings)
+        text += "\n" + warning;
+    AfxMessageBox(text, MB_ICONWARNING);
 }

@@ -37,6 +37,9 @@ CString GetStylesheetHref(const CKJDoc& doc, const CPage* page);
 // hidden (leading dots go) and never empty ("website").
 CString GetExportProjectName(const CKJDoc& doc);
 
+// Tells the user in one message what the run left out (CPublishContext::m_warnings);
+// nothing when all went in.
+void ReportGenerationWarnings(const CPublishContext& context);
 // Website/Export to Folder once a folder was chosen: remembers the folder in the project,
 // writes the site into chosen folder + project name (mode 3, everything listed) and shows
 // the message when it fails. 1 on success; outputFolder receives where the site went.

@@ -674,16 +674,9 @@ void CKJDoc::CollectLinkRecords(std::vector<CItemLink*>& out) const
 {
     CItemList all;
     CollectAllItems(all);
-    for (CItem* i : all) {
-        out.push_back(&i->m_link);
-        if (auto* paragraph = dynamic_cast<CParagraphItem*>(i))
-            for (auto& entry : paragraph->m_links)
-                out.push_back(entry.second.get());
-        // an image map's areas lead somewhere too: without this their tags have no address
-        if (auto* image = dynamic_cast<CImageItem*>(i))
-            for (auto& area : image->m_areas)
-                out.push_back(&area->m_link);
-    }
+    // each kind names its own holders (entries, runs, map areas), so none is forgotten here
+    for (CItem* i : all)
+        i->CollectLinks(out);
 }
 
 void CKJDoc::ResolveLinks(const CPublishContext& context)
@@ -702,6 +695,8 @@ void CKJDoc::ResolveLinks(const CPublishContext& context)
     CollectLinkRecords(links);
     for (CItemLink* link : links) {
         if (link->m_nKind == kLinkPage && link->m_nTargetId != 0) {
+            // an address from an earlier run would lead to a page deleted since
+            link->m_strHref.Empty();
             if (CItem* o = find(link->m_nTargetId)) {
                 link->m_strHref = withHtml(*o);
                 link->m_pTargetFolder = dynamic_cast<CFolder*>(o->m_pParent);
@@ -727,6 +722,29 @@ void CKJDoc::ResolveLinks(const CPublishContext& context)
             link->m_strHref = link->m_strUrl;
         }
     }
+}
+
+std::vector<CString> CKJDoc::DeadLinks() const
+{
+    const ObjectIndex objects(*this);
+    std::unordered_set<int> files;
+    for (auto& f : m_fileRecords)
+        files.insert(f->m_nSerial);
+    std::vector<CString> out;
+    CItemList all;
+    CollectAllItems(all);
+    for (CItem* item : all) {
+        std::vector<CItemLink*> links;
+        item->CollectLinks(links);
+        for (const CItemLink* link : links) {
+            const int id = link->m_nTargetId;
+            if (link->m_nKind != kLinkPage || id == 0 || id == -1 || objects.Find(id) || files.count(id))
+                continue;
+            out.push_back("The item \"" + item->m_strName + "\" links to a page or file that no longer exists.");
+            break;
+        }
+    }
+    return out;
 }
 
 // --- the project file -----------------------------------------------------------------
@@ -918,6 +936,8 @@ void CKJDoc::ReadProject(CArchive& ar)
     // the extension section, when this file has one; a damaged one is never passed over
     // in silence
     const project::ExtrasIo readExtras = [&](CArchive& a) { ReadExtras(a, v); };
+    if (m_extrasReading != ExtrasReading::LeaveOut)
+        m_strLanguage = "en"; // a file without the value is in the default language
     project::ExtensionStatus extras = project::ExtensionStatus::Reset;
     if (m_extrasReading == ExtrasReading::Once)
         extras = project::ReadExtensionSectionOnce(ar, readExtras);
@@ -1088,6 +1108,26 @@ void CKJDoc::WriteExtras(CArchive& ar)
     archive_io::Io(ar, place.m_strUser);
     archive_io::Io(ar, place.m_nPort);
     archive_io::Io(ar, place.m_strFolder);
+    // the site's language; files written before end after the place
+    archive_io::Io(ar, m_strLanguage);
+}
+
+CString CKJDoc::SiteLanguage() const
+{
+    // letters, digits and hyphens in parts of one to eight ("en", "de-CH", "zh-Hant-TW")
+    const CString& tag = m_strLanguage;
+    bool ok = !tag.IsEmpty() && tag.GetLength() <= 35;
+    int part = 0;
+    for (int i = 0; ok && i < tag.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(tag[i]);
+        if (c == '-') {
+            ok = part > 0 && i + 1 < tag.GetLength();
+            part = 0;
+        } else {
+            ok = ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ) && ++part <= 8;
+        }
+    }
+    return ok ? tag : CString("en");
 }
 
 void CKJDoc::ReadExtras(CArchive& ar, int version)
@@ -1124,6 +1164,9 @@ void CKJDoc::ReadExtras(CArchive& ar, int version)
     archive_io::Io(ar, place.m_strUser);
     archive_io::Io(ar, place.m_nPort);
     archive_io::Io(ar, place.m_strFolder);
+    if (ar.GetRemaining() == 0)
+        return; // written before the site had a language
+    archive_io::Io(ar, m_strLanguage);
 }
 
 void CKJDoc::ForEachFill(const std::function<void(CFillStyle&)>& visit)

@@ -121,6 +121,9 @@ public:
     void FreeDocumentContent();
     void FixupPageAfterLoad(CPage* page);
     void ResolveLinks(const CPublishContext& context);
+    // One line for each item holding a link to a page or stored file that no longer
+    // exists, naming the item (generation reports them).
+    std::vector<CString> DeadLinks() const;
     // A page base name made from text that is safe as a file name and unique in folder.
     CString MakeUniquePageName(const CString& wanted, const CFolder* folder, const CPage* self) const;
 
@@ -220,6 +223,11 @@ public:
     int m_nItemCounter = 1;
     int m_nImageCounter = 1;
     CString m_strAnalytics;
+    // The language the site is written in (a language tag, "en" by default): the lang of
+    // every page, so screen readers speak it right. Kept in the extension section.
+    CString m_strLanguage = "en";
+    // m_strLanguage when it is a well-formed language tag, else "en".
+    CString SiteLanguage() const;
     CWString m_globalTitle;
     CString m_strCssFile = "styles.css";
     CString m_strLegacyText;

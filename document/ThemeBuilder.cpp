@@ -251,7 +251,11 @@ void CKJDoc::BuildThemeWebsite(CWizardState& state)
     home->AddChild(slogan);
     state.sloganItem = slogan;
 
-    // 17: home page texts.
+    // 17: home page texts. Each block stands at its place in the sample layout, or lower
+    // when what it follows takes more room with the fonts at hand: below the block above
+    // it by the height that block measured.
+    const int gap = S(6);
+    auto below = [&](const CItem* above, int y) { return above ? std::max(y, above->m_nY + above->m_nHeight + gap) : y; };
     auto heading = [&](int level, const CString& text, int x, int y) {
         auto* h = new CHeadingItem();
         h->m_nLevel = level - 1;
@@ -263,6 +267,7 @@ void CKJDoc::BuildThemeWebsite(CWizardState& state)
         h->m_bPositioned = 1;
         h->RecalcLayout();
         home->AddChild(h);
+        return h;
     };
     auto paragraph = [&](const char* text, int x, int y, int width) {
         CParagraphItem* p = NewParagraph();
@@ -273,20 +278,24 @@ void CKJDoc::BuildThemeWebsite(CWizardState& state)
         p->m_bPositioned = 1;
         p->RecalcLayout();
         home->AddChild(p);
+        return p;
     };
     const int small = mode == 0 ? 20 : 0;
-    heading(1, Translate("Welcome to our website"), S(16), S(308));
-    heading(2, Translate("Headings improve your rank in search engine listings."), S(16), S(360));
-    heading(3, Translate("Latest News"), S(16), S(410));
-    heading(4, Translate("Upcoming Events"), S(16), S(455));
-    paragraph("Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt mollit anim id.",
-              S(16), S(480), S(220));
-    heading(4, Translate("New Products"), S(16), S(540) + small);
+    CItem* welcome = heading(1, Translate("Welcome to our website"), S(16), S(308));
+    CItem* subtitle = heading(2, Translate("Headings improve your rank in search engine listings."), S(16), below(welcome, S(360)));
+    // the three columns start on one line below the subtitle
+    const int columnsTop = below(subtitle, S(410));
+    const int shift = columnsTop - S(410);
+    CItem* left = heading(3, Translate("Latest News"), S(16), columnsTop);
+    left = heading(4, Translate("Upcoming Events"), S(16), below(left, S(455) + shift));
+    left = paragraph("Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt mollit anim id.",
+                     S(16), below(left, S(480) + shift), S(220));
+    left = heading(4, Translate("New Products"), S(16), below(left, S(540) + small + shift));
     paragraph("Sed ut perspiciatis unde omnis iste natus error sit voluptatem accusantium doloremque.", S(16),
-              S(565) + small, S(220));
-    heading(3, Translate("About Us"), S(290), S(410));
-    paragraph(kLorem, S(290), S(455), S(345));
-    heading(3, Translate("Categories"), S(680), S(410));
+              below(left, S(565) + small + shift), S(220));
+    CItem* about = heading(3, Translate("About Us"), S(290), columnsTop);
+    paragraph(kLorem, S(290), below(about, S(455) + shift), S(345));
+    CItem* categories = heading(3, Translate("Categories"), S(680), columnsTop);
 
     // 18: the master of every page made so far.
     auto master = std::make_unique<CMasterItem>();
@@ -309,7 +318,8 @@ void CKJDoc::BuildThemeWebsite(CWizardState& state)
     const Sub subs[] = {{state.wantDiscounts, "Special Discounts"}, {state.wantVideos, "Videos"},
                         {state.wantGallery, "Photo Gallery"},       {state.wantPrices, "Price Lists"},
                         {state.wantDirections, "Driving Directions"}, {1, "More Resources"}};
-    int y = S(455);
+    // the link column of the master stands below the home page's "Categories" heading
+    int y = below(categories, S(455) + shift);
     for (const Sub& sub : subs) {
         if (!sub.want)
             continue;
@@ -323,10 +333,10 @@ void CKJDoc::BuildThemeWebsite(CWizardState& state)
         link->m_nX = S(680);
         link->m_nY = y;
         m->AddChild(link);
-        y += 25;
         CPage* page = AddPage(home, &title);
         link->m_link.SetPageLink(page->m_nSerial);
         link->RecalcLayout();
+        y = std::max(y + 25, link->m_nY + link->m_nHeight + 2);
         if (std::strcmp(sub.text, "Driving Directions") == 0) {
             auto* map = new CGoogleMapItem();
             map->m_strName = "contactmap";
@@ -345,9 +355,10 @@ void CKJDoc::BuildThemeWebsite(CWizardState& state)
             lookup->m_pBaseStyle = &m_styles.m_base;
             lookup->m_pLinkStyle = &m_styles.m_link;
             lookup->m_strText = Translate("Find your Longitude and Latitude").GetString();
-            lookup->m_nX = S(400);
-            lookup->m_nY = S(500);
+            // below the map at its left edge, clear of the link column on the right
             lookup->RecalcLayout();
+            lookup->m_nX = map->m_nX;
+            lookup->m_nY = std::max(S(500), map->m_nY + map->m_nHeight + gap);
             page->AddChild(lookup);
         }
     }

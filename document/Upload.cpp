@@ -122,6 +122,7 @@ bool GenerateForUpload(CKJDoc& doc, CPublishContext& context, bool uploadAll, QT
             AfxMessageBox(error, MB_ICONERROR);
         return false;
     }
+    ReportGenerationWarnings(context);
     return true;
 }
 

@@ -1,4 +1,9 @@
 #include "model/Escaping.h"
+#include "framework/core/FontFamilies.h"
+#include <algorithm>
+#include <cctype>
+#include <strings.h>
+#include <vector>
 #include <cstring>
 #include <random>
 #include <string>
@@ -265,7 +270,61 @@ CString CssFontFamily(const char* name)
         plain = wordStart ? IsCssNameStart(c) : IsCssNameChar(c);
         wordStart = false;
     }
+    // a face named like a keyword would read as the keyword
+    static const char* const kKeywords[] = {"inherit", "initial", "unset", "revert", "default", "serif", "sans-serif",
+                                            "monospace", "cursive", "fantasy", "system-ui"};
+    for (const char* k : kKeywords)
+        if (plain && strcasecmp(name, k) == 0)
+            plain = false;
     return plain ? CString(name) : CssQuoted(name);
+}
+
+CString CssFontList(std::initializer_list<const char*> faces)
+{
+    CString out;
+    std::vector<std::string> written; // lower case, so no face is named twice
+    auto add = [&](const std::string& name, bool generic) {
+        std::string key;
+        for (char c : name)
+            key += char(std::tolower(static_cast<unsigned char>(c)));
+        if (name.empty() || std::find(written.begin(), written.end(), key) != written.end())
+            return;
+        written.push_back(key);
+        if (!out.IsEmpty())
+            out += ", ";
+        out += generic ? CString(name.c_str()) : CssFontFamily(name.c_str());
+    };
+    const char* first = nullptr;
+    const tessel::FontFamilyRow* known = nullptr;
+    for (const char* face : faces) {
+        // a generic family given as a face comes last, where it belongs
+        if (!face || !*face || tessel::IsGenericFontFamily(face))
+            continue;
+        add(face, false);
+        if (!first)
+            first = face;
+        if (!known)
+            known = tessel::FindFontFamily(face);
+    }
+    if (!first) {
+        for (const char* face : faces)
+            if (face && *face)
+                add(tessel::GenericFontFamily(face), true);
+        return out;
+    }
+    if (known) {
+        const std::string alternatives = known->alternatives;
+        for (size_t start = 0; start < alternatives.size();) {
+            size_t end = alternatives.find(", ", start);
+            if (end == std::string::npos)
+                end = alternatives.size();
+            add(alternatives.substr(start, end - start), false);
+            start = end + 2;
+        }
+        add(known->standIn, false);
+    }
+    add(known ? known->generic : tessel::GenericFontFamily(first), true);
+    return out;
 }
 
 CString CssUrl(const char* value)

@@ -5,6 +5,7 @@
 // NUL byte, so a NUL never reaches the output.
 #pragma once
 #include "framework/core/CString.h"
+#include <initializer_list>
 
 // ---------------------------------------------------------------- HTML
 
@@ -74,8 +75,14 @@ CString CssEscapeIdent(const char* name);
 // A CSS string in single quotes; quotes, backslash, controls and '<' escaped, so it can
 // end neither the string nor a style block.
 CString CssQuoted(const char* text);
-// A font family for a CSS declaration: plain names as they are, others quoted.
+// A font family for a CSS declaration: plain names as they are, others quoted (names
+// that read as a CSS keyword too).
 CString CssFontFamily(const char* name);
+// The value of a font-family declaration: the faces in their order (empty ones skipped),
+// then what other systems have in place of the first face the font table knows (else of
+// the first face), then its generic family last, so a visitor without the face still
+// sees one of its kind. Empty when no face is given.
+CString CssFontList(std::initializer_list<const char*> faces);
 // url('...') with the value escaped for a CSS string, also safe inside a style attribute
 // and a style element (quotes, backslash, markup characters and controls as CSS escapes).
 CString CssUrl(const char* value);

@@ -1,6 +1,7 @@
 #include "model/GroupItem.h"
 #include "framework/core/Dc.h"
 #include "framework/core/Exceptions.h"
+#include "model/Escaping.h"
 #include "model/Folder.h"
 #include "model/ItemFactory.h"
 #include "model/ItemHtml.h"
@@ -219,8 +220,11 @@ void CGroupItem::WriteHtml(CPageOutput& out)
     CString href;
     m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
     const bool linked = !href.IsEmpty();
-    if (linked)
-        out.Append("<a" + href + ">");
+    if (linked) {
+        // an empty block has nothing inside to name the link by: it takes the item's name
+        const CString name = GetChildren().empty() ? AccessibleName(*this) : CString();
+        out.Append("<a" + href + (name.IsEmpty() ? CString() : " aria-label=\"" + HtmlEscape(name, true) + "\"") + ">");
+    }
     out.Append("<div");
     CString style = GetStyle();
     if (!m_bPositioned)

@@ -263,6 +263,11 @@ void CItem::CollectItems(CItemList& /*list*/)
 {
 }
 
+void CItem::CollectLinks(std::vector<CItemLink*>& out)
+{
+    out.push_back(&m_link);
+}
+
 void CItem::SetSiteStyles(CSiteStyles* styles)
 {
     m_pBaseStyle = styles ? &styles->m_base : nullptr;

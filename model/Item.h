@@ -92,6 +92,9 @@ public:
     void Serialize(CArchive& ar, int version) override;
     // Appends every descendant item (groups only).
     virtual void CollectItems(CItemList& list);
+    // Appends every link record the item holds itself (not its children's): the document
+    // resolves exactly these, so a kind whose entries lead somewhere adds them here.
+    virtual void CollectLinks(std::vector<CItemLink*>& out);
     // Keeps pointers to the set's base text style and link style.
     virtual void SetSiteStyles(CSiteStyles* styles);
     // One-line description for the editor.

@@ -24,7 +24,7 @@ void CActionStep::GetScript(CString& out) const
     case kStepShow: s.Format("%s.style.visibility = 'visible';", el); break;
     case kStepHide: s.Format("%s.style.visibility = 'hidden';", el); break;
     case kStepTextColor: s.Format("%s.style.color = '%s';", el, ColorToHtml(COLORREF(m_nValue)).GetString()); break;
-    case kStepFontName: s.Format("%s.style.fontFamily = '%s';", el, EscapeJsString(m_strName).GetString()); break;
+    case kStepFontName: s.Format("%s.style.fontFamily = '%s';", el, EscapeJsString(CssFontList({m_strName.GetString()})).GetString()); break;
     case kStepFontSize: s.Format("%s.style.fontSize = '%dpt';", el, m_nValue); break;
     case kStepBold:
         if (m_nValue == 0)

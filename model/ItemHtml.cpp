@@ -8,6 +8,7 @@
 #include "model/ItemAction.h"
 #include "model/PageOutput.h"
 #include "model/SiteFiles.h"
+#include <algorithm>
 
 namespace {
 
@@ -73,24 +74,18 @@ CString CItem::GetStyle()
         s += "visibility:hidden;";
     static const char* const kHeight[4] = {"height", nullptr, "min-height", "max-height"};
     static const char* const kWidth[4] = {"width", nullptr, "min-width", "max-width"};
+    // a box smaller than its padding and border has no room left, never a negative size
     if (m_nHeightMode >= 0 && m_nHeightMode < 4 && kHeight[m_nHeightMode])
-        s.AppendFormat("%s:%dpx;", kHeight[m_nHeightMode], m_nHeight - m_nEffPadding[SIDE_TOP] - m_nEffPadding[SIDE_BOTTOM]);
+        s.AppendFormat("%s:%dpx;", kHeight[m_nHeightMode], std::max(0, m_nHeight - m_nEffPadding[SIDE_TOP] - m_nEffPadding[SIDE_BOTTOM]));
     if (m_nWidthMode >= 0 && m_nWidthMode < 4 && kWidth[m_nWidthMode])
-        s.AppendFormat("%s:%dpx;", kWidth[m_nWidthMode], m_nWidth - m_nEffPadding[SIDE_LEFT] - m_nEffPadding[SIDE_RIGHT]);
+        s.AppendFormat("%s:%dpx;", kWidth[m_nWidthMode], std::max(0, m_nWidth - m_nEffPadding[SIDE_LEFT] - m_nEffPadding[SIDE_RIGHT]));
     static const char* const kCursors[8] = {nullptr, "default", "crosshair", "pointer", "move", "text", "wait", "help"};
     if (m_nCursor >= 1 && m_nCursor <= 7)
         s.AppendFormat("cursor:%s;", kCursors[m_nCursor]);
     if (m_nZIndex != 0)
         s.AppendFormat("z-index:%d;", m_nZIndex);
     if (!m_strFontFace.IsEmpty() || !m_strWebFont.IsEmpty()) {
-        s += "font-family:";
-        if (!m_strFontFace.IsEmpty())
-            s += CssFontFamily(m_strFontFace);
-        if (!m_strFontFace.IsEmpty() && !m_strWebFont.IsEmpty())
-            s += ", ";
-        if (!m_strWebFont.IsEmpty())
-            s += CssFontFamily(m_strWebFont);
-        s += ";";
+        s += "font-family:" + CssFontList({m_strFontFace.GetString(), m_strWebFont.GetString()}) + ";";
     }
     if (m_nFontSize > 0)
         s.AppendFormat("font-size:%dpt;", m_nFontSize);
@@ -138,6 +133,30 @@ CString CItem::GetStyle()
         s.AppendFormat("text-shadow: %dpx %dpx %dpx %s;", m_nTextShadowX, m_nTextShadowY, m_nTextShadowBlur,
                        ColorToHtml(m_crTextShadow).GetString());
     return s;
+}
+
+CString AccessibleName(const CItem& item)
+{
+    for (const CWString* text : {&item.m_strText, &item.m_strTitle, &item.m_link.m_wstrTitle}) {
+        CString name = text->GetUtf8();
+        // one line: a name is read out, not laid out
+        name.Replace("\r\n", " ");
+        name.Replace("\r", " ");
+        name.Replace("\n", " ");
+        name.Trim();
+        if (!name.IsEmpty())
+            return name;
+    }
+    return item.m_strName;
+}
+
+CString FrameTitle(const CItem& item, const char* kind)
+{
+    CString title = item.m_strTitle.GetUtf8();
+    title.Trim();
+    if (title.IsEmpty())
+        title = item.m_strName;
+    return title.IsEmpty() ? CString(kind) : title;
 }
 
 void CItem::WriteIdClassTitle(CPageOutput& out)

@@ -27,6 +27,15 @@ CString ItemFileHref(const CItem& item, const CPageOutput& out, const char* file
 // box size) and class, the address as typed, the player's controls when asked and
 // autoplay. Browsers play these without a plug-in, and the markup stays valid HTML5
 // when no address is set yet.
+// The name a screen reader announces for an item with no text of its own (a picture, a
+// picture link, a frame, a form control): its text, else its title, else its link's
+// title, else its item name. UTF-8, not escaped.
+CString AccessibleName(const CItem& item);
+
+// The title of a frame (iframe) an item writes: its title, else its item name, else
+// what the frame shows (kind). UTF-8, not escaped.
+CString FrameTitle(const CItem& item, const char* kind);
+
 // The style of a social plug-in's frame in the page's flow: a block of the item's size
 // that takes its room as the canvas gives it (a positioned one is placed absolutely).
 CString FlowingFrameStyle(const CItem& item);

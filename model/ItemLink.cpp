@@ -53,8 +53,11 @@ void CItemLink::BuildHref(CString& out, const char* relativePath) const
         out += "\"";
         if (m_bNewWindow)
             out += " target=\"_blank\"";
-    } else if (m_nKind == kLinkPicture) {
-        out += " href=\"\"";
+    } else if (m_nKind == kLinkPicture && !m_strPicture.IsEmpty()) {
+        // the overlay's script shows the picture; without script the link opens it
+        out += " href=\"";
+        out += HtmlAttributeEscape(UrlEscapeUnsafe(m_strPicture));
+        out += "\"";
     } else if (m_nKind == kLinkMail) {
         out += " href=\"mailto:";
         out += EncodeCharRefs(EncodeMailAddress(m_strEmail));

@@ -22,6 +22,12 @@ public:
 
     CString GetStyle() override;
     void WriteHtml(CPageOutput& out) override;
+    // The item link, then the page's own link record.
+    void CollectLinks(std::vector<CItemLink*>& out) override
+    {
+        CItem::CollectLinks(out);
+        out.push_back(&m_pageLink);
+    }
     // Editor painting of the page on the canvas, contentWidth being the canvas width
     // that a full-width site spreads the background over.
     void DrawCanvas(CDC* dc, int contentWidth);

@@ -162,14 +162,19 @@ void CPageOutput::AssemblePage()
     page.Empty();
     CString utf8;
 
-    if (m_wstrPhpCode.GetLength() > 0 && m_nMode > 0) {
+    // a page the server does not run through PHP would hand its code to every visitor
+    if (m_wstrPhpCode.GetLength() > 0 && m_nMode > 0 && !m_bRunsPhp)
+        m_warnings.push_back("The page's own PHP code is not published: the page's extension does not run PHP.");
+    if (m_wstrPhpCode.GetLength() > 0 && m_nMode > 0 && m_bRunsPhp) {
         page += "<?php\r\n";
         utf8.Empty();
         m_wstrPhpCode.ToUtf8(utf8);
         page += utf8;
         page += "?>\r\n\r\n";
     }
-    page += "<!DOCTYPE HTML>\r\n<html>\r\n<head>\r\n";
+    page += "<!DOCTYPE HTML>\r\n<html lang=\"";
+    page += HtmlAttributeEscape(m_strLanguage.IsEmpty() ? CString("en") : m_strLanguage);
+    page += "\">\r\n<head>\r\n";
     page += "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\r\n";
 
     utf8.Empty();

@@ -6,6 +6,7 @@
 #include "model/HtmlWriting.h"
 #include "model/WString.h"
 #include <set>
+#include <vector>
 
 class CFolder;
 
@@ -72,6 +73,11 @@ public:
     CString m_strOnLoad;         // script of the body's onLoad attribute
     CWString m_wstrPhpCode;      // placed before the doctype when the page is published
     CWString m_wstrDescription;
+    int m_bRunsPhp = 1;           // the page's extension runs PHP on the server
+    // Problems the page's items found that did not stop it (each names the item); the
+    // generator reports them with the page's name.
+    std::vector<CString> m_warnings;
+    CString m_strLanguage = "en"; // the html element's lang: how screen readers speak the page
     CWString m_wstrTitle;        // page title, then a space and the site title when set
     CWString m_wstrKeywords;
     CWString m_wstrHeadText;     // the page's own head text, right after the title

@@ -95,12 +95,17 @@ public:
 
     CString m_strOutputRoot;    // output folder, ends in '/'
     CString m_strCurrentFolder; // '/'-separated, ends in '/'; empty at the top
+    CString m_strCurrentPage;   // file name of the page whose files are written; empty for bands and masters
     CString m_strOutputFolder;
     CFolder* m_pWorkingFolder = nullptr; // the generator's own
     int m_nMode = 0;
     int m_bUploadAll = 0;
     int m_bWorkingFlag = 0;              // the generator's own
     CString m_strFailedPath;             // first file an object could not write; empty when none
+    // What the run left out or could not make without failing (PHP on a page that does
+    // not run it, a form without a mailer, a link to something gone): one line each,
+    // naming the page and item, for the user to hear of after the run.
+    std::vector<CString> m_warnings;
     // The server names of every file and folder this run generated, listed for upload or
     // not (unchanged since the last upload): what the site is made of now.
     std::vector<CString> m_generatedNames;

@@ -65,13 +65,7 @@ CString CTextStyle::WriteCss(const char* selector) const
     if (selector)
         s.Format("%s {\r\n", selector);
     if (!m_strWebFont.IsEmpty() || !m_strFamily.IsEmpty()) {
-        s += "font-family:";
-        if (!m_strWebFont.IsEmpty())
-            s += CssQuoted(m_strWebFont);
-        if (!m_strWebFont.IsEmpty() && !m_strFamily.IsEmpty())
-            s += ", ";
-        s += CssFontFamily(m_strFamily);
-        s += ";";
+        s += "font-family:" + CssFontList({m_strWebFont.GetString(), m_strFamily.GetString()}) + ";";
         s += eol;
     }
     if (m_nSize > 0)
@@ -250,14 +244,7 @@ void CSiteStyles::SerializeExtra(CArchive& ar, int version)
 
 CString CSiteStyles::WriteCss() const
 {
-    CString families;
-    if (!m_base.m_strWebFont.IsEmpty())
-        families = CssQuoted(m_base.m_strWebFont);
-    if (!m_base.m_strFamily.IsEmpty()) {
-        if (!families.IsEmpty())
-            families += ",";
-        families += CssQuoted(m_base.m_strFamily);
-    }
+    const CString families = CssFontList({m_base.m_strWebFont.GetString(), m_base.m_strFamily.GetString()});
     CString s;
     s.Format("body { font-family:%s;font-size:%dpt;}\r\n", families.GetString(), m_base.m_nSize);
     s += m_base.WriteCss("p,span");
@@ -386,7 +373,7 @@ CString CStyleClass::WriteCss() const
         s = element + "." + name;
     s += " {\r\n";
     if (!m_strFace.IsEmpty())
-        s += "font-family:" + CssQuoted(m_strFace) + ";\r\n";
+        s += "font-family:" + CssFontList({m_strFace.GetString()}) + ";\r\n";
     if (m_nSize > 0)
         s.AppendFormat("font-size:%dpt;\r\n", m_nSize);
     if (IsSet(m_crColor))

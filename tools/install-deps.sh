@@ -35,3 +35,9 @@ if [ ! -f "$(npm root -g)/vnu-jar/build/dist/vnu.jar" ]; then
   echo "Installing vnu-jar $VNU_VERSION"
   npm install -g --ignore-scripts "vnu-jar@$VNU_VERSION"
 fi
+# axe-core, injected into generated pages in the browser control by the tests.
+AXE_VERSION=4.14.1
+if [ ! -f "$(npm root -g)/axe-core/axe.min.js" ]; then
+  echo "Installing axe-core $AXE_VERSION"
+  npm install -g --ignore-scripts "axe-core@$AXE_VERSION"
+fi

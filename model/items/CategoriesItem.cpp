@@ -89,7 +89,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
         if (m_nHeadingSize > 0)
             css.AppendFormat("font-size:%dpt;", m_nHeadingSize);
         if (!m_strHeadingFace.IsEmpty())
-            css += "font-family:" + CssQuoted(m_strHeadingFace.GetString()) + ";";
+            css += "font-family:" + CssFontList({m_strHeadingFace.GetString()}) + ";";
         if (!tessel::ColorIsUnset(m_crHeading))
             css += "color:" + ColorToHtml(m_crHeading) + ";";
         if (m_nHeadingItalic == 1)
@@ -121,9 +121,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             out.AppendAttribute("class", m_strClass);
         CString href;
         entry->BuildHref(href, GetRelativePath(out.m_pPageFolder, entry->m_pTargetFolder));
-        // An entry without a target stays a link.
-        if (href.Find(" href=") < 0)
-            href = " href=\"\"" + href;
+        // Without a target the anchor has no address: an empty one would only reload the page.
         out.Append(href);
         CString css = CString::Formatted("position:absolute;left:%dpx;top:%dpx;", m_nInset[SIDE_LEFT] + xOffset, m_nInset[SIDE_TOP] + y);
         if (!tessel::ColorIsUnset(m_crText))

@@ -22,6 +22,13 @@ public:
     void WriteHtml(CPageOutput& out) override;
     void RecalcLayout() override;
     void Draw(CDC* dc) override;
+    // The item's own link, then every entry.
+    void CollectLinks(std::vector<CItemLink*>& out) override
+    {
+        CItem::CollectLinks(out);
+        for (auto& entry : m_entries)
+            out.push_back(entry.get());
+    }
     void SetRect(int left, int top, int right, int bottom) override { CItem::SetRect(left, top, right, bottom); }
 
     // Appends a new default link record to the entries and returns it.

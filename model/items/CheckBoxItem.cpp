@@ -29,6 +29,7 @@ void CCheckBoxItem::WriteHtml(CPageOutput& out)
     out.Append("><input type=\"checkbox\"");
     out.AppendAttribute("name", GetFieldName());
     WriteIdClassTitle(out);
+    WriteFieldLabel(out, m_strText);
     if (m_nTabIndex > 0)
         out.AppendAttributeInt("tabindex", m_nTabIndex);
     WriteEventAttributes(out);

@@ -34,6 +34,7 @@ void CDatePickerItem::WriteHtml(CPageOutput& out)
     out.Append("<select");
     WriteIdClassTitle(out);
     out.AppendAttribute("name", GetFieldName());
+    WriteFieldLabel(out);
     out.AppendAttributeInt("size", m_nRows + 1);
     if (m_nTabIndex > 0)
         out.AppendAttributeInt("tabindex", m_nTabIndex);

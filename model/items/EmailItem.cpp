@@ -1,5 +1,6 @@
 #include "model/items/EmailItem.h"
 #include "model/Escaping.h"
+#include "model/ItemHtml.h"
 #include "model/ItemLink.h"
 #include "model/PageOutput.h"
 
@@ -50,6 +51,11 @@ void CEmailItem::WriteHtml(CPageOutput& out)
     part("subject=", EncodeMailField(m_strSubject));
     part("body=", EncodeMailField(m_strBody));
     part("cc=", cc);
+    if (text.IsEmpty()) {
+        // a link with nothing to read is announced as nothing: it is named by the item
+        const CString name = AccessibleName(*this);
+        out.Append(" aria-label=\"" + HtmlEscape(name.IsEmpty() ? CString("E-mail") : name, true) + "\"");
+    }
     out.Append(" href=\"mailto:" + address + (query.IsEmpty() ? CString() : "?" + query) + "\">");
     out.Append(text);
     out.Append("</a>");

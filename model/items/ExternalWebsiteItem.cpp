@@ -1,4 +1,5 @@
 #include "model/items/ExternalWebsiteItem.h"
+#include "model/ItemHtml.h"
 #include "model/PageOutput.h"
 
 void CExternalWebsiteItem::WriteHtml(CPageOutput& out)
@@ -25,6 +26,7 @@ void CExternalWebsiteItem::WriteHtml(CPageOutput& out)
     address.Replace("\"", "''");
     out.Append("<iframe frameborder=\"0\"");
     out.AppendAttribute("id", GetHtmlId());
+    out.AppendAttribute("title", FrameTitle(*this, "Embedded page"));
     if (!address.IsEmpty()) // an empty address is no valid source: the frame stays empty
         out.AppendAttribute("src", address);
     out.AppendAttributeInt("width", m_nWidth);

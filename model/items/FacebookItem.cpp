@@ -30,6 +30,7 @@ void CFacebookItem::WriteHtml(CPageOutput& out)
                              UrlEncodePath(href).GetString(), m_nWidth, m_nHeight, m_nShowFaces ? "true" : "false",
                              m_nStream ? "true" : "false", border.GetString(), m_nColorScheme == 1 ? "dark" : "light");
     out.AppendAttribute("src", src);
+    out.AppendAttribute("title", FrameTitle(*this, "Facebook page"));
     out.Append(" allowtransparency=\"true\"");
     out.AppendAttribute("style", m_bPositioned ? CString::Formatted("position:absolute;left:%dpx;top:%dpx;border:none;width:%dpx;height:%dpx;overflow:hidden;",
                                                                     m_nX, m_nY, m_nWidth, m_nHeight)

@@ -4,6 +4,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
 #include "model/ItemAction.h"
+#include "model/PageOutput.h"
 #include "model/TextRuns.h"
 #include <cstdlib>
 
@@ -89,6 +90,30 @@ void CFormFieldItem::Serialize(CArchive& ar, int version)
 
 void CFormFieldItem::WriteValidationScript(CString& /*script*/)
 {
+}
+
+CString OneLineText(const CWString& text)
+{
+    CString s = text.GetUtf8();
+    s.Replace("\r\n", " ");
+    s.Replace("\r", " ");
+    s.Replace("\n", " ");
+    return s;
+}
+
+CString CFormFieldItem::FieldLabel() const
+{
+    CString label = OneLineText(m_strTitle);
+    label.Trim();
+    return label.IsEmpty() ? GetFieldName() : label;
+}
+
+void CFormFieldItem::WriteFieldLabel(CPageOutput& out, const CWString& caption) const
+{
+    CString label = OneLineText(caption);
+    label.Trim();
+    // escaped as element text too: a name is text, never markup, whatever the raw-text mode
+    out.Append(" aria-label=\"" + HtmlEscape(label.IsEmpty() ? FieldLabel() : label, true) + "\"");
 }
 
 CString CFormFieldItem::ScriptMessage(const CWString& message, const CString& fallback)

@@ -5,12 +5,15 @@
 #include <vector>
 
 class CFont;
+class CPageOutput;
 
 // The lines of a text: control characters other than line feeds are dropped, every line
 // feed starts a new line; an empty text has no lines.
 std::vector<CWString> SplitFormLines(const CWString& text);
 // A line read as label "=" value; a line without "=" is both.
 void SplitLabelValue(const CWString& line, CWString& label, CWString& value);
+// A text for a one-line attribute value (value, placeholder): every line break a space.
+CString OneLineText(const CWString& text);
 // A name as a JavaScript identifier: every character other than letters, digits, "_" and
 // "$" becomes "_", and a leading digit gets a "_" before it.
 CString ScriptIdentifier(const CString& name);
@@ -34,6 +37,10 @@ public:
     // The name the control is posted under (and its id): the HTML name, or the item's
     // generated id when it has none.
     CString GetFieldName() const { return GetHtmlId(); }
+    // What a screen reader announces for the control: its title, else its field name.
+    CString FieldLabel() const;
+    // Appends the control's aria-label (FieldLabel, or caption when not empty).
+    void WriteFieldLabel(CPageOutput& out, const CWString& caption = CWString()) const;
     // The rule message, or the default when empty, as the inside of a script string.
     static CString ScriptMessage(const CWString& message, const CString& fallback);
     // One statement of the form "if(<test>) { alert('<msg>'); form<ref>.focus(); return false; }".

@@ -81,7 +81,7 @@ CString CFormItem::GetMailerName(int mode) const
     return name;
 }
 
-CString CFormItem::BuildMailer(int mode) const
+CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDepth) const
 {
     // Every text of the project stands in a single-quoted literal or is escaped for the
     // page; form input only ever reaches the mail body.
@@ -103,7 +103,19 @@ CString CFormItem::BuildMailer(int mode) const
     php += "    $sent = mail($to, $subject, $content, 'From: ' . $to . \"\\r\\nMIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\");\n";
     php += "}\n";
     php += "?>";
-    const CString next = m_link.m_strPicture.IsEmpty() ? CString("/") : m_link.m_strPicture;
+    // Older forms were made with a placeholder of a stranger's site as the page after
+    // sending; it and no page at all lead back into this site.
+    CString next = m_link.m_strPicture;
+    next.Trim();
+    if (next.IsEmpty() || next.CompareNoCase("https://www.example.com/") == 0) {
+        next = UrlEscapeUnsafe(formPage);
+        if (next.IsEmpty()) {
+            for (int i = 0; i < folderDepth; ++i)
+                next += "../";
+            if (next.IsEmpty())
+                next = "./";
+        }
+    }
     php += "<html><head> <meta http-equiv=\"Refresh\" content=\"1; url=" + HtmlEscape(next.GetString(), true) + "\" /></head><body>";
     if (mode < kPublishUpload)
         php += HtmlEscape(Translate("PHP Code Works only on the Server.").GetString());
@@ -117,12 +129,20 @@ CString CFormItem::BuildMailer(int mode) const
 bool CFormItem::ExportFiles(CPublishContext& context)
 {
     CGroupItem::ExportFiles(context);
-    if (!SendsMail())
+    if (!SendsMail()) {
+        // a form meant to send mail that cannot would post to nothing without a word
+        if (m_link.m_nKind == kSendByMail)
+            context.m_warnings.push_back("Page \"" + context.m_strCurrentFolder + context.m_strCurrentPage + "\": the form \"" + m_strName
+                + "\" sends nothing: its recipient is not one e-mail address on one line.");
         return true;
+    }
     const CString name = GetMailerName(context.m_nMode);
     // Beside the page, where its action finds it.
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;
-    const CString text = BuildMailer(context.m_nMode);
+    int depth = 0;
+    for (int i = 0; i < context.m_strCurrentFolder.GetLength(); ++i)
+        depth += context.m_strCurrentFolder[i] == '/' ? 1 : 0;
+    const CString text = BuildMailer(context.m_nMode, context.m_strCurrentPage, depth);
     m_strExtra1 = local;
     return context.AddWrittenFile(WriteFileBytes(local, text.GetString(), std::size_t(text.GetLength())), local,
         context.m_strCurrentFolder + name, kPublishFileScript, &m_nUploadState);

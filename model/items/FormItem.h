@@ -11,8 +11,8 @@ public:
     {
         m_nType = ITEM_FORM;
         // The mailer's settings live in the link record: address = url, page after
-        // sending = picture, recipient = e-mail, mail subject, alert text = body.
-        m_link.m_strPicture = "https://www.example.com/";
+        // sending = picture (empty: back to the page that holds the form), recipient =
+        // e-mail, mail subject, alert text = body.
         m_link.m_strSubject = "Form from website.";
         m_link.m_strBody = "The form has been sent.";
     }
@@ -27,8 +27,10 @@ public:
     bool SendsMail() const;
     // "form%dmailer.php", with ".html" in the local previews.
     CString GetMailerName(int mode) const;
-    // The whole text of the mailer script.
-    CString BuildMailer(int mode) const;
+    // The whole text of the mailer script; after sending it leads to the page set in the
+    // form, else to formPage (the page holding the form, beside the mailer), else to the
+    // site's top folder.
+    CString BuildMailer(int mode, const CString& formPage = CString(), int folderDepth = 0) const;
 
     std::vector<CWString> m_hiddenLines;
     int m_nMethod = 0;   // 0 post, 1 get

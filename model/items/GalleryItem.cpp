@@ -239,7 +239,8 @@ void CGalleryItem::WriteHtml(CPageOutput& out)
     out.Append(CString::Formatted("<div style=\"width:100%%; height:%dpx; overflow: hidden; background-image:url('%s'); "
                                   "background-repeat:no-repeat; background-position: center center;  text-align:center;\" id=\"%s\"></div>",
         ViewHeight(), large.GetString(), id.GetString()));
-    out.Append(CString::Formatted("<div style=\"width:100%%; height:%dpx; overflow: auto; text-align:center;\">", strip));
+    // the strip scrolls: reachable by keyboard too
+    out.Append(CString::Formatted("<div style=\"width:100%%; height:%dpx; overflow: auto; text-align:center;\" tabindex=\"0\">", strip));
     out.Append(CString::Formatted("<table cellpadding=\"%d\" align=\"center\">", m_nCellPadding));
     bool rowOpen = false; // a row needs a cell: an empty gallery writes none
     for (auto& p : m_pictures) {

@@ -345,8 +345,20 @@ void CImageItem::RenderOverState()
         p[i] = AdjustHsv(p[i], m_nHueShift, m_nBrightnessShift, m_nSaturationShift);
 }
 
-CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out)
+CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out, const char* fallbackAlt)
 {
+    // a polygon needs three corners to enclose anything
+    if (area.m_nKind == CImageMapArea::Polygon && area.m_points.size() < 3)
+        return CString();
+    // an area without an address is no link: nothing to click, nothing to announce
+    CString link;
+    area.m_link.BuildHref(link, GetRelativePath(out.m_pPageFolder, area.m_link.m_pTargetFolder));
+    if (link.Find(" href=\"") < 0 || link.Find(" href=\"\"") >= 0)
+        return CString();
+    CString alt = area.m_link.m_wstrTitle.GetUtf8();
+    alt.Trim();
+    if (alt.IsEmpty())
+        alt = fallbackAlt;
     CString s;
     // a shape dragged up or to the left is stored as dragged; the page needs it ordered
     // (a reversed circle would get a negative radius)
@@ -360,16 +372,23 @@ CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out)
     case CImageMapArea::Polygon:
         s = "<area shape=poly coords=\"";
         for (std::size_t i = 0; i < area.m_points.size(); ++i)
-            s.AppendFormat(i ? ", %d,%d" : "%d,%d", area.m_points[i].x, area.m_points[i].y);
+            s.AppendFormat(i ? ",%d,%d" : "%d,%d", area.m_points[i].x, area.m_points[i].y); // numbers only: no blanks
         s += "\"";
         break;
     default:
         s.Format("<area shape=rect coords=\"%d,%d,%d,%d\"", r.left, r.top, r.right, r.bottom);
         break;
     }
-    area.m_link.BuildHref(s, GetRelativePath(out.m_pPageFolder, area.m_link.m_pTargetFolder));
-    s += " alt=\"" + HtmlAttributeEscape(area.m_link.m_wstrTitle.GetUtf8()) + "\">\r\n";
+    s += link;
+    s += " alt=\"" + HtmlAttributeEscape(alt) + "\">\r\n";
     return s;
+}
+
+void CImageItem::CollectLinks(std::vector<CItemLink*>& out)
+{
+    CItem::CollectLinks(out);
+    for (auto& area : m_areas)
+        out.push_back(&area->m_link);
 }
 
 void CImageItem::WriteHtml(CPageOutput& out)
@@ -396,8 +415,11 @@ void CImageItem::WriteHtml(CPageOutput& out)
     out.Append("<map");
     out.AppendAttribute("name", map);
     out.Append(">");
+    CString name = AccessibleName(*this);
+    if (name.IsEmpty())
+        name = GetHtmlId(); // a linked area needs a name to be announced by
     for (const auto& area : m_areas)
-        out.Append(WriteImageMapAreas(*area, out));
+        out.Append(WriteImageMapAreas(*area, out, name));
     out.Append("</map>");
     WriteTextBoxStyle(out);
     // The areas carry the links: an image with a map may not stand inside a link.
@@ -407,7 +429,7 @@ void CImageItem::WriteHtml(CPageOutput& out)
     if (!m_strName.IsEmpty())
         out.AppendAttribute("id", GetHtmlId());
     out.AppendAttribute("usemap", "#" + map);
-    out.AppendAttribute("alt", m_strText.GetUtf8());
+    out.AppendAttribute("alt", name);
     const CString style = GetStyle();
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);

@@ -38,6 +38,8 @@ public:
     void Render(int state) override;
     // The render size (or the picture's), then the effects.
     std::optional<CSize> MeasureNormalLook() override;
+    // The picture's own link, then its map areas'.
+    void CollectLinks(std::vector<CItemLink*>& out) override;
 
     bool IsGif() const { return m_nType == ITEM_GIF; }
     // An effect changes the pixels of the published picture.
@@ -54,8 +56,10 @@ public:
     std::unique_ptr<CBitmapItem> m_pLinked;
 };
 
-// The <area> tag of one area, CR LF ended.
-CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out);
+// The <area> tag of one area, CR LF ended; its alt is the link's title, else
+// fallbackAlt. Empty for an area that leads nowhere or a polygon of fewer than three
+// corners.
+CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out, const char* fallbackAlt);
 // Cuts the picture to the rectangle (clipped to the picture), renders and stores it.
 void CropImage(CImageItem& item, int left, int top, int right, int bottom);
 // Decodes the stored bytes into the picture (from memory); a failed decode leaves it.

@@ -368,8 +368,8 @@ CString CImageItemBase::GetStyle()
         s.AppendFormat("position:absolute;left:%dpx;top:%dpx;", m_nX, m_nY);
     if (m_bHidden)
         s += "visibility:hidden;";
-    s.AppendFormat("height:%dpx;", m_nHeight - m_nInset[SIDE_TOP] - m_nInset[SIDE_BOTTOM]);
-    s.AppendFormat("width:%dpx;", m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT]);
+    s.AppendFormat("height:%dpx;", std::max(0, m_nHeight - m_nInset[SIDE_TOP] - m_nInset[SIDE_BOTTOM]));
+    s.AppendFormat("width:%dpx;", std::max(0, m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT]));
     static const char* const kCursors[8] = {nullptr, "default", "crosshair", "pointer", "move", "text", "wait", "help"};
     if (m_nCursor >= 1 && m_nCursor <= 7)
         s.AppendFormat("cursor:%s;", kCursors[m_nCursor]);
@@ -394,9 +394,7 @@ namespace {
 
 CString ImageAlt(const CItem& item)
 {
-    CString alt = item.m_strText.GetUtf8();
-    if (alt.IsEmpty())
-        alt = item.m_strName;
+    CString alt = AccessibleName(item);
     if (alt.IsEmpty())
         alt.Format("i%d", item.m_nSerial % 1000);
     return alt;
@@ -411,16 +409,23 @@ void CImageItemBase::WriteRolloverCss(CPageOutput& out)
     const CString id = CssEscapeIdent(htmlId);
     out.AppendCssLine(CString::Formatted("#%s:link { background-position:0px 0px; }", id.GetString()));
     out.AppendCssLine(CString::Formatted("#%s:hover { background-position:0px -%dpx;  }", id.GetString(), m_nHeight));
-    out.Append("<a");
-    out.AppendAttribute("style", GetStyle() + "background-image:url(" + ItemFileHref(*this, out, GetRolloverFileName(*this)) + ");display:block;");
-    out.AppendAttribute("id", htmlId);
     CString href;
     m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
+    // an anchor only where the picture leads somewhere; :hover works on any element
+    const bool link = href.Find(" href=") >= 0;
+    out.Append(link ? "<a" : "<span");
+    out.AppendAttribute("style", GetStyle() + "background-image:url(" + ItemFileHref(*this, out, GetRolloverFileName(*this)) + ");display:block;");
+    out.AppendAttribute("id", htmlId);
     out.Append(href);
     if (!m_strTitle.IsEmpty())
         out.AppendAttribute("title", m_strTitle.GetUtf8());
+    // the picture is a background: without a name the link is announced as nothing, and
+    // without a link it is named as the picture it shows
+    if (!link)
+        out.AppendAttribute("role", CString("img"));
+    out.Append(" aria-label=\"" + HtmlEscape(ImageAlt(*this), true) + "\"");
     WriteEventAttributes(out);
-    out.Append("></a>");
+    out.Append(link ? "></a>" : "></span>");
 }
 
 void CImageItemBase::WriteHtml(CPageOutput& out)

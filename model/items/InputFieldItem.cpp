@@ -80,17 +80,13 @@ void CInputFieldItem::WriteHtml(CPageOutput& out)
         out.AppendAttributeSz("type", kTypes[m_nInputType]);
     out.AppendAttribute("name", GetFieldName());
     WriteIdClassTitle(out);
-    if (!m_strText.IsEmpty()) {
-        // a one-line field holds no line break: the browser strips them, and a value
-        // that carries them is invalid markup, so they are left out here already
-        CString value;
-        m_strText.ToUtf8(value);
-        std::string oneLine = value.GetString();
-        std::erase_if(oneLine, [](char c) { return c == '\r' || c == '\n'; });
-        out.AppendAttributeSz("value", oneLine.c_str());
-    }
+    WriteFieldLabel(out);
+    // a one-line field holds no line break: a value or placeholder that carries them is
+    // invalid markup, so each becomes the space it reads as
+    if (!m_strText.IsEmpty())
+        out.AppendAttribute("value", OneLineText(m_strText));
     if (!m_wstrPlaceholder.IsEmpty())
-        out.AppendAttributeW("placeholder", m_wstrPlaceholder);
+        out.AppendAttribute("placeholder", OneLineText(m_wstrPlaceholder));
     if (m_nMaxLength > 0)
         out.AppendAttributeInt("maxlength", m_nMaxLength);
     if (m_nTabIndex > 0)

@@ -114,9 +114,8 @@ void CLinkItem::WriteHtml(CPageOutput& out)
         out.AppendAttribute("class", m_strClass);
     CString href;
     m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
-    // An entry without a target stays a link.
-    if (href.Find(" href=") < 0)
-        href = " href=\"\"" + href;
+    // Without a target the anchor has no address: an empty one would only reload the page
+    // (a page that is gone is reported by generation).
     out.Append(href);
     WriteEventAttributes(out);
     out.Append(">");

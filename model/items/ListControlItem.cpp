@@ -43,6 +43,7 @@ void CListControlItem::WriteHtml(CPageOutput& out)
     out.Append("<select");
     WriteIdClassTitle(out);
     out.AppendAttribute("name", GetFieldName());
+    WriteFieldLabel(out);
     if (m_nRows >= 1) // a size must be positive; none shows the one-line list
         out.AppendAttributeInt("size", m_nRows);
     if (m_nTabIndex > 0)

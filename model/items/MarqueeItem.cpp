@@ -41,7 +41,7 @@ void CMarqueeItem::WriteHtml(CPageOutput& out)
 
     CString font;
     if (!m_strFontFace.IsEmpty())
-        font += "font-family:" + CssFontFamily(m_strFontFace) + ";";
+        font += "font-family:" + CssFontList({m_strFontFace.GetString()}) + ";";
     if (m_nFontSize > 0)
         font.AppendFormat("font-size:%dpt;", m_nFontSize);
     if (m_nTextAlign == 1)

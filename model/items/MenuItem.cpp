@@ -266,6 +266,14 @@ void CMenuItem::Draw(CDC* dc)
     dc->RestoreDC(saved);
 }
 
+void CMenuItem::CollectLinks(std::vector<CItemLink*>& out)
+{
+    CItem::CollectLinks(out);
+    for (const auto* entries : {&m_topEntries, &m_dropEntries})
+        for (auto& e : *entries)
+            out.push_back(&e->m_link);
+}
+
 void CMenuItem::WriteHtml(CPageOutput& out)
 {
     CItem::WriteHtml(out);
@@ -285,7 +293,7 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     dropLook += ItalicCss(m_nDropItalic);
     dropLook += BoldCss(m_nDropBold);
     if (!m_strDropFace.IsEmpty())
-        dropLook += "font-family:" + CssQuoted(m_strDropFace.GetString()) + ";";
+        dropLook += "font-family:" + CssFontList({m_strDropFace.GetString()}) + ";";
     css(CString::Formatted("a.%sSC { padding:%dpx;  color:%s; %s %s }", N, m_nPadding, drop.GetString(), DecorationCss(m_nDropDecoration), dropLook.GetString()));
     css(CString::Formatted("a.%sSC:link { color:%s; }", N, drop.GetString()));
     css(CString::Formatted("a.%sSC:visited { color:%s; }", N, drop.GetString()));

@@ -52,6 +52,8 @@ public:
     void RecalcLayout() override;
     void Draw(CDC* dc) override;
     bool ExportFiles(CPublishContext& context) override;
+    // The item's own link, then every entry's, bar and drop-downs.
+    void CollectLinks(std::vector<CItemLink*>& out) override;
 
     void WriteSubmenuHtml(const CMenuEntry& entry, CPageOutput& out);
     int CountSameLevelChildren(const CMenuEntry& entry) const;

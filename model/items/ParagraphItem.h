@@ -20,6 +20,13 @@ public:
     void WriteHtml(CPageOutput& out) override;
     void RecalcLayout() override;
     void Draw(CDC* dc) override;
+    // The item's own link, then those its runs refer to.
+    void CollectLinks(std::vector<CItemLink*>& out) override
+    {
+        CItem::CollectLinks(out);
+        for (auto& entry : m_links)
+            out.push_back(entry.second.get());
+    }
     // The link record a run's number refers to; null when there is none.
     CItemLink* FindRunLink(int number) const
     {

@@ -16,9 +16,12 @@ void CPhpItem::WriteHtml(CPageOutput& out)
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);
     out.Append(">");
-    if (out.m_nMode < kPublishUpload) {
-        // Previews are not run by PHP: show a notice instead of the code.
+    if (out.m_nMode < kPublishUpload || !out.m_bRunsPhp) {
+        // Previews, and pages whose extension the server does not run through PHP, would
+        // show the code (passwords too) to every visitor: a notice stands in its place.
         out.Append(HtmlEscape(Translate("PHP Code Works only on the Server.")));
+        if (out.m_nMode >= kPublishUpload)
+            out.m_warnings.push_back("The PHP item \"" + m_strName + "\" is not published: the page's extension does not run PHP.");
     } else {
         out.AppendLine();
         out.Append("<?php ");

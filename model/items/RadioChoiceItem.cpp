@@ -50,14 +50,17 @@ void CRadioChoiceItem::WriteHtml(CPageOutput& out)
             out.AppendAttribute("class", m_strClass);
         if (m_nTabIndex > 0)
             out.AppendAttributeInt("tabindex", m_nTabIndex);
-        out.AppendAttribute("id", name + CString::Formatted("_%d", int(i)));
+        const CString id = name + CString::Formatted("_%d", int(i));
+        out.AppendAttribute("id", id);
         out.AppendAttributeW("value", value);
         if (int(i) == m_nDefault && m_bDefaultChecked)
             out.Append(" checked");
         WriteEventAttributes(out);
-        out.Append("></td><td>");
+        out.Append("></td><td><label");
+        out.AppendAttribute("for", id);
+        out.Append(">");
         out.AppendEscaped(label);
-        out.Append("</td></tr>");
+        out.Append("</label></td></tr>");
         out.AppendLine();
     }
     out.m_bRawText = raw;

@@ -236,6 +236,13 @@ void CTableItem::SetRect(int left, int top, int right, int bottom)
     RecalcLayout();
 }
 
+void CTableItem::CollectLinks(std::vector<CItemLink*>& out)
+{
+    CItem::CollectLinks(out);
+    for (auto& row : m_rows)
+        out.push_back(&row->m_link);
+}
+
 void CTableItem::Draw(CDC* dc)
 {
     if (!dc)
@@ -348,7 +355,7 @@ void CTableItem::WriteHtml(CPageOutput& out)
         if (m_nHeaderSize != 0)
             css.AppendFormat("font-size:%dpt;", m_nHeaderSize);
         if (!m_strHeaderFace.IsEmpty())
-            css += "font-family:" + CssFontFamily(m_strHeaderFace) + ";";
+            css += "font-family:" + CssFontList({m_strHeaderFace.GetString()}) + ";";
         if (!tessel::ColorIsUnset(m_crHeaderText))
             css += "color:" + ColorToHtml(m_crHeaderText) + ";";
         if (!tessel::ColorIsUnset(m_crHeaderBack))

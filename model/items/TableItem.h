@@ -53,6 +53,8 @@ public:
     void WriteHtml(CPageOutput& out) override;
     void RecalcLayout() override;
     void Draw(CDC* dc) override;
+    // The item's own link, then every row's.
+    void CollectLinks(std::vector<CItemLink*>& out) override;
     // Scales the column widths to the new width; the height follows the layout.
     void SetRect(int left, int top, int right, int bottom) override;
 

@@ -31,6 +31,7 @@ void CTextAreaItem::WriteHtml(CPageOutput& out)
     WriteIdClassTitle(out);
     if (m_nTabIndex > 0)
         out.AppendAttributeInt("tabindex", m_nTabIndex);
+    WriteFieldLabel(out);
     if (!m_wstrPlaceholder.IsEmpty())
         out.AppendAttributeW("placeholder", m_wstrPlaceholder);
     WriteEventAttributes(out);

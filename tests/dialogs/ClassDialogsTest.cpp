@@ -214,7 +214,7 @@ TEST(ClassDialog, PreviewIsTheClassCssAfterEveryChange)
     EXPECT_EQ(previews[0], initial);
     EXPECT_EQ(previews[0].Left(15), CString("p.ParaClass3 {\r"));
     EXPECT_EQ(previews[1].Left(9), CString("p.Lead {\r"));
-    EXPECT_NE(previews[2].Find("font-family:'Arial';\r\n"), -1) << previews[2].GetString();
+    EXPECT_NE(previews[2].Find("font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"), -1) << previews[2].GetString();
     EXPECT_NE(previews[2].Find("font-size:12pt;\r\n"), -1);
     EXPECT_NE(previews[3].Find("padding:7px;\r\n"), -1) << previews[3].GetString();
     // After OK the class is what the preview showed last.

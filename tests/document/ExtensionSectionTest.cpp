@@ -130,8 +130,8 @@ TEST(ExtensionSection, OlderSectionLoadsAndACutOneResets)
     older.insert(older.end(), project::kExtraMarkerV1, project::kExtraMarkerV1 + 8);
     // the older section's body ends before the list of published names (the end of
     // today's body: a count of 0, then a place not known: an empty host and user, a port
-    // of 0 and an empty folder)
-    const std::ptrdiff_t listBytes = 4 + 1 + 1 + 4 + 1;
+    // of 0 and an empty folder, then the site's language "en": a length and two letters)
+    const std::ptrdiff_t listBytes = 4 + 1 + 1 + 4 + 1 + 3;
     older.insert(older.end(), bytes.begin() + std::ptrdiff_t(at + 16), bytes.end() - listBytes);
     {
         CKJDoc doc;

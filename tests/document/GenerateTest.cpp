@@ -130,6 +130,21 @@ TEST_P(GenerateModes, SampleSiteIsCompleteValidAndStaysInItsFolder)
         ++pagesChecked;
     }
     EXPECT_EQ(pagesChecked, int(doc.m_pages.size()));
+    // every anchor and map area leads to a file of the site or outside: menus, categories,
+    // picture links and map areas included (an empty address is valid HTML, so the
+    // checkers below would not notice one)
+    EXPECT_EQ(DeadAnchorsOfSite(root).join('\n').toStdString(), "");
+    // every font list falls back to a family of its kind
+    documents << css;
+    for (const QByteArray& d : documents)
+        for (const QString& family : FontFamilies(d))
+            EXPECT_TRUE(EndsWithGenericFamily(family)) << family.toStdString();
+    documents.removeLast();
+    // the PHP items of the bands are left out of the .html pages they are shown on, and the
+    // run says so; nothing else is left out
+    for (const CString& warning : context.m_warnings)
+        EXPECT_NE(warning.Find("The PHP item"), -1) << warning.GetString();
+    EXPECT_EQ(!context.m_warnings.empty(), mode >= kPublishUpload);
     // every page is valid HTML5 for the Nu HTML checker, with no exceptions
     QStringList vnuErrors;
     for (const QString& line : QString::fromUtf8(testsupport::VnuErrors(documents)).split('\n', Qt::SkipEmptyParts))
@@ -167,9 +182,9 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "ol,ul { margin:0 0 0 20px; padding: 0px;}\r\n"
         "img { border:none; }\r\n"
         "li { background-repeat:no-repeat;  }\r\n"
-        "body { font-family:'Verdana';font-size:12pt;}\r\n"
+        "body { font-family:Verdana, Geneva, DejaVu Sans, sans-serif;font-size:12pt;}\r\n"
         "p,span {\r\n"
-        "font-family:Verdana;\r\n"
+        "font-family:Verdana, Geneva, DejaVu Sans, sans-serif;\r\n"
         "font-size:12pt;\r\n"
         "color:#000000;\r\n"
         "font-style:normal;\r\n"
@@ -178,7 +193,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "h1 {\r\n"
-        "font-family:Trebuchet MS;\r\n"
+        "font-family:Trebuchet MS, Helvetica, DejaVu Sans, sans-serif;\r\n"
         "font-size:28pt;\r\n"
         "color:#696969;\r\n"
         "font-style:normal;\r\n"
@@ -187,7 +202,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "h2 {\r\n"
-        "font-family:Verdana;\r\n"
+        "font-family:Verdana, Geneva, DejaVu Sans, sans-serif;\r\n"
         "font-size:22pt;\r\n"
         "color:#949494;\r\n"
         "font-style:normal;\r\n"
@@ -196,7 +211,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "h3 {\r\n"
-        "font-family:Times New Roman;\r\n"
+        "font-family:Times New Roman, Times, Liberation Serif, serif;\r\n"
         "font-size:20pt;\r\n"
         "color:#000000;\r\n"
         "font-style:normal;\r\n"
@@ -205,7 +220,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "h4 {\r\n"
-        "font-family:Arial;\r\n"
+        "font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"
         "font-size:16pt;\r\n"
         "color:#808080;\r\n"
         "font-style:normal;\r\n"
@@ -214,7 +229,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "h5 {\r\n"
-        "font-family:Courier;\r\n"
+        "font-family:Courier, Courier New, Liberation Mono, monospace;\r\n"
         "font-size:14pt;\r\n"
         "color:#008000;\r\n"
         "font-style:normal;\r\n"
@@ -223,7 +238,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "h6 {\r\n"
-        "font-family:Verdana;\r\n"
+        "font-family:Verdana, Geneva, DejaVu Sans, sans-serif;\r\n"
         "font-size:12pt;\r\n"
         "color:#000000;\r\n"
         "font-style:normal;\r\n"
@@ -232,7 +247,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "pre {\r\n"
-        "font-family:Courier;\r\n"
+        "font-family:Courier, Courier New, Liberation Mono, monospace;\r\n"
         "font-size:9pt;\r\n"
         "color:#000000;\r\n"
         "font-style:normal;\r\n"
@@ -241,7 +256,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "input[type=text] {\r\n"
-        "font-family:Arial;\r\n"
+        "font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"
         "font-size:10pt;\r\n"
         "background-color:#FFFFFF;\r\n"
         "font-style:normal;\r\n"
@@ -251,7 +266,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "input[type=submit] {\r\n"
-        "font-family:Arial;\r\n"
+        "font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"
         "font-size:10pt;\r\n"
         "font-style:normal;\r\n"
         "font-weight:normal;\r\n"
@@ -259,7 +274,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "textarea {\r\n"
-        "font-family:Courier;\r\n"
+        "font-family:Courier, Courier New, Liberation Mono, monospace;\r\n"
         "font-size:9pt;\r\n"
         "background-color:#FFFFFF;\r\n"
         "font-style:normal;\r\n"
@@ -269,7 +284,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "}\r\n"
         "select {\r\n"
-        "font-family:Arial;\r\n"
+        "font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"
         "font-size:10pt;\r\n"
         "background-color:#FFFFFF;\r\n"
         "font-style:normal;\r\n"
@@ -286,7 +301,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "\r\n"
         "\r\n"
         "a.redlink:link,a.redlink:visited {\r\n"
-        "font-family:'Verdana';\r\n"
+        "font-family:Verdana, Geneva, DejaVu Sans, sans-serif;\r\n"
         "color:#FF0000;\r\n"
         "font-weight:bold;\r\n"
         "text-decoration:inherit;\r\n"
@@ -341,7 +356,7 @@ TEST(GenerateText, SmallPageInAFolderIsAssembledExactly)
     alone.m_pPageFolder = shop;
     page->WriteHtml(alone);
     const CString expected =
-        "<!DOCTYPE HTML>\r\n<html>\r\n<head>\r\n"
+        "<!DOCTYPE HTML>\r\n<html lang=\"en\">\r\n<head>\r\n"
         "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\r\n"
         "<title>Deals &amp; 555 My Site</title>\r\n"
         "<meta name=\"description\" content=\"Cheap &quot;things&quot;\">\r\n"

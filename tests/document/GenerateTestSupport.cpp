@@ -3,6 +3,7 @@
 #include "framework/core/DcTestSupport.h"
 
 #include "document/Generate.h"
+#include "document/WizardState.h"
 #include "model/Folder.h"
 #include "model/PublishContext.h"
 #include "model/HeaderFooterItem.h"
@@ -15,6 +16,7 @@
 #include "model/items/GalleryItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/ListItem.h"
+#include "model/items/MenuItem.h"
 #include "model/items/TextItem.h"
 #include "model/items/ImageItemBase.h"
 #include "model/items/LinkItem.h"
@@ -22,6 +24,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QDirIterator>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 
@@ -86,6 +90,7 @@ CLinkItem* AddLink(CPage* page, const char16_t* text, int targetId, const char* 
     page->AddChild(link);
     // the same target from a linked block
     auto* block = new CGroupItem();
+    block->m_strName = link->m_strName + "Block";
     block->m_link.CopyFrom(link->m_link);
     page->AddChild(block);
     return link;
@@ -106,7 +111,9 @@ CHeaderFooterItem* AddBand(CKJDoc& doc, bool header)
     return b;
 }
 
-CImageItem* GalleryPicture(const char* name, std::uint32_t colour)
+} // namespace
+
+CImageItem* NewSmallPicture(const char* name, std::uint32_t colour)
 {
     auto* image = new CImageItem;
     image->m_strName = name;
@@ -119,8 +126,6 @@ CImageItem* GalleryPicture(const char* name, std::uint32_t colour)
     image->RecalcLayout();
     return image;
 }
-
-} // namespace
 
 void AddEveryItemType(CKJDoc& doc, CGroupItem& container, int fileTarget)
 {
@@ -145,20 +150,65 @@ void AddEveryItemType(CKJDoc& doc, CGroupItem& container, int fileTarget)
             list->m_nIcon = 4;
             list->m_strText = CWString(u"one\r\ntwo");
         }
+        if (auto* menu = dynamic_cast<CMenuItem*>(item)) {
+            // bar entries to the top page, the file target and outside, a drop-down of two
+            auto entry = [&](auto& list, const char16_t* caption, int number, int target, const char* url) {
+                auto e = std::make_unique<CMenuEntry>();
+                e->m_strCaption = CWString(caption);
+                e->m_nNumber = number;
+                e->m_nWidth = 80;
+                e->m_nHeight = 20;
+                if (url) {
+                    e->m_link.m_nKind = kLinkAddress;
+                    e->m_link.m_strUrl = url;
+                } else {
+                    e->m_link.SetPageLink(target);
+                }
+                list.push_back(std::move(e));
+            };
+            entry(menu->m_topEntries, u"Home", 0, -1, nullptr);
+            entry(menu->m_topEntries, u"Target", 1, fileTarget, nullptr);
+            entry(menu->m_topEntries, u"Outside", 2, 0, "https://example.org/menu");
+            entry(menu->m_dropEntries, u"Target again", 0, fileTarget, nullptr);
+            entry(menu->m_dropEntries, u"Outside again", 0, 0, "https://example.org/drop");
+        }
         if (auto* categories = dynamic_cast<CCategoriesItem*>(item)) {
-            categories->AddEntry()->SetPageLink(-1);
-            categories->AddEntry()->SetPageLink(fileTarget);
+            CItemLink* home = categories->AddEntry();
+            home->SetPageLink(-1);
+            home->m_wstrTitle = CWString(u"Home");
+            CItemLink* file = categories->AddEntry();
+            file->SetPageLink(fileTarget);
+            file->m_wstrTitle = CWString(u"Prices");
         }
         if (auto* image = dynamic_cast<CImageItemBase*>(item); image && type == ITEM_IMAGE)
             image->m_crOverShift = 0x00808080u; // a rollover sprite
         if (auto* gallery = dynamic_cast<CGalleryItem*>(item)) {
-            gallery->AddPicture(GalleryPicture("first picture", 0xFF0000));
-            gallery->AddPicture(GalleryPicture("second picture", 0x00FF00));
+            gallery->AddPicture(NewSmallPicture("first picture", 0xFF0000));
+            gallery->AddPicture(NewSmallPicture("second picture", 0x00FF00));
             for (auto& p : gallery->m_pictures)
                 MakeScaledCopy(*gallery, *p);
         }
     }
     (void)doc;
+}
+
+CString WizardFolder()
+{
+    // CTest names the source folder; __FILE__ may be relative to the build folder.
+    const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
+    const QString base = root.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..") : QString::fromLocal8Bit(root);
+    return CString::FromQString(QDir::cleanPath(base + QStringLiteral("/data/wizard"))) + "/";
+}
+
+void BuildDefaultWizardSite(CKJDoc& doc)
+{
+    CWizardState state;
+    state.wizardFolder = WizardFolder(); // every other choice as the wizard starts
+    doc.ResetToNewSite();
+    doc.FreeDocumentContent();
+    doc.BuildThemeWebsite(state);
+    BuildWizardFinish(doc, 1, "site@example.com", DefaultContactFormOptions());
+    doc.SetTitle("Wizard Site");
 }
 
 void GivePicturesToImages(CKJDoc& doc)
@@ -462,7 +512,8 @@ QStringList LocalReferences(const QByteArray& text, bool css)
             out << Clean(a);
     }
     if (!css) {
-        static const QRegularExpression attr("\\b(?:src|href|action|background)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))",
+        // attributes, not script properties ("x.style.background = 'none'")
+        static const QRegularExpression attr("(?<![.\\w])(?:src|href|action|background)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))",
                                              QRegularExpression::CaseInsensitiveOption);
         for (auto m = attr.globalMatch(t); m.hasNext();) {
             const auto match = m.next();
@@ -472,6 +523,75 @@ QStringList LocalReferences(const QByteArray& text, bool css)
         }
     }
     out.removeAll(QString());
+    return out;
+}
+
+QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const QString& root)
+{
+    QStringList out;
+    const QString text = QString::fromUtf8(page);
+    static const QRegularExpression tag("<(?:a|area)\\b[^>]*>", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression href("\\shref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))", QRegularExpression::CaseInsensitiveOption);
+    for (auto m = tag.globalMatch(text); m.hasNext();) {
+        const QString t = m.next().captured(0);
+        const auto h = href.match(t);
+        // an anchor without an address is no link (a jump target, a link left unset); a map
+        // area without one is never written
+        if (!h.hasMatch() && !t.startsWith("<area", Qt::CaseInsensitive))
+            continue;
+        const QString address = h.hasMatch() ? h.captured(1) + h.captured(2) + h.captured(3) : QString();
+        if (address.trimmed().isEmpty()) {
+            out << t;
+            continue;
+        }
+        if (address.startsWith("javascript:", Qt::CaseInsensitive) || (address.startsWith('/') && !address.startsWith("//"))) {
+            out << t; // a script instead of an address, or one that only works at the server's root
+            continue;
+        }
+        if (!IsLocal(address))
+            continue;
+        const QString target = QDir::cleanPath(pageFolder + "/" + Clean(address));
+        if (target != root && !target.startsWith(root + "/")) {
+            out << t;
+            continue;
+        }
+        const QFileInfo info(target);
+        const bool folderWithIndex = info.isDir()
+            && (QFileInfo::exists(target + "/index.html") || QFileInfo::exists(target + "/index.php") || QFileInfo::exists(target + "/index.htm"));
+        if (!info.isFile() && !folderWithIndex)
+            out << t;
+    }
+    return out;
+}
+
+QStringList FontFamilies(const QByteArray& text)
+{
+    QStringList out;
+    static const QRegularExpression declaration("font-family\\s*:\\s*([^;}\"<]*)", QRegularExpression::CaseInsensitiveOption);
+    for (auto m = declaration.globalMatch(QString::fromUtf8(text)); m.hasNext();)
+        out << m.next().captured(1).trimmed();
+    return out;
+}
+
+bool EndsWithGenericFamily(const QString& value)
+{
+    const QString last = value.split(',').last().trimmed();
+    static const QStringList generic{"serif", "sans-serif", "monospace", "cursive", "fantasy"};
+    return generic.contains(last);
+}
+
+QStringList DeadAnchorsOfSite(const QString& root)
+{
+    QStringList out;
+    for (const QString& f : FilesUnder(root)) {
+        if (!f.endsWith(".html") && !f.endsWith(".php"))
+            continue;
+        QFile file(root + "/" + f);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QString& dead : DeadAnchors(file.readAll(), QFileInfo(root + "/" + f).absolutePath(), root))
+            out << f + ": " + dead;
+    }
     return out;
 }
 

@@ -9,8 +9,10 @@
 #include <QtCore/QStringList>
 
 #include <map>
+#include <cstdint>
 
 class CFolder;
+class CImageItem;
 class CGroupItem;
 class CPage;
 
@@ -27,6 +29,16 @@ CPage* AddNamedPage(CKJDoc& doc, const char* baseName, const char* extension, CF
 // With everyItemInBands, the header band, the master and the page in shop/offers hold
 // every item type as well (AddEveryItemType).
 void BuildSampleSite(CKJDoc& doc, bool everyItemInBands = true);
+
+// The Website Wizard's pictures in the source tree, ending in "/".
+CString WizardFolder();
+// The site the Website Wizard makes with its default choices, every subpage and the
+// contact form on the contact page included, as Finish leaves it.
+void BuildDefaultWizardSite(CKJDoc& doc);
+
+// A picture item of 60 x 40 pixels of one colour, rendered, its file saved as a picture
+// made from a file is (the caller owns it).
+CImageItem* NewSmallPicture(const char* name, std::uint32_t colour);
 
 // Adds one item of every type the factory makes to container, in the variants that write
 // files of their own: icons of Text, Link, List and Categories items, a rollover sprite,
@@ -46,6 +58,20 @@ QStringList CssSyntaxErrors(const QByteArray& css);
 // without query or fragment, percent-decoded; outside addresses (with a scheme, "//",
 // "#", the site root "/") are left out.
 QStringList LocalReferences(const QByteArray& text, bool css);
+
+// The links (<a href>) and image-map areas (<area>) of a page that lead nowhere: an area
+// without an address, an empty address, or a local one that names no file of the site (a
+// folder counts when it holds an index page); an anchor without href is no link. Outside addresses (a scheme, "//") and fragments
+// count as leading somewhere. Each line names the tag as written.
+QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const QString& root);
+// The dead anchors of every page (.html, .php) under root, each line prefixed with the page.
+QStringList DeadAnchorsOfSite(const QString& root);
+
+// The value of every font-family declaration of a page or stylesheet, as written.
+QStringList FontFamilies(const QByteArray& text);
+// Whether a font-family value ends with a generic family (serif, sans-serif, monospace,
+// cursive, fantasy), so a browser without the faces shows one of their kind.
+bool EndsWithGenericFamily(const QString& value);
 
 // Every file and folder under root, as paths relative to it.
 QStringList FilesUnder(const QString& root);

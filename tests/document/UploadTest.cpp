@@ -305,7 +305,8 @@ TEST(Upload, AListKeptForAnotherPlaceOrNoKnownPlaceRemovesNothing)
     doc.m_published.m_place = CPublishPlace();
     std::vector<BYTE> saved = doctest::SaveToBytes(doc);
     {
-        // the tail a list without a place ends before: host, user, port and folder
+        // the tail a list without a place ends before: host, user, port and folder, then
+        // the site's language that came after places
         CMemFile tail;
         CArchive ar(&tail, CArchive::store);
         CPublishPlace none;
@@ -313,6 +314,7 @@ TEST(Upload, AListKeptForAnotherPlaceOrNoKnownPlaceRemovesNothing)
         archive_io::Io(ar, none.m_strUser);
         archive_io::Io(ar, none.m_nPort);
         archive_io::Io(ar, none.m_strFolder);
+        archive_io::Io(ar, doc.m_strLanguage);
         ar.Close();
         // the section as such a file has it: the older marker, no length or checksum
         const auto marker = std::search(saved.begin(), saved.end(), std::begin(project::kExtraMarkerV2),

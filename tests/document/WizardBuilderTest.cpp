@@ -1,6 +1,7 @@
 // The Website Wizard's builders without a window: the sample site, the page changes the
 // wizard makes live, the finish step with its mail script, and the contact form.
 #include "DocTestSupport.h"
+#include "GenerateTestSupport.h"
 #include "document/ContactForm.h"
 #include "document/EditScope.h"
 #include "document/Generate.h"
@@ -15,6 +16,8 @@
 #include "model/items/FormFieldItem.h"
 #include "model/items/FormItem.h"
 #include "model/items/GoogleMapItem.h"
+#include "model/items/HeadingItem.h"
+#include "model/items/ParagraphItem.h"
 #include "model/items/ImageButtonItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/InputFieldItem.h"
@@ -34,14 +37,7 @@
 #include <QtGui/QImage>
 
 namespace {
-// The wizard's pictures in the source tree.
-CString WizardFolder()
-{
-    // CTest names the source folder; __FILE__ may be relative to the build folder.
-    const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
-    const QString base = root.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..") : QString::fromLocal8Bit(root);
-    return CString::FromQString(QDir::cleanPath(base + QStringLiteral("/data/wizard"))) + "/";
-}
+using gentest::WizardFolder;
 
 struct BuiltSite {
     CKJDoc doc;
@@ -608,6 +604,45 @@ TEST(ContactForm, CountryListHasTheEmptyEntryThenTwoHundredCountries)
     EXPECT_EQ(list->m_strRequiredMessage.ToQString(), QStringLiteral("Choose your country."));
 }
 
+TEST(ThemeBuilder, NoTwoTextsOverlapOnAnyPage)
+{
+    for (bool allSubpages : {true, false}) {
+        BuiltSite site(allSubpages, true);
+        // measured as the canvas measures them once the pages are shown
+        doctest::SettleLayout(site.doc);
+        int texts = 0;
+        for (const auto& page : site.doc.m_pages) {
+            std::vector<const CItem*> boxes;
+            auto collect = [&](const CGroupItem* group) {
+                if (!group)
+                    return;
+                for (const auto& child : group->GetChildren()) {
+                    const CItem* c = child.get();
+                    const bool text = dynamic_cast<const CHeadingItem*>(c) || dynamic_cast<const CParagraphItem*>(c)
+                        || dynamic_cast<const CLinkItem*>(c) || dynamic_cast<const CTextItem*>(c);
+                    if (text && c->m_bPositioned)
+                        boxes.push_back(c);
+                }
+            };
+            collect(page.get());
+            collect(page->m_pMaster1);
+            texts += int(boxes.size());
+            for (size_t i = 0; i < boxes.size(); ++i)
+                for (size_t j = i + 1; j < boxes.size(); ++j) {
+                    const CItem& a = *boxes[i];
+                    const CItem& b = *boxes[j];
+                    const bool apart = a.m_nX + a.m_nWidth <= b.m_nX || b.m_nX + b.m_nWidth <= a.m_nX
+                        || a.m_nY + a.m_nHeight <= b.m_nY || b.m_nY + b.m_nHeight <= a.m_nY;
+                    EXPECT_TRUE(apart) << page->m_strBaseName.GetString() << ": \"" << Text(a.m_strText).toStdString() << "\" "
+                                       << a.m_nX << "," << a.m_nY << " " << a.m_nWidth << "x" << a.m_nHeight << " overlaps \""
+                                       << Text(b.m_strText).toStdString() << "\" " << b.m_nX << "," << b.m_nY << " " << b.m_nWidth << "x"
+                                       << b.m_nHeight;
+                }
+        }
+        EXPECT_GE(texts, 11); // the home page's headings and paragraphs at least
+    }
+}
+
 TEST(ThemeBuilder, EveryPageOfTheFullSiteIsValid)
 {
     BuiltSite site(true, true);
@@ -619,15 +654,31 @@ TEST(ThemeBuilder, EveryPageOfTheFullSiteIsValid)
     QDir folder(written.ToQString());
     const QStringList pages = folder.entryList({QStringLiteral("*.php"), QStringLiteral("*.html")}, QDir::Files);
     ASSERT_EQ(pages.size(), 15) << pages.join(QLatin1Char(' ')).toStdString();
+    QList<QByteArray> documents;
+    QStringList documentNames;
     for (const QString& name : pages) {
         QFile f(folder.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        if (name == QStringLiteral("send_form.php"))
+        if (name == QStringLiteral("send_form.php")) {
             EXPECT_EQ(testsupport::PhpLintErrors(bytes), QByteArray());
-        else
-            EXPECT_EQ(testsupport::TidyErrors(bytes), QByteArray()) << name.toStdString();
+        } else {
+            EXPECT_EQ(testsupport::TidyErrors(gentest::WithoutPhpBlock(bytes)), QByteArray()) << name.toStdString();
+            documentNames << QStringLiteral("%1.html = %2").arg(documents.size()).arg(name);
+            documents << gentest::WithoutPhpBlock(bytes);
+            // a visitor's browser without the face picks one of its kind
+            for (const QString& family : gentest::FontFamilies(bytes))
+                EXPECT_TRUE(gentest::EndsWithGenericFamily(family)) << name.toStdString() << ": " << family.toStdString();
+            EXPECT_TRUE(bytes.contains("<html lang=\"en\">")) << name.toStdString();
+        }
     }
+    // every menu entry, button and link leads to a page of the site
+    EXPECT_EQ(gentest::DeadAnchorsOfSite(folder.path()).join('\n').toStdString(), "");
+    EXPECT_EQ(QString::fromUtf8(testsupport::VnuErrors(documents)).toStdString(), "") << documentNames.join('\n').toStdString();
+    QFile css(folder.filePath(QStringLiteral("styles.css")));
+    ASSERT_TRUE(css.open(QIODevice::ReadOnly));
+    for (const QString& family : gentest::FontFamilies(css.readAll()))
+        EXPECT_TRUE(gentest::EndsWithGenericFamily(family)) << "styles.css: " << family.toStdString();
     // No page's content runs below its end.
     for (const auto& page : site.doc.m_pages)
         for (const auto& child : page->GetChildren())

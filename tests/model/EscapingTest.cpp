@@ -1,5 +1,10 @@
 // Each escaping target with the same hostile texts, outputs written out in full.
 #include "model/Escaping.h"
+#include "framework/core/FontFamilies.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -146,10 +151,75 @@ TEST(Escaping, CssIdentifierStringAndUrl)
     ExpectExtras("CssQuoted", CssQuoted, {{"a\\b", R"('a\\b')"}, {"", "''"}});
     ExpectExtras("CssFontFamily", CssFontFamily,
         {{"Times New Roman", "Times New Roman"}, {"Open Sans 3", "'Open Sans 3'"}, {"a'b", R"('a\'b')"}, {"", "''"},
-         {"</style>", R"('\3c /style>')"}});
+         {"</style>", R"('\3c /style>')"}, {"inherit", "'inherit'"}, {"serif", "'serif'"}});
     ExpectTable("CssUrl", CssUrl,
         {R"(url('He said \22 hi\22  \26  \27 bye\27 '))", R"(url('\3c /style\3e \3c b\3e '))", R"(url('\3c /script\3e '))",
          R"(url('\3c ?php echo 1; ?\3e '))", R"(url('a\d \a b'))", "url('x\xE2\x80\xA8y')", "url('caf\xC3\xA9')", "url('a')"});
+}
+
+TEST(Escaping, FontListsEndWithTheGenericFamilyOfTheirFace)
+{
+    struct Row {
+        std::vector<const char*> faces;
+        const char* list;
+    } rows[] = {
+        {{"Verdana"}, "Verdana, Geneva, DejaVu Sans, sans-serif"},
+        {{"verdana"}, "verdana, Geneva, DejaVu Sans, sans-serif"},
+        {{"Times New Roman"}, "Times New Roman, Times, Liberation Serif, serif"},
+        {{"Courier New"}, "Courier New, Courier, Liberation Mono, monospace"},
+        {{"Comic Sans MS"}, "Comic Sans MS, Comic Sans, Comic Neue, cursive"},
+        {{"Trebuchet MS"}, "Trebuchet MS, Helvetica, DejaVu Sans, sans-serif"},
+        {{"Wingdings"}, "Wingdings, OpenSymbol, fantasy"},
+        // a web font keeps its place in front; the known face gives the fallbacks
+        {{"Open Sans", "Arial"}, "Open Sans, Arial, Helvetica, Liberation Sans, sans-serif"},
+        {{"Arial", "Lobster"}, "Arial, Lobster, Helvetica, Liberation Sans, sans-serif"},
+        {{"", "Georgia"}, "Georgia, DejaVu Serif, serif"},
+        // faces the table does not know: their kind is read from the name
+        {{"Noto Serif Display"}, "Noto Serif Display, serif"},
+        {{"Fira Mono"}, "Fira Mono, monospace"},
+        {{"PT Sans Caption"}, "PT Sans Caption, sans-serif"},
+        {{"Dancing Script"}, "Dancing Script, cursive"},
+        {{"Lato"}, "Lato, sans-serif"},
+        // quoting where a name could not stand bare, no name twice
+        {{"Open Sans 3"}, "'Open Sans 3', sans-serif"},
+        {{"a'b</style>"}, R"('a\'b\3c /style>', sans-serif)"},
+        {{"Arial", "Helvetica"}, "Arial, Helvetica, Liberation Sans, sans-serif"},
+        {{"serif"}, "serif"},
+        {{"Courier", "monospace"}, "Courier, Courier New, Liberation Mono, monospace"},
+        {{}, ""},
+        {{"", ""}, ""},
+    };
+    for (const Row& r : rows) {
+        CString list;
+        switch (r.faces.size()) {
+        case 0: list = CssFontList({}); break;
+        case 1: list = CssFontList({r.faces[0]}); break;
+        default: list = CssFontList({r.faces[0], r.faces[1]}); break;
+        }
+        EXPECT_EQ(list, r.list) << (r.faces.empty() ? "" : r.faces[0]);
+    }
+}
+
+TEST(Escaping, FontTableAgreesWithTheCanvasAliases)
+{
+    // every face the canvas draws with a stand-in falls back to that stand-in on the web
+    const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
+    ASSERT_FALSE(root.isEmpty());
+    QFile conf(QString::fromLocal8Bit(root) + "/data/fonts.conf");
+    ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(conf.readAll());
+    static const QRegularExpression alias("<alias[^>]*>\\s*<family>([^<]*)</family>\\s*<prefer>\\s*<family>([^<]*)</family>");
+    int aliases = 0;
+    for (auto m = alias.globalMatch(text); m.hasNext(); ++aliases) {
+        const auto match = m.next();
+        const QByteArray face = match.captured(1).toUtf8();
+        const tessel::FontFamilyRow* row = tessel::FindFontFamily(face.constData());
+        ASSERT_NE(row, nullptr) << face.constData();
+        EXPECT_EQ(QString::fromUtf8(row->standIn), match.captured(2)) << face.constData();
+    }
+    EXPECT_GE(aliases, 10);
+    for (const tessel::FontFamilyRow& row : tessel::FontFamilyTable())
+        EXPECT_TRUE(tessel::IsGenericFontFamily(row.generic)) << row.face;
 }
 
 TEST(Escaping, CssBlockText)

@@ -65,28 +65,28 @@ TEST(FormFieldHtml, ExactMarkupPerType)
                 f->m_bReadOnly = 1;
                 return f;
             },
-            "<input type=\"text\" name=\"email\" id=\"email\" value=\"a&quot;b&amp;c\" placeholder=\"Your <address>\" maxlength=\"40\" tabindex=\"3\" readonly=\"readonly\"%S>\r\n"},
-        {"text input: line breaks of a one-line value are left out",
+            "<input type=\"text\" name=\"email\" id=\"email\" aria-label=\"email\" value=\"a&quot;b&amp;c\" placeholder=\"Your <address>\" maxlength=\"40\" tabindex=\"3\" readonly=\"readonly\"%S>\r\n"},
+        {"text input: each line break of a one-line value reads as a space",
             [] {
                 auto f = Field<CInputFieldItem>("city");
                 f->m_strText.SetText(u"New\r\nYork\nCity");
                 return f;
             },
-            "<input type=\"text\" name=\"city\" id=\"city\" value=\"NewYorkCity\"%S>\r\n"},
+            "<input type=\"text\" name=\"city\" id=\"city\" aria-label=\"city\" value=\"New York City\"%S>\r\n"},
         {"password input, nothing optional",
             [] {
                 auto f = Field<CInputFieldItem>("pw");
                 f->m_nInputType = 1;
                 return f;
             },
-            "<input type=\"password\" name=\"pw\" id=\"pw\"%S>\r\n"},
+            "<input type=\"password\" name=\"pw\" id=\"pw\" aria-label=\"pw\"%S>\r\n"},
         {"input of an unknown type writes no type",
             [] {
                 auto f = Field<CInputFieldItem>("odd");
                 f->m_nInputType = 7;
                 return f;
             },
-            "<input name=\"odd\" id=\"odd\"%S>\r\n"},
+            "<input name=\"odd\" id=\"odd\" aria-label=\"odd\"%S>\r\n"},
         {"text area escapes its content",
             [] {
                 auto f = Field<CTextAreaItem>("msg");
@@ -94,7 +94,7 @@ TEST(FormFieldHtml, ExactMarkupPerType)
                 f->m_wstrPlaceholder.SetText(u"Say \"hi\"");
                 return f;
             },
-            "<textarea%S name=\"msg\" id=\"msg\" placeholder=\"Say &quot;hi&quot;\">\r\n&lt;b&gt;&amp;</textarea>\r\n"},
+            "<textarea%S name=\"msg\" id=\"msg\" aria-label=\"msg\" placeholder=\"Say &quot;hi&quot;\">\r\n&lt;b&gt;&amp;</textarea>\r\n"},
         {"list control: two options from CR LF lines, second selected, quote in a value",
             [] {
                 auto f = Field<CListControlItem>("colour");
@@ -106,7 +106,7 @@ TEST(FormFieldHtml, ExactMarkupPerType)
                 f->m_nY = 20;
                 return f;
             },
-            "<select id=\"colour\" name=\"colour\"%S>\r\n<option value=\"r\">Red</option>\r\n<option value=\"g&quot;x\" selected>Green</option>\r\n</select>\r\n"},
+            "<select id=\"colour\" name=\"colour\" aria-label=\"colour\"%S>\r\n<option value=\"r\">Red</option>\r\n<option value=\"g&quot;x\" selected>Green</option>\r\n</select>\r\n"},
         {"list control: multiple, a line without '=' is label and value",
             [] {
                 auto f = Field<CListControlItem>("pick");
@@ -117,7 +117,7 @@ TEST(FormFieldHtml, ExactMarkupPerType)
                 f->RecalcLayout();
                 return f;
             },
-            "<select id=\"pick\" name=\"pick\" size=\"3\" multiple%S>\r\n<option value=\"A&amp;B\">A&amp;B</option>\r\n</select>\r\n"},
+            "<select id=\"pick\" name=\"pick\" aria-label=\"pick\" size=\"3\" multiple%S>\r\n<option value=\"A&amp;B\">A&amp;B</option>\r\n</select>\r\n"},
         {"check box, checked, caption escaped",
             [] {
                 auto f = Field<CCheckBoxItem>("agree");
@@ -125,7 +125,7 @@ TEST(FormFieldHtml, ExactMarkupPerType)
                 f->m_bChecked = 1;
                 return f;
             },
-            "<span %S><input type=\"checkbox\" name=\"agree\" id=\"agree\" checked>&nbsp;I agree &amp; accept</span>\r\n"},
+            "<span %S><input type=\"checkbox\" name=\"agree\" id=\"agree\" aria-label=\"I agree &amp; accept\" checked>&nbsp;I agree &amp; accept</span>\r\n"},
         {"radio choice: three options, default index 1 checked",
             [] {
                 auto f = Field<CRadioChoiceItem>("size");
@@ -139,9 +139,9 @@ TEST(FormFieldHtml, ExactMarkupPerType)
                 return f;
             },
             "<table id=\"size\"%S>"
-            "<tr valign=\"middle\" height=\"26\"><td><input type=\"radio\"  name=\"size\" id=\"size_0\" value=\"s\"></td><td>Small</td></tr>\r\n"
-            "<tr valign=\"middle\" height=\"26\"><td><input type=\"radio\"  name=\"size\" id=\"size_1\" value=\"m\" checked></td><td>Medium</td></tr>\r\n"
-            "<tr valign=\"middle\" height=\"26\"><td><input type=\"radio\"  name=\"size\" id=\"size_2\" value=\"Large\"></td><td>Large</td></tr>\r\n"
+            "<tr valign=\"middle\" height=\"26\"><td><input type=\"radio\"  name=\"size\" id=\"size_0\" value=\"s\"></td><td><label for=\"size_0\">Small</label></td></tr>\r\n"
+            "<tr valign=\"middle\" height=\"26\"><td><input type=\"radio\"  name=\"size\" id=\"size_1\" value=\"m\" checked></td><td><label for=\"size_1\">Medium</label></td></tr>\r\n"
+            "<tr valign=\"middle\" height=\"26\"><td><input type=\"radio\"  name=\"size\" id=\"size_2\" value=\"Large\"></td><td><label for=\"size_2\">Large</label></td></tr>\r\n"
             "</table>"},
         {"radio choice without default check checks none",
             [] {
@@ -156,8 +156,8 @@ TEST(FormFieldHtml, ExactMarkupPerType)
                 return f;
             },
             "<table id=\"r\"%S>"
-            "<tr valign=\"middle\" height=\"30\"><td><input type=\"radio\"  name=\"r\" id=\"r_0\" value=\"1\"></td><td>A</td></tr>\r\n"
-            "<tr valign=\"middle\" height=\"30\"><td><input type=\"radio\"  name=\"r\" id=\"r_1\" value=\"2\"></td><td>B</td></tr>\r\n"
+            "<tr valign=\"middle\" height=\"30\"><td><input type=\"radio\"  name=\"r\" id=\"r_0\" value=\"1\"></td><td><label for=\"r_0\">A</label></td></tr>\r\n"
+            "<tr valign=\"middle\" height=\"30\"><td><input type=\"radio\"  name=\"r\" id=\"r_1\" value=\"2\"></td><td><label for=\"r_1\">B</label></td></tr>\r\n"
             "</table>"},
     };
     for (const HtmlCase& c : cases) {
@@ -226,7 +226,8 @@ TEST(FormFieldHtml, DatePickerScript)
         for (int k : c.excluded)
             f->m_bWeekdays[k] = 0;
         const CString html = Body(*f);
-        EXPECT_EQ(html.Left(int(strlen("<select id=\"when\" name=\"when\" size=\"1\""))), CString("<select id=\"when\" name=\"when\" size=\"1\""));
+        const char* const opening = "<select id=\"when\" name=\"when\" aria-label=\"when\" size=\"1\"";
+        EXPECT_EQ(html.Left(int(strlen(opening))), CString(opening));
         EXPECT_NE(html.Find("'January','February','March','April','May','June','July','August','September','October','November','December');"), -1);
         EXPECT_NE(html.Find("try { document.getElementById(\"when\").add(o,null);} catch(ex) { document.getElementById(\"when\").add(o); }"), -1);
         for (const char* part : c.expectedParts)

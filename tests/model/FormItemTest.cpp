@@ -148,7 +148,7 @@ TEST(FormHtml, RawTextOfAChildDoesNotReachTheNext)
     form->AddChild(raw);
     form->AddChild(box);
     const CString html = Body(*form);
-    EXPECT_NE(html.Find("<td><b>A</b></td>"), -1);
+    EXPECT_NE(html.Find("<td><label for=\"r_0\"><b>A</b></label></td>"), -1);
     EXPECT_NE(html.Find("&nbsp;x&lt;y</span>"), -1);
 }
 
@@ -400,7 +400,8 @@ TEST(FormMailer, SendsNothingWithoutAPostWithContent)
     ASSERT_TRUE(run.Export(*form, kPublishExport));
     QByteArray page;
     EXPECT_EQ(run.Post("GET", "['a' => 'b']", &page), QByteArray());
-    EXPECT_TRUE(page.contains("url=/\""));
+    // no page set: back into the site (its top folder here), not to the server's root
+    EXPECT_TRUE(page.contains("url=./\"")) << page.constData();
     EXPECT_EQ(run.Post("POST", "[]"), QByteArray());
     EXPECT_EQ(run.Post("POST", "['x' => '1', 'y' => '2']"), QByteArray());
 
@@ -550,7 +551,7 @@ TEST(FormRecords, FormsOfOlderVersionsKeepTheirMailDefaults)
         EXPECT_EQ(form.m_link.m_strUrl, CString("send.php"));
         EXPECT_EQ(form.m_link.m_strSubject, CString("Form from website."));
         EXPECT_EQ(form.m_link.m_strBody, CString("The form has been sent."));
-        EXPECT_EQ(form.m_link.m_strPicture, CString("https://www.example.com/"));
+        EXPECT_EQ(form.m_link.m_strPicture, CString()); // back to the form's own page
     }
 }
 

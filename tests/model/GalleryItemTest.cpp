@@ -132,7 +132,7 @@ TEST(GalleryItem, HtmlOfViewAndStrip)
     const CString expected = "<div style=\"" + g.GetStyle() + " overflow:hidden;\">"
         "<div style=\"width:100%; height:279px; overflow: hidden; background-image:url('beach%20day.png'); background-repeat:no-repeat; "
         "background-position: center center;  text-align:center;\" id=\"Holiday\"></div>"
-        "<div style=\"width:100%; height:121px; overflow: auto; text-align:center;\"><table cellpadding=\"10\" align=\"center\"><tr valign=\"bottom\">"
+        "<div style=\"width:100%; height:121px; overflow: auto; text-align:center;\" tabindex=\"0\"><table cellpadding=\"10\" align=\"center\"><tr valign=\"bottom\">"
         + CString::Formatted(cell.GetString(), "beach%20thumb.jpg", "beach%20day.png") + CString::Formatted(cell.GetString(), "c_100x70.jpg", "c.png")
         + "</tr></table>\r\n</div>\r\n</div>\r\n";
     EXPECT_EQ(out.m_strBody, expected);

@@ -26,7 +26,7 @@ TEST(ImageMapAreas, CoordinatesByKind)
     } cases[] = {
         {0, CRect(1, 2, 30, 40), {}, "<area shape=rect coords=\"1,2,30,40\""},
         {1, CRect(10, 10, 31, 30), {}, "<area shape=circle coords=\"20,20,10\""},
-        {2, CRect(), {CPoint(1, 2), CPoint(3, 4)}, "<area shape=poly coords=\"1,2, 3,4\""},
+        {2, CRect(), {CPoint(1, 2), CPoint(3, 4), CPoint(1, 4)}, "<area shape=poly coords=\"1,2,3,4,1,4\""},
         // dragged from bottom-right to top-left: written in order, the radius positive
         {0, CRect(30, 40, 1, 2), {}, "<area shape=rect coords=\"1,2,30,40\""},
         {0, CRect(30, 2, 1, 40), {}, "<area shape=rect coords=\"1,2,30,40\""},
@@ -34,7 +34,7 @@ TEST(ImageMapAreas, CoordinatesByKind)
     };
     for (const Case& c : cases) {
         auto area = Area(c.kind, c.rect, c.points, "a.html", u"T<\"x\">");
-        const CString tag = WriteImageMapAreas(*area, out);
+        const CString tag = WriteImageMapAreas(*area, out, "picture");
         EXPECT_EQ(tag.Left(int(std::strlen(c.start))), c.start) << tag.GetString();
         EXPECT_NE(tag.Find(" href=\"a.html\""), -1) << tag.GetString();
         EXPECT_NE(tag.Find(" alt=\"T<&quot;x&quot;>\">\r\n"), -1) << tag.GetString();

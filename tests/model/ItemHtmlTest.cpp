@@ -32,7 +32,7 @@ TEST(ItemHtml, InlineCssOfEachProperty)
         {"hidden, cursor, z-index", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_bHidden = 1; i.m_nCursor = 3; i.m_nZIndex = -2; },
          "visibility:hidden;cursor:pointer;z-index:-2;"},
         {"face and web font", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_strFontFace = "Arial"; i.m_strWebFont = "Lobster"; },
-         "font-family:Arial, Lobster;"},
+         "font-family:Arial, Lobster, Helvetica, Liberation Sans, sans-serif;"},
         {"font", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_nFontSize = 11; i.m_nLetterSpacing = -1; i.m_crText = 0xFF8000;
              i.m_nItalic = 0; i.m_nBold = 1; i.m_nDecoration = 3; },
          "font-size:11pt;letter-spacing:-1px;color:#0080FF;font-style:normal;font-weight:bold;text-decoration:none;"},

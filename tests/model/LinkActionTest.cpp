@@ -87,7 +87,10 @@ TEST(ItemLink, BuildHrefTable)
         {[] { return MakeLink(1, "", 5); }, "../", ""},
         {[] { return MakeLink(2, ""); }, "../", ""},
         {[] { return MakeLink(0, "a.html"); }, "../", ""},
-        {[] { return MakeLink(3, "pic.jpg"); }, "../", " href=\"\""},
+        // a picture shown in the overlay: the picture's own address for a browser without script
+        {[] { return MakeLink(3, "pic.jpg"); }, "../", ""},
+        {[] { auto l = MakeLink(3, ""); l.m_strPicture = "big pic.jpg"; return l; }, "../", " href=\"big%20pic.jpg\""},
+        {[] { auto l = MakeLink(3, ""); l.m_strPicture = "x.png\" onclick=\"a"; return l; }, nullptr, " href=\"x.png%22%20onclick=%22a\""},
         {[] { auto l = MakeLink(0, ""); l.m_wstrTitle.SetText(u"Say \"hi\" & bye"); return l; }, nullptr,
          " title=\"Say &quot;hi&quot; &amp; bye\""},
         {[] { auto l = MakeLink(2, "http://x.org/"); l.m_wstrTitle.SetText(u"\u00C9t\u00E9"); return l; }, nullptr,
@@ -297,8 +300,8 @@ TEST(ItemAction, StepScriptTable)
         {Step(0), "$.style.visibility = 'visible';"},
         {Step(1), "$.style.visibility = 'hidden';"},
         {Step(2, 0x0080FF), "$.style.color = '#FF8000';"},
-        {named(3, "Times New Roman"), "$.style.fontFamily = 'Times New Roman';"},
-        {named(3, "O'Neil\\"), "$.style.fontFamily = 'O\\'Neil\\\\';"},
+        {named(3, "Times New Roman"), "$.style.fontFamily = 'Times New Roman, Times, Liberation Serif, serif';"},
+        {named(3, "O'Neil\\"), "$.style.fontFamily = '\\'O\\\\\\'Neil\\\\\\\\\\', sans-serif';"},
         {Step(4, 12), "$.style.fontSize = '12pt';"},
         {Step(5, 0), "if($.style.fontWeight != 'bold') $.style.fontWeight = 'bold'; else $.style.fontWeight = 'normal';"},
         {Step(5, 1), "$.style.fontWeight = 'bold';"},
@@ -436,7 +439,8 @@ TEST(ItemAction, ScriptsRunInJavaScript)
     const QString typed = QString::fromUtf16(text);
     EXPECT_EQ(result.value("html").toString(), typed);
     EXPECT_EQ(result.value("value").toString(), typed);
-    EXPECT_EQ(result.value("font").toString(), QStringLiteral("Font 'X'"));
+    // the face as a CSS string, then its fallback family
+    EXPECT_EQ(result.value("font").toString(), QStringLiteral("'Font \\'X\\'', sans-serif"));
     EXPECT_EQ(result.value("replaced").toString(), QStringLiteral("x.html?q='1'&r=\"2\""));
     EXPECT_EQ(result.value("user").toString(), QStringLiteral("done"));
     EXPECT_EQ(result.value("visible").toString(), QStringLiteral("visible"));

@@ -42,8 +42,8 @@ struct LinkCase {
 TEST(LinkItemHtml, TagAndHoverRules)
 {
     const LinkCase cases[] = {
-        {"no link keeps an empty href; default transition", [](CLinkItem& l) { l.m_strName = "home"; },
-            "<a id=\"home\" href=\"\">Go &amp; see</a>\r\n",
+        {"no link: an anchor without an address; default transition", [](CLinkItem& l) { l.m_strName = "home"; },
+            "<a id=\"home\">Go &amp; see</a>\r\n",
             {"#home { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
         {"address link, class, no transition, hover look", [](CLinkItem& l) {
              l.m_strName = "out";
@@ -60,10 +60,10 @@ TEST(LinkItemHtml, TagAndHoverRules)
             "<a id=\"out\" class=\"nav\" href=\"https://example.com/?a=1&amp;b=2\">Go &amp; see</a>\r\n",
             {"#out { %N }", "#out:hover { font-style:normal;font-weight:bold;text-decoration:underline;border-color:#00FF00;color:#FF0000; }"}},
         {"no name: the generated id, the project unchanged", [](CLinkItem& l) { l.m_nSerial = 7; },
-            "<a id=\"%ID\" href=\"\">Go &amp; see</a>\r\n",
+            "<a id=\"%ID\">Go &amp; see</a>\r\n",
             {"#%ID { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
         {"flowing link inside a paragraph", [](CLinkItem& l) { l.m_strName = "f"; l.m_bPositioned = 0; },
-            "<p><a id=\"f\" href=\"\">Go &amp; see</a></p>\r\n",
+            "<p><a id=\"f\">Go &amp; see</a></p>\r\n",
             {"#f { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
     };
     for (const LinkCase& c : cases) {

@@ -162,7 +162,7 @@ TEST(MenuItem, PagesAreValidForEveryAlignmentAndPlacement)
                 ++count;
             EXPECT_EQ(count, fillers);
             EXPECT_EQ(out.m_strBody.Find("position:relative;") >= 0, flowing == 1);
-            EXPECT_NE(out.m_strPageCss.Find("font-family:'Times New Roman';"), -1);
+            EXPECT_NE(out.m_strPageCss.Find("font-family:Times New Roman, Times, Liberation Serif, serif;"), -1);
             out.AssemblePage();
             EXPECT_EQ(testsupport::TidyErrors(QByteArray(out.m_strFinalPage.GetString())), QByteArray());
         }

@@ -165,7 +165,7 @@ void FillPage(CPageOutput& out)
 }
 
 const char kHead[] =
-    "<!DOCTYPE HTML>\r\n<html>\r\n<head>\r\n"
+    "<!DOCTYPE HTML>\r\n<html lang=\"en\">\r\n<head>\r\n"
     "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\r\n"
     "<title>Home &amp; &lt;Away&gt;</title>\r\n"
     "<meta name=\"author\" content=\"me\">\r\n"

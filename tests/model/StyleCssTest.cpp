@@ -43,10 +43,10 @@ TEST(StyleCss, TextStyleRules)
     full.m_nMarginTop = 3;
     full.m_nMarginBottom = 4;
     EXPECT_EQ(full.WriteCss("h2"),
-              "h2 {\r\nfont-family:'Open Sans', Verdana;\r\nfont-size:10pt;\r\ncolor:#FF0000;\r\nbackground-color:#FFFFFF;\r\n"
+              "h2 {\r\nfont-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;\r\nfont-size:10pt;\r\ncolor:#FF0000;\r\nbackground-color:#FFFFFF;\r\n"
               "font-style:italic;\r\npadding:2px;\r\nborder:1px solid #7F9DB9;line-height:150%;\r\nmargin-top:3px; margin-bottom:4px;\r\n\r\n}\r\n");
     EXPECT_EQ(full.WriteCss(nullptr),
-              "font-family:'Open Sans', Verdana;font-size:10pt;color:#FF0000;background-color:#FFFFFF;font-style:italic;padding:2px;"
+              "font-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;font-size:10pt;color:#FF0000;background-color:#FFFFFF;font-style:italic;padding:2px;"
               "border:1px solid #7F9DB9;line-height:150%;margin-top:3px; margin-bottom:4px;");
 }
 
@@ -55,12 +55,12 @@ TEST(StyleCss, SiteStylesheet)
     CSiteStyles styles;
     styles.m_base.m_strWebFont = "Open Sans";
     const CString css = styles.WriteCss();
-    const CString head = "body { font-family:'Open Sans','Verdana';font-size:12pt;}\r\np,span {";
+    const CString head = "body { font-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;font-size:12pt;}\r\np,span {";
     EXPECT_EQ(css.Left(head.GetLength()), head);
-    EXPECT_NE(css.Find("h1 {\r\nfont-family:Trebuchet MS;\r\nfont-size:28pt;\r\ncolor:#696969;\r\nfont-style:normal;\r\nfont-weight:bold;\r\n"
+    EXPECT_NE(css.Find("h1 {\r\nfont-family:Trebuchet MS, Helvetica, DejaVu Sans, sans-serif;\r\nfont-size:28pt;\r\ncolor:#696969;\r\nfont-style:normal;\r\nfont-weight:bold;\r\n"
                        "margin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n"),
               -1);
-    EXPECT_NE(css.Find("textarea {\r\nfont-family:Courier;\r\nfont-size:9pt;\r\nbackground-color:#FFFFFF;\r\nfont-style:normal;\r\n"
+    EXPECT_NE(css.Find("textarea {\r\nfont-family:Courier, Courier New, Liberation Mono, monospace;\r\nfont-size:9pt;\r\nbackground-color:#FFFFFF;\r\nfont-style:normal;\r\n"
                        "font-weight:normal;\r\npadding:2px;\r\nborder:1px solid #7F9DB9;margin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n"),
               -1);
     // Element rules in their order, index 9 (submit) before index 8 (textarea); links last.
@@ -145,7 +145,7 @@ TEST(StyleCss, StyleClassNamesAndRules)
     c.m_margin.m_nTop = 4;
     c.m_nLetterSpacing = 2;
     c.m_fill.m_crColor = 0x0000FF;
-    EXPECT_EQ(c.WriteCss(), "input.text.\\31 \\ odd {\r\nfont-family:'Comic Sans MS';\r\nfont-size:9pt;\r\ncolor:#302010;\r\nfont-style:normal;\r\n"
+    EXPECT_EQ(c.WriteCss(), "input.text.\\31 \\ odd {\r\nfont-family:Comic Sans MS, Comic Sans, Comic Neue, cursive;\r\nfont-size:9pt;\r\ncolor:#302010;\r\nfont-style:normal;\r\n"
                             "font-weight:bold;\r\ntext-decoration:line-through;\r\npadding:2px;\r\nborder:1px solid #FF0000; margin-top:4px;margin-right:auto;"
                                 "background-color:#FF0000;letter-spacing:2px;\r\n}\r\n");
 }

@@ -63,7 +63,7 @@ TEST(TableItem, HtmlOfHeaderColumnsAndRows)
 {
     auto t = SampleTable();
     const CString expected = "<table id=\"Prices\" style=\"border-spacing:2px;border-collapse:separate;" + t->GetStyle() + "\">"
-        "<tr style=\"font-weight:bold;font-style:italic;font-size:12pt;font-family:Verdana;color:#FFFFFF;background-color:#D0D0D0;text-decoration:line-through;\">"
+        "<tr style=\"font-weight:bold;font-style:italic;font-size:12pt;font-family:Verdana, Geneva, DejaVu Sans, sans-serif;color:#FFFFFF;background-color:#D0D0D0;text-decoration:line-through;\">"
         "<td style=\"width:120px;padding:4px;text-align:center;\"><b>Name</b></td>"
         "<td style=\"width:60px;padding:4px;text-align:right;\"><i>Price</i></td></tr>"
         "<tr style=\"font-weight:bold;color:#FF0000;background-color:#EEEEEE;\">"
