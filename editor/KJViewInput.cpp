@@ -322,7 +322,7 @@ void CKJView::RefreshHover()
         return;
     HitTest(*m_lastMouseClient);
     SetViewCursor(HoverCursor());
-    if (m_drag.mode == 0)
+    if (m_drag.mode == DragMode::Idle)
         SetInfoText(CString::Formatted("%d,%d", m_mousePoint.x, m_mousePoint.y));
 }
 
