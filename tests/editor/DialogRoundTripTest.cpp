@@ -9,10 +9,12 @@
 #include "controls/ColorControl.h"
 #include "dialogs/FontDialogs.h"
 #include "dialogs/TableDialogs.h"
+#include "document/EditScope.h"
 #include "framework/core/MessageBox.h"
 #include "model/ItemLink.h"
 #include "model/SiteObject.h"
 #include "model/TextStyle.h"
+#include "model/items/PayPalItem.h"
 #include "model/items/TableItem.h"
 #include "editor/commands/ItemProperties.h"
 #include "resources/CommandIds.h"
@@ -259,7 +261,15 @@ struct CommandOnItem : Opening {
         item = canvas.Add(type, 40, 60, 200, 120);
         if (prepare)
             prepare(*item);
+        // Read back through an undo snapshot once, as Cancel reads it: kinds that size
+        // themselves (form fields, shapes, buttons, pictures drawn from their settings)
+        // take here the size a record read back lays out to, not the fixture's made-up
+        // one, so that only the dialog's doing shows in the comparison.
         canvas.LayOut();
+        {
+            CEditScope readBack(canvas.doc, canvas.page, canvas.page, item, "read back");
+            readBack.Cancel();
+        }
         item->m_bSelected = 1;
     }
     void Open() override { ExecuteCommand(&canvas.view(), command); }
@@ -329,18 +339,12 @@ std::vector<Trip> Trips()
 // Kinds whose round trip on a new item does not hold yet, with what the run showed; each
 // needs a look of its own (a real fault, or a fixture the dialog needs) before it joins.
 const std::map<int, const char*> kKindsNotYetClean = {
-    {ITEM_INPUT_FIELD, "Cancel changes the record"},
-    {ITEM_LIST_CONTROL, "Cancel changes the record"},
-    {ITEM_ARTISTIC_TEXT, "Cancel changes the record; a size edit refuses 3"},
-    {ITEM_PREFORMATTED_TEXT, "Cancel changes the record"},
-    {ITEM_IMAGE, "a new image has no file name, so OK is refused"},
-    {ITEM_GIF, "a new image has no file name, so OK is refused"},
-    {ITEM_IMAGE_BUTTON, "Cancel changes the record"},
-    {ITEM_SHAPE, "Cancel changes the record"},
+    {ITEM_ARTISTIC_TEXT, "a size edit refuses 3"},
+    {ITEM_IMAGE, "a control changed, but OK left the record as it was"},
+    {ITEM_IMAGE_BUTTON, "a control changed, but OK left the record as it was"},
     {ITEM_GALLERY, "the dialog did not open on a new gallery"},
-    {ITEM_PAYPAL, "a new button has no PayPal address, so OK is refused; Cancel changes the record"},
-    {ITEM_DATE_PICKER, "Cancel changes the record"},
-    {ITEM_SYMBOL, "Cancel changes the record; a size edit refuses 3"},
+    {ITEM_GIF, "a control changed, but OK left the record as it was"},
+    {ITEM_SYMBOL, "a size edit refuses 3"},
 };
 
 // The kinds Item/Properties knows, by type code.
@@ -386,6 +390,12 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
                         return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
                             if (item.m_strText.IsEmpty())
                                 item.m_strText = "Some words";
+                            // what OK asks of the kind before it takes anything: a picture
+                            // its file name, a PayPal button the address it pays to
+                            if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
+                                item.m_strBaseName = "picture";
+                            if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
+                                paypal->m_strBusiness = "shop@example.com";
                         });
                     }});
 }
