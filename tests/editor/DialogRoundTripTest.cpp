@@ -14,6 +14,7 @@
 #include "model/ItemLink.h"
 #include "model/SiteObject.h"
 #include "model/TextStyle.h"
+#include "model/items/ImageItem.h"
 #include "model/items/PayPalItem.h"
 #include "model/items/TableItem.h"
 #include "editor/commands/ItemProperties.h"
@@ -339,11 +340,9 @@ std::vector<Trip> Trips()
 // Kinds whose round trip on a new item does not hold yet, with what the run showed; each
 // needs a look of its own (a real fault, or a fixture the dialog needs) before it joins.
 const std::map<int, const char*> kKindsNotYetClean = {
+    {ITEM_IMAGE_BUTTON, "a size preset chosen, but OK left the record as it was"},
     {ITEM_ARTISTIC_TEXT, "a size edit refuses 3"},
-    {ITEM_IMAGE, "a control changed, but OK left the record as it was"},
-    {ITEM_IMAGE_BUTTON, "a control changed, but OK left the record as it was"},
     {ITEM_GALLERY, "the dialog did not open on a new gallery"},
-    {ITEM_GIF, "a control changed, but OK left the record as it was"},
     {ITEM_SYMBOL, "a size edit refuses 3"},
 };
 
@@ -392,8 +391,15 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
                                 item.m_strText = "Some words";
                             // what OK asks of the kind before it takes anything: a picture
                             // its file name, a PayPal button the address it pays to
-                            if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
-                                item.m_strBaseName = "picture";
+                            if (auto* image = dynamic_cast<CImageItem*>(&item);
+                                image && (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)) {
+                                image->m_strBaseName = "picture";
+                                // and a picture, which Export as JPEG turns into a JPEG
+                                image->m_picture.Create(item.m_nWidth, item.m_nHeight);
+                                image->m_nRenderWidth = item.m_nWidth;
+                                image->m_nRenderHeight = item.m_nHeight;
+                                image->Render(0);
+                            }
                             if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
                                 paypal->m_strBusiness = "shop@example.com";
                         });
