@@ -110,7 +110,12 @@ std::string Change(QWidget* w)
         }
         if (combo->count() < 2)
             return {};
-        const int next = (combo->currentIndex() + 1) % combo->count();
+        int next = (combo->currentIndex() + 1) % combo->count();
+        // a blank entry is "none chosen" (a preset list that shows no preset), which no
+        // user picks as a value: the entry after it is the change
+        const int after = (next + 1) % combo->count();
+        if (combo->itemText(next).isEmpty() && after != combo->currentIndex())
+            next = after;
         combo->setCurrentIndex(next);
         emit combo->activated(next);
         return "list";
@@ -340,7 +345,6 @@ std::vector<Trip> Trips()
 // Kinds whose round trip on a new item does not hold yet, with what the run showed; each
 // needs a look of its own (a real fault, or a fixture the dialog needs) before it joins.
 const std::map<int, const char*> kKindsNotYetClean = {
-    {ITEM_IMAGE_BUTTON, "a size preset chosen, but OK left the record as it was"},
     {ITEM_ARTISTIC_TEXT, "a size edit refuses 3"},
     {ITEM_GALLERY, "the dialog did not open on a new gallery"},
     {ITEM_SYMBOL, "a size edit refuses 3"},
