@@ -68,8 +68,8 @@ QString OtherText(const QString& text)
     const double d = text.toDouble(&real);
     if (text.isEmpty())
         return QStringLiteral("3");
-    if (whole)
-        return QString::number(n == 3 ? 4 : 3);
+    if (whole) // a size of 24 goes to 25, not below a range it keeps to
+        return QString::number(n > 3 ? n + 1 : n == 3 ? 4 : 3);
     if (real)
         return QString::number(d + 1.0);
     return text + QStringLiteral("Qz");
@@ -345,9 +345,7 @@ std::vector<Trip> Trips()
 // Kinds whose round trip on a new item does not hold yet, with what the run showed; each
 // needs a look of its own (a real fault, or a fixture the dialog needs) before it joins.
 const std::map<int, const char*> kKindsNotYetClean = {
-    {ITEM_ARTISTIC_TEXT, "a size edit refuses 3"},
     {ITEM_GALLERY, "the dialog did not open on a new gallery"},
-    {ITEM_SYMBOL, "a size edit refuses 3"},
 };
 
 // The kinds Item/Properties knows, by type code.
