@@ -345,7 +345,9 @@ std::vector<Trip> Trips()
 // Kinds whose round trip on a new item does not hold yet, with what the run showed; each
 // needs a look of its own (a real fault, or a fixture the dialog needs) before it joins.
 const std::map<int, const char*> kKindsNotYetClean = {
-    {ITEM_GALLERY, "the dialog did not open on a new gallery"},
+    // it opens, but is a picture list and push buttons (add, remove, move, sub-dialogs):
+    // no control here takes a value to set and read back
+    {ITEM_GALLERY, "no control of the dialog takes a value"},
 };
 
 // The kinds Item/Properties knows, by type code.
