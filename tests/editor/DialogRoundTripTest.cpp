@@ -9,10 +9,13 @@
 #include "controls/ColorControl.h"
 #include "dialogs/FontDialogs.h"
 #include "dialogs/TableDialogs.h"
+#include "document/EditScope.h"
 #include "framework/core/MessageBox.h"
 #include "model/ItemLink.h"
 #include "model/SiteObject.h"
 #include "model/TextStyle.h"
+#include "model/items/ImageItem.h"
+#include "model/items/PayPalItem.h"
 #include "model/items/TableItem.h"
 #include "editor/commands/ItemProperties.h"
 #include "resources/CommandIds.h"
@@ -65,8 +68,8 @@ QString OtherText(const QString& text)
     const double d = text.toDouble(&real);
     if (text.isEmpty())
         return QStringLiteral("3");
-    if (whole)
-        return QString::number(n == 3 ? 4 : 3);
+    if (whole) // a size of 24 goes to 25, not below a range it keeps to
+        return QString::number(n > 3 ? n + 1 : n == 3 ? 4 : 3);
     if (real)
         return QString::number(d + 1.0);
     return text + QStringLiteral("Qz");
@@ -107,7 +110,12 @@ std::string Change(QWidget* w)
         }
         if (combo->count() < 2)
             return {};
-        const int next = (combo->currentIndex() + 1) % combo->count();
+        int next = (combo->currentIndex() + 1) % combo->count();
+        // a blank entry is "none chosen" (a preset list that shows no preset), which no
+        // user picks as a value: the entry after it is the change
+        const int after = (next + 1) % combo->count();
+        if (combo->itemText(next).isEmpty() && after != combo->currentIndex())
+            next = after;
         combo->setCurrentIndex(next);
         emit combo->activated(next);
         return "list";
@@ -259,7 +267,15 @@ struct CommandOnItem : Opening {
         item = canvas.Add(type, 40, 60, 200, 120);
         if (prepare)
             prepare(*item);
+        // Read back through an undo snapshot once, as Cancel reads it: kinds that size
+        // themselves (form fields, shapes, buttons, pictures drawn from their settings)
+        // take here the size a record read back lays out to, not the fixture's made-up
+        // one, so that only the dialog's doing shows in the comparison.
         canvas.LayOut();
+        {
+            CEditScope readBack(canvas.doc, canvas.page, canvas.page, item, "read back");
+            readBack.Cancel();
+        }
         item->m_bSelected = 1;
     }
     void Open() override { ExecuteCommand(&canvas.view(), command); }
@@ -329,18 +345,9 @@ std::vector<Trip> Trips()
 // Kinds whose round trip on a new item does not hold yet, with what the run showed; each
 // needs a look of its own (a real fault, or a fixture the dialog needs) before it joins.
 const std::map<int, const char*> kKindsNotYetClean = {
-    {ITEM_INPUT_FIELD, "Cancel changes the record"},
-    {ITEM_LIST_CONTROL, "Cancel changes the record"},
-    {ITEM_ARTISTIC_TEXT, "Cancel changes the record; a size edit refuses 3"},
-    {ITEM_PREFORMATTED_TEXT, "Cancel changes the record"},
-    {ITEM_IMAGE, "a new image has no file name, so OK is refused"},
-    {ITEM_GIF, "a new image has no file name, so OK is refused"},
-    {ITEM_IMAGE_BUTTON, "Cancel changes the record"},
-    {ITEM_SHAPE, "Cancel changes the record"},
-    {ITEM_GALLERY, "the dialog did not open on a new gallery"},
-    {ITEM_PAYPAL, "a new button has no PayPal address, so OK is refused; Cancel changes the record"},
-    {ITEM_DATE_PICKER, "Cancel changes the record"},
-    {ITEM_SYMBOL, "Cancel changes the record; a size edit refuses 3"},
+    // it opens, but is a picture list and push buttons (add, remove, move, sub-dialogs):
+    // no control here takes a value to set and read back
+    {ITEM_GALLERY, "no control of the dialog takes a value"},
 };
 
 // The kinds Item/Properties knows, by type code.
@@ -386,6 +393,19 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
                         return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
                             if (item.m_strText.IsEmpty())
                                 item.m_strText = "Some words";
+                            // what OK asks of the kind before it takes anything: a picture
+                            // its file name, a PayPal button the address it pays to
+                            if (auto* image = dynamic_cast<CImageItem*>(&item);
+                                image && (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)) {
+                                image->m_strBaseName = "picture";
+                                // and a picture, which Export as JPEG turns into a JPEG
+                                image->m_picture.Create(item.m_nWidth, item.m_nHeight);
+                                image->m_nRenderWidth = item.m_nWidth;
+                                image->m_nRenderHeight = item.m_nHeight;
+                                image->Render(0);
+                            }
+                            if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
+                                paypal->m_strBusiness = "shop@example.com";
                         });
                     }});
 }
