@@ -198,8 +198,9 @@ TEST_P(AccessibleSites, NoPageHasSeriousViolationsOrOverlappingTexts)
             "  const y = Math.min(a.r.bottom, b.r.bottom) - Math.max(a.r.top, b.r.top);"
             "  if (x > 2 && y > 2) out.push(a.e.textContent.trim().slice(0, 30) + ' / ' + b.e.textContent.trim().slice(0, 30)); }"
             " return out.join('\\n'); })()")).toString();
-        if (laidOut)
+        if (laidOut) {
             EXPECT_EQ(overlaps.toStdString(), "");
+        }
         ++checked;
     }
     EXPECT_GE(checked, 4);
