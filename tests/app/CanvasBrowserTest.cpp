@@ -226,7 +226,15 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             "return JSON.stringify(out);})(%1)")
                                    .arg(QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Compact)));
         const QJsonObject boxes = QJsonDocument::fromJson(browsertest::RunScript(*browser.page(), script).toString().toUtf8()).object();
-        const QImage shot = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // The resized view paints what it newly shows in later frames; on a loaded machine
+        // 400 ms may not be enough, so the picture is taken once two grabs agree.
+        QImage shot = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        browsertest::WaitFor([&] {
+            const QImage again = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const bool same = again == shot;
+            shot = again;
+            return same;
+        }, 10000, 150);
 
         Outcome o{pageName, 0, canvas, shot};
         for (const Entry& e : entries) {

@@ -348,6 +348,12 @@ TEST(UploadDialog, ServerFailuresAreReportedAndALaterUploadFinishes)
         QTemporaryDir again;
         CPublishContext next;
         ASSERT_TRUE(GenerateForUpload(site.doc, next, false, again));
+        // The sample site keeps PHP items on pages that do not run PHP: generation says so,
+        // once, before the upload; the upload itself has nothing more to say.
+        ASSERT_EQ(messages.list.size(), 1u);
+        EXPECT_TRUE(messages.list[0].text.Find("is not published: the page's extension does not run PHP") >= 0)
+            << messages.list[0].text.GetString();
+        messages.list.clear();
         EXPECT_EQ(next.GetFileCount(), queued);
         ASSERT_TRUE(UploadFiles(site.doc, next, TRUE));
         EXPECT_TRUE(messages.list.empty());
