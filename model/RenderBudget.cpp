@@ -13,6 +13,8 @@ namespace render_budget {
 
 namespace {
 std::atomic<bool> g_clamped{false};
+// Bumped by Reset: a message still queued from before it is not shown after it.
+std::atomic<unsigned> g_round{0};
 }
 
 std::int64_t ShadowKernelTaps(int radius)
@@ -147,7 +149,13 @@ void NoteClamped()
     if (g_clamped.exchange(true))
         return;
     if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [] { AfxMessageBox(ClampedMessage(), MB_OK | MB_ICONINFORMATION); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app,
+            [round = g_round.load()] {
+                if (round == g_round.load())
+                    AfxMessageBox(ClampedMessage(), MB_OK | MB_ICONINFORMATION);
+            },
+            Qt::QueuedConnection);
     else
         AfxMessageBox(ClampedMessage(), MB_OK | MB_ICONINFORMATION);
 }
@@ -159,6 +167,7 @@ bool WasClamped()
 
 void Reset()
 {
+    ++g_round;
     g_clamped = false;
 }
 
