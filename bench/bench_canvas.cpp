@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QtGui/QGuiApplication>
+
 #include <QtGui/QImage>
 
 #include <memory>
@@ -103,15 +103,3 @@ void BM_CanvasRepaint(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CanvasRepaint)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // text is measured and drawn as the designer does
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
