@@ -30,9 +30,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +179,26 @@ const DigestRow kDigests[] = {
 };
 // clang-format on
 
+QString SourceFolder();
+
+// The saved project keeps the path its main picture was loaded from, so the wizard's
+// folder is reached through a link of the same name in every checkout and build folder.
+// Made under a private name and renamed over the link, so two runs at once never see it
+// missing.
+QString WizardFolderAtAFixedPath()
+{
+    namespace fs = std::filesystem;
+    const fs::path link = "/tmp/tessel-output-digests-wizard";
+    const fs::path fresh = link.string() + "." + std::to_string(::getpid());
+    std::error_code error;
+    fs::remove(fresh, error);
+    fs::create_directory_symlink((SourceFolder() + QStringLiteral("/data/wizard")).toStdString(), fresh, error);
+    EXPECT_FALSE(error) << error.message();
+    fs::rename(fresh, link, error);
+    EXPECT_FALSE(error) << error.message();
+    return QString::fromStdString(link.string()) + QStringLiteral("/");
+}
+
 QString SourceFolder()
 {
     const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
@@ -271,7 +293,7 @@ DigestMap CurrentDigests(const QString& work)
         "wizard-default",
         [](CKJDoc& doc) {
             CWizardState state;
-            state.wizardFolder = CString::FromQString(SourceFolder() + QStringLiteral("/data/wizard/"));
+            state.wizardFolder = CString::FromQString(WizardFolderAtAFixedPath());
             doc.ResetToNewSite();
             doc.FreeDocumentContent();
             doc.BuildThemeWebsite(state);

@@ -5,12 +5,17 @@
 //  - fails a case that leaves the C locale, Qt's default locale, TZ or LOCPATH changed
 //    (and puts them back, so later cases are not affected);
 //  - fails a skipped case when TESSEL_FAIL_ON_SKIP is set (tools/test.sh sets it), unless
-//    the case is on the list in AllowedSkips.h.
+//    the case is on the list in AllowedSkips.h;
+//  - puts the program's profile (its settings files) back as it was before each case, so
+//    the defaults and last values one case saves never meet a later case.
 #include "support/AllowedSkips.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDir>
 #include <QtCore/QLocale>
+#include <QtCore/QMap>
+#include <QtCore/QSettings>
+#include <QtCore/QVariant>
 
 #include <gtest/gtest.h>
 
@@ -169,10 +174,49 @@ bool FailOnSkip()
     return v && *v && std::strcmp(v, "0") != 0;
 }
 
+// Every settings file of the programs' organisation, by path, with its values. Read and
+// written through QSettings, so the copy Qt keeps of each file in the process is updated
+// as well.
+using Profile = QMap<QString, QMap<QString, QVariant>>;
+
+Profile ProfileNow()
+{
+    Profile profile;
+    const QDir folder(QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Varnelo"));
+    for (const QString& name : folder.entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+        QSettings s(folder.filePath(name), QSettings::IniFormat);
+        QMap<QString, QVariant>& values = profile[folder.filePath(name)];
+        for (const QString& key : s.allKeys())
+            values.insert(key, s.value(key));
+    }
+    return profile;
+}
+
+void RestoreProfile(const Profile& before, const Profile& after)
+{
+    QStringList paths = before.keys() + after.keys();
+    paths.removeDuplicates();
+    for (const QString& path : paths) {
+        const QMap<QString, QVariant> values = before.value(path);
+        if (values == after.value(path))
+            continue;
+        QSettings s(path, QSettings::IniFormat);
+        s.clear();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            s.setValue(it.key(), it.value());
+        s.sync();
+    }
+}
+
 class Guard : public ::testing::EmptyTestEventListener {
     Environment m_before;
+    Profile m_profile;
 
-    void OnTestStart(const ::testing::TestInfo&) override { m_before = Environment::Now(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        m_before = Environment::Now();
+        m_profile = ProfileNow();
+    }
 
     // Called while the case is still the current one: a failure added here is its own.
     void OnTestEnd(const ::testing::TestInfo& info) override
@@ -182,6 +226,7 @@ class Guard : public ::testing::EmptyTestEventListener {
         // goes with the case's files, and every program started later (tools, the test
         // itself) would fail in a removed folder.
         QDir::setCurrent(QString::fromStdString(m_before.folder));
+        RestoreProfile(m_profile, ProfileNow());
         const Environment after = Environment::Now();
         const std::string changed = after.Differences(m_before);
         if (!changed.empty()) {
