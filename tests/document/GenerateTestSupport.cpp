@@ -313,17 +313,24 @@ void BuildLaidOutSite(CKJDoc& doc)
     AddLink(contact, u"Elsewhere", 0, "https://example.com/elsewhere");
     // menus and categories of the home page lead to the file, those of the flowing page
     // to a page; both to the home page and outside
+    // the new document's sample texts make way: the home page holds the item kinds alone
+    home->DeleteAllChildren();
     AddEveryItemType(doc, *home, fileId);
     AddEveryItemType(doc, *flowing, contact->m_nSerial);
+    for (CPage* page : {flowing, contact})
+        for (const auto& child : page->GetChildren())
+            child->m_bPositioned = 0;
     SettleFixture(doc);
-    // the home page's items placed one below another, each by the room it takes
+    // the home page's items placed one below another, each by the room it takes (a box
+    // sized by its content is measured by the browser, not here: it gets a line's room
+    // at least)
     int y = 10;
     for (const auto& child : home->GetChildren()) {
         child->m_bPositioned = 1;
         child->m_nX = 10;
         child->m_nY = y;
         child->RecalcLayout();
-        y += child->m_nHeight + 20;
+        y += std::max(child->m_nHeight, 60) + 20;
     }
     home->m_nHeight = std::max(home->m_nHeight, y);
     doctest::SettleLayout(doc);

@@ -31,7 +31,7 @@ CPage* AddNamedPage(CKJDoc& doc, const char* baseName, const char* extension, CF
 void BuildSampleSite(CKJDoc& doc, bool everyItemInBands = true);
 
 // Every item type laid out as a user leaves it, nothing drawn over anything else: the
-// home page holds one item of each type placed one below the other, the page "flowing" in
+// home page holds one item of each type (and nothing else) placed one below the other, the page "flowing" in
 // folder "shop" the same types in the page's flow, a page "contact" and a stored file
 // their menus and categories lead to, with links to outside addresses.
 void BuildLaidOutSite(CKJDoc& doc);
