@@ -150,6 +150,14 @@ CString AccessibleName(const CItem& item)
     return item.m_strName;
 }
 
+CString PictureName(const CItem& item)
+{
+    CString name = AccessibleName(item);
+    if (name.IsEmpty())
+        name.Format("i%d", item.m_nSerial % 1000);
+    return name;
+}
+
 CString FrameTitle(const CItem& item, const char* kind)
 {
     CString title = item.m_strTitle.GetUtf8();

@@ -23,14 +23,13 @@ CString OutputFileHref(const CFolder* pageFolder, const CFolder* fileFolder, con
 // items of bands and masters at the site root (the item keeps that folder as parent).
 CString ItemFileHref(const CItem& item, const CPageOutput& out, const char* fileName);
 
-// The <audio> or <video> element of a streamed media file: the item's style (with its
-// box size) and class, the address as typed, the player's controls when asked and
-// autoplay. Browsers play these without a plug-in, and the markup stays valid HTML5
-// when no address is set yet.
 // The name a screen reader announces for an item with no text of its own (a picture, a
 // picture link, a frame, a form control): its text, else its title, else its link's
 // title, else its item name. UTF-8, not escaped.
 CString AccessibleName(const CItem& item);
+// The text of a picture that is announced on its own (a picture link, a rollover, a
+// picture button): its accessible name, else a made-up one from its serial, never empty.
+CString PictureName(const CItem& item);
 
 // The title of a frame (iframe) an item writes: its title, else its item name, else
 // what the frame shows (kind). UTF-8, not escaped.
@@ -40,5 +39,9 @@ CString FrameTitle(const CItem& item, const char* kind);
 // that takes its room as the canvas gives it (a positioned one is placed absolutely).
 CString FlowingFrameStyle(const CItem& item);
 
+// The <audio> or <video> element of a streamed media file: the item's style (with its
+// box size) and class, the address as typed, the player's controls when asked and
+// autoplay. Browsers play these without a plug-in, and the markup stays valid HTML5
+// when no address is set yet.
 void WriteStreamMedia(CItem& item, CPageOutput& out, const char* element, const CString& address, bool autoplay,
     bool controls);

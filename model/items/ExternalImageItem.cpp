@@ -90,8 +90,9 @@ void CExternalImageItem::WriteHtml(CPageOutput& out)
         out.AppendAttribute("id", GetHtmlId());
     if (!m_strClass.IsEmpty())
         out.AppendAttribute("class", m_strClass);
-    // alt is required; an empty one marks a picture without text.
-    out.AppendAttribute("alt", m_strText.GetUtf8());
+    // alt is required; an empty one marks a picture without text, but a linked picture
+    // is all its link shows and names it.
+    out.AppendAttribute("alt", href.Find(" href=") >= 0 ? PictureName(*this) : m_strText.GetUtf8());
     CString style;
     if (m_nWidthStyle == 2)
         style.AppendFormat("width:%dpx;", m_nWidth);

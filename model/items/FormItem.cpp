@@ -176,7 +176,11 @@ void CFormItem::WriteHtml(CPageOutput& out)
     if (m_link.m_nKind > 0) {
         // A mailer's name is known from the run alone, so the project keeps its address.
         // an address as typed, percent-encoded where it could not stand ("thanks page.php")
-        out.AppendAttribute("action", UrlEscapeUnsafe(m_link.m_nKind == kSendByMail && SendsMail() ? GetMailerName(out.m_nMode) : m_link.m_strUrl));
+        const CString action = m_link.m_nKind == kSendByMail && SendsMail() ? GetMailerName(out.m_nMode) : m_link.m_strUrl;
+        // without an address (a mailer that cannot be made, reported by the run) the form
+        // stays on its page: an empty action is no valid address
+        if (!action.IsEmpty())
+            out.AppendAttribute("action", UrlEscapeUnsafe(action));
         if (m_link.m_bNewWindow)
             out.Append(" target=\"_blank\"");
     }

@@ -78,8 +78,15 @@ void CImageCloneItem::WriteHtml(CPageOutput& out)
         out.Append("<a").Append(href).Append(">");
     out.Append("<img");
     WriteIdClassTitle(out);
-    // alt is required; an empty one marks a picture without text.
-    out.AppendAttribute("alt", m_strText.GetUtf8());
+    // alt is required; an empty one marks a picture without text, but a linked picture
+    // is all its link shows and names it.
+    CString alt = m_strText.GetUtf8();
+    if (href.Find(" href=") >= 0) {
+        alt = AccessibleName(*this);
+        if (alt.IsEmpty())
+            alt = PictureName(*m_pSource); // a copy shows what its source shows
+    }
+    out.AppendAttribute("alt", alt);
     const CString style = GetStyle();
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);

@@ -390,18 +390,6 @@ CString CImageItemBase::GetStyle()
     return s;
 }
 
-namespace {
-
-CString ImageAlt(const CItem& item)
-{
-    CString alt = AccessibleName(item);
-    if (alt.IsEmpty())
-        alt.Format("i%d", item.m_nSerial % 1000);
-    return alt;
-}
-
-} // namespace
-
 void CImageItemBase::WriteRolloverCss(CPageOutput& out)
 {
     // The generated id stands in for a missing name; the project keeps its own.
@@ -423,7 +411,7 @@ void CImageItemBase::WriteRolloverCss(CPageOutput& out)
     // without a link it is named as the picture it shows
     if (!link)
         out.AppendAttribute("role", CString("img"));
-    out.Append(" aria-label=\"" + HtmlEscape(ImageAlt(*this), true) + "\"");
+    out.Append(" aria-label=\"" + HtmlEscape(PictureName(*this), true) + "\"");
     WriteEventAttributes(out);
     out.Append(link ? "></a>" : "></span>");
 }
@@ -444,7 +432,7 @@ void CImageItemBase::WriteHtml(CPageOutput& out)
                 out.Append("<a").Append(href).Append(">");
             out.Append("<img");
             WriteIdClassTitle(out);
-            out.AppendAttribute("alt", ImageAlt(*this));
+            out.AppendAttribute("alt", PictureName(*this));
             if (!style.IsEmpty())
                 out.AppendAttribute("style", style);
             WriteEventAttributes(out);
@@ -456,7 +444,7 @@ void CImageItemBase::WriteHtml(CPageOutput& out)
             out.Append("<input");
             out.AppendAttribute("type", CString("image"));
             WriteIdClassTitle(out);
-            out.AppendAttribute("alt", ImageAlt(*this));
+            out.AppendAttribute("alt", PictureName(*this));
             if (!style.IsEmpty())
                 out.AppendAttribute("style", style);
             WriteEventAttributes(out);

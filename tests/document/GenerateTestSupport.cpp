@@ -29,6 +29,8 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QUrl>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -225,6 +227,22 @@ void GivePicturesToImages(CKJDoc& doc)
     }
 }
 
+namespace {
+
+// As a loaded project stands: pictures for the image items, pages tied to their bands and
+// masters, links resolved, widths applied, every text laid out.
+void SettleFixture(CKJDoc& doc)
+{
+    GivePicturesToImages(doc);
+    for (auto& page : doc.m_pages)
+        doc.FixupPageAfterLoad(page.get());
+    doc.UpdateItemLinks();
+    doc.ApplyPageWidth();
+    doctest::SettleLayout(doc);
+}
+
+} // namespace
+
 void BuildSampleSite(CKJDoc& doc, bool everyItemInBands)
 {
     doctest::BuildRichProject(doc); // every item type, folders docs/more, a master, a texture, a stored file
@@ -275,11 +293,46 @@ void BuildSampleSite(CKJDoc& doc, bool everyItemInBands)
         AddEveryItemType(doc, *doc.m_masters.front(), priceId);
         AddEveryItemType(doc, *offer, priceId);
     }
-    GivePicturesToImages(doc);
-    for (auto& page : doc.m_pages)
-        doc.FixupPageAfterLoad(page.get());
-    doc.UpdateItemLinks();
-    doc.ApplyPageWidth();
+    SettleFixture(doc);
+}
+
+void BuildLaidOutSite(CKJDoc& doc)
+{
+    doc.OnNewDocument();
+    doc.m_globalTitle = CWString(u"Laid Out Site");
+    auto file = std::make_unique<CFileRecord>();
+    file->m_strBaseName = "price";
+    file->m_strExtension = ".pdf";
+    file->m_blob.Assign("%PDF-1.4", 8);
+    const int fileId = file->m_nSerial;
+    doc.m_fileRecords.push_back(std::move(file));
+    CPage* home = doc.m_pages.front().get();
+    CPage* flowing = AddNamedPage(doc, "flowing", ".html", AddFolder(doc, "shop", nullptr));
+    CPage* contact = AddNamedPage(doc, "contact", ".html", nullptr);
+    AddLink(contact, u"Back home", home->m_nSerial);
+    AddLink(contact, u"Elsewhere", 0, "https://example.com/elsewhere");
+    // menus and categories of the home page lead to the file, those of the flowing page
+    // to a page; both to the home page and outside
+    // the new document's sample texts make way: the home page holds the item kinds alone
+    home->DeleteAllChildren();
+    AddEveryItemType(doc, *home, fileId);
+    AddEveryItemType(doc, *flowing, contact->m_nSerial);
+    for (CPage* page : {flowing, contact})
+        for (const auto& child : page->GetChildren())
+            child->m_bPositioned = 0;
+    SettleFixture(doc);
+    // the home page's items placed one below another, each by the room it takes (a box
+    // sized by its content is measured by the browser, not here: it gets a line's room
+    // at least)
+    int y = 10;
+    for (const auto& child : home->GetChildren()) {
+        child->m_bPositioned = 1;
+        child->m_nX = 10;
+        child->m_nY = y;
+        child->RecalcLayout();
+        y += std::max(child->m_nHeight, 60) + 20;
+    }
+    home->m_nHeight = std::max(home->m_nHeight, y);
     doctest::SettleLayout(doc);
 }
 
@@ -533,11 +586,12 @@ QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const
     static const QRegularExpression tag("<(?:a|area)\\b[^>]*>", QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression href("\\shref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))", QRegularExpression::CaseInsensitiveOption);
     for (auto m = tag.globalMatch(text); m.hasNext();) {
-        const QString t = m.next().captured(0);
+        const auto found = m.next();
+        const QString t = found.captured(0);
         const auto h = href.match(t);
-        // an anchor without an address is no link (a jump target, a link left unset); a map
-        // area without one is never written
-        if (!h.hasMatch() && !t.startsWith("<area", Qt::CaseInsensitive))
+        // an anchor without an address is a jump target, empty; one that shows something
+        // looks like a link and leads nowhere, and a map area without one is never written
+        if (!h.hasMatch() && !t.startsWith("<area", Qt::CaseInsensitive) && text.mid(found.capturedEnd(), 4) == "</a>")
             continue;
         const QString address = h.hasMatch() ? h.captured(1) + h.captured(2) + h.captured(3) : QString();
         if (address.trimmed().isEmpty()) {

@@ -30,6 +30,12 @@ CPage* AddNamedPage(CKJDoc& doc, const char* baseName, const char* extension, CF
 // every item type as well (AddEveryItemType).
 void BuildSampleSite(CKJDoc& doc, bool everyItemInBands = true);
 
+// Every item type laid out as a user leaves it, nothing drawn over anything else: the
+// home page holds one item of each type (and nothing else) placed one below the other, the page "flowing" in
+// folder "shop" the same types in the page's flow, a page "contact" and a stored file
+// their menus and categories lead to, with links to outside addresses.
+void BuildLaidOutSite(CKJDoc& doc);
+
 // The Website Wizard's pictures in the source tree, ending in "/".
 CString WizardFolder();
 // The site the Website Wizard makes with its default choices, every subpage and the
@@ -59,10 +65,11 @@ QStringList CssSyntaxErrors(const QByteArray& css);
 // "#", the site root "/") are left out.
 QStringList LocalReferences(const QByteArray& text, bool css);
 
-// The links (<a href>) and image-map areas (<area>) of a page that lead nowhere: an area
-// without an address, an empty address, or a local one that names no file of the site (a
-// folder counts when it holds an index page); an anchor without href is no link. Outside addresses (a scheme, "//") and fragments
-// count as leading somewhere. Each line names the tag as written.
+// The links (<a>) and image-map areas (<area>) of a page that lead nowhere: one without
+// an address (but for an empty anchor, a jump target), an empty address, or a local one
+// that names no file of the site (a folder counts when it holds an index page). Outside
+// addresses (a scheme, "//") and fragments count as leading somewhere. Each line names the
+// tag as written.
 QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const QString& root);
 // The dead anchors of every page (.html, .php) under root, each line prefixed with the page.
 QStringList DeadAnchorsOfSite(const QString& root);

@@ -1,5 +1,6 @@
-// What a visitor of a generated site meets: every kind of link holder leads to its page,
-// and the corners a project can reach (zero-sized fields, half-drawn map areas, line
+// What a visitor of a generated site meets: every kind of link holder leads to its page
+// under a name a screen reader can announce, a site of every item kind laid out is valid
+// and links only to what exists, and the corners a project can reach (zero-sized fields, half-drawn map areas, line
 // breaks in one-line values, PHP on pages that do not run it, forms that cannot mail,
 // links to pages deleted since) give valid pages and a word to the user, never raw code
 // or a dead link.
@@ -9,11 +10,15 @@
 
 #include "document/Generate.h"
 #include "document/KJDoc.h"
+#include "model/GroupItem.h"
 #include "model/Page.h"
 #include "model/PublishContext.h"
 #include "model/TextRuns.h"
 #include "model/items/CategoriesItem.h"
+#include "model/items/ExternalImageItem.h"
 #include "model/items/FormItem.h"
+#include "model/items/HeadingItem.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/items/ImageButtonItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/InputFieldItem.h"
@@ -21,17 +26,20 @@
 #include "model/items/MenuItem.h"
 #include "model/items/ParagraphItem.h"
 #include "model/items/PhpItem.h"
+#include "model/items/TextAreaItem.h"
 #include "model/items/TextItem.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace gentest;
@@ -59,6 +67,27 @@ std::unique_ptr<CMenuEntry> Entry(const char16_t* caption, int number)
     return e;
 }
 
+// The anchors of a page a screen reader has nothing to announce for: no text inside, no
+// picture inside with an alternative text, no aria-label or title of their own.
+QStringList NamelessAnchors(const QByteArray& page)
+{
+    static const QRegularExpression anchor("<a\\b([^>]*)>(.*?)</a>", QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression named("\\s(?:aria-label|title)=\"[^\"]*\\S[^\"]*\"");
+    static const QRegularExpression altText("<img\\b[^>]*\\salt=\"[^\"]*\\S[^\"]*\"");
+    static const QRegularExpression tags("<[^>]*>");
+    QStringList out;
+    for (auto m = anchor.globalMatch(QString::fromUtf8(page)); m.hasNext();) {
+        const auto match = m.next();
+        if (!match.captured(1).contains(" href="))
+            continue;
+        const QString inside = match.captured(2);
+        const bool hasText = !QString(inside).remove(tags).remove("&nbsp;").trimmed().isEmpty();
+        if (!hasText && !named.match(match.captured(1)).hasMatch() && !altText.match(inside).hasMatch())
+            out << match.captured(0);
+    }
+    return out;
+}
+
 // A tiny site: the new document's home page, a page "source" the case fills and a page
 // "target" (in folder "shop" when asked) its links lead to, generated for export.
 struct TinySite {
@@ -84,6 +113,11 @@ struct TinySite {
         EXPECT_EQ(GenerateWebsite(doc, *context, &error), 1) << error.GetString();
         return Read(source->m_strExtra1.ToQString());
     }
+    // The links of the source page that lead nowhere, one a line.
+    std::string DeadLinks(const QByteArray& page) const
+    {
+        return DeadAnchors(page, QFileInfo(source->m_strExtra1.ToQString()).absolutePath(), Root()).join('\n').toStdString();
+    }
     QString Warnings() const
     {
         QStringList lines;
@@ -95,26 +129,23 @@ struct TinySite {
 
 // ---------------------------------------------------------------- every link holder
 
+// An item of a kind that shows its text, linked as a whole.
+template <class Item> void AddTextHolder(CPage& page, int target)
+{
+    auto* item = new Item();
+    item->m_strText = CWString(u"Go");
+    item->m_link.SetPageLink(target);
+    page.AddChild(item);
+}
+
 struct Holder {
     const char* name;
     std::function<void(CPage& page, int target)> add;
 };
 
 const Holder kHolders[] = {
-    {"link item",
-     [](CPage& page, int target) {
-         auto* link = new CLinkItem();
-         link->m_strText = CWString(u"Go");
-         link->m_link.SetPageLink(target);
-         page.AddChild(link);
-     }},
-    {"text item",
-     [](CPage& page, int target) {
-         auto* text = new CTextItem();
-         text->m_strText = CWString(u"Go");
-         text->m_link.SetPageLink(target);
-         page.AddChild(text);
-     }},
+    {"link item", AddTextHolder<CLinkItem>},
+    {"text item", AddTextHolder<CTextItem>},
     {"picture",
      [](CPage& page, int target) {
          CImageItem* image = NewPicture();
@@ -172,6 +203,41 @@ const Holder kHolders[] = {
          paragraph->m_links[3] = std::move(link);
          page.AddChild(paragraph);
      }},
+    {"heading", AddTextHolder<CHeadingItem>},
+    {"linked block",
+     [](CPage& page, int target) {
+         auto* block = new CGroupItem();
+         block->m_strName = "Go";
+         block->m_nWidth = 40;
+         block->m_nHeight = 20;
+         block->m_link.SetPageLink(target);
+         page.AddChild(block);
+     }},
+    {"rollover picture",
+     [](CPage& page, int target) {
+         CImageItem* image = NewPicture();
+         image->m_crOverShift = 0x00808080u;
+         image->m_link.SetPageLink(target);
+         page.AddChild(image);
+     }},
+    {"picture from an address",
+     [](CPage& page, int target) {
+         auto* image = new CExternalImageItem();
+         image->m_strName = "Go";
+         image->m_strThirdName = "https://example.com/go.png";
+         image->m_link.SetPageLink(target);
+         page.AddChild(image);
+     }},
+    {"picture clone",
+     [](CPage& page, int target) {
+         CImageItem* image = NewPicture();
+         page.AddChild(image);
+         auto* clone = new CImageCloneItem();
+         clone->m_nSourceId = image->m_nSerial;
+         clone->m_pSource = image;
+         clone->m_link.SetPageLink(target);
+         page.AddChild(clone);
+     }},
     {"image button",
      [](CPage& page, int target) {
          auto* button = new CImageButtonItem();
@@ -196,7 +262,9 @@ TEST(LinkHolders, EveryHolderLeadsToItsPage)
             ASSERT_FALSE(page.isEmpty());
             const QByteArray expected = inFolder ? "href=\"shop/target.html\"" : "href=\"target.html\"";
             EXPECT_TRUE(page.contains(expected)) << page.constData();
-            EXPECT_EQ(DeadAnchors(page, QFileInfo(site.source->m_strExtra1.ToQString()).absolutePath(), site.Root()), QStringList());
+            EXPECT_EQ(site.DeadLinks(page), "");
+            // the link is announced by a name, whatever it shows
+            EXPECT_EQ(NamelessAnchors(page).join('\n').toStdString(), "");
             EXPECT_EQ(site.Warnings(), QString());
         }
     }
@@ -238,13 +306,53 @@ TEST(LinkHolders, LinkToADeletedPageIsReportedAndLeadsNowhere)
     EXPECT_TRUE(site.Warnings().contains("\"Gone link\"")) << site.Warnings().toStdString();
 }
 
+// ---------------------------------------------------------------- every item kind, laid out
+
+TEST(LaidOutSite, EveryLinkLeadsSomewhereAndEveryPageIsValid)
+{
+    // every item kind placed on one page and flowing on another, menus and categories
+    // leading to pages, a file and outside
+    CKJDoc doc;
+    BuildLaidOutSite(doc);
+    QTemporaryDir dir;
+    const std::map<QString, QByteArray> files = GenerateSiteFiles(doc, dir.filePath("site"));
+    QList<QByteArray> documents;
+    QStringList documentNames;
+    for (const auto& [name, bytes] : files)
+        if (name.endsWith(".css")) {
+            for (const QString& family : FontFamilies(bytes))
+                EXPECT_TRUE(EndsWithGenericFamily(family)) << name.toStdString() << ": " << family.toStdString();
+        }
+    for (const auto& p : doc.m_pages) {
+        const QString name = QDir(dir.filePath("site")).relativeFilePath(p->m_strExtra1.ToQString());
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray bytes = files.at(name);
+        // PHP blocks run on the server; the checker reads the HTML around them
+        documentNames << QStringLiteral("%1.html = %2").arg(documents.size()).arg(name);
+        documents << QString::fromUtf8(bytes).remove(QRegularExpression("<\\?php.*?\\?>", QRegularExpression::DotMatchesEverythingOption)).toUtf8();
+        EXPECT_TRUE(bytes.contains("<html lang=\"en\">"));
+        for (const QString& family : FontFamilies(bytes))
+            EXPECT_TRUE(EndsWithGenericFamily(family)) << family.toStdString();
+        EXPECT_EQ(NamelessAnchors(bytes).join('\n').toStdString(), "");
+    }
+    EXPECT_EQ(documents.size(), 3);
+    EXPECT_EQ(DeadAnchorsOfSite(dir.filePath("site")).join('\n').toStdString(), "");
+    EXPECT_EQ(testsupport::VnuErrors(documents).toStdString(), "") << documentNames.join('\n').toStdString();
+    // the menus and categories lead to the page, the file and outside
+    const QByteArray flowing = files.at("shop/flowing.html");
+    EXPECT_TRUE(flowing.contains("href=\"../contact.html\"")) << flowing.constData();
+    const QByteArray home = files.at("index.php");
+    EXPECT_TRUE(home.contains("href=\"price.pdf\"")) << home.constData();
+    EXPECT_TRUE(home.contains("href=\"https://example.org/drop\""));
+}
+
 // ---------------------------------------------------------------- corners
 
-TEST(PublishedCorners, ZeroWidthFieldWithBorderHasNoNegativeSize)
+// A field made 0 pixels wide and high with a border on every side.
+template <class Field> void AddNarrowField(TinySite& site, const char* name)
 {
-    TinySite site;
-    auto* field = new CInputFieldItem();
-    field->m_strName = "narrow";
+    auto* field = new Field();
+    field->m_strName = name;
     field->m_nWidth = 0;
     field->m_nWidthMode = 0;
     field->m_nHeight = 0;
@@ -255,133 +363,163 @@ TEST(PublishedCorners, ZeroWidthFieldWithBorderHasNoNegativeSize)
     }
     field->RecalcLayout();
     site.source->AddChild(field);
-    const QByteArray page = site.Generate();
-    ASSERT_TRUE(page.contains("name=\"narrow\"")) << page.constData();
-    EXPECT_FALSE(page.contains("width:-") || page.contains("height:-")) << page.constData();
-    EXPECT_EQ(testsupport::VnuErrors({page}).toStdString(), "");
 }
 
-TEST(PublishedCorners, MapAreasThatLeadNowhereOrEncloseNothingAreLeftOut)
+struct MapArea {
+    int kind;
+    std::vector<CPoint> points;
+    bool linked;
+};
+
+void AddMap(TinySite& site, const std::vector<MapArea>& areas)
 {
-    TinySite site;
     CImageItem* image = NewPicture();
     image->m_strText = CWString(u"Floor plan");
-    struct Row {
-        int kind;
-        std::vector<CPoint> points;
-        bool linked;
-        bool written;
-    } rows[] = {
-        {CImageMapArea::Polygon, {CPoint(1, 2), CPoint(3, 4)}, true, false},
-        {CImageMapArea::Polygon, {CPoint(1, 2)}, true, false},
-        {CImageMapArea::Polygon, {}, true, false},
-        {CImageMapArea::Rect, {}, false, false},
-        {CImageMapArea::Polygon, {CPoint(0, 0), CPoint(10, 0), CPoint(0, 10)}, true, true},
-        {CImageMapArea::Rect, {}, true, true},
-    };
-    for (const Row& r : rows) {
+    for (const MapArea& a : areas) {
         auto area = std::make_unique<CImageMapArea>();
-        area->m_nKind = r.kind;
-        area->m_points = r.points;
+        area->m_nKind = a.kind;
+        area->m_points = a.points;
         area->m_rect = CRect(0, 0, 10, 10);
-        if (r.linked)
+        if (a.linked)
             area->m_link.SetPageLink(site.target->m_nSerial);
         image->m_areas.push_back(std::move(area));
     }
     site.source->AddChild(image);
-    const QByteArray page = site.Generate();
-    EXPECT_EQ(page.count("<area"), 2) << page.constData();
-    EXPECT_FALSE(page.contains("coords=\"1,2,3,4\""));
-    EXPECT_TRUE(page.contains("coords=\"0,0,10,0,0,10\"")) << page.constData();
-    EXPECT_FALSE(page.contains("coords=\"\""));
-    // an area without a title of its own is named by its picture
-    EXPECT_EQ(page.count("alt=\"Floor plan\""), 3) << page.constData();
-    EXPECT_EQ(DeadAnchors(page, QFileInfo(site.source->m_strExtra1.ToQString()).absolutePath(), site.Root()), QStringList());
-    EXPECT_EQ(testsupport::VnuErrors({page}).toStdString(), "");
 }
 
-TEST(PublishedCorners, LineBreaksInOneLineValuesBecomeSpaces)
+void AddPhp(TinySite& site, const char* extension)
 {
-    TinySite site;
+    site.source->m_strExtension = extension;
+    site.source->m_phpCode = CWString(u"$page_secret = 'page-password';");
+    auto* php = new CPhpItem();
+    php->m_strName = "Database login";
+    php->m_strText = CWString(u"$db = 'secret-password';");
+    site.source->AddChild(php);
+}
+
+CFormItem* AddMailForm(TinySite& site, const char* recipient, const char* afterSending)
+{
     auto* form = new CFormItem();
-    form->m_strName = "form";
-    auto* field = new CInputFieldItem();
-    field->m_strName = "who";
-    field->m_strText = CWString(u"first\r\nsecond");
-    field->m_wstrPlaceholder = CWString(u"your\r\nname\nhere");
-    form->AddChild(field);
+    form->m_strName = "Contact";
+    form->m_link.m_nKind = 3; // send by mail
+    form->m_link.m_strEmail = recipient;
+    form->m_link.m_strPicture = afterSending;
     site.source->AddChild(form);
-    const QByteArray page = site.Generate();
-    EXPECT_TRUE(page.contains("value=\"first second\"")) << page.constData();
-    EXPECT_TRUE(page.contains("placeholder=\"your name here\"")) << page.constData();
-    EXPECT_EQ(testsupport::VnuErrors({page}).toStdString(), "");
+    return form;
 }
 
-TEST(PublishedCorners, PhpOnAPageThatDoesNotRunItIsNeverPublished)
+QString MailerOf(const TinySite& site)
 {
-    struct Row {
-        const char* extension;
-        bool published;
-    } rows[] = {{".html", false}, {".htm", false}, {".php", true}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.extension);
+    QStringList mailers = QDir(QFileInfo(site.source->m_strExtra1.ToQString()).absolutePath()).entryList({"form*mailer.php"}, QDir::Files);
+    return mailers.size() == 1 ? QFileInfo(site.source->m_strExtra1.ToQString()).absolutePath() + "/" + mailers[0] : QString();
+}
+
+// One tiny project per corner a user can reach: what its page must and must not hold, and
+// whether the run reports it by page and item. Every page is also checked for what holds
+// on all of them: no negative size, no link that leads nowhere, valid for the Nu checker.
+struct Corner {
+    const char* name;
+    std::function<void(TinySite&)> build;
+    std::vector<const char*> has;
+    std::vector<const char*> hasNot;
+    const char* reportedItem; // the item the run's message names; null when none is expected
+    const char* mailerLeadsTo; // where the page's form mailer sends the visitor; null: no mailer
+    std::function<void(const QByteArray&)> more;
+};
+
+const Corner kCorners[] = {
+    {"zero-sized text field with a border", [](TinySite& site) { AddNarrowField<CInputFieldItem>(site, "narrow"); },
+     {"name=\"narrow\""}, {}, nullptr, nullptr, nullptr},
+    {"zero-sized text area with a border", [](TinySite& site) { AddNarrowField<CTextAreaItem>(site, "notes"); },
+     {"name=\"notes\""}, {}, nullptr, nullptr, nullptr},
+    {"map areas with too few points or no link",
+     [](TinySite& site) {
+         AddMap(site, {{CImageMapArea::Polygon, {CPoint(1, 2), CPoint(3, 4)}, true},
+                       {CImageMapArea::Polygon, {CPoint(1, 2)}, true},
+                       {CImageMapArea::Polygon, {}, true},
+                       {CImageMapArea::Rect, {}, false},
+                       {CImageMapArea::Polygon, {CPoint(0, 0), CPoint(10, 0), CPoint(0, 10)}, true},
+                       {CImageMapArea::Rect, {}, true}});
+     },
+     {"coords=\"0,0,10,0,0,10\""}, {"coords=\"1,2,3,4\"", "coords=\"1,2\"", "coords=\"\""}, nullptr, nullptr,
+     [](const QByteArray& page) {
+         EXPECT_EQ(page.count("<area"), 2);
+         // an area without a title of its own is named by its picture
+         EXPECT_EQ(page.count("alt=\"Floor plan\""), 3);
+     }},
+    {"line breaks typed into a field's value and placeholder",
+     [](TinySite& site) {
+         auto* form = new CFormItem();
+         form->m_strName = "form";
+         auto* field = new CInputFieldItem();
+         field->m_strName = "who";
+         field->m_strText = CWString(u"first\r\nsecond");
+         field->m_wstrPlaceholder = CWString(u"your\r\nname\nhere");
+         form->AddChild(field);
+         site.source->AddChild(form);
+     },
+     {"value=\"first second\"", "placeholder=\"your name here\""}, {}, nullptr, nullptr, nullptr},
+    {"PHP item on an .html page", [](TinySite& site) { AddPhp(site, ".html"); }, {},
+     {"secret-password", "page-password", "<?php"}, "Database login", nullptr, nullptr},
+    {"PHP item on an .htm page", [](TinySite& site) { AddPhp(site, ".htm"); }, {},
+     {"secret-password", "page-password", "<?php"}, "Database login", nullptr, nullptr},
+    {"PHP item on a .php page", [](TinySite& site) { AddPhp(site, ".php"); },
+     {"secret-password", "page-password", "<?php"}, {}, nullptr, nullptr, nullptr},
+    {"form whose recipient holds a line break",
+     [](TinySite& site) { AddMailForm(site, "team@example.org\r\nBcc: all@example.org", ""); }, {}, {}, "Contact", nullptr,
+     nullptr},
+    {"form whose recipient is no address", [](TinySite& site) { AddMailForm(site, "nobody", ""); }, {}, {}, "Contact",
+     nullptr, nullptr},
+    {"mailer without a page to return to", [](TinySite& site) { AddMailForm(site, "team@example.org", ""); }, {}, {},
+     nullptr, "url=source.html", nullptr},
+    {"mailer returning to the old default's foreign site",
+     [](TinySite& site) { AddMailForm(site, "team@example.org", "https://www.example.com/"); }, {}, {}, nullptr,
+     "url=source.html", nullptr},
+    {"mailer returning to a page of the site's own choosing",
+     [](TinySite& site) { AddMailForm(site, "team@example.org", "thanks.html"); }, {}, {}, nullptr, "url=thanks.html",
+     nullptr},
+};
+
+TEST(PublishedCorners, EveryCornerGivesAValidPageAndAWordToTheUser)
+{
+    QList<QByteArray> documents;
+    QStringList documentNames;
+    for (const Corner& c : kCorners) {
+        SCOPED_TRACE(c.name);
         TinySite site;
-        site.source->m_strExtension = r.extension;
-        site.source->m_phpCode = CWString(u"$page_secret = 'page-password';");
-        auto* php = new CPhpItem();
-        php->m_strName = "Database login";
-        php->m_strText = CWString(u"$db = 'secret-password';");
-        site.source->AddChild(php);
+        c.build(site);
         const QByteArray page = site.Generate();
         ASSERT_FALSE(page.isEmpty());
-        EXPECT_EQ(page.contains("secret-password"), r.published) << page.constData();
-        EXPECT_EQ(page.contains("page-password"), r.published) << page.constData();
-        EXPECT_EQ(page.contains("<?php"), r.published);
+        for (const char* text : c.has)
+            EXPECT_TRUE(page.contains(text)) << text << " missing in\n" << page.constData();
+        for (const char* text : c.hasNot)
+            EXPECT_FALSE(page.contains(text)) << text << " written in\n" << page.constData();
+        EXPECT_FALSE(page.contains("width:-") || page.contains("height:-")) << page.constData();
+        EXPECT_EQ(site.DeadLinks(page), "");
+        // the message names the item and its page; nothing else is reported
         const QString warnings = site.Warnings();
-        EXPECT_EQ(warnings.contains("\"Database login\""), !r.published) << warnings.toStdString();
-        EXPECT_EQ(warnings.contains(QStringLiteral("source") + r.extension), !r.published) << warnings.toStdString();
-        if (!r.published) {
-            EXPECT_EQ(testsupport::VnuErrors({page}).toStdString(), "");
+        if (c.reportedItem) {
+            EXPECT_TRUE(warnings.contains(QStringLiteral("\"%1\"").arg(c.reportedItem))) << warnings.toStdString();
+            EXPECT_TRUE(warnings.contains(QFileInfo(site.source->m_strExtra1.ToQString()).fileName())) << warnings.toStdString();
+        } else {
+            EXPECT_EQ(warnings.toStdString(), "");
         }
-    }
-}
-
-TEST(PublishedCorners, FormThatCannotMailIsReportedAndMailersReturnToTheSite)
-{
-    struct Row {
-        const char* recipient;
-        const char* afterSending;
-        bool mails;
-        const char* leadsTo;
-    } rows[] = {
-        {"team@example.org\r\nBcc: all@example.org", "", false, nullptr},
-        {"nobody", "", false, nullptr},
-        {"team@example.org", "", true, "url=source.html"},
-        {"team@example.org", "https://www.example.com/", true, "url=source.html"},
-        {"team@example.org", "thanks.html", true, "url=thanks.html"},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.recipient);
-        TinySite site;
-        auto* form = new CFormItem();
-        form->m_strName = "Contact";
-        form->m_link.m_nKind = 3; // send by mail
-        form->m_link.m_strEmail = r.recipient;
-        form->m_link.m_strPicture = r.afterSending;
-        site.source->AddChild(form);
-        site.Generate();
-        const QString warnings = site.Warnings();
-        EXPECT_EQ(warnings.contains("\"Contact\""), !r.mails) << warnings.toStdString();
-        EXPECT_EQ(warnings.contains("source.html"), !r.mails) << warnings.toStdString();
-        const QString mailer = QFileInfo(site.source->m_strExtra1.ToQString()).absolutePath()
-            + CString::Formatted("/form%dmailer.php", form->m_nSerial).ToQString();
-        EXPECT_EQ(QFileInfo::exists(mailer), r.mails);
-        if (r.leadsTo) {
+        const QString mailer = MailerOf(site);
+        if (c.mailerLeadsTo) {
             const QByteArray text = Read(mailer);
-            EXPECT_TRUE(text.contains(r.leadsTo)) << text.constData();
+            EXPECT_TRUE(text.contains(c.mailerLeadsTo)) << text.constData();
             EXPECT_FALSE(text.contains("example.com")) << text.constData();
+        } else {
+            EXPECT_EQ(mailer, QString());
+        }
+        if (c.more)
+            c.more(page);
+        if (!page.contains("<?php")) {
+            documentNames << QStringLiteral("%1.html = %2").arg(documents.size()).arg(c.name);
+            documents << page;
         }
     }
+    EXPECT_EQ(testsupport::VnuErrors(documents).toStdString(), "") << documentNames.join('\n').toStdString();
     // a form made now has no stranger's address to return to
     CFormItem fresh;
     EXPECT_TRUE(fresh.m_link.m_strPicture.IsEmpty());

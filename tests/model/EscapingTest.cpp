@@ -4,6 +4,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <map>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -202,24 +203,28 @@ TEST(Escaping, FontListsEndWithTheGenericFamilyOfTheirFace)
 
 TEST(Escaping, FontTableAgreesWithTheCanvasAliases)
 {
-    // every face the canvas draws with a stand-in falls back to that stand-in on the web
+    // The canvas draws a face with the stand-in its alias names, the web falls back to the
+    // same stand-in: one mapping, row for row, both ways.
     const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
     ASSERT_FALSE(root.isEmpty());
     QFile conf(QString::fromLocal8Bit(root) + "/data/fonts.conf");
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(conf.readAll());
     static const QRegularExpression alias("<alias[^>]*>\\s*<family>([^<]*)</family>\\s*<prefer>\\s*<family>([^<]*)</family>");
-    int aliases = 0;
-    for (auto m = alias.globalMatch(text); m.hasNext(); ++aliases) {
+    std::map<std::string, std::string> aliases; // face in lower case -> stand-in
+    for (auto m = alias.globalMatch(text); m.hasNext();) {
         const auto match = m.next();
-        const QByteArray face = match.captured(1).toUtf8();
-        const tessel::FontFamilyRow* row = tessel::FindFontFamily(face.constData());
-        ASSERT_NE(row, nullptr) << face.constData();
-        EXPECT_EQ(QString::fromUtf8(row->standIn), match.captured(2)) << face.constData();
+        EXPECT_TRUE(aliases.emplace(match.captured(1).toLower().toStdString(), match.captured(2).toStdString()).second)
+            << match.captured(1).toStdString();
     }
-    EXPECT_GE(aliases, 10);
-    for (const tessel::FontFamilyRow& row : tessel::FontFamilyTable())
+    EXPECT_GE(aliases.size(), 10u);
+    std::map<std::string, std::string> standIns;
+    for (const tessel::FontFamilyRow& row : tessel::FontFamilyTable()) {
         EXPECT_TRUE(tessel::IsGenericFontFamily(row.generic)) << row.face;
+        if (*row.standIn)
+            standIns.emplace(QString::fromUtf8(row.face).toLower().toStdString(), row.standIn);
+    }
+    EXPECT_EQ(standIns, aliases);
 }
 
 TEST(Escaping, CssBlockText)

@@ -57,6 +57,42 @@ TEST(ItemHtml, InlineCssOfEachProperty)
     }
 }
 
+// What a screen reader announces for a picture, a picture link or a form control: the
+// item's text, else its title, else its link's title, else its name, on one line.
+TEST(ItemHtml, AccessibleNameIsTheTextElseTheTitleElseTheItemName)
+{
+    struct Row {
+        const char16_t* text;
+        const char16_t* title;
+        const char16_t* linkTitle;
+        const char* name;
+        const char* announced;
+    } rows[] = {
+        {u"Buy now", u"Title", u"Link", "button", "Buy now"},
+        {u"", u"Title", u"Link", "button", "Title"},
+        {u"", u"", u"Link", "button", "Link"},
+        {u"", u"", u"", "button", "button"},
+        {u" ", u"\r\n", u"", "button", "button"},
+        {u"  two\r\nlines\n", u"", u"", "button", "two lines"},
+        {u"", u"", u"", "", ""},
+    };
+    for (const Row& r : rows) {
+        std::unique_ptr<CItem> item(CreateItem(ITEM_IMAGE_BUTTON));
+        ASSERT_TRUE(item);
+        item->m_strText = CWString(r.text);
+        item->m_strTitle = CWString(r.title);
+        item->m_link.m_wstrTitle = CWString(r.linkTitle);
+        item->m_strName = r.name;
+        EXPECT_EQ(AccessibleName(*item), CString(r.announced)) << r.name << " " << r.announced;
+        // a picture announced on its own is never nameless
+        const CString picture = PictureName(*item);
+        EXPECT_FALSE(picture.IsEmpty());
+        if (*r.announced) {
+            EXPECT_EQ(picture, CString(r.announced));
+        }
+    }
+}
+
 TEST(ItemHtml, PaddingRecordFollowsTheBorders)
 {
     CItem item;

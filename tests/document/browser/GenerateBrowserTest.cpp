@@ -164,10 +164,14 @@ TEST_P(AccessibleSites, NoPageHasSeriousViolationsOrOverlappingTexts)
     ASSERT_FALSE(axe.isEmpty()) << "axe-core is not installed (npm i -g axe-core)";
     QTemporaryDir tmp;
     CKJDoc doc;
-    // the sample site stacks one item of every kind on another; the wizard's lays them out
-    const bool laidOut = QByteArray(GetParam()) == "wizard";
-    if (laidOut)
+    // the sample site draws its master's and bands' items over the page's; the wizard's
+    // site and the every-kind site lay them out apart
+    const QByteArray fixture = GetParam();
+    const bool laidOut = fixture != "sample";
+    if (fixture == "wizard")
         gentest::BuildDefaultWizardSite(doc);
+    else if (fixture == "every kind")
+        gentest::BuildLaidOutSite(doc);
     else
         gentest::BuildSampleSite(doc);
     CPublishContext context;
@@ -203,10 +207,13 @@ TEST_P(AccessibleSites, NoPageHasSeriousViolationsOrOverlappingTexts)
         }
         ++checked;
     }
-    EXPECT_GE(checked, 4);
+    EXPECT_GE(checked, 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(WizardAndSample, AccessibleSites, ::testing::Values("wizard", "sample"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, AccessibleSites, ::testing::Values("wizard", "every kind", "sample"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return QString::fromUtf8(info.param).remove(' ').toStdString();
+                         });
 
 // The browser preview and the exported (published) site.
 INSTANTIATE_TEST_SUITE_P(PreviewAndExport, GenerateBrowser, ::testing::Values(int(kPublishBrowserPreview), int(kPublishExport)));
