@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -126,18 +127,18 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
         }
     // Opacity of the source placed at (2r, 2r) of a zero margin: the kernel of result
     // pixel (x, y) covers source pixels x - 2r .. x and never leaves the grid.
+    // Bytes, not floats: a quarter of the memory to clear and fill, the same sums.
     const int pw = W + k + 4, ph = H + k;
-    std::vector<float> opacity(std::size_t(pw) * ph, 0.0f);
+    std::vector<std::uint8_t> opacity(std::size_t(pw) * ph, 0);
     for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x)
-            opacity[std::size_t(y + 2 * r) * pw + std::size_t(x + 2 * r)] = float(sourceOpacity[std::size_t(y) * sw + std::size_t(x)]);
+        std::memcpy(&opacity[std::size_t(y + 2 * r) * pw + std::size_t(2 * r)], &sourceOpacity[std::size_t(y) * sw], std::size_t(sw));
 
     // Four neighbouring windows at once, each summed in the kernel's order: the same
     // result as one at a time, without waiting on one chain of additions.
-    auto sum4 = [&](const float* base, double out[4]) {
+    auto sum4 = [&](const std::uint8_t* base, double out[4]) {
         double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
         for (int dy = 0; dy < k; ++dy) {
-            const float* row = base + std::size_t(dy) * pw;
+            const std::uint8_t* row = base + std::size_t(dy) * pw;
             const double* wrow = &weight[std::size_t(dy) * k];
             for (int dx = spanFirst[std::size_t(dy)]; dx < spanEnd[std::size_t(dy)]; ++dx) {
                 const double w = wrow[dx];
@@ -155,7 +156,7 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
         return percent * value / 100;
     };
     // A window of fully opaque pixels gives the same sum wherever it lies.
-    std::vector<float> full(std::size_t(pw) * k, 255.0f);
+    std::vector<std::uint8_t> full(std::size_t(pw) * k, 255);
     double fullSums[4];
     sum4(full.data(), fullSums);
     full = {};
@@ -186,12 +187,19 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
             }
         }
     }
-    CDib& s = const_cast<CDib&>(*source);
-    s.BeginPixels();
-    for (int y = 0; y < sh; ++y)
-        for (int x = 0; x < sw; ++x)
-            result->BlendPixel(x + r, y + r, s.GetPixel(x, y));
-    s.EndPixels();
+    // The picture over its shadow at (r, r): opaque pixels are copied, the others mixed.
+    std::uint32_t* out = reinterpret_cast<std::uint32_t*>(result->Lock());
+    for (int y = 0; y < sh; ++y) {
+        const std::uint32_t* from = src + std::size_t(sh - 1 - y) * sw;
+        std::uint32_t* to = out + std::size_t(H - 1 - (y + r)) * W + std::size_t(r);
+        for (int x = 0; x < sw; ++x) {
+            const std::uint32_t p = from[x];
+            if ((p >> 24) == 0)
+                to[x] = p;
+            else
+                result->BlendPixel(x + r, y + r, p);
+        }
+    }
     result->EndPixels();
     result->SetOpaqueFlag(0);
     return result;

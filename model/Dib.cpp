@@ -562,6 +562,12 @@ void CDib::Resample(int newWidth, int newHeight)
             std::uint32_t* d = dstRow(y);
             for (int x = 0; x < newWidth; ++x) {
                 const Span& sx = xs[std::size_t(x)];
+                if (sx.count == 1 && sy.count == 1) {
+                    // Within one source pixel (most of an enlargement): the weighted mean
+                    // of one pixel is that pixel, rounding included.
+                    d[x] = srcRow(sy.first)[sx.first];
+                    continue;
+                }
                 double sum[4] = {0, 0, 0, 0}, wsum = 0;
                 for (int j = 0; j < sy.count; ++j) {
                     const double wy = yw[sy.weightIndex + std::size_t(j)];
@@ -799,7 +805,6 @@ CAlphaCapture::CAlphaCapture(int width, int height)
         m_oldBitmap = m_dc->SelectObject(m_bitmap.get());
     else
         m_width = m_height = 0;
-    m_stride = ((m_width * 3) + 3) & ~3;
 }
 
 CAlphaCapture::~CAlphaCapture()
@@ -818,33 +823,29 @@ void CAlphaCapture::FillBackground(int white)
 
 void CAlphaCapture::Capture(int n)
 {
-    if (n < 0 || n > 1 || m_width < 1)
+    if (n < 0 || n > 1 || m_width < 1 || (n == 1 && m_captured != 1))
         return;
-    const QImage image = m_dc->GrabImage(CRect(0, 0, m_width, m_height)).convertToFormat(QImage::Format_RGB32);
-    std::vector<BYTE>& out = m_capture[n];
-    out.assign(std::size_t(m_stride) * std::size_t(m_height), 0);
-    if (image.width() != m_width || image.height() != m_height)
+    if (n == 0)
+        m_captured = 0;
+    // The surface is read where it lies: the painter draws straight into its pixels.
+    const QImage* surface = m_dc->Image();
+    if (!surface || surface->width() != m_width || surface->height() != m_height || surface->format() != QImage::Format_RGB32)
         return;
+    if (n == 0)
+        m_keyed.resize(std::size_t(m_width) * std::size_t(m_height));
     for (int y = 0; y < m_height; ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        BYTE* dst = out.data() + std::size_t(y) * std::size_t(m_stride);
+        const QRgb* src = reinterpret_cast<const QRgb*>(surface->constScanLine(y));
+        COLORREF* row = m_keyed.data() + std::size_t(y) * std::size_t(m_width);
         for (int x = 0; x < m_width; ++x) {
-            dst[3 * x] = BYTE(qBlue(src[x]));
-            dst[3 * x + 1] = BYTE(qGreen(src[x]));
-            dst[3 * x + 2] = BYTE(qRed(src[x]));
+            const QRgb p = src[x];
+            const COLORREF c = COLORREF((p >> 16) & 0xFFu) | COLORREF(p & 0xFF00u) | COLORREF(p & 0xFFu) << 16;
+            if (n == 0)
+                row[x] = c;
+            else if (c != (row[x] & 0x00FFFFFFu))
+                row[x] |= 0xFF000000u;
         }
     }
-}
-
-COLORREF CAlphaCapture::GetPixel(int x, int y) const
-{
-    if (unsigned(x) >= unsigned(m_width) || unsigned(y) >= unsigned(m_height) || m_capture[0].empty() || m_capture[1].empty())
-        return 0xFF808081u;
-    const std::size_t at = std::size_t(y) * std::size_t(m_stride) + std::size_t(x) * 3;
-    const BYTE* a = m_capture[0].data() + at;
-    const BYTE* b = m_capture[1].data() + at;
-    const bool differs = a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
-    return RGB(a[2], a[1], a[0]) | (differs ? 0xFF000000u : 0u);
+    m_captured = n + 1;
 }
 
 CDib DibFromQImage(const QImage& image)

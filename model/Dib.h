@@ -187,14 +187,21 @@ public:
     void Capture(int n);
     // The colour of rendering 0 as a COLORREF (red in the low byte), with 0xFF in the
     // high byte where the two renderings differ; 0xFF808081 outside the surface.
-    COLORREF GetPixel(int x, int y) const;
+    COLORREF GetPixel(int x, int y) const
+    {
+        if (unsigned(x) >= unsigned(m_width) || unsigned(y) >= unsigned(m_height) || m_captured < 2)
+            return 0xFF808081u;
+        return m_keyed[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
+    }
 
 private:
     std::unique_ptr<CDC> m_dc;
     std::unique_ptr<CBitmap> m_bitmap;
     CBitmap* m_oldBitmap = nullptr;
-    std::vector<BYTE> m_capture[2]; // 24-bit rows, B, G, R, top-down, stride m_stride
-    int m_stride = 0;
+    // Rendering 0 as COLORREFs, rows top-down, the high byte set once rendering 1 differs
+    // there: one buffer, read straight from the surface, for shapes of many megapixels.
+    std::vector<COLORREF> m_keyed;
+    int m_captured = 0; // renderings kept so far, in order
     int m_width = 0;
     int m_height = 0;
 };

@@ -33,6 +33,11 @@ bool SmoothRotationFits(int width, int height)
     return std::int64_t(std::max(0, width)) * std::int64_t(std::max(0, height)) <= kMaxSmoothRotationPixels;
 }
 
+bool SupersamplingFits(int width, int height)
+{
+    return 4 * std::int64_t(std::max(0, width)) * std::int64_t(std::max(0, height)) <= kMaxSupersampledPixels;
+}
+
 WindowScan::WindowScan(const std::uint8_t* opacity, int sw, int sh, int k)
     : m_opacity(opacity), m_sw(sw), m_sh(sh), m_k(k), m_nx(sw + k),
       m_ringFull(std::size_t(k) * std::size_t(sw + k)), m_ringNonzero(std::size_t(k) * std::size_t(sw + k)),
@@ -100,17 +105,16 @@ std::int64_t MixedWindows(const std::uint8_t* opacity, int sw, int sh, int k)
     return mixed;
 }
 
+// Windows the shadow of radius r sums over: every one, mixed or not.
+std::int64_t Windows(int sw, int sh, int r)
+{
+    return (std::int64_t(sw) + 2 * r + 1) * (std::int64_t(sh) + 2 * r + 1);
+}
+
 // Without counting: even every window mixed stays under the ceiling.
 bool FitsWithoutCounting(int sw, int sh, int r)
 {
-    return (std::int64_t(sw) + 2 * r + 1) * (std::int64_t(sh) + 2 * r + 1) * ShadowKernelTaps(r) <= kMaxShadowTaps;
-}
-
-bool Fits(const std::uint8_t* opacity, int sw, int sh, int r)
-{
-    if (FitsWithoutCounting(sw, sh, r))
-        return true;
-    return MixedWindows(opacity, sw, sh, 2 * r + 1) * ShadowKernelTaps(r) <= kMaxShadowTaps;
+    return Windows(sw, sh, r) * ShadowKernelTaps(r) <= kMaxShadowTaps;
 }
 
 } // namespace
@@ -124,18 +128,17 @@ bool KeepsRadiusForAnyPixels(int sw, int sh, int radius)
 int ClampShadowRadius(const std::uint8_t* opacity, int sw, int sh, int radius)
 {
     int r = std::max(1, radius);
-    if (r == 1 || Fits(opacity, sw, sh, r))
+    if (r == 1 || FitsWithoutCounting(sw, sh, r))
         return r;
-    // The largest radius that fits: the work grows with the radius.
-    int lo = 1, hi = r - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (Fits(opacity, sw, sh, mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+    // One scan, at the radius asked. A smaller window is mixed only where the larger one
+    // around the same centre is, so no smaller radius mixes more windows than this one
+    // (nor more than it has): the largest radius within that bound surely fits.
+    const std::int64_t mixed = MixedWindows(opacity, sw, sh, 2 * r + 1);
+    if (mixed * ShadowKernelTaps(r) <= kMaxShadowTaps)
+        return r;
+    while (r > 1 && std::min(mixed, Windows(sw, sh, r)) * ShadowKernelTaps(r) > kMaxShadowTaps)
+        --r;
+    return r;
 }
 
 CString ClampedMessage()

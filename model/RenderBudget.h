@@ -18,8 +18,14 @@ constexpr std::int64_t kMaxShadowTaps = 250000000;
 // build); a larger rotated picture takes each pixel's nearest source pixel.
 constexpr std::int64_t kMaxSmoothRotationPixels = 8000000;
 
+// Working pixels a shape may be drawn with when it is drawn at twice its size and averaged
+// down (its edges smoothed); a larger shape is drawn at its own size.
+constexpr std::int64_t kMaxSupersampledPixels = 16000000;
+
 // Whether a rotation into a picture of width x height stays under the ceiling when smooth.
 bool SmoothRotationFits(int width, int height);
+// Whether a look of width x height may be drawn at twice its size on each axis.
+bool SupersamplingFits(int width, int height);
 
 // Taps of the shadow kernel of a radius: the points strictly inside its circle.
 std::int64_t ShadowKernelTaps(int radius);
@@ -44,8 +50,9 @@ private:
     std::vector<std::uint16_t> m_colFull, m_colNonzero;
 };
 
-// The largest radius up to the one asked for whose shadow of the opacity grid fits the
-// ceiling; at least 1 (no blur, linear in the area).
+// The radius asked for when its shadow of the opacity grid fits the ceiling; otherwise the
+// largest radius that surely fits by the count of one scan at the radius asked (no
+// smaller radius mixes more windows); at least 1 (no blur, linear in the area).
 int ClampShadowRadius(const std::uint8_t* opacity, int sw, int sh, int radius);
 // Whether ClampShadowRadius keeps the radius for a grid of sw x sh whatever its pixels
 // (radius 1, or even every window mixed stays under the ceiling).

@@ -5,6 +5,7 @@
 #include "framework/core/Dc.h"
 #include "framework/core/Gdi.h"
 #include "model/Dib.h"
+#include "model/RenderBudget.h"
 #include "model/ShapePrimitive.h"
 #include "model/SiteObject.h"
 
@@ -196,7 +197,11 @@ void CShapeItem::Render(int state)
         out.Free();
         return;
     }
-    const bool aa = m_nSupersampling != 0;
+    // Smoothing by drawing at twice the size quadruples the work: a huge shape is drawn
+    // at its own size.
+    const bool aa = m_nSupersampling != 0 && render_budget::SupersamplingFits(W, H);
+    if (m_nSupersampling != 0 && !aa)
+        render_budget::NoteClamped();
     const int W2 = aa ? 2 * W : W, H2 = aa ? 2 * H : H;
     SettleStoredLook();
     const int lw = std::clamp(m_nFrameWidth, 0, 1000) * (aa ? 2 : 1);
@@ -225,13 +230,15 @@ void CShapeItem::Render(int state)
     const double cx = W2 / 2.0, cy = H2 / 2.0;
     const int halfW = W2 / 2, halfH = H2 / 2;
 
+    // Drawn at its own size the shape goes straight into the look, not through a copy.
     CDib temp;
-    temp.Create(W2, H2);
-    if (!temp.IsValid()) {
+    CDib& target = aa ? temp : out;
+    target.Create(W2, H2);
+    if (!target.IsValid()) {
         out.Free();
         return;
     }
-    temp.BeginPixels();
+    target.BeginPixels();
     for (int y = 0; y < H2; ++y) {
         const int fillD = ReliefAmount(m_nInteriorShading, y, H2);
         const int lineD = ReliefAmount(m_nFrameShading, y, H2);
@@ -276,17 +283,15 @@ void CShapeItem::Render(int state)
                 const int opacity = (255 - o) * (255 - int(v >> 24)) / 255;
                 v = (v & 0x00FFFFFFu) | std::uint32_t(255 - opacity) << 24;
             }
-            temp.SetPixel(x, y, v);
+            target.SetPixel(x, y, v);
         }
     }
-    temp.EndPixels();
+    target.EndPixels();
 
-    out.Create(W, H);
-    if (!out.IsValid())
-        return;
-    if (!aa) {
-        out.CopyPixels(temp);
-    } else {
+    if (aa) {
+        out.Create(W, H);
+        if (!out.IsValid())
+            return;
         temp.BeginPixels();
         out.BeginPixels();
         for (int y = 0; y < H; ++y)

@@ -12,9 +12,14 @@
 #include "framework/core/CFile.h"
 #include "model/Clipboard.h"
 #include "model/Page.h"
+#include "model/RenderBudget.h"
+#include "model/items/ImageItem.h"
+#include "model/items/ShapeItem.h"
+#include "framework/core/Png.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
@@ -39,6 +44,7 @@ struct ProjectSeed {
     const char* file;
     std::function<void(CKJDoc&)> build;
     bool generate = true; // also a seed of fuzz_generate (the big sample site would slow each unit there)
+    bool streams = true;  // its fullest page also seeds the clipboard and item readers
 };
 
 void BuildWizardSite(CKJDoc& doc)
@@ -50,13 +56,61 @@ void BuildWizardSite(CKJDoc& doc)
     doc.BuildThemeWebsite(state);
 }
 
+// A new site whose home page holds one item: the few bytes that ask for the largest looks.
+void BuildCraftedSite(CKJDoc& doc, CImageItemBase* item)
+{
+    doc.OnNewDocument();
+    item->m_bPositioned = 1;
+    doc.m_pages.front()->AddChild(item);
+}
+
+// A small picture shown at 6000 x 6000 with the largest blur of a shadow.
+void BuildCraftedShadow(CKJDoc& doc)
+{
+    auto* picture = new CImageItem;
+    CDib solid;
+    solid.Create(60, 60);
+    solid.FillRect(0x00406080u);
+    std::vector<BYTE> png;
+    SavePNGData(*solid.CopyToGlobal(), png);
+    picture->m_blob.Assign(png.data(), png.size());
+    picture->m_nRenderWidth = picture->m_nRenderHeight = picture->m_nWidth = picture->m_nHeight = 6000;
+    picture->m_nShadowKind = 1;
+    picture->m_nShadowOffset = 5;
+    picture->m_nShadowBlur = 31;
+    BuildCraftedSite(doc, picture);
+}
+
+// A smoothed 4000 x 3000 ellipse with every effect at once: faded edges, a turn and the
+// largest shadow.
+void BuildCraftedShape(CKJDoc& doc)
+{
+    auto* shape = new CShapeItem;
+    shape->m_nFrameShape = 1;
+    shape->m_nRenderWidth = shape->m_nWidth = 4000;
+    shape->m_nRenderHeight = shape->m_nHeight = 3000;
+    shape->m_nSupersampling = 1;
+    shape->m_nEdgeKind = 2;
+    shape->m_nEdgeLeft = shape->m_nEdgeRight = shape->m_nEdgeTop = shape->m_nEdgeBottom = 1;
+    shape->m_nEdgeSize = 40;
+    shape->m_dRotation = 10.0;
+    shape->m_nShadowKind = 1;
+    shape->m_nShadowOffset = 20;
+    shape->m_nShadowBlur = 31;
+    BuildCraftedSite(doc, shape);
+}
+
 const std::vector<ProjectSeed>& ProjectSeeds()
 {
+    // The crafted ones are no seeds of fuzz_generate: each unit there would publish
+    // pictures of tens of megapixels.
     static const std::vector<ProjectSeed> seeds = {
         {"newsite.kjproj", [](CKJDoc& doc) { doc.OnNewDocument(); }},
         {"wizard.kjproj", BuildWizardSite},
         {"everykind.kjproj", BuildRichProject},
         {"sample.kjproj", [](CKJDoc& doc) { BuildSampleSite(doc); }, false},
+        {"crafted-shadow.kjproj", BuildCraftedShadow, false, false},
+        {"crafted-shape.kjproj", BuildCraftedShape, false, false},
     };
     return seeds;
 }
@@ -136,6 +190,79 @@ TEST(FuzzSeeds, EveryProjectSeedOpensAndSavesAgain)
     EXPECT_GE(checked, int(ProjectSeeds().size()) + 3);
 }
 
+// Every look drawn as the first paint draws it.
+void DrawLooks(const CItemList& items)
+{
+    for (CItem* item : items)
+        if (auto* picture = dynamic_cast<CImageItemBase*>(item))
+            picture->StateBitmap(0);
+}
+
+// The bound is generous: a sanitizer build is many times slower than the moment an
+// optimised one takes (bench_seeds measures that); a look outside the rendering ceiling
+// took minutes.
+constexpr qint64 kGenerousMs = 60000;
+
+TEST(FuzzSeeds, EveryStreamAndProjectSeedOpensWithItsLooksInBoundedTime)
+{
+    render_budget::Reset();
+    MessageRecorder messages;
+    int projects = 0, streams = 0;
+    for (const char* target : {"project", "paste"}) {
+        const QDir folder = SeedFolder(target);
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            SCOPED_TRACE((QLatin1String(target) + QLatin1Char('/') + name).toStdString());
+            const std::vector<BYTE> bytes = FileBytes(folder.filePath(name));
+            QElapsedTimer clock;
+            clock.start();
+            CItemList items;
+            CKJDoc doc;
+            CGroupItem group;
+            if (target[1] == 'r') {
+                ASSERT_TRUE(OpenBytes(doc, bytes));
+                doc.CollectAllItems(items);
+                ++projects;
+            } else {
+                int counter = 1;
+                if (PasteItemStream(group, bytes.data(), bytes.size(), counter, true) >= 0)
+                    ++streams;
+                for (int i = 0; i < group.GetChildCount(); ++i) {
+                    group.GetChild(i)->RecalcLayout();
+                    items.push_back(group.GetChild(i));
+                }
+            }
+            DrawLooks(items);
+            EXPECT_LT(clock.elapsed(), kGenerousMs);
+        }
+    }
+    EXPECT_GE(projects, int(ProjectSeeds().size()));
+    EXPECT_GE(streams, int(ProjectSeeds().size()));
+    EXPECT_TRUE(render_budget::WasClamped()) << "the crafted seeds ask for more than the ceiling";
+    render_budget::Reset();
+}
+
+TEST(FuzzSeeds, CraftedProjectsKeepWhatTheUserSet)
+{
+    // Drawn with less than asked, the items still save the values they were opened with.
+    for (const char* file : {"crafted-shadow.kjproj", "crafted-shape.kjproj"}) {
+        SCOPED_TRACE(file);
+        render_budget::Reset();
+        MessageRecorder messages;
+        const std::vector<BYTE> bytes = FileBytes(SeedFolder("project").filePath(QLatin1String(file)));
+        CKJDoc doc;
+        ASSERT_TRUE(OpenBytes(doc, bytes));
+        const int counter = 1000000; // one object counter for both saves
+        const std::vector<BYTE> opened = SaveAtCounter(doc, counter);
+        CItemList items;
+        doc.CollectAllItems(items);
+        DrawLooks(items);
+        EXPECT_TRUE(render_budget::WasClamped());
+        EXPECT_EQ(SaveAtCounter(doc, counter), opened);
+        EXPECT_EQ(opened.size(), bytes.size());
+    }
+    render_budget::Reset();
+}
+
 TEST(FuzzSeeds, FixturesMakeSeedsThatOpen)
 {
     for (const ProjectSeed& seed : ProjectSeeds()) {
@@ -157,6 +284,8 @@ TEST(FuzzSeeds, FixturesMakeSeedsThatOpen)
         WriteSeed(SeedFolder("project"), QLatin1String(seed.file), bytes);
         if (seed.generate)
             WriteSeed(SeedFolder("generate"), QLatin1String(seed.file), bytes);
+        if (!seed.streams)
+            continue;
         // the fullest page's items as the clipboard and item readers meet them
         CPage* fullest = back.m_pages.front().get();
         for (const auto& p : back.m_pages)
