@@ -58,7 +58,6 @@ CString FillPattern(const char* pattern, const CString& value)
     return text + " " + value;
 }
 
-QWidget* DialogParent(CKJView& view) { return &view; }
 } // namespace
 
 void RegisterPageCommands(CKJView& view)
@@ -141,7 +140,7 @@ void CKJView::OnPageSearchOptimization()
     CPage* page = m_pCurrentPage;
     if (!doc || !page)
         return;
-    DTitle dlg(DialogParent(*this));
+    DTitle dlg(DialogParent());
     dlg.m_title = page->m_title;
     dlg.m_description = page->m_description;
     dlg.m_keywords = page->m_keywords;
@@ -166,7 +165,7 @@ void CKJView::OnGoToPage()
     std::vector<CPage*> pages;
     for (const auto& p : doc->m_pages)
         pages.push_back(p.get());
-    DGoToPage dlg(DialogParent(*this));
+    DGoToPage dlg(DialogParent());
     dlg.m_pPages = &pages;
     if (dlg.DoModal() == IDOK && dlg.m_pPage) {
         SetCurrentPage(dlg.m_pPage);
@@ -179,12 +178,12 @@ void CKJView::OnPageInsert()
     CKJDoc* doc = GetProject();
     if (!doc)
         return;
-    DTitle title(DialogParent(*this));
+    DTitle title(DialogParent());
     title.m_strCaption = UiTranslate("Insert Page");
     title.m_title = CString::Formatted("%s %d", UiTranslate("New Page").GetString(), doc->m_nPageCounter).GetString();
     if (title.DoModal() != IDOK)
         return;
-    DPageName name(DialogParent(*this));
+    DPageName name(DialogParent());
     name.m_strCaption = UiTranslate("File Name");
     name.m_pDoc = doc;
     name.m_pFolder = m_pCurrentPage ? m_pCurrentPage->GetFolder() : nullptr;
@@ -219,7 +218,7 @@ void CKJView::OnWebsiteNewFolder()
     CKJDoc* doc = GetProject();
     if (!doc)
         return;
-    DPageName name(DialogParent(*this));
+    DPageName name(DialogParent());
     name.m_strCaption = "New Folder";
     name.m_pDoc = doc;
     name.m_nKind = SiteNameKind::Folder;
@@ -237,7 +236,7 @@ void CKJView::OnWebsiteNewFolder()
     FillSiteTree();
     SelectTreeNode(folder);
 
-    DTitle title(DialogParent(*this));
+    DTitle title(DialogParent());
     title.m_strCaption = UiTranslate("Insert Page");
     title.m_title = FillPattern("Home Page for Folder %s", folder->GetFileName()).GetString();
     if (title.DoModal() != IDOK)
@@ -262,7 +261,7 @@ void CKJView::OnPageRenameMove()
     CPage* page = m_pCurrentPage;
     if (!doc || !page)
         return;
-    DPageName dlg(DialogParent(*this));
+    DPageName dlg(DialogParent());
     dlg.m_strCaption = UiTranslate("Rename/Move");
     dlg.m_pDoc = doc;
     dlg.m_pObject = page;
@@ -292,7 +291,7 @@ void CKJView::OnPageSetup()
         return;
     CItem* container = m_pContainer;
     CPage* page = m_pCurrentPage;
-    QWidget* parent = DialogParent(*this);
+    QWidget* parent = DialogParent();
 
     if (container == page) {
         CEditScope scope(*doc, page, page, nullptr, "Page Setup");
@@ -430,7 +429,7 @@ void CKJView::OnPagePadding()
     if (!doc || !container)
         return;
     CEditScope scope(*doc, m_pCurrentPage, container, nullptr, "Page Padding");
-    DPadding dlg(DialogParent(*this));
+    DPadding dlg(DialogParent());
     dlg.m_nPadding = container->m_nPadding;
     if (container->m_pPadding)
         dlg.m_padding = *container->m_pPadding;
@@ -464,7 +463,7 @@ void CKJView::OnPageMargin()
     CKJDoc* doc = GetProject();
     if (!doc)
         return;
-    DBodyMargin dlg(DialogParent(*this));
+    DBodyMargin dlg(DialogParent());
     dlg.m_nMargin = doc->m_nPageMargin;
     if (dlg.DoModal() != IDOK || dlg.m_nMargin == doc->m_nPageMargin)
         return;
@@ -480,7 +479,7 @@ void CKJView::OnPageHeaderFooter()
     CPage* page = m_pCurrentPage;
     if (!doc || !page)
         return;
-    DHeadersFooters dlg(DialogParent(*this));
+    DHeadersFooters dlg(DialogParent());
     dlg.m_pDoc = doc;
     dlg.m_pHeader = page->m_pHeaderBand;
     dlg.m_pFooter = page->m_pFooterBand;
@@ -517,7 +516,7 @@ void CKJView::OnPageHeight()
     CItem* container = m_pContainer;
     if (!doc || !container)
         return;
-    DPageHeight dlg(DialogParent(*this));
+    DPageHeight dlg(DialogParent());
     dlg.m_nHeight = container->m_nHeight;
     dlg.m_nHeightMode = container->m_nHeightMode;
     if (dlg.DoModal() != IDOK)
@@ -588,7 +587,7 @@ void CKJView::OnWebsiteLayout()
     if (!doc || !page)
         return;
     CEditScope scope(*doc, page, page, nullptr, "Layout");
-    DLayout dlg(DialogParent(*this));
+    DLayout dlg(DialogParent());
     dlg.m_pDoc = doc;
     dlg.m_pBrowserFill = &doc->m_websiteBackground;
     dlg.m_pPageFill = page->m_pFill.get();
@@ -631,7 +630,7 @@ void CKJView::OnViewSource()
     CKJDoc* doc = GetProject();
     if (!doc || !EnsureCurrentContainer() || !m_pCurrentPage)
         return;
-    DCodeView dlg(DialogParent(*this));
+    DCodeView dlg(DialogParent());
     dlg.m_strText = BuildPageSource(*doc, m_pCurrentPage);
     dlg.m_strCaption = m_pCurrentPage->GetFileName();
     dlg.DoModal();
@@ -642,7 +641,7 @@ void CKJView::OnViewStyles()
     CKJDoc* doc = GetProject();
     if (!doc)
         return;
-    DCodeView dlg(DialogParent(*this));
+    DCodeView dlg(DialogParent());
     BuildSiteCss(*doc, dlg.m_strText);
     dlg.m_strCaption = doc->m_strCssFile;
     dlg.DoModal();
@@ -664,7 +663,7 @@ void CKJView::OnPreviewOnline()
     CPublishContext context;
     if (!GenerateForUpload(*doc, context, false, folder))
         return;
-    if (!UploadFiles(*doc, context, TRUE, DialogParent(*this)))
+    if (!UploadFiles(*doc, context, TRUE, DialogParent()))
         return;
     if (!MakePreviewOnlineAddress(doc->m_strRootUrl, page->m_strExtra2, address))
         return;
