@@ -33,6 +33,11 @@ public:
     // The site picture shown instead of a page (Image commands then act on it), or null.
     virtual CPicture* ShownPicture() const = 0;
     virtual void SetCurrentPage(CItem* page) = 0;
+    // A box (or master) entered: it becomes the current container, the way back kept.
+    virtual void EnterContainer(CItem* container) = 0;
+    // The way back forgotten and page shown (nothing when null), after the current page
+    // or master left the project.
+    virtual void ShowPageAfresh(CItem* page) = 0;
     // The first page made current when nothing is; false when there is none.
     virtual bool EnsureCurrentContainer() = 0;
     // A new item into the current container (see CKJView::AddItemToPage); the caller's edit
@@ -75,6 +80,8 @@ public:
     // Only the mouse's mode back to idle (an item following the mouse is let go).
     virtual void EndDragMode() = 0;
     virtual void FillSiteTree() = 0;
+    // The ruler strip follows the page's size and scroll position.
+    virtual void SyncFrameRuler() = 0;
     virtual void RefreshTextureEntries() = 0;
 
     // ---- the info text of the status bar

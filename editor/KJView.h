@@ -70,12 +70,12 @@ public:
     CPoint PageToClient(CPoint page) const;
 
     // Navigation.
-    void EnterContainer(CItem* container);
+    void EnterContainer(CItem* container) override;
     void LeaveContainer();
     void SetCurrentPage(CItem* page) override;
     void ShowPicture(CPicture* picture);
     void CenterPage();
-    void SyncFrameRuler();
+    void SyncFrameRuler() override;
 
     // Command files (editor/commands/) register their handlers on the view.
     void OnCommand(UINT id, std::function<void()> handler) override { CCmdTarget::OnCommand(id, std::move(handler)); }
@@ -229,26 +229,6 @@ public:
 
     // ---- Page, website and site-tree commands (commands/PageCommands.cpp,
     // commands/SiteCommands.cpp)
-    void OnPageSearchOptimization();
-    void OnGoToPage();
-    void OnPageInsert();
-    void OnPageSetup();
-    void OnPageBorders();
-    void OnPagePadding();
-    void OnPageMargin();
-    void OnPageHeaderFooter();
-    void OnPageHeight();
-    void OnPageRenameMove();
-    void OnPageDelete();
-    void OnPageInsertMaster();
-    void OnWebsiteNewFolder();
-    void OnWebsiteLayout();
-    void OnViewSource();
-    void OnViewStyles();
-    void OnPreviewOnline();
-    void OnUpdatePageCommand(CCmdUI* ui);
-    void OnUpdatePageCommand2(CCmdUI* ui);
-    void OnUpdatePageDelete(CCmdUI* ui);
     // The site tree: the caret node's object, a choice of node, a double click on a
     // node's label, and the tree's own commands.
     CSiteObject* SelectedTreeObject() const;
@@ -257,8 +237,6 @@ public:
     void OnFolderRename();
     void OnFileDelete();
     void OnTextureDelete();
-    // Selects the object's node as the caret selection (no page change of its own).
-    void SelectTreeNode(const CSiteObject* object);
     // The first page made current when nothing is; false when there is none.
     bool EnsureCurrentContainer() override;
 
@@ -304,6 +282,7 @@ public:
     CGuide* HoverGuide() const override { return m_pHoverGuide; }
     void ForgetGuide(const CGuide* guide) override;
     void RedrawNow() override;
+    void ShowPageAfresh(CItem* page) override;
     void RequestRepaint() override { update(); }
 
     // Model pointers (never owned).

@@ -3,6 +3,7 @@
 
 class CEditorContext;
 class CKJView;
+class CSiteObject;
 
 // Edit menu: Undo.
 void RegisterEditCommands(CKJView& view);
@@ -28,7 +29,7 @@ void RegisterInsertCommands(CEditorContext& view);
 void RegisterFormatCommands(CEditorContext& view);
 void RegisterActionCommands(CEditorContext& view);
 // Page and Website menus, View/View Source and View Styles, Preview Online.
-void RegisterPageCommands(CKJView& view);
+void RegisterPageCommands(CEditorContext& view);
 
 // The site tree's own commands: folder or file Rename, file Delete, texture Delete.
 void RegisterSiteCommands(CKJView& view);
@@ -43,3 +44,6 @@ void RegisterImageCommands(CEditorContext& view);
 // Item/Properties and the item property commands of the Item, Style, Action and Form
 // menus (ItemProperties.cpp, ItemCommands.cpp).
 void RegisterItemCommands(CEditorContext& view);
+
+// Shows the object's node as the site tree's caret (no page change of its own).
+void SelectTreeNode(CEditorContext& view, const CSiteObject* object);

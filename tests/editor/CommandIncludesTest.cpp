@@ -18,8 +18,7 @@
 namespace {
 
 const std::set<std::string> kStillOnTheView = {
-    "ClipboardCommands.cpp", "Commands.h",       "EditCommands.cpp",
-    "PageCommands.cpp",      "SiteCommands.cpp", "ViewCommands.cpp",
+    "ClipboardCommands.cpp", "Commands.h", "EditCommands.cpp", "SiteCommands.cpp", "ViewCommands.cpp",
 };
 
 // "line: text" of every place in source that reaches for the view class.
