@@ -438,6 +438,22 @@ void CKJView::CenterPage()
     RedrawNow();
 }
 
+bool CKJView::EnsureCurrentContainer()
+{
+    CKJDoc* doc = GetProject();
+    if (!m_pContainer && doc && !doc->m_pages.empty())
+        SetCurrentPage(doc->m_pages.front().get());
+    return m_pContainer != nullptr;
+}
+
+void CKJView::ShowPageAfresh(CItem* page)
+{
+    m_navigation.clear();
+    m_pContainer = nullptr;
+    m_pCurrentPage = nullptr;
+    SetCurrentPage(page);
+}
+
 void CKJView::SyncFrameRuler()
 {
     CViewFrame* frame = GetFrameWnd();

@@ -2,6 +2,7 @@
 // fixed 6000 x 6000 canvas with the page's bands, master, items, grid, guides and
 // selection handles; container navigation; the view state every command relies on.
 #pragma once
+#include "editor/EditorContext.h"
 #include "editor/ViewFrame.h"
 #include "editor/tools/DragMode.h"
 #include "resources/CommandIds.h"
@@ -14,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -34,7 +36,7 @@ class CTextStyle;
 
 // Update hints of the document.
 
-class CKJView : public CView {
+class CKJView : public CView, public CEditorContext {
 public:
     static constexpr int kCanvasSize = 6000;
     static constexpr int kMinGridStep = 5;
@@ -44,10 +46,11 @@ public:
     ~CKJView() override;
 
     // The project: the one set directly, else the one the framework document holds.
-    CKJDoc* GetProject() const;
+    CKJDoc* GetProject() const override;
     void SetProject(CKJDoc* project) { m_pProject = project; }
     // The child frame (ruler strip and site tree): the one set directly, else the parent.
-    CViewFrame* GetFrameWnd() const;
+    CViewFrame* GetFrameWnd() const override;
+    QWidget* DialogParent() override { return this; }
     void SetFrame(CViewFrame* frame) { m_pFrame = frame; }
 
     void OnInitialUpdate() override;
@@ -67,16 +70,21 @@ public:
     CPoint PageToClient(CPoint page) const;
 
     // Navigation.
-    void EnterContainer(CItem* container);
+    void EnterContainer(CItem* container) override;
     void LeaveContainer();
-    void SetCurrentPage(CItem* page);
+    void SetCurrentPage(CItem* page) override;
     void ShowPicture(CPicture* picture);
     void CenterPage();
-    void SyncFrameRuler();
+    void SyncFrameRuler() override;
 
     // Command files (editor/commands/) register their handlers on the view.
-    using CCmdTarget::OnCommand;
-    using CCmdTarget::OnUpdateCommand;
+    void OnCommand(UINT id, std::function<void()> handler) override { CCmdTarget::OnCommand(id, std::move(handler)); }
+    void OnUpdateCommand(UINT id, std::function<void(CCmdUI*)> handler) override
+    {
+        CCmdTarget::OnUpdateCommand(id, std::move(handler));
+    }
+    void RunCommand(UINT id) override { ExecuteCommand(this, id); }
+    void UpdateCommandState(CCmdUI& ui) override { UpdateCommand(this, ui); }
 
     // Edit/Undo: the newest snapshot read back; the view then edits the restored container.
     void OnEditUndo();
@@ -84,20 +92,20 @@ public:
     // Forgets every pointer into the model the view keeps besides page and container
     // (hover, drag, guide) and drops containers that no longer exist, after a change
     // that may have deleted or recreated items.
-    void ResetViewPointers();
+    void ResetViewPointers() override;
 
     // Selection: a flag on each child of the current container; only those children are
     // ever selected. Selecting is view state, not an edit.
-    CItem* GetSelectedItem() const;
-    std::vector<CItem*> GetSelectedItems() const;
-    int CountSelected() const;
-    void SelectItem(CItem* item);
-    void DeselectAll();
+    CItem* GetSelectedItem() const override;
+    std::vector<CItem*> GetSelectedItems() const override;
+    int CountSelected() const override;
+    void SelectItem(CItem* item) override;
+    void DeselectAll() override;
     // Repaint requests for an item (grown by extra units), its handles, the selection
     // (1 when a selected child flows, and then the whole view), the selection's handles.
-    void InvalidateItem(CItem* item, int extra = 0);
-    void InvalidateHandles(CItem* item);
-    int InvalidateSelection();
+    void InvalidateItem(CItem* item, int extra = 0) override;
+    void InvalidateHandles(CItem* item) override;
+    int InvalidateSelection() override;
     void InvalidateSelectionHandles();
     // Hover state (item, handle, band, page edge, guide) of a client point.
     void HitTest(CPoint client);
@@ -108,7 +116,12 @@ public:
 
     // Services of the editing and command issues, declared here so that commands and
     // dialogs have one place to call them.
-    int DeleteSelectedItems();
+    int DeleteSelectedItems() override;
+    void ForgetItem(const CItem* item) override
+    {
+        if (m_pHoverItem == item)
+            m_pHoverItem = nullptr;
+    }
 
     // ---------------------------------------------------------------- clipboard and arrangement
     // (commands/ClipboardCommands.cpp, commands/ArrangeCommands.cpp)
@@ -134,54 +147,11 @@ public:
     CItem* PasteTextAsTable(const QString& text);
     // Local files dropped on the canvas, in the order given.
     void OnDropFiles(const QStringList& paths);
-    void OnItemResize();
-    void OnAlignPosition();
-    void OnAlignStack(bool toFront);
-    void OnAlignEdge(UINT id);
-    void OnAlignSpaceEvenly(bool across);
-    void OnAlignCenterOnPage();
-    void OnAlignFitToPage();
-    void OnAlignAddToFlow();
-    void OnAlignFlowOrder(bool first);
-    void OnInsideBoxResize();
-    void OnAlignOverlapping();
-    // One text style of the site in the Font Style dialog; true when it was changed.
-    bool EditTextStyle(CTextStyle* style, const char* caption);
     void EditBorders(CItem* item);
     void EditItemBorders();
 
     // ---------------------------------------------------------------- formatting, style and
     // action commands (commands/FormatCommands.cpp, commands/ActionCommands.cpp)
-    void OnStyleDefaultFont();
-    void OnStyleHeading(int level); // 1..6
-    void OnStylePreformatted();
-    void OnNormalText();
-    void OnStyleDefaultLink();
-    void OnItemPadding();
-    void OnItemBackground();
-    void OnItemBorders();
-    void OnItemTextColor();
-    void OnItemFont();
-    void OnLargerFont();
-    void OnSmallerFont();
-    void OnBold();
-    void OnItalic();
-    void OnUnderline();
-    void SetTextAlign(int code);
-    void OnTextAlign();
-    void OnBoxAlign();
-    void OnUpdateItemCommand(CCmdUI* ui);
-    void OnUpdateTextStyleCommand(CCmdUI* ui);
-    void OnUpdateTextAlignDialog(CCmdUI* ui);
-    void OnUpdateBoxAlign(CCmdUI* ui);
-    void OnItemEvent(int event); // On Click ... On Change
-    void OnActionLink();
-    void OnFormSendFormDataTo();
-    void OnUpdateActionClickOut(CCmdUI* ui);
-    void OnUpdateActionOnOver(CCmdUI* ui);
-    void OnUpdateActionFocusBlur(CCmdUI* ui);
-    void OnUpdateActionOnChange(CCmdUI* ui);
-    void OnUpdateActionLink(CCmdUI* ui);
 
     // ---------------------------------------------------------------- canvas editing
     // (KJViewDrag.cpp, tools/, commands/GuideCommands.cpp)
@@ -190,14 +160,14 @@ public:
     // the flow at the place the user picks when the container has one, else absolutely,
     // centred when it has no position; with place, the item then follows the mouse until
     // the next press (DragMode::Placing). The caller's edit scope holds the change.
-    void AddItemToPage(CItem* item, bool place);
+    void AddItemToPage(CItem* item, bool place) override;
     // Centres the item in the container (negative when it is larger).
-    void CenterInContainer(CItem* item);
+    void CenterInContainer(CItem* item) override;
     // Copies the selection into the container, the copies selected and moved by (dx, dy);
     // with asClones picture items are copied as Image Clones. No undo step of its own.
     void CopySelection(int dx, int dy, bool asClones);
     // Moves the selected children by (dx, dy), taking flowing ones out of the flow.
-    void MoveSelection(int dx, int dy);
+    void MoveSelection(int dx, int dy) override;
     // Selects every child lying wholly inside the rectangle (nothing is deselected).
     void SelectItemsInRect(CRect rect);
 
@@ -223,7 +193,8 @@ public:
     QImage DragFeedbackImage();
     // Forgets hover, drag and drop zones, ending a drag (DragMode::Idle,
     // capture released); run whenever the container or its items may have changed.
-    void ClearInteraction();
+    void ClearInteraction() override;
+    void EndDragMode() override { m_drag.mode = DragMode::Idle; }
     // Arrow keys: one "Move" undo step for a run of them; ends at another key, a press
     // or a command.
     void NudgeSelection(int dx, int dy);
@@ -232,14 +203,10 @@ public:
     const void* m_pArrowRunRecord = nullptr;
     // Runs the command once the current event has been handled, through the main window
     // when there is one.
-    void PostViewCommand(UINT id);
+    void PostViewCommand(UINT id) override;
     void OnDoubleClick(CPoint client);
     BOOL OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI) override;
     // Guide commands (Insert/Rulers, Insert/Margins, Ruler/Move, Duplicate, Delete).
-    void OnInsertRulers();
-    void OnInsertMargins();
-    void OnRulerMove(bool duplicate);
-    void OnRulerDelete();
 
     // Mouse modes: the tool of each drag mode.
     void SetTool(DragMode mode, std::unique_ptr<CViewTool> tool);
@@ -262,26 +229,6 @@ public:
 
     // ---- Page, website and site-tree commands (commands/PageCommands.cpp,
     // commands/SiteCommands.cpp)
-    void OnPageSearchOptimization();
-    void OnGoToPage();
-    void OnPageInsert();
-    void OnPageSetup();
-    void OnPageBorders();
-    void OnPagePadding();
-    void OnPageMargin();
-    void OnPageHeaderFooter();
-    void OnPageHeight();
-    void OnPageRenameMove();
-    void OnPageDelete();
-    void OnPageInsertMaster();
-    void OnWebsiteNewFolder();
-    void OnWebsiteLayout();
-    void OnViewSource();
-    void OnViewStyles();
-    void OnPreviewOnline();
-    void OnUpdatePageCommand(CCmdUI* ui);
-    void OnUpdatePageCommand2(CCmdUI* ui);
-    void OnUpdatePageDelete(CCmdUI* ui);
     // The site tree: the caret node's object, a choice of node, a double click on a
     // node's label, and the tree's own commands.
     CSiteObject* SelectedTreeObject() const;
@@ -290,15 +237,13 @@ public:
     void OnFolderRename();
     void OnFileDelete();
     void OnTextureDelete();
-    // Selects the object's node as the caret selection (no page change of its own).
-    void SelectTreeNode(const CSiteObject* object);
     // The first page made current when nothing is; false when there is none.
-    bool EnsureCurrentContainer();
+    bool EnsureCurrentContainer() override;
 
     // View state.
     void MarkPageChanged();
-    void FillSiteTree();
-    void RefreshTextureEntries();
+    void FillSiteTree() override;
+    void RefreshTextureEntries() override;
     void OnViewBrowserFrame();
     void OnViewMobileDeviceFrame();
     void OnViewNextPage();
@@ -308,7 +253,7 @@ public:
     // wanted and the project has none.
     void ApplyGridSettings(int gridOn, int guidesOn, int gridX, int gridY);
     void OnUpdateSelectionPane(CCmdUI* ui);
-    void SetInfoText(const CString& text);
+    void SetInfoText(const CString& text) override;
 
     // Grid steps as painted and snapped to: the stored values within 5..100.
     int GetGridStepX() const;
@@ -327,39 +272,18 @@ public:
 
     // ---- Image menu and Edit/Paste Into (commands/ImageCommands.cpp,
     // commands/ImageCommandsEdit.cpp)
-    void OnImageContrastBrightness();
-    void OnImageHue();
-    void OnImageSaturation();
-    void OnImageRemoveBackground();
     // A preview of an open adjustment dialog: the picture becomes the copy kept when the
     // command started, with the adjustment of that kind (0, 3, 13, 26) applied.
-    void OnImageAdjustPreview(int kind, const int* values);
-    void OnImageShadow();
-    void OnImageFadeout();
-    void OnImageRotate90CW();
-    void OnImageRotate90CCW();
-    void OnImageRotate180();
-    void OnImageFlipHorizontal();
-    void OnImageFlipVertical();
-    void OnImageInvert();
-    void OnImageConvertToBitmap();
-    void OnImageMerge();
-    void OnImageCloneImage();
-    void OnImageChangeImage();
-    void OnEditPasteInto();
-    void OnImageCrop();
-    void OnImageAngle();
-    void OnImageOverColor();
-    void OnUpdateImageCommand(CCmdUI* ui);
-    void OnUpdateImageEffect(CCmdUI* ui);
-    void OnUpdateImageOverColor(CCmdUI* ui);
-    void OnUpdateImageCloneImage(CCmdUI* ui);
-    void OnUpdateImageInvert(CCmdUI* ui);
-    void OnUpdateImageConvertToBitmap(CCmdUI* ui);
-    void OnUpdateImageMerge(CCmdUI* ui);
-    void OnUpdateEditPasteInto(CCmdUI* ui);
-    // The picture as it was when the running adjustment began (the previews' base).
-    std::shared_ptr<CDib> m_pAdjustBase;
+
+    // The editor as commands see it.
+    CPage* CurrentPage() const override { return m_pCurrentPage; }
+    CItem* CurrentContainer() const override { return m_pContainer; }
+    CPicture* ShownPicture() const override { return m_pShownPicture; }
+    CGuide* HoverGuide() const override { return m_pHoverGuide; }
+    void ForgetGuide(const CGuide* guide) override;
+    void RedrawNow() override;
+    void ShowPageAfresh(CItem* page) override;
+    void RequestRepaint() override { update(); }
 
     // Model pointers (never owned).
     CPicture* m_pShownPicture = nullptr;
@@ -414,7 +338,6 @@ private:
     int CenteredY(int clientHeight) const;
     // After a size change: the page centred across and kept in view downwards.
     void KeepPageInView();
-    void RedrawNow();
     void LayoutScrollBars();
     void DrawPicture(CDC* dc);
     void DrawNoContainer(CDC* dc);

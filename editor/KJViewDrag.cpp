@@ -201,6 +201,14 @@ QImage CKJView::DragFeedbackImage()
     return image;
 }
 
+void CKJView::ForgetGuide(const CGuide* guide)
+{
+    if (m_pHoverGuide == guide)
+        m_pHoverGuide = nullptr;
+    if (m_drag.guide == guide)
+        ClearInteraction();
+}
+
 void CKJView::ClearInteraction()
 {
     m_pHoverItem = nullptr;

@@ -4,15 +4,16 @@
 #pragma once
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
 #include "model/Item.h"
+#include "model/Page.h"
 
 #include <type_traits>
 
 // Runs change on every selected item of view, in selection order, and marks each one changed
 // in scope. change may return bool: false means it left that item alone (not marked).
 template <class Change>
-void ChangeEachSelected(CEditScope& scope, const CKJView& view, Change&& change)
+void ChangeEachSelected(CEditScope& scope, const CEditorContext& view, Change&& change)
 {
     for (CItem* item : view.GetSelectedItems()) {
         if constexpr (std::is_same_v<std::invoke_result_t<Change&, CItem&>, bool>) {
@@ -27,15 +28,16 @@ void ChangeEachSelected(CEditScope& scope, const CKJView& view, Change&& change)
 
 // Opens one edit scope named undo over the view's current container (its snapshot is the
 // undo step), marks the selection's old place for repainting, applies change as above and
-// then runs finish (relayout, repaint) while the scope is still open.
+// then runs finish (relayout, repaint) while the scope is still open. view is the editor as
+// commands see it (CEditorContext) or the view itself.
 // False, and nothing done, without a project, a container or a selection.
-template <class Change, class Finish = void (*)(CKJView&)>
-bool ChangeSelection(CKJView& view, const char* undo, Change&& change, Finish&& finish = [](CKJView&) {})
+template <class View, class Change, class Finish = void (*)(View&)>
+bool ChangeSelection(View& view, const char* undo, Change&& change, Finish&& finish = [](View&) {})
 {
     CKJDoc* doc = view.GetProject();
-    if (!doc || !view.m_pContainer || !view.GetSelectedItem())
+    if (!doc || !view.CurrentContainer() || !view.GetSelectedItem())
         return false;
-    CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, nullptr, undo);
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, undo);
     view.InvalidateSelection();
     ChangeEachSelected(scope, view, change);
     finish(view);
@@ -43,8 +45,8 @@ bool ChangeSelection(CKJView& view, const char* undo, Change&& change, Finish&& 
 }
 
 // ChangeSelection for a change of look: each changed item is measured again at once.
-template <class Change, class Finish>
-bool ChangeSelectionLook(CKJView& view, const char* undo, Change&& change, Finish&& finish)
+template <class View, class Change, class Finish>
+bool ChangeSelectionLook(View& view, const char* undo, Change&& change, Finish&& finish)
 {
     return ChangeSelection(
         view, undo,

@@ -7,7 +7,8 @@
 #include "dialogs/LinkDialog.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "editor/SelectionEdit.h"
 #include "editor/commands/Commands.h"
 #include "framework/core/MessageBox.h"
@@ -79,24 +80,34 @@ std::vector<CItem*> LinksInsideGroups(const std::vector<CItem*>& selected)
 
 } // namespace
 
-void RegisterActionCommands(CKJView& view)
+// The commands of this file, defined below.
+static void OnUpdateActionClickOut(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateActionOnOver(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateActionFocusBlur(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateActionOnChange(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateActionLink(CEditorContext& view, CCmdUI* ui);
+static void OnItemEvent(CEditorContext& view, int event);
+static void OnActionLink(CEditorContext& view);
+static void OnFormSendFormDataTo(CEditorContext& view);
+
+void RegisterActionCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
+    CEditorContext* v = &view;
     for (const EventCommand& c : kEventCommands) {
         const int event = c.event;
-        view.OnCommand(c.id, [v, event] { v->OnItemEvent(event); });
+        view.OnCommand(c.id, [v, event] { OnItemEvent(*v, event); });
     }
-    view.OnUpdateCommand(ID_ACTION_ONCLICK, [v](CCmdUI* ui) { v->OnUpdateActionClickOut(ui); });
-    view.OnUpdateCommand(ID_ACTION_ON_OUT, [v](CCmdUI* ui) { v->OnUpdateActionClickOut(ui); });
-    view.OnUpdateCommand(ID_ACTION_ON_OVER, [v](CCmdUI* ui) { v->OnUpdateActionOnOver(ui); });
-    view.OnUpdateCommand(ID_ACTION_ON_FOCUS, [v](CCmdUI* ui) { v->OnUpdateActionFocusBlur(ui); });
-    view.OnUpdateCommand(ID_ACTION_ON_BLUR, [v](CCmdUI* ui) { v->OnUpdateActionFocusBlur(ui); });
-    view.OnUpdateCommand(ID_ACTION_ON_CHANGE, [v](CCmdUI* ui) { v->OnUpdateActionOnChange(ui); });
-    view.OnCommand(ID_ACTION_LINK, [v] { v->OnActionLink(); });
-    view.OnUpdateCommand(ID_ACTION_LINK, [v](CCmdUI* ui) { v->OnUpdateActionLink(ui); });
-    view.OnCommand(ID_FORM_SEND_TO, [v] { v->OnFormSendFormDataTo(); });
+    view.OnUpdateCommand(ID_ACTION_ONCLICK, [v](CCmdUI* ui) { OnUpdateActionClickOut(*v, ui); });
+    view.OnUpdateCommand(ID_ACTION_ON_OUT, [v](CCmdUI* ui) { OnUpdateActionClickOut(*v, ui); });
+    view.OnUpdateCommand(ID_ACTION_ON_OVER, [v](CCmdUI* ui) { OnUpdateActionOnOver(*v, ui); });
+    view.OnUpdateCommand(ID_ACTION_ON_FOCUS, [v](CCmdUI* ui) { OnUpdateActionFocusBlur(*v, ui); });
+    view.OnUpdateCommand(ID_ACTION_ON_BLUR, [v](CCmdUI* ui) { OnUpdateActionFocusBlur(*v, ui); });
+    view.OnUpdateCommand(ID_ACTION_ON_CHANGE, [v](CCmdUI* ui) { OnUpdateActionOnChange(*v, ui); });
+    view.OnCommand(ID_ACTION_LINK, [v] { OnActionLink(*v); });
+    view.OnUpdateCommand(ID_ACTION_LINK, [v](CCmdUI* ui) { OnUpdateActionLink(*v, ui); });
+    view.OnCommand(ID_FORM_SEND_TO, [v] { OnFormSendFormDataTo(*v); });
     view.OnUpdateCommand(ID_FORM_SEND_TO, [v](CCmdUI* ui) {
-        const CItem* first = v->m_pContainer ? v->GetSelectedItem() : nullptr;
+        const CItem* first = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         ui->Enable(GetCommandDialogs().sendForm && first && first->m_nType == ITEM_FORM);
     });
 }
@@ -105,49 +116,49 @@ void RegisterActionCommands(CKJView& view)
 
 namespace {
 // The first selected item when the action dialog is there to edit its events.
-const CItem* EventTarget(const CKJView& view)
+const CItem* EventTarget(const CEditorContext& view)
 {
-    if (!view.m_pContainer || !GetCommandDialogs().action)
+    if (!view.CurrentContainer() || !GetCommandDialogs().action)
         return nullptr;
     return view.GetSelectedItem();
 }
 } // namespace
 
-void CKJView::OnUpdateActionClickOut(CCmdUI* ui)
+static void OnUpdateActionClickOut(CEditorContext& view, CCmdUI* ui)
 {
-    const CItem* first = EventTarget(*this);
+    const CItem* first = EventTarget(view);
     ui->Enable(first && TakesMouseEvents(first->m_nType));
 }
 
-void CKJView::OnUpdateActionOnOver(CCmdUI* ui) { OnUpdateActionClickOut(ui); }
+static void OnUpdateActionOnOver(CEditorContext& view, CCmdUI* ui) { OnUpdateActionClickOut(view, ui); }
 
-void CKJView::OnUpdateActionFocusBlur(CCmdUI* ui)
+static void OnUpdateActionFocusBlur(CEditorContext& view, CCmdUI* ui)
 {
-    const CItem* first = EventTarget(*this);
+    const CItem* first = EventTarget(view);
     ui->Enable(first && TakesFocus(first->m_nType));
 }
 
-void CKJView::OnUpdateActionOnChange(CCmdUI* ui)
+static void OnUpdateActionOnChange(CEditorContext& view, CCmdUI* ui)
 {
-    const CItem* first = EventTarget(*this);
+    const CItem* first = EventTarget(view);
     ui->Enable(first && ReportsChange(first->m_nType));
 }
 
-void CKJView::OnUpdateActionLink(CCmdUI* ui)
+static void OnUpdateActionLink(CEditorContext& view, CCmdUI* ui)
 {
-    const std::vector<CItem*> selected = m_pContainer ? GetSelectedItems() : std::vector<CItem*>{};
+    const std::vector<CItem*> selected = view.CurrentContainer() ? view.GetSelectedItems() : std::vector<CItem*>{};
     ui->Enable(!selected.empty() &&
                std::all_of(selected.begin(), selected.end(), [](CItem* i) { return IsLinkableKind(i->m_nType); }));
 }
 
 // ---------------------------------------------------------------- commands
 
-void CKJView::OnItemEvent(int event)
+static void OnItemEvent(CEditorContext& view, int event)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
     const auto& edit = GetCommandDialogs().action;
-    if (!doc || !m_pContainer || !first || !edit || event < 0 || event >= EVENT_COUNT)
+    if (!doc || !view.CurrentContainer() || !first || !edit || event < 0 || event >= EVENT_COUNT)
         return;
     const EventCommand* command = std::find_if(std::begin(kEventCommands), std::end(kEventCommands),
                                                [event](const EventCommand& c) { return c.event == event; });
@@ -157,10 +168,10 @@ void CKJView::OnItemEvent(int event)
     // it opens: the container's snapshot holds the selected items and their neighbours,
     // and one Edit/Undo restores them all. Cancel gives the names back, also those of
     // items outside the container.
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, command->undo);
-    if (m_pCurrentPage) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, command->undo);
+    if (view.CurrentPage()) {
         CItemList inside;
-        m_pCurrentPage->CollectItems(inside);
+        view.CurrentPage()->CollectItems(inside);
         std::vector<CItem*> unnamed;
         for (CItem* item : inside)
             if (item->m_strName.IsEmpty())
@@ -175,26 +186,26 @@ void CKJView::OnItemEvent(int event)
     // untouched.
     CItemAction action = first->m_actions[event];
     const CString title = first->Describe() + UiTranslate(CString(" : ") + command->undo);
-    if (edit(action, m_pCurrentPage, title, this) != IDOK) {
+    if (edit(action, view.CurrentPage(), title, view.DialogParent()) != IDOK) {
         scope.Cancel();
         return;
     }
-    ChangeEachSelected(scope, *this, [&](CItem& item) { item.m_actions[event] = action; });
+    ChangeEachSelected(scope, view, [&](CItem& item) { item.m_actions[event] = action; });
 }
 
-void CKJView::OnActionLink()
+static void OnActionLink(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !m_pContainer || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !view.CurrentContainer() || !first)
         return;
     CItemLink link = first->m_link;
-    DLink dlg(this);
+    DLink dlg(view.DialogParent());
     dlg.m_pDoc = doc;
     dlg.m_pLink = &link;
     if (dlg.DoModal() != IDOK)
         return;
-    const std::vector<CItem*> selected = GetSelectedItems();
+    const std::vector<CItem*> selected = view.GetSelectedItems();
     // A linked group may hold no link of its own inside: a link in a link is no valid
     // page. The user decides before anything changes; No leaves the project as it was.
     const std::vector<CItem*> inner = link.m_nKind != kLinkNone ? LinksInsideGroups(selected) : std::vector<CItem*>{};
@@ -203,7 +214,7 @@ void CKJView::OnActionLink()
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const bool several = selected.size() > 1 || !inner.empty();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, several ? nullptr : first, "Link");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), several ? nullptr : first, "Link");
     first->m_link = link;
     for (CItem* item : selected) {
         if (item != first)
@@ -216,18 +227,18 @@ void CKJView::OnActionLink()
     }
 }
 
-void CKJView::OnFormSendFormDataTo()
+static void OnFormSendFormDataTo(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* form = GetSelectedItem();
+    CKJDoc* doc = view.GetProject();
+    CItem* form = view.GetSelectedItem();
     const auto& edit = GetCommandDialogs().sendForm;
-    if (!doc || !m_pContainer || !form || form->m_nType != ITEM_FORM || !edit)
+    if (!doc || !view.CurrentContainer() || !form || form->m_nType != ITEM_FORM || !edit)
         return;
     // the dialog edits the link record it is given: a copy, taken over after OK
     CItemLink link = form->m_link;
-    if (edit(link, *doc, this) != IDOK)
+    if (edit(link, *doc, view.DialogParent()) != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, form, "Send Form Data To");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), form, "Send Form Data To");
     form->m_link = link;
     scope.Touch(form);
 }

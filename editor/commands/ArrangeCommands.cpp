@@ -3,12 +3,14 @@
 // own size and the selection's overlapping order. Each change is one edit scope; a dialog
 // runs before the scope, so Cancel leaves the project untouched.
 #include "editor/commands/Commands.h"
+#include "editor/commands/FormatCommands.h"
 
 #include "controls/DialogKit.h"
 #include "dialogs/SizeDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "editor/SelectionEdit.h"
 #include "framework/ui/Translation.h"
 #include "model/GroupItem.h"
@@ -41,59 +43,72 @@ constexpr AlignCommand kAlignCommands[] = {
 
 } // namespace
 
-void RegisterArrangeCommands(CKJView& view)
+// The commands of this file, defined below.
+static void OnItemResize(CEditorContext& view);
+static void OnAlignPosition(CEditorContext& view);
+static void OnAlignStack(CEditorContext& view, bool toFront);
+static void OnAlignEdge(CEditorContext& view, UINT id);
+static void OnAlignSpaceEvenly(CEditorContext& view, bool across);
+static void OnAlignCenterOnPage(CEditorContext& view);
+static void OnAlignFitToPage(CEditorContext& view);
+static void OnAlignAddToFlow(CEditorContext& view);
+static void OnAlignFlowOrder(CEditorContext& view, bool first);
+static void OnInsideBoxResize(CEditorContext& view);
+static void OnAlignOverlapping(CEditorContext& view);
+
+void RegisterArrangeCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
+    CEditorContext* v = &view;
     auto cmd = [v](UINT id, std::function<void()> handler) { v->OnCommand(id, std::move(handler)); };
-    cmd(ID_ITEM_RESIZE, [v] { v->OnItemResize(); });
-    cmd(ID_ARRANGE_POSITION, [v] { v->OnAlignPosition(); });
-    cmd(ID_ARRANGE_SEND_TO_BACK, [v] { v->OnAlignStack(false); });
-    cmd(ID_ARRANGE_BRING_TO_FRONT, [v] { v->OnAlignStack(true); });
+    cmd(ID_ITEM_RESIZE, [v] { OnItemResize(*v); });
+    cmd(ID_ARRANGE_POSITION, [v] { OnAlignPosition(*v); });
+    cmd(ID_ARRANGE_SEND_TO_BACK, [v] { OnAlignStack(*v, false); });
+    cmd(ID_ARRANGE_BRING_TO_FRONT, [v] { OnAlignStack(*v, true); });
     for (const AlignCommand& a : kAlignCommands) {
         const UINT id = a.id;
-        cmd(id, [v, id] { v->OnAlignEdge(id); });
+        cmd(id, [v, id] { OnAlignEdge(*v, id); });
     }
-    cmd(ID_ARRANGE_SPACE_ACROSS, [v] { v->OnAlignSpaceEvenly(true); });
-    cmd(ID_ARRANGE_SPACE_DOWN, [v] { v->OnAlignSpaceEvenly(false); });
-    cmd(ID_ARRANGE_CENTER_ON_PAGE, [v] { v->OnAlignCenterOnPage(); });
-    cmd(ID_ARRANGE_FIT_TO_PAGE, [v] { v->OnAlignFitToPage(); });
-    cmd(ID_ARRANGE_ADD_TO_FLOW, [v] { v->OnAlignAddToFlow(); });
-    cmd(ID_ARRANGE_FLOW_FIRST, [v] { v->OnAlignFlowOrder(true); });
-    cmd(ID_ARRANGE_FLOW_LAST, [v] { v->OnAlignFlowOrder(false); });
-    cmd(ID_CONTAINER_RESIZE, [v] { v->OnInsideBoxResize(); });
-    cmd(ID_ARRANGE_OVERLAPPING, [v] { v->OnAlignOverlapping(); });
+    cmd(ID_ARRANGE_SPACE_ACROSS, [v] { OnAlignSpaceEvenly(*v, true); });
+    cmd(ID_ARRANGE_SPACE_DOWN, [v] { OnAlignSpaceEvenly(*v, false); });
+    cmd(ID_ARRANGE_CENTER_ON_PAGE, [v] { OnAlignCenterOnPage(*v); });
+    cmd(ID_ARRANGE_FIT_TO_PAGE, [v] { OnAlignFitToPage(*v); });
+    cmd(ID_ARRANGE_ADD_TO_FLOW, [v] { OnAlignAddToFlow(*v); });
+    cmd(ID_ARRANGE_FLOW_FIRST, [v] { OnAlignFlowOrder(*v, true); });
+    cmd(ID_ARRANGE_FLOW_LAST, [v] { OnAlignFlowOrder(*v, false); });
+    cmd(ID_CONTAINER_RESIZE, [v] { OnInsideBoxResize(*v); });
+    cmd(ID_ARRANGE_OVERLAPPING, [v] { OnAlignOverlapping(*v); });
 
-    auto selected = [v](CCmdUI* ui) { v->OnUpdateItemCommand(ui); };
+    auto selected = [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); };
     for (UINT id : {UINT(ID_ITEM_RESIZE), UINT(ID_ARRANGE_POSITION), UINT(ID_ARRANGE_SEND_TO_BACK),
                     UINT(ID_ARRANGE_BRING_TO_FRONT), UINT(ID_ARRANGE_CENTER_ON_PAGE), UINT(ID_ARRANGE_FIT_TO_PAGE),
                     UINT(ID_ARRANGE_FLOW_FIRST), UINT(ID_ARRANGE_FLOW_LAST), UINT(ID_ARRANGE_OVERLAPPING)})
         view.OnUpdateCommand(id, selected);
     for (const AlignCommand& a : kAlignCommands)
         view.OnUpdateCommand(a.id, selected);
-    auto several = [v](CCmdUI* ui) { ui->Enable(Group(v->m_pContainer) && v->CountSelected() > 1); };
+    auto several = [v](CCmdUI* ui) { ui->Enable(Group(v->CurrentContainer()) && v->CountSelected() > 1); };
     view.OnUpdateCommand(ID_ARRANGE_SPACE_ACROSS, several);
     view.OnUpdateCommand(ID_ARRANGE_SPACE_DOWN, several);
     view.OnUpdateCommand(ID_ARRANGE_ADD_TO_FLOW, [v](CCmdUI* ui) {
         const std::vector<CItem*> items = v->GetSelectedItems();
-        ui->Enable(Group(v->m_pContainer) &&
+        ui->Enable(Group(v->CurrentContainer()) &&
                    std::any_of(items.begin(), items.end(), [](const CItem* i) { return i->m_bPositioned != 0; }));
     });
-    view.OnUpdateCommand(ID_CONTAINER_RESIZE, [v](CCmdUI* ui) { ui->Enable(v->m_pContainer != nullptr); });
+    view.OnUpdateCommand(ID_CONTAINER_RESIZE, [v](CCmdUI* ui) { ui->Enable(v->CurrentContainer() != nullptr); });
 }
 
 // ---------------------------------------------------------------- size and place
 
-void CKJView::OnItemResize()
+static void OnItemResize(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
-    CItem* first = GetSelectedItem();
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
+    CItem* first = view.GetSelectedItem();
     if (!doc || !group || !first)
         return;
     const bool picture = ResizesAsPicture(first->m_nType);
     int width = 0, height = 0, widthMode = 0, heightMode = 0;
     if (picture) {
-        DResize dlg(this);
+        DResize dlg(view.DialogParent());
         dlg.m_strCaption.Format("%s : %s", UiTranslate("Resize").GetString(), first->Describe().GetString());
         const auto* base = dynamic_cast<const CImageItemBase*>(first);
         dlg.m_nWidth = base ? base->m_nRenderWidth : first->m_nWidth;
@@ -105,7 +120,7 @@ void CKJView::OnItemResize()
         width = dlg.m_nWidth;
         height = dlg.m_nHeight;
     } else {
-        DBoxResize dlg(this);
+        DBoxResize dlg(view.DialogParent());
         dlg.m_strCaption.Format("%s : %s", UiTranslate("Size").GetString(), first->Describe().GetString());
         dlg.m_nWidth = first->m_nWidth;
         dlg.m_nHeight = first->m_nHeight;
@@ -118,11 +133,11 @@ void CKJView::OnItemResize()
         widthMode = dlg.m_nWidthMode;
         heightMode = dlg.m_nHeightMode;
     }
-    const std::vector<CItem*> items = GetSelectedItems();
+    const std::vector<CItem*> items = view.GetSelectedItems();
     // One item: its own snapshot; several: the container's, so that Undo gives all back.
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, items.size() > 1 ? nullptr : first, "Resize");
-    scope.Touch(m_pContainer);
-    InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), items.size() > 1 ? nullptr : first, "Resize");
+    scope.Touch(view.CurrentContainer());
+    view.InvalidateSelection();
     for (CItem* item : items) {
         const CRect r = item->GetRect();
         if (picture) {
@@ -135,33 +150,33 @@ void CKJView::OnItemResize()
             item->SetRect(r.left, r.top, r.left + width, r.top + height);
         }
     }
-    if (InvalidateSelection()) {
+    if (view.InvalidateSelection()) {
         group->LayoutChildren();
-        RedrawNow();
+        view.RedrawNow();
     } else
-        update();
+        view.RequestRepaint();
 }
 
-void CKJView::OnAlignPosition()
+static void OnAlignPosition(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
-    CItem* first = GetSelectedItem();
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
+    CItem* first = view.GetSelectedItem();
     if (!doc || !group || !first)
         return;
     const CRect b = GetBoundingRect(*group);
-    DPosition dlg(this);
+    DPosition dlg(view.DialogParent());
     dlg.m_nX = b.left;
     dlg.m_nY = b.top;
     dlg.m_nPlacement = first->m_bPositioned ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Move To");
-    InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Move To");
+    view.InvalidateSelection();
     if (dlg.m_nX != b.left || dlg.m_nY != b.top)
-        MoveSelection(dlg.m_nX - b.left, dlg.m_nY - b.top);
+        view.MoveSelection(dlg.m_nX - b.left, dlg.m_nY - b.top);
     bool changed = false;
-    ChangeEachSelected(scope, *this, [&](CItem& item) {
+    ChangeEachSelected(scope, view, [&](CItem& item) {
         if (item.m_bPositioned == dlg.m_nPlacement)
             return false;
         item.m_bPositioned = dlg.m_nPlacement;
@@ -169,24 +184,24 @@ void CKJView::OnAlignPosition()
         return true;
     });
     if (changed) {
-        m_pContainer->RecalcLayout();
-        RedrawNow();
+        view.CurrentContainer()->RecalcLayout();
+        view.RedrawNow();
     }
-    InvalidateSelection();
-    update();
+    view.InvalidateSelection();
+    view.RequestRepaint();
 }
 
-void CKJView::OnAlignStack(bool toFront)
+static void OnAlignStack(CEditorContext& view, bool toFront)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
-    InvalidateSelection();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, toFront ? "Bring to Front" : "Send to Back");
+    view.InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, toFront ? "Bring to Front" : "Send to Back");
     bool flowChanged = false;
     std::vector<CItem*> moved;
-    for (CItem* item : GetSelectedItems()) {
+    for (CItem* item : view.GetSelectedItems()) {
         if (!item->m_bPositioned)
             flowChanged = true;
         item->m_bPositioned = 1;
@@ -200,29 +215,29 @@ void CKJView::OnAlignStack(bool toFront)
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)
             group->InsertChild(0, *it);
     if (flowChanged) {
-        m_pContainer->RecalcLayout();
-        RedrawNow();
+        view.CurrentContainer()->RecalcLayout();
+        view.RedrawNow();
     } else {
-        InvalidateSelection();
-        update();
+        view.InvalidateSelection();
+        view.RequestRepaint();
     }
 }
 
 // ---------------------------------------------------------------- alignment and distribution
 
-void CKJView::OnAlignEdge(UINT id)
+static void OnAlignEdge(CEditorContext& view, UINT id)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
     const char* undo = "Align";
     for (const AlignCommand& a : kAlignCommands)
         if (a.id == id)
             undo = a.undo;
-    const std::vector<CItem*> items = GetSelectedItems();
-    const int w = m_pContainer->m_nWidth, h = m_pContainer->m_nHeight;
-    const int* inset = m_pContainer->m_nInset;
+    const std::vector<CItem*> items = view.GetSelectedItems();
+    const int w = view.CurrentContainer()->m_nWidth, h = view.CurrentContainer()->m_nHeight;
+    const int* inset = view.CurrentContainer()->m_nInset;
     const CRect full(0, 0, w, h);
     const CRect inner(inset[SIDE_LEFT], inset[SIDE_TOP], w - inset[SIDE_RIGHT], h - inset[SIDE_BOTTOM]);
     CRect r = GetBoundingRect(*group);
@@ -237,8 +252,8 @@ void CKJView::OnAlignEdge(UINT id)
         default: r = full; break;
         }
     }
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, undo);
-    InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, undo);
+    view.InvalidateSelection();
     bool leftFlow = false;
     for (CItem* item : items) {
         if (!item->m_bPositioned)
@@ -256,26 +271,26 @@ void CKJView::OnAlignEdge(UINT id)
     }
     // an item that left the flow moves the ones that followed it
     if (leftFlow) {
-        m_pContainer->RecalcLayout();
-        RedrawNow();
+        view.CurrentContainer()->RecalcLayout();
+        view.RedrawNow();
     }
-    InvalidateSelection();
-    update();
+    view.InvalidateSelection();
+    view.RequestRepaint();
 }
 
-void CKJView::OnAlignSpaceEvenly(bool across)
+static void OnAlignSpaceEvenly(CEditorContext& view, bool across)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
-    std::vector<CItem*> items = GetSelectedItems();
+    std::vector<CItem*> items = view.GetSelectedItems();
     const int n = int(items.size());
     if (n < 2)
         return;
     const CRect r = GetBoundingRect(*group);
-    InvalidateSelection();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, across ? "Space Evenly Across" : "Space Evenly Down");
+    view.InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, across ? "Space Evenly Across" : "Space Evenly Down");
     auto pos = [across](const CItem* i) { return across ? i->m_nX : i->m_nY; };
     auto extent = [across](const CItem* i) { return across ? i->m_nWidth : i->m_nHeight; };
     // by position; the same position keeps the child order
@@ -290,77 +305,77 @@ void CKJView::OnAlignSpaceEvenly(bool across)
         (across ? item->m_nX : item->m_nY) = at;
         at += extent(item) + gap;
     }
-    InvalidateSelection();
-    update();
+    view.InvalidateSelection();
+    view.RequestRepaint();
 }
 
-void CKJView::OnAlignCenterOnPage()
+static void OnAlignCenterOnPage(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
     const CRect r = GetBoundingRect(*group);
-    const int dx = m_pContainer->m_nWidth / 2 - (r.left + r.right) / 2;
-    const int dy = m_pContainer->m_nHeight / 2 - (r.top + r.bottom) / 2;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Center on Page");
-    InvalidateSelection();
-    ChangeEachSelected(scope, *this, [dx, dy](CItem& item) {
+    const int dx = view.CurrentContainer()->m_nWidth / 2 - (r.left + r.right) / 2;
+    const int dy = view.CurrentContainer()->m_nHeight / 2 - (r.top + r.bottom) / 2;
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Center on Page");
+    view.InvalidateSelection();
+    ChangeEachSelected(scope, view, [dx, dy](CItem& item) {
         item.m_nX += dx;
         item.m_nY += dy;
     });
-    InvalidateSelection();
-    update();
+    view.InvalidateSelection();
+    view.RequestRepaint();
 }
 
-void CKJView::OnAlignFitToPage()
+static void OnAlignFitToPage(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
     CWaitCursor wait;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Fit to Page");
-    InvalidateSelection();
-    ChangeEachSelected(scope, *this, [this](CItem& item) {
-        InvalidateItem(&item);
-        InvalidateHandles(&item);
-        item.SetRect(0, 0, m_pContainer->m_nWidth, m_pContainer->m_nHeight);
-        InvalidateItem(&item);
-        InvalidateHandles(&item);
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Fit to Page");
+    view.InvalidateSelection();
+    ChangeEachSelected(scope, view, [&view](CItem& item) {
+        view.InvalidateItem(&item);
+        view.InvalidateHandles(&item);
+        item.SetRect(0, 0, view.CurrentContainer()->m_nWidth, view.CurrentContainer()->m_nHeight);
+        view.InvalidateItem(&item);
+        view.InvalidateHandles(&item);
     });
-    InvalidateSelection();
-    update();
+    view.InvalidateSelection();
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- flow, box size, overlapping
 
-void CKJView::OnAlignAddToFlow()
+static void OnAlignAddToFlow(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
-    const std::vector<CItem*> items = GetSelectedItems();
+    const std::vector<CItem*> items = view.GetSelectedItems();
     if (std::none_of(items.begin(), items.end(), [](const CItem* i) { return i->m_bPositioned != 0; }))
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Add to Flow");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Add to Flow");
     for (CItem* item : items)
         item->m_bPositioned = 0;
-    m_pContainer->RecalcLayout();
-    RedrawNow();
+    view.CurrentContainer()->RecalcLayout();
+    view.RedrawNow();
 }
 
-void CKJView::OnAlignFlowOrder(bool first)
+static void OnAlignFlowOrder(CEditorContext& view, bool first)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
-    InvalidateSelection();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, first ? "Flow as First" : "Flow as Last");
+    view.InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, first ? "Flow as First" : "Flow as Last");
     std::vector<CItem*> moved;
-    for (CItem* item : GetSelectedItems()) {
+    for (CItem* item : view.GetSelectedItems()) {
         item->m_bPositioned = 0;
         moved.push_back(group->DetachChild(item));
     }
@@ -370,50 +385,50 @@ void CKJView::OnAlignFlowOrder(bool first)
     else
         for (CItem* item : moved)
             group->AddChild(item);
-    m_pContainer->RecalcLayout();
-    RedrawNow();
+    view.CurrentContainer()->RecalcLayout();
+    view.RedrawNow();
 }
 
-void CKJView::OnInsideBoxResize()
+static void OnInsideBoxResize(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !m_pContainer)
+    CKJDoc* doc = view.GetProject();
+    if (!doc || !view.CurrentContainer())
         return;
-    DBoxResize dlg(this);
-    dlg.m_strCaption = m_pContainer->m_strName;
-    dlg.m_nWidth = m_pContainer->m_nWidth;
-    dlg.m_nHeight = m_pContainer->m_nHeight;
-    dlg.m_nWidthMode = m_pContainer->m_nWidthMode;
-    dlg.m_nHeightMode = m_pContainer->m_nHeightMode;
+    DBoxResize dlg(view.DialogParent());
+    dlg.m_strCaption = view.CurrentContainer()->m_strName;
+    dlg.m_nWidth = view.CurrentContainer()->m_nWidth;
+    dlg.m_nHeight = view.CurrentContainer()->m_nHeight;
+    dlg.m_nWidthMode = view.CurrentContainer()->m_nWidthMode;
+    dlg.m_nHeightMode = view.CurrentContainer()->m_nHeightMode;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Resize");
-    m_pContainer->m_nWidth = dlg.m_nWidth;
-    m_pContainer->m_nHeight = dlg.m_nHeight;
-    m_pContainer->m_nWidthMode = dlg.m_nWidthMode;
-    m_pContainer->m_nHeightMode = dlg.m_nHeightMode;
-    m_pContainer->RecalcLayout();
-    if (m_pCurrentPage && m_pContainer != m_pCurrentPage) {
-        scope.Touch(m_pCurrentPage);
-        m_pCurrentPage->RecalcLayout();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Resize");
+    view.CurrentContainer()->m_nWidth = dlg.m_nWidth;
+    view.CurrentContainer()->m_nHeight = dlg.m_nHeight;
+    view.CurrentContainer()->m_nWidthMode = dlg.m_nWidthMode;
+    view.CurrentContainer()->m_nHeightMode = dlg.m_nHeightMode;
+    view.CurrentContainer()->RecalcLayout();
+    if (view.CurrentPage() && view.CurrentContainer() != view.CurrentPage()) {
+        scope.Touch(view.CurrentPage());
+        view.CurrentPage()->RecalcLayout();
     }
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnAlignOverlapping()
+static void OnAlignOverlapping(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !Group(m_pContainer) || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !Group(view.CurrentContainer()) || !first)
         return;
-    DOverlapping dlg(this);
+    DOverlapping dlg(view.DialogParent());
     dlg.m_nZIndex = first->m_nZIndex;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Overlapping");
-    ChangeEachSelected(scope, *this, [&](CItem& item) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Overlapping");
+    ChangeEachSelected(scope, view, [&](CItem& item) {
         item.m_nZIndex = dlg.m_nZIndex;
-        InvalidateItem(&item);
+        view.InvalidateItem(&item);
     });
-    update();
+    view.RequestRepaint();
 }

@@ -3,6 +3,7 @@
 // All; and local files dropped on the canvas. Every change is one edit scope, so one undo
 // step, one modified mark and one upload-state reset.
 #include "editor/commands/Commands.h"
+#include "editor/commands/FormatCommands.h"
 #include "editor/commands/ClipboardPicture.h"
 
 #include "dialogs/EffectDialogs.h"
@@ -242,7 +243,7 @@ void RegisterClipboardCommands(CKJView& view)
 
     // Copy, Cut, Delete and Duplicate act on the selection: with none they are off
     for (UINT id : {UINT(ID_EDIT_COPY), UINT(ID_EDIT_CUT), UINT(ID_EDIT_DELETE), UINT(ID_EDIT_DUPLICATE)})
-        view.OnUpdateCommand(id, [v](CCmdUI* ui) { v->OnUpdateItemCommand(ui); });
+        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); });
     view.OnUpdateCommand(ID_EDIT_PASTE, [hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && ClipboardOffersPaste()); });
     auto several = [v, hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && v->CountSelected() > 1); };
     view.OnUpdateCommand(ID_EDIT_GROUP, several);

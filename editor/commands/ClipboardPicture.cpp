@@ -4,7 +4,8 @@
 #include "document/EditScope.h"
 #include "document/ImageItemImport.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "framework/core/Colors.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Png.h"
@@ -76,10 +77,10 @@ CString WritePictureFile(const CDib& dib, bool jpeg, const QTemporaryDir& folder
 
 } // namespace
 
-bool PastePicture(CKJView& view, const CDib& picture, const CWString& typedName, bool jpeg, int placement)
+bool PastePicture(CEditorContext& view, const CDib& picture, const CWString& typedName, bool jpeg, int placement)
 {
     CKJDoc* doc = view.GetProject();
-    if (!doc || !view.m_pContainer)
+    if (!doc || !view.CurrentContainer())
         return false;
     QTemporaryDir folder;
     const CString name = PastedPictureName(typedName);
@@ -91,7 +92,7 @@ bool PastePicture(CKJView& view, const CDib& picture, const CWString& typedName,
         std::unique_ptr<CImageItem> item(CreateImageItemFromFile(*doc, path));
         if (!item)
             return false; // the reader has said why
-        CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Paste Image");
+        CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Image");
         SetNameFromText(*item, name.GetString());
         ++doc->m_nImageCounter;
         item->RecalcLayout();
@@ -104,10 +105,10 @@ bool PastePicture(CKJView& view, const CDib& picture, const CWString& typedName,
         AfxMessageBox(UiTranslate("The picture could not be pasted."), MB_ICONEXCLAMATION);
         return false;
     }
-    CFillStyle* fill = placement == PastePictureBackground ? view.m_pContainer->m_pFill.get() : &doc->m_websiteBackground;
+    CFillStyle* fill = placement == PastePictureBackground ? view.CurrentContainer()->m_pFill.get() : &doc->m_websiteBackground;
     if (!fill)
         return false;
-    CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Paste Image");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Image");
     if (placement != PastePictureBackground)
         scope.TouchSite(); // every page shows the browser background
     scope.SetHint(HINT_TEXTURES);
@@ -120,14 +121,14 @@ bool PastePicture(CKJView& view, const CDib& picture, const CWString& typedName,
     // fills name their picture by its picture id: Undo and reading the file reconnect by it
     fill->m_nPictureId = added->m_nPictureId;
     fill->Render(true);
-    view.update();
+    view.RequestRepaint();
     return true;
 }
 
-bool PasteMetafile(CKJView& view, const QByteArray& svg)
+bool PasteMetafile(CEditorContext& view, const QByteArray& svg)
 {
     CKJDoc* doc = view.GetProject();
-    if (!doc || !view.m_pContainer)
+    if (!doc || !view.CurrentContainer())
         return false;
     QSvgRenderer renderer(svg);
     if (!renderer.isValid()) {
@@ -135,7 +136,7 @@ bool PasteMetafile(CKJView& view, const QByteArray& svg)
         return false;
     }
     const QSize natural = renderer.defaultSize();
-    DMetafileRaster dlg(&view);
+    DMetafileRaster dlg(view.DialogParent());
     dlg.m_nWidth = std::clamp(natural.width(), 1, 2000);
     dlg.m_nHeight = std::clamp(natural.height(), 1, 2000);
     dlg.m_bAntialiased = 1;
@@ -171,7 +172,7 @@ bool PasteMetafile(CKJView& view, const QByteArray& svg)
     std::unique_ptr<CImageItem> item(path.IsEmpty() ? nullptr : CreateImageItemFromFile(*doc, path));
     if (!item)
         return false; // said why; nothing changed
-    CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Paste Metafile");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Metafile");
     ++doc->m_nImageCounter;
     item->m_strName.Format("img%d", doc->m_nItemCounter++);
     item->RecalcLayout();

@@ -5,7 +5,7 @@
 #include "framework/core/CString.h"
 
 class CDib;
-class CKJView;
+class CEditorContext;
 class CWString;
 class QByteArray;
 
@@ -18,7 +18,7 @@ CString PastedPictureName(const CWString& typed);
 // Encodes the picture in memory (JPEG of quality 90 or PNG) into a private temporary folder
 // that is removed afterwards, and places it as asked. One undo step "Paste Image"; false
 // (a message shown, the project unchanged) when the picture cannot be encoded or read back.
-bool PastePicture(CKJView& view, const CDib& picture, const CWString& typedName, bool jpeg, int placement);
+bool PastePicture(CEditorContext& view, const CDib& picture, const CWString& typedName, bool jpeg, int placement);
 
 // The clipboard type of a drawing (in place of a Windows metafile).
 inline constexpr const char* kDrawingMimeType = "image/svg+xml";
@@ -27,4 +27,4 @@ inline constexpr const char* kDrawingMimeType = "image/svg+xml";
 // it is drawn on black and on white, every pixel that differs becomes transparent, and the
 // PNG of it (made in a private folder removed afterwards) becomes an image item "img%d".
 // One undo step "Paste Metafile"; false when cancelled or unreadable (project unchanged).
-bool PasteMetafile(CKJView& view, const QByteArray& svg);
+bool PasteMetafile(CEditorContext& view, const QByteArray& svg);

@@ -19,7 +19,8 @@
 #include "dialogs/SmallPropertyDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "editor/SelectionEdit.h"
 #include "editor/commands/Commands.h"
 #include "framework/ui/Translation.h"
@@ -56,7 +57,7 @@ CommandDialogs& GetCommandDialogs()
             dlg.m_pAction = &action;
             dlg.m_pContainer = page;
             // the view's project: a new target id is checked against every page
-            if (auto* view = dynamic_cast<CKJView*>(parent))
+            if (auto* view = dynamic_cast<CEditorContext*>(parent))
                 dlg.m_pDoc = view->GetProject();
             dlg.m_strCaption = title;
             return int(dlg.DoModal());
@@ -96,25 +97,24 @@ namespace {
 CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 
 // The whole view drawn again at once (counted like the view's own redraws).
-void RedrawWhole(CKJView& view)
+void RedrawWhole(CEditorContext& view)
 {
-    ++view.m_nRedrawCount;
-    view.repaint();
+    view.RedrawNow();
 }
 
 // After a change of the selection: when one of the selected items flows, the container is
 // laid out again (children moved) or only recalculated, and the whole view drawn at once;
 // otherwise the invalidated rectangles are painted.
 enum class Relayout { None, Recalc, Children };
-void FlowRepaint(CKJView& view, Relayout relayout)
+void FlowRepaint(CEditorContext& view, Relayout relayout)
 {
     if (!view.InvalidateSelection())
         return;
     if (relayout == Relayout::Children) {
-        if (CGroupItem* group = AsGroup(view.m_pContainer))
+        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
             group->LayoutChildren();
-    } else if (relayout == Relayout::Recalc && view.m_pContainer) {
-        view.m_pContainer->RecalcLayout();
+    } else if (relayout == Relayout::Recalc && view.CurrentContainer()) {
+        view.CurrentContainer()->RecalcLayout();
     }
     RedrawWhole(view);
 }
@@ -151,73 +151,95 @@ int BoxAlignChoice(int code)
 
 } // namespace
 
-void RegisterFormatCommands(CKJView& view)
+// The commands of this file, defined below.
+static void OnUpdateTextStyleCommand(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateTextAlignDialog(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateBoxAlign(CEditorContext& view, CCmdUI* ui);
+static void OnStyleDefaultFont(CEditorContext& view);
+static void OnStylePreformatted(CEditorContext& view);
+static void OnNormalText(CEditorContext& view);
+static void OnStyleDefaultLink(CEditorContext& view);
+static void OnItemPadding(CEditorContext& view);
+static void OnItemBackground(CEditorContext& view);
+static void OnItemBorders(CEditorContext& view);
+static void OnItemTextColor(CEditorContext& view);
+static void OnItemFont(CEditorContext& view);
+static void OnLargerFont(CEditorContext& view);
+static void OnSmallerFont(CEditorContext& view);
+static void OnBold(CEditorContext& view);
+static void OnItalic(CEditorContext& view);
+static void OnUnderline(CEditorContext& view);
+static void SetTextAlign(CEditorContext& view, int code);
+static void OnTextAlign(CEditorContext& view);
+static void OnBoxAlign(CEditorContext& view);
+
+void RegisterFormatCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
-    view.OnCommand(ID_STYLE_DEFAULT_FONT, [v] { v->OnStyleDefaultFont(); });
+    CEditorContext* v = &view;
+    view.OnCommand(ID_STYLE_DEFAULT_FONT, [v] { OnStyleDefaultFont(*v); });
     for (int level = 1; level <= 6; ++level)
-        view.OnCommand(ID_STYLE_HEADING1 + level - 1, [v, level] { v->OnStyleHeading(level); });
-    view.OnCommand(ID_STYLE_PREFORMATTED, [v] { v->OnStylePreformatted(); });
-    view.OnCommand(ID_STYLE_NORMAL, [v] { v->OnNormalText(); });
-    view.OnCommand(ID_STYLE_DEFAULT_LINK, [v] { v->OnStyleDefaultLink(); });
+        view.OnCommand(ID_STYLE_HEADING1 + level - 1, [v, level] { OnStyleHeading(*v, level); });
+    view.OnCommand(ID_STYLE_PREFORMATTED, [v] { OnStylePreformatted(*v); });
+    view.OnCommand(ID_STYLE_NORMAL, [v] { OnNormalText(*v); });
+    view.OnCommand(ID_STYLE_DEFAULT_LINK, [v] { OnStyleDefaultLink(*v); });
     view.OnUpdateCommand(ID_STYLE_DEFAULT_LINK,
                          [](CCmdUI* ui) { ui->Enable(GetCommandDialogs().defaultLinkStyle != nullptr); });
 
-    view.OnCommand(ID_ITEM_PADDING, [v] { v->OnItemPadding(); });
-    view.OnCommand(ID_ITEM_BACKGROUND, [v] { v->OnItemBackground(); });
-    view.OnCommand(ID_ITEM_BORDERS, [v] { v->OnItemBorders(); });
+    view.OnCommand(ID_ITEM_PADDING, [v] { OnItemPadding(*v); });
+    view.OnCommand(ID_ITEM_BACKGROUND, [v] { OnItemBackground(*v); });
+    view.OnCommand(ID_ITEM_BORDERS, [v] { OnItemBorders(*v); });
     for (UINT id : {ID_ITEM_PADDING, ID_ITEM_BORDERS})
-        view.OnUpdateCommand(id, [v](CCmdUI* ui) { v->OnUpdateItemCommand(ui); });
+        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); });
     view.OnUpdateCommand(ID_ITEM_BACKGROUND, [v](CCmdUI* ui) {
-        v->OnUpdateItemCommand(ui);
+        OnUpdateItemCommand(*v, ui);
         if (!GetCommandDialogs().background)
             ui->Enable(FALSE);
     });
 
-    view.OnCommand(ID_ITEM_TEXT_COLOR, [v] { v->OnItemTextColor(); });
-    view.OnCommand(ID_ITEM_FONT, [v] { v->OnItemFont(); });
-    view.OnCommand(ID_LARGER_FONT, [v] { v->OnLargerFont(); });
-    view.OnCommand(ID_SMALLER_FONT, [v] { v->OnSmallerFont(); });
-    view.OnCommand(ID_BOLD, [v] { v->OnBold(); });
-    view.OnCommand(ID_ITALIC, [v] { v->OnItalic(); });
-    view.OnCommand(ID_UNDERLINE, [v] { v->OnUnderline(); });
+    view.OnCommand(ID_ITEM_TEXT_COLOR, [v] { OnItemTextColor(*v); });
+    view.OnCommand(ID_ITEM_FONT, [v] { OnItemFont(*v); });
+    view.OnCommand(ID_LARGER_FONT, [v] { OnLargerFont(*v); });
+    view.OnCommand(ID_SMALLER_FONT, [v] { OnSmallerFont(*v); });
+    view.OnCommand(ID_BOLD, [v] { OnBold(*v); });
+    view.OnCommand(ID_ITALIC, [v] { OnItalic(*v); });
+    view.OnCommand(ID_UNDERLINE, [v] { OnUnderline(*v); });
     for (UINT id : {ID_ITEM_TEXT_COLOR, ID_ITEM_FONT, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD, ID_ITALIC, ID_UNDERLINE})
-        view.OnUpdateCommand(id, [v](CCmdUI* ui) { v->OnUpdateTextStyleCommand(ui); });
+        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateTextStyleCommand(*v, ui); });
 
-    view.OnCommand(ID_ALIGN_LEFT, [v] { v->SetTextAlign(0); });
-    view.OnCommand(ID_ALIGN_RIGHT, [v] { v->SetTextAlign(1); });
-    view.OnCommand(ID_ALIGN_CENTER, [v] { v->SetTextAlign(2); });
-    view.OnCommand(ID_TEXT_ALIGN_DIALOG, [v] { v->OnTextAlign(); });
-    view.OnUpdateCommand(ID_TEXT_ALIGN_DIALOG, [v](CCmdUI* ui) { v->OnUpdateTextAlignDialog(ui); });
-    view.OnCommand(ID_BOX_ALIGN_DIALOG, [v] { v->OnBoxAlign(); });
-    view.OnUpdateCommand(ID_BOX_ALIGN_DIALOG, [v](CCmdUI* ui) { v->OnUpdateBoxAlign(ui); });
+    view.OnCommand(ID_ALIGN_LEFT, [v] { SetTextAlign(*v, 0); });
+    view.OnCommand(ID_ALIGN_RIGHT, [v] { SetTextAlign(*v, 1); });
+    view.OnCommand(ID_ALIGN_CENTER, [v] { SetTextAlign(*v, 2); });
+    view.OnCommand(ID_TEXT_ALIGN_DIALOG, [v] { OnTextAlign(*v); });
+    view.OnUpdateCommand(ID_TEXT_ALIGN_DIALOG, [v](CCmdUI* ui) { OnUpdateTextAlignDialog(*v, ui); });
+    view.OnCommand(ID_BOX_ALIGN_DIALOG, [v] { OnBoxAlign(*v); });
+    view.OnUpdateCommand(ID_BOX_ALIGN_DIALOG, [v](CCmdUI* ui) { OnUpdateBoxAlign(*v, ui); });
 }
 
 // ---------------------------------------------------------------- update handlers
 
-void CKJView::OnUpdateItemCommand(CCmdUI* ui) { ui->Enable(m_pContainer && CountSelected() > 0); }
+void OnUpdateItemCommand(CEditorContext& view, CCmdUI* ui) { ui->Enable(view.CurrentContainer() && view.CountSelected() > 0); }
 
-void CKJView::OnUpdateTextStyleCommand(CCmdUI* ui)
+static void OnUpdateTextStyleCommand(CEditorContext& view, CCmdUI* ui)
 {
-    const std::vector<CItem*> selected = m_pContainer ? GetSelectedItems() : std::vector<CItem*>{};
+    const std::vector<CItem*> selected = view.CurrentContainer() ? view.GetSelectedItems() : std::vector<CItem*>{};
     ui->Enable(std::any_of(selected.begin(), selected.end(), [](CItem* i) { return IsTextStyleKind(i->m_nType); }));
 }
 
-void CKJView::OnUpdateTextAlignDialog(CCmdUI* ui) { ui->Enable(m_pContainer && CountSelected() > 0); }
+static void OnUpdateTextAlignDialog(CEditorContext& view, CCmdUI* ui) { ui->Enable(view.CurrentContainer() && view.CountSelected() > 0); }
 
-void CKJView::OnUpdateBoxAlign(CCmdUI* ui) { ui->Enable(m_pContainer && CountSelected() > 0); }
+static void OnUpdateBoxAlign(CEditorContext& view, CCmdUI* ui) { ui->Enable(view.CurrentContainer() && view.CountSelected() > 0); }
 
 // ---------------------------------------------------------------- Style menu
 
-bool CKJView::EditTextStyle(CTextStyle* style, const char* caption)
+bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc || !style)
         return false;
     // The dialog writes the style at OK; a style edit is no undo step, but it is one change
     // of the whole site: the stylesheet and every page are sent again.
     CEditScope scope(*doc);
-    DFontStyle dlg(style, this);
+    DFontStyle dlg(style, view.DialogParent());
     dlg.m_strCaption = caption;
     if (dlg.DoModal() != IDOK) {
         scope.Cancel();
@@ -225,76 +247,76 @@ bool CKJView::EditTextStyle(CTextStyle* style, const char* caption)
     }
     scope.TouchSite();
     scope.TouchStylesheet();
-    if (m_pCurrentPage)
-        m_pCurrentPage->LayoutChildren();
-    if (InvalidateSelection())
-        RedrawNow();
+    if (view.CurrentPage())
+        view.CurrentPage()->LayoutChildren();
+    if (view.InvalidateSelection())
+        view.RedrawNow();
     for (auto& page : doc->m_pages)
         page->LayoutChildren();
     return true;
 }
 
-void CKJView::OnStyleDefaultFont()
+static void OnStyleDefaultFont(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
     CEditScope scope(*doc); // the style and the re-laid out bands and masters: one change
-    if (EditTextStyle(&doc->m_styles.m_base, "Default Font")) {
+    if (EditTextStyle(view, &doc->m_styles.m_base, "Default Font")) {
         doc->ApplyPageWidth();
     } else {
         scope.Cancel();
-        if (CGroupItem* group = AsGroup(m_pContainer))
+        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
             group->LayoutChildren(); // a cancelled dialog changed nothing stored
     }
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnStyleHeading(int level)
+void OnStyleHeading(CEditorContext& view, int level)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc || level < 1 || level > 6)
         return;
-    if (!m_pContainer && !doc->m_pages.empty())
-        SetCurrentPage(doc->m_pages.front().get());
-    if (!m_pContainer)
+    if (!view.CurrentContainer() && !doc->m_pages.empty())
+        view.SetCurrentPage(doc->m_pages.front().get());
+    if (!view.CurrentContainer())
         return;
     const CString caption = CString::Formatted("Heading %d <h%d>", level, level);
-    EditTextStyle(&doc->m_styles.m_styles[level - 1], caption);
+    EditTextStyle(view, &doc->m_styles.m_styles[level - 1], caption);
     // whatever the answer, the container is laid out and drawn again
-    if (CGroupItem* group = AsGroup(m_pContainer))
+    if (CGroupItem* group = AsGroup(view.CurrentContainer()))
         group->LayoutChildren();
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnStylePreformatted()
+static void OnStylePreformatted(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    if (doc && m_pContainer)
-        EditTextStyle(&doc->m_styles.m_styles[6], "Preformatted <pre>");
+    CKJDoc* doc = view.GetProject();
+    if (doc && view.CurrentContainer())
+        EditTextStyle(view, &doc->m_styles.m_styles[6], "Preformatted <pre>");
 }
 
-void CKJView::OnNormalText()
+static void OnNormalText(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    if (doc && m_pContainer)
-        EditTextStyle(&doc->m_styles.m_base, "Normal Text");
+    CKJDoc* doc = view.GetProject();
+    if (doc && view.CurrentContainer())
+        EditTextStyle(view, &doc->m_styles.m_base, "Normal Text");
 }
 
-void CKJView::OnStyleDefaultLink()
+static void OnStyleDefaultLink(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     const auto& edit = GetCommandDialogs().defaultLinkStyle;
     if (!doc || !edit)
         return;
-    if (!m_pContainer && !doc->m_pages.empty())
-        SetCurrentPage(doc->m_pages.front().get());
-    if (!m_pContainer)
+    if (!view.CurrentContainer() && !doc->m_pages.empty())
+        view.SetCurrentPage(doc->m_pages.front().get());
+    if (!view.CurrentContainer())
         return;
     // The dialog edits the link style in place: a copy puts it back on Cancel.
     const CLinkStyle before = doc->m_styles.m_link;
     CEditScope scope(*doc);
-    if (edit(doc->m_styles.m_link, this) != IDOK) {
+    if (edit(doc->m_styles.m_link, view.DialogParent()) != IDOK) {
         doc->m_styles.m_link = before;
         scope.Cancel();
         return;
@@ -302,28 +324,28 @@ void CKJView::OnStyleDefaultLink()
     scope.TouchSite();
     scope.TouchStylesheet();
     doc->ApplyPageWidth();
-    RedrawNow();
+    view.RedrawNow();
 }
 
 // ---------------------------------------------------------------- Item menu
 
-void CKJView::OnItemPadding()
+static void OnItemPadding(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !m_pContainer || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !view.CurrentContainer() || !first)
         return;
-    DPadding dlg(this);
+    DPadding dlg(view.DialogParent());
     if (first->m_pPadding)
         dlg.m_padding = *first->m_pPadding;
     dlg.m_nPadding = first->m_nPadding;
     dlg.m_strName = first->m_strName;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Padding");
-    InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Padding");
+    view.InvalidateSelection();
     bool relayout = false;
-    ChangeEachSelected(scope, *this, [&](CItem& item) {
+    ChangeEachSelected(scope, view, [&](CItem& item) {
         item.m_nPadding = dlg.m_nPadding;
         // an item without a padding record keeps it absent
         if (item.m_pPadding) {
@@ -334,43 +356,43 @@ void CKJView::OnItemPadding()
     });
     if (relayout) {
         // a flowing item of another size moves the ones after it
-        if (CGroupItem* group = AsGroup(m_pContainer))
+        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
             group->LayoutChildren();
-        RedrawNow();
+        view.RedrawNow();
     } else {
-        InvalidateSelection();
+        view.InvalidateSelection();
     }
 }
 
-void CKJView::OnItemBackground()
+static void OnItemBackground(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     const auto& edit = GetCommandDialogs().background;
-    if (!doc || !m_pContainer || !edit)
+    if (!doc || !view.CurrentContainer() || !edit)
         return;
     // nothing selected: the page's or the entered group's own background
-    CItem* target = GetSelectedItem();
+    CItem* target = view.GetSelectedItem();
     if (!target)
-        target = m_pContainer;
+        target = view.CurrentContainer();
     if (!target->m_pFill) {
-        InvalidateSelection();
+        view.InvalidateSelection();
         return;
     }
     const std::size_t textures = doc->m_textures.size();
     const CString caption = " : " + target->Describe();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Background");
-    if (edit(*target->m_pFill, *doc, caption, this) != IDOK) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Background");
+    if (edit(*target->m_pFill, *doc, caption, view.DialogParent()) != IDOK) {
         // textures made or imported in the dialog belong to no snapshot; they go before
         // the scope gives back the serials drawn
         if (doc->m_textures.size() > textures)
             doc->m_textures.resize(textures);
         scope.Cancel();
-        ResetViewPointers();
+        view.ResetViewPointers();
         return;
     }
     target->m_pFill->Render(true);
     scope.Touch(target);
-    ChangeEachSelected(scope, *this, [target](CItem& item) {
+    ChangeEachSelected(scope, view, [target](CItem& item) {
         if (&item == target || !item.m_pFill)
             return false;
         item.m_pFill->CopySettings(*target->m_pFill);
@@ -379,67 +401,67 @@ void CKJView::OnItemBackground()
     });
     if (doc->m_textures.size() != textures) {
         scope.SetHint(HINT_TEXTURES);
-        RefreshTextureEntries();
+        view.RefreshTextureEntries();
     }
-    if (target == m_pContainer)
-        RedrawNow();
+    if (target == view.CurrentContainer())
+        view.RedrawNow();
     else
-        InvalidateSelection();
+        view.InvalidateSelection();
 }
 
-void CKJView::OnItemBorders()
+static void OnItemBorders(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !m_pContainer || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !view.CurrentContainer() || !first)
         return;
     CBorderSide sides[BORDER_COUNT];
     std::copy(std::begin(first->m_borders), std::end(first->m_borders), sides);
     if (!::EditBorders(sides))
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Borders");
-    ChangeEachSelected(scope, *this, [&](CItem& item) {
-        InvalidateItem(&item, 50);
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Borders");
+    ChangeEachSelected(scope, view, [&](CItem& item) {
+        view.InvalidateItem(&item, 50);
         std::copy(std::begin(sides), std::end(sides), item.m_borders);
         item.RecalcLayout();
     });
-    FlowRepaint(*this, Relayout::Children);
+    FlowRepaint(view, Relayout::Children);
 }
 
-void CKJView::OnItemTextColor()
+static void OnItemTextColor(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !m_pContainer || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !view.CurrentContainer() || !first)
         return;
     COLORREF colour = first->m_crText;
     if (!ChooseColorDlg(colour, UiTranslate("Text Color"), TRUE))
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Text Color");
-    ChangeEachSelected(scope, *this, [&](CItem& item) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Text Color");
+    ChangeEachSelected(scope, view, [&](CItem& item) {
         item.m_crText = colour;
         if (IsColorRenderedKind(item.m_nType))
             RenderAgain(&item);
         item.RecalcLayout();
     });
-    InvalidateSelection();
+    view.InvalidateSelection();
 }
 
-void CKJView::OnItemFont()
+static void OnItemFont(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !m_pContainer || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !view.CurrentContainer() || !first)
         return;
     if (IsFontRenderedKind(first->m_nType)) {
         auto* edited = static_cast<CImageItemBase*>(first);
         LOGFONT lf = edited->m_lf;
-        if (!ChooseFontDlg(lf, this))
+        if (!ChooseFontDlg(lf, view.DialogParent()))
             return;
-        CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Font");
-        InvalidateSelection();
+        CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Font");
+        view.InvalidateSelection();
         edited->m_lf = lf;
-        ChangeEachSelected(scope, *this, [&](CItem& item) {
+        ChangeEachSelected(scope, view, [&](CItem& item) {
             if (!IsFontRenderedKind(item.m_nType))
                 return false;
             auto& rendered = static_cast<CImageItemBase&>(item);
@@ -449,10 +471,10 @@ void CKJView::OnItemFont()
             rendered.RecalcLayout();
             return true;
         });
-        InvalidateSelection();
+        view.InvalidateSelection();
         return;
     }
-    DFont dlg(this);
+    DFont dlg(view.DialogParent());
     dlg.m_crColor = first->m_crText;
     dlg.m_nSize = first->m_nFontSize;
     dlg.m_strFace = first->m_strFontFace;
@@ -468,9 +490,9 @@ void CKJView::OnItemFont()
     int chosenDecoration = dlg.m_nUnderline < 0 ? decoration : dlg.m_nUnderline;
     if (decoration == 3 && chosenDecoration == 0)
         chosenDecoration = 3;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Font");
-    InvalidateSelection();
-    ChangeEachSelected(scope, *this, [&](CItem& item) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Font");
+    view.InvalidateSelection();
+    ChangeEachSelected(scope, view, [&](CItem& item) {
         item.m_crText = dlg.m_crColor;
         item.m_nFontSize = dlg.m_nSize;
         item.m_strFontFace = dlg.m_strFace;
@@ -484,100 +506,100 @@ void CKJView::OnItemFont()
             RenderAgain(&item);
         item.RecalcLayout();
     });
-    InvalidateSelection();
+    view.InvalidateSelection();
 }
 
 namespace {
 // Larger/Smaller Font, Bold, Italic, Underline: one change on every selected item, each
 // measured again, and the flow of the container after them.
 template <class Change>
-void ChangeTextLook(CKJView& view, const char* undo, Change change)
+void ChangeTextLook(CEditorContext& view, const char* undo, Change change)
 {
-    ChangeSelectionLook(view, undo, change, [](CKJView& v) { FlowRepaint(v, Relayout::Recalc); });
+    ChangeSelectionLook(view, undo, change, [](CEditorContext& v) { FlowRepaint(v, Relayout::Recalc); });
 }
 } // namespace
 
-void CKJView::OnLargerFont() { ChangeTextLook(*this, "Font Larger", [](CItem& i) { i.TextSizeUp(); }); }
-void CKJView::OnSmallerFont() { ChangeTextLook(*this, "Font Smaller", [](CItem& i) { i.TextSizeDown(); }); }
+static void OnLargerFont(CEditorContext& view) { ChangeTextLook(view, "Font Larger", [](CItem& i) { i.TextSizeUp(); }); }
+static void OnSmallerFont(CEditorContext& view) { ChangeTextLook(view, "Font Smaller", [](CItem& i) { i.TextSizeDown(); }); }
 
-void CKJView::OnBold()
+static void OnBold(CEditorContext& view)
 {
-    if (CItem* first = GetSelectedItem()) {
+    if (CItem* first = view.GetSelectedItem()) {
         const int bold = first->m_nBold == 1 ? 0 : 1;
-        ChangeTextLook(*this, "Bold", [bold](CItem& i) { i.m_nBold = bold; });
+        ChangeTextLook(view, "Bold", [bold](CItem& i) { i.m_nBold = bold; });
     }
 }
 
-void CKJView::OnItalic()
+static void OnItalic(CEditorContext& view)
 {
-    if (CItem* first = GetSelectedItem()) {
+    if (CItem* first = view.GetSelectedItem()) {
         const int italic = first->m_nItalic == 1 ? 0 : 1;
-        ChangeTextLook(*this, "Italic", [italic](CItem& i) { i.m_nItalic = italic; });
+        ChangeTextLook(view, "Italic", [italic](CItem& i) { i.m_nItalic = italic; });
     }
 }
 
-void CKJView::OnUnderline()
+static void OnUnderline(CEditorContext& view)
 {
-    if (CItem* first = GetSelectedItem()) {
+    if (CItem* first = view.GetSelectedItem()) {
         const int decoration = first->m_nDecoration == 0 ? 1 : 0;
-        ChangeTextLook(*this, "Underline", [decoration](CItem& i) { i.m_nDecoration = decoration; });
+        ChangeTextLook(view, "Underline", [decoration](CItem& i) { i.m_nDecoration = decoration; });
     }
 }
 
-void CKJView::SetTextAlign(int code)
+static void SetTextAlign(CEditorContext& view, int code)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !m_pContainer || !GetSelectedItem())
+    CKJDoc* doc = view.GetProject();
+    if (!doc || !view.CurrentContainer() || !view.GetSelectedItem())
         return;
-    InvalidateSelection();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Text Align");
+    view.InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Text Align");
     bool redraw = false;
-    ChangeEachSelected(scope, *this, [&](CItem& item) {
+    ChangeEachSelected(scope, view, [&](CItem& item) {
         // the same number in both codings: 0 left, 1 right, 2 centre
         item.m_nTextAlign = code;
         item.m_nBlockAlign = code;
         item.RecalcLayout();
         redraw = redraw || !item.m_bPositioned;
     });
-    m_pContainer->RecalcLayout();
+    view.CurrentContainer()->RecalcLayout();
     if (redraw)
-        RedrawNow();
+        view.RedrawNow();
 }
 
-void CKJView::OnTextAlign()
+static void OnTextAlign(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !m_pContainer || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !view.CurrentContainer() || !first)
         return;
-    DTextAlign dlg(this);
+    DTextAlign dlg(view.DialogParent());
     dlg.m_nAlign = TextAlignChoice(first->m_nTextAlign);
     if (dlg.DoModal() != IDOK || dlg.m_nAlign < 0 || dlg.m_nAlign > 4)
         return;
     const int code = kTextAlignOfChoice[dlg.m_nAlign];
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Text Align");
-    ChangeEachSelected(scope, *this, [code](CItem& item) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Text Align");
+    ChangeEachSelected(scope, view, [code](CItem& item) {
         item.m_nTextAlign = code;
         item.RecalcLayout(); // the canvas draws the new alignment at once
     });
-    InvalidateSelection();
+    view.InvalidateSelection();
 }
 
-void CKJView::OnBoxAlign()
+static void OnBoxAlign(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = GetSelectedItem();
-    if (!doc || !m_pContainer || !first)
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.GetSelectedItem();
+    if (!doc || !view.CurrentContainer() || !first)
         return;
-    DBoxAlign dlg(this);
+    DBoxAlign dlg(view.DialogParent());
     dlg.m_nAlign = BoxAlignChoice(first->m_nBlockAlign);
     if (dlg.DoModal() != IDOK || dlg.m_nAlign < 0 || dlg.m_nAlign > 3)
         return;
     const int code = kBoxAlignOfChoice[dlg.m_nAlign];
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Box Align");
-    ChangeEachSelected(scope, *this, [code](CItem& item) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Box Align");
+    ChangeEachSelected(scope, view, [code](CItem& item) {
         item.m_nBlockAlign = code;
         item.RecalcLayout();
     });
-    FlowRepaint(*this, Relayout::Children);
+    FlowRepaint(view, Relayout::Children);
 }

@@ -11,7 +11,10 @@ class CItemAction;
 class CItemLink;
 class CKJDoc;
 class CLinkStyle;
+class CCmdUI;
+class CEditorContext;
 class CPage;
+class CTextStyle;
 class QWidget;
 
 struct CommandDialogs {
@@ -34,3 +37,12 @@ bool IsTextStyleKind(int type);
 bool IsFontRenderedKind(int type);  // Artistic Text, Image Button, Shape: font description
 bool IsColorRenderedKind(int type); // those and Symbol: redrawn when the text colour changes
 bool IsLinkableKind(int type);
+
+// One text style of the site in the Font Style dialog, as one change of the whole site;
+// true when it was changed.
+bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption);
+
+// Enabled when the current container has a selection (most Item and Style commands).
+void OnUpdateItemCommand(CEditorContext& view, CCmdUI* ui);
+// Style/Heading 1..6: the site's heading style of that level.
+void OnStyleHeading(CEditorContext& view, int level);

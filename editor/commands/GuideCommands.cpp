@@ -6,7 +6,8 @@
 #include "dialogs/RulerDialog.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "model/Page.h"
 
 #include <algorithm>
@@ -22,32 +23,38 @@ void AddGuide(CKJDoc& doc, int position, int vertical, int horizontal)
 }
 
 // The container guides are placed in: the current one, else the first page.
-CItem* EnsureContainer(CKJView& view)
+CItem* EnsureContainer(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    if (!view.m_pContainer && doc && !doc->m_pages.empty())
+    if (!view.CurrentContainer() && doc && !doc->m_pages.empty())
         view.SetCurrentPage(doc->m_pages.front().get());
-    return view.m_pContainer;
+    return view.CurrentContainer();
 }
 
-bool HoverGuideAlive(const CKJView& view)
+bool HoverGuideAlive(const CEditorContext& view)
 {
     const CKJDoc* doc = view.GetProject();
-    return doc && view.m_pHoverGuide &&
-           std::any_of(doc->m_guides.begin(), doc->m_guides.end(), [&](const auto& g) { return g.get() == view.m_pHoverGuide; });
+    return doc && view.HoverGuide() &&
+           std::any_of(doc->m_guides.begin(), doc->m_guides.end(), [&](const auto& g) { return g.get() == view.HoverGuide(); });
 }
 } // namespace
 
-void RegisterGuideCommands(CKJView& view)
+// The commands of this file, defined below.
+static void OnInsertRulers(CEditorContext& view);
+static void OnInsertMargins(CEditorContext& view);
+static void OnRulerMove(CEditorContext& view, bool duplicate);
+static void OnRulerDelete(CEditorContext& view);
+
+void RegisterGuideCommands(CEditorContext& view)
 {
-    view.OnCommand(ID_INSERT_RULERS, [&view] { view.OnInsertRulers(); });
-    view.OnCommand(ID_INSERT_MARGINS, [&view] { view.OnInsertMargins(); });
-    view.OnCommand(ID_GUIDE_MOVE, [&view] { view.OnRulerMove(false); });
-    view.OnCommand(ID_GUIDE_DUPLICATE, [&view] { view.OnRulerMove(true); });
-    view.OnCommand(ID_GUIDE_DELETE, [&view] { view.OnRulerDelete(); });
+    view.OnCommand(ID_INSERT_RULERS, [&view] { OnInsertRulers(view); });
+    view.OnCommand(ID_INSERT_MARGINS, [&view] { OnInsertMargins(view); });
+    view.OnCommand(ID_GUIDE_MOVE, [&view] { OnRulerMove(view, false); });
+    view.OnCommand(ID_GUIDE_DUPLICATE, [&view] { OnRulerMove(view, true); });
+    view.OnCommand(ID_GUIDE_DELETE, [&view] { OnRulerDelete(view); });
     auto projectWithPage = [&view](CCmdUI* ui) {
         CKJDoc* doc = view.GetProject();
-        ui->Enable(doc && (view.m_pContainer || !doc->m_pages.empty()));
+        ui->Enable(doc && (view.CurrentContainer() || !doc->m_pages.empty()));
     };
     view.OnUpdateCommand(ID_INSERT_RULERS, projectWithPage);
     view.OnUpdateCommand(ID_INSERT_MARGINS, projectWithPage);
@@ -57,23 +64,23 @@ void RegisterGuideCommands(CKJView& view)
     view.OnUpdateCommand(ID_GUIDE_DELETE, onGuide);
 }
 
-void CKJView::OnInsertRulers()
+static void OnInsertRulers(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* container = EnsureContainer(*this);
+    CKJDoc* doc = view.GetProject();
+    CItem* container = EnsureContainer(view);
     if (!doc || !container)
         return;
     CEditScope scope(*doc);
     AddGuide(*doc, container->m_nHeight / 2, 0, 1);
     AddGuide(*doc, container->m_nWidth / 2, 1, 0);
     doc->m_bShowGuides = 1;
-    update();
+    view.RequestRepaint();
 }
 
-void CKJView::OnInsertMargins()
+static void OnInsertMargins(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* container = EnsureContainer(*this);
+    CKJDoc* doc = view.GetProject();
+    CItem* container = EnsureContainer(view);
     if (!doc || !container)
         return;
     CEditScope scope(*doc);
@@ -83,42 +90,40 @@ void CKJView::OnInsertMargins()
     AddGuide(*doc, container->m_nHeight - pad, 0, 1);
     AddGuide(*doc, container->m_nWidth - pad, 1, 0);
     doc->m_bShowGuides = 1;
-    update();
+    view.RequestRepaint();
 }
 
-void CKJView::OnRulerMove(bool duplicate)
+static void OnRulerMove(CEditorContext& view, bool duplicate)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !HoverGuideAlive(*this))
+    CKJDoc* doc = view.GetProject();
+    if (!doc || !HoverGuideAlive(view))
         return;
-    CGuide* guide = m_pHoverGuide;
-    DRuler dlg(this);
+    CGuide* guide = view.HoverGuide();
+    DRuler dlg(view.DialogParent());
     dlg.m_nPosition = guide->m_nPosition + (duplicate ? 10 : 0);
     dlg.m_bDuplicate = duplicate ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return;
     // the dialog ran its own loop: the guide may have gone meanwhile
-    if (!HoverGuideAlive(*this) || m_pHoverGuide != guide)
+    if (!HoverGuideAlive(view) || view.HoverGuide() != guide)
         return;
     CEditScope scope(*doc);
     if (dlg.m_bDuplicate)
         AddGuide(*doc, dlg.m_nPosition, guide->m_bVertical, guide->m_bHorizontal);
     else
         guide->m_nPosition = dlg.m_nPosition;
-    update();
+    view.RequestRepaint();
 }
 
-void CKJView::OnRulerDelete()
+static void OnRulerDelete(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !HoverGuideAlive(*this))
+    CKJDoc* doc = view.GetProject();
+    if (!doc || !HoverGuideAlive(view))
         return;
-    CGuide* guide = m_pHoverGuide;
+    CGuide* guide = view.HoverGuide();
     CEditScope scope(*doc);
     // nothing else may point at the guide once it is freed
-    m_pHoverGuide = nullptr;
-    if (m_drag.guide == guide)
-        ClearInteraction();
+    view.ForgetGuide(guide);
     std::erase_if(doc->m_guides, [guide](const auto& g) { return g.get() == guide; });
-    update();
+    view.RequestRepaint();
 }

@@ -12,7 +12,8 @@
 #include "dialogs/EffectDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "editor/commands/Commands.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/Translation.h"
@@ -52,11 +53,11 @@ bool IsMergeableKind(int type)
 bool IsCloneSourceKind(int type) { return IsRotatableKind(type); }
 bool IsOverColorKind(int type) { return IsEffectKind(type) || type == ITEM_LINK; }
 
-ImageTarget FindImageTarget(CKJView& view)
+ImageTarget FindImageTarget(CEditorContext& view)
 {
     ImageTarget t;
-    if (view.m_pShownPicture) {
-        t.texture = view.m_pShownPicture;
+    if (view.ShownPicture()) {
+        t.texture = view.ShownPicture();
         t.picture = &t.texture->m_picture;
     }
     CItem* selected = view.GetSelectedItem();
@@ -126,13 +127,12 @@ void ReportPictureNotStored()
     AfxMessageBox(UiTranslate("The changed picture could not be stored. Nothing was changed."), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void RedrawImageView(CKJView& view)
+void RedrawImageView(CEditorContext& view)
 {
-    ++view.m_nRedrawCount;
-    view.repaint();
+    view.RedrawNow();
 }
 
-void AbandonPictureEdit(CKJView& view, CEditScope& scope)
+void AbandonPictureEdit(CEditorContext& view, CEditScope& scope)
 {
     ReportPictureNotStored();
     scope.Cancel();
@@ -151,48 +151,70 @@ void RenderChanged(CImageItemBase& item, CEditScope& scope)
 
 // ---------------------------------------------------------------- update handlers
 
-void CKJView::OnUpdateImageCommand(CCmdUI* ui)
+// The commands of this file, defined below.
+static void OnUpdateImageCommand(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateImageEffect(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateImageCloneImage(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateImageInvert(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateImageConvertToBitmap(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateImageOverColor(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateImageMerge(CEditorContext& view, CCmdUI* ui);
+static void OnUpdateEditPasteInto(CEditorContext& view, CCmdUI* ui);
+static void OnImageContrastBrightness(CEditorContext& view);
+static void OnImageHue(CEditorContext& view);
+static void OnImageSaturation(CEditorContext& view);
+static void OnImageRemoveBackground(CEditorContext& view);
+static void OnImageShadow(CEditorContext& view);
+static void OnImageFadeout(CEditorContext& view);
+static void OnImageRotate90CW(CEditorContext& view);
+static void OnImageRotate90CCW(CEditorContext& view);
+static void OnImageRotate180(CEditorContext& view);
+static void OnImageFlipHorizontal(CEditorContext& view);
+static void OnImageFlipVertical(CEditorContext& view);
+static void OnImageInvert(CEditorContext& view);
+
+static void OnUpdateImageCommand(CEditorContext& view, CCmdUI* ui)
 {
-    if (m_pShownPicture) {
+    if (view.ShownPicture()) {
         ui->Enable(TRUE);
         return;
     }
-    auto* group = dynamic_cast<CGroupItem*>(m_pContainer);
-    CItem* selected = GetSelectedItem();
+    auto* group = dynamic_cast<CGroupItem*>(view.CurrentContainer());
+    CItem* selected = view.GetSelectedItem();
     ui->Enable(group && group->CountFlaggedChildren() == 1 && selected && selected->m_nType == ITEM_IMAGE);
 }
 
 namespace {
-bool FirstSelectedIs(CKJView& view, bool (*kind)(int))
+bool FirstSelectedIs(CEditorContext& view, bool (*kind)(int))
 {
-    CItem* selected = view.m_pContainer ? view.GetSelectedItem() : nullptr;
+    CItem* selected = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     return selected && kind(selected->m_nType);
 }
 } // namespace
 
-void CKJView::OnUpdateImageEffect(CCmdUI* ui) { ui->Enable(FirstSelectedIs(*this, IsEffectKind)); }
-void CKJView::OnUpdateImageCloneImage(CCmdUI* ui) { ui->Enable(FirstSelectedIs(*this, IsCloneSourceKind)); }
-void CKJView::OnUpdateImageInvert(CCmdUI* ui) { ui->Enable(FirstSelectedIs(*this, IsInvertibleKind)); }
-void CKJView::OnUpdateImageConvertToBitmap(CCmdUI* ui) { ui->Enable(FirstSelectedIs(*this, IsConvertibleKind)); }
+static void OnUpdateImageEffect(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsEffectKind)); }
+static void OnUpdateImageCloneImage(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsCloneSourceKind)); }
+static void OnUpdateImageInvert(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsInvertibleKind)); }
+static void OnUpdateImageConvertToBitmap(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsConvertibleKind)); }
 
-void CKJView::OnUpdateImageOverColor(CCmdUI* ui)
+static void OnUpdateImageOverColor(CEditorContext& view, CCmdUI* ui)
 {
-    CItem* selected = m_pContainer ? GetSelectedItem() : nullptr;
+    CItem* selected = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (selected && selected->m_nType == ITEM_LINK) {
         // a link's hover colours are set in its property dialog
         CCmdUI properties(ID_ITEM_PROPERTIES);
-        UpdateCommand(this, properties);
+        view.UpdateCommandState(properties);
         ui->Enable(properties.m_bEnabled);
         return;
     }
     ui->Enable(selected && IsOverColorKind(selected->m_nType));
 }
 
-void CKJView::OnUpdateImageMerge(CCmdUI* ui)
+static void OnUpdateImageMerge(CEditorContext& view, CCmdUI* ui)
 {
     int count = 0;
-    if (m_pContainer) {
-        for (CItem* item : GetSelectedItems()) {
+    if (view.CurrentContainer()) {
+        for (CItem* item : view.GetSelectedItems()) {
             if (!IsMergeableKind(item->m_nType)) {
                 ui->Enable(FALSE);
                 return;
@@ -203,10 +225,10 @@ void CKJView::OnUpdateImageMerge(CCmdUI* ui)
     ui->Enable(count >= 2);
 }
 
-void CKJView::OnUpdateEditPasteInto(CCmdUI* ui)
+static void OnUpdateEditPasteInto(CEditorContext& view, CCmdUI* ui)
 {
-    auto* group = dynamic_cast<CGroupItem*>(m_pContainer);
-    CItem* selected = GetSelectedItem();
+    auto* group = dynamic_cast<CGroupItem*>(view.CurrentContainer());
+    CItem* selected = view.GetSelectedItem();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ui->Enable(mime && mime->hasImage() && group && group->CountFlaggedChildren() == 1 && selected &&
                selected->m_nType == ITEM_IMAGE);
@@ -215,6 +237,14 @@ void CKJView::OnUpdateEditPasteInto(CCmdUI* ui)
 // ---------------------------------------------------------------- live adjustments
 
 namespace {
+
+// The picture as it was when the running adjustment began (the previews' base); the
+// adjustment dialogs are modal, so one at a time.
+std::shared_ptr<CDib>& AdjustBase()
+{
+    static std::shared_ptr<CDib> base;
+    return base;
+}
 
 enum class Adjustment { Tone, Hue, Saturation, RemoveBackground };
 
@@ -241,33 +271,33 @@ const char* AdjustUndoText(Adjustment which)
 }
 
 // The target shows the picture it now holds: the item's looks, or the texture's rendering.
-void ShowAdjusted(CKJView& view, const ImageTarget& t)
+void ShowAdjusted(CEditorContext& view, const ImageTarget& t)
 {
     if (t.item) {
         t.item->Render(0);
         view.InvalidateSelection();
-        view.update();
+        view.RequestRepaint();
     } else if (t.texture) {
         t.texture->Render();
         RedrawImageView(view);
     }
 }
 
-void RunAdjustment(CKJView& view, Adjustment which)
+void RunAdjustment(CEditorContext& view, Adjustment which)
 {
     CKJDoc* doc = view.GetProject();
     ImageTarget t = FindImageTarget(view);
     if (!doc || !t.picture)
         return;
-    view.m_pAdjustBase = std::make_shared<CDib>(*t.picture);
-    CEditScope scope(*doc, t.item ? view.m_pCurrentPage : nullptr, t.item ? view.m_pContainer : nullptr, t.item,
+    AdjustBase() = std::make_shared<CDib>(*t.picture);
+    CEditScope scope(*doc, t.item ? view.CurrentPage() : nullptr, t.item ? view.CurrentContainer() : nullptr, t.item,
                      AdjustUndoText(which));
     if (t.texture)
         doc->KeepTextureForCancel(*t.texture);
 
     std::unique_ptr<DAdjustBase> dlg = MakeAdjustDialog(which);
-    CKJView* v = &view;
-    dlg->m_preview = [v](int kind, const int* values) { v->OnImageAdjustPreview(kind, values); };
+    CEditorContext* v = &view;
+    dlg->m_preview = [v](int kind, const int* values) { OnImageAdjustPreview(*v, kind, values); };
     const int result = dlg->DoModal();
     dlg.reset();
 
@@ -297,7 +327,7 @@ void RunAdjustment(CKJView& view, Adjustment which)
     }
     if (stored) {
         view.InvalidateSelection();
-        view.update();
+        view.RequestRepaint();
         return;
     }
     CWaitCursor wait;
@@ -306,7 +336,7 @@ void RunAdjustment(CKJView& view, Adjustment which)
     // the picture exactly as it was: the previews changed it outside the record
     t = FindImageTarget(view);
     if (t.picture)
-        *t.picture = *view.m_pAdjustBase;
+        *t.picture = *AdjustBase();
     if (t.item)
         t.item->Render(0);
     if (t.texture)
@@ -316,18 +346,18 @@ void RunAdjustment(CKJView& view, Adjustment which)
 
 } // namespace
 
-void CKJView::OnImageContrastBrightness() { RunAdjustment(*this, Adjustment::Tone); }
-void CKJView::OnImageHue() { RunAdjustment(*this, Adjustment::Hue); }
-void CKJView::OnImageSaturation() { RunAdjustment(*this, Adjustment::Saturation); }
-void CKJView::OnImageRemoveBackground() { RunAdjustment(*this, Adjustment::RemoveBackground); }
+static void OnImageContrastBrightness(CEditorContext& view) { RunAdjustment(view, Adjustment::Tone); }
+static void OnImageHue(CEditorContext& view) { RunAdjustment(view, Adjustment::Hue); }
+static void OnImageSaturation(CEditorContext& view) { RunAdjustment(view, Adjustment::Saturation); }
+static void OnImageRemoveBackground(CEditorContext& view) { RunAdjustment(view, Adjustment::RemoveBackground); }
 
-void CKJView::OnImageAdjustPreview(int kind, const int* values)
+void OnImageAdjustPreview(CEditorContext& view, int kind, const int* values)
 {
-    ImageTarget t = FindImageTarget(*this);
-    if (!t.picture || !m_pAdjustBase)
+    ImageTarget t = FindImageTarget(view);
+    if (!t.picture || !AdjustBase())
         return;
     // every preview starts again from the untouched copy, so previews never add up
-    *t.picture = *m_pAdjustBase;
+    *t.picture = *AdjustBase();
     if (values) {
         switch (kind) {
         case ADJUST_TONE: ApplyBrightnessContrast(*t.picture, values); break;
@@ -337,42 +367,42 @@ void CKJView::OnImageAdjustPreview(int kind, const int* values)
         default: break; // the base picture alone
         }
     }
-    ShowAdjusted(*this, t);
+    ShowAdjusted(view, t);
 }
 
 // ---------------------------------------------------------------- Shadow and Fadeout
 
-void CKJView::OnImageShadow()
+static void OnImageShadow(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* item = dynamic_cast<CImageItemBase*>(m_pContainer ? GetSelectedItem() : nullptr);
+    CKJDoc* doc = view.GetProject();
+    auto* item = dynamic_cast<CImageItemBase*>(view.CurrentContainer() ? view.GetSelectedItem() : nullptr);
     if (!doc || !item || !IsEffectKind(item->m_nType))
         return;
-    DDropShadow dlg(this);
+    DDropShadow dlg(view.DialogParent());
     dlg.m_bEnable = item->m_nShadowKind > 0 ? 1 : 0;
     dlg.m_nDistance = item->m_nShadowOffset;
     dlg.m_nRadius = item->m_nShadowBlur;
     dlg.m_crColor = item->m_crShadow;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, item, "Shadow");
-    InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), item, "Shadow");
+    view.InvalidateSelection();
     item->m_nShadowKind = dlg.m_bEnable ? 1 : 0;
     item->m_nShadowOffset = dlg.m_nDistance;
     item->m_nShadowBlur = dlg.m_nRadius;
     item->m_crShadow = dlg.m_crColor;
     RenderChanged(*item, scope);
-    InvalidateSelection();
-    update();
+    view.InvalidateSelection();
+    view.RequestRepaint();
 }
 
-void CKJView::OnImageFadeout()
+static void OnImageFadeout(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* item = dynamic_cast<CImageItemBase*>(m_pContainer ? GetSelectedItem() : nullptr);
+    CKJDoc* doc = view.GetProject();
+    auto* item = dynamic_cast<CImageItemBase*>(view.CurrentContainer() ? view.GetSelectedItem() : nullptr);
     if (!doc || !item || !IsEffectKind(item->m_nType))
         return;
-    DEdgeFadeout dlg(this);
+    DEdgeFadeout dlg(view.DialogParent());
     dlg.m_bLeft = item->m_nEdgeLeft;
     dlg.m_bRight = item->m_nEdgeRight;
     dlg.m_bTop = item->m_nEdgeTop;
@@ -381,24 +411,24 @@ void CKJView::OnImageFadeout()
     dlg.m_nKind = item->m_nEdgeKind;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, item, "Fadeout");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), item, "Fadeout");
     item->m_nEdgeLeft = dlg.m_bLeft;
     item->m_nEdgeRight = dlg.m_bRight;
     item->m_nEdgeTop = dlg.m_bTop;
     item->m_nEdgeBottom = dlg.m_bBottom;
     item->m_nEdgeSize = dlg.m_nDistance;
     item->m_nEdgeKind = dlg.m_nKind;
-    InvalidateSelection();
+    view.InvalidateSelection();
     RenderChanged(*item, scope);
-    InvalidateSelection();
-    update();
+    view.InvalidateSelection();
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- turns and mirrors
 
 namespace {
 
-void TurnTarget(CKJView& view, PictureTurn turn)
+void TurnTarget(CEditorContext& view, PictureTurn turn)
 {
     CKJDoc* doc = view.GetProject();
     ImageTarget t = FindImageTarget(view);
@@ -443,74 +473,74 @@ void TurnTarget(CKJView& view, PictureTurn turn)
 
 } // namespace
 
-void CKJView::OnImageRotate90CW() { TurnTarget(*this, PictureTurn::Rotate90CW); }
-void CKJView::OnImageRotate90CCW() { TurnTarget(*this, PictureTurn::Rotate90CCW); }
-void CKJView::OnImageRotate180() { TurnTarget(*this, PictureTurn::Rotate180); }
-void CKJView::OnImageFlipHorizontal() { TurnTarget(*this, PictureTurn::FlipHorizontal); }
-void CKJView::OnImageFlipVertical() { TurnTarget(*this, PictureTurn::FlipVertical); }
+static void OnImageRotate90CW(CEditorContext& view) { TurnTarget(view, PictureTurn::Rotate90CW); }
+static void OnImageRotate90CCW(CEditorContext& view) { TurnTarget(view, PictureTurn::Rotate90CCW); }
+static void OnImageRotate180(CEditorContext& view) { TurnTarget(view, PictureTurn::Rotate180); }
+static void OnImageFlipHorizontal(CEditorContext& view) { TurnTarget(view, PictureTurn::FlipHorizontal); }
+static void OnImageFlipVertical(CEditorContext& view) { TurnTarget(view, PictureTurn::FlipVertical); }
 
 // ---------------------------------------------------------------- Invert
 
-void CKJView::OnImageInvert()
+static void OnImageInvert(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = m_pContainer ? GetSelectedItem() : nullptr;
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !first || !IsInvertibleKind(first->m_nType))
         return;
     std::vector<CImageItemBase*> targets;
-    for (CItem* item : GetSelectedItems())
+    for (CItem* item : view.GetSelectedItems())
         if (IsInvertibleKind(item->m_nType))
             if (auto* picture = dynamic_cast<CImageItemBase*>(item))
                 targets.push_back(picture);
     // several items change: their container's snapshot, so one Undo restores them all
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, targets.size() == 1 ? first : nullptr, "Invert");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), targets.size() == 1 ? first : nullptr, "Invert");
     for (CImageItemBase* item : targets) {
-        InvalidateItem(item);
+        view.InvalidateItem(item);
         if (auto* image = dynamic_cast<CImageItem*>(item); image && item->m_nType == ITEM_IMAGE) {
             InvertPixels(image->m_picture);
             if (!SaveItemPictureTemp(*image)) {
-                AbandonPictureEdit(*this, scope);
+                AbandonPictureEdit(view, scope);
                 return;
             }
         } else {
             InvertItemColors(*item);
         }
         RenderChanged(*item, scope);
-        InvalidateItem(item);
+        view.InvalidateItem(item);
     }
-    update();
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- registration
 
-void RegisterImageCommands(CKJView& view)
+void RegisterImageCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
-    view.OnCommand(ID_IMAGE_CONTRAST, [v] { v->OnImageContrastBrightness(); });
-    view.OnCommand(ID_IMAGE_HUE, [v] { v->OnImageHue(); });
-    view.OnCommand(ID_IMAGE_SATURATION, [v] { v->OnImageSaturation(); });
-    view.OnCommand(ID_IMAGE_REMOVE_BACKGROUND, [v] { v->OnImageRemoveBackground(); });
-    view.OnCommand(ID_IMAGE_ROTATE_CW, [v] { v->OnImageRotate90CW(); });
-    view.OnCommand(ID_IMAGE_ROTATE_CCW, [v] { v->OnImageRotate90CCW(); });
-    view.OnCommand(ID_IMAGE_ROTATE_180, [v] { v->OnImageRotate180(); });
-    view.OnCommand(ID_IMAGE_FLIP_HORIZONTAL, [v] { v->OnImageFlipHorizontal(); });
-    view.OnCommand(ID_IMAGE_FLIP_VERTICAL, [v] { v->OnImageFlipVertical(); });
+    CEditorContext* v = &view;
+    view.OnCommand(ID_IMAGE_CONTRAST, [v] { OnImageContrastBrightness(*v); });
+    view.OnCommand(ID_IMAGE_HUE, [v] { OnImageHue(*v); });
+    view.OnCommand(ID_IMAGE_SATURATION, [v] { OnImageSaturation(*v); });
+    view.OnCommand(ID_IMAGE_REMOVE_BACKGROUND, [v] { OnImageRemoveBackground(*v); });
+    view.OnCommand(ID_IMAGE_ROTATE_CW, [v] { OnImageRotate90CW(*v); });
+    view.OnCommand(ID_IMAGE_ROTATE_CCW, [v] { OnImageRotate90CCW(*v); });
+    view.OnCommand(ID_IMAGE_ROTATE_180, [v] { OnImageRotate180(*v); });
+    view.OnCommand(ID_IMAGE_FLIP_HORIZONTAL, [v] { OnImageFlipHorizontal(*v); });
+    view.OnCommand(ID_IMAGE_FLIP_VERTICAL, [v] { OnImageFlipVertical(*v); });
     for (UINT id : {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_ROTATE_CCW, ID_IMAGE_ROTATE_180, ID_IMAGE_FLIP_HORIZONTAL,
                     ID_IMAGE_FLIP_VERTICAL, ID_IMAGE_SATURATION, ID_IMAGE_CONTRAST, ID_IMAGE_REMOVE_BACKGROUND,
                     ID_IMAGE_HUE, ID_IMAGE_CHANGE})
-        view.OnUpdateCommand(id, [v](CCmdUI* ui) { v->OnUpdateImageCommand(ui); });
+        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateImageCommand(*v, ui); });
 
-    view.OnCommand(ID_IMAGE_SHADOW, [v] { v->OnImageShadow(); });
-    view.OnCommand(ID_IMAGE_FADEOUT, [v] { v->OnImageFadeout(); });
+    view.OnCommand(ID_IMAGE_SHADOW, [v] { OnImageShadow(*v); });
+    view.OnCommand(ID_IMAGE_FADEOUT, [v] { OnImageFadeout(*v); });
     for (UINT id : {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE})
-        view.OnUpdateCommand(id, [v](CCmdUI* ui) { v->OnUpdateImageEffect(ui); });
+        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateImageEffect(*v, ui); });
 
-    view.OnCommand(ID_IMAGE_INVERT, [v] { v->OnImageInvert(); });
-    view.OnUpdateCommand(ID_IMAGE_INVERT, [v](CCmdUI* ui) { v->OnUpdateImageInvert(ui); });
-    view.OnUpdateCommand(ID_IMAGE_CONVERT_TO_BITMAP, [v](CCmdUI* ui) { v->OnUpdateImageConvertToBitmap(ui); });
-    view.OnUpdateCommand(ID_IMAGE_MERGE, [v](CCmdUI* ui) { v->OnUpdateImageMerge(ui); });
-    view.OnUpdateCommand(ID_IMAGE_CLONE, [v](CCmdUI* ui) { v->OnUpdateImageCloneImage(ui); });
-    view.OnUpdateCommand(ID_IMAGE_OVER_COLOR, [v](CCmdUI* ui) { v->OnUpdateImageOverColor(ui); });
-    view.OnUpdateCommand(ID_EDIT_PASTE_INTO, [v](CCmdUI* ui) { v->OnUpdateEditPasteInto(ui); });
+    view.OnCommand(ID_IMAGE_INVERT, [v] { OnImageInvert(*v); });
+    view.OnUpdateCommand(ID_IMAGE_INVERT, [v](CCmdUI* ui) { OnUpdateImageInvert(*v, ui); });
+    view.OnUpdateCommand(ID_IMAGE_CONVERT_TO_BITMAP, [v](CCmdUI* ui) { OnUpdateImageConvertToBitmap(*v, ui); });
+    view.OnUpdateCommand(ID_IMAGE_MERGE, [v](CCmdUI* ui) { OnUpdateImageMerge(*v, ui); });
+    view.OnUpdateCommand(ID_IMAGE_CLONE, [v](CCmdUI* ui) { OnUpdateImageCloneImage(*v, ui); });
+    view.OnUpdateCommand(ID_IMAGE_OVER_COLOR, [v](CCmdUI* ui) { OnUpdateImageOverColor(*v, ui); });
+    view.OnUpdateCommand(ID_EDIT_PASTE_INTO, [v](CCmdUI* ui) { OnUpdateEditPasteInto(*v, ui); });
     RegisterImageEditCommands(view);
 }

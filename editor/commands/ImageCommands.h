@@ -8,7 +8,7 @@ class CImageItem;
 class CImageItemBase;
 class CItem;
 class CKJDoc;
-class CKJView;
+class CEditorContext;
 class CPicture;
 
 // The picture an Image command works on: the selected Image item's source picture, else
@@ -18,7 +18,7 @@ struct ImageTarget {
     CPicture* texture = nullptr;
     CDib* picture = nullptr;
 };
-ImageTarget FindImageTarget(CKJView& view);
+ImageTarget FindImageTarget(CEditorContext& view);
 
 // Type sets of the update handlers.
 bool IsRotatableKind(int type);    // Image, GIF, Image Button, Artistic Text, Symbol, Shape
@@ -44,14 +44,20 @@ void RefreshOverLook(CImageItemBase& item);
 // The message shown when a changed picture could not be stored; the caller cancels.
 void ReportPictureNotStored();
 // A picture that could not be stored: the message, the scope cancelled, the view redrawn.
-void AbandonPictureEdit(CKJView& view, CEditScope& scope);
+void AbandonPictureEdit(CEditorContext& view, CEditScope& scope);
 // An item whose look settings changed: its looks drawn again, its layout, its upload state,
 // and the change counted in the scope.
 void RenderChanged(CImageItemBase& item, CEditScope& scope);
 
 // The whole view drawn again at once.
-void RedrawImageView(CKJView& view);
+void RedrawImageView(CEditorContext& view);
 
 // The second file's commands: Convert to Bitmap, Merge, Clone Image, Change Image, Paste
 // Into, Crop, Angle and Over Color.
-void RegisterImageEditCommands(CKJView& view);
+void RegisterImageEditCommands(CEditorContext& view);
+
+// A preview of an open adjustment dialog: the picture becomes the copy kept when the
+// command started, with the adjustment of that kind (0, 3, 13, 26) applied.
+void OnImageAdjustPreview(CEditorContext& view, int kind, const int* values);
+// Edit/Paste Into: the clipboard's picture into the selected image item.
+void OnEditPasteInto(CEditorContext& view);

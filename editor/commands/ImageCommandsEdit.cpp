@@ -13,7 +13,8 @@
 #include "dialogs/SmallPropertyDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/Translation.h"
 #include "model/Dib.h"
@@ -98,19 +99,28 @@ bool FinishPicture(CImageItem& item)
 
 // ---------------------------------------------------------------- Convert to Bitmap
 
-void CKJView::OnImageConvertToBitmap()
+// The commands of this file, defined below.
+static void OnImageConvertToBitmap(CEditorContext& view);
+static void OnImageMerge(CEditorContext& view);
+static void OnImageCloneImage(CEditorContext& view);
+static void OnImageChangeImage(CEditorContext& view);
+static void OnImageCrop(CEditorContext& view);
+static void OnImageAngle(CEditorContext& view);
+static void OnImageOverColor(CEditorContext& view);
+
+static void OnImageConvertToBitmap(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CGroupItem* group = Group(m_pContainer);
-    if (!doc || !group || !GetSelectedItem())
+    CKJDoc* doc = view.GetProject();
+    CGroupItem* group = Group(view.CurrentContainer());
+    if (!doc || !group || !view.GetSelectedItem())
         return;
     std::vector<CImageItemBase*> targets;
-    for (CItem* item : GetSelectedItems())
+    for (CItem* item : view.GetSelectedItems())
         if (auto* drawn = dynamic_cast<CImageItemBase*>(item); drawn && IsConvertibleKind(item->m_nType))
             targets.push_back(drawn);
     if (targets.empty())
         return;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Convert to Bitmap");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Convert to Bitmap");
     bool flowing = false;
     int converted = 0;
     for (CImageItemBase* old : targets) {
@@ -128,17 +138,16 @@ void CKJView::OnImageConvertToBitmap()
         image->SetSiteStyles(&doc->m_styles);
         image->Render(0);
         if (!FinishPicture(*image)) {
-            AbandonPictureEdit(*this, scope);
+            AbandonPictureEdit(view, scope);
             return;
         }
         image->m_bSelected = 1;
-        InvalidateItem(old);
+        view.InvalidateItem(old);
         const auto& children = group->GetChildren();
         const int index = int(std::find_if(children.begin(), children.end(), [old](const auto& c) { return c.get() == old; }) -
                               children.begin());
         std::unique_ptr<CItem> gone(group->DetachChild(old));
-        if (m_pHoverItem == gone.get())
-            m_pHoverItem = nullptr;
+        view.ForgetItem(gone.get());
         // a flowing item keeps its place in the flow; a placed one goes on top
         if (!gone->m_bPositioned) {
             flowing = true;
@@ -151,23 +160,23 @@ void CKJView::OnImageConvertToBitmap()
     }
     if (converted == 0) {
         scope.Cancel();
-        ResetViewPointers();
+        view.ResetViewPointers();
         return;
     }
     doc->UpdateItemLinks();
-    scope.Touch(m_pContainer);
+    scope.Touch(view.CurrentContainer());
     if (flowing)
         group->LayoutChildren();
-    RedrawImageView(*this);
+    RedrawImageView(view);
 }
 
 // ---------------------------------------------------------------- Merge
 
-void CKJView::OnImageMerge()
+static void OnImageMerge(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CGroupItem* group = Group(m_pContainer);
-    if (!doc || !group || CountSelected() < 2)
+    CKJDoc* doc = view.GetProject();
+    CGroupItem* group = Group(view.CurrentContainer());
+    if (!doc || !group || view.CountSelected() < 2)
         return;
     const CRect r = GetBoundingRect(*group);
     CDib merged;
@@ -180,7 +189,7 @@ void CKJView::OnImageMerge()
         AfxMessageBox(UiTranslate("The merged picture could not be made."), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Merge");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Merge");
     std::unique_ptr<CImageItem> image = NewImageItem();
     if (!image) {
         scope.Cancel();
@@ -189,8 +198,8 @@ void CKJView::OnImageMerge()
     image->m_picture = std::move(merged);
     image->m_nRenderWidth = r.Width();
     image->m_nRenderHeight = r.Height();
-    InvalidateSelection();
-    for (CItem* item : GetSelectedItems()) {
+    view.InvalidateSelection();
+    for (CItem* item : view.GetSelectedItems()) {
         auto* picture = dynamic_cast<CImageItemBase*>(item);
         if (picture && IsMergeableKind(item->m_nType))
             picture->StateBitmap(0).CompositeTo(image->m_picture, item->m_nX - r.left, item->m_nY - r.top);
@@ -204,25 +213,25 @@ void CKJView::OnImageMerge()
     if (!FinishPicture(*image)) {
         ReportPictureNotStored();
         scope.Cancel();
-        ResetViewPointers();
+        view.ResetViewPointers();
         return;
     }
-    const bool flowRemoved = DeleteSelectedItems() != 0;
+    const bool flowRemoved = view.DeleteSelectedItems() != 0;
     image->m_bSelected = 1;
     group->AddChild(image.release());
     if (flowRemoved)
         group->LayoutChildren();
-    scope.Touch(m_pContainer);
-    InvalidateSelection();
-    RedrawImageView(*this);
+    scope.Touch(view.CurrentContainer());
+    view.InvalidateSelection();
+    RedrawImageView(view);
 }
 
 // ---------------------------------------------------------------- Clone Image
 
-void CKJView::OnImageCloneImage()
+static void OnImageCloneImage(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* source = m_pContainer ? GetSelectedItem() : nullptr;
+    CKJDoc* doc = view.GetProject();
+    CItem* source = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !source || !IsCloneSourceKind(source->m_nType))
         return;
     auto clone = std::make_unique<CImageCloneItem>();
@@ -234,22 +243,22 @@ void CKJView::OnImageCloneImage()
     clone->m_nX = source->m_nX + 10;
     clone->m_nY = source->m_nY + 10;
     clone->SetSiteStyles(&doc->m_styles);
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Clone Image");
-    AddItemToPage(clone.release(), true); // follows the mouse until the next click
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Clone Image");
+    view.AddItemToPage(clone.release(), true); // follows the mouse until the next click
 }
 
 // ---------------------------------------------------------------- Change Image
 
-void CKJView::OnImageChangeImage()
+static void OnImageChangeImage(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    ImageTarget t = FindImageTarget(*this);
+    CKJDoc* doc = view.GetProject();
+    ImageTarget t = FindImageTarget(view);
     if (!doc || !t.picture)
         return;
     int W0 = 0, H0 = 0;
     if (t.item) {
         PictureBox(*t.item, W0, H0);
-        InvalidateItem(t.item);
+        view.InvalidateItem(t.item);
     }
     CFileChooser chooser;
     chooser.SetFilter("Images (*.png;*.jpg;*.bmp)|*.png;*.jpg;*.bmp||");
@@ -275,11 +284,11 @@ void CKJView::OnImageChangeImage()
             t.texture->Render();
             TextureChanged(*doc, scope, *t.texture);
         }
-        RedrawImageView(*this);
+        RedrawImageView(view);
         return;
     }
     CImageItem& item = *t.item;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, &item, "Replace Image");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), &item, "Replace Image");
     // a file that does not decode leaves the item as it was (the import says so)
     if (!ImportImageFile(item, path)) {
         scope.Cancel();
@@ -302,20 +311,20 @@ void CKJView::OnImageChangeImage()
         }
     }
     if (!FinishPicture(item)) {
-        AbandonPictureEdit(*this, scope);
+        AbandonPictureEdit(view, scope);
         return;
     }
     scope.Touch(&item);
-    InvalidateItem(&item);
-    update();
+    view.InvalidateItem(&item);
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- Edit/Paste Into
 
-void CKJView::OnEditPasteInto()
+void OnEditPasteInto(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* item = dynamic_cast<CImageItem*>(m_pContainer ? GetSelectedItem() : nullptr);
+    CKJDoc* doc = view.GetProject();
+    auto* item = dynamic_cast<CImageItem*>(view.CurrentContainer() ? view.GetSelectedItem() : nullptr);
     if (!doc || !item || item->m_nType != ITEM_IMAGE)
         return;
     CDib pasted = DibFromQImage(QGuiApplication::clipboard()->image());
@@ -329,7 +338,7 @@ void CKJView::OnEditPasteInto()
         W = pasted.GetWidth();
         H = pasted.GetHeight();
     }
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, item, "Paste Into");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), item, "Paste Into");
     item->m_picture.Create(W, H);
     const double sx = double(W) / pasted.GetWidth(), sy = double(H) / pasted.GetHeight();
     int x = 0, y = 0;
@@ -344,24 +353,24 @@ void CKJView::OnEditPasteInto()
     }
     pasted.CompositeTo(item->m_picture, x, y);
     if (!item->m_picture.IsValid() || !FinishPicture(*item)) {
-        AbandonPictureEdit(*this, scope);
+        AbandonPictureEdit(view, scope);
         return;
     }
     scope.Touch(item);
-    InvalidateItem(item);
-    update();
+    view.InvalidateItem(item);
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- Crop
 
-void CKJView::OnImageCrop()
+static void OnImageCrop(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    ImageTarget t = FindImageTarget(*this);
+    CKJDoc* doc = view.GetProject();
+    ImageTarget t = FindImageTarget(view);
     if (!doc || !t.picture)
         return;
     if (t.texture) {
-        DImageCrop dlg(this);
+        DImageCrop dlg(view.DialogParent());
         dlg.m_pPicture = &t.texture->m_picture;
         if (dlg.DoModal() != IDOK || !dlg.m_pCanvas || !dlg.m_pCanvas->GetSelection())
             return;
@@ -378,7 +387,7 @@ void CKJView::OnImageCrop()
             t.texture->Render();
             TextureChanged(*doc, scope, *t.texture);
         }
-        RedrawImageView(*this);
+        RedrawImageView(view);
         return;
     }
     CImageItem& item = *t.item;
@@ -387,7 +396,7 @@ void CKJView::OnImageCrop()
     PictureBox(item, W, H);
     if (W < 1 || H < 1)
         return;
-    DCrop crop(this);
+    DCrop crop(view.DialogParent());
     crop.m_nWidth = crop.m_nMaxWidth = W;
     crop.m_nHeight = crop.m_nMaxHeight = H;
     crop.m_nAnchor = 0;
@@ -400,7 +409,7 @@ void CKJView::OnImageCrop()
         CDib shown = item.m_picture;
         if (shown.GetWidth() != W || shown.GetHeight() != H)
             shown.Resample(W, H);
-        DImageCrop area(this);
+        DImageCrop area(view.DialogParent());
         area.m_pPicture = &shown;
         if (area.DoModal() != IDOK || !area.m_pCanvas || !area.m_pCanvas->GetSelection())
             return;
@@ -412,76 +421,76 @@ void CKJView::OnImageCrop()
     if (rect.Width() < 1 || rect.Height() < 1)
         return; // a click, not an area
     CWaitCursor wait;
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, &item, "Crop");
-    InvalidateItem(&item);
-    InvalidateHandles(&item);
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), &item, "Crop");
+    view.InvalidateItem(&item);
+    view.InvalidateHandles(&item);
     if (item.m_picture.GetWidth() != W || item.m_picture.GetHeight() != H)
         ResizeItemPicture(item, W, H);
     CropImage(item, rect.left, rect.top, rect.right, rect.bottom);
     item.m_nRenderWidth = item.m_picture.GetWidth();
     item.m_nRenderHeight = item.m_picture.GetHeight();
     if (!FinishPicture(item)) {
-        AbandonPictureEdit(*this, scope);
+        AbandonPictureEdit(view, scope);
         return;
     }
     // the part kept stays where it was on the page
     item.m_nX += rect.left;
     item.m_nY += rect.top;
     scope.Touch(&item);
-    InvalidateItem(&item);
-    InvalidateHandles(&item);
-    update();
+    view.InvalidateItem(&item);
+    view.InvalidateHandles(&item);
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- Angle
 
-void CKJView::OnImageAngle()
+static void OnImageAngle(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* first = dynamic_cast<CImageItemBase*>(m_pContainer ? GetSelectedItem() : nullptr);
+    CKJDoc* doc = view.GetProject();
+    auto* first = dynamic_cast<CImageItemBase*>(view.CurrentContainer() ? view.GetSelectedItem() : nullptr);
     if (!doc || !first || !IsRotatableKind(first->m_nType))
         return;
-    DAngle dlg(this);
+    DAngle dlg(view.DialogParent());
     dlg.m_dAngle = first->m_dRotation;
     if (dlg.DoModal() != IDOK)
         return;
     std::vector<CImageItemBase*> targets;
-    for (CItem* item : GetSelectedItems())
+    for (CItem* item : view.GetSelectedItems())
         if (auto* picture = dynamic_cast<CImageItemBase*>(item); picture && IsRotatableKind(item->m_nType))
             targets.push_back(picture);
     // several items turn: their container's snapshot, so one Undo restores them all
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, targets.size() == 1 ? first : nullptr, "Angle");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), targets.size() == 1 ? first : nullptr, "Angle");
     bool flowing = false;
     for (CImageItemBase* item : targets) {
-        InvalidateItem(item);
-        InvalidateHandles(item);
+        view.InvalidateItem(item);
+        view.InvalidateHandles(item);
         item->m_dRotation = dlg.m_dAngle;
         RenderChanged(*item, scope);
-        InvalidateItem(item);
-        InvalidateHandles(item);
+        view.InvalidateItem(item);
+        view.InvalidateHandles(item);
         flowing = flowing || !item->m_bPositioned;
     }
     if (flowing) {
-        m_pContainer->RecalcLayout();
-        if (CGroupItem* group = Group(m_pContainer))
+        view.CurrentContainer()->RecalcLayout();
+        if (CGroupItem* group = Group(view.CurrentContainer()))
             group->LayoutChildren();
-        RedrawImageView(*this);
+        RedrawImageView(view);
     } else {
-        update();
+        view.RequestRepaint();
     }
 }
 
 // ---------------------------------------------------------------- Over Color
 
-void CKJView::OnImageOverColor()
+static void OnImageOverColor(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* first = m_pContainer ? GetSelectedItem() : nullptr;
+    CKJDoc* doc = view.GetProject();
+    CItem* first = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !first)
         return;
     const int type = first->m_nType;
     if (type == ITEM_LINK) {
-        ExecuteCommand(this, ID_ITEM_PROPERTIES); // its hover colours are in its dialog
+        view.RunCommand(ID_ITEM_PROPERTIES); // its hover colours are in its dialog
         return;
     }
     auto* picture = dynamic_cast<CImageItemBase*>(first);
@@ -490,18 +499,18 @@ void CKJView::OnImageOverColor()
 
     auto changeEach = [&](const char* undo, bool (*kind)(int), const std::function<void(CImageItemBase&)>& apply) {
         std::vector<CImageItemBase*> targets;
-        for (CItem* item : GetSelectedItems())
+        for (CItem* item : view.GetSelectedItems())
             if (auto* p = dynamic_cast<CImageItemBase*>(item); p && kind(item->m_nType))
                 targets.push_back(p);
-        CEditScope scope(*doc, m_pCurrentPage, m_pContainer, targets.size() == 1 ? targets.front() : nullptr, undo);
+        CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), targets.size() == 1 ? targets.front() : nullptr, undo);
         for (CImageItemBase* item : targets) {
             apply(*item);
             item->RenderOverState();
             item->m_nUploadState = 0;
             scope.Touch(item);
-            InvalidateItem(item);
+            view.InvalidateItem(item);
         }
-        update();
+        view.RequestRepaint();
     };
 
     if (type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE || type == ITEM_SYMBOL) {
@@ -523,7 +532,7 @@ void CKJView::OnImageOverColor()
         auto* image = dynamic_cast<CImageItem*>(first);
         if (!image)
             return;
-        DImageOverColor dlg(this);
+        DImageOverColor dlg(view.DialogParent());
         dlg.m_nHue = image->m_nHueShift;
         dlg.m_nBrightness = image->m_nBrightnessShift;
         dlg.m_nSaturation = image->m_nSaturationShift;
@@ -543,7 +552,7 @@ void CKJView::OnImageOverColor()
         auto* button = dynamic_cast<CImageButtonItem*>(first);
         if (!button)
             return;
-        DShapeOverColor dlg(this);
+        DShapeOverColor dlg(view.DialogParent());
         dlg.m_crFill = button->m_crHoverFace;
         dlg.m_crLine = button->m_crHoverBorder;
         dlg.m_crText = button->m_crHoverCaption;
@@ -564,15 +573,15 @@ void CKJView::OnImageOverColor()
 
 // ---------------------------------------------------------------- registration
 
-void RegisterImageEditCommands(CKJView& view)
+void RegisterImageEditCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
-    view.OnCommand(ID_IMAGE_CONVERT_TO_BITMAP, [v] { v->OnImageConvertToBitmap(); });
-    view.OnCommand(ID_IMAGE_MERGE, [v] { v->OnImageMerge(); });
-    view.OnCommand(ID_IMAGE_CLONE, [v] { v->OnImageCloneImage(); });
-    view.OnCommand(ID_IMAGE_CHANGE, [v] { v->OnImageChangeImage(); });
-    view.OnCommand(ID_EDIT_PASTE_INTO, [v] { v->OnEditPasteInto(); });
-    view.OnCommand(ID_IMAGE_CROP, [v] { v->OnImageCrop(); });
-    view.OnCommand(ID_IMAGE_ANGLE, [v] { v->OnImageAngle(); });
-    view.OnCommand(ID_IMAGE_OVER_COLOR, [v] { v->OnImageOverColor(); });
+    CEditorContext* v = &view;
+    view.OnCommand(ID_IMAGE_CONVERT_TO_BITMAP, [v] { OnImageConvertToBitmap(*v); });
+    view.OnCommand(ID_IMAGE_MERGE, [v] { OnImageMerge(*v); });
+    view.OnCommand(ID_IMAGE_CLONE, [v] { OnImageCloneImage(*v); });
+    view.OnCommand(ID_IMAGE_CHANGE, [v] { OnImageChangeImage(*v); });
+    view.OnCommand(ID_EDIT_PASTE_INTO, [v] { OnEditPasteInto(*v); });
+    view.OnCommand(ID_IMAGE_CROP, [v] { OnImageCrop(*v); });
+    view.OnCommand(ID_IMAGE_ANGLE, [v] { OnImageAngle(*v); });
+    view.OnCommand(ID_IMAGE_OVER_COLOR, [v] { OnImageOverColor(*v); });
 }

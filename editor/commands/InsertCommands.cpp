@@ -9,7 +9,8 @@
 #include "document/EditScope.h"
 #include "document/ImageItemImport.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "editor/SiteTreeNodes.h"
 #include "editor/ViewFrame.h"
 #include "framework/core/MessageBox.h"
@@ -93,12 +94,12 @@ struct InsertRow {
     const char* undo;
     bool place;
     bool dialog; // a dialog step must be registered before the command is enabled
-    void (*before)(CKJView&, CItem&);
-    void (*after)(CKJView&, CItem&);
-    bool (*accept)(CKJView&, CItem&); // after the dialog: false drops the item
+    void (*before)(CEditorContext&, CItem&);
+    void (*after)(CEditorContext&, CItem&);
+    bool (*accept)(CEditorContext&, CItem&); // after the dialog: false drops the item
 };
 
-void Centre(CKJView& view, CItem& item) { view.CenterInContainer(&item); }
+void Centre(CEditorContext& view, CItem& item) { view.CenterInContainer(&item); }
 
 template <typename T> T& As(CItem& item) { return static_cast<T&>(item); }
 
@@ -132,7 +133,7 @@ void SetPageLinks(CKJDoc& doc, CItemLink& link)
         link.SetPageLink(page->m_nSerial);
 }
 
-void MenuDefaults(CKJView& view, CItem& item)
+void MenuDefaults(CEditorContext& view, CItem& item)
 {
     auto& menu = As<CMenuItem>(item);
     if (menu.m_pFill)
@@ -153,7 +154,7 @@ void MenuDefaults(CKJView& view, CItem& item)
         add(menu.m_dropEntries, caption, 1);
 }
 
-void CategoriesDefaults(CKJView& view, CItem& item)
+void CategoriesDefaults(CEditorContext& view, CItem& item)
 {
     auto& categories = As<CCategoriesItem>(item);
     for (int i = 0; i < 5; ++i) {
@@ -164,7 +165,7 @@ void CategoriesDefaults(CKJView& view, CItem& item)
     }
 }
 
-void ShapeTab(CKJView&, CItem& item)
+void ShapeTab(CEditorContext&, CItem& item)
 {
     auto& shape = As<CShapeItem>(item);
     shape.m_nFrameShape = 6;
@@ -177,7 +178,7 @@ void ShapeTab(CKJView&, CItem& item)
     shape.m_caption.m_strText = "Text";
 }
 
-void ShapeGradient(CKJView&, CItem& item)
+void ShapeGradient(CEditorContext&, CItem& item)
 {
     auto& shape = As<CShapeItem>(item);
     shape.m_crGradient = 0;
@@ -187,21 +188,21 @@ void ShapeGradient(CKJView&, CItem& item)
 // The address and account id the user typed last are the next insert's presets.
 constexpr const char* kDefaultEmail = "name@example.org";
 
-void EmailBefore(CKJView&, CItem& item)
+void EmailBefore(CEditorContext&, CItem& item)
 {
     item.m_strText = Translate("Contact me by email").GetString();
     As<CEmailItem>(item).m_strAddress = GetProfileString("Current", "Email", kDefaultEmail);
 }
 
-void EmailAfter(CKJView& view, CItem& item)
+void EmailAfter(CEditorContext& view, CItem& item)
 {
     Centre(view, item);
     WriteProfileString("Current", "Email", As<CEmailItem>(item).m_strAddress);
 }
 
-void PayPalBefore(CKJView&, CItem& item) { As<CPayPalItem>(item).m_strBusiness = GetProfileString("Current", "PayPalID", ""); }
+void PayPalBefore(CEditorContext&, CItem& item) { As<CPayPalItem>(item).m_strBusiness = GetProfileString("Current", "PayPalID", ""); }
 
-void PayPalAfter(CKJView& view, CItem& item)
+void PayPalAfter(CEditorContext& view, CItem& item)
 {
     WriteProfileString("Current", "PayPalID", As<CPayPalItem>(item).m_strBusiness);
     Centre(view, item);
@@ -209,7 +210,7 @@ void PayPalAfter(CKJView& view, CItem& item)
 
 // The symbol's font and look: the face the picker chose, then the user's defaults for new
 // symbols.
-void SymbolFont(CKJView&, CItem& item)
+void SymbolFont(CEditorContext&, CItem& item)
 {
     auto& symbol = As<CSymbolItem>(item);
     ApplyNewItemDefaults(symbol);
@@ -220,16 +221,16 @@ void SymbolFont(CKJView&, CItem& item)
 const InsertRow kRows[] = {
     // Form menu
     {ID_FORM_INPUT, ITEM_INPUT_FIELD, "Input%d", kNameBefore, STYLE_INPUT_TEXT, "Insert Input", true, false,
-     [](CKJView&, CItem& i) { i.m_nWidth = 145; }, nullptr, nullptr},
+     [](CEditorContext&, CItem& i) { i.m_nWidth = 145; }, nullptr, nullptr},
     {ID_FORM_LIST, ITEM_LIST_CONTROL, "List%d", kNameBefore, STYLE_SELECT, "Insert Combo", true, false,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          i.m_nWidth = 160;
          As<CListControlItem>(i).m_nRows = 4;
          i.m_strText = "Item 1\r\nItem 2\r\nItem 3";
      },
      nullptr, nullptr},
     {ID_FORM_DROPDOWN, ITEM_LIST_CONTROL, "List%d", kNameBefore, STYLE_SELECT, "Insert Combo", true, false,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          i.m_nWidth = 200;
          i.m_strText = "Item 1=1\r\nItem 2=2\r\nItem 3=3";
      },
@@ -239,29 +240,29 @@ const InsertRow kRows[] = {
     {ID_FORM_CHECKBOX, ITEM_CHECK_BOX, "Check%d", kNameBefore, -1, "Insert Checkbox", true, false, nullptr, nullptr,
      nullptr},
     {ID_FORM_RADIO, ITEM_RADIO_CHOICE, "Radio%d", kNameBefore, -1, "Insert Radio Button", true, false,
-     [](CKJView&, CItem& i) { i.m_strText = "Item1=val1\r\nItem2=val2\r\nItem3=val3"; }, nullptr, nullptr},
+     [](CEditorContext&, CItem& i) { i.m_strText = "Item1=val1\r\nItem2=val2\r\nItem3=val3"; }, nullptr, nullptr},
     {ID_FORM_SUBMIT, ITEM_SUBMIT_BUTTON, "Button%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert Button", true, false,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          Size(i, 100, 30);
          i.m_strText = "OK";
      },
      Centre, nullptr},
     {ID_FORM_DATE_PICKER, ITEM_DATE_PICKER, "Date%d", kNameBefore, STYLE_SELECT, "Insert Date Picker", true, false,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          i.m_nWidth = 160;
          As<CListControlItem>(i).m_nRows = 0;
      },
      nullptr, nullptr},
     {ID_FORM_FILE_CHOOSER, ITEM_SUBMIT_BUTTON, "FileChooser%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert File Chooser",
      true, false,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          As<CSubmitButtonItem>(i).m_nButtonKind = 2;
          Size(i, 160, 30);
      },
      Centre, nullptr},
     {ID_FORM_COLOR_PICKER, ITEM_SUBMIT_BUTTON, "Color%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert Color Picker", true,
      false,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          As<CSubmitButtonItem>(i).m_nButtonKind = 3;
          Size(i, 60, 30);
      },
@@ -269,9 +270,9 @@ const InsertRow kRows[] = {
 
     // Insert menu: boxes and generated items
     {ID_INSERT_GROUP, ITEM_GROUP, "Div%d", kNameBefore, -1, "Insert Div", true, false,
-     [](CKJView&, CItem& i) { Size(i, 200, 200); }, nullptr, nullptr},
+     [](CEditorContext&, CItem& i) { Size(i, 200, 200); }, nullptr, nullptr},
     {ID_INSERT_SCROLLAREA, ITEM_GROUP, "Scroll%d", kNameBefore, -1, "Insert Scroll", true, false,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          Size(i, 200, 200);
          As<CGroupItem>(i).m_nOverflow = 2;
      },
@@ -282,39 +283,39 @@ const InsertRow kRows[] = {
 
     // Insert menu: text
     {ID_INSERT_PARAGRAPH, ITEM_PARAGRAPH, nullptr, kNoName, -1, "Insert Text Paragraph", true, true,
-     [](CKJView&, CItem& i) { i.RecalcLayout(); },
-     [](CKJView& v, CItem&) {
+     [](CEditorContext&, CItem& i) { i.RecalcLayout(); },
+     [](CEditorContext& v, CItem&) {
          v.InvalidateSelection();
          v.DeselectAll();
      },
      nullptr},
     {ID_INSERT_TEXT, ITEM_TEXT, "Text%d", kNameBefore, -1, "Insert Span", true, true,
-     [](CKJView&, CItem& i) { i.m_strText = "Text"; },
-     [](CKJView& v, CItem& i) {
+     [](CEditorContext&, CItem& i) { i.m_strText = "Text"; },
+     [](CEditorContext& v, CItem& i) {
          CapWidth(i, 1000);
          Centre(v, i);
      },
      nullptr},
     {ID_INSERT_HEADING, ITEM_HEADING, nullptr, kNoName, -1, "Insert Heading", true, true, nullptr,
-     [](CKJView& v, CItem& i) {
+     [](CEditorContext& v, CItem& i) {
          auto& heading = As<CHeadingItem>(i);
          heading.m_pBaseStyle = &v.GetProject()->m_styles.m_styles[STYLE_H1 + heading.GetHtmlLevel()];
          heading.RecalcLayout();
-         CapWidth(i, v.m_pContainer->m_nWidth / 2);
+         CapWidth(i, v.CurrentContainer()->m_nWidth / 2);
          Centre(v, i);
      },
      nullptr},
     {ID_INSERT_PREFORMATTED, ITEM_PREFORMATTED_TEXT, nullptr, kNoName, STYLE_PRE, "Insert Preformatted Text", true,
      true, nullptr, nullptr, nullptr},
     {ID_INSERT_LINK, ITEM_LINK, nullptr, kNoName, -1, "Insert Text Link", true, true,
-     [](CKJView&, CItem& i) { i.m_strText = Translate("Put your link here").GetString(); }, nullptr,
-     [](CKJView&, CItem& i) { return !i.m_strText.IsEmpty(); }},
+     [](CEditorContext&, CItem& i) { i.m_strText = Translate("Put your link here").GetString(); }, nullptr,
+     [](CEditorContext&, CItem& i) { return !i.m_strText.IsEmpty(); }},
     {ID_INSERT_ARTISTIC, ITEM_ARTISTIC_TEXT, "Artistic%d", kNameAfter, -1, "Insert Artistic Text", true, true,
-     [](CKJView&, CItem& i) { i.m_strText = "Artistic Text"; }, nullptr, nullptr},
+     [](CEditorContext&, CItem& i) { i.m_strText = "Artistic Text"; }, nullptr, nullptr},
     {ID_INSERT_MARQUEE, ITEM_MARQUEE, nullptr, kNoName, -1, "Insert Marquee", true, true,
-     [](CKJView&, CItem& i) { i.m_strText = "Insert Marquee Text Here"; }, Centre, nullptr},
+     [](CEditorContext&, CItem& i) { i.m_strText = "Insert Marquee Text Here"; }, Centre, nullptr},
     {ID_INSERT_LIST, ITEM_LIST, nullptr, kNoName, -1, "Insert List", true, true,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          i.m_strText = "Item 1\r\nItem 2\r\nItem 3\r\nItem 4\r\nItem 5";
          i.m_nWidth = 500;
          i.m_nX = i.m_nY = 100;
@@ -332,7 +333,7 @@ const InsertRow kRows[] = {
 
     // Insert menu: media and widgets
     {ID_INSERT_FLASH, ITEM_FLASH, "Flash%d", kNameAfter, -1, "Insert Flash", true, true,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          Size(i, 500, 300);
          i.m_strThirdName = "https://media.example.org/samples/movie.swf";
      },
@@ -342,9 +343,9 @@ const InsertRow kRows[] = {
     {ID_INSERT_VIDEO, ITEM_VIDEO_STREAM, "Video%d", kNameAfter, -1, "Insert Video", true, true, nullptr, nullptr,
      nullptr},
     {ID_INSERT_AUDIO, ITEM_AUDIO_STREAM, "Audio%d", kNameBefore, -1, "Insert Audio", true, true,
-     [](CKJView&, CItem& i) { i.m_strThirdName = "https://media.example.org/samples/sound.mp3"; }, nullptr, nullptr},
+     [](CEditorContext&, CItem& i) { i.m_strThirdName = "https://media.example.org/samples/sound.mp3"; }, nullptr, nullptr},
     {ID_INSERT_GOOGLE_MAP, ITEM_GOOGLE_MAP, "Map%d", kNameBefore, -1, "Insert Map", true, true,
-     [](CKJView&, CItem& i) { As<CGoogleMapItem>(i).SetDefaultCentre(); }, nullptr, nullptr},
+     [](CEditorContext&, CItem& i) { As<CGoogleMapItem>(i).SetDefaultCentre(); }, nullptr, nullptr},
     {ID_INSERT_PAYPAL, ITEM_PAYPAL, nullptr, kNoName, -1, "Insert PayPal", true, true, PayPalBefore, PayPalAfter,
      nullptr},
     {ID_INSERT_SYMBOL, ITEM_SYMBOL, nullptr, kNoName, -1, "Insert Symbol", false, true, nullptr, SymbolFont, nullptr},
@@ -357,21 +358,21 @@ const InsertRow kRows[] = {
 
     // Insert menu: code
     {ID_INSERT_HTML, ITEM_HTML, nullptr, kNoName, -1, "Insert HTML", true, true,
-     [](CKJView&, CItem& i) { CodeBox(i); }, Centre, nullptr},
+     [](CEditorContext&, CItem& i) { CodeBox(i); }, Centre, nullptr},
     {ID_INSERT_JAVASCRIPT, ITEM_JAVASCRIPT, nullptr, kNoName, -1, "Insert JavaScript", true, true,
-     [](CKJView&, CItem& i) { CodeBox(i); }, Centre, nullptr},
+     [](CEditorContext&, CItem& i) { CodeBox(i); }, Centre, nullptr},
     {ID_INSERT_EXTERNAL_WEBSITE, ITEM_EXTERNAL_WEBSITE, nullptr, kNoName, -1, "Insert External Website", true, true,
-     [](CKJView&, CItem& i) {
+     [](CEditorContext&, CItem& i) {
          Size(i, 800, 500);
          i.m_strText = "https://www.example.org/";
      },
      Centre, nullptr},
     {ID_INSERT_PHP, ITEM_PHP, nullptr, kNoName, -1, "Insert PHP", true, true,
-     [](CKJView&, CItem& i) { CodeBox(i); },
-     [](CKJView& v, CItem& i) {
+     [](CEditorContext&, CItem& i) { CodeBox(i); },
+     [](CEditorContext& v, CItem& i) {
          Centre(v, i);
          // the page now runs PHP: its file becomes ".php", and every link to it changes
-         CPage* page = v.m_pCurrentPage;
+         CPage* page = v.CurrentPage();
          if (!page || page->m_strExtension == ".php")
              return;
          page->m_strExtension = ".php";
@@ -386,7 +387,7 @@ const InsertRow kRows[] = {
 };
 
 // The skeleton every row runs: make, default, name, dialog, snapshot, lay out, add.
-void RunInsert(CKJView& view, const InsertRow& row)
+void RunInsert(CEditorContext& view, const InsertRow& row)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer())
         return;
@@ -412,7 +413,7 @@ void RunInsert(CKJView& view, const InsertRow& row)
     // site style, a texture made from its Background button) joins this one step, and
     // Cancel puts all of it back. A name drawn above stays used; the serials the dropped
     // item drew are given back, so the project is as it was.
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, row.undo);
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, row.undo);
     if ((dialog && !dialog(view, *item)) || (row.accept && !row.accept(view, *item))) {
         scope.Cancel();
         item.reset();
@@ -421,7 +422,7 @@ void RunInsert(CKJView& view, const InsertRow& row)
     }
     if (row.pattern && row.nameAt == kNameAfter)
         item->m_strName = doc.TakeItemName(row.pattern);
-    scope.Touch(view.m_pContainer);
+    scope.Touch(view.CurrentContainer());
     if (auto* picture = dynamic_cast<CImageItemBase*>(item.get()))
         picture->Render(0);
     item->RecalcLayout();
@@ -432,16 +433,16 @@ void RunInsert(CKJView& view, const InsertRow& row)
     if (menu) {
         // a drop-down in a band must open over the page
         for (const auto& page : doc.m_pages)
-            if (page->m_pHeaderBand == view.m_pContainer || page->m_pFooterBand == view.m_pContainer)
+            if (page->m_pHeaderBand == view.CurrentContainer() || page->m_pFooterBand == view.CurrentContainer())
                 page->m_nHeaderZIndex = 1;
     }
 }
 
-void EnableWhenWired(CKJView& view, const InsertRow& row, CCmdUI* ui)
+void EnableWhenWired(CEditorContext& view, const InsertRow& row, CCmdUI* ui)
 {
     const bool wired = !row.dialog || HasInsertDialog(row.id);
     CKJDoc* doc = view.GetProject();
-    ui->Enable(wired && doc && (view.m_pContainer || !doc->m_pages.empty()));
+    ui->Enable(wired && doc && (view.CurrentContainer() || !doc->m_pages.empty()));
 }
 
 } // namespace
@@ -465,7 +466,7 @@ bool HasInsertDialog(unsigned id)
     return found != Dialogs().end() && found->second;
 }
 
-void RegisterInsertItemRows(CKJView& view)
+void RegisterInsertItemRows(CEditorContext& view)
 {
     for (const InsertRow& row : kRows) {
         view.OnCommand(row.id, [&view, &row] { RunInsert(view, row); });

@@ -12,7 +12,7 @@ class CFileRecord;
 class CGalleryItem;
 class CItem;
 class CKJDoc;
-class CKJView;
+class CEditorContext;
 class CSiteObject;
 class CSliderItem;
 class CTableItem;
@@ -23,7 +23,7 @@ CItem* NewInsertItem(CKJDoc& doc, int type);
 
 // A dialog step of an insert command: edits the new item (or fills it from the dialog's
 // values) and returns true on OK. Commands whose dialog is not registered are disabled.
-using InsertDialog = std::function<bool(CKJView& view, CItem& item)>;
+using InsertDialog = std::function<bool(CEditorContext& view, CItem& item)>;
 // Registers the dialog step of a command id (an empty function removes it); returns the
 // previous one.
 InsertDialog SetInsertDialog(unsigned id, InsertDialog dialog);
@@ -36,14 +36,14 @@ bool HasInsertDialog(unsigned id);
 // Insert/Image and Insert/Button with pictures to clone: IDOK with the chosen candidate
 // (or none: load new), IDCANCEL, ID_EDIT_PASTE or ID_INSERT_EXTERNAL_IMAGE.
 using ImageChoiceDialog =
-    std::function<int(CKJView& view, const std::vector<CItem*>& candidates, const CString& loadLabel, CItem*& chosen)>;
+    std::function<int(CEditorContext& view, const std::vector<CItem*>& candidates, const CString& loadLabel, CItem*& chosen)>;
 ImageChoiceDialog SetImageChoiceDialog(ImageChoiceDialog dialog);
 
 struct GalleryValues {
     int width = 600, height = 400, thumbWidth = 100, thumbHeight = 70;
     std::vector<CString> paths;
 };
-using GalleryDialog = std::function<bool(CKJView& view, GalleryValues& values)>;
+using GalleryDialog = std::function<bool(CEditorContext& view, GalleryValues& values)>;
 GalleryDialog SetGalleryDialog(GalleryDialog dialog);
 
 // Preset by the command: width and height (the site's page width and a third of it).
@@ -51,7 +51,7 @@ struct SliderValues {
     int width = 900, height = 300, frameTime = 5, direction = 1, descriptions = 1;
     std::vector<CString> paths;
 };
-using SliderDialog = std::function<bool(CKJView& view, SliderValues& values)>;
+using SliderDialog = std::function<bool(CEditorContext& view, SliderValues& values)>;
 SliderDialog SetSliderDialog(SliderDialog dialog);
 
 // Preset by the command: the name ("Table%d"), columns choice 3, rows choice 4.
@@ -59,7 +59,7 @@ struct TableValues {
     CString name;
     int columnsChoice = 3, rowsChoice = 4;
 };
-using TableDialog = std::function<bool(CKJView& view, TableValues& values)>;
+using TableDialog = std::function<bool(CEditorContext& view, TableValues& values)>;
 TableDialog SetTableDialog(TableDialog dialog);
 
 // Insert/PDF's "New File" name step: proposed name, extension and folder, read back.
@@ -67,12 +67,12 @@ struct FileNameValues {
     CString name, extension;
     CSiteObject* folder = nullptr;
 };
-using FileNameDialog = std::function<bool(CKJView& view, FileNameValues& values)>;
+using FileNameDialog = std::function<bool(CEditorContext& view, FileNameValues& values)>;
 FileNameDialog SetFileNameDialog(FileNameDialog dialog);
 
 // Form/New Form: runs the Insert Form dialog and builds the form from its answers; null
 // on Cancel. The caller owns the result.
-using NewFormBuilder = std::function<CItem*(CKJView& view)>;
+using NewFormBuilder = std::function<CItem*(CEditorContext& view)>;
 NewFormBuilder SetNewFormBuilder(NewFormBuilder builder);
 
 // A picture of w x h fitted into W x H keeping its proportions (integer division); a

@@ -2,6 +2,7 @@
 // Button, Icon, Gallery, Slider, Table and PDF (a file attached to the site); and the
 // dialog steps of the item dialogs the program has.
 #include "editor/commands/InsertCommands.h"
+#include "editor/commands/ItemProperties.h"
 #include "editor/commands/Commands.h"
 
 #include "dialogs/ArtisticTextDialogs.h"
@@ -19,7 +20,9 @@
 #include "document/EditScope.h"
 #include "document/ImageItemImport.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "editor/ViewFrame.h"
+#include "resources/CommandIds.h"
 #include "editor/SiteTreeNodes.h"
 #include "framework/core/CFile.h"
 #include "framework/core/MessageBox.h"
@@ -62,7 +65,7 @@
 #include <cstring>
 #include <memory>
 
-void RegisterInsertItemRows(CKJView& view);
+void RegisterInsertItemRows(CEditorContext& view);
 // Gallery, table, slider, form and small item dialogs (InsertDialogsItems.cpp).
 void RegisterItemDialogs();
 
@@ -224,7 +227,7 @@ std::vector<CItem*> Candidates(CKJDoc& doc, CandidateTest candidate)
     return out;
 }
 
-void InsertClone(CKJView& view, CItem& source)
+void InsertClone(CEditorContext& view, CItem& source)
 {
     CKJDoc& doc = *view.GetProject();
     auto clone = std::make_unique<CImageCloneItem>();
@@ -236,7 +239,7 @@ void InsertClone(CKJView& view, CItem& source)
     clone->m_nHeight = source.m_nHeight;
     clone->m_nX = source.m_nX + 10;
     clone->m_nY = source.m_nY + 10;
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Clone Image");
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Clone Image");
     clone->RecalcLayout();
     view.AddItemToPage(clone.release(), true);
 }
@@ -249,7 +252,7 @@ ImageChoiceDialog& ImageChoice()
 }
 
 // Asks which existing picture to clone; false when the command ends here.
-bool ChooseCandidate(CKJView& view, CandidateTest candidate, const char* loadLabel, bool forwardExternal,
+bool ChooseCandidate(CEditorContext& view, CandidateTest candidate, const char* loadLabel, bool forwardExternal,
                      CItem*& chosen)
 {
     chosen = nullptr;
@@ -296,7 +299,7 @@ bool ProjectHasItem(const CKJDoc& doc, CandidateTest accepted)
     return any(doc.m_pages) || any(doc.m_masters) || any(doc.m_footerBands) || any(doc.m_headerBands);
 }
 
-bool CandidatesAnswerable(CKJView& view, CandidateTest candidate)
+bool CandidatesAnswerable(CEditorContext& view, CandidateTest candidate)
 {
     CKJDoc* doc = view.GetProject();
     return doc && (ImageChoice() || !ProjectHasItem(*doc, candidate));
@@ -305,7 +308,7 @@ bool CandidatesAnswerable(CKJView& view, CandidateTest candidate)
 bool IsImageCandidate(const CItem& item) { return IsPictureItemType(item.m_nType); }
 bool IsButtonCandidate(const CItem& item) { return item.m_nType == ITEM_IMAGE_BUTTON; }
 
-void ImportImageFiles(CKJView& view)
+void ImportImageFiles(CEditorContext& view)
 {
     CFileChooser chooser;
     chooser.SetFilter("Images|*.jpg;*.jpe;*.jpeg;*.bmp;*.gif;*.png|Portable Network Graphics (*.png)|*.png|JPEG "
@@ -319,9 +322,9 @@ void ImportImageFiles(CKJView& view)
     if (paths.empty())
         return;
     chooser.SaveFolder("Current", "ImageFolder");
-    view.m_drag.mode = DragMode::Idle;
+    view.EndDragMode();
     CKJDoc& doc = *view.GetProject();
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Image");
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Image");
     const bool downsize = AfxMessageBox(Translate("Do you want to downsize large images?"), MB_YESNO) == IDYES;
     CWaitCursor wait;
     int inserted = 0;
@@ -331,7 +334,7 @@ void ImportImageFiles(CKJView& view)
             continue; // named in the reader's message; the others still come
         item->Render(0);
         item->RecalcLayout();
-        CItem* container = view.m_pContainer;
+        CItem* container = view.CurrentContainer();
         const int inner = container->m_nWidth - container->m_nInset[0] - container->m_nInset[3];
         const int pw = item->m_picture.GetWidth(), ph = item->m_picture.GetHeight();
         if (downsize && inner >= 1 && pw > inner) {
@@ -346,7 +349,7 @@ void ImportImageFiles(CKJView& view)
         scope.Cancel();
 }
 
-void OnInsertImage(CKJView& view)
+void OnInsertImage(CEditorContext& view)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer())
         return;
@@ -360,7 +363,7 @@ void OnInsertImage(CKJView& view)
     ImportImageFiles(view);
 }
 
-void OnInsertButton(CKJView& view)
+void OnInsertButton(CEditorContext& view)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer())
         return;
@@ -377,11 +380,11 @@ void OnInsertButton(CKJView& view)
     button->m_strName = doc.TakeItemName("ImageButton%d");
     static_cast<CImageItemBase&>(*button).Render(0);
     button->RecalcLayout();
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Image Button");
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Image Button");
     view.AddItemToPage(button.release(), true);
 }
 
-void OnInsertIcon(CKJView& view)
+void OnInsertIcon(CEditorContext& view)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer())
         return;
@@ -400,7 +403,7 @@ void OnInsertIcon(CKJView& view)
         std::unique_ptr<CImageItem> item(CreateImageItemFromFile(doc, path));
         if (!item)
             continue;
-        CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Icon");
+        CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Icon");
         view.AddItemToPage(item.release(), true);
     }
 }
@@ -426,7 +429,7 @@ NewFormBuilder& FormBuilder()
     return builder;
 }
 
-void OnFormNewForm(CKJView& view)
+void OnFormNewForm(CEditorContext& view)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer() || !FormBuilder())
         return;
@@ -434,12 +437,12 @@ void OnFormNewForm(CKJView& view)
     if (!form)
         return;
     CKJDoc& doc = *view.GetProject();
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Form");
-    if (view.m_pContainer->m_nHeight < form->m_nHeight) {
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Form");
+    if (view.CurrentContainer()->m_nHeight < form->m_nHeight) {
         // a low container grows to hold the form
-        view.m_pContainer->m_nHeight = form->m_nHeight + 40;
-        view.m_pContainer->RecalcLayout();
-        view.update();
+        view.CurrentContainer()->m_nHeight = form->m_nHeight + 40;
+        view.CurrentContainer()->RecalcLayout();
+        view.RequestRepaint();
     }
     form->RecalcLayout();
     view.AddItemToPage(form.release(), true);
@@ -451,7 +454,7 @@ FileNameDialog& FileNameChoice()
     return dialog;
 }
 
-void OnInsertGallery(CKJView& view)
+void OnInsertGallery(CEditorContext& view)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer() || !GalleryChoice())
         return;
@@ -459,13 +462,13 @@ void OnInsertGallery(CKJView& view)
     if (!GalleryChoice()(view, values))
         return;
     CKJDoc& doc = *view.GetProject();
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Gallery");
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Gallery");
     CWaitCursor wait;
     CGalleryItem* gallery = BuildGallery(doc, values.width, values.height, values.thumbWidth, values.thumbHeight, values.paths);
     view.AddItemToPage(gallery, true);
 }
 
-void OnInsertSlider(CKJView& view)
+void OnInsertSlider(CEditorContext& view)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer() || !SliderChoice())
         return;
@@ -476,14 +479,14 @@ void OnInsertSlider(CKJView& view)
     if (!SliderChoice()(view, values))
         return;
     CWaitCursor wait;
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Slider");
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Slider");
     CSliderItem* slider = BuildSlider(doc, values.width, values.height, values.frameTime, values.direction,
                                       values.descriptions != 0, values.paths);
     view.CenterInContainer(slider);
     view.AddItemToPage(slider, true);
 }
 
-void OnInsertTable(CKJView& view)
+void OnInsertTable(CEditorContext& view)
 {
     if (!view.GetProject() || !view.EnsureCurrentContainer() || !TableChoice())
         return;
@@ -492,13 +495,13 @@ void OnInsertTable(CKJView& view)
     values.name = doc.TakeItemName("Table%d"); // drawn before the dialog: a Cancel keeps it used
     if (!TableChoice()(view, values))
         return;
-    CEditScope scope(doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Insert Table");
+    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Table");
     CTableItem* table = BuildTable(doc, values.name, values.columnsChoice, values.rowsChoice);
     view.CenterInContainer(table);
     view.AddItemToPage(table, true);
 }
 
-void OnInsertPDF(CKJView& view)
+void OnInsertPDF(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     if (!doc || !FileNameChoice())
@@ -515,7 +518,7 @@ void OnInsertPDF(CKJView& view)
         return;
     FileNameValues values;
     values.name = ProposeAttachedName(paths.front(), values.extension);
-    values.folder = view.m_pCurrentPage ? view.m_pCurrentPage->m_pParent : nullptr;
+    values.folder = view.CurrentPage() ? view.CurrentPage()->m_pParent : nullptr;
     if (!FileNameChoice()(view, values))
         return;
     CFileRecord* record = AttachFileToProject(*doc, paths.front(), values.name, values.extension, values.folder);
@@ -537,8 +540,8 @@ void OnInsertPDF(CKJView& view)
 // The artistic, widget and code items' dialogs.
 void RegisterWidgetDialogs()
 {
-    SetInsertDialog(ID_INSERT_LINK, [](CKJView& view, CItem& item) {
-        DLinkItem dlg(&view);
+    SetInsertDialog(ID_INSERT_LINK, [](CEditorContext& view, CItem& item) {
+        DLinkItem dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CLinkItem*>(&item);
         CKJDoc* doc = view.GetProject();
         dlg.m_pDoc = doc;
@@ -555,56 +558,52 @@ void RegisterWidgetDialogs()
         if (dlg.DoModal() != IDOK)
             return false;
         if (dlg.m_bDefaultStyleChanged && doc) {
-            // the site's link style changed with it: every page and the stylesheet show it
             *laidOut = true;
-            CEditScope scope(*doc);
-            scope.TouchSite();
-            scope.TouchStylesheet();
-            doc->ApplyPageWidth();
-            view.update();
+            ApplyLinkStyleChange(*doc);
+            view.RequestRepaint();
         }
         return true;
     });
-    SetInsertDialog(ID_INSERT_ARTISTIC, [](CKJView& view, CItem& item) {
-        DArtisticText dlg(&view);
+    SetInsertDialog(ID_INSERT_ARTISTIC, [](CEditorContext& view, CItem& item) {
+        DArtisticText dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CArtisticTextItem*>(&item);
         if (dlg.DoModal() != IDOK)
             return false;
         dlg.SaveDefaults();
         return true;
     });
-    SetInsertDialog(ID_INSERT_FLASH, [](CKJView& view, CItem& item) {
-        DFlash dlg(&view);
+    SetInsertDialog(ID_INSERT_FLASH, [](CEditorContext& view, CItem& item) {
+        DFlash dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CFlashItem*>(&item);
         return dlg.DoModal() == IDOK;
     });
-    SetInsertDialog(ID_INSERT_GOOGLE_MAP, [](CKJView& view, CItem& item) {
-        DGoogleMap dlg(&view);
+    SetInsertDialog(ID_INSERT_GOOGLE_MAP, [](CEditorContext& view, CItem& item) {
+        DGoogleMap dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CGoogleMapItem*>(&item);
         return dlg.DoModal() == IDOK;
     });
-    SetInsertDialog(ID_INSERT_PAYPAL, [](CKJView& view, CItem& item) {
-        DPayPal dlg(&view);
+    SetInsertDialog(ID_INSERT_PAYPAL, [](CEditorContext& view, CItem& item) {
+        DPayPal dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CPayPalItem*>(&item);
         dlg.m_pDoc = view.GetProject();
         return dlg.DoModal() == IDOK;
     });
-    SetInsertDialog(ID_INSERT_EXTERNAL_IMAGE, [](CKJView& view, CItem& item) {
-        DExternalImage dlg(&view);
+    SetInsertDialog(ID_INSERT_EXTERNAL_IMAGE, [](CEditorContext& view, CItem& item) {
+        DExternalImage dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CExternalImageItem*>(&item);
         return dlg.DoModal() == IDOK;
     });
-    SetInsertDialog(ID_INSERT_EXTERNAL_WEBSITE, [](CKJView& view, CItem& item) {
-        DExternalWebsite dlg(&view);
+    SetInsertDialog(ID_INSERT_EXTERNAL_WEBSITE, [](CEditorContext& view, CItem& item) {
+        DExternalWebsite dlg(view.DialogParent());
         dlg.m_strSource = item.m_strText;
         if (dlg.DoModal() != IDOK)
             return false;
         item.m_strText = dlg.m_strSource;
         return true;
     });
-    SetInsertDialog(ID_INSERT_LIKE_BUTTON, [](CKJView& view, CItem& item) {
+    SetInsertDialog(ID_INSERT_LIKE_BUTTON, [](CEditorContext& view, CItem& item) {
         auto& like = static_cast<CLikeButtonItem&>(item);
-        DLikeButton dlg(&view);
+        DLikeButton dlg(view.DialogParent());
         dlg.m_strPage = like.m_strPage;
         dlg.m_nLayout = 1;
         dlg.m_nStyle = 0;
@@ -615,9 +614,9 @@ void RegisterWidgetDialogs()
         like.m_nColorScheme = dlg.m_nStyle;
         return true;
     });
-    SetInsertDialog(ID_INSERT_FACEBOOK, [](CKJView& view, CItem& item) {
+    SetInsertDialog(ID_INSERT_FACEBOOK, [](CEditorContext& view, CItem& item) {
         auto& box = static_cast<CFacebookItem&>(item);
-        DFacebook dlg(&view);
+        DFacebook dlg(view.DialogParent());
         dlg.m_strChannel = "Varnelo";
         if (dlg.DoModal() != IDOK)
             return false;
@@ -628,8 +627,8 @@ void RegisterWidgetDialogs()
         box.m_crBorder = dlg.m_crBorder;
         return true;
     });
-    SetInsertDialog(ID_INSERT_SYMBOL, [](CKJView& view, CItem& item) {
-        DSymbolPicker dlg(&view);
+    SetInsertDialog(ID_INSERT_SYMBOL, [](CEditorContext& view, CItem& item) {
+        DSymbolPicker dlg(view.DialogParent());
         if (dlg.DoModal() != IDOK)
             return false;
         auto& symbol = static_cast<CSymbolItem&>(item);
@@ -639,9 +638,9 @@ void RegisterWidgetDialogs()
                     std::min<std::size_t>(sizeof symbol.m_lf.lfFaceName - 1, std::size_t(dlg.Grid()->m_strFace.GetLength())));
         return true;
     });
-    SetInsertDialog(ID_INSERT_HTML, [](CKJView& view, CItem& item) {
+    SetInsertDialog(ID_INSERT_HTML, [](CEditorContext& view, CItem& item) {
         CKJDoc* doc = view.GetProject();
-        DHtml dlg(&view);
+        DHtml dlg(view.DialogParent());
         dlg.m_strCaption = "Insert HTML";
         dlg.m_crText = doc->m_crLastHtmlText;
         if (dlg.DoModal() != IDOK)
@@ -650,19 +649,19 @@ void RegisterWidgetDialogs()
         item.m_strText = dlg.m_strCode;
         return true;
     });
-    SetInsertDialog(ID_INSERT_JAVASCRIPT, [](CKJView& view, CItem& item) {
-        DJavaScript dlg(&view);
+    SetInsertDialog(ID_INSERT_JAVASCRIPT, [](CEditorContext& view, CItem& item) {
+        DJavaScript dlg(view.DialogParent());
         dlg.m_strCaption = "Insert JavaScript";
         if (dlg.DoModal() != IDOK)
             return false;
         item.m_strText = dlg.m_strCode;
         return true;
     });
-    SetInsertDialog(ID_INSERT_PHP, [](CKJView& view, CItem& item) {
-        DInsertPhp choice(&view);
+    SetInsertDialog(ID_INSERT_PHP, [](CEditorContext& view, CItem& item) {
+        DInsertPhp choice(view.DialogParent());
         if (choice.DoModal() != IDOK)
             return false;
-        DPhpCode dlg(&view);
+        DPhpCode dlg(view.DialogParent());
         dlg.m_strCode.FromUtf8(choice.m_strCode);
         if (dlg.DoModal() != IDOK)
             return false;
@@ -673,14 +672,14 @@ void RegisterWidgetDialogs()
 
 void RegisterAvailableDialogs()
 {
-    SetInsertDialog(ID_INSERT_PARAGRAPH, [](CKJView& view, CItem& item) {
-        DEditText dlg(&view);
+    SetInsertDialog(ID_INSERT_PARAGRAPH, [](CEditorContext& view, CItem& item) {
+        DEditText dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CParagraphItem*>(&item);
         dlg.m_pDoc = view.GetProject();
         return dlg.DoModal() == IDOK;
     });
-    SetInsertDialog(ID_INSERT_HEADING, [](CKJView& view, CItem& item) {
-        DHeading dlg(&view);
+    SetInsertDialog(ID_INSERT_HEADING, [](CEditorContext& view, CItem& item) {
+        DHeading dlg(view.DialogParent());
         dlg.m_text = "New Title";
         dlg.m_nLevel = 0;
         dlg.m_bAllowTags = 0;
@@ -692,27 +691,27 @@ void RegisterAvailableDialogs()
         heading.m_bRawText = dlg.m_bAllowTags;
         return true;
     });
-    SetInsertDialog(ID_INSERT_LIST, [](CKJView& view, CItem& item) {
-        DList dlg(&view);
+    SetInsertDialog(ID_INSERT_LIST, [](CEditorContext& view, CItem& item) {
+        DList dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CListItem*>(&item);
         return dlg.DoModal() == IDOK;
     });
-    SetInsertDialog(ID_INSERT_MARQUEE, [](CKJView& view, CItem& item) {
-        DMarquee dlg(&view);
+    SetInsertDialog(ID_INSERT_MARQUEE, [](CEditorContext& view, CItem& item) {
+        DMarquee dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CMarqueeItem*>(&item);
         dlg.m_pDoc = view.GetProject();
         return dlg.DoModal() == IDOK;
     });
-    SetInsertDialog(ID_INSERT_AUDIO, [](CKJView& view, CItem& item) {
-        DAudioStream dlg(&view);
+    SetInsertDialog(ID_INSERT_AUDIO, [](CEditorContext& view, CItem& item) {
+        DAudioStream dlg(view.DialogParent());
         dlg.m_pItem = static_cast<CAudioStreamItem*>(&item);
         return dlg.DoModal() == IDOK;
     });
     RegisterWidgetDialogs();
     RegisterItemDialogs();
     // Insert/PDF: the attached file's name and folder
-    SetFileNameDialog([](CKJView& view, FileNameValues& values) {
-        DPageName dlg(&view);
+    SetFileNameDialog([](CEditorContext& view, FileNameValues& values) {
+        DPageName dlg(view.DialogParent());
         dlg.m_pDoc = view.GetProject();
         dlg.m_pFolder = dynamic_cast<CFolder*>(values.folder);
         dlg.m_strName = values.name;
@@ -737,7 +736,7 @@ TableDialog SetTableDialog(TableDialog dialog) { return std::exchange(TableChoic
 NewFormBuilder SetNewFormBuilder(NewFormBuilder builder) { return std::exchange(FormBuilder(), std::move(builder)); }
 FileNameDialog SetFileNameDialog(FileNameDialog dialog) { return std::exchange(FileNameChoice(), std::move(dialog)); }
 
-void RegisterInsertCommands(CKJView& view)
+void RegisterInsertCommands(CEditorContext& view)
 {
     static const bool registered = (RegisterAvailableDialogs(), true);
     (void)registered;
@@ -745,9 +744,9 @@ void RegisterInsertCommands(CKJView& view)
 
     auto hasPage = [&view] {
         CKJDoc* doc = view.GetProject();
-        return doc && (view.m_pContainer || !doc->m_pages.empty());
+        return doc && (view.CurrentContainer() || !doc->m_pages.empty());
     };
-    auto add = [&view](UINT id, void (*run)(CKJView&), std::function<bool()> enabled) {
+    auto add = [&view](UINT id, void (*run)(CEditorContext&), std::function<bool()> enabled) {
         view.OnCommand(id, [&view, run] { run(view); });
         view.OnUpdateCommand(id, [enabled](CCmdUI* ui) { ui->Enable(enabled()); });
     };

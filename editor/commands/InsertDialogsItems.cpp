@@ -10,15 +10,16 @@
 #include "dialogs/SliderDialogs.h"
 #include "dialogs/TableDialogs.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "model/items/FormItem.h"
 
 namespace {
 
 // The new item edited in its kind's properties dialog, as Item/Properties edits it.
-bool EditNewItem(CKJView& view, CItem& item)
+bool EditNewItem(CEditorContext& view, CItem& item)
 {
-    return RunItemPropertiesDialog(item, view.GetProject(), view.m_pCurrentPage, &view) == IDOK;
+    return RunItemPropertiesDialog(item, view.GetProject(), view.CurrentPage(), view.DialogParent()) == IDOK;
 }
 
 } // namespace
@@ -28,8 +29,8 @@ void RegisterItemDialogs()
     for (unsigned id : {ID_INSERT_TEXT, ID_INSERT_PREFORMATTED, ID_INSERT_EMAIL, ID_INSERT_SHAPE, ID_INSERT_TAB,
                         ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO})
         SetInsertDialog(id, EditNewItem);
-    SetGalleryDialog([](CKJView& view, GalleryValues& values) {
-        DInsertGallery dlg(&view);
+    SetGalleryDialog([](CEditorContext& view, GalleryValues& values) {
+        DInsertGallery dlg(view.DialogParent());
         dlg.m_nWidth = values.width;
         dlg.m_nHeight = values.height;
         dlg.m_nThumbWidth = values.thumbWidth;
@@ -43,8 +44,8 @@ void RegisterItemDialogs()
         values.paths = dlg.m_files;
         return true;
     });
-    SetSliderDialog([](CKJView& view, SliderValues& values) {
-        DNewSlider dlg(&view);
+    SetSliderDialog([](CEditorContext& view, SliderValues& values) {
+        DNewSlider dlg(view.DialogParent());
         dlg.m_nWidth = values.width;
         dlg.m_nHeight = values.height;
         dlg.m_nFrameTime = values.frameTime;
@@ -60,8 +61,8 @@ void RegisterItemDialogs()
         values.paths = dlg.m_paths;
         return true;
     });
-    SetTableDialog([](CKJView& view, TableValues& values) {
-        DCreateTable dlg(&view);
+    SetTableDialog([](CEditorContext& view, TableValues& values) {
+        DCreateTable dlg(view.DialogParent());
         dlg.m_strName = values.name;
         dlg.m_nColumns = values.columnsChoice;
         dlg.m_nRows = values.rowsChoice;
@@ -72,9 +73,9 @@ void RegisterItemDialogs()
         values.rowsChoice = dlg.m_nRows;
         return true;
     });
-    SetNewFormBuilder([](CKJView& view) -> CItem* {
+    SetNewFormBuilder([](CEditorContext& view) -> CItem* {
         CKJDoc* doc = view.GetProject();
-        DInsertForm dlg(&view);
+        DInsertForm dlg(view.DialogParent());
         if (!doc || dlg.DoModal() != IDOK)
             return nullptr;
         std::array<std::int32_t, 16> options{};

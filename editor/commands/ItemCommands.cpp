@@ -19,7 +19,7 @@
 #include "dialogs/SmallItemDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
 #include "editor/SelectionEdit.h"
 #include "framework/ui/Translation.h"
 #include "model/FillStyle.h"
@@ -110,10 +110,9 @@ namespace {
 
 CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 
-void RedrawWhole(CKJView& view)
+void RedrawWhole(CEditorContext& view)
 {
-    ++view.m_nRedrawCount;
-    view.repaint();
+    view.RedrawNow();
 }
 
 // The image-drawn kinds draw a new picture after a change of their own fields.
@@ -130,42 +129,42 @@ struct Target {
     CKJDoc* doc = nullptr;
     CItem* first = nullptr;
 };
-bool Selected(CKJView& view, Target& t)
+bool Selected(CEditorContext& view, Target& t)
 {
     t.doc = view.GetProject();
-    t.first = view.m_pContainer ? view.GetSelectedItem() : nullptr;
+    t.first = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     return t.doc && t.first;
 }
 
 // Box Shadow, Text Shadow and the Style menu make the first page current when nothing is.
-bool EnsureContainer(CKJView& view)
+bool EnsureContainer(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     if (!doc)
         return false;
-    if (!view.m_pContainer && !doc->m_pages.empty())
+    if (!view.CurrentContainer() && !doc->m_pages.empty())
         view.SetCurrentPage(doc->m_pages.front().get());
-    return view.m_pContainer != nullptr;
+    return view.CurrentContainer() != nullptr;
 }
 
 // One change applied to every selected item, each measured again, then the selection
 // repainted where it is now.
 template <class Change>
-void ForSelection(CKJView& view, const char* undo, Change change)
+void ForSelection(CEditorContext& view, const char* undo, Change change)
 {
-    ChangeSelectionLook(view, undo, change, [](CKJView& v) {
+    ChangeSelectionLook(view, undo, change, [](CEditorContext& v) {
         v.InvalidateSelection();
-        v.update();
+        v.RequestRepaint();
     });
 }
 
-void OnItemMargins(CKJView& view)
+void OnItemMargins(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
         return;
-    CEditScope scope(*t.doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Margins");
-    DMargins dlg(&view);
+    CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Margins");
+    DMargins dlg(view.DialogParent());
     CBoxSpacing margin = t.first->m_margin;
     dlg.m_pMargin = &margin;
     if (dlg.DoModal() != IDOK) {
@@ -177,21 +176,21 @@ void OnItemMargins(CKJView& view)
         item.m_margin = margin;
         item.RecalcLayout();
     });
-    if (CGroupItem* group = AsGroup(view.m_pContainer))
+    if (CGroupItem* group = AsGroup(view.CurrentContainer()))
         group->LayoutChildren();
     RedrawWhole(view);
 }
 
-void OnItemRename(CKJView& view)
+void OnItemRename(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
         return;
     CItem* item = t.first;
-    DRename dlg(&view);
+    DRename dlg(view.DialogParent());
     dlg.m_pDoc = t.doc;
     dlg.m_pItem = item;
-    dlg.m_pPage = view.m_pCurrentPage;
+    dlg.m_pPage = view.CurrentPage();
     dlg.m_bHidden = item->m_bHidden;
     dlg.m_strName = item->m_strName;
     dlg.m_nCursor = item->m_nCursor;
@@ -199,7 +198,7 @@ void OnItemRename(CKJView& view)
     dlg.m_strAnchor = item->m_strAnchor;
     dlg.m_bDeclareVariable = item->m_bInclude;
     // the dialog writes the item's title itself: the snapshot comes first
-    CEditScope scope(*t.doc, view.m_pCurrentPage, view.m_pContainer, item, "Rename");
+    CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), item, "Rename");
     if (dlg.DoModal() != IDOK) {
         scope.Cancel();
         view.ResetViewPointers();
@@ -213,10 +212,10 @@ void OnItemRename(CKJView& view)
     item->m_bInclude = dlg.m_bDeclareVariable;
     scope.Touch(item);
     view.InvalidateSelection();
-    view.update();
+    view.RequestRepaint();
 }
 
-void OnItemClass(CKJView& view)
+void OnItemClass(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
@@ -224,7 +223,7 @@ void OnItemClass(CKJView& view)
     const int kind = ClassKindOf(*t.first);
     if (kind < 0)
         return;
-    DSelectClass dlg(&view);
+    DSelectClass dlg(view.DialogParent());
     dlg.m_nKind = kind;
     dlg.m_strName = t.first->m_strClass;
     dlg.m_pDoc = t.doc;
@@ -235,12 +234,12 @@ void OnItemClass(CKJView& view)
     CStyleClass* chosen = nullptr;
     if (result == kNewClassResult) {
         // the class is the site's: its own change, confirmed before the items take it
-        chosen = CreateClassWithDialog(*t.doc, kind, &view);
+        chosen = CreateClassWithDialog(*t.doc, kind, view.DialogParent());
         if (!chosen)
             return;
         name = chosen->m_strName;
     }
-    CEditScope scope(*t.doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Class");
+    CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Class");
     if (result == kNewClassResult) {
         scope.TouchStylesheet();
     } else {
@@ -257,21 +256,21 @@ void OnItemClass(CKJView& view)
         flows = flows || !item.m_bPositioned;
     });
     if (flows)
-        if (CGroupItem* group = AsGroup(view.m_pContainer))
+        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
             group->LayoutChildren();
     RedrawWhole(view);
 }
 
-void OnItemBullet(CKJView& view)
+void OnItemBullet(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
         return;
     CItem* item = t.first;
-    CEditScope scope(*t.doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Bullet");
+    CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Bullet");
     view.InvalidateItem(item);
     view.InvalidateHandles(item);
-    DBullet dlg(&view);
+    DBullet dlg(view.DialogParent());
     dlg.m_pItem = item;
     if (dlg.DoModal() != IDOK) {
         scope.Cancel();
@@ -292,15 +291,15 @@ void OnItemBullet(CKJView& view)
     view.InvalidateItem(item);
     view.InvalidateHandles(item);
     if (flows) {
-        if (CGroupItem* group = AsGroup(view.m_pContainer))
+        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
             group->LayoutChildren();
         RedrawWhole(view);
     } else {
-        view.update();
+        view.RequestRepaint();
     }
 }
 
-void OnItemFillColor(CKJView& view)
+void OnItemFillColor(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t) || !t.first->m_pFill)
@@ -320,7 +319,7 @@ void OnItemFillColor(CKJView& view)
     });
 }
 
-void OnItemLineColor(CKJView& view)
+void OnItemLineColor(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
@@ -340,7 +339,7 @@ void OnItemLineColor(CKJView& view)
     });
 }
 
-void OnItemLineWidth(CKJView& view, int width)
+void OnItemLineWidth(CEditorContext& view, int width)
 {
     Target t;
     if (!Selected(view, t))
@@ -352,12 +351,12 @@ void OnItemLineWidth(CKJView& view, int width)
     });
 }
 
-void OnItemRadius(CKJView& view)
+void OnItemRadius(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
         return;
-    DBorderRadius dlg(&view);
+    DBorderRadius dlg(view.DialogParent());
     dlg.m_nRadius = t.first->m_nBorderRadius;
     if (dlg.DoModal() != IDOK)
         return;
@@ -371,12 +370,12 @@ void OnItemRadius(CKJView& view)
     });
 }
 
-void OnItemOpacity(CKJView& view)
+void OnItemOpacity(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
         return;
-    DOpacity dlg(&view);
+    DOpacity dlg(view.DialogParent());
     dlg.m_nOpacity = t.first->m_nOpacity;
     if (dlg.DoModal() != IDOK)
         return;
@@ -384,7 +383,7 @@ void OnItemOpacity(CKJView& view)
     ForSelection(view, "Opacity", [opacity](CItem& item) { item.m_nOpacity = opacity; });
 }
 
-void OnItemColumns(CKJView& view)
+void OnItemColumns(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
@@ -394,7 +393,7 @@ void OnItemColumns(CKJView& view)
     if (paragraph == selected.end())
         return;
     auto* first = static_cast<CParagraphItem*>(*paragraph);
-    DColumns dlg(&view);
+    DColumns dlg(view.DialogParent());
     dlg.m_nColumns = first->m_nExtraColumns;
     dlg.m_nGap = first->m_nColumnGap;
     if (dlg.DoModal() != IDOK)
@@ -409,13 +408,13 @@ void OnItemColumns(CKJView& view)
     });
 }
 
-void OnItemBoxShadow(CKJView& view)
+void OnItemBoxShadow(CEditorContext& view)
 {
     Target t;
     if (!EnsureContainer(view) || !Selected(view, t))
         return;
     CItem* item = t.first;
-    DBoxShadow dlg(&view);
+    DBoxShadow dlg(view.DialogParent());
     dlg.m_nPreset = item->m_bBoxShadow ? 1 : 0;
     dlg.m_nDeltaX = item->m_nBoxShadowX;
     dlg.m_nDeltaY = item->m_nBoxShadowY;
@@ -424,7 +423,7 @@ void OnItemBoxShadow(CKJView& view)
     dlg.m_crColor = item->m_crBoxShadow;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*t.doc, view.m_pCurrentPage, view.m_pContainer, item, "Box Shadow");
+    CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), item, "Box Shadow");
     // "Delete" ends with every value 0: no shadow
     const bool any = dlg.m_nDeltaX || dlg.m_nDeltaY || dlg.m_nBlur || dlg.m_nIntensity;
     item->m_bBoxShadow = dlg.m_nPreset != 0 && any ? 1 : 0;
@@ -436,13 +435,13 @@ void OnItemBoxShadow(CKJView& view)
     scope.Touch(item);
 }
 
-void OnItemTextShadow(CKJView& view)
+void OnItemTextShadow(CEditorContext& view)
 {
     Target t;
     if (!EnsureContainer(view) || !Selected(view, t))
         return;
     CItem* item = t.first;
-    DTextShadow dlg(&view);
+    DTextShadow dlg(view.DialogParent());
     dlg.m_nPreset = item->m_bTextShadow ? SHADOW_CUSTOM : SHADOW_NONE;
     dlg.m_nDeltaX = item->m_nTextShadowX;
     dlg.m_nDeltaY = item->m_nTextShadowY;
@@ -450,7 +449,7 @@ void OnItemTextShadow(CKJView& view)
     dlg.m_crColor = item->m_crTextShadow;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*t.doc, view.m_pCurrentPage, view.m_pContainer, item, "Text Shadow");
+    CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), item, "Text Shadow");
     const bool any = dlg.m_nDeltaX || dlg.m_nDeltaY || dlg.m_nBlur;
     item->m_bTextShadow = dlg.m_nPreset != SHADOW_NONE && any ? 1 : 0;
     item->m_nTextShadowX = dlg.m_nDeltaX;
@@ -460,21 +459,21 @@ void OnItemTextShadow(CKJView& view)
     scope.Touch(item);
 }
 
-void OnFormTabIndex(CKJView& view)
+void OnFormTabIndex(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
         return;
-    DTabIndex dlg(&view);
+    DTabIndex dlg(view.DialogParent());
     dlg.m_nTabIndex = t.first->m_nTabIndex;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*t.doc, view.m_pCurrentPage, view.m_pContainer, t.first, "Tab Index");
+    CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), t.first, "Tab Index");
     t.first->m_nTabIndex = dlg.m_nTabIndex;
     scope.Touch(t.first);
 }
 
-void OnItemViewSource(CKJView& view)
+void OnItemViewSource(CEditorContext& view)
 {
     Target t;
     if (!Selected(view, t))
@@ -484,23 +483,23 @@ void OnItemViewSource(CKJView& view)
     t.doc->ResolveLinks(context);
     CPageOutput out(kPublishUpload, t.doc->m_nPageWidth);
     t.first->WriteHtml(out);
-    DCodeView dlg(&view);
+    DCodeView dlg(view.DialogParent());
     dlg.m_strText = out.m_strBody;
     dlg.m_strCaption = t.first->m_strName;
     dlg.DoModal();
 }
 
-void OnActionOnLoad(CKJView& view)
+void OnActionOnLoad(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CPage* page = view.m_pCurrentPage;
+    CPage* page = view.CurrentPage();
     const auto& edit = GetCommandDialogs().action;
-    if (!doc || !page || !view.m_pContainer || !edit)
+    if (!doc || !page || !view.CurrentContainer() || !edit)
         return;
     // the dialog edits the action in place: the snapshot comes first, Cancel restores it
     CEditScope scope(*doc, page, page, nullptr, "On Load");
     const CString title = page->m_title.GetUtf8() + UiTranslate(" : On Load");
-    if (edit(page->m_pageAction, page, title, &view) != IDOK) {
+    if (edit(page->m_pageAction, page, title, view.DialogParent()) != IDOK) {
         scope.Cancel();
         view.ResetViewPointers();
         return;
@@ -508,33 +507,33 @@ void OnActionOnLoad(CKJView& view)
     scope.Touch(page);
 }
 
-void OnStyleSiteText(CKJView& view, int entry, const char* caption)
+void OnStyleSiteText(CEditorContext& view, int entry, const char* caption)
 {
     CKJDoc* doc = view.GetProject();
     if (!EnsureContainer(view))
         return;
     // a site style: no container snapshot restores it, so EditTextStyle marks the whole
     // site and the stylesheet
-    view.EditTextStyle(&doc->m_styles.m_styles[entry], caption);
-    if (CGroupItem* group = AsGroup(view.m_pContainer))
+    EditTextStyle(view, &doc->m_styles.m_styles[entry], caption);
+    if (CGroupItem* group = AsGroup(view.CurrentContainer()))
         group->LayoutChildren();
     RedrawWhole(view);
 }
 
 } // namespace
 
-void RegisterItemCommands(CKJView& view)
+void RegisterItemCommands(CEditorContext& view)
 {
     static const bool registered = (RegisterItemPropertiesDialogs(), true);
     (void)registered;
-    CKJView* v = &view;
-    auto item = [v](UINT id, void (*run)(CKJView&)) {
+    CEditorContext* v = &view;
+    auto item = [v](UINT id, void (*run)(CEditorContext&)) {
         v->OnCommand(id, [v, run] { run(*v); });
-        v->OnUpdateCommand(id, [v](CCmdUI* ui) { v->OnUpdateItemCommand(ui); });
+        v->OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); });
     };
     view.OnCommand(ID_ITEM_PROPERTIES, [v] { RunItemProperties(*v); });
     view.OnUpdateCommand(ID_ITEM_PROPERTIES, [v](CCmdUI* ui) {
-        CItem* selected = v->m_pContainer ? v->GetSelectedItem() : nullptr;
+        CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         ui->Enable(selected && FindPropertiesRow(selected->m_nType) && HasPropertiesDialog(selected->m_nType));
     });
     item(ID_ITEM_RENAME, OnItemRename);
@@ -549,54 +548,54 @@ void RegisterItemCommands(CKJView& view)
     for (UINT id = ID_ITEM_LINE_WIDTH_NONE; id <= ID_ITEM_LINE_WIDTH_LAST; ++id) {
         const int width = int(id - ID_ITEM_LINE_WIDTH_NONE);
         view.OnCommand(id, [v, width] { OnItemLineWidth(*v, width); });
-        view.OnUpdateCommand(id, [v](CCmdUI* ui) { v->OnUpdateItemCommand(ui); });
+        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); });
     }
 
     view.OnCommand(ID_ITEM_MARGINS, [v] { OnItemMargins(*v); });
     view.OnUpdateCommand(ID_ITEM_MARGINS, [v](CCmdUI* ui) {
-        const auto selected = v->m_pContainer ? v->GetSelectedItems() : std::vector<CItem*>{};
+        const auto selected = v->CurrentContainer() ? v->GetSelectedItems() : std::vector<CItem*>{};
         ui->Enable(std::any_of(selected.begin(), selected.end(), [](CItem* i) { return !i->m_bPositioned; }));
     });
     view.OnCommand(ID_ITEM_COLUMNS, [v] { OnItemColumns(*v); });
     view.OnUpdateCommand(ID_ITEM_COLUMNS, [v](CCmdUI* ui) {
-        const auto selected = v->m_pContainer ? v->GetSelectedItems() : std::vector<CItem*>{};
+        const auto selected = v->CurrentContainer() ? v->GetSelectedItems() : std::vector<CItem*>{};
         ui->Enable(std::any_of(selected.begin(), selected.end(), [](CItem* i) { return i->m_nType == ITEM_PARAGRAPH; }));
     });
     view.OnCommand(ID_ITEM_BULLET, [v] { OnItemBullet(*v); });
     view.OnUpdateCommand(ID_ITEM_BULLET, [v](CCmdUI* ui) {
-        CItem* selected = v->m_pContainer ? v->GetSelectedItem() : nullptr;
+        CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         const int type = selected ? selected->m_nType : 0;
         ui->Enable(type == ITEM_TEXT || type == ITEM_LINK || type == ITEM_CATEGORIES || type == ITEM_LIST);
     });
     view.OnCommand(ID_FORM_TAB_INDEX, [v] { OnFormTabIndex(*v); });
     view.OnUpdateCommand(ID_FORM_TAB_INDEX, [v](CCmdUI* ui) {
-        CItem* selected = v->m_pContainer ? v->GetSelectedItem() : nullptr;
+        CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         ui->Enable(selected && v->CountSelected() == 1 && IsTabIndexKind(selected->m_nType));
     });
     // the toolbar's text alignment: for what flows or holds text
     for (UINT id : {ID_ALIGN_LEFT, ID_ALIGN_CENTER, ID_ALIGN_RIGHT})
         view.OnUpdateCommand(id, [v](CCmdUI* ui) {
-            const auto selected = v->m_pContainer ? v->GetSelectedItems() : std::vector<CItem*>{};
+            const auto selected = v->CurrentContainer() ? v->GetSelectedItems() : std::vector<CItem*>{};
             ui->Enable(std::any_of(selected.begin(), selected.end(),
                                    [](CItem* i) { return !i->m_bPositioned || IsTextAlignKind(i->m_nType); }));
         });
     view.OnCommand(ID_ACTION_ON_LOAD, [v] { OnActionOnLoad(*v); });
     view.OnUpdateCommand(ID_ACTION_ON_LOAD, [v](CCmdUI* ui) {
-        ui->Enable(v->m_pCurrentPage && v->m_pContainer == v->m_pCurrentPage && GetCommandDialogs().action);
+        ui->Enable(v->CurrentPage() && v->CurrentContainer() == v->CurrentPage() && GetCommandDialogs().action);
     });
     view.OnCommand(ID_EDIT_ACTIONS, [v] {
-        DActions dlg(v);
+        DActions dlg(v->DialogParent());
         dlg.DoModal(); // shown for reference; nothing is taken from it
     });
     view.OnCommand(ID_STYLE_BUTTON, [v] { OnStyleSiteText(*v, 9, "Button Style"); });
     view.OnCommand(ID_STYLE_COMBO, [v] { OnStyleSiteText(*v, 10, "Combo Style"); });
     view.OnCommand(ID_HEADING_STYLE, [v] {
-        CItem* selected = v->m_pContainer ? v->GetSelectedItem() : nullptr;
+        CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         if (selected && selected->m_nType == ITEM_HEADING)
-            v->OnStyleHeading(1 + std::clamp(static_cast<CHeadingItem*>(selected)->m_nLevel, 0, 5));
+            OnStyleHeading(*v, 1 + std::clamp(static_cast<CHeadingItem*>(selected)->m_nLevel, 0, 5));
     });
     view.OnUpdateCommand(ID_HEADING_STYLE, [v](CCmdUI* ui) {
-        CItem* selected = v->m_pContainer ? v->GetSelectedItem() : nullptr;
+        CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         ui->Enable(selected && selected->m_nType == ITEM_HEADING);
     });
 }

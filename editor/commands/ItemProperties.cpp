@@ -6,7 +6,7 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "document/NewItemDefaults.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
 #include "editor/commands/Commands.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Profile.h"
@@ -99,7 +99,7 @@ void RenderAgain(CItem& item)
 }
 
 // The other selected items of the edited item's kind in the container.
-std::vector<CItem*> OthersOfKind(CKJView& view, const CItem& edited)
+std::vector<CItem*> OthersOfKind(CEditorContext& view, const CItem& edited)
 {
     std::vector<CItem*> out;
     for (CItem* item : view.GetSelectedItems())
@@ -170,7 +170,7 @@ void CopyButtonLook(const CImageButtonItem& from, CImageButtonItem& to)
 
 // The kind's own steps after OK: defaults for new items, the look given to the other
 // selected items of the kind, the heading's style, the PayPal id.
-void OwnSteps(CKJView& view, CKJDoc& doc, CItem& item, const PropertiesRun& run, CEditScope& scope)
+void OwnSteps(CEditorContext& view, CKJDoc& doc, CItem& item, const PropertiesRun& run, CEditScope& scope)
 {
     switch (item.m_nType) {
     case ITEM_LINK: {
@@ -179,8 +179,8 @@ void OwnSteps(CKJView& view, CKJDoc& doc, CItem& item, const PropertiesRun& run,
             other->RecalcLayout();
             scope.Touch(other);
         }
-        if (run.defaultLinkStyleChanged && view.m_pCurrentPage)
-            view.m_pCurrentPage->LayoutChildren();
+        if (run.defaultLinkStyleChanged && view.CurrentPage())
+            view.CurrentPage()->LayoutChildren();
         break;
     }
     case ITEM_ARTISTIC_TEXT:
@@ -227,10 +227,9 @@ void OwnSteps(CKJView& view, CKJDoc& doc, CItem& item, const PropertiesRun& run,
     }
 }
 
-void RedrawWhole(CKJView& view)
+void RedrawWhole(CEditorContext& view)
 {
-    ++view.m_nRedrawCount;
-    view.repaint();
+    view.RedrawNow();
 }
 
 } // namespace
@@ -258,10 +257,10 @@ PropertiesDialog SetPropertiesDialog(int type, PropertiesDialog dialog)
 
 bool HasPropertiesDialog(int type) { return Dialogs().count(type) != 0; }
 
-void RunItemProperties(CKJView& view)
+void RunItemProperties(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* item = view.m_pContainer ? view.GetSelectedItem() : nullptr;
+    CItem* item = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !item)
         return;
     const PropertiesRow* row = FindPropertiesRow(item->m_nType);
@@ -279,7 +278,7 @@ void RunItemProperties(CKJView& view)
     std::optional<CEditScope> scope;
     auto begin = [&] {
         if (!scope)
-            scope.emplace(*doc, view.m_pCurrentPage, view.m_pContainer, snapshotOf, row->undo);
+            scope.emplace(*doc, view.CurrentPage(), view.CurrentContainer(), snapshotOf, row->undo);
     };
     PropertiesRun run{view, *item, begin};
     run.severalSelected = several;
@@ -311,7 +310,7 @@ void RunItemProperties(CKJView& view)
         // the properties step stays below the deletion's own
         scope->Touch(item);
         scope.reset();
-        view.OnEditDelete();
+        view.RunCommand(ID_EDIT_DELETE);
         return;
     }
     if (row->steps & kStepNameCleaned) {
@@ -325,13 +324,13 @@ void RunItemProperties(CKJView& view)
     scope->Touch(item);
     OwnSteps(view, *doc, *item, run, *scope);
     if ((row->steps & kStepFlow) && !item->m_bPositioned) {
-        if (CGroupItem* group = AsGroup(view.m_pContainer))
+        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
             group->LayoutChildren();
         RedrawWhole(view);
     } else if (row->steps & kStepCopyLook && several) {
         RedrawWhole(view);
     }
-    view.update();
+    view.RequestRepaint();
     scope.reset();
     if (handOver)
         view.PostViewCommand(result == kImageResultChange ? ID_IMAGE_CHANGE : ID_EDIT_PASTE_INTO);

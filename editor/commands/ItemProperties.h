@@ -8,7 +8,8 @@
 #include <functional>
 
 class CItem;
-class CKJView;
+class CEditorContext;
+class CKJDoc;
 
 // What follows OK for a kind.
 enum PropertySteps : unsigned {
@@ -33,7 +34,7 @@ const PropertiesRow* FindPropertiesRow(int type);
 // item), runs it and, on OK, copies the values back; it returns the dialog's result.
 // Kinds with kStepLateSnapshot call BeginEdit after OK and before the first change.
 struct PropertiesRun {
-    CKJView& view;
+    CEditorContext& view;
     CItem& item;
     std::function<void()> BeginEdit;
     bool severalSelected = false;    // more than one selected item in the container
@@ -52,7 +53,11 @@ inline constexpr int kImageResultChange = 3001;   // Image/Change Image
 inline constexpr int kImageResultPasteInto = 3002; // Edit/Paste Into
 
 // The command itself (also what double-click, Enter and Space post).
-void RunItemProperties(CKJView& view);
+void RunItemProperties(CEditorContext& view);
 
 // The dialog steps of the kinds whose dialogs the designer has (run once).
 void RegisterItemPropertiesDialogs();
+
+// The Link dialog (insert and properties alike) changed the site's link style: every page
+// and the stylesheet show it, as one change of the whole site.
+void ApplyLinkStyleChange(CKJDoc& doc);

@@ -17,7 +17,8 @@
 #include "dialogs/WidgetDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "model/items/AudioStreamItem.h"
@@ -48,7 +49,7 @@ template <class T> T& As(CItem& item) { return static_cast<T&>(item); }
 template <class D, class T> void Lend(int type)
 {
     SetPropertiesDialog(type, [](PropertiesRun& run) {
-        D dlg(&run.view);
+        D dlg(run.view.DialogParent());
         dlg.m_pItem = &As<T>(run.item);
         if constexpr (requires { dlg.m_pDoc; })
             dlg.m_pDoc = run.view.GetProject();
@@ -60,7 +61,7 @@ template <class D, class T> void Lend(int type)
 template <class D> void CodeCopy(int type)
 {
     SetPropertiesDialog(type, [](PropertiesRun& run) {
-        D dlg(&run.view);
+        D dlg(run.view.DialogParent());
         dlg.m_strCode = run.item.m_strText;
         const int result = int(dlg.DoModal());
         if (result == IDOK)
@@ -71,36 +72,40 @@ template <class D> void CodeCopy(int type)
 
 } // namespace
 
+void ApplyLinkStyleChange(CKJDoc& doc)
+{
+    CEditScope site(doc);
+    site.TouchSite();
+    site.TouchStylesheet();
+    doc.ApplyPageWidth();
+}
+
 void RegisterItemPropertiesDialogs()
 {
     Lend<DDiv, CGroupItem>(ITEM_GROUP);
     Lend<DEditText, CParagraphItem>(ITEM_PARAGRAPH);
     SetPropertiesDialog(ITEM_INPUT_FIELD, [](PropertiesRun& run) {
-        DInputField dlg(&run.view);
+        DInputField dlg(run.view.DialogParent());
         dlg.m_pItem = &As<CInputFieldItem>(run.item);
         dlg.m_pDoc = run.view.GetProject();
-        dlg.m_pGroup = run.view.m_pCurrentPage;
+        dlg.m_pGroup = run.view.CurrentPage();
         return int(dlg.DoModal());
     });
     SetPropertiesDialog(ITEM_LINK, [](PropertiesRun& run) {
-        DLinkItem dlg(&run.view);
+        DLinkItem dlg(run.view.DialogParent());
         dlg.m_pItem = &As<CLinkItem>(run.item);
         CKJDoc* doc = run.view.GetProject();
         dlg.m_pDoc = doc;
         dlg.m_bTextLocked = run.severalSelected ? 1 : 0;
         const int result = int(dlg.DoModal());
         if (result == IDOK && dlg.m_bDefaultStyleChanged && doc) {
-            // the site's link style changed with it: every page and the stylesheet
             run.defaultLinkStyleChanged = true;
-            CEditScope site(*doc);
-            site.TouchSite();
-            site.TouchStylesheet();
-            doc->ApplyPageWidth();
+            ApplyLinkStyleChange(*doc);
         }
         return result;
     });
     SetPropertiesDialog(ITEM_ARTISTIC_TEXT, [](PropertiesRun& run) {
-        DArtisticText dlg(&run.view);
+        DArtisticText dlg(run.view.DialogParent());
         dlg.m_pItem = &As<CArtisticTextItem>(run.item);
         const int result = int(dlg.DoModal());
         if (result == IDOK)
@@ -108,7 +113,7 @@ void RegisterItemPropertiesDialogs()
         return result;
     });
     SetPropertiesDialog(ITEM_SYMBOL, [](PropertiesRun& run) {
-        DSymbol dlg(&run.view);
+        DSymbol dlg(run.view.DialogParent());
         dlg.m_pItem = &As<CSymbolItem>(run.item);
         const int result = int(dlg.DoModal());
         if (result == IDOK)
@@ -118,7 +123,7 @@ void RegisterItemPropertiesDialogs()
     for (int type : {ITEM_IMAGE, ITEM_GIF})
         SetPropertiesDialog(type, [](PropertiesRun& run) {
             auto& image = As<CImageItem>(run.item);
-            DImage dlg(&run.view);
+            DImage dlg(run.view.DialogParent());
             dlg.m_pItem = &image;
             dlg.m_pDoc = run.view.GetProject();
             dlg.m_bExportJpeg = image.m_bJpegSource;
@@ -129,7 +134,7 @@ void RegisterItemPropertiesDialogs()
     Lend<DImageClone, CImageCloneItem>(ITEM_IMAGE_CLONE);
     SetPropertiesDialog(ITEM_HEADING, [](PropertiesRun& run) {
         auto& heading = As<CHeadingItem>(run.item);
-        DHeading dlg(&run.view);
+        DHeading dlg(run.view.DialogParent());
         dlg.m_text = heading.m_strText;
         dlg.m_bAllowTags = heading.m_bRawText;
         dlg.m_nLevel = std::clamp(heading.m_nLevel, 0, 5);
@@ -152,7 +157,7 @@ void RegisterItemPropertiesDialogs()
     Lend<DList, CListItem>(ITEM_LIST);
     SetPropertiesDialog(ITEM_HTML, [](PropertiesRun& run) {
         CKJDoc* doc = run.view.GetProject();
-        DHtml dlg(&run.view);
+        DHtml dlg(run.view.DialogParent());
         dlg.m_strCode = run.item.m_strText;
         dlg.m_crText = doc->m_crLastHtmlText;
         const int result = int(dlg.DoModal());
@@ -163,7 +168,7 @@ void RegisterItemPropertiesDialogs()
         return result;
     });
     SetPropertiesDialog(ITEM_EXTERNAL_WEBSITE, [](PropertiesRun& run) {
-        DExternalWebsite dlg(&run.view);
+        DExternalWebsite dlg(run.view.DialogParent());
         dlg.m_strSource = run.item.m_strText;
         const int result = int(dlg.DoModal());
         if (result == IDOK)
@@ -173,7 +178,7 @@ void RegisterItemPropertiesDialogs()
     CodeCopy<DJavaScript>(ITEM_JAVASCRIPT);
     SetPropertiesDialog(ITEM_LIKE_BUTTON, [](PropertiesRun& run) {
         auto& like = As<CLikeButtonItem>(run.item);
-        DLikeButton dlg(&run.view);
+        DLikeButton dlg(run.view.DialogParent());
         dlg.m_strPage = like.m_strPage;
         dlg.m_nStyle = like.m_nColorScheme;
         dlg.m_nLayout = like.m_nLayout;
@@ -187,7 +192,7 @@ void RegisterItemPropertiesDialogs()
     });
     SetPropertiesDialog(ITEM_FACEBOOK, [](PropertiesRun& run) {
         auto& box = As<CFacebookItem>(run.item);
-        DFacebook dlg(&run.view);
+        DFacebook dlg(run.view.DialogParent());
         dlg.m_strChannel = box.m_strPage;
         dlg.m_bStream = box.m_nStream;
         dlg.m_bFaces = box.m_nShowFaces;
@@ -210,13 +215,13 @@ void RegisterItemPropertiesDialogs()
     for (int type = 0; type < 64; ++type)
         if (HasItemPropertiesDialog(type) && FindPropertiesRow(type))
             SetPropertiesDialog(type, [](PropertiesRun& run) {
-                return RunItemPropertiesDialog(run.item, run.view.GetProject(), run.view.m_pCurrentPage, &run.view);
+                return RunItemPropertiesDialog(run.item, run.view.GetProject(), run.view.CurrentPage(), run.view.DialogParent());
             });
 
     // Insert/Image and Insert/Button: which picture to clone, or where a new one comes from
-    SetImageChoiceDialog([](CKJView& view, const std::vector<CItem*>& candidates, const CString& loadLabel,
+    SetImageChoiceDialog([](CEditorContext& view, const std::vector<CItem*>& candidates, const CString& loadLabel,
                             CItem*& chosen) {
-        DInsertImage dlg(&view);
+        DInsertImage dlg(view.DialogParent());
         dlg.m_candidates = candidates;
         dlg.m_strLoadCaption = loadLabel;
         dlg.m_pChosen = chosen;

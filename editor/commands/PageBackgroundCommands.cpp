@@ -7,7 +7,8 @@
 #include "dialogs/PhpDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "resources/CommandIds.h"
 #include "model/FillStyle.h"
 #include "model/Page.h"
 #include "model/Translate.h"
@@ -22,24 +23,24 @@ CString PageTitle(const CPage& page)
 }
 
 // The current page when it is also the container being edited, else none.
-CPage* PageBeingEdited(CKJView& view)
+CPage* PageBeingEdited(CEditorContext& view)
 {
-    return view.m_pCurrentPage && view.m_pContainer == view.m_pCurrentPage ? view.m_pCurrentPage : nullptr;
+    return view.CurrentPage() && view.CurrentContainer() == view.CurrentPage() ? view.CurrentPage() : nullptr;
 }
 
-void OnPageBackground(CKJView& view)
+void OnPageBackground(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.m_pContainer;
+    CItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
     if (container->m_pFill) {
-        CEditScope scope(*doc, view.m_pCurrentPage, container, nullptr, "Background");
-        const bool isPage = container == view.m_pCurrentPage;
-        const CString caption = Translate("Background : ") + (isPage ? PageTitle(*view.m_pCurrentPage) : container->GetHtmlId());
+        CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Background");
+        const bool isPage = container == view.CurrentPage();
+        const CString caption = Translate("Background : ") + (isPage ? PageTitle(*view.CurrentPage()) : container->GetHtmlId());
         int applyToAll = 0;
         CFillStyle& fill = *container->m_pFill;
-        if (EditFill(doc, &fill, caption.GetString(), &view, FillTarget::Item(*container), container->m_nWidth, container->m_nHeight,
+        if (EditFill(doc, &fill, caption.GetString(), view.DialogParent(), FillTarget::Item(*container), container->m_nWidth, container->m_nHeight,
                      isPage ? &applyToAll : nullptr) != IDOK) {
             scope.Cancel();
             return;
@@ -54,17 +55,17 @@ void OnPageBackground(CKJView& view)
         view.RefreshTextureEntries();
     }
     view.InvalidateSelection();
-    view.update();
+    view.RequestRepaint();
 }
 
-void OnMasterBackground(CKJView& view)
+void OnMasterBackground(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     CPage* page = PageBeingEdited(view);
     if (!doc || !page)
         return;
     CEditScope scope(*doc);
-    if (EditFill(doc, &doc->m_allPagesBackground, Translate("All Pages Background").GetString(), &view, FillTarget::Site(),
+    if (EditFill(doc, &doc->m_allPagesBackground, Translate("All Pages Background").GetString(), view.DialogParent(), FillTarget::Site(),
                  page->m_nWidth, page->m_nHeight) != IDOK) {
         scope.Cancel();
         return;
@@ -78,35 +79,35 @@ void OnMasterBackground(CKJView& view)
         }
     scope.TouchSite();
     view.RefreshTextureEntries();
-    view.update();
+    view.RequestRepaint();
 }
 
 // Runs a code dialog on a copy of one of the page's texts; OK stores it as one change.
 template <class Dialog>
-void EditPageCode(CKJView& view, CWString CPage::*text, const char* title, const char* undo)
+void EditPageCode(CEditorContext& view, CWString CPage::*text, const char* title, const char* undo)
 {
     CKJDoc* doc = view.GetProject();
-    CPage* page = view.m_pCurrentPage;
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
-    Dialog dlg(&view);
+    Dialog dlg(view.DialogParent());
     dlg.m_strCode = page->*text;
     dlg.m_strCaption = Translate(title) + " : " + PageTitle(*page);
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, page, view.m_pContainer, nullptr, undo);
+    CEditScope scope(*doc, page, view.CurrentContainer(), nullptr, undo);
     page->*text = dlg.m_strCode;
     scope.Touch(page);
-    view.update();
+    view.RequestRepaint();
 }
 
-void OnPageRawPhp(CKJView& view)
+void OnPageRawPhp(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CPage* page = view.m_pCurrentPage;
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
-    DRawPhp dlg(&view);
+    DRawPhp dlg(view.DialogParent());
     dlg.m_strCode = page->m_phpCode;
     dlg.m_strCaption = Translate("Raw PHP") + " : " + PageTitle(*page);
     if (dlg.DoModal() != IDOK)
@@ -118,11 +119,11 @@ void OnPageRawPhp(CKJView& view)
 
 } // namespace
 
-void RegisterPageBackgroundCommands(CKJView& view)
+void RegisterPageBackgroundCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
+    CEditorContext* v = &view;
     view.OnCommand(ID_BACKGROUND_PAGE, [v] { OnPageBackground(*v); });
-    view.OnUpdateCommand(ID_BACKGROUND_PAGE, [v](CCmdUI* ui) { ui->Enable(v->GetProject() && v->m_pContainer); });
+    view.OnUpdateCommand(ID_BACKGROUND_PAGE, [v](CCmdUI* ui) { ui->Enable(v->GetProject() && v->CurrentContainer()); });
     view.OnCommand(ID_BACKGROUND_MASTER, [v] { OnMasterBackground(*v); });
     view.OnUpdateCommand(ID_BACKGROUND_MASTER, [v](CCmdUI* ui) { ui->Enable(v->GetProject() && PageBeingEdited(*v)); });
 

@@ -20,7 +20,9 @@
 #include "document/SiteCss.h"
 #include "document/SiteEdits.h"
 #include "document/Upload.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
+#include "editor/ViewFrame.h"
+#include "resources/CommandIds.h"
 #include "editor/SiteTreeNodes.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/CmdTarget.h"
@@ -58,46 +60,67 @@ CString FillPattern(const char* pattern, const CString& value)
     return text + " " + value;
 }
 
-QWidget* DialogParent(CKJView& view) { return &view; }
 } // namespace
 
-void RegisterPageCommands(CKJView& view)
+// The commands of this file, defined below.
+static void OnUpdatePageCommand(CEditorContext& view, CCmdUI* ui);
+static void OnUpdatePageCommand2(CEditorContext& view, CCmdUI* ui);
+static void OnUpdatePageDelete(CEditorContext& view, CCmdUI* ui);
+static void OnPageSearchOptimization(CEditorContext& view);
+static void OnGoToPage(CEditorContext& view);
+static void OnPageInsert(CEditorContext& view);
+static void OnWebsiteNewFolder(CEditorContext& view);
+static void OnPageRenameMove(CEditorContext& view);
+static void OnPageSetup(CEditorContext& view);
+static void OnPageBorders(CEditorContext& view);
+static void OnPagePadding(CEditorContext& view);
+static void OnPageMargin(CEditorContext& view);
+static void OnPageHeaderFooter(CEditorContext& view);
+static void OnPageHeight(CEditorContext& view);
+static void OnPageDelete(CEditorContext& view);
+static void OnPageInsertMaster(CEditorContext& view);
+static void OnWebsiteLayout(CEditorContext& view);
+static void OnViewSource(CEditorContext& view);
+static void OnViewStyles(CEditorContext& view);
+static void OnPreviewOnline(CEditorContext& view);
+
+void RegisterPageCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
-    auto cmd = [v](UINT id, void (CKJView::*handler)()) { v->OnCommand(id, [v, handler] { (v->*handler)(); }); };
-    auto upd = [v](UINT id, void (CKJView::*handler)(CCmdUI*)) {
-        v->OnUpdateCommand(id, [v, handler](CCmdUI* ui) { (v->*handler)(ui); });
+    CEditorContext* v = &view;
+    auto cmd = [v](UINT id, void (*handler)(CEditorContext&)) { v->OnCommand(id, [v, handler] { handler(*v); }); };
+    auto upd = [v](UINT id, void (*handler)(CEditorContext&, CCmdUI*)) {
+        v->OnUpdateCommand(id, [v, handler](CCmdUI* ui) { handler(*v, ui); });
     };
-    cmd(ID_PAGE_TITLE, &CKJView::OnPageSearchOptimization);
-    cmd(ID_PAGE_GO_TO, &CKJView::OnGoToPage);
-    cmd(ID_PAGE_INSERT, &CKJView::OnPageInsert);
-    cmd(ID_PAGE_SETUP, &CKJView::OnPageSetup);
-    cmd(ID_PAGE_BORDERS, &CKJView::OnPageBorders);
-    cmd(ID_PAGE_PADDING, &CKJView::OnPagePadding);
-    cmd(ID_PAGE_MARGIN, &CKJView::OnPageMargin);
-    cmd(ID_PAGE_HEADER_FOOTER, &CKJView::OnPageHeaderFooter);
-    cmd(ID_PAGE_HEIGHT, &CKJView::OnPageHeight);
-    cmd(ID_PAGE_RENAME_MOVE, &CKJView::OnPageRenameMove);
-    cmd(ID_PAGE_DELETE, &CKJView::OnPageDelete);
-    cmd(ID_PAGE_INSERT_MASTER, &CKJView::OnPageInsertMaster);
-    cmd(ID_FOLDER_INSERT, &CKJView::OnWebsiteNewFolder);
-    cmd(ID_WEBSITE_LAYOUT, &CKJView::OnWebsiteLayout);
-    cmd(ID_VIEW_SOURCE, &CKJView::OnViewSource);
-    cmd(ID_VIEW_STYLES, &CKJView::OnViewStyles);
-    cmd(ID_PREVIEW_ONLINE, &CKJView::OnPreviewOnline);
+    cmd(ID_PAGE_TITLE, OnPageSearchOptimization);
+    cmd(ID_PAGE_GO_TO, OnGoToPage);
+    cmd(ID_PAGE_INSERT, OnPageInsert);
+    cmd(ID_PAGE_SETUP, OnPageSetup);
+    cmd(ID_PAGE_BORDERS, OnPageBorders);
+    cmd(ID_PAGE_PADDING, OnPagePadding);
+    cmd(ID_PAGE_MARGIN, OnPageMargin);
+    cmd(ID_PAGE_HEADER_FOOTER, OnPageHeaderFooter);
+    cmd(ID_PAGE_HEIGHT, OnPageHeight);
+    cmd(ID_PAGE_RENAME_MOVE, OnPageRenameMove);
+    cmd(ID_PAGE_DELETE, OnPageDelete);
+    cmd(ID_PAGE_INSERT_MASTER, OnPageInsertMaster);
+    cmd(ID_FOLDER_INSERT, OnWebsiteNewFolder);
+    cmd(ID_WEBSITE_LAYOUT, OnWebsiteLayout);
+    cmd(ID_VIEW_SOURCE, OnViewSource);
+    cmd(ID_VIEW_STYLES, OnViewStyles);
+    cmd(ID_PREVIEW_ONLINE, OnPreviewOnline);
 
     for (UINT id : {ID_PAGE_HEADER_FOOTER, ID_PAGE_RENAME_MOVE, ID_WEBSITE_LAYOUT})
-        upd(id, &CKJView::OnUpdatePageCommand);
+        upd(id, OnUpdatePageCommand);
     for (UINT id : {ID_PAGE_TITLE, ID_PAGE_HEIGHT, ID_PAGE_INSERT_MASTER, ID_PAGE_BORDERS, ID_PAGE_PADDING})
-        upd(id, &CKJView::OnUpdatePageCommand2);
+        upd(id, OnUpdatePageCommand2);
     // The slider and form dialogs are wired when they are built: until then Setup is
     // greyed for those containers rather than doing nothing.
     v->OnUpdateCommand(ID_PAGE_SETUP, [v](CCmdUI* ui) {
-        const int type = v->m_pContainer ? v->m_pContainer->m_nType : 0;
-        ui->Enable(v->m_pContainer && type != ITEM_SLIDER && type != ITEM_FORM);
+        const int type = v->CurrentContainer() ? v->CurrentContainer()->m_nType : 0;
+        ui->Enable(v->CurrentContainer() && type != ITEM_SLIDER && type != ITEM_FORM);
     });
-    upd(ID_PAGE_DELETE, &CKJView::OnUpdatePageDelete);
-    upd(ID_PREVIEW_ONLINE, &CKJView::OnUpdatePageCommand);
+    upd(ID_PAGE_DELETE, OnUpdatePageDelete);
+    upd(ID_PREVIEW_ONLINE, OnUpdatePageCommand);
     // Always available while a project is open.
     for (UINT id : {ID_PAGE_INSERT, ID_FOLDER_INSERT, ID_PAGE_GO_TO, ID_PAGE_MARGIN, ID_VIEW_SOURCE, ID_VIEW_STYLES})
         v->OnUpdateCommand(id, [v](CCmdUI* ui) { ui->Enable(v->GetProject() != nullptr); });
@@ -105,43 +128,36 @@ void RegisterPageCommands(CKJView& view)
 
 // ---------------------------------------------------------------- update handlers
 
-void CKJView::OnUpdatePageCommand(CCmdUI* ui)
+static void OnUpdatePageCommand(CEditorContext& view, CCmdUI* ui)
 {
-    ui->Enable(m_pCurrentPage && m_pContainer == m_pCurrentPage);
+    ui->Enable(view.CurrentPage() && view.CurrentContainer() == view.CurrentPage());
 }
 
-void CKJView::OnUpdatePageCommand2(CCmdUI* ui) { ui->Enable(m_pContainer != nullptr); }
+static void OnUpdatePageCommand2(CEditorContext& view, CCmdUI* ui) { ui->Enable(view.CurrentContainer() != nullptr); }
 
-void CKJView::OnUpdatePageDelete(CCmdUI* ui)
+static void OnUpdatePageDelete(CEditorContext& view, CCmdUI* ui)
 {
-    CKJDoc* doc = GetProject();
-    if (!m_pContainer || !doc) {
+    CKJDoc* doc = view.GetProject();
+    if (!view.CurrentContainer() || !doc) {
         ui->Enable(FALSE);
         return;
     }
-    if (m_pContainer->m_nType == ITEM_MASTER)
+    if (view.CurrentContainer()->m_nType == ITEM_MASTER)
         ui->Enable(TRUE);
     else
-        ui->Enable(m_pContainer->m_nType == ITEM_PAGE && doc->m_pages.size() > 1);
+        ui->Enable(view.CurrentContainer()->m_nType == ITEM_PAGE && doc->m_pages.size() > 1);
 }
 
-bool CKJView::EnsureCurrentContainer()
-{
-    CKJDoc* doc = GetProject();
-    if (!m_pContainer && doc && !doc->m_pages.empty())
-        SetCurrentPage(doc->m_pages.front().get());
-    return m_pContainer != nullptr;
-}
 
 // ---------------------------------------------------------------- pages
 
-void CKJView::OnPageSearchOptimization()
+static void OnPageSearchOptimization(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CPage* page = m_pCurrentPage;
+    CKJDoc* doc = view.GetProject();
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
-    DTitle dlg(DialogParent(*this));
+    DTitle dlg(view.DialogParent());
     dlg.m_title = page->m_title;
     dlg.m_description = page->m_description;
     dlg.m_keywords = page->m_keywords;
@@ -152,42 +168,42 @@ void CKJView::OnPageSearchOptimization()
     page->m_description = dlg.m_description;
     page->m_keywords = dlg.m_keywords;
     scope.Touch(page);
-    if (CViewFrame* frame = GetFrameWnd(); frame && frame->GetSiteTree())
+    if (CViewFrame* frame = view.GetFrameWnd(); frame && frame->GetSiteTree())
         if (QTreeWidgetItem* node = FindNode(frame->GetSiteTree(), page))
             node->setText(0, GetPageTreeLabel(page).ToQString());
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnGoToPage()
+static void OnGoToPage(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
     std::vector<CPage*> pages;
     for (const auto& p : doc->m_pages)
         pages.push_back(p.get());
-    DGoToPage dlg(DialogParent(*this));
+    DGoToPage dlg(view.DialogParent());
     dlg.m_pPages = &pages;
     if (dlg.DoModal() == IDOK && dlg.m_pPage) {
-        SetCurrentPage(dlg.m_pPage);
-        SelectTreeNode(dlg.m_pPage);
+        view.SetCurrentPage(dlg.m_pPage);
+        SelectTreeNode(view, dlg.m_pPage);
     }
 }
 
-void CKJView::OnPageInsert()
+static void OnPageInsert(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    DTitle title(DialogParent(*this));
+    DTitle title(view.DialogParent());
     title.m_strCaption = UiTranslate("Insert Page");
     title.m_title = CString::Formatted("%s %d", UiTranslate("New Page").GetString(), doc->m_nPageCounter).GetString();
     if (title.DoModal() != IDOK)
         return;
-    DPageName name(DialogParent(*this));
+    DPageName name(view.DialogParent());
     name.m_strCaption = UiTranslate("File Name");
     name.m_pDoc = doc;
-    name.m_pFolder = m_pCurrentPage ? m_pCurrentPage->GetFolder() : nullptr;
+    name.m_pFolder = view.CurrentPage() ? view.CurrentPage()->GetFolder() : nullptr;
     name.m_strExtension = ".html";
     name.m_bEnablePhp = 1;
     CString proposed;
@@ -202,28 +218,28 @@ void CKJView::OnPageInsert()
     {
         CEditScope scope(*doc);
         ++doc->m_nPageCounter;
-        page = InsertSitePage(*doc, m_pCurrentPage, title.m_title, name.m_pChosenFolder, name.m_strName);
+        page = InsertSitePage(*doc, view.CurrentPage(), title.m_title, name.m_pChosenFolder, name.m_strName);
         page->m_description = title.m_description;
         page->m_keywords = title.m_keywords;
         page->m_strExtension = name.m_bEnablePhp > 0 ? ".php" : ".html";
         scope.Touch(page);
         scope.TouchSite(); // menus and links of other pages list the new page
     }
-    FillSiteTree();
-    SetCurrentPage(page);
-    SelectTreeNode(page);
+    view.FillSiteTree();
+    view.SetCurrentPage(page);
+    SelectTreeNode(view, page);
 }
 
-void CKJView::OnWebsiteNewFolder()
+static void OnWebsiteNewFolder(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    DPageName name(DialogParent(*this));
+    DPageName name(view.DialogParent());
     name.m_strCaption = "New Folder";
     name.m_pDoc = doc;
     name.m_nKind = SiteNameKind::Folder;
-    name.m_pFolder = m_pCurrentPage ? m_pCurrentPage->GetFolder() : nullptr;
+    name.m_pFolder = view.CurrentPage() ? view.CurrentPage()->GetFolder() : nullptr;
     name.m_strName = CString::Formatted("folder%d", NextFolderNumber(*doc));
     name.m_bEnablePhp = -1;
     if (name.DoModal() != IDOK)
@@ -234,10 +250,10 @@ void CKJView::OnWebsiteNewFolder()
         folder = InsertSiteFolder(*doc, name.m_pChosenFolder, name.m_strName);
         scope.SetHint(HINT_REPAINT);
     }
-    FillSiteTree();
-    SelectTreeNode(folder);
+    view.FillSiteTree();
+    SelectTreeNode(view, folder);
 
-    DTitle title(DialogParent(*this));
+    DTitle title(view.DialogParent());
     title.m_strCaption = UiTranslate("Insert Page");
     title.m_title = FillPattern("Home Page for Folder %s", folder->GetFileName()).GetString();
     if (title.DoModal() != IDOK)
@@ -245,24 +261,24 @@ void CKJView::OnWebsiteNewFolder()
     CPage* page = nullptr;
     {
         CEditScope scope(*doc);
-        page = InsertSitePage(*doc, m_pCurrentPage, title.m_title, folder, "index");
+        page = InsertSitePage(*doc, view.CurrentPage(), title.m_title, folder, "index");
         page->m_description = title.m_description;
         page->m_keywords = title.m_keywords;
         scope.Touch(page);
         scope.TouchSite();
     }
-    FillSiteTree();
-    SetCurrentPage(page);
-    SelectTreeNode(page);
+    view.FillSiteTree();
+    view.SetCurrentPage(page);
+    SelectTreeNode(view, page);
 }
 
-void CKJView::OnPageRenameMove()
+static void OnPageRenameMove(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CPage* page = m_pCurrentPage;
+    CKJDoc* doc = view.GetProject();
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
-    DPageName dlg(DialogParent(*this));
+    DPageName dlg(view.DialogParent());
     dlg.m_strCaption = UiTranslate("Rename/Move");
     dlg.m_pDoc = doc;
     dlg.m_pObject = page;
@@ -278,21 +294,21 @@ void CKJView::OnPageRenameMove()
         scope.Touch(page);
         scope.TouchSite(); // every page that links here writes the new address
     }
-    FillSiteTree();
-    SelectTreeNode(page);
-    if (CViewFrame* frame = GetFrameWnd(); frame && frame->GetSiteTree())
+    view.FillSiteTree();
+    SelectTreeNode(view, page);
+    if (CViewFrame* frame = view.GetFrameWnd(); frame && frame->GetSiteTree())
         if (QTreeWidgetItem* node = FindNode(frame->GetSiteTree(), page); node && node->parent())
             node->parent()->setExpanded(true);
 }
 
-void CKJView::OnPageSetup()
+static void OnPageSetup(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !EnsureCurrentContainer())
+    CKJDoc* doc = view.GetProject();
+    if (!doc || !view.EnsureCurrentContainer())
         return;
-    CItem* container = m_pContainer;
-    CPage* page = m_pCurrentPage;
-    QWidget* parent = DialogParent(*this);
+    CItem* container = view.CurrentContainer();
+    CPage* page = view.CurrentPage();
+    QWidget* parent = view.DialogParent();
 
     if (container == page) {
         CEditScope scope(*doc, page, page, nullptr, "Page Setup");
@@ -311,7 +327,7 @@ void CKJView::OnPageSetup()
         if (result == kPageSetupRenameMove || result == kPageSetupHeaderFooter) {
             // The snapshot stays: the follow-up belongs to the same change.
             scope.Touch(page);
-            PostViewCommand(UINT(result));
+            view.PostViewCommand(UINT(result));
             return;
         }
         if (result != IDOK) {
@@ -340,13 +356,13 @@ void CKJView::OnPageSetup()
         page->RecalcLayout();
         page->LayoutChildren();
         scope.Touch(page); // the title, height, alignment and overlap are the page's own
-        if (CViewFrame* frame = GetFrameWnd(); frame && frame->GetSiteTree())
+        if (CViewFrame* frame = view.GetFrameWnd(); frame && frame->GetSiteTree())
             if (QTreeWidgetItem* node = FindNode(frame->GetSiteTree(), page)) {
                 node->setText(0, GetPageTreeLabel(page).ToQString());
                 SetNodeImage(node, GetPageFileKind(page));
             }
-        RedrawNow();
-        SyncFrameRuler();
+        view.RedrawNow();
+        view.SyncFrameRuler();
         return;
     }
 
@@ -385,26 +401,26 @@ void CKJView::OnPageSetup()
             group->LayoutChildren();
         scope.Touch(container);
         if (type == ITEM_MASTER)
-            if (CViewFrame* frame = GetFrameWnd(); frame && frame->GetSiteTree())
+            if (CViewFrame* frame = view.GetFrameWnd(); frame && frame->GetSiteTree())
                 if (QTreeWidgetItem* node = FindNode(frame->GetSiteTree(), container))
                     node->setText(0, container->m_strName.ToQString());
     }
-    RedrawNow();
-    SyncFrameRuler();
+    view.RedrawNow();
+    view.SyncFrameRuler();
 }
 
-void CKJView::OnPageBorders()
+static void OnPageBorders(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* container = m_pContainer;
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, container, nullptr, "Borders");
+    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Borders");
     if (!::EditItemBorders(container)) {
         scope.Cancel();
         return;
     }
-    if (container == m_pCurrentPage
+    if (container == view.CurrentPage()
         && AfxMessageBox(UiTranslate("Apply new borders to all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         for (auto& p : doc->m_pages) {
             if (p.get() == container)
@@ -420,17 +436,17 @@ void CKJView::OnPageBorders()
     if (auto* group = dynamic_cast<CGroupItem*>(container))
         group->LayoutChildren();
     scope.Touch(container);
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnPagePadding()
+static void OnPagePadding(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* container = m_pContainer;
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, container, nullptr, "Page Padding");
-    DPadding dlg(DialogParent(*this));
+    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Page Padding");
+    DPadding dlg(view.DialogParent());
     dlg.m_nPadding = container->m_nPadding;
     if (container->m_pPadding)
         dlg.m_padding = *container->m_pPadding;
@@ -448,7 +464,7 @@ void CKJView::OnPagePadding()
         if (auto* group = dynamic_cast<CGroupItem*>(&target))
             group->LayoutChildren();
     };
-    if (container == m_pCurrentPage
+    if (container == view.CurrentPage()
         && AfxMessageBox(UiTranslate("Apply new padding to all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
         for (auto& p : doc->m_pages)
             apply(*p);
@@ -456,31 +472,31 @@ void CKJView::OnPagePadding()
     }
     apply(*container);
     scope.Touch(container);
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnPageMargin()
+static void OnPageMargin(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    DBodyMargin dlg(DialogParent(*this));
+    DBodyMargin dlg(view.DialogParent());
     dlg.m_nMargin = doc->m_nPageMargin;
     if (dlg.DoModal() != IDOK || dlg.m_nMargin == doc->m_nPageMargin)
         return;
     CEditScope scope(*doc);
     doc->m_nPageMargin = dlg.m_nMargin;
     scope.TouchSite();
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnPageHeaderFooter()
+static void OnPageHeaderFooter(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CPage* page = m_pCurrentPage;
+    CKJDoc* doc = view.GetProject();
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
-    DHeadersFooters dlg(DialogParent(*this));
+    DHeadersFooters dlg(view.DialogParent());
     dlg.m_pDoc = doc;
     dlg.m_pHeader = page->m_pHeaderBand;
     dlg.m_pFooter = page->m_pFooterBand;
@@ -505,36 +521,36 @@ void CKJView::OnPageHeaderFooter()
         scope.Touch(page);
     }
     // a deleted band may have been the container or on the way back to the page
-    ResetViewPointers();
-    if (!m_pContainer)
-        SetCurrentPage(page);
-    RedrawNow();
+    view.ResetViewPointers();
+    if (!view.CurrentContainer())
+        view.SetCurrentPage(page);
+    view.RedrawNow();
 }
 
-void CKJView::OnPageHeight()
+static void OnPageHeight(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* container = m_pContainer;
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
-    DPageHeight dlg(DialogParent(*this));
+    DPageHeight dlg(view.DialogParent());
     dlg.m_nHeight = container->m_nHeight;
     dlg.m_nHeightMode = container->m_nHeightMode;
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc, m_pCurrentPage, container, nullptr, "Height");
+    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Height");
     container->m_nHeight = dlg.m_nHeight;
     container->m_nHeightMode = dlg.m_nHeightMode;
     if (auto* group = dynamic_cast<CGroupItem*>(container))
         group->LayoutChildren();
     scope.Touch(container);
-    RedrawNow();
+    view.RedrawNow();
 }
 
-void CKJView::OnPageDelete()
+static void OnPageDelete(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CItem* container = m_pContainer;
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
     const bool isMaster = container->m_nType == ITEM_MASTER;
@@ -553,20 +569,17 @@ void CKJView::OnPageDelete()
         scope.TouchSite();
         scope.SetHint(HINT_REPAINT);
     }
-    m_navigation.clear();
-    m_pContainer = nullptr;
-    m_pCurrentPage = nullptr;
-    SetCurrentPage(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
-    FillSiteTree();
-    SelectTreeNode(m_pCurrentPage);
+    view.ShowPageAfresh(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
+    view.FillSiteTree();
+    SelectTreeNode(view, view.CurrentPage());
     doomed.reset();
-    ResetViewPointers();
-    RedrawNow();
+    view.ResetViewPointers();
+    view.RedrawNow();
 }
 
-void CKJView::OnPageInsertMaster()
+static void OnPageInsertMaster(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
     CMasterItem* master = nullptr;
@@ -575,20 +588,20 @@ void CKJView::OnPageInsertMaster()
         master = InsertSiteMaster(*doc);
         scope.TouchSite();
     }
-    FillSiteTree();
-    SelectTreeNode(master);
-    EnterContainer(master);
-    RedrawNow();
+    view.FillSiteTree();
+    SelectTreeNode(view, master);
+    view.EnterContainer(master);
+    view.RedrawNow();
 }
 
-void CKJView::OnWebsiteLayout()
+static void OnWebsiteLayout(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CPage* page = m_pCurrentPage;
+    CKJDoc* doc = view.GetProject();
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
     CEditScope scope(*doc, page, page, nullptr, "Layout");
-    DLayout dlg(DialogParent(*this));
+    DLayout dlg(view.DialogParent());
     dlg.m_pDoc = doc;
     dlg.m_pBrowserFill = &doc->m_websiteBackground;
     dlg.m_pPageFill = page->m_pFill.get();
@@ -621,37 +634,37 @@ void CKJView::OnWebsiteLayout()
     page->RecalcLayout();
     page->LayoutChildren();
     scope.TouchSite(); // bands, width and the stretch setting are the site's
-    RedrawNow();
+    view.RedrawNow();
 }
 
 // ---------------------------------------------------------------- source and preview
 
-void CKJView::OnViewSource()
+static void OnViewSource(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !EnsureCurrentContainer() || !m_pCurrentPage)
+    CKJDoc* doc = view.GetProject();
+    if (!doc || !view.EnsureCurrentContainer() || !view.CurrentPage())
         return;
-    DCodeView dlg(DialogParent(*this));
-    dlg.m_strText = BuildPageSource(*doc, m_pCurrentPage);
-    dlg.m_strCaption = m_pCurrentPage->GetFileName();
+    DCodeView dlg(view.DialogParent());
+    dlg.m_strText = BuildPageSource(*doc, view.CurrentPage());
+    dlg.m_strCaption = view.CurrentPage()->GetFileName();
     dlg.DoModal();
 }
 
-void CKJView::OnViewStyles()
+static void OnViewStyles(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    DCodeView dlg(DialogParent(*this));
+    DCodeView dlg(view.DialogParent());
     BuildSiteCss(*doc, dlg.m_strText);
     dlg.m_strCaption = doc->m_strCssFile;
     dlg.DoModal();
 }
 
-void CKJView::OnPreviewOnline()
+static void OnPreviewOnline(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    CPage* page = m_pCurrentPage;
+    CKJDoc* doc = view.GetProject();
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
     CString address;
@@ -664,7 +677,7 @@ void CKJView::OnPreviewOnline()
     CPublishContext context;
     if (!GenerateForUpload(*doc, context, false, folder))
         return;
-    if (!UploadFiles(*doc, context, TRUE, DialogParent(*this)))
+    if (!UploadFiles(*doc, context, TRUE, view.DialogParent()))
         return;
     if (!MakePreviewOnlineAddress(doc->m_strRootUrl, page->m_strExtra2, address))
         return;

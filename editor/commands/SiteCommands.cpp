@@ -24,7 +24,7 @@
 #include <QtWidgets/QTreeWidget>
 
 namespace {
-QTreeWidget* TreeOf(const CKJView& view)
+QTreeWidget* TreeOf(const CEditorContext& view)
 {
     CViewFrame* frame = view.GetFrameWnd();
     return frame ? frame->GetSiteTree() : nullptr;
@@ -65,9 +65,9 @@ CSiteObject* CKJView::SelectedTreeObject() const
     return tree ? NodeObject(tree->currentItem()) : nullptr;
 }
 
-void CKJView::SelectTreeNode(const CSiteObject* object)
+void SelectTreeNode(CEditorContext& view, const CSiteObject* object)
 {
-    QTreeWidget* tree = TreeOf(*this);
+    QTreeWidget* tree = TreeOf(view);
     if (!tree || !object)
         return;
     if (QTreeWidgetItem* node = FindNode(tree, object)) {
@@ -111,7 +111,7 @@ void CKJView::OnSiteTreeDblClk(CSiteObject* object)
         return;
     if (object->m_nType == ITEM_PAGE) {
         OnSiteTreeSelChanged(object);
-        OnPageSetup();
+        RunCommand(ID_PAGE_SETUP);
         return;
     }
     auto* file = object->m_nType == ITEM_FILE_RECORD ? dynamic_cast<CFileRecord*>(object) : nullptr;
@@ -190,7 +190,7 @@ void CKJView::OnFolderRename()
         node->setText(0, folder->GetFileName().ToQString());
     } else {
         FillSiteTree();
-        SelectTreeNode(object);
+        SelectTreeNode(*this, object);
     }
 }
 

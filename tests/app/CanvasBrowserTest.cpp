@@ -406,7 +406,7 @@ public:
         });
         bool clone = false;
         ImageChoiceDialog previousChoice = SetImageChoiceDialog(
-            [&clone](CKJView&, const std::vector<CItem*>& candidates, const CString&, CItem*& chosen) {
+            [&clone](CEditorContext&, const std::vector<CItem*>& candidates, const CString&, CItem*& chosen) {
                 chosen = clone && !candidates.empty() ? candidates.front() : nullptr;
                 return IDOK;
             });
@@ -475,7 +475,7 @@ private:
         CCmdUI ui(id);
         UpdateCommand(&m_view, ui);
         if (!ui.m_bEnabled) {
-            stand = SetInsertDialog(id, [](CKJView&, CItem&) { return true; });
+            stand = SetInsertDialog(id, [](CEditorContext&, CItem&) { return true; });
             replaced = true;
         }
         ExecuteCommand(&m_view, id);

@@ -5,8 +5,8 @@
 //
 // kNotYetNamed lists the files still to convert. It only shrinks: a file on it that has
 // become clean fails too, so that it is taken off the list.
-#include <QtCore/QDir>
-#include <QtCore/QFile>
+#include "support/SourceRules.h"
+
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
@@ -38,32 +38,15 @@ const std::set<std::string> kNotYetNamed = {
     "WidgetDialogs.cpp",
 };
 
-QString SourceFolder()
-{
-    const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
-    return root.isEmpty() ? QStringLiteral(TESSEL_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(root);
-}
-
 // "line: text" of every place in source that addresses a control by a bare number.
 QStringList LiteralControlIds(const QString& source)
 {
-    static const QRegularExpression kPatterns[] = {
-        // a table row: {1018, DlgKind::...
-        QRegularExpression(QStringLiteral(R"(\{\s*\d+\s*,\s*DlgKind::)")),
-        // data exchange and validation: DDX_Text(pDX, 1002, ...), DdxUserData(pDX, 1019, ...)
-        QRegularExpression(QStringLiteral(R"(\b(DDX|DDV|Ddx)\w*\s*\(\s*pDX\s*,\s*\d+)")),
-        // a lookup: GetDlgItem(1020)
-        QRegularExpression(QStringLiteral(R"(\bGetDlgItem\s*\(\s*\d+)")),
-    };
-    QStringList found;
-    const QStringList lines = source.split(QLatin1Char('\n'));
-    for (int i = 0; i < lines.size(); ++i)
-        for (const QRegularExpression& pattern : kPatterns)
-            if (pattern.match(lines[i]).hasMatch()) {
-                found << QStringLiteral("%1: %2").arg(i + 1).arg(lines[i].trimmed());
-                break;
-            }
-    return found;
+    static const QRegularExpression kTableRow(QStringLiteral(R"(\{\s*\d+\s*,\s*DlgKind::)"));
+    static const QRegularExpression kExchange(QStringLiteral(R"(\b(DDX|DDV|Ddx)\w*\s*\(\s*pDX\s*,\s*\d+)"));
+    static const QRegularExpression kLookup(QStringLiteral(R"(\bGetDlgItem\s*\(\s*\d+)"));
+    // a table row: {1018, DlgKind::...; data exchange and validation: DDX_Text(pDX, 1002, ...),
+    // DdxUserData(pDX, 1019, ...); a lookup: GetDlgItem(1020)
+    return source_rules::MatchingLines(source, {kTableRow, kExchange, kLookup});
 }
 
 TEST(ControlNames, TheCheckFindsEveryKindOfLiteralId)
@@ -89,24 +72,8 @@ TEST(ControlNames, TheCheckFindsEveryKindOfLiteralId)
 
 TEST(ControlNames, DialogsUseTheirControlNames)
 {
-    QDir folder(SourceFolder() + QStringLiteral("/dialogs"));
-    const QStringList files = folder.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name);
-    ASSERT_GT(files.size(), 20) << "the dialogs' sources are not at " << folder.path().toStdString();
-    std::set<std::string> seen;
-    for (const QString& name : files) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-        const QStringList literal = LiteralControlIds(QString::fromUtf8(file.readAll()));
-        const std::string key = name.toStdString();
-        seen.insert(key);
-        if (kNotYetNamed.count(key))
-            EXPECT_FALSE(literal.isEmpty()) << key << " names all its controls now: take it off kNotYetNamed";
-        else
-            EXPECT_TRUE(literal.isEmpty()) << key << " addresses controls by number:\n"
-                                           << literal.join(QLatin1Char('\n')).toStdString();
-    }
-    for (const std::string& name : kNotYetNamed)
-        EXPECT_TRUE(seen.count(name)) << name << " is on kNotYetNamed but is no longer a dialog source";
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("dialogs"), {QStringLiteral("*.cpp")}, 20, kNotYetNamed,
+                                        LiteralControlIds, "controls addressed by name, not number");
 }
 
 } // namespace

@@ -269,7 +269,7 @@ TEST(ImageCommands, PreviewsStartFromTheCopyAndCancelGivesTheBytesBack)
             Slide(d, 1046, 20);
             shown.push_back(ImageAt(c, 0)->m_picture.GetPixelChecked(0, 0));
             // a kind the view does not know shows the copy
-            c.view().OnImageAdjustPreview(99, nullptr);
+            OnImageAdjustPreview(c.view(), 99, nullptr);
             shown.push_back(ImageAt(c, 0)->m_picture.GetPixelChecked(0, 0));
             Slide(d, 1046, -30);
         },
@@ -732,7 +732,7 @@ TEST(ImageCommands, PasteIntoWithoutAPictureSaysSo)
     QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
     const std::vector<BYTE> bytes = c.Bytes();
     Answers answers(IDOK);
-    c.view().OnEditPasteInto();
+    OnEditPasteInto(c.view());
     EXPECT_EQ(answers.texts.size(), 1u);
     c.ExpectUnchanged(bytes);
 }

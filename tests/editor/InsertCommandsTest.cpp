@@ -399,7 +399,7 @@ TEST(InsertCommands, TextIsCappedAt1000AndItsNumberStaysUsedOnCancel)
 {
     InsertCanvas c(1400, 400);
     // a stand-in for the Text dialog
-    InsertDialog previous = SetInsertDialog(ID_INSERT_TEXT, [](CKJView&, CItem& item) {
+    InsertDialog previous = SetInsertDialog(ID_INSERT_TEXT, [](CEditorContext&, CItem& item) {
         if (item.m_strText == CWString(u"cancel"))
             return false;
         CString words;
@@ -418,7 +418,7 @@ TEST(InsertCommands, TextIsCappedAt1000AndItsNumberStaysUsedOnCancel)
     EXPECT_EQ(text->m_nWidthMode, 0);
     EXPECT_EQ(text->m_nX, 200);
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Span");
-    SetInsertDialog(ID_INSERT_TEXT, [](CKJView&, CItem&) { return false; });
+    SetInsertDialog(ID_INSERT_TEXT, [](CEditorContext&, CItem&) { return false; });
     c.Run(ID_INSERT_TEXT);
     EXPECT_EQ(c.doc.m_nItemCounter, 7) << "a cancelled Text keeps its number used";
     EXPECT_EQ(c.page->GetChildCount(), 1);
@@ -519,7 +519,7 @@ TEST(InsertCommands, ImageEdgeCases)
             SetImageChoiceDialog(registered);
         }
         ImageChoiceDialog previous = SetImageChoiceDialog(
-            [](CKJView&, const std::vector<CItem*>& candidates, const CString& label, CItem*& chosen) {
+            [](CEditorContext&, const std::vector<CItem*>& candidates, const CString& label, CItem*& chosen) {
                 EXPECT_EQ(label, "Load New Image from File");
                 EXPECT_EQ(candidates.size(), 1u);
                 chosen = candidates.front();
@@ -735,13 +735,13 @@ TEST(InsertCommands, Screenshots)
     c.Press(600, 720);
     c.Release(600, 720);
     // a symbol and a PayPal button, their dialogs stood in for
-    InsertDialog previousSymbol = SetInsertDialog(ID_INSERT_SYMBOL, [](CKJView&, CItem& item) {
+    InsertDialog previousSymbol = SetInsertDialog(ID_INSERT_SYMBOL, [](CEditorContext&, CItem& item) {
         auto& symbol = dynamic_cast<CSymbolItem&>(item);
         symbol.m_nGlyph = 0x4A;
         std::strcpy(symbol.m_lf.lfFaceName, "Wingdings");
         return true;
     });
-    InsertDialog previousPayPal = SetInsertDialog(ID_INSERT_PAYPAL, [](CKJView&, CItem&) { return true; });
+    InsertDialog previousPayPal = SetInsertDialog(ID_INSERT_PAYPAL, [](CEditorContext&, CItem&) { return true; });
     c.Run(ID_INSERT_SYMBOL);
     CItem* symbol = c.Last();
     symbol->m_nX = 700;
@@ -836,7 +836,7 @@ TEST(InsertCommands, PdfIsAttachedInSortedPlaceAndSelected)
     c.doc.m_fileRecords.push_back(std::move(last));
     c.view().FillSiteTree();
     FileNameValues seen;
-    FileNameDialog previous = SetFileNameDialog([&](CKJView&, FileNameValues& values) {
+    FileNameDialog previous = SetFileNameDialog([&](CEditorContext&, FileNameValues& values) {
         seen = values;
         return true;
     });
@@ -909,7 +909,7 @@ namespace {
 TEST(InsertCommands, PhpMakesThePageAPhpPage)
 {
     InsertCanvas c;
-    InsertDialog previous = SetInsertDialog(ID_INSERT_PHP, [](CKJView&, CItem& item) {
+    InsertDialog previous = SetInsertDialog(ID_INSERT_PHP, [](CEditorContext&, CItem& item) {
         item.m_strText = "echo htmlspecialchars(\"it's <b>\");";
         return true;
     });
@@ -949,13 +949,13 @@ TEST(InsertCommands, EmailAndPayPalRememberTheLastValues)
 {
     InsertCanvas c;
     std::vector<CString> presets;
-    InsertDialog previousEmail = SetInsertDialog(ID_INSERT_EMAIL, [&](CKJView&, CItem& item) {
+    InsertDialog previousEmail = SetInsertDialog(ID_INSERT_EMAIL, [&](CEditorContext&, CItem& item) {
         auto& email = dynamic_cast<CEmailItem&>(item);
         presets.push_back(email.m_strAddress);
         email.m_strAddress = "me&you@example.org";
         return true;
     });
-    InsertDialog previousPayPal = SetInsertDialog(ID_INSERT_PAYPAL, [&](CKJView&, CItem& item) {
+    InsertDialog previousPayPal = SetInsertDialog(ID_INSERT_PAYPAL, [&](CEditorContext&, CItem& item) {
         auto& pay = dynamic_cast<CPayPalItem&>(item);
         presets.push_back(pay.m_strBusiness);
         pay.m_strBusiness = "SHOP42";
@@ -982,7 +982,7 @@ TEST(InsertCommands, SymbolTakesTheChosenFaceAtAFixedSizeAndIsNotPlaced)
 {
     InsertCanvas c;
     const std::string longFace(40, 'F');
-    InsertDialog previous = SetInsertDialog(ID_INSERT_SYMBOL, [&](CKJView&, CItem& item) {
+    InsertDialog previous = SetInsertDialog(ID_INSERT_SYMBOL, [&](CEditorContext&, CItem& item) {
         auto& symbol = dynamic_cast<CSymbolItem&>(item);
         symbol.m_nGlyph = 0x4A;
         std::memcpy(symbol.m_lf.lfFaceName, longFace.data(), sizeof symbol.m_lf.lfFaceName); // no terminator
@@ -1008,7 +1008,7 @@ TEST(InsertCommands, ACancelledMapKeepsItsNumberUsed)
 {
     InsertCanvas c;
     int answer = 0;
-    InsertDialog previous = SetInsertDialog(ID_INSERT_GOOGLE_MAP, [&](CKJView&, CItem& item) {
+    InsertDialog previous = SetInsertDialog(ID_INSERT_GOOGLE_MAP, [&](CEditorContext&, CItem& item) {
         EXPECT_EQ(item.m_strName, answer ? "Map6" : "Map5");
         return answer++ > 0;
     });
@@ -1035,7 +1035,7 @@ TEST(InsertCommands, PhpTouchesTheSiteOnlyWhenTheAddressChanges)
     c.page->m_strBaseName = "shop";
     CPage* other = AddPage(c.doc, 600, 400, 0xFFFFFF, "other");
     c.view().FillSiteTree();
-    InsertDialog previous = SetInsertDialog(ID_INSERT_PHP, [](CKJView&, CItem& item) {
+    InsertDialog previous = SetInsertDialog(ID_INSERT_PHP, [](CEditorContext&, CItem& item) {
         item.m_strText = "echo 1;";
         return true;
     });

@@ -1,0 +1,58 @@
+// Commands act on the editor through CEditorContext (editor/EditorContext.h), never through
+// the view class: a command that reaches into the view's painting, tools or scrolling ties
+// the two together again. This check reads the command files and fails on one that
+// includes the view's header or names its class.
+//
+// kStillOnTheView lists the files still to move behind the interface. It only shrinks: a
+// file on it that has become clean fails too, so that it is taken off the list.
+#include "support/SourceRules.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+const std::set<std::string> kStillOnTheView = {
+    "ClipboardCommands.cpp", "Commands.h", "EditCommands.cpp", "SiteCommands.cpp", "ViewCommands.cpp",
+};
+
+// "line: text" of every place in source that reaches for the view class.
+QStringList ViewReferences(const QString& source)
+{
+    static const QRegularExpression kInclude(QStringLiteral(R"(^\s*#\s*include\s*["<]editor/KJView\.h[">])"));
+    static const QRegularExpression kClass(QStringLiteral(R"(\bCKJView\b)"));
+    return source_rules::MatchingLines(source, {kInclude, kClass});
+}
+
+TEST(CommandIncludes, TheCheckFindsTheView)
+{
+    const struct {
+        const char* line;
+        bool view;
+    } cases[] = {
+        {"#include \"editor/KJView.h\"", true},
+        {"#  include <editor/KJView.h>", true},
+        {"void RegisterPageCommands(CKJView& view)", true},
+        {"    auto* v = static_cast<CKJView*>(&view);", true},
+        {"#include \"editor/EditorContext.h\"", false},
+        {"#include \"editor/KJViewHelpers.h\"", false},
+        {"void RegisterPageCommands(CEditorContext& view)", false},
+        {"    CKJViewer* other = nullptr;", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!ViewReferences(QString::fromUtf8(c.line)).isEmpty(), c.view) << c.line;
+}
+
+TEST(CommandIncludes, CommandsActThroughTheEditorInterface)
+{
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("editor/commands"),
+                                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, 15, kStillOnTheView,
+                                        ViewReferences, "commands act through CEditorContext, not the view");
+}
+
+} // namespace

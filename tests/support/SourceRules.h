@@ -1,0 +1,67 @@
+// Checks of a rule over the tree's own sources: every file of a folder is read and the lines
+// that break the rule are reported. A list of files not yet brought under the rule only
+// shrinks: a file on it that keeps the rule now fails too, so that it is taken off.
+#pragma once
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <string>
+
+namespace source_rules {
+
+// The source tree: TESSEL_SOURCE_DIR, else the one the test program was built from.
+inline QString SourceFolder()
+{
+    const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
+    return root.isEmpty() ? QStringLiteral(TESSEL_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(root);
+}
+
+// "line: text" of every line of source that one of the patterns matches.
+inline QStringList MatchingLines(const QString& source, std::initializer_list<QRegularExpression> patterns)
+{
+    QStringList found;
+    const QStringList lines = source.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i)
+        for (const QRegularExpression& pattern : patterns)
+            if (pattern.match(lines[i]).hasMatch()) {
+                found << QStringLiteral("%1: %2").arg(i + 1).arg(lines[i].trimmed());
+                break;
+            }
+    return found;
+}
+
+// Runs breaks (source -> offending lines) over the files of folder (relative to the source
+// tree) that match nameFilters, at least minFiles of them. pending lists the files not yet
+// under the rule: each must still break it; every other file must keep it.
+template <class Breaks>
+void ExpectFolderKeepsRule(const QString& folder, const QStringList& nameFilters, int minFiles,
+                           const std::set<std::string>& pending, Breaks&& breaks, const char* rule)
+{
+    const QDir dir(SourceFolder() + QLatin1Char('/') + folder);
+    const QStringList files = dir.entryList(nameFilters, QDir::Files, QDir::Name);
+    ASSERT_GT(files.size(), minFiles) << "the sources are not at " << dir.path().toStdString();
+    std::set<std::string> seen;
+    for (const QString& name : files) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QStringList found = breaks(QString::fromUtf8(file.readAll()));
+        const std::string key = name.toStdString();
+        seen.insert(key);
+        if (pending.count(key))
+            EXPECT_FALSE(found.isEmpty()) << key << " keeps the rule now (" << rule << "): take it off the list";
+        else
+            EXPECT_TRUE(found.isEmpty()) << key << " breaks the rule (" << rule << "):\n"
+                                         << found.join(QLatin1Char('\n')).toStdString();
+    }
+    for (const std::string& name : pending)
+        EXPECT_TRUE(seen.count(name)) << name << " is on the list but is no longer a source of "
+                                      << folder.toStdString();
+}
+
+} // namespace source_rules
