@@ -5,12 +5,19 @@
 //   Upload: the site upload's own transfer (folder, then file by file, one block per step,
 //           each file confirmed) with steps back to back; paced, it is bound like Paced.
 //   Curl:   the curl command line (-T) uploading the same files to the same server.
+// The explorer's transfer dialogs (its own modal loop and timer, as the user runs them):
+//   ExplorerUpload / ExplorerDownload: one file of 200 MB, beside `curl -T` / `curl -o`;
+//   ExplorerSmallFiles: a folder of 200 files of 1 kB, beside one `curl -T "{...}"`.
+//   A 5 ms timer runs throughout; "longest_gap_ms" is the longest time it did not fire.
 // Each of ours runs beside curl, alternated round by round, both timed by the same wall
 // clock from connecting (curl: from its start) to the last file confirmed; medians of
 // each and the ratio ("x_curl" = curl's time / ours, above 1: ours faster).
 #include "Alternate.h"
 
 #include "document/Upload.h"
+#include "framework/ui/Dialog.h"
+#include "ftpexplorer/FileEntry.h"
+#include "ftpexplorer/FtpDialogs.h"
 #include "framework/net/CFtpConnection.h"
 #include "framework/net/CInternetFile.h"
 #include "framework/net/CInternetSession.h"
@@ -21,6 +28,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -161,6 +170,166 @@ void BM_SiteUploadSteps(benchmark::State& state)
     });
 }
 void BM_FtpUploadBlocks(benchmark::State& state) { RunUpload(state, Mode::Blocks); }
+
+// ---- The explorer's dialogs
+
+constexpr int kBigSize = 200 << 20;
+constexpr int kSmallFiles = 200;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench_ftp";
+    static char* argv[] = {name, nullptr};
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+}
+
+struct ExplorerSetup {
+    testsupport::FtpServer server;
+    QTemporaryDir local;
+    QString big, back, small;
+    QStringList curlAuth;
+    QString url;
+    bool ok = false;
+
+    ExplorerSetup()
+    {
+        if (!server.Start() || !local.isValid())
+            return;
+        // 200 MB of a random megabyte over and over: the link's speed, not the generator's.
+        const QByteArray block = testsupport::RandomBytes(1 << 20, 7);
+        big = local.filePath(QStringLiteral("big.bin"));
+        QFile f(big), g(server.LocalPath(QStringLiteral("big.bin")));
+        if (!f.open(QIODevice::WriteOnly) || !g.open(QIODevice::WriteOnly))
+            return;
+        for (int i = 0; i < kBigSize / block.size(); ++i)
+            if (f.write(block) != block.size() || g.write(block) != block.size())
+                return;
+        f.close();
+        g.close();
+        back = local.filePath(QStringLiteral("back"));
+        small = local.filePath(QStringLiteral("small"));
+        if (!QDir().mkpath(back) || !QDir().mkpath(small))
+            return;
+        for (int i = 0; i < kSmallFiles; ++i) {
+            QFile s(small + QStringLiteral("/s%1.txt").arg(i));
+            if (!s.open(QIODevice::WriteOnly) || s.write(testsupport::RandomBytes(1024, unsigned(i))) != 1024)
+                return;
+        }
+        QDir(server.Root()).mkpath(QStringLiteral("curl"));
+        QDir(server.Root()).mkpath(QStringLiteral("up"));
+        curlAuth = QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--user"),
+                                QStringLiteral("%1:%2").arg(testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword)};
+        url = QStringLiteral("ftp://127.0.0.1:%1/").arg(server.Port());
+        ok = true;
+    }
+
+    double Curl(const QStringList& args) const
+    {
+        const double start = benchpair::WallSeconds();
+        const int r = QProcess::execute(QStringLiteral("curl"), curlAuth + args);
+        const double t = benchpair::WallSeconds() - start;
+        return r == 0 ? t : 0.0;
+    }
+};
+
+ExplorerSetup& Explorer()
+{
+    EnsureApplication();
+    static ExplorerSetup s;
+    return s;
+}
+
+// One transfer through the explorer's dialog from connecting to its end; seconds (0 when it
+// failed). longestGap: the longest time the 5 ms timer did not fire, in ms.
+double ExplorerTransfer(ExplorerSetup& s, bool upload, CFileEntry entry, double& longestGap)
+{
+    QTimer ticker;
+    QElapsedTimer since;
+    int fired = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (fired++ > 0)
+            longestGap = std::max(longestGap, double(since.nsecsElapsed()) / 1e6);
+        since.start();
+    });
+    const double start = benchpair::WallSeconds();
+    ticker.start(5);
+    CInternetSession session("bench");
+    std::unique_ptr<CFtpConnection> ftp(session.GetFtpConnection(
+        "127.0.0.1", testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword, s.server.Port(), TRUE));
+    std::unique_ptr<CTransferDlg> dlg;
+    if (upload)
+        dlg = std::make_unique<CUploadDlg>(ftp.get());
+    else
+        dlg = std::make_unique<CDownloadDlg>(ftp.get());
+    dlg->Engine().AddEntry(&entry);
+    const CDialog::ModalHook previous = CDialog::SetModalHook(nullptr);
+    const int result = dlg->DoModal();
+    CDialog::SetModalHook(previous);
+    ftp->Close();
+    return result == IDOK ? benchpair::WallSeconds() - start : 0.0;
+}
+
+void RunExplorer(benchmark::State& state, bool upload, CFileEntry entry, const QStringList& curlArgs, double bytes)
+{
+    ExplorerSetup& s = Explorer();
+    if (!s.ok) {
+        state.SkipWithError("FTP server or curl not available");
+        return;
+    }
+    double longestGap = 0;
+    benchpair::Pair p;
+    for (auto _ : state)
+        p = benchpair::Alternate(int(state.range(0)), [&] { return ExplorerTransfer(s, upload, entry, longestGap); },
+                                 [&] { return s.Curl(curlArgs); });
+    if (p.peer <= 0 || p.ours <= 0) {
+        state.SkipWithError("a transfer failed");
+        return;
+    }
+    benchpair::Report(state, p, "curl", bytes);
+    state.counters["longest_gap_ms"] = longestGap;
+}
+
+CFileEntry ExplorerEntry(const QString& path, int kind, const CString& target, std::uint64_t size)
+{
+    CFileEntry e;
+    e.m_strPath = CString::FromQString(path);
+    e.m_strName = e.m_strPath.Mid(e.m_strPath.ReverseFind('/') + 1);
+    e.m_nKind = kind;
+    e.m_nSize = size;
+    e.m_strTarget = target;
+    return e;
+}
+
+void BM_ExplorerUpload(benchmark::State& state)
+{
+    ExplorerSetup& s = Explorer();
+    RunExplorer(state, true, ExplorerEntry(s.big, CFileEntry::file, "/up/", kBigSize),
+                {QStringLiteral("-T"), s.big, s.url + QStringLiteral("curl/big.bin")}, kBigSize);
+}
+
+void BM_ExplorerDownload(benchmark::State& state)
+{
+    ExplorerSetup& s = Explorer();
+    RunExplorer(state, false, ExplorerEntry(QStringLiteral("/big.bin"), CFileEntry::file, CString::FromQString(s.back) + "/", kBigSize),
+                {QStringLiteral("-o"), s.back + QStringLiteral("/curl.bin"), s.url + QStringLiteral("big.bin")}, kBigSize);
+}
+
+void BM_ExplorerSmallFiles(benchmark::State& state)
+{
+    ExplorerSetup& s = Explorer();
+    QStringList names;
+    for (int i = 0; i < kSmallFiles; ++i)
+        names << s.small + QStringLiteral("/s%1.txt").arg(i);
+    RunExplorer(state, true, ExplorerEntry(s.small, CFileEntry::folder, "/", 0),
+                {QStringLiteral("-T"), QStringLiteral("{") + names.join(QLatin1Char(',')) + QStringLiteral("}"),
+                 s.url + QStringLiteral("curl/")},
+                double(kSmallFiles) * 1024);
+}
 void BM_FtpUploadRaw(benchmark::State& state) { RunUpload(state, Mode::Raw); }
 
 } // namespace
@@ -169,4 +338,7 @@ void BM_FtpUploadRaw(benchmark::State& state) { RunUpload(state, Mode::Raw); }
 BENCHMARK(BM_FtpUploadBlocks)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FtpUploadRaw)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SiteUploadSteps)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExplorerUpload)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExplorerDownload)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExplorerSmallFiles)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FtpUploadPaced)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -24,8 +24,10 @@ public:
     int m_bPassive = 1;
 };
 
-// The progress dialog of one upload or download: the engine moves one block per tick of
-// timer 1000 (10 ms) and the dialog shows its texts.
+// The progress dialog of one upload or download: on each tick of timer 1000 the engine
+// moves what the connection takes within its tick budget, and the dialog shows its texts.
+// The timer is due again at once: the event loop runs between ticks, so the window
+// repaints and other timers fire while the transfer goes at the link's speed.
 class CTransferDlg : public CDialog {
 public:
     CTransferDlg(CTransferEngine::Direction direction, CFtpConnection* connection, QWidget* parent = nullptr);
@@ -36,7 +38,7 @@ public:
 
     CTransferEngine& Engine() { return m_engine; }
     static constexpr UINT kTimerId = 1000;
-    static constexpr UINT kTimerMs = 10;
+    static constexpr UINT kTimerMs = 0;
 
 private:
     void Follow(CTransferEngine::Result result);

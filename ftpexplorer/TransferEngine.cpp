@@ -7,6 +7,7 @@
 #include "ftpexplorer/History.h"
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -359,71 +360,102 @@ CTransferEngine::Result CTransferEngine::TickStep()
     }
     if (!m_timer)
         return cancelled;
-    char block[kBlockSize];
+    const auto until = std::chrono::steady_clock::now() + m_tickBudget;
+    Result r = running;
+    do
+        r = MoveBlock(until);
+    while (r == running && m_timer && !m_step.CancelPending() && std::chrono::steady_clock::now() < until);
+    if (r == running && m_timer)
+        UpdateTexts();
+    return r;
+}
+
+CTransferEngine::Result CTransferEngine::MoveBlock(std::chrono::steady_clock::time_point until)
+{
+    if (m_block.size() != kBlockSize)
+        m_block.resize(kBlockSize);
+    const bool up = m_direction == upload;
+    // Waits only when the link cannot take or give anything now, and not beyond the tick.
+    // An upload whose bytes are all handed over reads its end at once.
+    const bool ready = up ? m_nBytesDone >= m_nFileSize || m_pRemoteFile->WriteRoom() >= kBlockSize
+                          : m_pRemoteFile->ReadReady();
+    if (!ready) {
+        try {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            m_pRemoteFile->Pump(int(std::max<std::chrono::milliseconds::rep>(0, left.count())));
+        } catch (const CException&) {
+            return Fail(up ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
+                           : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
+        }
+        return running;
+    }
     UINT got = 0;
     try {
-        got = m_direction == upload ? m_localFile.Read(block, kBlockSize) : m_pRemoteFile->Read(block, kBlockSize);
+        got = up ? m_localFile.Read(m_block.data(), kBlockSize) : m_pRemoteFile->Read(m_block.data(), kBlockSize);
     } catch (const CException&) {
-        return Fail(m_direction == upload ? FtpFormat("Error reading local file %s", {m_strLocalPath.GetString()})
-                                          : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
+        return Fail(up ? FtpFormat("Error reading local file %s", {m_strLocalPath.GetString()})
+                       : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
     }
-    if (got == 0) {
-        // Done only once the other side confirmed: the server's final reply for an upload,
-        // a clean close of the local file for a download.
-        std::uint64_t length = m_direction == upload ? m_localFile.GetLength() : m_nBytesDone;
-        try {
-            if (m_direction == upload) {
-                m_localFile.Close();
-                m_pRemoteFile->Close();
-            } else {
-                m_pRemoteFile->Close();
-                m_localFile.Close();
-            }
-        } catch (const CException&) {
-            return Fail(m_direction == upload ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
-                                              : FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
-        }
-        m_pRemoteFile.reset();
-        // The server's "226" is not proof: it must hold the whole file.
-        std::uint64_t held = 0;
-        if (m_direction == upload && (!m_pConnection->GetRemoteFileSize(m_strRemotePath, held) || held != length))
-            return Fail(FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()}));
-        if (m_direction == download) {
-            // Nor is a closed data connection: the bytes must be as many as the server holds
-            // (SIZE), or as it listed when it does not answer SIZE.
-            const std::uint64_t expected = m_pConnection->GetRemoteFileSize(m_strRemotePath, held) ? held : m_nListedSize;
-            if (length != expected)
-                return Fail(FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
-            if (::rename(m_strPartPath.GetString(), m_strLocalPath.GetString()) != 0)
-                return Fail(FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
-            m_strPartPath.Empty();
-        }
-        if (m_direction == upload)
-            AddHistoryEvent(FtpFormat("Uploaded: %s", {m_strFileName.GetString()}),
-                            FtpFormat("%d bytes sent OK   From: %s   To: %s",
-                                      {length, m_strLocalPath.GetString(), m_strRemotePath.GetString()}),
-                            HISTORY_UPLOADED);
-        else
-            AddHistoryEvent(FtpFormat("Downloaded: %s", {m_strFileName.GetString()}),
-                            FtpFormat("%d bytes received OK   From: %s   To: %s",
-                                      {length, m_strRemotePath.GetString(), m_strLocalPath.GetString()}),
-                            HISTORY_DOWNLOADED);
-        m_timer = false;
-        return NextFile();
-    }
+    if (got == 0)
+        return EndOfFile();
     try {
-        if (m_direction == upload)
-            m_pRemoteFile->Write(block, got);
+        if (up)
+            m_pRemoteFile->Write(m_block.data(), got);
         else
-            m_localFile.Write(block, got);
+            m_localFile.Write(m_block.data(), got);
+    } catch (const CException&) {
+        return Fail(up ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
+                       : FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
+    }
+    m_nBytesDone += got;
+    m_nPercent = Percent(m_nBytesDone, m_nFileSize);
+    return running;
+}
+
+CTransferEngine::Result CTransferEngine::EndOfFile()
+{
+    // Done only once the other side confirmed: the server's final reply for an upload,
+    // a clean close of the local file for a download.
+    std::uint64_t length = m_direction == upload ? m_localFile.GetLength() : m_nBytesDone;
+    try {
+        if (m_direction == upload) {
+            m_localFile.Close();
+            m_pRemoteFile->Close();
+        } else {
+            m_pRemoteFile->Close();
+            m_localFile.Close();
+        }
     } catch (const CException&) {
         return Fail(m_direction == upload ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
                                           : FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
     }
-    m_nBytesDone += got;
-    m_nPercent = Percent(m_nBytesDone, m_nFileSize);
-    UpdateTexts();
-    return running;
+    m_pRemoteFile.reset();
+    // The server's "226" is not proof: it must hold the whole file.
+    std::uint64_t held = 0;
+    if (m_direction == upload && (!m_pConnection->GetRemoteFileSize(m_strRemotePath, held) || held != length))
+        return Fail(FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()}));
+    if (m_direction == download) {
+        // Nor is a closed data connection: the bytes must be as many as the server holds
+        // (SIZE), or as it listed when it does not answer SIZE.
+        const std::uint64_t expected = m_pConnection->GetRemoteFileSize(m_strRemotePath, held) ? held : m_nListedSize;
+        if (length != expected)
+            return Fail(FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
+        if (::rename(m_strPartPath.GetString(), m_strLocalPath.GetString()) != 0)
+            return Fail(FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
+        m_strPartPath.Empty();
+    }
+    if (m_direction == upload)
+        AddHistoryEvent(FtpFormat("Uploaded: %s", {m_strFileName.GetString()}),
+                        FtpFormat("%d bytes sent OK   From: %s   To: %s",
+                                  {length, m_strLocalPath.GetString(), m_strRemotePath.GetString()}),
+                        HISTORY_UPLOADED);
+    else
+        AddHistoryEvent(FtpFormat("Downloaded: %s", {m_strFileName.GetString()}),
+                        FtpFormat("%d bytes received OK   From: %s   To: %s",
+                                  {length, m_strRemotePath.GetString(), m_strLocalPath.GetString()}),
+                        HISTORY_DOWNLOADED);
+    m_timer = false;
+    return NextFile();
 }
 
 void CTransferEngine::UpdateTexts()

@@ -1,13 +1,15 @@
 // The work of the upload and download progress dialogs, without the dialog: a queue of
-// entries, folders expanded depth first as they are met, and one 16384-byte block moved per
-// timer tick. The dialog calls Start when it opens and Tick on every tick of its 10 ms
-// timer while TimerRunning(), shows the texts and ends with the result.
+// entries, folders expanded depth first as they are met, and on each timer tick what the
+// connection takes within a few milliseconds (blocks of kBlockSize, file after file). The
+// dialog calls Start when it opens and Tick on every tick of its timer while
+// TimerRunning(), shows the texts and ends with the result.
 #pragma once
 #include "framework/core/CFile.h"
 #include "framework/net/CFtpConnection.h"
 #include "framework/net/CInternetFile.h"
 #include "framework/net/NetworkStep.h"
 #include "ftpexplorer/FileEntry.h"
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <deque>
@@ -21,7 +23,9 @@ public:
     // finishedWithErrors: the transfer went through to its end, but something could not be
     // done (a folder whose listing the server refused); each is in the log and was shown.
     enum Result { running, finishedOk, cancelled, finishedWithErrors };
-    static constexpr unsigned kBlockSize = 16384;
+    static constexpr unsigned kBlockSize = 256 * 1024;
+    // How long one tick moves data before the window gets its turn again.
+    static constexpr std::chrono::milliseconds kTickBudget {8};
 
     CTransferEngine(Direction direction, CFtpConnection* connection);
     ~CTransferEngine();
@@ -32,7 +36,9 @@ public:
     void AddEntry(CFileEntry* entry) { m_queue.push_back(entry); }
     // Opening: counts the queue and takes the first file.
     Result Start();
-    // One tick: one block. Meaningful while TimerRunning().
+    // One tick: blocks until kTickBudget is spent (a wait for the network included), the
+    // files that end meanwhile confirmed and the next ones begun. Meaningful while
+    // TimerRunning().
     Result Tick();
     // The user's Cancel: files closed; an unfinished file is neither confirmed nor logged.
     // Called while a step waits for the network (from the idle handler), it cancels that
@@ -56,6 +62,8 @@ public:
     static int Percent(std::uint64_t done, std::uint64_t size);
 
     void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+    // Zero: one block (or one wait, or one file's end) per tick, whatever the link takes.
+    void SetTickBudget(std::chrono::milliseconds budget) { m_tickBudget = budget; }
 
     // The local name a download gives a remote name (bytes as the server sent them): the
     // name itself when it is UTF-8, else every byte outside ASCII and every '%' as "%XX".
@@ -68,6 +76,9 @@ private:
     Result NextFile();
     Result Finish();
     Result TickStep();
+    // One block, or a wait for the network until `until`, or the end of the file.
+    Result MoveBlock(std::chrono::steady_clock::time_point until);
+    Result EndOfFile();
     // Runs one step of the transfer, never re-entered; a Cancel that came meanwhile wins.
     Result Guarded(const std::function<Result()>& step);
     void ExpandUploadFolder(const CFileEntry& folder);
@@ -94,6 +105,7 @@ private:
     int m_nPercent = 0;
     CFile m_localFile;
     std::unique_ptr<CInternetFile> m_pRemoteFile;
+    std::vector<char> m_block;
     std::uint64_t m_nFileSize = 0;
     std::uint64_t m_nListedSize = 0; // what the listing said of the file being downloaded
     std::uint64_t m_nBytesDone = 0;
@@ -104,6 +116,7 @@ private:
     CString m_strStatus;
     CString m_strCount;
     std::function<std::time_t()> m_clock;
+    std::chrono::milliseconds m_tickBudget = kTickBudget;
     std::vector<CString> m_problems;
     CNetworkStep m_step;
 };

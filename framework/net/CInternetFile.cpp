@@ -47,6 +47,28 @@ void CInternetFile::Write(const void* buffer, UINT count)
     m_moved += count;
 }
 
+std::size_t CInternetFile::WriteRoom() const
+{
+    return m_open && m_writing ? m_link->UploadRoom() : 0;
+}
+
+bool CInternetFile::ReadReady() const
+{
+    return !m_open || m_writing || m_eof || m_link->DownloadReady();
+}
+
+void CInternetFile::Pump(int waitMs)
+{
+    if (!m_open)
+        AfxThrowInternetException(1, ERROR_INTERNET_INTERNAL_ERROR);
+    try {
+        m_link->Pump(waitMs);
+    } catch (...) {
+        m_open = false;
+        throw;
+    }
+}
+
 void CInternetFile::Close()
 {
     if (!m_open)

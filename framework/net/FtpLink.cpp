@@ -9,7 +9,9 @@ namespace {
 
 // Upload data handed over but not yet sent, and download data received but not yet read,
 // are bounded: beyond this a write waits for the network and a download pauses.
-constexpr std::size_t kMaxBuffered = 256 * 1024;
+constexpr std::size_t kMaxBuffered = 1024 * 1024;
+// libcurl's own receive and send buffers: one call moves this much when the link can take it.
+constexpr long kCurlBuffer = 256 * 1024;
 // A listing larger than this is refused rather than held in memory.
 constexpr std::size_t kMaxListing = 64 * 1024 * 1024;
 
@@ -170,6 +172,9 @@ void FtpLink::Prepare(const std::string& urlPath)
     m_buf.clear();
     m_bufPos = 0;
     m_moved = 0;
+    m_progressAt = std::chrono::steady_clock::now();
+    m_progressMoved = 0;
+    m_progressReplies = 0;
 
     std::string host = m_config.host;
     if (host.find(':') != std::string::npos)
@@ -202,6 +207,8 @@ void FtpLink::Prepare(const std::string& urlPath)
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &FtpLink::ReadCb);
     curl_easy_setopt(m_easy, CURLOPT_READDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, kCurlBuffer);
+    curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kCurlBuffer);
 }
 
 
@@ -645,6 +652,49 @@ std::size_t FtpLink::Read(void* data, std::size_t count)
         curl_easy_pause(m_easy, CURLPAUSE_CONT);
     }
     return take;
+}
+
+std::size_t FtpLink::UploadRoom() const
+{
+    if (m_transfer != Transfer::Upload)
+        return 0;
+    const std::size_t held = m_buf.size() - m_bufPos;
+    return held < kMaxBuffered ? kMaxBuffered - held : 0;
+}
+
+bool FtpLink::DownloadReady() const
+{
+    return m_transfer == Transfer::Download && (m_buf.size() > m_bufPos || m_done);
+}
+
+void FtpLink::Pump(int waitMs)
+{
+    if (m_transfer == Transfer::None || m_driving)
+        return;
+    const std::size_t held = m_buf.size() - m_bufPos;
+    if (m_paused && (m_transfer == Transfer::Upload ? held > 0 || m_eof : held < kMaxBuffered / 2)) {
+        m_paused = false;
+        curl_easy_pause(m_easy, CURLPAUSE_CONT);
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+    const std::uint64_t moved = m_moved;
+    const std::size_t replies = m_replies.size();
+    while (!PerformOnce() && m_moved == moved && m_replies.size() == replies) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        Wait(int(left.count()));
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (m_moved != m_progressMoved || m_replies.size() != m_progressReplies || m_done) {
+        m_progressMoved = m_moved;
+        m_progressReplies = m_replies.size();
+        m_progressAt = now;
+    } else if (now - m_progressAt > std::chrono::milliseconds(m_config.connectTimeoutMs + m_config.responseTimeoutMs)) {
+        m_stopCode = ERROR_INTERNET_TIMEOUT;
+        AbortTransfer();
+        ThrowStopped();
+    }
 }
 
 void FtpLink::AbortTransfer()

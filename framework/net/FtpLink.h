@@ -69,6 +69,15 @@ public:
     std::size_t Read(void* data, std::size_t count);
     void AbortTransfer();
     std::uint64_t TransferredBytes() const { return m_moved; }
+    // What an upload can be handed now without waiting for the network.
+    std::size_t UploadRoom() const;
+    // True when Read returns without waiting: data arrived, or the transfer ended.
+    bool DownloadReady() const;
+    // Moves a transfer on for at most waitMs: sends what an upload holds, receives what a
+    // download can hold, and returns as soon as something moved. The idle handler is not
+    // run: the caller's own loop gets its turn within waitMs. Throws when the server stayed
+    // silent beyond the time limits, counted across calls.
+    void Pump(int waitMs);
 
     // Paths become URL paths: percent-encoded, a leading "/" as "%2F" so that it stays absolute.
     static std::string EncodePath(const std::string& path);
@@ -122,4 +131,8 @@ private:
     std::vector<char> m_buf;
     std::size_t m_bufPos = 0;
     std::uint64_t m_moved = 0;
+    // Progress seen by Pump: when the server last moved data or replied.
+    std::chrono::steady_clock::time_point m_progressAt;
+    std::uint64_t m_progressMoved = 0;
+    std::size_t m_progressReplies = 0;
 };

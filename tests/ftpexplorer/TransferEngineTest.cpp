@@ -206,33 +206,73 @@ TEST_F(Transfers, ProgressTextsPerBlock)
     FtpServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     auto ftp = Connect(server);
-    WriteDisk(m_local.filePath("data.bin"), RandomBytes(40000, 5));
+    constexpr unsigned kBlock = CTransferEngine::kBlockSize;
+    constexpr unsigned kSize = 2 * kBlock + 40000;
+    WriteDisk(m_local.filePath("data.bin"), RandomBytes(kSize, 5));
     CFileEntry e = Entry(m_local.filePath("data.bin"), CFileEntry::file, "");
     CTransferEngine up(CTransferEngine::upload, ftp.get());
+    up.SetTickBudget(std::chrono::milliseconds(0)); // one block per tick, to see each step
     std::time_t now = 1000;
     up.SetClock([&now] { return now; });
     up.AddEntry(&e);
     ASSERT_EQ(up.Start(), CTransferEngine::running);
-    EXPECT_EQ(up.GetFileSize(), 40000u);
+    EXPECT_EQ(up.GetFileSize(), kSize);
     ASSERT_EQ(up.Tick(), CTransferEngine::running);
-    EXPECT_EQ(up.GetBytesDone(), 16384u);
-    EXPECT_EQ(up.GetPercent(), 40);
-    EXPECT_EQ(up.GetStatusText(), "File name: data.bin\r\nFile size: 40000\r\nBytes sent: 16384");
+    EXPECT_EQ(up.GetBytesDone(), kBlock);
+    EXPECT_EQ(up.GetPercent(), 46);
+    EXPECT_EQ(up.GetStatusText(), "File name: data.bin\r\nFile size: 564288\r\nBytes sent: 262144");
     EXPECT_EQ(up.GetCountText(), "File 1 of 1");
     now = 1002;
     ASSERT_EQ(up.Tick(), CTransferEngine::running);
-    EXPECT_EQ(up.GetPercent(), 81);
+    EXPECT_EQ(up.GetPercent(), 92);
     EXPECT_EQ(up.GetStatusText(),
-              "File name: data.bin\r\nFile size: 40000\r\nBytes sent: 32768\r\nTransfer Rate: 16 kB/sec");
+              "File name: data.bin\r\nFile size: 564288\r\nBytes sent: 524288\r\nTransfer Rate: 256 kB/sec");
     ASSERT_EQ(up.Tick(), CTransferEngine::running);
     EXPECT_EQ(up.GetPercent(), 100);
     EXPECT_FALSE(Logged("Uploaded: data.bin")) << "logged before the end of the file";
     EXPECT_EQ(up.Tick(), CTransferEngine::finishedOk);
     EXPECT_TRUE(Logged("Uploaded: data.bin"));
     EXPECT_EQ(GetHistoryEvents().back().m_strDescription,
-              CString("40000 bytes sent OK   From: ") + CString::FromQString(m_local.filePath("data.bin"))
+              CString("564288 bytes sent OK   From: ") + CString::FromQString(m_local.filePath("data.bin"))
                   + "   To: data.bin");
-    EXPECT_EQ(QFileInfo(server.LocalPath("data.bin")).size(), 40000);
+    EXPECT_EQ(QFileInfo(server.LocalPath("data.bin")).size(), kSize);
+}
+
+TEST_F(Transfers, OneTickMovesManyBlocksAndFiles)
+{
+    // With the tick's time budget, a tick is not one block: a file of many blocks and a
+    // row of small files need far fewer ticks than blocks and files, in both directions.
+    FtpServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    auto ftp = Connect(server);
+    const QByteArray big = RandomBytes(12 * CTransferEngine::kBlockSize + 7, 21);
+    WriteDisk(m_local.filePath("up/big.bin"), big);
+    for (int i = 0; i < 40; ++i)
+        WriteDisk(m_local.filePath(QStringLiteral("up/small%1.txt").arg(i)), RandomBytes(100 + i, unsigned(i)));
+    CFileEntry folder = Entry(m_local.filePath("up"), CFileEntry::folder, "/");
+    Recorder boxes;
+    int upTicks = 0, downTicks = 0;
+    {
+        CTransferEngine up(CTransferEngine::upload, ftp.get());
+        up.SetTickBudget(std::chrono::milliseconds(500));
+        up.AddEntry(&folder);
+        EXPECT_EQ(Run(up, &upTicks), CTransferEngine::finishedOk);
+    }
+    const auto expected = Tree(m_local.filePath("up"));
+    EXPECT_EQ(Tree(server.LocalPath("up")), expected);
+    ASSERT_TRUE(QDir().mkdir(m_local.filePath("down")));
+    CFileEntry remote = Entry("/up", CFileEntry::folder, CString::FromQString(m_local.filePath("down")) + "/");
+    {
+        CTransferEngine down(CTransferEngine::download, ftp.get());
+        down.SetTickBudget(std::chrono::milliseconds(500));
+        down.AddEntry(&remote);
+        EXPECT_EQ(Run(down, &downTicks), CTransferEngine::finishedOk);
+    }
+    EXPECT_EQ(Tree(m_local.filePath("down/up")), expected);
+    EXPECT_TRUE(boxes.boxes.empty());
+    // 12 blocks and 41 files each way: one block or file per tick would take over 50.
+    EXPECT_LT(upTicks, 20);
+    EXPECT_LT(downTicks, 20);
 }
 
 TEST_F(Transfers, EmptyFileTakesOneTickAndSixtyFourBitSizesShow)
@@ -428,6 +468,7 @@ TEST_F(Transfers, CancelInTheMiddleLogsNothingForThatFile)
     CFileEntry e = Entry(m_local.filePath("long.bin"), CFileEntry::file, "");
     {
         CTransferEngine up(CTransferEngine::upload, ftp.get());
+        up.SetTickBudget(std::chrono::milliseconds(0)); // the file's one block, not its end
         up.AddEntry(&e);
         ASSERT_EQ(up.Start(), CTransferEngine::running);
         ASSERT_EQ(up.Tick(), CTransferEngine::running);

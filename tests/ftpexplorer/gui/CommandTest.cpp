@@ -219,7 +219,8 @@ TEST_F(CancelledTransfer, CancelKeepsThePartialFileAndLogsNothingForIt)
 {
     auto& server = StartServer();
     const QString disk = m_work.path() + "/disk";
-    const QByteArray big = RandomBytes(100 * 16384, 5);
+    // Large enough that a tick's budget cannot take it all at once.
+    const QByteArray big = RandomBytes(64 * CTransferEngine::kBlockSize, 5);
     ASSERT_TRUE(WriteFile(disk + "/big.bin", big));
     ASSERT_TRUE(WriteFile(server.LocalPath("down.bin"), big));
     CVFDoc* doc = OpenWindow(&server, disk, "/");
@@ -227,12 +228,12 @@ TEST_F(CancelledTransfer, CancelKeepsThePartialFileAndLogsNothingForIt)
     doc->m_pRemoteView->SelectNames({"down.bin"});
     ASSERT_TRUE(Command(doc->m_pRemoteView, ID_FTP_DOWNLOAD));
     const QByteArray partial = ReadFile(disk + "/down.bin");
-    EXPECT_GE(partial.size(), 2 * 16384);
+    EXPECT_GE(partial.size(), 2 * qsizetype(CTransferEngine::kBlockSize));
     EXPECT_LT(partial.size(), big.size());
     EXPECT_EQ(partial, big.left(partial.size()));
     EXPECT_FALSE(Logged("Downloaded: down.bin", HISTORY_DOWNLOADED));
     EXPECT_EQ(m_countText, CString("File 1 of 1"));
-    EXPECT_EQ(m_progressText.Find("File name: down.bin\r\nFile size: 1638400\r\nBytes received: "), 0)
+    EXPECT_EQ(m_progressText.Find("File name: down.bin\r\nFile size: 16777216\r\nBytes received: "), 0)
         << m_progressText.GetString();
     EXPECT_GE(m_percent, 2);
     EXPECT_LT(m_percent, 100);

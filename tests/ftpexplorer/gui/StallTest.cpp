@@ -182,3 +182,77 @@ TEST_F(StalledListing, WaitWindowOffersCancelAndTheWindowsKeepAnswering)
     ftpxtest::Pump(2 * CServerWait::kEndAfterMs);
     EXPECT_EQ(m_app->m_pServerWait->Window(), nullptr);
 }
+
+// A transfer at the link's speed leaves the window its turns: through the dialog's own
+// event loop, a file of many megabytes goes up and comes back byte for byte while another
+// timer keeps firing, and in far less time than one block per timer tick would take.
+TEST(FastTransfer, MegabytesArriveWholeWhileATimerKeepsFiring)
+{
+    ClearHistoryEvents();
+    FtpServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().constData();
+    QTemporaryDir local;
+    const QByteArray data = testsupport::RandomBytes(48 << 20, 44);
+    {
+        QFile f(local.filePath(QStringLiteral("big.bin")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(data), data.size());
+    }
+    ASSERT_TRUE(QDir(local.path()).mkdir(QStringLiteral("back")));
+    CInternetSession session("test");
+    std::unique_ptr<CFtpConnection> ftp(
+        session.GetFtpConnection("127.0.0.1", FtpServer::kUser, FtpServer::kPassword, server.Port(), TRUE));
+    ASSERT_TRUE(ftp);
+    std::vector<CString> boxes;
+    auto previousBox = SetMessageBoxHandler([&](const CString& text, const CString&, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const auto previousHook = CDialog::SetModalHook(nullptr);
+    for (const bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        CFileEntry entry;
+        entry.m_strName = "big.bin";
+        entry.m_nKind = CFileEntry::file;
+        entry.m_nSize = std::uint64_t(data.size());
+        entry.m_strPath = upload ? CString::FromQString(local.filePath(QStringLiteral("big.bin"))) : CString("/big.bin");
+        entry.m_strTarget = upload ? CString("/") : CString::FromQString(local.filePath(QStringLiteral("back"))) + "/";
+        std::unique_ptr<CTransferDlg> dlg;
+        if (upload)
+            dlg = std::make_unique<CUploadDlg>(ftp.get());
+        else
+            dlg = std::make_unique<CDownloadDlg>(ftp.get());
+        dlg->Engine().AddEntry(&entry);
+        int fired = 0;
+        qint64 longestGap = 0;
+        QElapsedTimer sinceLast;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            if (fired++ > 0)
+                longestGap = std::max(longestGap, sinceLast.elapsed());
+            sinceLast.start();
+        });
+        ticker.start(5);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_EQ(dlg->DoModal(), IDOK);
+        const qint64 ms = took.elapsed();
+        ticker.stop();
+        // 3,072 blocks of 16 kB at one per 10 ms tick would take half a minute.
+        EXPECT_LT(ms, 10000);
+        EXPECT_GE(fired, 2);
+        EXPECT_LT(longestGap, 250) << "the window's timers must keep firing during the transfer";
+    }
+    CDialog::SetModalHook(previousHook);
+    SetMessageBoxHandler(previousBox);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0].GetString());
+    QFile up(server.LocalPath(QStringLiteral("big.bin")));
+    ASSERT_TRUE(up.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(up.readAll() == data) << "the upload differs";
+    QFile down(local.filePath(QStringLiteral("back/big.bin")));
+    ASSERT_TRUE(down.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(down.readAll() == data) << "the download differs";
+    EXPECT_TRUE(Logged("Uploaded: big.bin"));
+    EXPECT_TRUE(Logged("Downloaded: big.bin"));
+    ClearHistoryEvents();
+}
