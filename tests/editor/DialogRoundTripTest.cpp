@@ -475,7 +475,11 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
         SetFontDialogHook(previous);
         return std::make_pair(before, opening.Record());
     };
-    const std::vector<BYTE> unchangedOk = run([](LOGFONT&) { return true; }).second;
+    // the description as the dialog hands it back unchanged: through the same conversion
+    const std::vector<BYTE> unchangedOk = run([](LOGFONT& lf) {
+                                             lf = LogFontFromQFont(QFontFromLogFont(lf));
+                                             return true;
+                                         }).second;
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.what);
         const std::vector<BYTE> after = run([&](LOGFONT& lf) {
