@@ -7,6 +7,7 @@
 #include "EditingFixture.h"
 
 #include "controls/ColorControl.h"
+#include "controls/FontChooser.h"
 #include "dialogs/FontDialogs.h"
 #include "dialogs/TableDialogs.h"
 #include "document/EditScope.h"
@@ -31,6 +32,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTextEdit>
+#include <QtGui/QFont>
 
 #include <cctype>
 #include <functional>
@@ -68,8 +70,10 @@ QString OtherText(const QString& text)
     const double d = text.toDouble(&real);
     if (text.isEmpty())
         return QStringLiteral("3");
-    if (whole) // a size of 24 goes to 25, not below a range it keeps to
-        return QString::number(n > 3 ? n + 1 : n == 3 ? 4 : 3);
+    // a size of 24 goes to 25, not below a range it keeps to; a full 100 (a percentage)
+    // goes to 99, not past it
+    if (whole)
+        return QString::number(n >= 100 ? n - 1 : n > 3 ? n + 1 : n == 3 ? 4 : 3);
     if (real)
         return QString::number(d + 1.0);
     return text + QStringLiteral("Qz");
@@ -287,6 +291,13 @@ struct CommandOnItem : Opening {
     }
 };
 
+// A command of the page, nothing selected; the record is the whole project (page settings
+// live in the page, some in the project).
+struct CommandOnPage : CommandOnItem {
+    explicit CommandOnPage(UINT id) : CommandOnItem(ITEM_TEXT, id) { item->m_bSelected = 0; }
+    std::vector<BYTE> Record() override { return Bytes([&](CArchive& ar) { canvas.doc.Serialize(ar); }); }
+};
+
 struct TableColumnOpening : Opening {
     CTableItem table;
     TableColumnOpening()
@@ -315,6 +326,11 @@ struct FontStyleOpening : Opening {
     std::vector<BYTE> Record() override { return Bytes([&](CArchive& ar) { style.Serialize(ar, kVersionMemory); }); }
 };
 
+std::function<std::unique_ptr<Opening>()> OnItem(int type, UINT id, std::function<void(CItem&)> prepare = {})
+{
+    return [=] { return std::make_unique<CommandOnItem>(type, id, prepare); };
+}
+
 std::vector<Trip> Trips()
 {
     return {
@@ -339,6 +355,26 @@ std::vector<Trip> Trips()
         {"Table column", [] { return std::make_unique<TableColumnOpening>(); }},
         {"Item Font", [] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_FONT); }},
         {"Font style", [] { return std::make_unique<FontStyleOpening>(); }},
+        // the Item, Format and Align menus' dialogs on the selected item
+        {"Item Padding", OnItem(ITEM_TEXT, ID_ITEM_PADDING)},
+        {"Item Background", OnItem(ITEM_TEXT, ID_ITEM_BACKGROUND)},
+        {"Text Align", OnItem(ITEM_TEXT, ID_TEXT_ALIGN_DIALOG)},
+        {"Box Align", OnItem(ITEM_TEXT, ID_BOX_ALIGN_DIALOG)},
+        {"Item Radius", OnItem(ITEM_TEXT, ID_ITEM_RADIUS)},
+        {"Item Opacity", OnItem(ITEM_TEXT, ID_ITEM_OPACITY)},
+        {"Item Box Shadow", OnItem(ITEM_TEXT, ID_ITEM_BOX_SHADOW)},
+        {"Item Text Shadow", OnItem(ITEM_TEXT, ID_ITEM_TEXT_SHADOW)},
+        {"Item Margins", OnItem(ITEM_TEXT, ID_ITEM_MARGINS, [](CItem& item) { item.m_bPositioned = 0; })},
+        {"Item Columns", OnItem(ITEM_PARAGRAPH, ID_ITEM_COLUMNS)},
+        {"Item Bullet", OnItem(ITEM_TEXT, ID_ITEM_BULLET)},
+        {"Tab Index", OnItem(ITEM_INPUT_FIELD, ID_FORM_TAB_INDEX)},
+        {"Position", OnItem(ITEM_TEXT, ID_ARRANGE_POSITION)},
+        {"Overlapping", OnItem(ITEM_TEXT, ID_ARRANGE_OVERLAPPING)},
+        // the Page menu's dialogs
+        {"Page Title", [] { return std::make_unique<CommandOnPage>(ID_PAGE_TITLE); }},
+        {"Page Setup", [] { return std::make_unique<CommandOnPage>(ID_PAGE_SETUP); }},
+        {"Page Margin", [] { return std::make_unique<CommandOnPage>(ID_PAGE_MARGIN); }},
+        {"Page Height", [] { return std::make_unique<CommandOnPage>(ID_PAGE_HEIGHT); }},
     };
 }
 
@@ -414,3 +450,53 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesRoundTrip, ::testing::Range(std::s
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return TestName(FindPropertiesRow(PropertyKinds()[info.param])->undo) + std::to_string(PropertyKinds()[info.param]);
                          });
+
+// The platform's font dialog has no control table of ours: what it offers is what a QFont
+// carries back through the same conversion the chooser uses. Each choice alone reaches the
+// item on OK; a cancelled chooser leaves the item byte for byte.
+TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
+{
+    const struct {
+        const char* what;
+        std::function<void(QFont&)> change;
+    } choices[] = {
+        {"face", [](QFont& f) { f.setFamily(f.family() == QStringLiteral("Liberation Serif") ? QStringLiteral("Liberation Mono") : QStringLiteral("Liberation Serif")); }},
+        {"size", [](QFont& f) { f.setPointSize(f.pointSize() + 7); }},
+        {"weight", [](QFont& f) { f.setBold(!f.bold()); }},
+        {"italic", [](QFont& f) { f.setItalic(!f.italic()); }},
+    };
+    const int serials = GetObjectCounter();
+    auto run = [&](const std::function<bool(LOGFONT&)>& answer) {
+        SetObjectCounter(serials);
+        CommandOnItem opening(ITEM_ARTISTIC_TEXT, ID_ITEM_FONT);
+        const std::vector<BYTE> before = opening.Record();
+        const FontDialogHook previous = SetFontDialogHook(answer);
+        opening.Open();
+        SetFontDialogHook(previous);
+        return std::make_pair(before, opening.Record());
+    };
+    // the description as the dialog hands it back unchanged: through the same conversion
+    const std::vector<BYTE> unchangedOk = run([](LOGFONT& lf) {
+                                             lf = LogFontFromQFont(QFontFromLogFont(lf));
+                                             return true;
+                                         }).second;
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.what);
+        const std::vector<BYTE> after = run([&](LOGFONT& lf) {
+                                            QFont font = QFontFromLogFont(lf);
+                                            choice.change(font);
+                                            lf = LogFontFromQFont(font);
+                                            return true;
+                                        }).second;
+        EXPECT_TRUE(after != unchangedOk) << "the chooser's " << choice.what << " did not reach the item";
+    }
+    const auto [before, after] = run([&](LOGFONT& lf) {
+        for (const auto& choice : choices) {
+            QFont font = QFontFromLogFont(lf);
+            choice.change(font);
+            lf = LogFontFromQFont(font);
+        }
+        return false;
+    });
+    EXPECT_TRUE(after == before) << "Cancel changed the item at byte " << FirstDifference(before, after);
+}

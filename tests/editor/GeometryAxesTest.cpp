@@ -8,6 +8,7 @@
 #include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QWheelEvent>
 
 using namespace edtest;
 
@@ -190,4 +191,87 @@ TEST(AxesApart, SpaceEvenly)
         EXPECT_EQ(BoxOf(*ib), k.b);
         EXPECT_EQ(BoxOf(*ic), k.c);
     }
+}
+
+// A handle dragged on a box whose sides, sizes and handle places all differ across and
+// down: each edge moves only its own side, Shift mirrors it on the same axis, and a corner
+// keeps the width-to-height ratio (200 by 80) whichever way the mouse leaves it.
+TEST(AxesApart, HandleResizing)
+{
+    const Box start{40, 90, 200, 80}; // right 240, bottom 170, middle (140, 130)
+    const struct {
+        const char* what;
+        CPoint press, to;
+        Qt::KeyboardModifiers mods;
+        Box expected;
+    } cases[] = {
+        {"right edge", {243, 130}, {283, 130}, Qt::NoModifier, {40, 90, 243, 80}},
+        {"bottom edge", {140, 173}, {140, 201}, Qt::NoModifier, {40, 90, 200, 111}},
+        {"left edge", {36, 130}, {20, 130}, Qt::NoModifier, {20, 90, 220, 80}},
+        {"top edge", {140, 86}, {140, 60}, Qt::NoModifier, {40, 60, 200, 110}},
+        {"right edge with Shift mirrors across", {243, 130}, {260, 130}, Qt::ShiftModifier, {20, 90, 240, 80}},
+        {"bottom edge with Shift mirrors down", {140, 173}, {140, 190}, Qt::ShiftModifier, {40, 70, 200, 120}},
+        {"corner, the height follows the width", {243, 173}, {300, 200}, Qt::NoModifier, {40, 90, 260, 104}},
+        {"corner, the width follows the height", {243, 173}, {340, 130}, Qt::NoModifier, {40, 90, 100, 40}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EditCanvas c(700, 500);
+        CItem* item = c.Add(ITEM_GROUP, start.x, start.y, start.w, start.h);
+        item->m_bSelected = 1;
+        c.Press(k.press.x, k.press.y, k.mods);
+        ASSERT_EQ(c.view().m_drag.mode, DragMode::Resizing);
+        c.Move(k.to.x, k.to.y, k.mods);
+        c.Release(k.to.x, k.to.y, k.mods);
+        EXPECT_EQ(BoxOf(*item), k.expected);
+    }
+}
+
+// The canvas scrolled on a page far wider than high in a window higher than wide: each
+// axis keeps to its own range, the wheel turns each axis by its own steps, and the bars
+// show each axis's place.
+TEST(AxesApart, Scrolling)
+{
+    EditCanvas c(3000, 900);
+    CKJView& view = c.view();
+    view.resize(500, 700);
+    const CSize client = view.GetClientSize(), canvas = view.GetCanvasSize();
+    const CPoint most(canvas.cx - client.cx, canvas.cy - client.cy);
+    ASSERT_GT(most.x, 1000);
+    ASSERT_GT(most.y, 100);
+    ASSERT_NE(most.x, most.y);
+    const struct {
+        const char* what;
+        CPoint to, expected;
+    } cases[] = {
+        {"inside on both", {70, 30}, {70, 30}},
+        {"past the bottom only", {90, 100000}, {90, most.y}},
+        {"past the right only", {100000, 40}, {most.x, 40}},
+        {"before the left only", {-20, 60}, {0, 60}},
+        {"before the top only", {80, -20}, {80, 0}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        view.ScrollToPosition(k.to);
+        EXPECT_EQ(view.GetScrollPosition(), k.expected);
+    }
+    view.ScrollToPosition(CPoint(300, 100));
+    const struct {
+        QPoint turn;
+        CPoint expected;
+    } wheel[] = {
+        {{-120, 0}, {348, 100}},  // across only
+        {{0, -240}, {348, 196}},  // down only, two notches
+        {{240, 120}, {252, 148}}, // both, by different amounts
+    };
+    for (const auto& w : wheel) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), w.turn, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &e);
+        EXPECT_EQ(view.GetScrollPosition(), w.expected) << w.turn.x() << "," << w.turn.y();
+    }
+    // the point comes to the middle of the window, each axis by its own half
+    ASSERT_NE(client.cx, client.cy);
+    const CPoint middle(1500, 400);
+    view.CenterOnPoint(middle);
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(middle.x - client.cx / 2, middle.y - client.cy / 2));
 }
