@@ -1,4 +1,6 @@
-// Writes the example and template projects into the program folder given as argument.
+// Writes the example and template projects and the help's command pages into the
+// program folder given as argument.
+#include "app/HelpPages.h"
 #include "app/Samples.h"
 
 #include "framework/core/Fonts.h"
@@ -19,5 +21,9 @@ int main(int argc, char** argv)
     CString folder(argv[1]);
     if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/')
         folder += '/';
-    return WriteSampleProjects(folder) ? 0 : 1;
+    const bool samples = WriteSampleProjects(folder);
+    const bool help = WriteHelpPages(folder + "help/");
+    if (!help)
+        std::fprintf(stderr, "corvane_samples: the help's command pages could not be written\n");
+    return samples && help ? 0 : 1;
 }
