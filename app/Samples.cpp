@@ -1,30 +1,39 @@
 #include "app/Samples.h"
 
 #include "document/KJDoc.h"
-#include "model/WString.h"
+#include "document/SampleSites.h"
+#include "model/SiteObject.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <algorithm>
 
 namespace {
-bool WriteProject(const CString& path, std::initializer_list<const char16_t*> pageTitles)
+// Serials are part of the bytes: each project numbers its objects from the start, so the
+// files are the same whatever the process made before; the counter then goes on past
+// every serial handed out.
+bool WriteProject(const CString& path, void (*build)(CKJDoc&))
 {
-    CKJDoc doc;
-    if (!doc.OnNewDocument())
-        return false;
-    CPage* home = doc.m_pages.empty() ? nullptr : doc.m_pages.front().get();
-    for (const char16_t* title : pageTitles) {
-        CWString t(title);
-        doc.AddPage(home, &t);
+    const int before = GetObjectCounter();
+    SetObjectCounter(0);
+    bool saved = false;
+    {
+        CKJDoc doc;
+        build(doc);
+        doc.SetModifiedFlag(false);
+        QDir().mkpath(QFileInfo(path.ToQString()).absolutePath());
+        saved = doc.OnSaveDocument(path);
     }
-    QDir().mkpath(QFileInfo(path.ToQString()).absolutePath());
-    return doc.OnSaveDocument(path);
+    SetObjectCounter(std::max(before, GetObjectCounter()));
+    return saved;
 }
 } // namespace
 
 bool WriteSampleProjects(const CString& folder)
 {
-    const bool example = WriteProject(folder + "examples/Tutorial.kjproj",
-                                      {u"Getting Started", u"Pages and Items", u"Publishing"});
-    const bool templ = WriteProject(folder + "templates/Business.kjproj", {u"About Us", u"Services", u"Contact"});
-    return example && templ;
+    bool ok = WriteProject(folder + "examples/Tutorial.kjproj", BuildTutorialSite);
+    for (const SampleTemplate& t : SampleTemplates())
+        ok = WriteProject(folder + "templates/" + t.fileName, t.build) && ok;
+    return ok;
 }

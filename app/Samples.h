@@ -3,6 +3,6 @@
 #pragma once
 #include "framework/core/CString.h"
 
-// Writes folder + "examples/Tutorial.kjproj" and folder + "templates/Business.kjproj"
-// (folder ends with '/'); false when a file could not be written.
+// Writes folder + "examples/Tutorial.kjproj" and every template under folder +
+// "templates/" (folder ends with '/'); false when a file could not be written.
 bool WriteSampleProjects(const CString& folder);

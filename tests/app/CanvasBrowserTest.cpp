@@ -15,6 +15,7 @@
 #include "framework/ui/Dialog.h"
 #include "resources/CommandIds.h"
 #include "app/Samples.h"
+#include "document/SampleSites.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
@@ -337,15 +338,18 @@ TEST(CanvasAgainstBrowser, NewProject)
     CheckAndSave(doc, "new-project");
 }
 
-TEST(CanvasAgainstBrowser, TutorialAndTemplate)
+TEST(CanvasAgainstBrowser, TutorialAndTemplates)
 {
     Samples samples;
     ASSERT_TRUE(samples.ok);
-    for (const char* file : {"examples/Tutorial.kjproj", "templates/Business.kjproj"}) {
-        SCOPED_TRACE(file);
+    std::vector<QString> files{QStringLiteral("examples/Tutorial.kjproj")};
+    for (const SampleTemplate& t : SampleTemplates())
+        files.push_back(QStringLiteral("templates/") + QString::fromLatin1(t.fileName));
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
         CKJDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(samples.folder.filePath(QString::fromLatin1(file)))));
-        CheckAndSave(doc, QFileInfo(QString::fromLatin1(file)).baseName());
+        ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(samples.folder.filePath(file))));
+        CheckAndSave(doc, QFileInfo(file).baseName());
     }
 }
 

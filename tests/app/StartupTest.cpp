@@ -534,7 +534,8 @@ TEST_F(Startup, ExampleAndTemplateProjectsOpenWithTheirPages)
     struct Case {
         const char* file;
         size_t pages;
-    } cases[] = {{"examples/Tutorial.kjproj", 4}, {"templates/Business.kjproj", 4}};
+    } cases[] = {{"examples/Tutorial.kjproj", 7},    {"templates/Business.kjproj", 4}, {"templates/Photography.kjproj", 4},
+                 {"templates/Restaurant.kjproj", 4}, {"templates/Festival.kjproj", 4}};
     for (const auto& c : cases) {
         CProjectDocument doc;
         ASSERT_TRUE(doc.OnOpenDocument(folder + c.file)) << c.file;
