@@ -53,10 +53,17 @@ bool ReadFrom(const std::vector<BYTE>& bytes, const ExtrasIo& readExtras)
 
 void WriteExtensionSection(CArchive& ar, const ExtrasIo& writeExtras)
 {
-    const std::vector<BYTE> body = Record(writeExtras);
+    // Written from the memory file itself: the section of a large project is megabytes.
+    CMemFile body;
+    {
+        CArchive rec(&body, CArchive::store);
+        writeExtras(rec);
+        rec.Close();
+    }
+    const std::size_t size = std::size_t(body.GetLength());
     ar.Write(kExtraMarkerV2, sizeof kExtraMarkerV2);
-    ar << std::uint32_t(body.size()) << Crc(body.data(), body.size());
-    ar.Write(body.data(), body.size());
+    ar << std::uint32_t(size) << Crc(body.Data(), size);
+    ar.Write(body.Data(), size);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "model/WString.h"
+
 #include "framework/core/CArchive.h"
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -263,11 +265,11 @@ void CWString::Serialize(CArchive& ar)
     if (ar.IsStoring()) {
         std::int32_t count = GetLength();
         ar << count;
-        if (count > 0) {
-            // Units are written little-endian whatever the host order.
-            for (int i = 0; i < count; ++i)
-                ar << WORD(m_pBuffer[i]);
-        }
+        // Units are written little-endian, the host's order (the archive holds to it): the
+        // buffer as it is.
+        static_assert(std::endian::native == std::endian::little);
+        if (count > 0)
+            ar.Write(m_pBuffer, std::size_t(count) * 2);
         return;
     }
     Clear();

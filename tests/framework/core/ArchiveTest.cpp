@@ -1,6 +1,7 @@
 #include "framework/core/CArchive.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 #include <QtCore/QTemporaryDir>
 #include <unistd.h>
 
@@ -76,6 +77,31 @@ TEST(Archive, CountedStringLengthBoundaries)
         EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin()));
         EXPECT_EQ(LoadString(bytes).str(), text);
     }
+}
+
+TEST(Archive, StringReadOverAnotherTakesExactlyTheStoredText)
+{
+    // A string read into one that already holds text (an object read again, an undo
+    // snapshot over the live item) keeps none of what it held.
+    const std::string longText(400, 'L');
+    auto bytes = Store([&](CArchive& ar) {
+        ar << CString("short") << CString(longText.c_str()) << CString() << CString("x");
+    });
+    CMemFile f(bytes.data(), bytes.size());
+    CArchive ar(&f, CArchive::load);
+    struct Case {
+        const char* before;
+        std::string after;
+    };
+    const Case cases[] = {{"a text longer than the stored one", "short"}, {"tiny", longText}, {"not empty", ""}, {"", "x"}};
+    for (const Case& c : cases) {
+        CString s(c.before);
+        ar >> s;
+        EXPECT_EQ(s.str(), c.after) << c.before;
+        EXPECT_EQ(s.GetLength(), int(c.after.size()));
+        EXPECT_EQ(std::strlen(s.GetString()), c.after.size()) << "terminated after the stored text";
+    }
+    EXPECT_EQ(ar.GetRemaining(), 0u);
 }
 
 TEST(Archive, UnicodeMarkedStringIsRead)
