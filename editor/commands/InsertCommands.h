@@ -1,5 +1,5 @@
 // The Insert and Form menus: every new page item is made, given its defaults, edited in
-// its dialog and handed to CKJView::AddItemToPage in one edit scope. The builders below
+// its dialog and handed to the editor's AddItemToPage in one edit scope. The builders below
 // are the parts that need no view (galleries, sliders, tables, attached files), so that
 // the commands and their tests share them.
 #pragma once
