@@ -1,10 +1,13 @@
 // The fuzz targets' seeds are real projects that open: the wizard's site, a project of every
-// item kind, the sample site and a new site, saved by this test and committed under
+// item kind, the sample site, a new site and the installed template and example, saved by
+// this test and committed under
 // fuzz/seeds/. A seed that stops opening (a format change, a damaged commit) leaves the
 // deep targets fuzzing only the reader's early failures, so every project seed must open.
 // With TESSEL_WRITE_FUZZ_SEEDS=1 the test also writes the seeds into the source tree.
 #include "DocTestSupport.h"
 #include "GenerateTestSupport.h"
+
+#include "app/Samples.h"
 
 #include "document/KJDoc.h"
 #include "document/WizardState.h"
@@ -22,6 +25,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 #include <functional>
 
@@ -43,8 +47,11 @@ QDir SeedFolder(const char* target) { return QDir(SourceDir() + QStringLiteral("
 struct ProjectSeed {
     const char* file;
     std::function<void(CKJDoc&)> build;
-    bool generate = true; // also a seed of fuzz_generate (the big sample site would slow each unit there)
-    bool streams = true;  // its fullest page also seeds the clipboard and item readers
+    // also a seed of fuzz_generate: not the sample site nor the wizard's, whose dozens of
+    // drawn buttons and pictures made each unit there take seconds (every kind is in the
+    // every-kind project)
+    bool generate = true;
+    bool streams = true; // its fullest page also seeds the clipboard and item readers
 };
 
 void BuildWizardSite(CKJDoc& doc)
@@ -100,21 +107,6 @@ void BuildCraftedShape(CKJDoc& doc)
     BuildCraftedSite(doc, shape);
 }
 
-const std::vector<ProjectSeed>& ProjectSeeds()
-{
-    // The crafted ones are no seeds of fuzz_generate: each unit there would publish
-    // pictures of tens of megapixels.
-    static const std::vector<ProjectSeed> seeds = {
-        {"newsite.kjproj", [](CKJDoc& doc) { doc.OnNewDocument(); }},
-        {"wizard.kjproj", BuildWizardSite},
-        {"everykind.kjproj", BuildRichProject},
-        {"sample.kjproj", [](CKJDoc& doc) { BuildSampleSite(doc); }, false},
-        {"crafted-shadow.kjproj", BuildCraftedShadow, false, false},
-        {"crafted-shape.kjproj", BuildCraftedShape, false, false},
-    };
-    return seeds;
-}
-
 std::vector<BYTE> FileBytes(const QString& path)
 {
     QFile f(path);
@@ -122,6 +114,33 @@ std::vector<BYTE> FileBytes(const QString& path)
         return {};
     const QByteArray all = f.readAll();
     return std::vector<BYTE>(all.begin(), all.end());
+}
+
+// The template or example installed beside the program, opened as File/Templates opens it.
+std::function<void(CKJDoc&)> Installed(const char* file)
+{
+    return [file](CKJDoc& doc) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(WriteSampleProjects(CString::FromQString(dir.path() + QLatin1Char('/'))));
+        ASSERT_TRUE(OpenBytes(doc, FileBytes(dir.filePath(QLatin1String(file)))));
+    };
+}
+
+const std::vector<ProjectSeed>& ProjectSeeds()
+{
+    static const std::vector<ProjectSeed> seeds = {
+        {"newsite.kjproj", [](CKJDoc& doc) { doc.OnNewDocument(); }},
+        {"wizard.kjproj", BuildWizardSite, false},
+        {"everykind.kjproj", BuildRichProject},
+        {"sample.kjproj", [](CKJDoc& doc) { BuildSampleSite(doc); }, false},
+        {"template.kjproj", Installed("templates/Business.kjproj")},
+        {"example.kjproj", Installed("examples/Tutorial.kjproj")},
+        // The crafted ones are no seeds of fuzz_generate: each unit there would publish
+        // pictures of tens of megapixels.
+        {"crafted-shadow.kjproj", BuildCraftedShadow, false, false},
+        {"crafted-shape.kjproj", BuildCraftedShape, false, false},
+    };
+    return seeds;
 }
 
 void WriteSeed(const QDir& folder, const QString& name, const std::vector<BYTE>& bytes)
@@ -183,11 +202,13 @@ TEST(FuzzSeeds, EveryProjectSeedOpensAndSavesAgain)
         }
     }
     // the fixtures' seeds are all there, in both folders
+    int expected = 0;
     for (const ProjectSeed& seed : ProjectSeeds()) {
         EXPECT_TRUE(SeedFolder("project").exists(QLatin1String(seed.file))) << seed.file;
         EXPECT_EQ(SeedFolder("generate").exists(QLatin1String(seed.file)), seed.generate) << seed.file;
+        expected += seed.generate ? 2 : 1;
     }
-    EXPECT_GE(checked, int(ProjectSeeds().size()) + 3);
+    EXPECT_GE(checked, expected);
 }
 
 // Every look drawn as the first paint draws it.

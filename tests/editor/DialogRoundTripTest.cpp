@@ -199,6 +199,7 @@ std::vector<int> ValueControls(const Trip& trip)
 void CheckRoundTrip(const Trip& trip)
 {
     SCOPED_TRACE(trip.name);
+    const ProfileGuard profile;
     // every opening draws the same serials, so that records of different openings compare
     const int serials = GetObjectCounter();
     auto fresh = [&] {
@@ -465,6 +466,7 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
         {"weight", [](QFont& f) { f.setBold(!f.bold()); }},
         {"italic", [](QFont& f) { f.setItalic(!f.italic()); }},
     };
+    const ProfileGuard profile;
     const int serials = GetObjectCounter();
     auto run = [&](const std::function<bool(LOGFONT&)>& answer) {
         SetObjectCounter(serials);

@@ -10,6 +10,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QMap>
+#include <QtCore/QSettings>
+#include <QtCore/QStringList>
+#include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -184,5 +188,30 @@ inline void SaveScreenshot(const QImage& image, const char* name)
     QDir().mkpath(QString::fromLocal8Bit(dir));
     image.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
+
+// The user's profile put back as it was when the test ends: dialogs and kinds remember
+// their last values there, which no other test may meet as its presets.
+struct ProfileGuard {
+    QMap<QString, QVariant> saved;
+    QStringList keys;
+    static QSettings Open()
+    {
+        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
+                         QStringLiteral("Tessel Web Designer"));
+    }
+    ProfileGuard()
+    {
+        QSettings s = Open();
+        for (const QString& key : s.allKeys())
+            saved.insert(key, s.value(key));
+    }
+    ~ProfileGuard()
+    {
+        QSettings s = Open();
+        s.clear();
+        for (auto it = saved.begin(); it != saved.end(); ++it)
+            s.setValue(it.key(), it.value());
+    }
+};
 
 } // namespace edtest

@@ -65,31 +65,6 @@ CDib SolidPicture(int w, int h, std::uint32_t pixel)
     return dib;
 }
 
-// The defaults some kinds save for new items are put back when the test ends, so that no
-// other test meets them.
-struct ProfileGuard {
-    QMap<QString, QVariant> saved;
-    QStringList keys;
-    static QSettings Open()
-    {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
-                         QStringLiteral("Tessel Web Designer"));
-    }
-    ProfileGuard()
-    {
-        QSettings s = Open();
-        for (const QString& key : s.allKeys())
-            saved.insert(key, s.value(key));
-    }
-    ~ProfileGuard()
-    {
-        QSettings s = Open();
-        s.clear();
-        for (auto it = saved.begin(); it != saved.end(); ++it)
-            s.setValue(it.key(), it.value());
-    }
-};
-
 // An item of the kind as the user meets it: a text, a file name for pictures.
 CItem* AddKind(FormatCanvas& c, int type)
 {

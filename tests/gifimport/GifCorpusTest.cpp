@@ -3,9 +3,9 @@
 #include "GifTestSupport.h"
 #include "gifimport/LoadGifImage.h"
 #include "gifimport/pelgra/pelgra.h"
-#include "support/ExternalTools.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,73 +15,6 @@ using namespace giftest;
 
 namespace {
 
-// Writes the Pillow files; prints "name loop-count" per file (1 when it has no loop extension).
-const char* const kPillowScript = R"PY(
-import sys, random
-from PIL import Image
-out = sys.argv[1]
-rnd = random.Random(1234)
-
-def palette(n, seed):
-    r = random.Random(seed)
-    return [r.randrange(256) for _ in range(3 * n)]
-
-def picture(w, h, n, seed, smooth=False):
-    r = random.Random(seed)
-    im = Image.new('P', (w, h))
-    im.putpalette(palette(n, seed))
-    if smooth:
-        data = [((x * 3 + y * 2) // 7 + r.randrange(3)) % n for y in range(h) for x in range(w)]
-    else:
-        data = [r.randrange(n) for _ in range(w * h)]
-    im.putdata(data)
-    return im
-
-def emit(name, loop=1):
-    print(name, loop)
-
-for bits in range(1, 9):
-    n = 1 << bits
-    picture(37, 23, n, bits).save(f'{out}/bits{bits}.gif', optimize=False, interlace=False)
-    emit(f'bits{bits}.gif')
-for h in (16, 17, 23, 40, 99):
-    picture(31, h, 64, h, smooth=True).save(f'{out}/interlaced{h}.gif', optimize=False, interlace=True)
-    emit(f'interlaced{h}.gif')
-picture(50, 40, 16, 3).save(f'{out}/transparent.gif', optimize=False, transparency=5)
-emit('transparent.gif')
-picture(320, 240, 256, 9).save(f'{out}/noise.gif', optimize=False, interlace=False)
-emit('noise.gif')
-picture(400, 300, 256, 10, smooth=True).save(f'{out}/smooth.gif', optimize=False)
-emit('smooth.gif')
-photo = Image.radial_gradient('L').resize((300, 200)).convert('RGB')
-photo = Image.merge('RGB', (photo.split()[0], Image.linear_gradient('L').resize((300, 200)), Image.effect_noise((300, 200), 40)))
-photo.quantize(200).save(f'{out}/photo.gif')
-emit('photo.gif')
-
-# Animations: every disposal, differing palettes (local tables), moving content (frames
-# cropped to what changed), transparency and several loop settings.
-def frames(count, w, h, seed, n=32):
-    fs = []
-    for i in range(count):
-        im = picture(w, h, n, seed)
-        px = im.load()
-        for y in range(h // 4, h // 2):
-            for x in range(i * 3, i * 3 + w // 3):
-                if x < w:
-                    px[x, y] = (i * 5 + x + y) % n
-        fs.append(im)
-    return fs
-
-fs = frames(4, 60, 40, 21)
-fs[0].save(f'{out}/disposals.gif', save_all=True, append_images=fs[1:], duration=[40, 70, 100, 130], disposal=[0, 1, 2, 3], loop=0, optimize=False)
-emit('disposals.gif', 0)
-fs = [picture(45, 35, 64, 100 + i, smooth=True) for i in range(5)]
-fs[0].save(f'{out}/local_tables.gif', save_all=True, append_images=fs[1:], duration=50, loop=5, optimize=False, interlace=True)
-emit('local_tables.gif', 5)
-fs = frames(6, 48, 48, 33, 16)
-fs[0].save(f'{out}/transparent_anim.gif', save_all=True, append_images=fs[1:], duration=90, transparency=2, disposal=2, optimize=False)
-emit('transparent_anim.gif')
-)PY";
 
 struct CorpusFile {
     std::string name;
@@ -122,6 +55,8 @@ void WriteGiflibFile(const std::string& path, int bits, int width, int height, i
     GifFreeMapObject(map);
 }
 
+// Pillow's files are made once per build (make_gif_corpus.py, into TESSEL_GIF_CORPUS);
+// giflib's are written by each process that reads them, into a folder of its own.
 class GifCorpus : public ::testing::TestWithParam<CorpusFile> {
 public:
     static QTemporaryDir& Dir()
@@ -129,11 +64,14 @@ public:
         static QTemporaryDir dir;
         return dir;
     }
+    static std::string Path(const std::string& name)
+    {
+        const QString file = QString::fromStdString(name);
+        return (IsGiflibFile(name) ? Dir().filePath(file) : QDir(QStringLiteral(TESSEL_GIF_CORPUS)).filePath(file)).toStdString();
+    }
+    static bool IsGiflibFile(const std::string& name) { return name.rfind("giflib", 0) == 0; }
 };
 
-// The files of the corpus with the loop count each must show: Pillow's (as its script
-// names them) and then giflib's own. Written out, so that the cases are known without
-// making the files: only a case that reads them pays for Python and Pillow.
 const std::vector<CorpusFile>& CorpusList()
 {
     static const std::vector<CorpusFile> list = [] {
@@ -152,26 +90,24 @@ const std::vector<CorpusFile>& CorpusList()
     return list;
 }
 
-// Makes the files (once per process) and checks the script made the ones listed.
+// Checks that the build made the Pillow files listed, and writes giflib's (once per process).
 void MakeCorpus()
 {
-    const testsupport::ProcessResult r = testsupport::RunPython(kPillowScript, {GifCorpus::Dir().path()});
-    EXPECT_EQ(r.exitCode, 0) << r.err.constData();
+    QFile list(QDir(QStringLiteral(TESSEL_GIF_CORPUS)).filePath(QStringLiteral("list.txt")));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << list.fileName().toStdString() << ": the build makes it";
     std::vector<std::string> made;
-    for (const QByteArray& line : r.out.split('\n')) {
-        const QList<QByteArray> parts = line.trimmed().split(' ');
-        if (parts.size() == 2)
-            made.push_back(parts[0].toStdString() + " " + parts[1].toStdString());
-    }
+    for (const QByteArray& line : list.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            made.push_back(line.trimmed().toStdString());
     std::vector<std::string> listed;
     for (const CorpusFile& f : CorpusList())
-        if (f.name.rfind("giflib", 0) != 0)
+        if (!GifCorpus::IsGiflibFile(f.name))
             listed.push_back(f.name + " " + std::to_string(f.loop));
     EXPECT_EQ(made, listed);
     for (int bits = 1; bits <= 8; ++bits)
         for (int frames : {1, 2}) {
             const std::string name = "giflib" + std::to_string(bits) + "_" + std::to_string(frames) + ".gif";
-            WriteGiflibFile(GifCorpus::Dir().filePath(QString::fromStdString(name)).toStdString(), bits, 97, 61, frames);
+            WriteGiflibFile(GifCorpus::Path(name), bits, 97, 61, frames);
         }
 }
 
@@ -185,7 +121,7 @@ const std::vector<CorpusFile>& Corpus()
 TEST_P(GifCorpus, MatchesGiflib)
 {
     Corpus();
-    const std::string path = Dir().filePath(QString::fromStdString(GetParam().name)).toStdString();
+    const std::string path = Path(GetParam().name);
     const RefGif ref = GiflibDecode(path);
     ASSERT_TRUE(ref.ok) << "giflib could not read " << path;
     ASSERT_FALSE(ref.frames.empty());
@@ -243,7 +179,7 @@ TEST(GifCorpusCoverage, HasInterlacedTransparentLocalTablesAndDisposals)
     bool interlaced = false, transparent = false, local = false;
     std::set<int> disposals;
     for (const CorpusFile& f : Corpus()) {
-        const std::string path = GifCorpus::Dir().filePath(QString::fromStdString(f.name)).toStdString();
+        const std::string path = GifCorpus::Path(f.name);
         int error = 0;
         GifFileType* g = DGifOpenFileName(path.c_str(), &error);
         ASSERT_NE(g, nullptr);
