@@ -228,8 +228,10 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
     view.SetFrame(&frame);
     view.resize(1400, 1200);
     view.OnInitialUpdate();
-    QWebEngineView browser;
     for (const auto& owned : doc.m_pages) {
+        // A view of its own for each page: a reused one may still show the last page's
+        // picture after the new page has loaded.
+        QWebEngineView browser;
         CPage* page = owned.get();
         const QString pageName = name + "-" + page->m_strBaseName.ToQString();
         SCOPED_TRACE(pageName.toStdString());
@@ -243,6 +245,11 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             QCoreApplication::sendEvent(&view, &resized);
         }
         view.CenterPage();
+        // no selection handles in the picture (a project keeps what was selected)
+        CItemList all;
+        doc.CollectAllItems(all);
+        for (CItem* item : all)
+            item->m_bSelected = 0;
         const QImage canvas = view.RenderClient();
 
         CString error;
