@@ -138,41 +138,43 @@ void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int left
     dc->RestoreDC(saved);
 }
 
-CRect ItemPaintedBox(CItem& item)
-{
-    CRect box(0, 0, item.m_nWidth, item.m_nHeight);
-    // The flags, letter spacing and icon shift of each kind's Draw.
+namespace {
+
+// How a kind's Draw lays its text out: DrawText flags (0: not with DrawText), whether the
+// letter spacing applies, and how far the icon moves the text right.
+struct TextPainter {
     UINT flags = 0;
     bool spacing = true;
     int shift = 0;
+};
+
+TextPainter TextPainterOf(const CItem& item)
+{
     switch (item.m_nType) {
-    case ITEM_TEXT: case ITEM_HEADING:
-        flags = kTextPaintFlags;
-        shift = item.m_nIcon > 0 ? 24 : 0;
-        break;
-    case ITEM_PREFORMATTED_TEXT:
-        flags = kTextPaintFlags;
-        spacing = false;
-        break;
-    case ITEM_HTML:
-        flags = kTextPaintFlags;
-        break;
-    case ITEM_PHP: case ITEM_JAVASCRIPT:
-        flags = kCodePaintFlags;
-        break;
-    default:
-        break;
+    case ITEM_TEXT: case ITEM_HEADING: return {kTextPaintFlags, true, item.m_nIcon > 0 ? 24 : 0};
+    case ITEM_PREFORMATTED_TEXT: return {kTextPaintFlags, false, 0};
+    case ITEM_HTML: return {kTextPaintFlags, true, 0};
+    case ITEM_PHP: case ITEM_JAVASCRIPT: return {kCodePaintFlags, true, 0};
+    default: return {};
     }
-    if (flags != 0 && !item.m_strText.IsEmpty() && CanLayOutText()) {
+}
+
+} // namespace
+
+CRect ItemPaintedBox(CItem& item)
+{
+    CRect box(0, 0, item.m_nWidth, item.m_nHeight);
+    const TextPainter painter = TextPainterOf(item);
+    if (painter.flags != 0 && !item.m_strText.IsEmpty() && CanLayOutText()) {
         CDC dc;
         CFont font;
-        SelectTextFont(dc, font, item, spacing);
+        SelectTextFont(dc, font, item, painter.spacing);
         CRect r = ContentRect(item);
-        r.left += shift;
+        r.left += painter.shift;
         CRect text = r;
         // The painters' second byte is their tab size (eight, the default), which takes the
         // place of the measuring flag: measured with the same wrapping and tabs without it.
-        const UINT measure = (flags & DT_WORDBREAK) | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT;
+        const UINT measure = (painter.flags & DT_WORDBREAK) | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT;
         dc.DrawTextW(item.m_strText.GetBuffer(), -1, &text, measure | AlignFlags(item.m_nTextAlign));
         // A line wider than the box is placed by the alignment: it may reach out either way.
         const int over = std::max(0, text.Width() - r.Width());
@@ -180,6 +182,20 @@ CRect ItemPaintedBox(CItem& item)
     }
     box.OffsetRect(item.m_nX, item.m_nY);
     return box;
+}
+
+std::vector<QString> ItemTextLines(CItem& item)
+{
+    if (auto* paragraph = dynamic_cast<CParagraphItem*>(&item))
+        return RichTextLines(*paragraph);
+    const TextPainter painter = TextPainterOf(item);
+    if (painter.flags == 0 || item.m_strText.IsEmpty() || !CanLayOutText())
+        return {};
+    CDC dc;
+    CFont font;
+    SelectTextFont(dc, font, item, painter.spacing);
+    const CRect r = ContentRect(item);
+    return dc.DrawTextLines(item.m_strText.ToQString(), r.Width() - painter.shift, painter.flags);
 }
 
 void CPreformattedTextItem::Draw(CDC* dc)

@@ -4,6 +4,9 @@
 #include "framework/core/Types.h"
 
 #include <cstdint>
+#include <vector>
+
+class QString;
 
 class CDC;
 class CItem;
@@ -27,6 +30,10 @@ void ClipToBox(CDC* dc, int width, int height);
 // draws: a text taller or wider than its box runs on past it, and the mouse finds the
 // item wherever its text shows.
 CRect ItemPaintedBox(CItem& item);
+
+// The lines the item's painter breaks its text into (text, code and paragraph kinds;
+// empty for the others), each as it is drawn.
+std::vector<QString> ItemTextLines(CItem& item);
 
 // Paints one item with the origin at its top-left corner, unless nothing it can draw
 // reaches the clip box (in the current logical coordinates) of the dc.

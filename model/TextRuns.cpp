@@ -16,6 +16,7 @@
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
+#include <QtGui/QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -597,12 +598,39 @@ struct RichLayout {
     int textBottom = 0, height = 0;
 };
 
+// The browser's "normal" line height of a font: its ascent, descent and line gap, each
+// rounded to a pixel. The text layout's own lines are up to a pixel higher (it rounds
+// their sum up), which adds up over a long paragraph.
+int BrowserLineHeight(const QFont& font)
+{
+    const QFontMetricsF m(font);
+    return int(std::lround(m.ascent()) + std::lround(m.descent()) + std::lround(m.leading()));
+}
+
+// Every block without a set line height gets the browser's: that of its largest font.
+void ApplyBrowserLineHeights(QTextDocument& doc)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().lineHeightType() != QTextBlockFormat::SingleHeight)
+            continue;
+        int height = 0;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            height = std::max(height, BrowserLineHeight(it.fragment().charFormat().font()));
+        if (height == 0) // an empty line: the height of its break
+            height = BrowserLineHeight(block.charFormat().font());
+        QTextBlockFormat format;
+        format.setLineHeight(height, QTextBlockFormat::FixedHeight);
+        QTextCursor(block).mergeBlockFormat(format);
+    }
+}
+
 RichLayout LayOutRichText(CParagraphItem& item, int width, QTextDocument& doc)
 {
     doc.setDocumentMargin(0);
     doc.setTextWidth(width);
     SetRichEditFont(item, &doc);
     LoadRichEdit(item, &doc, true);
+    ApplyBrowserLineHeights(doc);
 
     // A line break at the very end opens no empty line in the browser (a last <br>
     // ends its line only), so the empty block after it takes no room here either.
@@ -750,4 +778,21 @@ void EnsureRichTextBitmap(CParagraphItem& item)
     QTextDocument doc;
     const RichLayout layout = LayOutRichText(item, item.m_nTextWidth, doc);
     PaintRichText(item, doc, item.m_nTextWidth, layout.height);
+}
+
+std::vector<QString> RichTextLines(CParagraphItem& item)
+{
+    std::vector<QString> lines;
+    if (item.m_nTextWidth < 1 || !CanLayOutText())
+        return lines;
+    QTextDocument doc;
+    LayOutRichText(item, item.m_nTextWidth, doc);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines.push_back(block.text().mid(line.textStart(), line.textLength()));
+        }
+    }
+    return lines;
 }

@@ -6,6 +6,7 @@
 #include "framework/core/DataBlock.h"
 #include "framework/core/Types.h"
 #include <cstdint>
+#include <vector>
 
 class CItem;
 class CPageOutput;
@@ -97,3 +98,6 @@ void EnsureRichTextBitmap(CParagraphItem& item);
 void SetRichTextLayoutCacheEnabled(bool enabled);
 // Both at once: lays the text out and draws its bitmap.
 void MeasureRichText(CParagraphItem& item, int width);
+// The lines the measured text is broken into, each as it is drawn (the paragraph breaks
+// between them left out).
+std::vector<QString> RichTextLines(CParagraphItem& item);

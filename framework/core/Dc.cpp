@@ -285,6 +285,19 @@ const TextLines& CachedLines(const QByteArray& fontKey, const QString& input, UI
     return *kept;
 }
 
+// With DT_TABSTOP the second byte of a DrawText format is the tab size, not flags; such
+// texts are code, shown as they are. Returns the format left.
+UINT SplitTabStop(UINT format, int& tabChars)
+{
+    if (format & DT_TABSTOP) {
+        const int t = int((format >> 8) & 0xFF);
+        if (t > 0)
+            tabChars = t;
+        format = (format & ~0xFF00u) | DT_NOPREFIX | DT_NOCLIP;
+    }
+    return format;
+}
+
 } // namespace
 
 void SetTextLayoutCacheEnabled(bool enabled)
@@ -1218,18 +1231,24 @@ int CDC::DrawText(const char16_t* text, int length, RECT* rc, UINT format)
     return DrawText(FromUtf16(text, length), rc, format);
 }
 
+std::vector<QString> CDC::DrawTextLines(const QString& text, int width, UINT format) const
+{
+    int tabChars = 8;
+    format = SplitTabStop(format, tabChars);
+    const double letterSpacing = m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0;
+    const DeviceFontEntry& device = CachedDeviceFont(m_s.font.LogFont(), ScaleY(), letterSpacing);
+    const TextLayout layout{device.fm, (format & DT_EXPANDTABS) != 0, tabChars * device.fm.averageCharWidth()};
+    const QRect dr = ToDeviceRect(0, 0, width, 0);
+    const QStringList lines = LayOutLines(text, format, dr.width(), layout).lines;
+    return std::vector<QString>(lines.begin(), lines.end());
+}
+
 int CDC::DrawText(const QString& input, RECT* rc, UINT format)
 {
     if (!rc)
         return 0;
     int tabChars = 8;
-    if (format & DT_TABSTOP) {
-        // The second byte is the tab size, not flags; such texts are code, shown as they are.
-        const int t = int((format >> 8) & 0xFF);
-        if (t > 0)
-            tabChars = t;
-        format = (format & ~0xFF00u) | DT_NOPREFIX | DT_NOCLIP;
-    }
+    format = SplitTabStop(format, tabChars);
     const double letterSpacing = m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0;
     const DeviceFontEntry& device = CachedDeviceFont(m_s.font.LogFont(), ScaleY(), letterSpacing);
     const QFont& font = device.font;

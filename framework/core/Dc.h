@@ -164,6 +164,9 @@ public:
     int DrawText(const char* text, int length, RECT* rc, UINT format);
     int DrawText(const char16_t* text, int length, RECT* rc, UINT format);
     int DrawTextW(const char16_t* text, int length, RECT* rc, UINT format) { return DrawText(text, length, rc, format); }
+    // The lines DrawText breaks the text into for a rectangle of that width (logical) and
+    // format, each as it is drawn.
+    std::vector<QString> DrawTextLines(const QString& text, int width, UINT format) const;
     BOOL TextOut(int x, int y, const QString& text);
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.ToQString()); }
     BOOL TextOut(int x, int y, const char16_t* text, int length);

@@ -119,7 +119,8 @@ void CRadioChoiceItem::Draw(CDC* dc)
     CBrush white(0xFFFFFF);
     CBrush green(0x35B938);
     for (size_t i = 0; i < m_optionLines.size(); ++i) {
-        const int offset = int(i) * (m_nRowSpacing + 24);
+        // rows as the layout counts them and the page writes them (row spacing + 20 high)
+        const int offset = int(i) * (m_nRowSpacing + 20);
         CWString label, value;
         SplitLabelValue(m_optionLines[i], label, value);
         if (!label.IsEmpty())

@@ -1,9 +1,12 @@
-// The canvas against the browser: every page of a new project, the Tutorial example and
-// the Business template is painted by the page view and loaded, generated, in the
-// browser control at the same width. Every item's box on the canvas must match the
-// element's box in the browser, and a text item that shows ink in the browser must show
-// ink on the canvas. Side-by-side pictures of the pages go to an artifact folder
-// ($TESSEL_ARTIFACTS, else "canvas-vs-browser" in the working folder).
+// The canvas against the browser: every page of a new project, the Tutorial example, the
+// Business template and a project of every item kind is painted by the page view and
+// loaded, generated, in the browser control at the same width. Every item's box on the
+// canvas must match the element's box in the browser, a text item must break its lines
+// where the browser breaks them, a text item that shows ink in the browser must show ink
+// on the canvas, and few pixels of a page may differ outside the items the canvas shows
+// as placeholders. Side-by-side pictures of the pages and difference pictures of the
+// worst go to an artifact folder ($TESSEL_ARTIFACTS, else "canvas-vs-browser" in the
+// working folder).
 #include "AppTestSupport.h"
 
 #include "controls/FileChooser.h"
@@ -18,11 +21,14 @@
 #include "document/SampleSites.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
+#include "document/SiteEdits.h"
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
 #include "framework/core/Fonts.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
+#include "model/ItemPainting.h"
+#include "model/MasterItem.h"
 #include "model/items/GalleryItem.h"
 #include "model/items/SliderItem.h"
 #include "model/items/TableItem.h"
@@ -38,6 +44,7 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -57,8 +64,12 @@ const int g_flags = (setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disabl
 // program: before anything has started fontconfig.
 const bool g_fonts = tessel::InstallFontSubstitutes(QStringLiteral(TESSEL_SOURCE_DIR_DEFAULT "/data/fonts.conf"));
 
-// Boxes may differ by this much: font metrics of the two engines round differently.
-constexpr int kTolerance = 4;
+// Boxes may differ by this much (a kind's rule may allow more, with its reason).
+constexpr int kTolerance = 2;
+// A pixel differs when its colour channels differ by this much together; a page may have
+// this share of its pixels differ outside placeholders.
+constexpr int kPixelDifference = 96;
+constexpr double kPagePixelShare = 0.01;
 // Pixels that make a box count as inked.
 constexpr int kInk = 12;
 
@@ -83,6 +94,30 @@ bool IsTextItem(int type)
 {
     return type == ITEM_PARAGRAPH || type == ITEM_HEADING || type == ITEM_TEXT || type == ITEM_PREFORMATTED_TEXT
         || type == ITEM_LINK;
+}
+
+// Kinds whose lines are compared: the text kinds that wrap.
+bool BreaksLines(int type)
+{
+    return type == ITEM_PARAGRAPH || type == ITEM_HEADING || type == ITEM_TEXT || type == ITEM_PREFORMATTED_TEXT;
+}
+
+// The first word of each line the canvas draws (blank lines show no word in the browser either).
+QStringList CanvasFirstWords(CItem& item)
+{
+    QStringList words;
+    for (const QString& line : ItemTextLines(item)) {
+        const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
+            words << parts.front();
+    }
+    return words;
+}
+
+// A pixel that differs between the two pictures.
+bool Differs(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > kPixelDifference;
 }
 
 // Pixels of the box that stand out from its most common colour.
@@ -126,7 +161,8 @@ void Collect(CGroupItem& group, const CString& topId, QPoint offset, QPoint root
 struct Outcome {
     QString name;
     int worst = 0;
-    QImage canvas, browser;
+    double differing = 0; // share of the page's pixels outside placeholders
+    QImage canvas, browser, difference;
 };
 
 // How a kind of item is compared where its element has no box of its own to measure.
@@ -138,10 +174,30 @@ enum class Compare {
 struct Rule {
     Compare compare;
     const char* reason;
-    int left = 0;         // the element starts this far right of the item's box
-    bool pageInk = false; // NoElement: whether the page shows anything in the item's box
+    int left = 0;          // the element starts this far right of the item's box
+    bool pageInk = false;  // NoElement: whether the page shows anything in the item's box
+    int tolerance = kTolerance; // the box may differ by this much (the measured figure)
 };
 using Rules = std::map<int, Rule>;
+
+// Kinds that do not yet reach kTolerance everywhere: the measured difference and its cause.
+const Rule kParagraphRule = {Compare::Box,
+                             "measured 4: the wizard's three-line 14-pt header paragraph is 84 high in the browser and "
+                             "80 on the canvas, its set line height rounded up a pixel a line there",
+                             0, false, 4};
+const Rules kMeasuredRules = {{ITEM_PARAGRAPH, kParagraphRule}};
+
+// A page's pixels that may differ outside placeholders where the share is not yet under
+// kPagePixelShare (measured 1.40% on the wizard's home page: glyph edges of its text).
+constexpr double kWizardPixelShare = 0.015;
+
+// Kinds the canvas shows by a placeholder or an editing aid, on purpose: their pixels are
+// not compared. Players and outside content (the canvas does not run them), code (the
+// canvas shows it to edit), the dotted outlines of groups and forms, and the marquee,
+// whose text the browser moves (the canvas shows it at rest).
+const std::set<int> kPlaceholders = {ITEM_FLASH, ITEM_YOUTUBE, ITEM_VIDEO_STREAM, ITEM_AUDIO_STREAM, ITEM_GOOGLE_MAP,
+                                     ITEM_EXTERNAL_WEBSITE, ITEM_FACEBOOK, ITEM_LIKE_BUTTON, ITEM_PHP, ITEM_JAVASCRIPT,
+                                     ITEM_GROUP, ITEM_FORM, ITEM_MARQUEE};
 
 QString ArtifactFolder()
 {
@@ -173,8 +229,10 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
     view.SetFrame(&frame);
     view.resize(1400, 1200);
     view.OnInitialUpdate();
-    QWebEngineView browser;
     for (const auto& owned : doc.m_pages) {
+        // A view of its own for each page: a reused one may still show the last page's
+        // picture after the new page has loaded.
+        QWebEngineView browser;
         CPage* page = owned.get();
         const QString pageName = name + "-" + page->m_strBaseName.ToQString();
         SCOPED_TRACE(pageName.toStdString());
@@ -188,6 +246,11 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             QCoreApplication::sendEvent(&view, &resized);
         }
         view.CenterPage();
+        // no selection handles in the picture (a project keeps what was selected)
+        CItemList all;
+        doc.CollectAllItems(all);
+        for (CItem* item : all)
+            item->m_bSelected = 0;
         const QImage canvas = view.RenderClient();
 
         CString error;
@@ -210,6 +273,10 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             Collect(*header, CString(), QPoint(), QPoint((pw - header->m_nWidth) / 2, -header->m_nHeight), entries);
         if (CHeaderFooterItem* footer = page->m_pFooterBand)
             Collect(*footer, CString(), QPoint(), QPoint((pw - footer->m_nWidth) / 2, page->m_nHeight), entries);
+        // A master's items are written into the page and painted at its origin.
+        for (CMasterItem* master : {page->m_pMaster1, page->m_pMaster2})
+            if (master)
+                Collect(*master, CString(), QPoint(), QPoint(0, 0), entries);
         // The picture must reach the lowest item, whatever height the document reported.
         int lowest = 0;
         for (const Entry& e : entries)
@@ -223,14 +290,24 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
         {
             auto rule = rules.find(e.item->m_nType);
             const bool wrapper = rule != rules.end() && rule->second.compare == Compare::Wrapper;
-            pairs.append(QJsonArray{e.item->GetHtmlId().ToQString(), e.topId.ToQString(), wrapper ? 1 : 0});
+            pairs.append(QJsonArray{e.item->GetHtmlId().ToQString(), e.topId.ToQString(), wrapper ? 1 : 0,
+                                    BreaksLines(e.item->m_nType) ? 1 : 0});
         }
+        // A text's lines: a Range over each word; a word whose top lies below the middle of
+        // its line's first word starts the next line.
         const QString script = QStringLiteral(
-            "(function(list){var out={};for(var i=0;i<list.length;i++){"
+            "(function(list){var out={};"
+            "function lines(el){var words=[],top=0,bottom=-1e9,range=document.createRange(),"
+            "walk=document.createTreeWalker(el,NodeFilter.SHOW_TEXT),n;while((n=walk.nextNode())){"
+            "var re=/\\S+/g,m;while((m=re.exec(n.data))){range.setStart(n,m.index);range.setEnd(n,m.index+m[0].length);"
+            "var rs=range.getClientRects();if(!rs.length)continue;"
+            "if(rs[0].top>(top+bottom)/2){words.push(m[0]);top=rs[0].top;bottom=rs[0].bottom;}}}return words;}"
+            "for(var i=0;i<list.length;i++){"
             "var el=document.getElementById(list[i][0]),t=document.getElementById(list[i][1]);if(!el||!t)continue;"
             "if(list[i][2])el=el.parentElement;"
             "var root=t.closest('body>div>div');var r=el.getBoundingClientRect(),q=root.getBoundingClientRect();"
-            "out[list[i][0]]=[r.left-q.left,r.top-q.top,r.width,r.height,r.left,r.top];}"
+            "out[list[i][0]]=[r.left-q.left,r.top-q.top,r.width,r.height,r.left,r.top];"
+            "if(list[i][3])out['lines:'+list[i][0]]=lines(el);}"
             "var pg=document.querySelector('div.page>div');if(pg){var g=pg.getBoundingClientRect();out['#page']=[g.left,g.top];}"
             "return JSON.stringify(out);})(%1)")
                                    .arg(QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Compact)));
@@ -245,7 +322,7 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             return same;
         }, 10000, 150);
 
-        Outcome o{pageName, 0, canvas, shot};
+        Outcome o{pageName, 0, 0.0, canvas, shot, QImage()};
         for (const Entry& e : entries) {
             const QString id = e.item->GetHtmlId().ToQString();
             const QJsonArray b = boxes.value(id).toArray();
@@ -277,7 +354,9 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                 ADD_FAILURE() << "no element in the browser for " << what.toStdString();
                 continue;
             }
-            const int left = rules.count(e.item->m_nType) ? rules.at(e.item->m_nType).left : 0;
+            const Rule* rule = rules.count(e.item->m_nType) ? &rules.at(e.item->m_nType) : nullptr;
+            const int left = rule ? rule->left : 0;
+            const int tolerance = rule ? rule->tolerance : kTolerance;
             const QRect inBrowser(qRound(b[0].toDouble()) - left, qRound(b[1].toDouble()), qRound(b[2].toDouble()), qRound(b[3].toDouble()));
             std::printf("  %-28s canvas %5d,%5d %4dx%-4d browser %5d,%5d %4dx%-4d\n", what.toUtf8().constData(),
                         e.canvas.x(), e.canvas.y(), e.canvas.width(), e.canvas.height(), inBrowser.x(), inBrowser.y(),
@@ -285,9 +364,20 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             const int d = std::max({std::abs(inBrowser.x() - e.canvas.x()), std::abs(inBrowser.y() - e.canvas.y()),
                                     std::abs(inBrowser.width() - e.canvas.width()), std::abs(inBrowser.height() - e.canvas.height())});
             o.worst = std::max(o.worst, d);
-            EXPECT_LE(d, kTolerance) << what.toStdString() << ": canvas " << e.canvas.x() << "," << e.canvas.y() << " "
+            EXPECT_LE(d, tolerance) << what.toStdString() << (rule ? std::string(" (") + rule->reason + ")" : std::string())
+                                    << ": canvas " << e.canvas.x() << "," << e.canvas.y() << " "
                                      << e.canvas.width() << "x" << e.canvas.height() << ", browser " << inBrowser.x() << ","
                                      << inBrowser.y() << " " << inBrowser.width() << "x" << inBrowser.height();
+            if (BreaksLines(e.item->m_nType)) {
+                QStringList browserWords;
+                for (const QJsonValue& w : boxes.value("lines:" + id).toArray())
+                    browserWords << w.toString();
+                const QStringList canvasWords = CanvasFirstWords(*e.item);
+                std::printf("  %-28s lines canvas %lld browser %lld\n", what.toUtf8().constData(),
+                            (long long)canvasWords.size(), (long long)browserWords.size());
+                EXPECT_EQ(canvasWords.join(u'|').toStdString(), browserWords.join(u'|').toStdString())
+                    << what.toStdString() << ": the first words of the lines, canvas against browser";
+            }
             if (!IsTextItem(e.item->m_nType))
                 continue;
             const QRect browserBox(qRound(b[4].toDouble()), qRound(b[5].toDouble()), inBrowser.width(), inBrowser.height());
@@ -299,6 +389,36 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                                            << " pixels) but not on the canvas (" << canvasInk << ")";
             }
         }
+        // The page's pixels, bands included, outside the placeholders: canvas against browser.
+        if (const QJsonArray pageAt = boxes.value("#page").toArray(); pageAt.size() == 2) {
+            const QPoint browserPage(qRound(pageAt[0].toDouble()), qRound(pageAt[1].toDouble()));
+            const int top = -(page->m_pHeaderBand ? page->m_pHeaderBand->m_nHeight : 0);
+            const int bottom = page->m_nHeight + (page->m_pFooterBand ? page->m_pFooterBand->m_nHeight : 0);
+            QRegion skipped;
+            for (const Entry& e : entries)
+                if (kPlaceholders.count(e.item->m_nType))
+                    skipped += e.canvas.translated(e.rootOnCanvas).adjusted(-2, -2, 2, 2);
+            const CPoint origin = view.PageToClient(CPoint(0, top)), zero = view.PageToClient(CPoint(0, 0));
+            QImage difference = canvas.copy(origin.x, origin.y, pw, bottom - top).convertToFormat(QImage::Format_RGB32);
+            long compared = 0, differing = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < pw; ++x) {
+                    const QPoint inBrowser = browserPage + QPoint(x, y);
+                    const QPoint c(zero.x + x, zero.y + y);
+                    if (!shot.rect().contains(inBrowser) || !canvas.rect().contains(c) || skipped.contains(QPoint(x, y)))
+                        continue;
+                    ++compared;
+                    const QRgb a = canvas.pixel(c);
+                    const bool differs = Differs(a, shot.pixel(inBrowser));
+                    differing += differs;
+                    // the canvas faded, the differing pixels in red
+                    difference.setPixel(x, y - top, differs ? qRgb(255, 0, 0) : qRgb(128 + qRed(a) / 2, 128 + qGreen(a) / 2, 128 + qBlue(a) / 2));
+                }
+            o.differing = compared ? double(differing) / double(compared) : 0.0;
+            o.difference = difference;
+            std::printf("%s: %ld of %ld pixels differ (%.2f%%), box differences up to %d\n", pageName.toUtf8().constData(),
+                        differing, compared, 100.0 * o.differing, o.worst);
+        }
         // Both pictures cut to the page's surroundings for the side-by-side file.
         const CPoint origin = view.PageToClient(CPoint(-112, -(page->m_pHeaderBand ? page->m_pHeaderBand->m_nHeight : 0) - doc.m_nPageMargin));
         o.canvas = canvas.copy(origin.x, origin.y, pw + 224, shot.height());
@@ -307,16 +427,24 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
     return outcomes;
 }
 
-void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {})
+void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, double pixelShare = kPagePixelShare)
 {
     std::vector<Outcome> outcomes = CheckProject(doc, name, rules);
     ASSERT_FALSE(outcomes.empty());
-    // Every page (the projects are small), the one that differs most also as "-worst".
-    for (const Outcome& o : outcomes)
+    // Every page (the projects are small), the one whose boxes differ most also as "-worst",
+    // and the difference pictures of the three pages whose pixels differ most.
+    for (const Outcome& o : outcomes) {
         SaveSideBySide(o);
+        EXPECT_LT(o.differing, pixelShare) << o.name.toStdString() << ": " << 100.0 * o.differing
+                                           << "% of the pixels differ outside placeholders";
+    }
     Outcome worst = *std::max_element(outcomes.begin(), outcomes.end(), [](auto& a, auto& b) { return a.worst < b.worst; });
     worst.name = name + "-worst";
     SaveSideBySide(worst);
+    std::sort(outcomes.begin(), outcomes.end(), [](auto& a, auto& b) { return a.differing > b.differing; });
+    for (size_t i = 0; i < std::min<size_t>(3, outcomes.size()); ++i)
+        if (!outcomes[i].difference.isNull())
+            outcomes[i].difference.save(QDir(ArtifactFolder()).filePath(outcomes[i].name + "-difference.png"));
 }
 
 struct Samples {
@@ -335,7 +463,7 @@ TEST(CanvasAgainstBrowser, NewProject)
     ASSERT_TRUE(g_fonts);
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    CheckAndSave(doc, "new-project");
+    CheckAndSave(doc, "new-project", kMeasuredRules, kWizardPixelShare);
 }
 
 TEST(CanvasAgainstBrowser, TutorialAndTemplates)
@@ -349,7 +477,7 @@ TEST(CanvasAgainstBrowser, TutorialAndTemplates)
         SCOPED_TRACE(file.toStdString());
         CKJDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(samples.folder.filePath(file))));
-        CheckAndSave(doc, QFileInfo(file).baseName());
+        CheckAndSave(doc, QFileInfo(file).baseName(), kMeasuredRules, kWizardPixelShare);
     }
 }
 
@@ -563,7 +691,18 @@ const Rules kEveryKindRules = {
     {ITEM_CHECK_BOX, {Compare::Wrapper, "the id is the input's, which scripts check and uncheck"}},
     {ITEM_GALLERY, {Compare::Wrapper, "the id is the big picture's, which the thumbnails change"}},
     {ITEM_LIST, {Compare::Box, "the markers stand in the list element's left margin, inside the item's box", 20}},
+    {ITEM_PARAGRAPH, kParagraphRule},
+    {ITEM_TEXT, {Compare::Box, "measured 3: a one-word text is 35 wide on the canvas, 32 in the browser, which kerns", 0,
+                 false, 3}},
+    // flowing below the texts, whose heights differ by a pixel or two, the offsets add up
+    {ITEM_RADIO_CHOICE, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
+    {ITEM_SUBMIT_BUTTON, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
+    {ITEM_DATE_PICKER, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
+    {ITEM_FORM, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
 };
+// Measured on the page of every kind placed: 8.06% (galleries, sliders, tables, menus and
+// form controls are drawn by the canvas's own painters, not the browser's).
+constexpr double kEveryKindPixelShare = 0.09;
 
 } // namespace
 
@@ -603,6 +742,28 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
             EXPECT_TRUE(every.failed.empty()) << "command " << (every.failed.empty() ? 0 : every.failed.front())
                                               << " inserted nothing";
         }
+        // A master of the flowing page, its heading and paragraph placed below the page's items.
+        CMasterItem* master = InsertSiteMaster(doc);
+        for (auto& page : doc.m_pages)
+            if (page.get() != flowing && page->m_pMaster2 == master) {
+                page->m_pMaster2 = nullptr;
+                page->m_nMaster2Id = 0;
+            }
+        const int below = flowing->m_nHeight;
+        flowing->m_nHeight += 160;
+        master->m_nHeight = flowing->m_nHeight;
+        for (auto [type, text, y] : {std::tuple{ITEM_HEADING, "From the master", 10},
+                                     std::tuple{ITEM_PARAGRAPH, "Every page that takes this master shows this line of "
+                                                                "text, and it wraps where the browser wraps it.", 60}}) {
+            CItem* item = CreateItem(type);
+            item->m_strText = text;
+            item->m_bPositioned = 1;
+            item->m_nX = 20;
+            item->m_nY = below + y;
+            item->m_nWidth = 300;
+            master->AddChild(item);
+            item->RecalcLayout();
+        }
         view.DeselectAll(); // no selection handles in the pictures
         ASSERT_TRUE(doc.OnSaveDocument(CString::FromQString(path)));
     }
@@ -616,5 +777,5 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
         if (type != ITEM_HEADER_FOOTER && type != ITEM_MASTER && type != ITEM_FILE_RECORD && type != ITEM_PICTURE) {
             EXPECT_TRUE(kinds.count(type)) << "no item of kind " << type;
         }
-    CheckAndSave(doc, "every-kind", kEveryKindRules);
+    CheckAndSave(doc, "every-kind", kEveryKindRules, kEveryKindPixelShare);
 }

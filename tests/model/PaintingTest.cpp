@@ -6,6 +6,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
+#include "model/TextRuns.h"
 #include "model/TextStyle.h"
 #include "model/items/ExternalWebsiteItem.h"
 #include "model/items/FacebookItem.h"
@@ -645,4 +646,60 @@ TEST_F(Painting, PaintedBoxHoldsTextThatRunsOnPastItsBox)
         EXPECT_EQ(both, box) << "ink " << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << " box " << box.left
                              << "," << box.top << "," << box.right << "," << box.bottom;
     }
+}
+
+namespace {
+
+// Runs of rows with ink, separated by rows without: one per painted line of text.
+int InkBands(const QImage& image)
+{
+    int bands = 0;
+    bool previous = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width() && !any; ++x)
+            any = (image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+        bands += any && !previous;
+        previous = any;
+    }
+    return bands;
+}
+
+} // namespace
+
+TEST_F(Painting, ItemTextLinesAreTheLinesItsPainterDraws)
+{
+    const CWString text(u"Welcome to our website, a line that wraps in a narrow box\r\nSecond part");
+    struct Case {
+        int type;
+        bool wraps;
+    } cases[] = {{ITEM_TEXT, true}, {ITEM_HEADING, true}, {ITEM_PREFORMATTED_TEXT, true}, {ITEM_HTML, true},
+                 {ITEM_PHP, false}, {ITEM_JAVASCRIPT, false}, {ITEM_PARAGRAPH, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<CItem> item(CreateItem(c.type));
+        ASSERT_TRUE(item);
+        item->m_strText = text;
+        item->m_nWidth = 130;
+        item->RecalcLayout();
+        item->m_nWidth = 130; // the box the lines wrap in, whatever the layout made of it
+        if (auto* paragraph = dynamic_cast<CParagraphItem*>(item.get()))
+            MeasureRichText(*paragraph, 130 - item->m_nInset[SIDE_LEFT] - item->m_nInset[SIDE_RIGHT]);
+        item->m_nHeight = 300;
+        const std::vector<QString> lines = ItemTextLines(*item);
+        if (c.wraps)
+            EXPECT_GE(lines.size(), 4u);
+        else
+            EXPECT_EQ(lines.size(), 2u) << "code keeps its lines as they are";
+        QStringList words;
+        for (const QString& line : lines)
+            words << line.split(u' ', Qt::SkipEmptyParts);
+        EXPECT_EQ(words.join(u' '), text.ToQString().replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+        // as many lines as the painter draws
+        Canvas canvas(600, 400);
+        item->Draw(&canvas.dc);
+        EXPECT_EQ(InkBands(canvas.Image()), int(lines.size()));
+    }
+    std::unique_ptr<CItem> picture(CreateItem(ITEM_IMAGE));
+    EXPECT_TRUE(ItemTextLines(*picture).empty()) << "a kind without text lines";
 }

@@ -541,3 +541,42 @@ TEST_F(DcText, ParagraphBreaksWhereTheAdvancesSay)
                 EXPECT_LE(r.Width(), width);
             }
 }
+
+TEST_F(DcText, DrawTextLinesAreTheLinesItPaints)
+{
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog and keeps running past the gate\r\nSecond paragraph");
+    CDC dc;
+    CFont font = MakeFont(-15);
+    dc.SelectObject(&font);
+    const int lineHeight = dc.GetTextExtent(QStringLiteral("Xg")).cy;
+    struct Case {
+        int width;
+        UINT format;
+        int minLines, maxLines;
+    } cases[] = {
+        {10000, DT_WORDBREAK | DT_NOPREFIX, 2, 2}, // the paragraph break only
+        {160, DT_WORDBREAK | DT_NOPREFIX, 4, 9},
+        {60, DT_WORDBREAK | DT_NOPREFIX, 8, 20},
+        {60, DT_SINGLELINE | DT_NOPREFIX, 1, 1},   // no wrapping, breaks dropped
+        {60, DT_NOPREFIX, 2, 2},                   // breaks kept, no wrapping
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "width " << c.width << " format " << c.format);
+        const std::vector<QString> lines = dc.DrawTextLines(text, c.width, c.format);
+        EXPECT_GE(int(lines.size()), c.minLines);
+        EXPECT_LE(int(lines.size()), c.maxLines);
+        // as many lines as DrawText measures, each within the width unless it is one word
+        CRect r(0, 0, c.width, 0);
+        EXPECT_EQ(dc.DrawText(text, &r, c.format | DT_CALCRECT), int(lines.size()) * lineHeight);
+        QStringList words;
+        for (const QString& line : lines) {
+            if ((c.format & DT_WORDBREAK) && line.trimmed().contains(u' ')) {
+                EXPECT_LE(dc.GetTextExtent(line.trimmed()).cx, c.width) << line.toStdString();
+            }
+            words << line.split(u' ', Qt::SkipEmptyParts);
+        }
+        // no word is lost or cut (a single line drops the break, joining its neighbours)
+        const QString joined = QString(text).replace(QStringLiteral("\r\n"), (c.format & DT_SINGLELINE) ? QString() : QStringLiteral(" "));
+        EXPECT_EQ(words.join(u' '), joined);
+    }
+}
