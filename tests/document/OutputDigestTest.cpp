@@ -201,7 +201,7 @@ const DigestRow kDigests[] = {
     {"template-restaurant/site/reservations.php", "28fa3f46d3c4be99af71d91d6ffdefdb21121b038758a16df5643f1d1b3dee44"},
     {"template-restaurant/site/styles.css", "2a200e75890f038c6006ce7d7158da168b0ab79f68c85c71134c393b029f0279"},
     {"template-restaurant/site/wood_oven_pizza.jpg", "020b87b8630f5eb7423c465c6fec3362d658b543df418d4af654aaef6ed471d1"},
-    {"wizard-default/project.kjproj", "7c4d6ac38c1aceee9cda4112250be2c4718b6fe7b86c47d0a42686409f5bd739"},
+    {"wizard-default/project.kjproj", "7d1d169ca556fe8cd3cf92885f6cec821c4c9a266cc50ff47529d2691fd1c498"},
     {"wizard-default/site/26_255_1_0.png", "a1a0315f4b92818ce351d2dc5f6e7049bc4478fb6f1993b46e6ec52e19731d67"},
     {"wizard-default/site/8_255_1_0.png", "1804556ebbef590c7be1d1e1e3b5a69b551d4b5bc17185e7c831844b8a3b2f53"},
     {"wizard-default/site/Start.png", "b1f1b126e535a84e7b727a8bc73bc250813c0c791211e547d3f5ebf829561bfb"},
