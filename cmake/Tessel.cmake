@@ -50,10 +50,17 @@ function(tessel_test name)
   tessel_pch(${name})
   set(_tests ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   string(REPLACE ";" "," _labels "${T_LABELS}")
+  # The whole program runs every case in one process: a sanitizer build is several times
+  # slower than a normal one.
+  if(TESSEL_SANITIZE)
+    set(_shuffled_timeout 1200)
+  else()
+    set(_shuffled_timeout 600)
+  endif()
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${_tests}
             -D LABELS=${_labels} -D ENV_ROOT=${CMAKE_BINARY_DIR}/testenv/${name} -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
-            -D ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts -D TIMEOUT=300
+            -D ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts -D TIMEOUT=300 -D SHUFFLED_TIMEOUT=${_shuffled_timeout}
             -P ${PROJECT_SOURCE_DIR}/cmake/TesselDiscoverTests.cmake
     BYPRODUCTS ${_tests}
     VERBATIM)

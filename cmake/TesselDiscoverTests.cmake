@@ -5,7 +5,8 @@
 #
 # Input: EXE (program), NAME (test name prefix), OUT (file to write), LABELS (comma list),
 # ENV_ROOT (folder of the program's HOME, XDG folders and TMPDIR), SOURCE_DIR,
-# ARTIFACTS (folder for pictures left for review), TIMEOUT.
+# ARTIFACTS (folder for pictures left for review), TIMEOUT (one case), SHUFFLED_TIMEOUT (the
+# whole program).
 
 set(_root "${ENV_ROOT}")
 file(MAKE_DIRECTORY "${_root}/home" "${_root}/config" "${_root}/data" "${_root}/cache" "${_root}/state" "${_root}/tmp")
@@ -72,5 +73,5 @@ endif()
 # it starts first.
 string(APPEND _script "add_test([==[${NAME}:shuffled]==] [==[${EXE}]==] --gtest_shuffle --gtest_brief=1)\n")
 # (No skip pattern here: one skipped case must not hide another's failure.)
-string(APPEND _script "set_tests_properties([==[${NAME}:shuffled]==] PROPERTIES ENVIRONMENT \"\${_env}\" LABELS \"shuffled;\${_labels}\" TIMEOUT ${TIMEOUT} COST 10000)\n")
+string(APPEND _script "set_tests_properties([==[${NAME}:shuffled]==] PROPERTIES ENVIRONMENT \"\${_env}\" LABELS \"shuffled;\${_labels}\" TIMEOUT ${SHUFFLED_TIMEOUT} COST 10000)\n")
 file(WRITE "${OUT}" "${_script}")
