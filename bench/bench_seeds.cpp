@@ -74,7 +74,7 @@ void BM_Open(benchmark::State& state, const QString& path)
 const bool registered = [] {
     // A reduced look tells the user once; here nobody reads it.
     SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDOK; });
-    for (const char* target : {"paste", "project"}) {
+    for (const char* target : {"paste", "project", "crafted"}) {
         const QDir folder(SeedFolder(target));
         for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
             const QString path = folder.filePath(name);

@@ -27,6 +27,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <cstring>
 #include <functional>
 
 using namespace doctest;
@@ -52,7 +53,12 @@ struct ProjectSeed {
     // every-kind project)
     bool generate = true;
     bool streams = true; // its fullest page also seeds the clipboard and item readers
+    // Kept under fuzz/seeds/crafted, which no target reads: each opens in seconds in the
+    // fuzzing build and would take a target's whole slot. The tests here still open them.
+    bool crafted = false;
 };
+
+const char* ProjectFolder(const ProjectSeed& seed) { return seed.crafted ? "crafted" : "project"; }
 
 void BuildWizardSite(CKJDoc& doc)
 {
@@ -137,8 +143,8 @@ const std::vector<ProjectSeed>& ProjectSeeds()
         {"example.kjproj", Installed("examples/Tutorial.kjproj")},
         // The crafted ones are no seeds of fuzz_generate: each unit there would publish
         // pictures of tens of megapixels.
-        {"crafted-shadow.kjproj", BuildCraftedShadow, false, false},
-        {"crafted-shape.kjproj", BuildCraftedShape, false, false},
+        {"crafted-shadow.kjproj", BuildCraftedShadow, false, false, true},
+        {"crafted-shape.kjproj", BuildCraftedShape, false, false, true},
     };
     return seeds;
 }
@@ -183,7 +189,7 @@ std::vector<BYTE> GroupRecord(CPage& page)
 TEST(FuzzSeeds, EveryProjectSeedOpensAndSavesAgain)
 {
     int checked = 0;
-    for (const char* target : {"project", "generate"}) {
+    for (const char* target : {"project", "generate", "crafted"}) {
         const QDir folder = SeedFolder(target);
         const QStringList files = folder.entryList(QDir::Files);
         EXPECT_FALSE(files.isEmpty()) << target;
@@ -204,7 +210,7 @@ TEST(FuzzSeeds, EveryProjectSeedOpensAndSavesAgain)
     // the fixtures' seeds are all there, in both folders
     int expected = 0;
     for (const ProjectSeed& seed : ProjectSeeds()) {
-        EXPECT_TRUE(SeedFolder("project").exists(QLatin1String(seed.file))) << seed.file;
+        EXPECT_TRUE(SeedFolder(ProjectFolder(seed)).exists(QLatin1String(seed.file))) << seed.file;
         EXPECT_EQ(SeedFolder("generate").exists(QLatin1String(seed.file)), seed.generate) << seed.file;
         expected += seed.generate ? 2 : 1;
     }
@@ -229,7 +235,7 @@ TEST(FuzzSeeds, EveryStreamAndProjectSeedOpensWithItsLooksInBoundedTime)
     render_budget::Reset();
     MessageRecorder messages;
     int projects = 0, streams = 0;
-    for (const char* target : {"project", "paste"}) {
+    for (const char* target : {"project", "crafted", "paste"}) {
         const QDir folder = SeedFolder(target);
         for (const QString& name : folder.entryList(QDir::Files)) {
             SCOPED_TRACE((QLatin1String(target) + QLatin1Char('/') + name).toStdString());
@@ -239,7 +245,7 @@ TEST(FuzzSeeds, EveryStreamAndProjectSeedOpensWithItsLooksInBoundedTime)
             CItemList items;
             CKJDoc doc;
             CGroupItem group;
-            if (target[1] == 'r') {
+            if (std::strcmp(target, "paste") != 0) {
                 ASSERT_TRUE(OpenBytes(doc, bytes));
                 doc.CollectAllItems(items);
                 ++projects;
@@ -269,7 +275,7 @@ TEST(FuzzSeeds, CraftedProjectsKeepWhatTheUserSet)
         SCOPED_TRACE(file);
         render_budget::Reset();
         MessageRecorder messages;
-        const std::vector<BYTE> bytes = FileBytes(SeedFolder("project").filePath(QLatin1String(file)));
+        const std::vector<BYTE> bytes = FileBytes(SeedFolder("crafted").filePath(QLatin1String(file)));
         CKJDoc doc;
         ASSERT_TRUE(OpenBytes(doc, bytes));
         const int counter = 1000000; // one object counter for both saves
@@ -302,7 +308,7 @@ TEST(FuzzSeeds, FixturesMakeSeedsThatOpen)
         ASSERT_FALSE(back.m_pages.empty());
         if (!WriteToSource())
             continue;
-        WriteSeed(SeedFolder("project"), QLatin1String(seed.file), bytes);
+        WriteSeed(SeedFolder(ProjectFolder(seed)), QLatin1String(seed.file), bytes);
         if (seed.generate)
             WriteSeed(SeedFolder("generate"), QLatin1String(seed.file), bytes);
         if (!seed.streams)
