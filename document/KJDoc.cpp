@@ -8,6 +8,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Profile.h"
+#include <QtCore/QFileInfo>
 #include "model/Folder.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
