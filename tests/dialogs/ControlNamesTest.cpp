@@ -18,24 +18,17 @@
 namespace {
 
 const std::set<std::string> kNotYetNamed = {
-    "ActionDialogs.cpp",
     "ArtisticTextDialogs.cpp",
     "Background.cpp",
-    "ClassDialogs.cpp",
     "EffectDialogs.cpp",
-    "FieldDialogs.cpp",
     "FormDialogs.cpp",
-    "ImageDialogs.cpp",
     "LinkItemDialogs.cpp",
-    "MenuDialogs.cpp",
     "OverColorDialogs.cpp",
     "SiteListDialogs.cpp",
     "SizeDialogs.cpp",
     "SmallItemDialogs.cpp",
     "SmallPropertyDialogs.cpp",
     "TableDialogs.cpp",
-    "TextMediaDialogs.cpp",
-    "WidgetDialogs.cpp",
 };
 
 // "line: text" of every place in source that addresses a control by a bare number.
