@@ -1,7 +1,8 @@
 // Dialogs address their controls by the names their headers declare, never by a bare
 // number: a number alone ties a table row to its data exchange only by coincidence, and the
 // same number means different controls in different dialogs. This check reads the dialogs'
-// sources and fails on a literal id in a table row, a data exchange call or GetDlgItem.
+// sources (and the designer's own dialogs in app/) and fails on a literal id in a table row,
+// a data exchange call or GetDlgItem.
 //
 // kNotYetNamed lists the files still to convert. It only shrinks: a file on it that has
 // become clean fails too, so that it is taken off the list.
@@ -67,6 +68,13 @@ TEST(ControlNames, DialogsUseTheirControlNames)
 {
     source_rules::ExpectFolderKeepsRule(QStringLiteral("dialogs"), {QStringLiteral("*.cpp")}, 20, kNotYetNamed,
                                         LiteralControlIds, "controls addressed by name, not number");
+}
+
+// The designer's own dialogs (the website wizard's pages, the About box) follow the same rule.
+TEST(ControlNames, AppDialogsUseTheirControlNames)
+{
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("app"), {QStringLiteral("*.cpp")}, 10, {}, LiteralControlIds,
+                                        "controls addressed by name, not number");
 }
 
 } // namespace
