@@ -108,22 +108,23 @@ void SetWideText(CDialog& dialog, int id, const CWString& text) { dialog.SetDlgI
 namespace {
 const DlgControl kPagesControls[] = {
     {IDC_STATIC, DlgKind::Static, "Top Menu Pages:", nullptr, 0},
-    {2000, DlgKind::Edit, nullptr, nullptr, 0},
-    {2001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {2002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {2003, DlgKind::Edit, nullptr, nullptr, 0},
-    {2004, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {2005, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardPages::kMenuWord1, DlgKind::Edit, nullptr, nullptr, 0},
+    {DWizardPages::kMenuWord2, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardPages::kMenuWord3, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardPages::kMenuWord4, DlgKind::Edit, nullptr, nullptr, 0},
+    {DWizardPages::kMenuWord5, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardPages::kMenuWord6, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "More subpages:", nullptr, 0},
-    {1001, DlgKind::Check, "Special Discounts", nullptr, 0},
-    {1202, DlgKind::Check, "Videos", nullptr, kDlgBeside},
-    {1403, DlgKind::Check, "Photo Gallery", nullptr, kDlgBeside},
-    {1304, DlgKind::Check, "Price Lists", nullptr, 0},
-    {1205, DlgKind::Check, "Driving Directions", nullptr, kDlgBeside},
-    {1009, DlgKind::Check, "Drop Down Menu", nullptr, 0},
+    {DWizardPages::kDiscounts, DlgKind::Check, "Special Discounts", nullptr, 0},
+    {DWizardPages::kVideos, DlgKind::Check, "Videos", nullptr, kDlgBeside},
+    {DWizardPages::kGallery, DlgKind::Check, "Photo Gallery", nullptr, kDlgBeside},
+    {DWizardPages::kPrices, DlgKind::Check, "Price Lists", nullptr, 0},
+    {DWizardPages::kDirections, DlgKind::Check, "Driving Directions", nullptr, kDlgBeside},
+    {DWizardPages::kDropDownMenu, DlgKind::Check, "Drop Down Menu", nullptr, 0},
 };
 const DlgTemplate kPagesTemplate{318, "Website Wizard", true, kPagesControls};
-const int kSubpageBoxes[5] = {1001, 1202, 1403, 1304, 1205};
+const int kSubpageBoxes[5] = {DWizardPages::kDiscounts, DWizardPages::kVideos, DWizardPages::kGallery,
+                              DWizardPages::kPrices, DWizardPages::kDirections};
 } // namespace
 
 DWizardPages::DWizardPages(const CWizardTarget& target) : CWizardPage(target) { BuildDialog(*this, kPagesTemplate); }
@@ -132,8 +133,8 @@ BOOL DWizardPages::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
     for (int i = 0; i < 6; ++i) {
-        LimitEdit(*this, 2000 + i, 10);
-        SetWideText(*this, 2000 + i, State().menuWords[i]);
+        LimitEdit(*this, kMenuWord1 + i, 10);
+        SetWideText(*this, kMenuWord1 + i, State().menuWords[i]);
     }
     for (int id : kSubpageBoxes)
         CheckDlgButton(id, 1);
@@ -146,19 +147,19 @@ BOOL DWizardPages::OnSetActive()
     return TRUE;
 }
 
-void DWizardPages::DoDataExchange(CDataExchange* pDX) { DDX_Check(pDX, 1009, State().dropDownMenu); }
+void DWizardPages::DoDataExchange(CDataExchange* pDX) { DDX_Check(pDX, kDropDownMenu, State().dropDownMenu); }
 
 int DWizardPages::OnWizardNext()
 {
     CWizardState& s = State();
-    s.wantDirections = IsDlgButtonChecked(1205);
-    s.wantGallery = IsDlgButtonChecked(1403);
-    s.wantPrices = IsDlgButtonChecked(1304);
-    s.wantDiscounts = IsDlgButtonChecked(1001);
-    s.wantVideos = IsDlgButtonChecked(1202);
-    s.dropDownMenu = IsDlgButtonChecked(1009);
+    s.wantDirections = IsDlgButtonChecked(kDirections);
+    s.wantGallery = IsDlgButtonChecked(kGallery);
+    s.wantPrices = IsDlgButtonChecked(kPrices);
+    s.wantDiscounts = IsDlgButtonChecked(kDiscounts);
+    s.wantVideos = IsDlgButtonChecked(kVideos);
+    s.dropDownMenu = IsDlgButtonChecked(kDropDownMenu);
     for (int i = 0; i < 6; ++i)
-        s.menuWords[i] = WideText(*this, 2000 + i);
+        s.menuWords[i] = WideText(*this, kMenuWord1 + i);
     {
         CEditScope scope(Doc());
         scope.TouchSite();
@@ -178,11 +179,11 @@ int DWizardPages::OnWizardNext()
 namespace {
 const DlgControl kCompanyControls[] = {
     {IDC_STATIC, DlgKind::Static, "Company Name:", nullptr, 0},
-    {1303, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardCompany::kCompany, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Company Slogan:", nullptr, 0},
-    {1204, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardCompany::kSlogan, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Main Button:", nullptr, 0},
-    {1010, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardCompany::kMainButton, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
 };
 const DlgTemplate kCompanyTemplate{245, "Website Wizard", true, kCompanyControls};
 } // namespace
@@ -190,9 +191,9 @@ const DlgTemplate kCompanyTemplate{245, "Website Wizard", true, kCompanyControls
 DWizardCompany::DWizardCompany(const CWizardTarget& target) : CWizardPage(target)
 {
     BuildDialog(*this, kCompanyTemplate);
-    LimitEdit(*this, 1303, 18);
-    LimitEdit(*this, 1204, 46);
-    LimitEdit(*this, 1010, 14);
+    LimitEdit(*this, kCompany, 18);
+    LimitEdit(*this, kSlogan, 46);
+    LimitEdit(*this, kMainButton, 14);
 }
 
 BOOL DWizardCompany::OnSetActive()
@@ -200,17 +201,18 @@ BOOL DWizardCompany::OnSetActive()
     SetButtons(PSWIZB_NEXT);
     const CWizardState& s = State();
     if (s.companyItem)
-        SetWideText(*this, 1303, s.companyItem->m_strText);
+        SetWideText(*this, kCompany, s.companyItem->m_strText);
     if (s.sloganItem)
-        SetWideText(*this, 1204, s.sloganItem->m_strText);
+        SetWideText(*this, kSlogan, s.sloganItem->m_strText);
     if (s.mainButton)
-        SetWideText(*this, 1010, s.mainButton->m_strText);
+        SetWideText(*this, kMainButton, s.mainButton->m_strText);
     return TRUE;
 }
 
 BOOL DWizardCompany::OnKillActive()
 {
-    const CWString company = WideText(*this, 1303), slogan = WideText(*this, 1204), button = WideText(*this, 1010);
+    const CWString company = WideText(*this, kCompany), slogan = WideText(*this, kSlogan),
+                   button = WideText(*this, kMainButton);
     Edit([&] { State().ApplyCompanyTexts(company, slogan, button); });
     return CWizardPage::OnKillActive();
 }
@@ -220,21 +222,22 @@ BOOL DWizardCompany::OnKillActive()
 namespace {
 const DlgControl kStyleControls[] = {
     {IDC_STATIC, DlgKind::Static, "General Style:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "Black|White|Green|Orange|Blue|Pink|Sepia|Emerald", kDlgBeside},
+    {DWizard1A::kGeneralStyle, DlgKind::Combo, nullptr, "Black|White|Green|Orange|Blue|Pink|Sepia|Emerald", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Default Font:", nullptr, kDlgBeside},
-    {1019, DlgKind::Combo, nullptr,
+    {DWizard1A::kDefaultFont, DlgKind::Combo, nullptr,
      "Verdana|Arial|Times|Courier|Tahoma|Georgia|Lucida Sans Unicode|Lucida Console|Palatino Linotype|Comic Sans "
      "MS|Trebuchet MS",
      kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Headers:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, "Trebuchet|Georgia|Palatino|Comic|Arial|Tahoma", kDlgBeside},
+    {DWizard1A::kHeaders, DlgKind::Combo, nullptr, "Trebuchet|Georgia|Palatino|Comic|Arial|Tahoma", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Colors:", nullptr, kDlgBeside},
-    {1021, DlgKind::Combo, nullptr, "Gray|Light Gray|Red|Blue|Green|Orange|Lime|Cyan|Pink|Violet|Emerald", kDlgBeside},
+    {DWizard1A::kHeaderColors, DlgKind::Combo, nullptr,
+     "Gray|Light Gray|Red|Blue|Green|Orange|Lime|Cyan|Pink|Violet|Emerald", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Main Image:", nullptr, 0},
-    {1025, DlgKind::Button, "Change Image", nullptr, kDlgBeside},
-    {1026, DlgKind::Button, "Browse My Pictures", nullptr, kDlgBeside},
-    {1027, DlgKind::Button, "Create Slideshow", nullptr, 0},
-    {1028, DlgKind::Button, "Buy Photos", nullptr, kDlgBeside},
+    {DWizard1A::kChangeImage, DlgKind::Button, "Change Image", nullptr, kDlgBeside},
+    {DWizard1A::kBrowsePictures, DlgKind::Button, "Browse My Pictures", nullptr, kDlgBeside},
+    {DWizard1A::kCreateSlideshow, DlgKind::Button, "Create Slideshow", nullptr, 0},
+    {DWizard1A::kBuyPhotos, DlgKind::Button, "Buy Photos", nullptr, kDlgBeside},
 };
 const DlgTemplate kStyleTemplate{319, "Website Wizard", true, kStyleControls};
 } // namespace
@@ -242,26 +245,26 @@ const DlgTemplate kStyleTemplate{319, "Website Wizard", true, kStyleControls};
 DWizard1A::DWizard1A(const CWizardTarget& target) : CWizardPage(target)
 {
     BuildDialog(*this, kStyleTemplate);
-    OnNotify(1018, CBN_SELCHANGE, [this] {
-        const int k = Selection(*this, 1018);
+    OnNotify(kGeneralStyle, CBN_SELCHANGE, [this] {
+        const int k = Selection(*this, kGeneralStyle);
         Edit([&] { State().ApplyColourPreset(Doc(), k); });
     });
-    OnNotify(1019, CBN_SELCHANGE, [this] {
-        const int index = Selection(*this, 1019);
+    OnNotify(kDefaultFont, CBN_SELCHANGE, [this] {
+        const int index = Selection(*this, kDefaultFont);
         Edit([&] { State().ApplyDefaultFont(Doc(), index); });
     });
     auto headings = [this] {
-        const int set = Selection(*this, 1020), colours = Selection(*this, 1021);
+        const int set = Selection(*this, kHeaders), colours = Selection(*this, kHeaderColors);
         Edit([&] { State().ApplyHeadingTables(Doc(), set, colours); });
     };
-    OnNotify(1020, CBN_SELCHANGE, headings);
-    OnNotify(1021, CBN_SELCHANGE, headings);
-    OnNotify(1025, BN_CLICKED, [this] { ChooseMainImage(State().wizardFolder + "theme/"); });
-    OnNotify(1026, BN_CLICKED, [this] {
+    OnNotify(kHeaders, CBN_SELCHANGE, headings);
+    OnNotify(kHeaderColors, CBN_SELCHANGE, headings);
+    OnNotify(kChangeImage, BN_CLICKED, [this] { ChooseMainImage(State().wizardFolder + "theme/"); });
+    OnNotify(kBrowsePictures, BN_CLICKED, [this] {
         ChooseMainImage(CString::FromQString(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
     });
-    OnNotify(1027, BN_CLICKED, [this] { CreateSlideshow(); });
-    OnNotify(1028, BN_CLICKED, [] { ShellOpenOrReport(kWizardPhotoShop); });
+    OnNotify(kCreateSlideshow, BN_CLICKED, [this] { CreateSlideshow(); });
+    OnNotify(kBuyPhotos, BN_CLICKED, [] { ShellOpenOrReport(kWizardPhotoShop); });
 }
 
 BOOL DWizard1A::OnInitDialog()
@@ -293,10 +296,10 @@ BOOL DWizard1A::OnSetActive()
 void DWizard1A::DoDataExchange(CDataExchange* pDX)
 {
     CWizardState& s = State();
-    DDX_CBIndex(pDX, 1018, s.generalStyle);
-    DDX_CBIndex(pDX, 1019, s.defaultFont);
-    DDX_CBIndex(pDX, 1020, s.headerSet);
-    DDX_CBIndex(pDX, 1021, s.headerColours);
+    DDX_CBIndex(pDX, kGeneralStyle, s.generalStyle);
+    DDX_CBIndex(pDX, kDefaultFont, s.defaultFont);
+    DDX_CBIndex(pDX, kHeaders, s.headerSet);
+    DDX_CBIndex(pDX, kHeaderColors, s.headerColours);
 }
 
 void DWizard1A::ChooseMainImage(const CString& folder)
@@ -320,20 +323,20 @@ void DWizard1A::ChooseMainImage(const CString& folder)
 namespace {
 const DlgControl kButtonsControls[] = {
     {IDC_STATIC, DlgKind::Static, "Top Menu Buttons:", nullptr, 0},
-    {1039, DlgKind::Combo, nullptr,
+    {DWizardButtons::kMenuStyle, DlgKind::Combo, nullptr,
      "Rectangle|Square|Ellipse|Circle|Rounded Rectangle|Rounded Square|Full Rounded Rectangle", kDlgBeside},
-    {1040, DlgKind::Combo, nullptr, "Flat|Outset|Inset", kDlgBeside},
+    {DWizardButtons::kFaceRelief, DlgKind::Combo, nullptr, "Flat|Outset|Inset", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Button Border:", nullptr, 0},
-    {1041, DlgKind::Combo, nullptr, "0|1|2|3|4|5|6|7|8", kDlgBeside},
-    {1042, DlgKind::Combo, nullptr, "Flat|Outset|Inset", kDlgBeside},
-    {1045, DlgKind::Color, "Line Color", nullptr, 0},
-    {1019, DlgKind::Color, "Fill Color", nullptr, kDlgBeside},
-    {1026, DlgKind::Color, "Text Color", nullptr, 0},
-    {1028, DlgKind::Color, "Over Color", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Hairline", nullptr, 0},
-    {1009, DlgKind::Check, "Glass", nullptr, kDlgBeside},
+    {DWizardButtons::kBorderWidth, DlgKind::Combo, nullptr, "0|1|2|3|4|5|6|7|8", kDlgBeside},
+    {DWizardButtons::kBorderRelief, DlgKind::Combo, nullptr, "Flat|Outset|Inset", kDlgBeside},
+    {DWizardButtons::kLineColor, DlgKind::Color, "Line Color", nullptr, 0},
+    {DWizardButtons::kFillColor, DlgKind::Color, "Fill Color", nullptr, kDlgBeside},
+    {DWizardButtons::kTextColor, DlgKind::Color, "Text Color", nullptr, 0},
+    {DWizardButtons::kOverColor, DlgKind::Color, "Over Color", nullptr, kDlgBeside},
+    {DWizardButtons::kHairline, DlgKind::Check, "Hairline", nullptr, 0},
+    {DWizardButtons::kGlass, DlgKind::Check, "Glass", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Button Font:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
+    {DWizardButtons::kFont, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
 };
 const DlgTemplate kButtonsTemplate{313, "Website Wizard", true, kButtonsControls};
 } // namespace
@@ -341,18 +344,18 @@ const DlgTemplate kButtonsTemplate{313, "Website Wizard", true, kButtonsControls
 DWizardButtons::DWizardButtons(const CWizardTarget& target) : CWizardPage(target)
 {
     BuildDialog(*this, kButtonsTemplate);
-    OnNotify(1039, CBN_SELCHANGE, [this] {
-        State().menuStyle = Selection(*this, 1039);
+    OnNotify(kMenuStyle, CBN_SELCHANGE, [this] {
+        State().menuStyle = Selection(*this, kMenuStyle);
         Edit([&] { State().ApplyWizardMenuStyle(); });
     });
-    for (int id : {1040, 1041, 1042})
+    for (int id : {kFaceRelief, kBorderWidth, kBorderRelief})
         OnNotify(id, CBN_SELCHANGE, [this] { LookChanged(); });
-    for (int id : {1001, 1009})
+    for (int id : {kHairline, kGlass})
         OnNotify(id, BN_CLICKED, [this] { LookChanged(); });
-    for (int id : {1019, 1026, 1045, 1028})
+    for (int id : {kFillColor, kTextColor, kLineColor, kOverColor})
         OnNotify(id, NM_CLICK, [this] { LookChanged(); });
-    OnNotify(1018, CBN_SELCHANGE, [this] {
-        const CString face = GetDlgItemText(1018);
+    OnNotify(kFont, CBN_SELCHANGE, [this] {
+        const CString face = GetDlgItemText(kFont);
         Edit([&] { State().ApplyButtonFont(face); });
     });
 }
@@ -360,7 +363,7 @@ DWizardButtons::DWizardButtons(const CWizardTarget& target) : CWizardPage(target
 BOOL DWizardButtons::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    FillFontList(1018, State().buttonFont);
+    FillFontList(kFont, State().buttonFont);
     return TRUE;
 }
 
@@ -373,30 +376,30 @@ BOOL DWizardButtons::OnSetActive()
 void DWizardButtons::DoDataExchange(CDataExchange* pDX)
 {
     CWizardState& s = State();
-    DdxUserData(pDX, 1019, s.fillColour);
-    DdxUserData(pDX, 1026, s.buttonTextColour);
-    DdxUserData(pDX, 1045, s.lineColour);
-    DdxUserData(pDX, 1028, s.overColour);
-    DDX_CBIndex(pDX, 1039, s.menuStyle);
-    DDX_CBIndex(pDX, 1040, s.faceRelief);
-    DDX_CBIndex(pDX, 1041, s.borderWidth);
-    DDX_CBIndex(pDX, 1042, s.borderRelief);
-    DDX_Check(pDX, 1009, s.glass);
-    DDX_Check(pDX, 1001, s.hairline);
+    DdxUserData(pDX, kFillColor, s.fillColour);
+    DdxUserData(pDX, kTextColor, s.buttonTextColour);
+    DdxUserData(pDX, kLineColor, s.lineColour);
+    DdxUserData(pDX, kOverColor, s.overColour);
+    DDX_CBIndex(pDX, kMenuStyle, s.menuStyle);
+    DDX_CBIndex(pDX, kFaceRelief, s.faceRelief);
+    DDX_CBIndex(pDX, kBorderWidth, s.borderWidth);
+    DDX_CBIndex(pDX, kBorderRelief, s.borderRelief);
+    DDX_Check(pDX, kGlass, s.glass);
+    DDX_Check(pDX, kHairline, s.hairline);
 }
 
 void DWizardButtons::LookChanged()
 {
     CWizardState& s = State();
-    s.faceRelief = Selection(*this, 1040);
-    s.borderWidth = Selection(*this, 1041);
-    s.borderRelief = Selection(*this, 1042);
-    s.hairline = IsDlgButtonChecked(1001);
-    s.glass = IsDlgButtonChecked(1009);
-    s.fillColour = ButtonColor(*this, 1019);
-    s.buttonTextColour = ButtonColor(*this, 1026);
-    s.lineColour = ButtonColor(*this, 1045);
-    s.overColour = ButtonColor(*this, 1028);
+    s.faceRelief = Selection(*this, kFaceRelief);
+    s.borderWidth = Selection(*this, kBorderWidth);
+    s.borderRelief = Selection(*this, kBorderRelief);
+    s.hairline = IsDlgButtonChecked(kHairline);
+    s.glass = IsDlgButtonChecked(kGlass);
+    s.fillColour = ButtonColor(*this, kFillColor);
+    s.buttonTextColour = ButtonColor(*this, kTextColor);
+    s.lineColour = ButtonColor(*this, kLineColor);
+    s.overColour = ButtonColor(*this, kOverColor);
     Edit([&] { s.ApplyButtonLook(); });
 }
 
@@ -405,11 +408,11 @@ void DWizardButtons::LookChanged()
 namespace {
 const DlgControl kSloganControls[] = {
     {IDC_STATIC, DlgKind::Static, "Slogan Font:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
-    {1019, DlgKind::Color, "Slogan Color", nullptr, 0},
-    {1001, DlgKind::Check, "Shadow", nullptr, 0},
-    {1202, DlgKind::Check, "Bold", nullptr, kDlgBeside},
-    {1403, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DWizardSlogan::kFont, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
+    {DWizardSlogan::kColor, DlgKind::Color, "Slogan Color", nullptr, 0},
+    {DWizardSlogan::kShadow, DlgKind::Check, "Shadow", nullptr, 0},
+    {DWizardSlogan::kBold, DlgKind::Check, "Bold", nullptr, kDlgBeside},
+    {DWizardSlogan::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
 };
 const DlgTemplate kSloganTemplate{314, "Website Wizard", true, kSloganControls};
 } // namespace
@@ -417,26 +420,26 @@ const DlgTemplate kSloganTemplate{314, "Website Wizard", true, kSloganControls};
 DWizardSlogan::DWizardSlogan(const CWizardTarget& target) : CWizardPage(target)
 {
     BuildDialog(*this, kSloganTemplate);
-    OnNotify(1018, CBN_SELCHANGE, [this] {
-        State().sloganFont = GetDlgItemText(1018);
+    OnNotify(kFont, CBN_SELCHANGE, [this] {
+        State().sloganFont = GetDlgItemText(kFont);
         SloganChanged([this](CArtisticTextItem& s) {
             SetLogFontFace(s.m_lf, State().sloganFont.GetString());
         });
     });
-    OnNotify(1001, BN_CLICKED, [this] {
-        const int on = IsDlgButtonChecked(1001);
+    OnNotify(kShadow, BN_CLICKED, [this] {
+        const int on = IsDlgButtonChecked(kShadow);
         SloganChanged([on](CArtisticTextItem& s) { s.m_nShadowKind = on; });
     });
-    OnNotify(1202, BN_CLICKED, [this] {
-        const bool on = IsDlgButtonChecked(1202) != 0;
+    OnNotify(kBold, BN_CLICKED, [this] {
+        const bool on = IsDlgButtonChecked(kBold) != 0;
         SloganChanged([on](CArtisticTextItem& s) { s.m_lf.lfWeight = on ? 700 : 400; });
     });
-    OnNotify(1403, BN_CLICKED, [this] {
-        const bool on = IsDlgButtonChecked(1403) != 0;
+    OnNotify(kItalic, BN_CLICKED, [this] {
+        const bool on = IsDlgButtonChecked(kItalic) != 0;
         SloganChanged([on](CArtisticTextItem& s) { s.m_lf.lfItalic = on ? 1 : 0; });
     });
-    OnNotify(1019, NM_CLICK, [this] {
-        State().sloganColour = ButtonColor(*this, 1019);
+    OnNotify(kColor, NM_CLICK, [this] {
+        State().sloganColour = ButtonColor(*this, kColor);
         SloganChanged([this](CArtisticTextItem& s) { s.m_crText = State().sloganColour; }, false);
     });
 }
@@ -444,19 +447,19 @@ DWizardSlogan::DWizardSlogan(const CWizardTarget& target) : CWizardPage(target)
 BOOL DWizardSlogan::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    FillFontList(1018, State().sloganFont);
+    FillFontList(kFont, State().sloganFont);
     if (const CArtisticTextItem* slogan = State().sloganItem) {
-        CheckDlgButton(1202, slogan->m_lf.lfWeight >= 700 ? 1 : 0);
-        CheckDlgButton(1403, slogan->m_lf.lfItalic ? 1 : 0);
+        CheckDlgButton(kBold, slogan->m_lf.lfWeight >= 700 ? 1 : 0);
+        CheckDlgButton(kItalic, slogan->m_lf.lfItalic ? 1 : 0);
     }
     return TRUE;
 }
 
 void DWizardSlogan::DoDataExchange(CDataExchange* pDX)
 {
-    DdxUserData(pDX, 1019, State().sloganColour);
+    DdxUserData(pDX, kColor, State().sloganColour);
     int shadowless = 0;
-    DDX_Check(pDX, 1001, State().sloganItem ? State().sloganItem->m_nShadowKind : shadowless);
+    DDX_Check(pDX, kShadow, State().sloganItem ? State().sloganItem->m_nShadowKind : shadowless);
 }
 
 void DWizardSlogan::SloganChanged(const std::function<void(CArtisticTextItem&)>& change, bool anchor)
@@ -477,13 +480,13 @@ void DWizardSlogan::SloganChanged(const std::function<void(CArtisticTextItem&)>&
 namespace {
 const DlgControl kBackgroundControls[] = {
     {IDC_STATIC, DlgKind::Static, "Background Theme:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "Solid|Gradient|Abstract|Stars", kDlgBeside},
-    {1019, DlgKind::Color, "Top Color", nullptr, 0},
-    {1026, DlgKind::Color, "Bottom Color", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Negative", nullptr, 0},
+    {DWizardBackground::kTheme, DlgKind::Combo, nullptr, "Solid|Gradient|Abstract|Stars", kDlgBeside},
+    {DWizardBackground::kTopColor, DlgKind::Color, "Top Color", nullptr, 0},
+    {DWizardBackground::kBottomColor, DlgKind::Color, "Bottom Color", nullptr, kDlgBeside},
+    {DWizardBackground::kNegative, DlgKind::Check, "Negative", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Colorize:", nullptr, kDlgBeside},
-    {1020, DlgKind::Combo, nullptr, "<none>|R<>G|G<>B|R<>B|R>G>B|R<G<B", kDlgBeside},
-    {1002, DlgKind::Check, "Stretch to Browser", nullptr, 0},
+    {DWizardBackground::kColorize, DlgKind::Combo, nullptr, "<none>|R<>G|G<>B|R<>B|R>G>B|R<G<B", kDlgBeside},
+    {DWizardBackground::kStretch, DlgKind::Check, "Stretch to Browser", nullptr, 0},
 };
 const DlgTemplate kBackgroundTemplate{315, "Website Wizard", true, kBackgroundControls};
 } // namespace
@@ -491,29 +494,29 @@ const DlgTemplate kBackgroundTemplate{315, "Website Wizard", true, kBackgroundCo
 DWizardBackground::DWizardBackground(const CWizardTarget& target) : CWizardPage(target)
 {
     BuildDialog(*this, kBackgroundTemplate);
-    OnNotify(1018, CBN_SELCHANGE, [this] {
-        const int theme = Selection(*this, 1018);
+    OnNotify(kTheme, CBN_SELCHANGE, [this] {
+        const int theme = Selection(*this, kTheme);
         Edit([&] { State().ApplyBackgroundTheme(Doc(), theme); });
         ShowThemeControls();
     });
-    OnNotify(1019, NM_CLICK, [this] {
-        const COLORREF c = ButtonColor(*this, 1019);
+    OnNotify(kTopColor, NM_CLICK, [this] {
+        const COLORREF c = ButtonColor(*this, kTopColor);
         Edit([&] { State().ApplyTopColour(Doc(), c); });
     });
-    OnNotify(1026, NM_CLICK, [this] {
-        const COLORREF c = ButtonColor(*this, 1026);
+    OnNotify(kBottomColor, NM_CLICK, [this] {
+        const COLORREF c = ButtonColor(*this, kBottomColor);
         Edit([&] { State().ApplyBottomColour(Doc(), c); });
     });
-    OnNotify(1001, BN_CLICKED, [this] {
-        const bool on = IsDlgButtonChecked(1001) != 0;
+    OnNotify(kNegative, BN_CLICKED, [this] {
+        const bool on = IsDlgButtonChecked(kNegative) != 0;
         Edit([&] { State().ApplyBackgroundNegative(Doc(), on); });
     });
-    OnNotify(1020, CBN_SELCHANGE, [this] {
-        const int mode = Selection(*this, 1020);
+    OnNotify(kColorize, CBN_SELCHANGE, [this] {
+        const int mode = Selection(*this, kColorize);
         Edit([&] { State().ApplyBackgroundColorize(Doc(), mode); });
     });
-    OnNotify(1002, BN_CLICKED, [this] {
-        const bool on = IsDlgButtonChecked(1002) != 0;
+    OnNotify(kStretch, BN_CLICKED, [this] {
+        const bool on = IsDlgButtonChecked(kStretch) != 0;
         Edit([&] { State().ApplyStretchToBrowser(Doc(), on); });
     });
 }
@@ -521,8 +524,8 @@ DWizardBackground::DWizardBackground(const CWizardTarget& target) : CWizardPage(
 BOOL DWizardBackground::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    CheckDlgButton(1002, Doc().m_bStretchToBrowser ? 1 : 0);
-    if (QComboBox* colorize = Combo(*this, 1020))
+    CheckDlgButton(kStretch, Doc().m_bStretchToBrowser ? 1 : 0);
+    if (QComboBox* colorize = Combo(*this, kColorize))
         colorize->setCurrentIndex(0);
     ShowThemeControls();
     return TRUE;
@@ -531,20 +534,20 @@ BOOL DWizardBackground::OnInitDialog()
 void DWizardBackground::DoDataExchange(CDataExchange* pDX)
 {
     CWizardState& s = State();
-    DDX_CBIndex(pDX, 1018, s.backgroundTheme);
-    DdxUserData(pDX, 1019, s.topColour);
-    DdxUserData(pDX, 1026, s.bottomColour);
+    DDX_CBIndex(pDX, kTheme, s.backgroundTheme);
+    DdxUserData(pDX, kTopColor, s.topColour);
+    DdxUserData(pDX, kBottomColor, s.bottomColour);
 }
 
 void DWizardBackground::ShowThemeControls()
 {
     const int t = State().backgroundTheme;
-    if (QWidget* top = GetDlgItem(1019))
+    if (QWidget* top = GetDlgItem(kTopColor))
         top->setVisible(t == 1);
-    if (QWidget* bottom = GetDlgItem(1026))
+    if (QWidget* bottom = GetDlgItem(kBottomColor))
         bottom->setVisible(t <= 1);
-    EnableDlgItem(1001, t > 1);
-    EnableDlgItem(1020, t > 1);
+    EnableDlgItem(kNegative, t > 1);
+    EnableDlgItem(kColorize, t > 1);
 }
 
 // ---------------------------------------------------------------- 316: contact form
@@ -552,13 +555,13 @@ void DWizardBackground::ShowThemeControls()
 namespace {
 const DlgControl kContactControls[] = {
     {IDC_STATIC, DlgKind::Static, "Add contact form to your website. The form will be sent by email.", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DWizardContact::kFormKind, DlgKind::Combo, nullptr,
      "No contact form|Message (first name, last name, email, message)|Schedule visit (first name, last name, email, "
      "phone, date, time)|Order (first name, last name, email, company, address, product)",
      0},
     {IDC_STATIC, DlgKind::Static, "Email:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Customize Form", nullptr, kDlgBeside},
+    {DWizardContact::kEmail, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWizardContact::kCustomize, DlgKind::Button, "Customize Form", nullptr, kDlgBeside},
 };
 const DlgTemplate kContactTemplate{316, "Website Wizard", true, kContactControls};
 } // namespace
@@ -569,8 +572,8 @@ DWizardContact::DWizardContact(const CWizardTarget& target) : CWizardPage(target
     m_strEmail = GetProfileString("Current", "Email", kWizardPlaceholderEmail);
     if (m_strEmail.IsEmpty())
         m_strEmail = kWizardPlaceholderEmail;
-    OnNotify(1018, CBN_SELCHANGE, [this] { KindChanged(); });
-    OnNotify(1025, BN_CLICKED, [this] { CustomizeForm(); });
+    OnNotify(kFormKind, CBN_SELCHANGE, [this] { KindChanged(); });
+    OnNotify(kCustomize, BN_CLICKED, [this] { CustomizeForm(); });
 }
 
 BOOL DWizardContact::OnInitDialog()
@@ -588,15 +591,15 @@ BOOL DWizardContact::OnSetActive()
 
 void DWizardContact::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, 1018, m_nFormKind);
-    DDX_Text(pDX, 1000, m_strEmail);
+    DDX_CBIndex(pDX, kFormKind, m_nFormKind);
+    DDX_Text(pDX, kEmail, m_strEmail);
 }
 
 void DWizardContact::KindChanged()
 {
-    const bool form = Selection(*this, 1018) >= 1;
-    EnableDlgItem(1000, form);
-    EnableDlgItem(1025, form);
+    const bool form = Selection(*this, kFormKind) >= 1;
+    EnableDlgItem(kEmail, form);
+    EnableDlgItem(kCustomize, form);
 }
 
 void DWizardContact::CustomizeForm()

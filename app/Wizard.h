@@ -42,6 +42,22 @@ protected:
 
 class DWizardPages : public CWizardPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kMenuWord1 = 2000, // the six top menu pages: consecutive
+        kMenuWord2 = 2001,
+        kMenuWord3 = 2002,
+        kMenuWord4 = 2003,
+        kMenuWord5 = 2004,
+        kMenuWord6 = 2005,
+        kDiscounts = 1001,
+        kVideos = 1202,
+        kGallery = 1403,
+        kPrices = 1304,
+        kDirections = 1205,
+        kDropDownMenu = 1009,
+    };
+
     explicit DWizardPages(const CWizardTarget& target);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -51,6 +67,13 @@ public:
 
 class DWizardCompany : public CWizardPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kCompany = 1303,
+        kSlogan = 1204,
+        kMainButton = 1010,
+    };
+
     explicit DWizardCompany(const CWizardTarget& target);
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
@@ -58,6 +81,18 @@ public:
 
 class DWizard1A : public CWizardPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kGeneralStyle = 1018,
+        kDefaultFont = 1019,
+        kHeaders = 1020,
+        kHeaderColors = 1021,
+        kChangeImage = 1025,
+        kBrowsePictures = 1026,
+        kCreateSlideshow = 1027,
+        kBuyPhotos = 1028,
+    };
+
     explicit DWizard1A(const CWizardTarget& target);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -70,6 +105,21 @@ public:
 
 class DWizardButtons : public CWizardPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kMenuStyle = 1039,
+        kFaceRelief = 1040,
+        kBorderWidth = 1041,
+        kBorderRelief = 1042,
+        kLineColor = 1045,
+        kFillColor = 1019,
+        kTextColor = 1026,
+        kOverColor = 1028,
+        kHairline = 1001,
+        kGlass = 1009,
+        kFont = 1018,
+    };
+
     explicit DWizardButtons(const CWizardTarget& target);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -81,6 +131,15 @@ private:
 
 class DWizardSlogan : public CWizardPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kFont = 1018,
+        kColor = 1019,
+        kShadow = 1001,
+        kBold = 1202,
+        kItalic = 1403,
+    };
+
     explicit DWizardSlogan(const CWizardTarget& target);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -91,6 +150,16 @@ private:
 
 class DWizardBackground : public CWizardPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kTheme = 1018,
+        kTopColor = 1019,
+        kBottomColor = 1026,
+        kNegative = 1001,
+        kColorize = 1020,
+        kStretch = 1002, // "Stretch to Browser"
+    };
+
     explicit DWizardBackground(const CWizardTarget& target);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -101,6 +170,13 @@ private:
 
 class DWizardContact : public CWizardPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kFormKind = 1018,
+        kEmail = 1000,
+        kCustomize = 1025,
+    };
+
     explicit DWizardContact(const CWizardTarget& target);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;

@@ -17,49 +17,52 @@
 namespace {
 const DlgControl kActionControls[] = {
     {IDC_STATIC, DlgKind::Static, "Current actions:", nullptr, 0},
-    {1078, DlgKind::Custom, nullptr, nullptr, 0},
-    {1025, DlgKind::Button, "add", nullptr, 0},
-    {1026, DlgKind::Button, "delete", nullptr, kDlgBeside},
+    {DAction::kSteps, DlgKind::Custom, nullptr, nullptr, 0},
+    {DAction::kAdd, DlgKind::Button, "add", nullptr, 0},
+    {DAction::kDelete, DlgKind::Button, "delete", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "JavaScript:", nullptr, 0},
-    {1000, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DAction::kScript, DlgKind::MultiEdit, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kAddActionControls[] = {
     {IDC_STATIC, DlgKind::Static, "Available actions:", nullptr, 0},
-    {1078, DlgKind::Custom, nullptr, nullptr, 0},
+    {DAddAction::kList, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kItemTreeControls[] = {
-    {1086, DlgKind::Custom, nullptr, nullptr, 0},
+    {DItemTree::kTree, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kInputControls[] = {
-    {1096, DlgKind::Static, "", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, 0},
+    {DInput::kPrompt, DlgKind::Static, "", nullptr, 0},
+    {DInput::kValue, DlgKind::Edit, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kNumberControls[] = {
-    {1096, DlgKind::Static, "", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, 0},
-    {1160, DlgKind::Static, "", nullptr, kDlgBeside},
+    {DNumber::kPrompt, DlgKind::Static, "", nullptr, 0},
+    {DNumber::kValue, DlgKind::Edit, nullptr, nullptr, 0},
+    {DNumber::kUnit, DlgKind::Static, "", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kChooseControls[] = {
-    {1096, DlgKind::Static, "", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, nullptr, 0},
+    {DChoose::kPrompt, DlgKind::Static, "", nullptr, 0},
+    {DChoose::kChoice, DlgKind::Combo, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kActionsControls[] = {
-    {1025, DlgKind::Button, "On Click", nullptr, 0},  {1026, DlgKind::Button, "On Over", nullptr, kDlgBeside},
-    {1027, DlgKind::Button, "On Out", nullptr, kDlgBeside}, {1028, DlgKind::Button, "On Up", nullptr, 0},
-    {1029, DlgKind::Button, "On Focus", nullptr, kDlgBeside}, {1030, DlgKind::Button, "On Blur", nullptr, kDlgBeside},
-    {1031, DlgKind::Button, "On Change", nullptr, 0},
+    {DActions::kOnClick, DlgKind::Button, "On Click", nullptr, 0},
+    {DActions::kOnOver, DlgKind::Button, "On Over", nullptr, kDlgBeside},
+    {DActions::kOnOut, DlgKind::Button, "On Out", nullptr, kDlgBeside},
+    {DActions::kOnUp, DlgKind::Button, "On Up", nullptr, 0},
+    {DActions::kOnFocus, DlgKind::Button, "On Focus", nullptr, kDlgBeside},
+    {DActions::kOnBlur, DlgKind::Button, "On Blur", nullptr, kDlgBeside},
+    {DActions::kOnChange, DlgKind::Button, "On Change", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -190,11 +193,11 @@ CString MakeUniqueActionId(CKJDoc* doc, CItem* root)
 DItemTree::DItemTree(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kItemTreeTemplate, [](CDialog& dlg, const DlgControl& row) { return new CTreeCtrl(&dlg, row.id); });
-    OnNotify(1086, TVN_SELCHANGED, [this] { EnableDlgItem(IDOK, Tree()->GetSelectedItem() != nullptr); });
+    OnNotify(kTree, TVN_SELCHANGED, [this] { EnableDlgItem(IDOK, Tree()->GetSelectedItem() != nullptr); });
     resize(320, 360);
 }
 
-CTreeCtrl* DItemTree::Tree() const { return static_cast<CTreeCtrl*>(GetDlgItem(1086)); }
+CTreeCtrl* DItemTree::Tree() const { return static_cast<CTreeCtrl*>(GetDlgItem(kTree)); }
 
 BOOL DItemTree::OnInitDialog()
 {
@@ -239,11 +242,11 @@ void DItemTree::OnOK()
 DAddAction::DAddAction(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kAddActionTemplate, MakeList);
-    OnNotify(1078, LVN_DBLCLK, [this] { OnOK(); });
+    OnNotify(kList, LVN_DBLCLK, [this] { OnOK(); });
     resize(300, 420);
 }
 
-CReportList* DAddAction::List() const { return static_cast<CReportList*>(GetDlgItem(1078)); }
+CReportList* DAddAction::List() const { return static_cast<CReportList*>(GetDlgItem(kList)); }
 
 BOOL DAddAction::OnInitDialog()
 {
@@ -271,25 +274,25 @@ DInput::DInput(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kInputTem
 
 void DInput::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1096, m_strPrompt);
-    DDX_Text(pDX, 1000, m_strValue);
+    DDX_Text(pDX, kPrompt, m_strPrompt);
+    DDX_Text(pDX, kValue, m_strValue);
 }
 
 DInputWide::DInputWide(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kInputTemplate); }
 
 void DInputWide::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1096, m_strPrompt);
-    DDX_TextW(pDX, 1000, m_value);
+    DDX_Text(pDX, kPrompt, m_strPrompt);
+    DDX_TextW(pDX, kValue, m_value);
 }
 
 DNumber::DNumber(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kNumberTemplate); }
 
 void DNumber::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nValue);
-    DDX_Text(pDX, 1096, m_strPrompt);
-    DDX_Text(pDX, 1160, m_strUnit);
+    DDX_Text(pDX, kValue, m_nValue);
+    DDX_Text(pDX, kPrompt, m_strPrompt);
+    DDX_Text(pDX, kUnit, m_strUnit);
 }
 
 DChoose::DChoose(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kChooseTemplate); }
@@ -297,7 +300,7 @@ DChoose::DChoose(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kChoose
 BOOL DChoose::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(1018));
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kChoice));
     combo->setProperty(kNoTranslateProperty, true);
     combo->clear();
     for (const CString& choice : m_choices)
@@ -308,8 +311,8 @@ BOOL DChoose::OnInitDialog()
 
 void DChoose::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1096, m_strPrompt);
-    DDX_CBIndex(pDX, 1018, m_nIndex);
+    DDX_Text(pDX, kPrompt, m_strPrompt);
+    DDX_CBIndex(pDX, kChoice, m_nIndex);
 }
 
 DActions::DActions(QWidget* parent) : CDialog(parent)
@@ -323,12 +326,12 @@ DActions::DActions(QWidget* parent) : CDialog(parent)
 DAction::DAction(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kActionTemplate, MakeList);
-    OnNotify(1025, BN_CLICKED, [this] { OnAdd(); });
-    OnNotify(1026, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
     resize(460, 420);
 }
 
-CReportList* DAction::List() const { return static_cast<CReportList*>(GetDlgItem(1078)); }
+CReportList* DAction::List() const { return static_cast<CReportList*>(GetDlgItem(kSteps)); }
 
 BOOL DAction::OnInitDialog()
 {
@@ -347,7 +350,7 @@ BOOL DAction::OnInitDialog()
 void DAction::DoDataExchange(CDataExchange* pDX)
 {
     if (m_pAction)
-        DDX_TextW(pDX, 1000, m_pAction->m_wstrScript);
+        DDX_TextW(pDX, kScript, m_pAction->m_wstrScript);
 }
 
 bool DAction::AskValues(CActionStep& step)

@@ -34,6 +34,11 @@ CString MakeUniqueActionId(CKJDoc* doc, CItem* root);
 
 class DItemTree : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kTree = 1086,
+    };
+
     explicit DItemTree(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -49,6 +54,11 @@ private:
 
 class DAddAction : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kList = 1078,
+    };
+
     explicit DAddAction(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -58,6 +68,12 @@ public:
 
 class DInput : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPrompt = 1096,
+        kValue = 1000,
+    };
+
     explicit DInput(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     CString m_strPrompt;
@@ -66,6 +82,12 @@ public:
 
 class DInputWide : public CDialog {
 public:
+    // DInput's controls: the two share a layout.
+    enum : UINT {
+        kPrompt = DInput::kPrompt,
+        kValue = DInput::kValue,
+    };
+
     explicit DInputWide(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     CString m_strPrompt;
@@ -74,6 +96,13 @@ public:
 
 class DNumber : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPrompt = 1096,
+        kValue = 1000,
+        kUnit = 1160,
+    };
+
     explicit DNumber(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nValue = 0;
@@ -83,6 +112,12 @@ public:
 
 class DChoose : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPrompt = 1096,
+        kChoice = 1018,
+    };
+
     explicit DChoose(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -93,12 +128,31 @@ public:
 
 class DActions : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kOnClick = 1025,
+        kOnOver = 1026,
+        kOnOut = 1027,
+        kOnUp = 1028,
+        kOnFocus = 1029,
+        kOnBlur = 1030,
+        kOnChange = 1031,
+    };
+
     explicit DActions(QWidget* parent = nullptr);
     int m_nValue = 0;
 };
 
 class DAction : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kSteps = 1078,
+        kAdd = 1025,
+        kDelete = 1026,
+        kScript = 1000,
+    };
+
     explicit DAction(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

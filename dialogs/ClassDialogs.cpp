@@ -21,15 +21,15 @@
 
 namespace {
 const DlgControl kClassListControls[] = {
-    {1078, DlgKind::Custom, nullptr, nullptr, 0},
-    {3, DlgKind::Button, "New Class", nullptr, 0},
-    {5, DlgKind::Button, "Edit", nullptr, kDlgBeside},
-    {4, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DClassList::kList, DlgKind::Custom, nullptr, nullptr, 0},
+    {DClassList::kNew, DlgKind::Button, "New Class", nullptr, 0},
+    {DClassList::kEdit, DlgKind::Button, "Edit", nullptr, kDlgBeside},
+    {DClassList::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "Close", nullptr, kDlgDefault},
 };
 const DlgControl kNewClassControls[] = {
     {IDC_STATIC, DlgKind::Static, "This class will apply to:", nullptr, 0},
-    {1018, DlgKind::List, nullptr,
+    {DNewClass::kAppliesTo, DlgKind::List, nullptr,
      ". (All objects with this class name)|p. (Paragraphs)|span. (Text)|h1. (Heading 1)|h2. (Heading 2)|"
      "h3. (Heading 3)|h4. (Heading 4)|h5. (Heading 5)|h6. (Heading 6)|pre. (Preformatted text)|form. (Form)|"
      "img. (Image, Artistic Text, 3D button)|ahref. (Link)|div. (Header, Footer, Group, HTML)|"
@@ -42,33 +42,33 @@ const DlgControl kNewClassControls[] = {
 };
 const DlgControl kClassControls[] = {
     {IDC_STATIC, DlgKind::Static, "Class Name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1058, DlgKind::Button, "Background", nullptr, 0},
-    {1059, DlgKind::Button, "Margins", nullptr, kDlgBeside},
-    {1060, DlgKind::Button, "Paddings", nullptr, kDlgBeside},
-    {1061, DlgKind::Button, "Borders", nullptr, kDlgBeside},
-    {1062, DlgKind::Button, "Font", nullptr, kDlgBeside},
-    {1063, DlgKind::Button, "Over", nullptr, kDlgBeside},
+    {DClass::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DClass::kBackground, DlgKind::Button, "Background", nullptr, 0},
+    {DClass::kMargins, DlgKind::Button, "Margins", nullptr, kDlgBeside},
+    {DClass::kPaddings, DlgKind::Button, "Paddings", nullptr, kDlgBeside},
+    {DClass::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DClass::kFont, DlgKind::Button, "Font", nullptr, kDlgBeside},
+    {DClass::kOver, DlgKind::Button, "Over", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "CSS:", nullptr, 0},
-    {1096, DlgKind::Custom, nullptr, nullptr, 0},
+    {DClass::kCss, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kOverStyleControls[] = {
-    {1021, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
-    {1022, DlgKind::Color, "Border Color", nullptr, kDlgNoColor},
-    {1403, DlgKind::Check, "Bold", nullptr, 0},
-    {1010, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DOverStyle::kFontColor, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
+    {DOverStyle::kBorderColor, DlgKind::Color, "Border Color", nullptr, kDlgNoColor},
+    {DOverStyle::kBold, DlgKind::Check, "Bold", nullptr, 0},
+    {DOverStyle::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Underline:", nullptr, 0},
-    {1038, DlgKind::Combo, nullptr, "|no underline|underlined|strike-through", kDlgBeside},
-    {1055, DlgKind::Button, "Background", nullptr, 0},
+    {DOverStyle::kUnderline, DlgKind::Combo, nullptr, "|no underline|underlined|strike-through", kDlgBeside},
+    {DOverStyle::kBackground, DlgKind::Button, "Background", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kSelectClassControls[] = {
     {IDC_STATIC, DlgKind::Static, "Class:", nullptr, 0},
-    {1018, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "New Class", nullptr, 0},
+    {DSelectClass::kClass, DlgKind::EditCombo, nullptr, nullptr, kDlgBeside},
+    {DSelectClass::kNewClass, DlgKind::Button, "New Class", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -175,15 +175,15 @@ DClassList::DClassList(QWidget* parent) : CDialog(parent)
     });
     m_pList->InsertColumn(0, "Name", 280);
     m_pList->setIconSize(QSize(16, 16));
-    OnNotify(1078, LVN_ITEMCHANGED, [this] { UpdateButtons(); });
-    OnNotify(1078, LVN_CLICK, [this] { UpdateButtons(); });
-    OnNotify(1078, LVN_DBLCLK, [this] {
+    OnNotify(kList, LVN_ITEMCHANGED, [this] { UpdateButtons(); });
+    OnNotify(kList, LVN_CLICK, [this] { UpdateButtons(); });
+    OnNotify(kList, LVN_DBLCLK, [this] {
         if (SelectedClass())
             OnEdit();
     });
-    OnNotify(3, BN_CLICKED, [this] { OnNew(); });
-    OnNotify(5, BN_CLICKED, [this] { OnEdit(); });
-    OnNotify(4, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kNew, BN_CLICKED, [this] { OnNew(); });
+    OnNotify(kEdit, BN_CLICKED, [this] { OnEdit(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
 }
 
 BOOL DClassList::OnInitDialog()
@@ -215,8 +215,8 @@ CStyleClass* DClassList::SelectedClass() const
 void DClassList::UpdateButtons()
 {
     const BOOL selected = !m_pList->GetSelectedRows().empty();
-    EnableDlgItem(4, selected);
-    EnableDlgItem(5, selected);
+    EnableDlgItem(kDelete, selected);
+    EnableDlgItem(kEdit, selected);
 }
 
 void DClassList::OnNew()
@@ -266,7 +266,7 @@ void DClassList::OnDelete()
 
 DNewClass::DNewClass(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kNewClassTemplate); }
 
-void DNewClass::DoDataExchange(CDataExchange* pDX) { DDX_LBIndex(pDX, 1018, m_nRow); }
+void DNewClass::DoDataExchange(CDataExchange* pDX) { DDX_LBIndex(pDX, kAppliesTo, m_nRow); }
 
 // ---- DClass
 
@@ -282,13 +282,13 @@ DClass::DClass(QWidget* parent) : CDialog(parent)
         preview->setTextInteractionFlags(Qt::TextSelectableByMouse);
         return preview;
     });
-    OnNotify(1000, EN_CHANGE, [this] { OnNameChanged(); });
-    OnNotify(1058, BN_CLICKED, [this] { OnBackground(); });
-    OnNotify(1059, BN_CLICKED, [this] { OnMargins(); });
-    OnNotify(1060, BN_CLICKED, [this] { OnPaddings(); });
-    OnNotify(1061, BN_CLICKED, [this] { OnBorders(); });
-    OnNotify(1062, BN_CLICKED, [this] { OnFont(); });
-    OnNotify(1063, BN_CLICKED, [this] { OnOver(); });
+    OnNotify(kName, EN_CHANGE, [this] { OnNameChanged(); });
+    OnNotify(kBackground, BN_CLICKED, [this] { OnBackground(); });
+    OnNotify(kMargins, BN_CLICKED, [this] { OnMargins(); });
+    OnNotify(kPaddings, BN_CLICKED, [this] { OnPaddings(); });
+    OnNotify(kBorders, BN_CLICKED, [this] { OnBorders(); });
+    OnNotify(kFont, BN_CLICKED, [this] { OnFont(); });
+    OnNotify(kOver, BN_CLICKED, [this] { OnOver(); });
 }
 
 BOOL DClass::OnInitDialog()
@@ -296,9 +296,9 @@ BOOL DClass::OnInitDialog()
     // The copy the dialog edits; the record is written at OK only.
     m_edit = std::make_unique<CStyleClass>(m_pClass ? *m_pClass : CStyleClass(CLASS_ANY, 0));
     CDialog::OnInitDialog();
-    SetDlgItemText(1000, m_edit->m_strName);
+    SetDlgItemText(kName, m_edit->m_strName);
     // The background editor is another dialog's; without it the button stays disabled.
-    EnableDlgItem(1058, GetClassFillEditor() != nullptr);
+    EnableDlgItem(kBackground, GetClassFillEditor() != nullptr);
     RefreshPreview();
     return TRUE;
 }
@@ -306,14 +306,14 @@ BOOL DClass::OnInitDialog()
 void DClass::RefreshPreview()
 {
     if (m_edit)
-        SetDlgItemText(1096, m_edit->WriteCss());
+        SetDlgItemText(kCss, m_edit->WriteCss());
 }
 
 void DClass::OnNameChanged()
 {
     if (!m_edit)
         return;
-    m_edit->m_strName = GetDlgItemText(1000);
+    m_edit->m_strName = GetDlgItemText(kName);
     RefreshPreview();
 }
 
@@ -386,16 +386,16 @@ void DClass::OnOver()
 
 void DClass::OnOK()
 {
-    const CString name = FilterClassName(GetDlgItemText(1000));
-    SetDlgItemText(1000, name);
+    const CString name = FilterClassName(GetDlgItemText(kName));
+    SetDlgItemText(kName, name);
     if (name.IsEmpty()) {
         AfxMessageBox(UiTranslate("Enter class name"), MB_OK | MB_ICONSTOP);
-        GotoDlgCtrl(GetDlgItem(1000));
+        GotoDlgCtrl(GetDlgItem(kName));
         return;
     }
     if (m_pDoc && IsClassNameTaken(*m_pDoc, name, m_pClass)) {
         AfxMessageBox(UiTranslateWithName("A class named %s already exists.", name), MB_OK | MB_ICONSTOP);
-        GotoDlgCtrl(GetDlgItem(1000));
+        GotoDlgCtrl(GetDlgItem(kName));
         return;
     }
     m_edit->m_strName = name;
@@ -409,7 +409,7 @@ void DClass::OnOK()
 DOverStyle::DOverStyle(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kOverStyleTemplate);
-    OnNotify(1055, BN_CLICKED, [this] { OnBackground(); });
+    OnNotify(kBackground, BN_CLICKED, [this] { OnBackground(); });
 }
 
 BOOL DOverStyle::OnInitDialog()
@@ -417,7 +417,7 @@ BOOL DOverStyle::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_pClass)
         m_hoverBefore = m_pClass->m_hoverFill;
-    EnableDlgItem(1055, GetClassFillEditor() != nullptr && m_pClass != nullptr);
+    EnableDlgItem(kBackground, GetClassFillEditor() != nullptr && m_pClass != nullptr);
     return TRUE;
 }
 
@@ -432,12 +432,12 @@ void DOverStyle::DoDataExchange(CDataExchange* pDX)
 {
     if (!m_pClass)
         return;
-    DdxUserData(pDX, 1021, m_pClass->m_crHoverColor);
+    DdxUserData(pDX, kFontColor, m_pClass->m_crHoverColor);
     // The record's hover border colour is the field after its hover decoration.
-    DdxUserData(pDX, 1022, m_pClass->m_crSpare);
-    DDX_Check(pDX, 1403, m_pClass->m_nHoverBold);
-    DDX_Check(pDX, 1010, m_pClass->m_nHoverItalic);
-    DDX_CBIndex(pDX, 1038, m_pClass->m_nHoverDecoration);
+    DdxUserData(pDX, kBorderColor, m_pClass->m_crSpare);
+    DDX_Check(pDX, kBold, m_pClass->m_nHoverBold);
+    DDX_Check(pDX, kItalic, m_pClass->m_nHoverItalic);
+    DDX_CBIndex(pDX, kUnderline, m_pClass->m_nHoverDecoration);
 }
 
 void DOverStyle::OnBackground()
@@ -455,13 +455,13 @@ void DOverStyle::OnBackground()
 DSelectClass::DSelectClass(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kSelectClassTemplate);
-    OnNotify(1025, BN_CLICKED, [this] { EndDialog(200); });
+    OnNotify(kNewClass, BN_CLICKED, [this] { EndDialog(kNewClassResult); });
 }
 
 BOOL DSelectClass::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* list = qobject_cast<QComboBox*>(GetDlgItem(1018));
+    auto* list = qobject_cast<QComboBox*>(GetDlgItem(kClass));
     if (m_pDoc)
         for (const auto& c : m_pDoc->m_styleClasses)
             if (c->m_nKind == CLASS_ANY || c->m_nKind == m_nKind)
@@ -474,7 +474,7 @@ BOOL DSelectClass::OnInitDialog()
 void DSelectClass::OnOK()
 {
     // A typed name that no class has is passed on as it is.
-    m_strName = GetDlgItemText(1018);
+    m_strName = GetDlgItemText(kClass);
     EndDialog(IDOK);
 }
 

@@ -55,6 +55,14 @@ int DecorationOfFontUnderline(int entry);
 
 class DClassList : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kList = 1078,
+        kNew = 3,
+        kEdit = 5,
+        kDelete = 4,
+    };
+
     explicit DClassList(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 
@@ -75,6 +83,11 @@ private:
 
 class DNewClass : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kAppliesTo = 1018, // "This class will apply to:"
+    };
+
     explicit DNewClass(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -85,6 +98,18 @@ public:
 
 class DClass : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1000,
+        kBackground = 1058,
+        kMargins = 1059,
+        kPaddings = 1060,
+        kBorders = 1061,
+        kFont = 1062,
+        kOver = 1063,
+        kCss = 1096, // the class's CSS, shown live
+    };
+
     explicit DClass(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -113,6 +138,16 @@ private:
 // Cancel, so it must be the record's, not this dialog's) and put back at Cancel.
 class DOverStyle : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kFontColor = 1021,
+        kBorderColor = 1022,
+        kBold = 1403,
+        kItalic = 1010,
+        kUnderline = 1038,
+        kBackground = 1055,
+    };
+
     explicit DOverStyle(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -128,6 +163,14 @@ private:
 
 class DSelectClass : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kClass = 1018,
+        kNewClass = 1025,
+    };
+    // What the dialog answers after "New Class": the opener creates the class.
+    static constexpr int kNewClassResult = 200;
+
     explicit DSelectClass(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;

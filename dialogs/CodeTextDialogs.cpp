@@ -77,12 +77,12 @@ const DlgToolButton kHtmlButtons[] = {
     {ID_HTML_IMAGE, "Image", "img"},
     {ID_TEXT_BULLET, "Bullet", "\xE2\x80\xA2"},
     {0, nullptr, nullptr},
-    {33020, "Heading 1", "H1"},
-    {33021, "Heading 2", "H2"},
-    {33022, "Heading 3", "H3"},
-    {33023, "Heading 4", "H4"},
-    {33024, "Heading 5", "H5"},
-    {33025, "Heading 6", "H6"},
+    {ID_HTML_H1, "Heading 1", "H1"},
+    {ID_HTML_H2, "Heading 2", "H2"},
+    {ID_HTML_H3, "Heading 3", "H3"},
+    {ID_HTML_H4, "Heading 4", "H4"},
+    {ID_HTML_H5, "Heading 5", "H5"},
+    {ID_HTML_H6, "Heading 6", "H6"},
 };
 
 struct TagCommand {
@@ -90,9 +90,9 @@ struct TagCommand {
     const char* tag;
 };
 const TagCommand kTagCommands[] = {
-    {ID_TEXT_BOLD, "b"}, {ID_TEXT_ITALIC, "i"}, {ID_TEXT_UNDERLINE, "u"}, {ID_TEXT_STRIKEOUT, "s"}, {ID_TEXT_TELETYPE, "tt"},
-    {33020, "h1"},       {33021, "h2"},         {33022, "h3"},            {33023, "h4"},         {33024, "h5"},
-    {33025, "h6"},
+    {ID_TEXT_BOLD, "b"},      {ID_TEXT_ITALIC, "i"}, {ID_TEXT_UNDERLINE, "u"}, {ID_TEXT_STRIKEOUT, "s"},
+    {ID_TEXT_TELETYPE, "tt"}, {ID_HTML_H1, "h1"},    {ID_HTML_H2, "h2"},       {ID_HTML_H3, "h3"},
+    {ID_HTML_H4, "h4"},       {ID_HTML_H5, "h5"},    {ID_HTML_H6, "h6"},
 };
 // The size each size command stands for, as in the rich-text editor.
 const struct {

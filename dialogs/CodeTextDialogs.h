@@ -11,7 +11,15 @@ class CDialogToolBar;
 class QPlainTextEdit;
 
 // The HTML dialog's own toolbar commands; the rest are shared with the rich-text editor.
-enum : UINT { ID_HTML_IMAGE = 33026, ID_HTML_H1 = 33020, ID_HTML_H6 = 33025 };
+enum : UINT {
+    ID_HTML_IMAGE = 33026,
+    ID_HTML_H1 = 33020,
+    ID_HTML_H2 = 33021,
+    ID_HTML_H3 = 33022,
+    ID_HTML_H4 = 33023,
+    ID_HTML_H5 = 33024,
+    ID_HTML_H6 = 33025,
+};
 
 extern const DlgTemplate kHtmlTemplate;
 extern const DlgTemplate kHeadCodeTemplate;

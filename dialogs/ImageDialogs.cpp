@@ -14,6 +14,7 @@
 #include "model/FillStyle.h"
 #include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
+#include "resources/CommandIds.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -25,54 +26,54 @@
 namespace {
 const DlgControl kImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item Name:", nullptr, 0},
-    {1028, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImage::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Alternate Text:", nullptr, 0},
-    {1023, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImage::kAltText, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "File Name:", nullptr, 0},
-    {1024, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1160, DlgKind::Static, "", nullptr, kDlgBeside},
+    {DImage::kFileName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImage::kExtension, DlgKind::Static, "", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Original:", nullptr, 0},
-    {1096, DlgKind::Static, "", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Export as JPEG", nullptr, 0},
-    {1049, DlgKind::Button, "Link", nullptr, 0},
-    {1055, DlgKind::Button, "Borders", nullptr, kDlgBeside},
-    {1064, DlgKind::Button, "Padding", nullptr, kDlgBeside},
-    {1073, DlgKind::Button, "Background", nullptr, kDlgBeside},
-    {1058, DlgKind::Button, "Shape", nullptr, 0},
-    {1059, DlgKind::Button, "Fadeout", nullptr, kDlgBeside},
-    {1061, DlgKind::Button, "Shadow", nullptr, kDlgBeside},
-    {1063, DlgKind::Button, "Map", nullptr, kDlgBeside},
-    {1062, DlgKind::Button, "Change Image", nullptr, 0},
-    {1065, DlgKind::Button, "Paste Into", nullptr, kDlgBeside},
+    {DImage::kOriginal, DlgKind::Static, "", nullptr, kDlgBeside},
+    {DImage::kExportJpeg, DlgKind::Check, "Export as JPEG", nullptr, 0},
+    {DImage::kLink, DlgKind::Button, "Link", nullptr, 0},
+    {DImage::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DImage::kPadding, DlgKind::Button, "Padding", nullptr, kDlgBeside},
+    {DImage::kBackground, DlgKind::Button, "Background", nullptr, kDlgBeside},
+    {DImage::kShape, DlgKind::Button, "Shape", nullptr, 0},
+    {DImage::kFadeout, DlgKind::Button, "Fadeout", nullptr, kDlgBeside},
+    {DImage::kShadow, DlgKind::Button, "Shadow", nullptr, kDlgBeside},
+    {DImage::kMap, DlgKind::Button, "Map", nullptr, kDlgBeside},
+    {DImage::kChangeImage, DlgKind::Button, "Change Image", nullptr, 0},
+    {DImage::kPasteInto, DlgKind::Button, "Paste Into", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kImageCloneControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item Name:", nullptr, 0},
-    {1174, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImageClone::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Alternate Text:", nullptr, 0},
-    {1172, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImageClone::kAltText, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImageClone::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1023, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DImageClone::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Original:", nullptr, 0},
-    {1096, DlgKind::Static, "", nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Link", nullptr, 0},
-    {1064, DlgKind::Button, "Padding", nullptr, kDlgBeside},
-    {1073, DlgKind::Button, "Background", nullptr, kDlgBeside},
-    {1055, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DImageClone::kOriginal, DlgKind::Static, "", nullptr, kDlgBeside},
+    {DImageClone::kLink, DlgKind::Button, "Link", nullptr, 0},
+    {DImageClone::kPadding, DlgKind::Button, "Padding", nullptr, kDlgBeside},
+    {DImageClone::kBackground, DlgKind::Button, "Background", nullptr, kDlgBeside},
+    {DImageClone::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kInsertImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Clone Image:", nullptr, 0},
-    {1078, DlgKind::List, nullptr, nullptr, 0},
-    {1025, DlgKind::Button, "Load New Image", nullptr, 0},
-    {1027, DlgKind::Button, "Image from the Internet", nullptr, kDlgBeside},
-    {1026, DlgKind::Button, "Paste Image from Clipboard", nullptr, kDlgBeside},
+    {DInsertImage::kClones, DlgKind::List, nullptr, nullptr, 0},
+    {DInsertImage::kLoadNew, DlgKind::Button, "Load New Image", nullptr, 0},
+    {DInsertImage::kFromInternet, DlgKind::Button, "Image from the Internet", nullptr, kDlgBeside},
+    {DInsertImage::kPaste, DlgKind::Button, "Paste Image from Clipboard", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -113,39 +114,39 @@ const DlgTemplate kInsertImageTemplate{147, "Insert Image", true, kInsertImageCo
 DImage::DImage(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kImageTemplate);
-    OnNotify(1049, BN_CLICKED, [this] {
+    OnNotify(kLink, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemLink(*m_pItem, m_pDoc, this);
     });
-    OnNotify(1055, BN_CLICKED, [this] {
+    OnNotify(kBorders, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemBorders(m_pItem);
     });
-    OnNotify(1064, BN_CLICKED, [this] {
+    OnNotify(kPadding, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemPadding(m_pItem, this);
     });
-    OnNotify(1073, BN_CLICKED, [this] {
+    OnNotify(kBackground, BN_CLICKED, [this] {
         // a background shows only around the picture: it gets a padding to show in
         if (m_pItem && EditImageBackground(*m_pItem, m_pDoc, this) && m_pItem->m_nPadding == 0)
             m_pItem->m_nPadding = 4;
     });
-    OnNotify(1058, BN_CLICKED, [this] { OnShape(); });
-    OnNotify(1059, BN_CLICKED, [this] {
+    OnNotify(kShape, BN_CLICKED, [this] { OnShape(); });
+    OnNotify(kFadeout, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemEdgeFadeout(*m_pItem, this);
     });
-    OnNotify(1061, BN_CLICKED, [this] {
+    OnNotify(kShadow, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemDropShadow(*m_pItem, this);
     });
-    OnNotify(1063, BN_CLICKED, [this] {
+    OnNotify(kMap, BN_CLICKED, [this] {
         if (m_pItem)
             EditImageMap(*m_pItem, m_pDoc, this);
     });
     // handed to the view's commands once the dialog has closed
-    OnNotify(1062, BN_CLICKED, [this] { EndDialog(3001); });
-    OnNotify(1065, BN_CLICKED, [this] { EndDialog(3002); });
+    OnNotify(kChangeImage, BN_CLICKED, [this] { EndDialog(kChangeImageResult); });
+    OnNotify(kPasteInto, BN_CLICKED, [this] { EndDialog(kPasteIntoResult); });
 }
 
 BOOL DImage::OnInitDialog()
@@ -153,36 +154,37 @@ BOOL DImage::OnInitDialog()
     CDialog::OnInitDialog();
     if (!m_pItem)
         return TRUE;
-    SetDlgItemText(1160, m_pItem->m_strExtension);
+    SetDlgItemText(kExtension, m_pItem->m_strExtension);
     if (m_pItem->m_blob.Size() > 0)
-        SetDlgItemText(1096, CString::Formatted("[ %d x %d ] %s", m_pItem->m_picture.GetWidth(),
-                                                m_pItem->m_picture.GetHeight(),
-                                                FormatFileSize(double(m_pItem->m_blob.Size())).GetString()));
+        SetDlgItemText(kOriginal,
+                       CString::Formatted("[ %d x %d ] %s", m_pItem->m_picture.GetWidth(),
+                                          m_pItem->m_picture.GetHeight(),
+                                          FormatFileSize(double(m_pItem->m_blob.Size())).GetString()));
     // a picture that is a JPEG already shows the box ticked and fixed
-    CheckDlgButton(1001, m_pItem->m_bJpegSource ? 1 : 0);
-    EnableDlgItem(1001, !m_pItem->m_bJpegSource);
+    CheckDlgButton(kExportJpeg, m_pItem->m_bJpegSource ? 1 : 0);
+    EnableDlgItem(kExportJpeg, !m_pItem->m_bJpegSource);
     const bool effects = !m_pItem->IsGif();
-    for (int id : {1058, 1059, 1061})
+    for (int id : {kShape, kFadeout, kShadow})
         EnableDlgItem(id, effects);
-    EnableDlgItem(1065, ClipboardHasBitmap());
+    EnableDlgItem(kPasteInto, ClipboardHasBitmap());
     return TRUE;
 }
 
 void DImage::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, 1001, m_bExportJpeg);
+    DDX_Check(pDX, kExportJpeg, m_bExportJpeg);
     if (!m_pItem)
         return;
-    DDX_Text(pDX, 1028, m_pItem->m_strName);
-    DDX_TextW(pDX, 1023, m_pItem->m_strText);
-    DDX_Text(pDX, 1024, m_pItem->m_strBaseName);
+    DDX_Text(pDX, kName, m_pItem->m_strName);
+    DDX_TextW(pDX, kAltText, m_pItem->m_strText);
+    DDX_Text(pDX, kFileName, m_pItem->m_strBaseName);
 }
 
 bool DImage::CheckFileName(const CString& name)
 {
     auto refuse = [this](const CString& text) {
         AfxMessageBox(text, MB_ICONSTOP);
-        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(1024)))
+        if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kFileName)))
             GotoDlgCtrl(edit);
         return false;
     };
@@ -219,10 +221,10 @@ bool DImage::CheckFileName(const CString& name)
 
 void DImage::OnOK()
 {
-    const CString name = GetDlgItemText(1028);
+    const CString name = GetDlgItemText(kName);
     if (m_pDoc && m_pItem && !name.IsEmpty() && m_pDoc->CheckItemName(name, m_pItem, nullptr))
         return;
-    if (!CheckFileName(GetDlgItemText(1024)))
+    if (!CheckFileName(GetDlgItemText(kFileName)))
         return;
     CDialog::OnOK();
 }
@@ -256,19 +258,19 @@ void DImage::OnShape()
 DImageClone::DImageClone(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kImageCloneTemplate);
-    OnNotify(1025, BN_CLICKED, [this] {
+    OnNotify(kLink, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemLink(*m_pItem, m_pDoc, this);
     });
-    OnNotify(1064, BN_CLICKED, [this] {
+    OnNotify(kPadding, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemPadding(m_pItem, this);
     });
-    OnNotify(1073, BN_CLICKED, [this] {
+    OnNotify(kBackground, BN_CLICKED, [this] {
         if (m_pItem)
             EditImageBackground(*m_pItem, m_pDoc, this);
     });
-    OnNotify(1055, BN_CLICKED, [this] {
+    OnNotify(kBorders, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemBorders(m_pItem);
     });
@@ -278,9 +280,10 @@ BOOL DImageClone::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (m_pItem && m_pItem->m_pSource)
-        SetDlgItemText(1096, CString::Formatted("%s [%d x %d] #%d", m_pItem->m_pSource->m_strName.GetString(),
-                                                m_pItem->m_pSource->m_nWidth, m_pItem->m_pSource->m_nHeight,
-                                                m_pItem->m_nSerial));
+        SetDlgItemText(kOriginal,
+                       CString::Formatted("%s [%d x %d] #%d", m_pItem->m_pSource->m_strName.GetString(),
+                                          m_pItem->m_pSource->m_nWidth, m_pItem->m_pSource->m_nHeight,
+                                          m_pItem->m_nSerial));
     return TRUE;
 }
 
@@ -288,11 +291,11 @@ void DImageClone::DoDataExchange(CDataExchange* pDX)
 {
     if (!m_pItem)
         return;
-    DDX_Text(pDX, 1174, m_pItem->m_strName);
-    DDX_TextW(pDX, 1172, m_pItem->m_strText);
-    DDX_Text(pDX, 1000, m_pItem->m_nWidth);
+    DDX_Text(pDX, kName, m_pItem->m_strName);
+    DDX_TextW(pDX, kAltText, m_pItem->m_strText);
+    DDX_Text(pDX, kWidth, m_pItem->m_nWidth);
     DDV_MinMaxInt(pDX, m_pItem->m_nWidth, 1, 3000);
-    DDX_Text(pDX, 1023, m_pItem->m_nHeight);
+    DDX_Text(pDX, kHeight, m_pItem->m_nHeight);
     DDV_MinMaxInt(pDX, m_pItem->m_nHeight, 1, 3000);
 }
 
@@ -301,25 +304,25 @@ void DImageClone::DoDataExchange(CDataExchange* pDX)
 DInsertImage::DInsertImage(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kInsertImageTemplate);
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1078));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kClones));
     // a double click only selects, as a single one does; OK confirms
     QObject::connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
         QListWidgetItem* entry = row >= 0 ? list->item(row) : nullptr;
         if (entry)
             m_pChosen = static_cast<CItem*>(entry->data(Qt::UserRole).value<void*>());
     });
-    OnNotify(1025, BN_CLICKED, [this] {
+    OnNotify(kLoadNew, BN_CLICKED, [this] {
         m_pChosen = nullptr;
         EndDialog(IDOK);
     });
-    OnNotify(1026, BN_CLICKED, [this] { EndDialog(57637); });  // Edit/Paste
-    OnNotify(1027, BN_CLICKED, [this] { EndDialog(33015); });  // Insert/External Image
+    OnNotify(kPaste, BN_CLICKED, [this] { EndDialog(ID_EDIT_PASTE); });
+    OnNotify(kFromInternet, BN_CLICKED, [this] { EndDialog(ID_INSERT_EXTERNAL_IMAGE); });
 }
 
 BOOL DInsertImage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1078));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kClones));
     CItem* preset = m_pChosen;
     for (CItem* item : m_candidates) {
         CString text;
@@ -339,9 +342,9 @@ BOOL DInsertImage::OnInitDialog()
         EndDialog(IDOK);
         return TRUE;
     }
-    EnableDlgItem(1026, ClipboardHasBitmap());
+    EnableDlgItem(kPaste, ClipboardHasBitmap());
     if (!m_strLoadCaption.IsEmpty())
-        SetDlgItemText(1025, m_strLoadCaption);
+        SetDlgItemText(kLoadNew, m_strLoadCaption);
     return TRUE;
 }
 

@@ -18,6 +18,30 @@ extern const DlgTemplate kImageCloneTemplate;
 
 class DImage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1028,
+        kAltText = 1023,
+        kFileName = 1024,
+        kExtension = 1160,
+        kOriginal = 1096, // the original picture's size and bytes
+        kExportJpeg = 1001,
+        kLink = 1049,
+        kBorders = 1055,
+        kPadding = 1064,
+        kBackground = 1073,
+        kShape = 1058,
+        kFadeout = 1059,
+        kShadow = 1061,
+        kMap = 1063,
+        kChangeImage = 1062,
+        kPasteInto = 1065,
+    };
+    // What the dialog answers after "Change Image" and "Paste Into": the opener runs
+    // Image/Change Image or Edit/Paste Into once the dialog has closed.
+    static constexpr int kChangeImageResult = 3001;
+    static constexpr int kPasteIntoResult = 3002;
+
     explicit DImage(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -37,6 +61,19 @@ private:
 
 class DImageClone : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1174,
+        kAltText = 1172,
+        kWidth = 1000,
+        kHeight = 1023,
+        kOriginal = 1096, // the source item, its size and serial
+        kLink = 1025,
+        kPadding = 1064,
+        kBackground = 1073,
+        kBorders = 1055,
+    };
+
     explicit DImageClone(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -50,6 +87,14 @@ public:
 // ID_INSERT_EXTERNAL_IMAGE (an address) or Cancel. It creates nothing itself.
 class DInsertImage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kClones = 1078,
+        kLoadNew = 1025,
+        kFromInternet = 1027,
+        kPaste = 1026,
+    };
+
     explicit DInsertImage(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -31,72 +31,72 @@ const char16_t* const kSeparators[11] = {u"", u"|", u":", u"::", u"\u2022", u"\u
 const DlgControl kMenuControls[] = {
     {IDC_STATIC, DlgKind::Static, "Top Items:", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Sub Items:", nullptr, kDlgBeside},
-    {1078, DlgKind::List, nullptr, nullptr, 0},
-    {1079, DlgKind::List, nullptr, nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "+", nullptr, 0},
-    {1026, DlgKind::Button, "-", nullptr, kDlgBeside},
-    {1027, DlgKind::Button, "Make First", nullptr, kDlgBeside},
-    {1028, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
-    {1035, DlgKind::Button, "+", nullptr, kDlgBeside},
-    {1036, DlgKind::Button, "-", nullptr, kDlgBeside},
-    {1037, DlgKind::Button, "Make First", nullptr, kDlgBeside},
-    {1038, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
+    {DMenu::kTopList, DlgKind::List, nullptr, nullptr, 0},
+    {DMenu::kSubList, DlgKind::List, nullptr, nullptr, kDlgBeside},
+    {DMenu::kTopAdd, DlgKind::Button, "+", nullptr, 0},
+    {DMenu::kTopRemove, DlgKind::Button, "-", nullptr, kDlgBeside},
+    {DMenu::kTopFirst, DlgKind::Button, "Make First", nullptr, kDlgBeside},
+    {DMenu::kTopLast, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
+    {DMenu::kSubAdd, DlgKind::Button, "+", nullptr, kDlgBeside},
+    {DMenu::kSubRemove, DlgKind::Button, "-", nullptr, kDlgBeside},
+    {DMenu::kSubFirst, DlgKind::Button, "Make First", nullptr, kDlgBeside},
+    {DMenu::kSubLast, DlgKind::Button, "Make Last", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Top Menu", nullptr, 0},
-    {1040, DlgKind::EditCombo, nullptr, kFaces, 0},
-    {1041, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMenu::kFace, DlgKind::EditCombo, nullptr, kFaces, 0},
+    {DMenu::kSize, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
-    {1042, DlgKind::Check, "Bold", nullptr, kDlgBeside},
-    {1043, DlgKind::Check, "Italic", nullptr, kDlgBeside},
-    {1044, DlgKind::Combo, nullptr, kDecorations, kDlgBeside},
-    {1050, DlgKind::Color, "Font Color", nullptr, 0},
-    {1051, DlgKind::Color, "Over Font Color", nullptr, kDlgBeside},
-    {1045, DlgKind::Check, "Over Bold", nullptr, kDlgBeside},
-    {1046, DlgKind::Check, "Over Italic", nullptr, kDlgBeside},
-    {1047, DlgKind::Combo, nullptr, kOverDecorations, kDlgBeside},
+    {DMenu::kBold, DlgKind::Check, "Bold", nullptr, kDlgBeside},
+    {DMenu::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DMenu::kDecoration, DlgKind::Combo, nullptr, kDecorations, kDlgBeside},
+    {DMenu::kColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DMenu::kOverColor, DlgKind::Color, "Over Font Color", nullptr, kDlgBeside},
+    {DMenu::kOverBold, DlgKind::Check, "Over Bold", nullptr, kDlgBeside},
+    {DMenu::kOverItalic, DlgKind::Check, "Over Italic", nullptr, kDlgBeside},
+    {DMenu::kOverDecoration, DlgKind::Combo, nullptr, kOverDecorations, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Align:", nullptr, 0},
-    {1048, DlgKind::Combo, nullptr, "Left|Center|Right", kDlgBeside},
+    {DMenu::kAlign, DlgKind::Combo, nullptr, "Left|Center|Right", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Separator:", nullptr, kDlgBeside},
-    {1049, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
-    {1052, DlgKind::Color, "Separator Color", nullptr, kDlgBeside},
-    {1030, DlgKind::Button, "Background", nullptr, 0},
-    {1031, DlgKind::Button, "Border", nullptr, kDlgBeside},
+    {DMenu::kSeparator, DlgKind::Combo, nullptr, nullptr, kDlgBeside},
+    {DMenu::kSeparatorColor, DlgKind::Color, "Separator Color", nullptr, kDlgBeside},
+    {DMenu::kBackground, DlgKind::Button, "Background", nullptr, 0},
+    {DMenu::kBorder, DlgKind::Button, "Border", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Sub Menu", nullptr, 0},
-    {1060, DlgKind::EditCombo, nullptr, kFaces, 0},
-    {1061, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMenu::kSubFace, DlgKind::EditCombo, nullptr, kFaces, 0},
+    {DMenu::kSubSize, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
-    {1062, DlgKind::Check, "Bold", nullptr, kDlgBeside},
-    {1063, DlgKind::Check, "Italic", nullptr, kDlgBeside},
-    {1064, DlgKind::Combo, nullptr, kDecorations, kDlgBeside},
-    {1053, DlgKind::Color, "Font Color", nullptr, 0},
-    {1054, DlgKind::Color, "Over Font Color", nullptr, kDlgBeside},
-    {1055, DlgKind::Color, "Over Background Color", nullptr, kDlgBeside},
+    {DMenu::kSubBold, DlgKind::Check, "Bold", nullptr, kDlgBeside},
+    {DMenu::kSubItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DMenu::kSubDecoration, DlgKind::Combo, nullptr, kDecorations, kDlgBeside},
+    {DMenu::kSubColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DMenu::kSubOverColor, DlgKind::Color, "Over Font Color", nullptr, kDlgBeside},
+    {DMenu::kSubOverBackColor, DlgKind::Color, "Over Background Color", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1065, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMenu::kSubWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1066, DlgKind::Check, "Over Bold", nullptr, kDlgBeside},
-    {1067, DlgKind::Check, "Over Italic", nullptr, kDlgBeside},
-    {1068, DlgKind::Combo, nullptr, kOverDecorations, kDlgBeside},
-    {1032, DlgKind::Button, "Background", nullptr, 0},
-    {1033, DlgKind::Button, "Border", nullptr, kDlgBeside},
+    {DMenu::kSubOverBold, DlgKind::Check, "Over Bold", nullptr, kDlgBeside},
+    {DMenu::kSubOverItalic, DlgKind::Check, "Over Italic", nullptr, kDlgBeside},
+    {DMenu::kSubOverDecoration, DlgKind::Combo, nullptr, kOverDecorations, kDlgBeside},
+    {DMenu::kSubBackground, DlgKind::Button, "Background", nullptr, 0},
+    {DMenu::kSubBorder, DlgKind::Button, "Border", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kMenuItemControls[] = {
     {IDC_STATIC, DlgKind::Static, "Text:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMenuItem::kText, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Tooltip:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1043, DlgKind::Radio, "No Link", nullptr, kDlgGroup},
-    {1044, DlgKind::Radio, "Go to Page:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, nullptr, kDlgBeside | kDlgInGroup},
-    {1045, DlgKind::Radio, "Open URL:", nullptr, 0},
-    {1011, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgInGroup},
+    {DMenuItem::kTooltip, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMenuItem::kNoLink, DlgKind::Radio, "No Link", nullptr, kDlgGroup},
+    {DMenuItem::kPageLink, DlgKind::Radio, "Go to Page:", nullptr, 0},
+    {DMenuItem::kPage, DlgKind::Combo, nullptr, nullptr, kDlgBeside | kDlgInGroup},
+    {DMenuItem::kUrlLink, DlgKind::Radio, "Open URL:", nullptr, 0},
+    {DMenuItem::kUrl, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgInGroup},
     {IDC_STATIC, DlgKind::Static, "Arguments:", nullptr, 0},
-    {1014, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1002, DlgKind::Check, "Open in a new window", nullptr, 0},
-    {1050, DlgKind::Color, "Font Color", nullptr, 0},
-    {1003, DlgKind::Check, "Bold", nullptr, kDlgBeside},
-    {1004, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DMenuItem::kArguments, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMenuItem::kNewWindow, DlgKind::Check, "Open in a new window", nullptr, 0},
+    {DMenuItem::kColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DMenuItem::kBold, DlgKind::Check, "Bold", nullptr, kDlgBeside},
+    {DMenuItem::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -143,19 +143,19 @@ int LevelAfterInsert(int level, int after) { return level > after ? level + 1 : 
 DMenuItem::DMenuItem(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kMenuItemTemplate);
-    KeepColorSwatches(*this, {1050});
+    KeepColorSwatches(*this, {kColor});
     for (int i = 0; i < 3; ++i)
-        OnNotify(1043 + i, BN_CLICKED, [this, i] {
+        OnNotify(kNoLink + i, BN_CLICKED, [this, i] {
             m_pEntry->m_link.m_nKind = i; // a click sets the kind at once
             UpdateControls();
         });
-    OnNotify(1018, CBN_SELCHANGE, [this] { OnPageChosen(); });
-    GetDlgItem(1011)->setMinimumWidth(260);
+    OnNotify(kPage, CBN_SELCHANGE, [this] { OnPageChosen(); });
+    GetDlgItem(kUrl)->setMinimumWidth(260);
 }
 
 BOOL DMenuItem::OnInitDialog()
 {
-    FillLinkTargets(qobject_cast<QComboBox*>(GetDlgItem(1018)), m_pDoc, m_pEntry->m_link.m_nTargetId);
+    FillLinkTargets(qobject_cast<QComboBox*>(GetDlgItem(kPage)), m_pDoc, m_pEntry->m_link.m_nTargetId);
     CDialog::OnInitDialog();
     UpdateControls();
     return TRUE;
@@ -165,47 +165,47 @@ void DMenuItem::UpdateControls()
 {
     int kind = 0;
     for (int i = 0; i < 3; ++i)
-        if (IsDlgButtonChecked(1043 + i))
+        if (IsDlgButtonChecked(kNoLink + i))
             kind = i;
-    EnableDlgItem(1018, kind == 1);
-    EnableDlgItem(1011, kind == 2);
-    for (int id : {1001, 1014, 1002})
+    EnableDlgItem(kPage, kind == 1);
+    EnableDlgItem(kUrl, kind == 2);
+    for (int id : {kTooltip, kArguments, kNewWindow})
         EnableDlgItem(id, kind == 1 || kind == 2);
 }
 
 void DMenuItem::OnPageChosen()
 {
-    auto* pages = qobject_cast<QComboBox*>(GetDlgItem(1018));
+    auto* pages = qobject_cast<QComboBox*>(GetDlgItem(kPage));
     const int id = int(pages->currentData().toLongLong());
     if (!m_pDoc || id <= 0)
         return;
     if (const CItem* object = m_pDoc->FindObjectById(id))
-        SetDlgItemText(1011, object->GetFileName());
+        SetDlgItemText(kUrl, object->GetFileName());
 }
 
 void DMenuItem::DoDataExchange(CDataExchange* pDX)
 {
     CMenuEntry& e = *m_pEntry;
-    DDX_TextW(pDX, 1000, e.m_strCaption);
-    DDX_TextW(pDX, 1001, e.m_link.m_wstrTitle);
-    DDX_Text(pDX, 1011, e.m_link.m_strUrl);
-    DDX_Text(pDX, 1014, e.m_link.m_strArguments);
+    DDX_TextW(pDX, kText, e.m_strCaption);
+    DDX_TextW(pDX, kTooltip, e.m_link.m_wstrTitle);
+    DDX_Text(pDX, kUrl, e.m_link.m_strUrl);
+    DDX_Text(pDX, kArguments, e.m_link.m_strArguments);
     int kind = std::clamp(int(e.m_link.m_nKind), 0, 2);
-    DDX_Radio(pDX, 1043, kind);
+    DDX_Radio(pDX, kNoLink, kind);
     if (pDX->m_bSaveAndValidate)
         e.m_link.m_nKind = kind < 0 ? 0 : kind;
     int newWindow = e.m_link.m_bNewWindow;
-    DDX_Check(pDX, 1002, newWindow);
+    DDX_Check(pDX, kNewWindow, newWindow);
     e.m_link.m_bNewWindow = newWindow;
-    DdxUserData(pDX, 1050, e.m_crColor);
+    DdxUserData(pDX, kColor, e.m_crColor);
     // bold and italic ride in the entry's two spare words
-    DDX_Check(pDX, 1003, e.m_nArchivedFirst);
-    DDX_Check(pDX, 1004, e.m_nArchivedSecond);
+    DDX_Check(pDX, kBold, e.m_nArchivedFirst);
+    DDX_Check(pDX, kItalic, e.m_nArchivedSecond);
 }
 
 void DMenuItem::OnOK()
 {
-    auto* pages = qobject_cast<QComboBox*>(GetDlgItem(1018));
+    auto* pages = qobject_cast<QComboBox*>(GetDlgItem(kPage));
     if (pages->currentIndex() >= 0) {
         const int id = int(pages->currentData().toLongLong());
         if (id != 0)
@@ -219,35 +219,35 @@ void DMenuItem::OnOK()
 DMenu::DMenu(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kMenuTemplate);
-    KeepColorSwatches(*this, {1050, 1051, 1052, 1053, 1054, 1055});
-    auto* separators = qobject_cast<QComboBox*>(GetDlgItem(1049));
+    KeepColorSwatches(*this, {kColor, kOverColor, kSeparatorColor, kSubColor, kSubOverColor, kSubOverBackColor});
+    auto* separators = qobject_cast<QComboBox*>(GetDlgItem(kSeparator));
     for (const char16_t* text : kSeparators)
         separators->addItem(QString::fromUtf16(text));
     TopList()->setMinimumSize(200, 160);
     SubList()->setMinimumSize(200, 160);
-    OnNotify(1078, LBN_SELCHANGE, [this] {
+    OnNotify(kTopList, LBN_SELCHANGE, [this] {
         FillSubs();
         UpdateButtons();
     });
-    OnNotify(1079, LBN_SELCHANGE, [this] { UpdateButtons(); });
-    OnNotify(1078, LBN_DBLCLK, [this] { OnEdit(true); });
-    OnNotify(1079, LBN_DBLCLK, [this] { OnEdit(false); });
-    OnNotify(1025, BN_CLICKED, [this] { OnTopAdd(); });
-    OnNotify(1026, BN_CLICKED, [this] { OnTopRemove(); });
-    OnNotify(1027, BN_CLICKED, [this] { OnTopMove(true); });
-    OnNotify(1028, BN_CLICKED, [this] { OnTopMove(false); });
-    OnNotify(1035, BN_CLICKED, [this] { OnSubAdd(); });
-    OnNotify(1036, BN_CLICKED, [this] { OnSubRemove(); });
-    OnNotify(1037, BN_CLICKED, [this] { OnSubMove(true); });
-    OnNotify(1038, BN_CLICKED, [this] { OnSubMove(false); });
-    OnNotify(1030, BN_CLICKED, [this] { OnBackground(false); });
-    OnNotify(1031, BN_CLICKED, [this] { EditItemBorders(m_pItem); });
-    OnNotify(1032, BN_CLICKED, [this] { OnBackground(true); });
-    OnNotify(1033, BN_CLICKED, [this] { OnSubBorder(); });
+    OnNotify(kSubList, LBN_SELCHANGE, [this] { UpdateButtons(); });
+    OnNotify(kTopList, LBN_DBLCLK, [this] { OnEdit(true); });
+    OnNotify(kSubList, LBN_DBLCLK, [this] { OnEdit(false); });
+    OnNotify(kTopAdd, BN_CLICKED, [this] { OnTopAdd(); });
+    OnNotify(kTopRemove, BN_CLICKED, [this] { OnTopRemove(); });
+    OnNotify(kTopFirst, BN_CLICKED, [this] { OnTopMove(true); });
+    OnNotify(kTopLast, BN_CLICKED, [this] { OnTopMove(false); });
+    OnNotify(kSubAdd, BN_CLICKED, [this] { OnSubAdd(); });
+    OnNotify(kSubRemove, BN_CLICKED, [this] { OnSubRemove(); });
+    OnNotify(kSubFirst, BN_CLICKED, [this] { OnSubMove(true); });
+    OnNotify(kSubLast, BN_CLICKED, [this] { OnSubMove(false); });
+    OnNotify(kBackground, BN_CLICKED, [this] { OnBackground(false); });
+    OnNotify(kBorder, BN_CLICKED, [this] { EditItemBorders(m_pItem); });
+    OnNotify(kSubBackground, BN_CLICKED, [this] { OnBackground(true); });
+    OnNotify(kSubBorder, BN_CLICKED, [this] { OnSubBorder(); });
 }
 
-QListWidget* DMenu::TopList() const { return qobject_cast<QListWidget*>(GetDlgItem(1078)); }
-QListWidget* DMenu::SubList() const { return qobject_cast<QListWidget*>(GetDlgItem(1079)); }
+QListWidget* DMenu::TopList() const { return qobject_cast<QListWidget*>(GetDlgItem(kTopList)); }
+QListWidget* DMenu::SubList() const { return qobject_cast<QListWidget*>(GetDlgItem(kSubList)); }
 
 CMenuEntry* DMenu::EntryOf(QListWidget* list, int row) const { return EntryData(list->item(row)); }
 
@@ -263,31 +263,31 @@ BOOL DMenu::OnInitDialog()
 void DMenu::DoDataExchange(CDataExchange* pDX)
 {
     CMenuItem& m = *m_pItem;
-    DDX_CBString(pDX, 1040, m.m_strFontFace);
-    DDX_PositiveSize(pDX, 1041, m.m_nFontSize);
-    DDX_InheritFlag(pDX, 1042, m.m_nBold);
-    DDX_InheritFlag(pDX, 1043, m.m_nItalic);
-    DDX_CBIndex(pDX, 1044, m.m_nDecoration);
-    DdxUserData(pDX, 1050, m.m_crText);
-    DdxUserData(pDX, 1051, m.m_crBarHover);
-    DDX_InheritFlag(pDX, 1045, m.m_nBarHoverBold);
-    DDX_InheritFlag(pDX, 1046, m.m_nBarHoverItalic);
-    DDX_CBIndex(pDX, 1047, m.m_nBarHoverDecoration);
-    DDX_CBIndex(pDX, 1048, m.m_nTextAlign);
-    DDX_CBIndex(pDX, 1049, m.m_nSeparator);
-    DdxUserData(pDX, 1052, m.m_crSeparator);
-    DDX_CBString(pDX, 1060, m.m_strDropFace);
-    DDX_PositiveSize(pDX, 1061, m.m_nDropSize);
-    DDX_InheritFlag(pDX, 1062, m.m_nDropBold);
-    DDX_InheritFlag(pDX, 1063, m.m_nDropItalic);
-    DDX_CBIndex(pDX, 1064, m.m_nDropDecoration);
-    DdxUserData(pDX, 1053, m.m_crDropText);
-    DdxUserData(pDX, 1054, m.m_crDropHover);
-    DdxUserData(pDX, 1055, m.m_crDropHighlight);
-    DDX_PositiveSize(pDX, 1065, m.m_nDropWidth);
-    DDX_InheritFlag(pDX, 1066, m.m_nDropHoverBold);
-    DDX_InheritFlag(pDX, 1067, m.m_nDropHoverItalic);
-    DDX_CBIndex(pDX, 1068, m.m_nDropHoverDecoration);
+    DDX_CBString(pDX, kFace, m.m_strFontFace);
+    DDX_PositiveSize(pDX, kSize, m.m_nFontSize);
+    DDX_InheritFlag(pDX, kBold, m.m_nBold);
+    DDX_InheritFlag(pDX, kItalic, m.m_nItalic);
+    DDX_CBIndex(pDX, kDecoration, m.m_nDecoration);
+    DdxUserData(pDX, kColor, m.m_crText);
+    DdxUserData(pDX, kOverColor, m.m_crBarHover);
+    DDX_InheritFlag(pDX, kOverBold, m.m_nBarHoverBold);
+    DDX_InheritFlag(pDX, kOverItalic, m.m_nBarHoverItalic);
+    DDX_CBIndex(pDX, kOverDecoration, m.m_nBarHoverDecoration);
+    DDX_CBIndex(pDX, kAlign, m.m_nTextAlign);
+    DDX_CBIndex(pDX, kSeparator, m.m_nSeparator);
+    DdxUserData(pDX, kSeparatorColor, m.m_crSeparator);
+    DDX_CBString(pDX, kSubFace, m.m_strDropFace);
+    DDX_PositiveSize(pDX, kSubSize, m.m_nDropSize);
+    DDX_InheritFlag(pDX, kSubBold, m.m_nDropBold);
+    DDX_InheritFlag(pDX, kSubItalic, m.m_nDropItalic);
+    DDX_CBIndex(pDX, kSubDecoration, m.m_nDropDecoration);
+    DdxUserData(pDX, kSubColor, m.m_crDropText);
+    DdxUserData(pDX, kSubOverColor, m.m_crDropHover);
+    DdxUserData(pDX, kSubOverBackColor, m.m_crDropHighlight);
+    DDX_PositiveSize(pDX, kSubWidth, m.m_nDropWidth);
+    DDX_InheritFlag(pDX, kSubOverBold, m.m_nDropHoverBold);
+    DDX_InheritFlag(pDX, kSubOverItalic, m.m_nDropHoverItalic);
+    DDX_CBIndex(pDX, kSubOverDecoration, m.m_nDropHoverDecoration);
 }
 
 void DMenu::FillSubs()
@@ -306,12 +306,12 @@ void DMenu::FillSubs()
 void DMenu::UpdateButtons()
 {
     const int top = TopList()->currentRow(), tops = TopList()->count();
-    EnableDlgItem(1026, top >= 0);
-    EnableDlgItem(1027, tops >= 2 && top > 0);
-    EnableDlgItem(1028, tops >= 2 && top >= 0 && top < tops - 1);
-    EnableDlgItem(1035, tops > 0);
+    EnableDlgItem(kTopRemove, top >= 0);
+    EnableDlgItem(kTopFirst, tops >= 2 && top > 0);
+    EnableDlgItem(kTopLast, tops >= 2 && top >= 0 && top < tops - 1);
+    EnableDlgItem(kSubAdd, tops > 0);
     const bool sub = SubList()->currentRow() >= 0;
-    for (int id : {1036, 1037, 1038})
+    for (int id : {kSubRemove, kSubFirst, kSubLast})
         EnableDlgItem(id, sub);
 }
 

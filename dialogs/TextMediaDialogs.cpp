@@ -23,116 +23,117 @@ constexpr const char* kFaces = "Verdana|Arial|Times|Courier|Tahoma|Georgia|Lucid
 constexpr const char* kVideoSite = "https://www.youtube.com";
 
 const DlgControl kTextControls[] = {
-    {1000, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DText::kText, DlgKind::MultiEdit, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Face Name:", nullptr, 0},
-    {1036, DlgKind::EditCombo, nullptr, kFaces, kDlgBeside},
+    {DText::kFace, DlgKind::EditCombo, nullptr, kFaces, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Font Size:", nullptr, 0},
-    {1037, DlgKind::EditCombo, nullptr,
+    {DText::kSize, DlgKind::EditCombo, nullptr,
      "7|8|9|10|11|12|13|14|15|16|17|18|19|20|22|24|26|28|30|32|36|38|42|48|56|64|72", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Bold:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "normal|bold|", kDlgBeside},
+    {DText::kBold, DlgKind::Combo, nullptr, "normal|bold|", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Italic:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "normal|italic|", kDlgBeside},
+    {DText::kItalic, DlgKind::Combo, nullptr, "normal|italic|", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Underline:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
+    {DText::kUnderline, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Letter spacing:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DText::kLetterSpacing, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1050, DlgKind::Color, "Font Color", nullptr, 0},
-    {1001, DlgKind::Check, "Allow Tags  < >", nullptr, 0},
-    {1025, DlgKind::Button, "Bullet", nullptr, 0},
+    {DText::kColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DText::kAllowTags, DlgKind::Check, "Allow Tags  < >", nullptr, 0},
+    {DText::kBullet, DlgKind::Button, "Bullet", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kPreformattedControls[] = {
-    {1000, DlgKind::MultiEdit, nullptr, nullptr, 0},
-    {1001, DlgKind::Check, "Allow Tags  < >", nullptr, 0},
+    {DPreformattedText::kText, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DPreformattedText::kAllowTags, DlgKind::Check, "Allow Tags  < >", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kEmailControls[] = {
     {IDC_STATIC, DlgKind::Static, "Text:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DEmail::kText, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Email address:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DEmail::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Subject:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DEmail::kSubject, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Carbon Copy (CC):", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DEmail::kCc, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Initial Content:", nullptr, 0},
-    {1004, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DEmail::kInitialContent, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Face Name:", nullptr, 0},
-    {1036, DlgKind::EditCombo, nullptr, kFaces, kDlgBeside},
+    {DEmail::kFace, DlgKind::EditCombo, nullptr, kFaces, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Font Size:", nullptr, 0},
-    {1005, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DEmail::kSize, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
-    {1006, DlgKind::Check, "Bold", nullptr, 0},
-    {1007, DlgKind::Check, "Italic", nullptr, kDlgBeside},
-    {1050, DlgKind::Color, "Font Color", nullptr, 0},
-    {1008, DlgKind::Check, "Spam Protection", nullptr, 0},
+    {DEmail::kBold, DlgKind::Check, "Bold", nullptr, 0},
+    {DEmail::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DEmail::kColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DEmail::kSpamProtection, DlgKind::Check, "Spam Protection", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kVideoStreamControls[] = {
     {IDC_STATIC, DlgKind::Static, "File Path:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DVideoStream::kPath, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DVideoStream::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1003, DlgKind::Check, "Autostart", nullptr, 0},
-    {1004, DlgKind::Check, "Navigation Buttons", nullptr, 0},
+    {DVideoStream::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DVideoStream::kAutostart, DlgKind::Check, "Autostart", nullptr, 0},
+    {DVideoStream::kNavigation, DlgKind::Check, "Navigation Buttons", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kYouTubeControls[] = {
     {IDC_STATIC, DlgKind::Static, "Link to Video:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DYouTube::kLink, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Arguments:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DYouTube::kArguments, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DYouTube::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DYouTube::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Source:", nullptr, 0},
-    {1004, DlgKind::Static, "", nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Browse Videos", nullptr, 0},
+    {DYouTube::kSource, DlgKind::Static, "", nullptr, kDlgBeside},
+    {DYouTube::kBrowseVideos, DlgKind::Button, "Browse Videos", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 constexpr const char* kReliefs = "Flat|Outset|Inset|Bar|Metal|Glass";
 const DlgControl kShapeControls[] = {
     {IDC_STATIC, DlgKind::Static, "Shape:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DShape::kShape, DlgKind::Combo, nullptr,
      "Rectangle|Ellipse|Rounded Rectangle|Rounded 1/4|Rounded 1/2|Full Rounded|Top Tab|Bottom Tab|Star|Star 10 Rays|"
      "Star 20 Rays|Star 50 Rays|Triangle Up|Triangle Down|Triangle Left|Triangle Right|Halfhex Up|Halfhex Down|"
      "Halfhex Left|Halfhex Right|Arrow Up|Arrow Down|Arrow Left|Arrow Right",
      kDlgBeside},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DShape::kRadius, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DShape::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DShape::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Fill:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr,
+    {DShape::kFill, DlgKind::Combo, nullptr,
      "No Fill|Solid Fill|Gradient Down|Gradient Right|Gradient Circular|Gradient Up|Gradient Left", kDlgBeside},
-    {1050, DlgKind::Color, "Fill Color", nullptr, 0},
-    {1051, DlgKind::Color, "Gradient Color", nullptr, kDlgBeside},
-    {1004, DlgKind::Check, "2 Way", nullptr, kDlgBeside},
-    {1020, DlgKind::Combo, nullptr, kReliefs, kDlgBeside},
+    {DShape::kFillColor, DlgKind::Color, "Fill Color", nullptr, 0},
+    {DShape::kGradientColor, DlgKind::Color, "Gradient Color", nullptr, kDlgBeside},
+    {DShape::kTwoWay, DlgKind::Check, "2 Way", nullptr, kDlgBeside},
+    {DShape::kFillRelief, DlgKind::Combo, nullptr, kReliefs, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Line Width:", nullptr, 0},
-    {1021, DlgKind::Combo, nullptr, "<none>|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20", kDlgBeside},
-    {1052, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
-    {1022, DlgKind::Combo, nullptr, kReliefs, kDlgBeside},
+    {DShape::kLineWidth, DlgKind::Combo, nullptr, "<none>|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20",
+     kDlgBeside},
+    {DShape::kLineColor, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
+    {DShape::kLineRelief, DlgKind::Combo, nullptr, kReliefs, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Opacity:", nullptr, 0},
-    {1023, DlgKind::Combo, nullptr, "100%|90%|80%|70%|60%|50%|40%|30%|20%|10%", kDlgBeside},
+    {DShape::kOpacity, DlgKind::Combo, nullptr, "100%|90%|80%|70%|60%|50%|40%|30%|20%|10%", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Angle:", nullptr, 0},
-    {1005, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1006, DlgKind::Check, "Antialiased Edges", nullptr, 0},
-    {1007, DlgKind::Check, "Behind", nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Text", nullptr, 0},
+    {DShape::kAngle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DShape::kAntialiased, DlgKind::Check, "Antialiased Edges", nullptr, 0},
+    {DShape::kBehind, DlgKind::Check, "Behind", nullptr, kDlgBeside},
+    {DShape::kText, DlgKind::Button, "Text", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -190,7 +191,7 @@ CString YouTubeSource(const CString& id, const CString& arguments)
 DText::DText(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kTextTemplate);
-    OnNotify(1025, BN_CLICKED, [this] {
+    OnNotify(kBullet, BN_CLICKED, [this] {
         DBullet dlg(this);
         dlg.m_pItem = m_pItem;
         dlg.DoModal();
@@ -199,15 +200,15 @@ DText::DText(QWidget* parent) : CDialog(parent)
 
 void DText::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextW(pDX, 1000, m_pItem->m_strText);
-    DDX_CBString(pDX, 1036, m_pItem->m_strFontFace);
-    DDX_PositiveSize(pDX, 1037, m_pItem->m_nFontSize);
-    DDX_CBIndex(pDX, 1018, m_pItem->m_nBold);
-    DDX_CBIndex(pDX, 1019, m_pItem->m_nItalic);
-    DDX_CBIndex(pDX, 1020, m_pItem->m_nDecoration);
-    DDX_Text(pDX, 1002, m_pItem->m_nLetterSpacing);
-    DdxUserData(pDX, 1050, m_pItem->m_crText);
-    DDX_Check(pDX, 1001, m_pItem->m_bRawText);
+    DDX_TextW(pDX, kText, m_pItem->m_strText);
+    DDX_CBString(pDX, kFace, m_pItem->m_strFontFace);
+    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize);
+    DDX_CBIndex(pDX, kBold, m_pItem->m_nBold);
+    DDX_CBIndex(pDX, kItalic, m_pItem->m_nItalic);
+    DDX_CBIndex(pDX, kUnderline, m_pItem->m_nDecoration);
+    DDX_Text(pDX, kLetterSpacing, m_pItem->m_nLetterSpacing);
+    DdxUserData(pDX, kColor, m_pItem->m_crText);
+    DDX_Check(pDX, kAllowTags, m_pItem->m_bRawText);
 }
 
 // ---- DPreformattedText
@@ -216,8 +217,8 @@ DPreformattedText::DPreformattedText(QWidget* parent) : CDialog(parent) { BuildD
 
 void DPreformattedText::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextW(pDX, 1000, m_strText);
-    DDX_Check(pDX, 1001, m_bAllowTags);
+    DDX_TextW(pDX, kText, m_strText);
+    DDX_Check(pDX, kAllowTags, m_bAllowTags);
 }
 
 // ---- DEmail
@@ -225,23 +226,23 @@ void DPreformattedText::DoDataExchange(CDataExchange* pDX)
 DEmail::DEmail(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kEmailTemplate);
-    for (int id : {1000, 1001, 1002, 1003, 1004})
+    for (int id : {kText, kAddress, kSubject, kCc, kInitialContent})
         LimitEdit(*this, id, 200);
 }
 
 void DEmail::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextW(pDX, 1000, m_pItem->m_strText);
-    DDX_Text(pDX, 1001, m_pItem->m_strAddress);
-    DDX_Text(pDX, 1002, m_pItem->m_strSubject);
-    DDX_Text(pDX, 1003, m_pItem->m_strCc);
-    DDX_Text(pDX, 1004, m_pItem->m_strBody);
-    DDX_CBString(pDX, 1036, m_pItem->m_strFontFace);
-    DDX_PositiveSize(pDX, 1005, m_pItem->m_nFontSize);
-    DDX_InheritFlag(pDX, 1006, m_pItem->m_nBold);
-    DDX_InheritFlag(pDX, 1007, m_pItem->m_nItalic);
-    DdxUserData(pDX, 1050, m_pItem->m_crText);
-    DDX_Check(pDX, 1008, m_pItem->m_nEncode);
+    DDX_TextW(pDX, kText, m_pItem->m_strText);
+    DDX_Text(pDX, kAddress, m_pItem->m_strAddress);
+    DDX_Text(pDX, kSubject, m_pItem->m_strSubject);
+    DDX_Text(pDX, kCc, m_pItem->m_strCc);
+    DDX_Text(pDX, kInitialContent, m_pItem->m_strBody);
+    DDX_CBString(pDX, kFace, m_pItem->m_strFontFace);
+    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize);
+    DDX_InheritFlag(pDX, kBold, m_pItem->m_nBold);
+    DDX_InheritFlag(pDX, kItalic, m_pItem->m_nItalic);
+    DdxUserData(pDX, kColor, m_pItem->m_crText);
+    DDX_Check(pDX, kSpamProtection, m_pItem->m_nEncode);
 }
 
 // ---- DVideoStream
@@ -250,13 +251,13 @@ DVideoStream::DVideoStream(QWidget* parent) : CDialog(parent) { BuildDialog(*thi
 
 void DVideoStream::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_strPath);
-    DDX_Text(pDX, 1001, m_nWidth);
+    DDX_Text(pDX, kPath, m_strPath);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, 3000);
-    DDX_Text(pDX, 1002, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, 3000);
-    DDX_Check(pDX, 1003, m_bAutostart);
-    DDX_Check(pDX, 1004, m_bNavigation);
+    DDX_Check(pDX, kAutostart, m_bAutostart);
+    DDX_Check(pDX, kNavigation, m_bNavigation);
 }
 
 // ---- DYouTube
@@ -264,9 +265,9 @@ void DVideoStream::DoDataExchange(CDataExchange* pDX)
 DYouTube::DYouTube(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kYouTubeTemplate);
-    OnNotify(1000, EN_CHANGE, [this] { ShowSource(); });
-    OnNotify(1003, EN_CHANGE, [this] { ShowSource(); });
-    OnNotify(1025, BN_CLICKED, [] { ShellOpen(kVideoSite); });
+    OnNotify(kLink, EN_CHANGE, [this] { ShowSource(); });
+    OnNotify(kArguments, EN_CHANGE, [this] { ShowSource(); });
+    OnNotify(kBrowseVideos, BN_CLICKED, [] { ShellOpen(kVideoSite); });
 }
 
 BOOL DYouTube::OnInitDialog()
@@ -278,9 +279,9 @@ BOOL DYouTube::OnInitDialog()
 
 void DYouTube::ShowSource()
 {
-    CString shown = YouTubeSource(ExtractVideoId(GetDlgItemText(1000)), GetDlgItemText(1003));
+    CString shown = YouTubeSource(ExtractVideoId(GetDlgItemText(kLink)), GetDlgItemText(kArguments));
     shown.Replace("&", "&&");
-    SetDlgItemText(1004, shown);
+    SetDlgItemText(kSource, shown);
 }
 
 void DYouTube::DoDataExchange(CDataExchange* pDX)
@@ -288,11 +289,11 @@ void DYouTube::DoDataExchange(CDataExchange* pDX)
     // values land in locals first: a refused size stores nothing
     CString link = m_strLink, arguments = m_strArguments;
     int width = m_nWidth, height = m_nHeight;
-    DDX_Text(pDX, 1000, link);
-    DDX_Text(pDX, 1003, arguments);
-    DDX_Text(pDX, 1001, width);
+    DDX_Text(pDX, kLink, link);
+    DDX_Text(pDX, kArguments, arguments);
+    DDX_Text(pDX, kWidth, width);
     DDV_MinMaxInt(pDX, width, 1, 3000);
-    DDX_Text(pDX, 1002, height);
+    DDX_Text(pDX, kHeight, height);
     DDV_MinMaxInt(pDX, height, 1, 3000);
     if (pDX->m_bSaveAndValidate) {
         m_strLink = ExtractVideoId(link);
@@ -307,10 +308,10 @@ void DYouTube::DoDataExchange(CDataExchange* pDX)
 DShape::DShape(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kShapeTemplate);
-    KeepColorSwatches(*this, {1050, 1051, 1052});
-    for (int id : {1018, 1019, 1021})
+    KeepColorSwatches(*this, {kFillColor, kGradientColor, kLineColor});
+    for (int id : {kShape, kFill, kLineWidth})
         OnNotify(id, CBN_SELCHANGE, [this] { UpdateVisibility(); });
-    OnNotify(1025, BN_CLICKED, [this] { OnText(); });
+    OnNotify(kText, BN_CLICKED, [this] { OnText(); });
 }
 
 BOOL DShape::OnInitDialog()
@@ -339,25 +340,25 @@ BOOL DShape::OnInitDialog()
 
 void DShape::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, 1018, m_nShape);
-    DDX_Text(pDX, 1001, m_nWidth);
+    DDX_CBIndex(pDX, kShape, m_nShape);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, 3000);
-    DDX_Text(pDX, 1002, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, 3000);
-    DDX_Text(pDX, 1003, m_nRadius);
+    DDX_Text(pDX, kRadius, m_nRadius);
     DDV_MinMaxInt(pDX, m_nRadius, 0, 1000);
-    DDX_CBIndex(pDX, 1019, m_nFill);
-    DdxUserData(pDX, 1050, m_crFill);
-    DdxUserData(pDX, 1051, m_crGradient);
-    DDX_Check(pDX, 1004, m_b2Way);
-    DDX_CBIndex(pDX, 1020, m_nFillStyle);
-    DDX_CBIndex(pDX, 1021, m_nLineWidth);
-    DdxUserData(pDX, 1052, m_crLine);
-    DDX_CBIndex(pDX, 1022, m_nLineStyle);
-    DDX_CBIndex(pDX, 1023, m_nOpacity);
-    DDX_Text(pDX, 1005, m_dAngle);
-    DDX_Check(pDX, 1006, m_bAntialiased);
-    DDX_Check(pDX, 1007, m_bBehind);
+    DDX_CBIndex(pDX, kFill, m_nFill);
+    DdxUserData(pDX, kFillColor, m_crFill);
+    DdxUserData(pDX, kGradientColor, m_crGradient);
+    DDX_Check(pDX, kTwoWay, m_b2Way);
+    DDX_CBIndex(pDX, kFillRelief, m_nFillStyle);
+    DDX_CBIndex(pDX, kLineWidth, m_nLineWidth);
+    DdxUserData(pDX, kLineColor, m_crLine);
+    DDX_CBIndex(pDX, kLineRelief, m_nLineStyle);
+    DDX_CBIndex(pDX, kOpacity, m_nOpacity);
+    DDX_Text(pDX, kAngle, m_dAngle);
+    DDX_Check(pDX, kAntialiased, m_bAntialiased);
+    DDX_Check(pDX, kBehind, m_bBehind);
 }
 
 void DShape::UpdateVisibility()
@@ -369,14 +370,14 @@ void DShape::UpdateVisibility()
         QWidget* box = dynamic_cast<CColorButton*>(w) ? w->parentWidget() : w;
         box->setVisible(on);
     };
-    const int shape = index(1018), fill = index(1019), line = index(1021);
-    show(1050, fill > 0);
-    show(1020, fill > 0);
-    show(1004, fill > 0);
-    show(1051, fill >= 2);
-    show(1052, line > 0);
-    show(1022, line > 0);
-    EnableDlgItem(1003, shape == 2 || shape == 6 || shape == 7);
+    const int shape = index(kShape), fill = index(kFill), line = index(kLineWidth);
+    show(kFillColor, fill > 0);
+    show(kFillRelief, fill > 0);
+    show(kTwoWay, fill > 0);
+    show(kGradientColor, fill >= 2);
+    show(kLineColor, line > 0);
+    show(kLineRelief, line > 0);
+    EnableDlgItem(kRadius, shape == 2 || shape == 6 || shape == 7);
 }
 
 void DShape::OnText()

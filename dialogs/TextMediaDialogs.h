@@ -27,6 +27,20 @@ CString YouTubeSource(const CString& id, const CString& arguments);
 
 class DText : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1000,
+        kFace = 1036,
+        kSize = 1037,
+        kBold = 1018,
+        kItalic = 1019,
+        kUnderline = 1020,
+        kLetterSpacing = 1002,
+        kColor = 1050,
+        kAllowTags = 1001,
+        kBullet = 1025,
+    };
+
     explicit DText(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -35,6 +49,12 @@ public:
 
 class DPreformattedText : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1000,
+        kAllowTags = 1001,
+    };
+
     explicit DPreformattedText(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -44,6 +64,21 @@ public:
 
 class DEmail : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1000,
+        kAddress = 1001,
+        kSubject = 1002,
+        kCc = 1003,
+        kInitialContent = 1004,
+        kFace = 1036,
+        kSize = 1005,
+        kBold = 1006,
+        kItalic = 1007,
+        kColor = 1050,
+        kSpamProtection = 1008,
+    };
+
     explicit DEmail(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -52,6 +87,15 @@ public:
 
 class DVideoStream : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPath = 1000,
+        kWidth = 1001,
+        kHeight = 1002,
+        kAutostart = 1003,
+        kNavigation = 1004,
+    };
+
     explicit DVideoStream(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -64,6 +108,16 @@ public:
 // m_strLink holds the video id after OK (the id taken from the typed link).
 class DYouTube : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kLink = 1000,
+        kArguments = 1003,
+        kWidth = 1001,
+        kHeight = 1002,
+        kSource = 1004, // the embed address the typed link gives
+        kBrowseVideos = 1025,
+    };
+
     explicit DYouTube(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -79,6 +133,27 @@ private:
 // Works on copies of the shape's fields: a value refused at OK leaves the shape as it was.
 class DShape : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kShape = 1018,
+        kRadius = 1003, // the corner radius of the rounded shapes
+        kWidth = 1001,
+        kHeight = 1002,
+        kFill = 1019,
+        kFillColor = 1050,
+        kGradientColor = 1051,
+        kTwoWay = 1004,
+        kFillRelief = 1020,
+        kLineWidth = 1021,
+        kLineColor = 1052,
+        kLineRelief = 1022,
+        kOpacity = 1023,
+        kAngle = 1005,
+        kAntialiased = 1006,
+        kBehind = 1007,
+        kText = 1025, // the caption's Artistic Text dialog
+    };
+
     explicit DShape(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -34,105 +34,106 @@ constexpr int kMaxPayPalText = 127;
 
 const DlgControl kPayPalControls[] = {
     {IDC_STATIC, DlgKind::Static, "PayPal Email:", nullptr, 0},
-    {1027, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1037, DlgKind::Button, "Create Account", nullptr, kDlgBeside},
+    {DPayPal::kEmail, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kCreateAccount, DlgKind::Button, "Create Account", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Product Name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kProductName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Product ID:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Qty:", nullptr, 0},
-    {1030, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kProductId, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kFixedQuantity, DlgKind::Check, "Qty:", nullptr, 0},
+    {DPayPal::kQuantity, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Price:", nullptr, 0},
-    {1011, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1018, DlgKind::Combo, nullptr, "USD|AUD|CAD|CZK|CHF|DKK|EUR|GBP|HUF|JPY|NOK|NZD|PLN|SGD|SEK", kDlgBeside},
+    {DPayPal::kPrice, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kCurrency, DlgKind::Combo, nullptr, "USD|AUD|CAD|CZK|CHF|DKK|EUR|GBP|HUF|JPY|NOK|NZD|PLN|SGD|SEK",
+     kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Tax:", nullptr, 0},
-    {1033, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kTax, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "or", nullptr, kDlgBeside},
-    {1034, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kTaxRate, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "%", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Handling:", nullptr, 0},
-    {1017, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kHandling, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Shipping:", nullptr, 0},
-    {1014, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kShipping, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "+", nullptr, kDlgBeside},
-    {1032, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kShippingExtra, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "for each extra item", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Rebate:", nullptr, 0},
-    {1029, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kRebate, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "+", nullptr, kDlgBeside},
-    {1051, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kRebateExtra, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "for each extra item", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Discount:", nullptr, 0},
-    {1031, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kDiscount, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "%", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "for first item", nullptr, kDlgBeside},
-    {1068, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPayPal::kDiscountNext, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "%", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "for next items", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Login Language:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, "US|AU|BR|CA|CZ|DE|ES|FR|GB|GR|IL|NL|PL|RU|", kDlgBeside},
-    {1025, DlgKind::Button, "Button Style", nullptr, 0},
+    {DPayPal::kLanguage, DlgKind::Combo, nullptr, "US|AU|BR|CA|CZ|DE|ES|FR|GB|GR|IL|NL|PL|RU|", kDlgBeside},
+    {DPayPal::kButtonStyle, DlgKind::Button, "Button Style", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kFacebookControls[] = {
     {IDC_STATIC, DlgKind::Static, "Channel Name:", nullptr, 0},
-    {1099, DlgKind::Static, "", nullptr, kDlgBeside},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Faces", nullptr, 0},
-    {1002, DlgKind::Check, "Stream", nullptr, kDlgBeside},
+    {DFacebook::kAddress, DlgKind::Static, "", nullptr, kDlgBeside},
+    {DFacebook::kChannel, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFacebook::kFaces, DlgKind::Check, "Faces", nullptr, 0},
+    {DFacebook::kStream, DlgKind::Check, "Stream", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Style:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "light|dark", kDlgBeside},
-    {1019, DlgKind::Color, "Border Color", nullptr, 0},
-    {1025, DlgKind::Button, "Create", nullptr, 0},
+    {DFacebook::kStyle, DlgKind::Combo, nullptr, "light|dark", kDlgBeside},
+    {DFacebook::kBorderColor, DlgKind::Color, "Border Color", nullptr, 0},
+    {DFacebook::kCreatePage, DlgKind::Button, "Create", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kLikeButtonControls[] = {
     {IDC_STATIC, DlgKind::Static, "Page ID to like:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DLikeButton::kPage, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Usually your home page or your facebook fan page.", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Style:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "light|dark", kDlgBeside},
+    {DLikeButton::kStyle, DlgKind::Combo, nullptr, "light|dark", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Layout:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "long|short|box", kDlgBeside},
-    {1025, DlgKind::Button, "Create Fan Page", nullptr, 0},
+    {DLikeButton::kLayout, DlgKind::Combo, nullptr, "long|short|box", kDlgBeside},
+    {DLikeButton::kCreatePage, DlgKind::Button, "Create Fan Page", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kGoogleMapControls[] = {
     {IDC_STATIC, DlgKind::Static, "Zoom:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20", kDlgBeside},
+    {DGoogleMap::kZoom, DlgKind::Combo, nullptr, "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Latitude:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DGoogleMap::kLatitude, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Longitude:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {3, DlgKind::Button, "Find", nullptr, kDlgBeside},
+    {DGoogleMap::kLongitude, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DGoogleMap::kFind, DlgKind::Button, "Find", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Info:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1009, DlgKind::Check, "Show Marker", nullptr, 0},
+    {DGoogleMap::kInfo, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DGoogleMap::kShowMarker, DlgKind::Check, "Show Marker", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "API Key:", nullptr, 0},
-    {1011, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {4, DlgKind::Button, "Get Key", nullptr, kDlgBeside},
+    {DGoogleMap::kApiKey, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DGoogleMap::kGetKey, DlgKind::Button, "Get Key", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "API Version:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "2|3 (API Key not Required)", kDlgBeside},
+    {DGoogleMap::kApiVersion, DlgKind::Combo, nullptr, "2|3 (API Key not Required)", kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kExternalImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Source:", nullptr, 0},
-    {1021, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1037, DlgKind::Button, "...", nullptr, kDlgBeside},
+    {DExternalImage::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DExternalImage::kBrowse, DlgKind::Button, "...", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "Automatic Size|Maximum Size|Fixed Size", kDlgBeside},
-    {1014, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DExternalImage::kWidthMode, DlgKind::Combo, nullptr, "Automatic Size|Maximum Size|Fixed Size", kDlgBeside},
+    {DExternalImage::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Height:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "Automatic Size|Maximum Size|Fixed Size", kDlgBeside},
-    {1025, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DExternalImage::kHeightMode, DlgKind::Combo, nullptr, "Automatic Size|Maximum Size|Fixed Size", kDlgBeside},
+    {DExternalImage::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -140,27 +141,27 @@ const DlgControl kExternalImageControls[] = {
 const DlgControl kExternalWebsiteControls[] = {
     {IDC_STATIC, DlgKind::Static, "Load and display HTML code from antoher website.", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Source:", nullptr, 0},
-    {1000, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DExternalWebsite::kSource, DlgKind::MultiEdit, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kFlashControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item name:", nullptr, 0},
-    {1017, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFlash::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Source:", nullptr, 0},
-    {1021, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {3, DlgKind::Button, "Import File", nullptr, kDlgBeside},
+    {DFlash::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFlash::kImport, DlgKind::Button, "Import File", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Parameters:", nullptr, 0},
-    {1024, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFlash::kParameters, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
-    {1014, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFlash::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
-    {1025, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFlash::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Window Mode:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "undefined|opaque|transparent", kDlgBeside},
-    {1019, DlgKind::Color, "Background Color", nullptr, kDlgNoColor},
-    {1062, DlgKind::Custom, nullptr, nullptr, 0},
+    {DFlash::kWindowMode, DlgKind::Combo, nullptr, "undefined|opaque|transparent", kDlgBeside},
+    {DFlash::kBackColor, DlgKind::Color, "Background Color", nullptr, kDlgNoColor},
+    {DFlash::kViewCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -184,21 +185,21 @@ CString WebAddressSetting(const char* key, const char* fallback) { return GetPro
 DPayPal::DPayPal(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kPayPalTemplate);
-    OnNotify(1001, BN_CLICKED, [this] { UpdateQuantity(); });
-    OnNotify(1025, BN_CLICKED, [this] { OnButtonStyle(); });
-    OnNotify(1037, BN_CLICKED, [] { OpenSetting("PayPalSignUp", "https://www.paypal.com/signup"); });
+    OnNotify(kFixedQuantity, BN_CLICKED, [this] { UpdateQuantity(); });
+    OnNotify(kButtonStyle, BN_CLICKED, [this] { OnButtonStyle(); });
+    OnNotify(kCreateAccount, BN_CLICKED, [] { OpenSetting("PayPalSignUp", "https://www.paypal.com/signup"); });
 }
 
 BOOL DPayPal::OnInitDialog()
 {
-    for (int id : {1000, 1003})
+    for (int id : {kProductName, kProductId})
         qobject_cast<QLineEdit*>(GetDlgItem(id))->setMaxLength(kMaxPayPalText);
     CDialog::OnInitDialog();
     UpdateQuantity();
     return TRUE;
 }
 
-void DPayPal::UpdateQuantity() { EnableDlgItem(1030, IsDlgButtonChecked(1001) != 0); }
+void DPayPal::UpdateQuantity() { EnableDlgItem(kQuantity, IsDlgButtonChecked(kFixedQuantity) != 0); }
 
 void DPayPal::DoDataExchange(CDataExchange* pDX)
 {
@@ -210,25 +211,25 @@ void DPayPal::DoDataExchange(CDataExchange* pDX)
     double amount = i.m_dAmount, tax = i.m_dTax, taxRate = i.m_dTaxRate, handling = i.m_dHandling;
     double shipping = i.m_dShipping, shipping2 = i.m_dShipping2, rebate = i.m_dDiscountAmount, rebate2 = i.m_dDiscountAmount2;
     double discount = i.m_dDiscountRate, discount2 = i.m_dDiscountRate2;
-    DDX_Text(pDX, 1027, business);
-    DDX_Text(pDX, 1000, name);
+    DDX_Text(pDX, kEmail, business);
+    DDX_Text(pDX, kProductName, name);
     DDV_MaxChars(pDX, name, kMaxPayPalText);
-    DDX_Text(pDX, 1003, number);
+    DDX_Text(pDX, kProductId, number);
     DDV_MaxChars(pDX, number, kMaxPayPalText);
-    DDX_Check(pDX, 1001, fixed);
-    DDX_Text(pDX, 1030, quantity);
-    DDX_TextBlankZero(pDX, 1011, amount);
-    DDX_CBIndex(pDX, 1018, currency);
-    DDX_TextBlankZero(pDX, 1033, tax);
-    DDX_TextBlankZero(pDX, 1034, taxRate);
-    DDX_TextBlankZero(pDX, 1017, handling);
-    DDX_TextBlankZero(pDX, 1014, shipping);
-    DDX_TextBlankZero(pDX, 1032, shipping2);
-    DDX_TextBlankZero(pDX, 1029, rebate);
-    DDX_TextBlankZero(pDX, 1051, rebate2);
-    DDX_TextBlankZero(pDX, 1031, discount);
-    DDX_TextBlankZero(pDX, 1068, discount2);
-    DDX_CBString(pDX, 1036, language);
+    DDX_Check(pDX, kFixedQuantity, fixed);
+    DDX_Text(pDX, kQuantity, quantity);
+    DDX_TextBlankZero(pDX, kPrice, amount);
+    DDX_CBIndex(pDX, kCurrency, currency);
+    DDX_TextBlankZero(pDX, kTax, tax);
+    DDX_TextBlankZero(pDX, kTaxRate, taxRate);
+    DDX_TextBlankZero(pDX, kHandling, handling);
+    DDX_TextBlankZero(pDX, kShipping, shipping);
+    DDX_TextBlankZero(pDX, kShippingExtra, shipping2);
+    DDX_TextBlankZero(pDX, kRebate, rebate);
+    DDX_TextBlankZero(pDX, kRebateExtra, rebate2);
+    DDX_TextBlankZero(pDX, kDiscount, discount);
+    DDX_TextBlankZero(pDX, kDiscountNext, discount2);
+    DDX_CBString(pDX, kLanguage, language);
     if (!pDX->m_bSaveAndValidate)
         return;
     i.m_strBusiness = business;
@@ -252,9 +253,9 @@ void DPayPal::DoDataExchange(CDataExchange* pDX)
 
 void DPayPal::OnOK()
 {
-    if (GetDlgItemText(1027).Find('@') < 0) {
+    if (GetDlgItemText(kEmail).Find('@') < 0) {
         AfxMessageBox(UiTranslate("Enter your email addres registered with PayPal service."), MB_ICONSTOP);
-        GotoDlgCtrl(GetDlgItem(1027));
+        GotoDlgCtrl(GetDlgItem(kEmail));
         return;
     }
     CDialog::OnOK();
@@ -276,17 +277,18 @@ void DPayPal::OnButtonStyle()
 DFacebook::DFacebook(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kFacebookTemplate);
-    SetDlgItemText(1099, SocialNetworkAddress() + "/");
-    OnNotify(1025, BN_CLICKED, [] { OpenSetting("FacebookCreatePage", "https://www.facebook.com/pages/create"); });
+    SetDlgItemText(kAddress, SocialNetworkAddress() + "/");
+    OnNotify(kCreatePage, BN_CLICKED,
+             [] { OpenSetting("FacebookCreatePage", "https://www.facebook.com/pages/create"); });
 }
 
 void DFacebook::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_strChannel);
-    DDX_Check(pDX, 1001, m_bFaces);
-    DDX_Check(pDX, 1002, m_bStream);
-    DDX_CBIndex(pDX, 1018, m_nStyle);
-    DdxUserData(pDX, 1019, m_crBorder);
+    DDX_Text(pDX, kChannel, m_strChannel);
+    DDX_Check(pDX, kFaces, m_bFaces);
+    DDX_Check(pDX, kStream, m_bStream);
+    DDX_CBIndex(pDX, kStyle, m_nStyle);
+    DdxUserData(pDX, kBorderColor, m_crBorder);
 }
 
 // ---- DLikeButton
@@ -294,14 +296,15 @@ void DFacebook::DoDataExchange(CDataExchange* pDX)
 DLikeButton::DLikeButton(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kLikeButtonTemplate);
-    OnNotify(1025, BN_CLICKED, [] { OpenSetting("FacebookCreatePage", "https://www.facebook.com/pages/create"); });
+    OnNotify(kCreatePage, BN_CLICKED,
+             [] { OpenSetting("FacebookCreatePage", "https://www.facebook.com/pages/create"); });
 }
 
 void DLikeButton::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_strPage);
-    DDX_CBIndex(pDX, 1018, m_nStyle);
-    DDX_CBIndex(pDX, 1019, m_nLayout);
+    DDX_Text(pDX, kPage, m_strPage);
+    DDX_CBIndex(pDX, kStyle, m_nStyle);
+    DDX_CBIndex(pDX, kLayout, m_nLayout);
 }
 
 // ---- DGoogleMap
@@ -309,8 +312,10 @@ void DLikeButton::DoDataExchange(CDataExchange* pDX)
 DGoogleMap::DGoogleMap(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kGoogleMapTemplate);
-    OnNotify(3, BN_CLICKED, [] { OpenSetting("MapFind", "https://www.latlong.net/"); });
-    OnNotify(4, BN_CLICKED, [] { OpenSetting("MapApiKey", "https://developers.google.com/maps/documentation/javascript/get-api-key"); });
+    OnNotify(kFind, BN_CLICKED, [] { OpenSetting("MapFind", "https://www.latlong.net/"); });
+    OnNotify(kGetKey, BN_CLICKED, [] {
+        OpenSetting("MapApiKey", "https://developers.google.com/maps/documentation/javascript/get-api-key");
+    });
 }
 
 void DGoogleMap::DoDataExchange(CDataExchange* pDX)
@@ -323,15 +328,15 @@ void DGoogleMap::DoDataExchange(CDataExchange* pDX)
     double latitude = i.m_dLatitude, longitude = i.m_dLongitude;
     CWString info = i.m_strText;
     CString key = i.m_strApiKey;
-    DDX_CBIndex(pDX, 1018, zoom);
-    DDX_CBIndex(pDX, 1019, version);
-    DDX_Text(pDX, 1000, latitude);
+    DDX_CBIndex(pDX, kZoom, zoom);
+    DDX_CBIndex(pDX, kApiVersion, version);
+    DDX_Text(pDX, kLatitude, latitude);
     DDV_MinMaxDouble(pDX, latitude, -90.0, 90.0);
-    DDX_TextW(pDX, 1003, info);
-    DDX_Text(pDX, 1002, longitude);
-    DDX_Check(pDX, 1009, marker);
+    DDX_TextW(pDX, kInfo, info);
+    DDX_Text(pDX, kLongitude, longitude);
+    DDX_Check(pDX, kShowMarker, marker);
     DDV_MinMaxDouble(pDX, longitude, -180.0, 180.0);
-    DDX_Text(pDX, 1011, key);
+    DDX_Text(pDX, kApiKey, key);
     if (!pDX->m_bSaveAndValidate)
         return;
     i.m_nZoom = std::max(0, zoom);
@@ -348,10 +353,10 @@ void DGoogleMap::DoDataExchange(CDataExchange* pDX)
 DExternalImage::DExternalImage(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kExternalImageTemplate);
-    OnNotify(1018, CBN_SELCHANGE, [this] { UpdateSizeEdits(); });
-    OnNotify(1019, CBN_SELCHANGE, [this] { UpdateSizeEdits(); });
-    OnNotify(1037, BN_CLICKED, [this] { OnBrowse(); });
-    for (int id : {1014, 1025})
+    OnNotify(kWidthMode, CBN_SELCHANGE, [this] { UpdateSizeEdits(); });
+    OnNotify(kHeightMode, CBN_SELCHANGE, [this] { UpdateSizeEdits(); });
+    OnNotify(kBrowse, BN_CLICKED, [this] { OnBrowse(); });
+    for (int id : {kWidth, kHeight})
         qobject_cast<QLineEdit*>(GetDlgItem(id))->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), GetDlgItem(id)));
 }
@@ -366,8 +371,8 @@ BOOL DExternalImage::OnInitDialog()
 void DExternalImage::UpdateSizeEdits()
 {
     auto mode = [this](int id) { return qobject_cast<QComboBox*>(GetDlgItem(id))->currentIndex(); };
-    EnableDlgItem(1014, mode(1018) == 1 || mode(1018) == 2);
-    EnableDlgItem(1025, mode(1019) == 1 || mode(1019) == 2);
+    EnableDlgItem(kWidth, mode(kWidthMode) == 1 || mode(kWidthMode) == 2);
+    EnableDlgItem(kHeight, mode(kHeightMode) == 1 || mode(kHeightMode) == 2);
 }
 
 void DExternalImage::OnBrowse()
@@ -378,7 +383,7 @@ void DExternalImage::OnBrowse()
         return;
     const std::vector<CString> paths = chooser.GetPathNames();
     if (!paths.empty())
-        SetDlgItemText(1021, paths.front());
+        SetDlgItemText(kSource, paths.front());
 }
 
 void DExternalImage::DoDataExchange(CDataExchange* pDX)
@@ -388,11 +393,11 @@ void DExternalImage::DoDataExchange(CDataExchange* pDX)
     CExternalImageItem& i = *m_pItem;
     CString source = i.m_strThirdName;
     int widthMode = i.m_nWidthStyle, heightMode = i.m_nHeightStyle, width = i.m_nInnerWidth, height = i.m_nInnerHeight;
-    DDX_Text(pDX, 1021, source);
-    DDX_CBIndex(pDX, 1018, widthMode);
-    DDX_Text(pDX, 1014, width);
-    DDX_CBIndex(pDX, 1019, heightMode);
-    DDX_Text(pDX, 1025, height);
+    DDX_Text(pDX, kSource, source);
+    DDX_CBIndex(pDX, kWidthMode, widthMode);
+    DDX_Text(pDX, kWidth, width);
+    DDX_CBIndex(pDX, kHeightMode, heightMode);
+    DDX_Text(pDX, kHeight, height);
     if (!pDX->m_bSaveAndValidate)
         return;
     i.m_strThirdName = source;
@@ -404,7 +409,7 @@ void DExternalImage::DoDataExchange(CDataExchange* pDX)
 
 void DExternalImage::OnOK()
 {
-    SetDlgItemText(1021, LocalPathToFileAddress(GetDlgItemText(1021)));
+    SetDlgItemText(kSource, LocalPathToFileAddress(GetDlgItemText(kSource)));
     CDialog::OnOK();
 }
 
@@ -412,17 +417,16 @@ void DExternalImage::OnOK()
 
 DExternalWebsite::DExternalWebsite(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kExternalWebsiteTemplate); }
 
-void DExternalWebsite::DoDataExchange(CDataExchange* pDX) { DDX_TextW(pDX, 1000, m_strSource); }
+void DExternalWebsite::DoDataExchange(CDataExchange* pDX) { DDX_TextW(pDX, kSource, m_strSource); }
 
 // ---- DFlash
 
 DFlash::DFlash(QWidget* parent) : CDialog(parent)
 {
-    BuildDialog(*this, kFlashTemplate, [](CDialog& dlg, const DlgControl&) -> QWidget* {
-        return CreateViewCodeButton(&dlg, 1062);
-    });
-    OnNotify(3, BN_CLICKED, [this] { OnImport(); });
-    OnNotify(1062, BN_CLICKED, [this] { OnViewCode(); });
+    BuildDialog(*this, kFlashTemplate,
+                [](CDialog& dlg, const DlgControl&) -> QWidget* { return CreateViewCodeButton(&dlg, kViewCode); });
+    OnNotify(kImport, BN_CLICKED, [this] { OnImport(); });
+    OnNotify(kViewCode, BN_CLICKED, [this] { OnViewCode(); });
 }
 
 void DFlash::DoDataExchange(CDataExchange* pDX)
@@ -433,13 +437,13 @@ void DFlash::DoDataExchange(CDataExchange* pDX)
     CString name = i.m_strName, source = i.m_strThirdName, parameters = i.m_strFlashVars;
     int width = i.m_nWidth, height = i.m_nHeight, mode = i.m_nWindowMode;
     COLORREF back = i.m_crBackground;
-    DDX_Text(pDX, 1017, name);
-    DdxUserData(pDX, 1019, back);
-    DDX_CBIndex(pDX, 1018, mode);
-    DDX_Text(pDX, 1021, source);
-    DDX_Text(pDX, 1024, parameters);
-    DDX_Text(pDX, 1014, width);
-    DDX_Text(pDX, 1025, height);
+    DDX_Text(pDX, kName, name);
+    DdxUserData(pDX, kBackColor, back);
+    DDX_CBIndex(pDX, kWindowMode, mode);
+    DDX_Text(pDX, kSource, source);
+    DDX_Text(pDX, kParameters, parameters);
+    DDX_Text(pDX, kWidth, width);
+    DDX_Text(pDX, kHeight, height);
     if (!pDX->m_bSaveAndValidate)
         return;
     i.m_strName = name;
@@ -466,11 +470,11 @@ bool DFlash::ImportFile(const CString& path)
         AfxMessageBox(UiTranslate("The file cannot be read."), MB_ICONSTOP);
         return false;
     }
-    SetDlgItemText(1021, path);
-    SetDlgItemInt(1014, m_pItem->m_nWidth);
-    SetDlgItemInt(1025, m_pItem->m_nHeight);
+    SetDlgItemText(kSource, path);
+    SetDlgItemInt(kWidth, m_pItem->m_nWidth);
+    SetDlgItemInt(kHeight, m_pItem->m_nHeight);
     // The movie is part of the project now.
-    EnableDlgItem(1021, FALSE);
+    EnableDlgItem(kSource, FALSE);
     return true;
 }
 

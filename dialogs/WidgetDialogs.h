@@ -30,6 +30,29 @@ CString WebAddressSetting(const char* key, const char* fallback);
 
 class DPayPal : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kEmail = 1027,
+        kCreateAccount = 1037, // opens PayPal's sign-up page
+        kProductName = 1000,
+        kProductId = 1003,
+        kFixedQuantity = 1001, // "Qty:"
+        kQuantity = 1030,
+        kPrice = 1011,
+        kCurrency = 1018,
+        kTax = 1033,
+        kTaxRate = 1034,
+        kHandling = 1017,
+        kShipping = 1014,
+        kShippingExtra = 1032, // for each extra item
+        kRebate = 1029,
+        kRebateExtra = 1051,  // for each extra item
+        kDiscount = 1031,     // for the first item
+        kDiscountNext = 1068, // for the next items
+        kLanguage = 1036,
+        kButtonStyle = 1025,
+    };
+
     explicit DPayPal(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,6 +68,17 @@ private:
 
 class DFacebook : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kAddress = 1099, // the network's address before the channel name
+        kChannel = 1000,
+        kFaces = 1001,
+        kStream = 1002,
+        kStyle = 1018,
+        kBorderColor = 1019,
+        kCreatePage = 1025,
+    };
+
     explicit DFacebook(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -57,6 +91,14 @@ public:
 
 class DLikeButton : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPage = 1000,
+        kStyle = 1018,
+        kLayout = 1019,
+        kCreatePage = 1025, // "Create Fan Page"
+    };
+
     explicit DLikeButton(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -67,6 +109,19 @@ public:
 
 class DGoogleMap : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kZoom = 1018,
+        kLatitude = 1000,
+        kLongitude = 1002,
+        kFind = 3, // opens a page that finds coordinates
+        kInfo = 1003,
+        kShowMarker = 1009,
+        kApiKey = 1011,
+        kGetKey = 4,
+        kApiVersion = 1019,
+    };
+
     explicit DGoogleMap(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -75,6 +130,16 @@ public:
 
 class DExternalImage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kSource = 1021,
+        kBrowse = 1037, // "..."
+        kWidthMode = 1018,
+        kWidth = 1014,
+        kHeightMode = 1019,
+        kHeight = 1025,
+    };
+
     explicit DExternalImage(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -89,6 +154,11 @@ private:
 
 class DExternalWebsite : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kSource = 1000,
+    };
+
     explicit DExternalWebsite(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -97,6 +167,19 @@ public:
 
 class DFlash : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1017,
+        kSource = 1021,
+        kImport = 3, // "Import File"
+        kParameters = 1024,
+        kWidth = 1014,
+        kHeight = 1025,
+        kWindowMode = 1018,
+        kBackColor = 1019,
+        kViewCode = 1062,
+    };
+
     explicit DFlash(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 

@@ -228,11 +228,11 @@ void OnItemClass(CEditorContext& view)
     dlg.m_strName = t.first->m_strClass;
     dlg.m_pDoc = t.doc;
     const int result = int(dlg.DoModal());
-    if (result != IDOK && result != kNewClassResult)
+    if (result != IDOK && result != DSelectClass::kNewClassResult)
         return;
     CString name;
     CStyleClass* chosen = nullptr;
-    if (result == kNewClassResult) {
+    if (result == DSelectClass::kNewClassResult) {
         // the class is the site's: its own change, confirmed before the items take it
         chosen = CreateClassWithDialog(*t.doc, kind, view.DialogParent());
         if (!chosen)
@@ -240,7 +240,7 @@ void OnItemClass(CEditorContext& view)
         name = chosen->m_strName;
     }
     CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Class");
-    if (result == kNewClassResult) {
+    if (result == DSelectClass::kNewClassResult) {
         scope.TouchStylesheet();
     } else {
         name = dlg.m_strName;

@@ -3,9 +3,6 @@
 
 class CItem;
 
-// The result of the Select Class dialog's new-class button.
-inline constexpr int kNewClassResult = 200;
-
 // The class kind Item/Class offers for an item: 1 Paragraph ... 23 Text Area; -1 when the
 // item's type (or its input or button type) has no class kind.
 int ClassKindOf(const CItem& item);

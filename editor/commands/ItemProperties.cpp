@@ -3,6 +3,7 @@
 // the item, the canvas and the page's upload state up to date in one undo step.
 #include "editor/commands/ItemProperties.h"
 
+#include "dialogs/ImageDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "document/NewItemDefaults.h"
@@ -286,8 +287,8 @@ void RunItemProperties(CEditorContext& view)
         begin();
 
     const int result = dialog(run);
-    const bool handOver = (result == kImageResultChange || result == kImageResultPasteInto) &&
-                          (item->m_nType == ITEM_IMAGE || item->m_nType == ITEM_GIF);
+    const bool handOver = (result == DImage::kChangeImageResult || result == DImage::kPasteIntoResult)
+        && (item->m_nType == ITEM_IMAGE || item->m_nType == ITEM_GIF);
     if (result != IDOK && !handOver) {
         if (scope) {
             // textures made in a sub-dialog belong to no snapshot
@@ -333,5 +334,5 @@ void RunItemProperties(CEditorContext& view)
     view.RequestRepaint();
     scope.reset();
     if (handOver)
-        view.PostViewCommand(result == kImageResultChange ? ID_IMAGE_CHANGE : ID_EDIT_PASTE_INTO);
+        view.PostViewCommand(result == DImage::kChangeImageResult ? ID_IMAGE_CHANGE : ID_EDIT_PASTE_INTO);
 }

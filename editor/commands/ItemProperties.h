@@ -48,10 +48,6 @@ using PropertiesDialog = std::function<int(PropertiesRun& run)>;
 PropertiesDialog SetPropertiesDialog(int type, PropertiesDialog dialog);
 bool HasPropertiesDialog(int type);
 
-// Results of the Image dialog that hand over to a command once it has closed.
-inline constexpr int kImageResultChange = 3001;   // Image/Change Image
-inline constexpr int kImageResultPasteInto = 3002; // Edit/Paste Into
-
 // The command itself (also what double-click, Enter and Space post).
 void RunItemProperties(CEditorContext& view);
 

@@ -527,7 +527,7 @@ public:
                 dlg.CheckDlgButton(DCreateItem::IDC_AT_END, m_flowing ? 1 : 0);
                 dlg.CheckDlgButton(DCreateItem::IDC_AT_XY, m_flowing ? 0 : 1);
             } else if (dynamic_cast<DPayPal*>(&dlg)) {
-                dlg.SetDlgItemText(1027, "shop@example.org"); // the dialog asks for the seller's address
+                dlg.SetDlgItemText(DPayPal::kEmail, "shop@example.org"); // the dialog asks for the seller's address
             }
             dlg.OnOK();
             return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;

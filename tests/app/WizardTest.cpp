@@ -231,15 +231,15 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
     script = [&](CPropertySheet& sheet) {
         UseSourcePictures(sheet);
         CPropertyPage& pages = *sheet.GetPage(0);
-        Type(pages, 2005, QStringLiteral("Write us"));
-        Click(pages, 1205); // no "Driving Directions"
+        Type(pages, DWizardPages::kMenuWord6, QStringLiteral("Write us"));
+        Click(pages, DWizardPages::kDirections); // no "Driving Directions"
         Screenshot(sheet, "1-pages");
         LeaveFirstPage(sheet);
         state = &static_cast<DWizardPages&>(pages).State();
 
         CPropertyPage& company = *sheet.GetPage(1);
-        Type(company, 1303, QStringLiteral("Tessel & Co"));
-        Type(company, 1204, QStringLiteral("Pages that <build> themselves"));
+        Type(company, DWizardCompany::kCompany, QStringLiteral("Tessel & Co"));
+        Type(company, DWizardCompany::kSlogan, QStringLiteral("Pages that <build> themselves"));
         Click(sheet, ID_WIZNEXT);
         EXPECT_EQ(state->companyItem->m_strText.ToQString(), QStringLiteral("Tessel & Co"));
         EXPECT_EQ(state->sloganItem->m_nX + state->sloganItem->m_nWidth, 870);
@@ -258,7 +258,7 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
             slider->m_nFrameTime = 2;
             return IDOK;
         };
-        Click(style, 1027);
+        Click(style, DWizard1A::kCreateSlideshow);
         EXPECT_EQ(sliderWidth, CString("900 x 300"));
         auto* show = dynamic_cast<CSliderItem*>(state->slideshow);
         EXPECT_NE(show, nullptr);
@@ -267,52 +267,52 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
         EXPECT_EQ(static_cast<CWizardPage&>(style).Doc().m_pages.front()->GetChildren().front().get(), state->slideshow);
         EXPECT_EQ(state->mainImage, nullptr);
         otherDialogs = [](CDialog&) { return int(IDCANCEL); };
-        Click(style, 1027);
+        Click(style, DWizard1A::kCreateSlideshow);
         EXPECT_EQ(state->slideshow, show) << "a cancelled slideshow leaves the one there";
         otherDialogs = nullptr;
-        Pick(style, 1018, 2); // "Green"
+        Pick(style, DWizard1A::kGeneralStyle, 2); // "Green"
         EXPECT_EQ(state->menuButtons[0]->m_crSecond, COLORREF(0x00CC9C));
-        Pick(style, 1020, 1);
-        Pick(style, 1021, 3);
-        Click(style, 1025); // "Change Image"
+        Pick(style, DWizard1A::kHeaders, 1);
+        Pick(style, DWizard1A::kHeaderColors, 3);
+        Click(style, DWizard1A::kChangeImage); // "Change Image"
         EXPECT_EQ(state->slideshow, nullptr) << "the main image takes the slideshow's place";
         EXPECT_EQ(chooserFolders.back(), SourceWizardFolder() + "theme/");
         EXPECT_EQ(state->mainImage->m_picture.GetWidth(), 900);
         EXPECT_EQ(state->mainImage->m_picture.GetHeight(), 150);
-        Click(style, 1028);
+        Click(style, DWizard1A::kBuyPhotos);
         EXPECT_EQ(opened.back(), CString(kWizardPhotoShop));
         Screenshot(sheet, "3-style");
         Click(sheet, ID_WIZNEXT);
 
         CPropertyPage& buttons = *sheet.GetPage(3);
-        Pick(buttons, 1039, 1); // "Square"
+        Pick(buttons, DWizardButtons::kMenuStyle, 1); // "Square"
         EXPECT_EQ(state->menuButtons[0]->m_nX, 285);
         EXPECT_EQ(state->menuButtons[0]->m_nRenderHeight, 80);
-        SetColour(buttons, 1019, 0x3366CC);
+        SetColour(buttons, DWizardButtons::kFillColor, 0x3366CC);
         EXPECT_EQ(state->menuButtons[3]->m_crSecond, COLORREF(0x3366CC));
         EXPECT_EQ(state->mainButton->m_crSecond, COLORREF(0x3366CC));
-        Click(buttons, 1009);
+        Click(buttons, DWizardButtons::kGlass);
         EXPECT_EQ(state->menuButtons[2]->m_bGlass, 0) << "Green had glass on; the box turns it off";
         Screenshot(sheet, "4-buttons");
         Click(sheet, ID_WIZNEXT);
 
         CPropertyPage& slogan = *sheet.GetPage(4);
-        Click(slogan, 1202);
+        Click(slogan, DWizardSlogan::kBold);
         EXPECT_EQ(state->sloganItem->m_lf.lfWeight, 700);
         Click(sheet, ID_WIZNEXT);
 
         CPropertyPage& background = *sheet.GetPage(5);
-        Pick(background, 1018, 0); // "Solid"
-        SetColour(background, 1026, 0x224466);
+        Pick(background, DWizardBackground::kTheme, 0); // "Solid"
+        SetColour(background, DWizardBackground::kBottomColor, 0x224466);
         Click(sheet, ID_WIZNEXT);
 
         CPropertyPage& contact = *sheet.GetPage(6);
         // "Customize Form" edits a copy of the options: OK keeps the dialog's, Cancel not
         auto& contactPage = static_cast<DWizardContact&>(contact);
         const CContactFormOptions before = contactPage.m_options;
-        Pick(contact, 1018, 0);
-        EXPECT_FALSE(Enabled(contact, 1025)) << "no form, nothing to customize";
-        Pick(contact, 1018, 1);
+        Pick(contact, DWizardContact::kFormKind, 0);
+        EXPECT_FALSE(Enabled(contact, DWizardContact::kCustomize)) << "no form, nothing to customize";
+        Pick(contact, DWizardContact::kFormKind, 1);
         for (const bool ok : {false, true}) {
             otherDialogs = [&](CDialog& d) -> int {
                 auto* form = dynamic_cast<DInsertForm*>(&d);
@@ -323,18 +323,18 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
                 form->m_options[6] = !form->m_options[6];
                 return ok ? IDOK : IDCANCEL;
             };
-            Click(contact, 1025);
+            Click(contact, DWizardContact::kCustomize);
             EXPECT_EQ(contactPage.m_options[6], ok ? !before[6] : before[6]) << ok;
         }
         otherDialogs = nullptr;
-        Type(contact, 1000, QStringLiteral("owner@example.com\nBcc: x@y.z"));
+        Type(contact, DWizardContact::kEmail, QStringLiteral("owner@example.com\nBcc: x@y.z"));
         {
             MessageRecorder refused;
             Click(sheet, ID_WIZNEXT);
             EXPECT_EQ(sheet.GetActiveIndex(), 6) << "a refused address keeps the page";
             EXPECT_EQ(refused.messages.size(), 1u);
         }
-        Type(contact, 1000, QStringLiteral("owner@example.com"));
+        Type(contact, DWizardContact::kEmail, QStringLiteral("owner@example.com"));
         Click(sheet, ID_WIZNEXT);
         EXPECT_EQ(sheet.GetWizardButtons(), UINT(PSWIZB_BACK | PSWIZB_FINISH));
         Click(sheet, ID_WIZFINISH);
@@ -426,10 +426,10 @@ TEST_F(Wizard, NoContactFormMakesNoPageAndStoresNoAddress)
             Click(sheet, ID_WIZNEXT);
         CPropertyPage& contact = *sheet.GetPage(6);
         EXPECT_EQ(sheet.GetActiveIndex(), 6);
-        EXPECT_TRUE(Enabled(contact, 1000));
-        Pick(contact, 1018, 0);
-        EXPECT_FALSE(Enabled(contact, 1000)) << "no address without a form";
-        Type(contact, 1000, QStringLiteral("not an address"));
+        EXPECT_TRUE(Enabled(contact, DWizardContact::kEmail));
+        Pick(contact, DWizardContact::kFormKind, 0);
+        EXPECT_FALSE(Enabled(contact, DWizardContact::kEmail)) << "no address without a form";
+        Type(contact, DWizardContact::kEmail, QStringLiteral("not an address"));
         Click(sheet, ID_WIZNEXT);
         Click(sheet, ID_WIZFINISH);
         return sheet.GetResult();

@@ -139,7 +139,7 @@ TEST(ClassDialog, OkStoresTheFilteredNameOrRefusesWithItsMessage)
         dlg.m_pClass = f.box;
         dlg.m_pDoc = &f.doc;
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            Type(d.GetDlgItem(1000), QString::fromUtf8(c.typed));
+            Type(d.GetDlgItem(DClass::kName), QString::fromUtf8(c.typed));
             PressOk(d);
         });
         EXPECT_EQ(result, c.result);
@@ -160,8 +160,8 @@ TEST(ClassDialog, TypedNameShowsInThePreviewButReachesTheClassOnlyAtOk)
     CString preview;
     {
         ScopedHook hook([&](CDialog& d) {
-            Type(d.GetDlgItem(1000), QStringLiteral("my box"));
-            preview = d.GetDlgItemText(1096);
+            Type(d.GetDlgItem(DClass::kName), QStringLiteral("my box"));
+            preview = d.GetDlgItemText(DClass::kCss);
             EXPECT_EQ(f.box->m_strName, CString("Box")) << "the record is not touched while typing";
             PressCancel(d);
             return Finish(d);
@@ -188,8 +188,8 @@ TEST(ClassDialog, PreviewIsTheClassCssAfterEveryChange)
     std::vector<CString> previews;
     ScopedHook hook([&](CDialog& d) {
         if (auto* font = dynamic_cast<DFont*>(&d)) {
-            font->SetDlgItemText(1018, "Arial");
-            font->SetDlgItemText(1066, "12");
+            font->SetDlgItemText(DFont::kFace, "Arial");
+            font->SetDlgItemText(DFont::kSize, "12");
             font->OnOK();
             return Finish(d);
         }
@@ -198,13 +198,13 @@ TEST(ClassDialog, PreviewIsTheClassCssAfterEveryChange)
             padding->OnOK();
             return Finish(d);
         }
-        previews.push_back(d.GetDlgItemText(1096));
-        Type(d.GetDlgItem(1000), QStringLiteral("Lead"));
-        previews.push_back(d.GetDlgItemText(1096));
-        Click(d, 1062); // Font
-        previews.push_back(d.GetDlgItemText(1096));
-        Click(d, 1060); // Paddings
-        previews.push_back(d.GetDlgItemText(1096));
+        previews.push_back(d.GetDlgItemText(DClass::kCss));
+        Type(d.GetDlgItem(DClass::kName), QStringLiteral("Lead"));
+        previews.push_back(d.GetDlgItemText(DClass::kCss));
+        Click(d, DClass::kFont); // Font
+        previews.push_back(d.GetDlgItemText(DClass::kCss));
+        Click(d, DClass::kPaddings); // Paddings
+        previews.push_back(d.GetDlgItemText(DClass::kCss));
         Screenshot(d, "DClass");
         PressOk(d);
         return Finish(d);
@@ -246,14 +246,14 @@ TEST(ClassDialog, FontUnderlineEntriesAreTheClassDecorations)
         int shown = -2;
         ScopedHook hook([&](CDialog& d) {
             if (dynamic_cast<DFont*>(&d)) {
-                auto* list = qobject_cast<QComboBox*>(d.GetDlgItem(1036));
+                auto* list = qobject_cast<QComboBox*>(d.GetDlgItem(DFont::kUnderline));
                 shown = list->currentIndex();
                 if (c.chosenEntry >= 0)
                     list->setCurrentIndex(c.chosenEntry);
                 PressOk(d);
                 return Finish(d);
             }
-            Click(d, 1062);
+            Click(d, DClass::kFont);
             PressOk(d);
             return Finish(d);
         });
@@ -274,20 +274,20 @@ TEST(ClassDialog, SubDialogChangesAreUndoneByCancel)
             return Finish(d);
         }
         if (dynamic_cast<DOverStyle*>(&d)) {
-            qobject_cast<QComboBox*>(d.GetDlgItem(1038))->setCurrentIndex(3);
+            qobject_cast<QComboBox*>(d.GetDlgItem(DOverStyle::kUnderline))->setCurrentIndex(3);
             PressOk(d);
             return Finish(d);
         }
         if (dynamic_cast<DFont*>(&d)) {
-            d.SetDlgItemText(1066, "30");
+            d.SetDlgItemText(DFont::kSize, "30");
             PressOk(d);
             return Finish(d);
         }
         if (dynamic_cast<DClass*>(&d)) {
-            Click(d, 1060);
-            Click(d, 1063);
-            Click(d, 1062);
-            const CString shown = d.GetDlgItemText(1096);
+            Click(d, DClass::kPaddings);
+            Click(d, DClass::kOver);
+            Click(d, DClass::kFont);
+            const CString shown = d.GetDlgItemText(DClass::kCss);
             EXPECT_NE(shown.Find("padding:9px;"), -1) << shown.GetString();
             EXPECT_NE(shown.Find("font-size:30pt;"), -1);
             PressCancel(d);
@@ -310,13 +310,13 @@ TEST(ClassDialog, BackgroundButtonsWaitForTheBackgroundEditor)
     {
         DClass dlg;
         dlg.m_pClass = f.box;
-        RunDialog(dlg, [](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(1058)->isEnabled()); });
+        RunDialog(dlg, [](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(DClass::kBackground)->isEnabled()); });
     }
     SetClassFillEditor(nullptr);
     {
         DClass dlg;
         dlg.m_pClass = f.box;
-        RunDialog(dlg, [](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(1058)->isEnabled()); });
+        RunDialog(dlg, [](CDialog& d) { EXPECT_FALSE(d.GetDlgItem(DClass::kBackground)->isEnabled()); });
     }
     // With an editor the class's own fill is the one edited, under its caption.
     CString caption;
@@ -326,9 +326,10 @@ TEST(ClassDialog, BackgroundButtonsWaitForTheBackgroundEditor)
         return true;
     });
     ScopedHook hook([&](CDialog& d) {
-        EXPECT_TRUE(d.GetDlgItem(1058)->isEnabled());
-        Click(d, 1058);
-        EXPECT_NE(d.GetDlgItemText(1096).Find("background-color:#FF0000;"), -1) << d.GetDlgItemText(1096).GetString();
+        EXPECT_TRUE(d.GetDlgItem(DClass::kBackground)->isEnabled());
+        Click(d, DClass::kBackground);
+        EXPECT_NE(d.GetDlgItemText(DClass::kCss).Find("background-color:#FF0000;"), -1)
+            << d.GetDlgItemText(DClass::kCss).GetString();
         PressOk(d);
         return Finish(d);
     });
@@ -350,19 +351,20 @@ TEST(OverStyle, BindsTheHoverValuesBothWaysUntranslated)
     cls.m_nHoverDecoration = 2;
     DOverStyle dlg;
     dlg.m_pClass = &cls;
-    EXPECT_EQ(RunDialog(dlg,
-                        [](CDialog& d) {
-                            EXPECT_EQ(ComboEntries(d, 1038),
-                                      (QStringList{"", "no underline", "underlined", "strike-through"}));
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1038))->currentIndex(), 2);
-                            EXPECT_TRUE(qobject_cast<QCheckBox*>(d.GetDlgItem(1403))->isChecked());
-                            EXPECT_FALSE(qobject_cast<QCheckBox*>(d.GetDlgItem(1010))->isChecked());
-                            EXPECT_TRUE(d.GetDlgItem(1055)->isEnabled()); // the background editor is there
-                            qobject_cast<QComboBox*>(d.GetDlgItem(1038))->setCurrentIndex(3);
-                            qobject_cast<QCheckBox*>(d.GetDlgItem(1010))->setChecked(true);
-                            PressOk(d);
-                        }),
-              IDOK);
+    EXPECT_EQ(
+        RunDialog(dlg,
+                  [](CDialog& d) {
+                      EXPECT_EQ(ComboEntries(d, DOverStyle::kUnderline),
+                                (QStringList{"", "no underline", "underlined", "strike-through"}));
+                      EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DOverStyle::kUnderline))->currentIndex(), 2);
+                      EXPECT_TRUE(qobject_cast<QCheckBox*>(d.GetDlgItem(DOverStyle::kBold))->isChecked());
+                      EXPECT_FALSE(qobject_cast<QCheckBox*>(d.GetDlgItem(DOverStyle::kItalic))->isChecked());
+                      EXPECT_TRUE(d.GetDlgItem(DOverStyle::kBackground)->isEnabled()); // the background editor is there
+                      qobject_cast<QComboBox*>(d.GetDlgItem(DOverStyle::kUnderline))->setCurrentIndex(3);
+                      qobject_cast<QCheckBox*>(d.GetDlgItem(DOverStyle::kItalic))->setChecked(true);
+                      PressOk(d);
+                  }),
+        IDOK);
     EXPECT_EQ(cls.m_nHoverDecoration, 3);
     EXPECT_EQ(cls.m_nHoverItalic, 1);
     EXPECT_EQ(cls.m_nHoverBold, 1);
@@ -376,7 +378,7 @@ TEST(OverStyle, BindsTheHoverValuesBothWaysUntranslated)
     DOverStyle cancelled;
     cancelled.m_pClass = &cls;
     RunDialog(cancelled, [](CDialog& d) {
-        qobject_cast<QComboBox*>(d.GetDlgItem(1038))->setCurrentIndex(1);
+        qobject_cast<QComboBox*>(d.GetDlgItem(DOverStyle::kUnderline))->setCurrentIndex(1);
         PressCancel(d);
     });
     EXPECT_EQ(cls.m_nHoverDecoration, 3);
@@ -401,7 +403,7 @@ TEST(OverStyle, CancelPutsTheHoverBackgroundBack)
         dlg.m_pClass = &cls;
         EXPECT_EQ(RunDialog(dlg,
                             [&](CDialog& d) {
-                                Click(d, 1055);
+                                Click(d, DOverStyle::kBackground);
                                 EXPECT_EQ(cls.m_hoverFill.m_crColor, 0x0000FFu) << "edited in the record";
                                 if (ok)
                                     PressOk(d);
@@ -445,8 +447,8 @@ TEST(SelectClass, ListsKindZeroForEveryFilterAndOnlyKindZeroForNone)
         dlg.m_strName = "Other";
         EXPECT_EQ(RunDialog(dlg,
                             [&](CDialog& d) {
-                                EXPECT_EQ(ComboEntries(d, 1018), c.listed);
-                                EXPECT_EQ(d.GetDlgItemText(1018), CString("Other"));
+                                EXPECT_EQ(ComboEntries(d, DSelectClass::kClass), c.listed);
+                                EXPECT_EQ(d.GetDlgItemText(DSelectClass::kClass), CString("Other"));
                                 PressOk(d);
                             }),
                   IDOK);
@@ -461,7 +463,7 @@ TEST(SelectClass, TypedNamePassesThroughAndNewClassEndsWith200)
     typed.m_pDoc = &f.doc;
     EXPECT_EQ(RunDialog(typed,
                         [](CDialog& d) {
-                            qobject_cast<QComboBox*>(d.GetDlgItem(1018))->setEditText("NoSuchClass");
+                            qobject_cast<QComboBox*>(d.GetDlgItem(DSelectClass::kClass))->setEditText("NoSuchClass");
                             PressOk(d);
                         }),
               IDOK);
@@ -470,7 +472,7 @@ TEST(SelectClass, TypedNamePassesThroughAndNewClassEndsWith200)
     DSelectClass fresh;
     fresh.m_pDoc = &f.doc;
     fresh.m_strName = "Box";
-    EXPECT_EQ(RunDialog(fresh, [](CDialog& d) { Click(d, 1025); }), 200);
+    EXPECT_EQ(RunDialog(fresh, [](CDialog& d) { Click(d, DSelectClass::kNewClass); }), DSelectClass::kNewClassResult);
     EXPECT_EQ(fresh.m_strName, CString("Box"));
 }
 
@@ -484,7 +486,7 @@ TEST(ClassList, RowsShowNameAndKindPictureAndButtonsNeedASelection)
     dlg.m_pDoc = &f.doc;
     RunDialog(dlg, [&](CDialog& d) {
         auto* list = static_cast<DClassList&>(d).List();
-        ASSERT_EQ(list, d.GetDlgItem(1078));
+        ASSERT_EQ(list, d.GetDlgItem(DClassList::kList));
         ASSERT_EQ(list->GetItemCount(), 3);
         EXPECT_EQ(list->GetItemText(0, 0), CString("Box"));
         EXPECT_EQ(list->GetItemImage(0), 0);
@@ -492,14 +494,14 @@ TEST(ClassList, RowsShowNameAndKindPictureAndButtonsNeedASelection)
         EXPECT_EQ(list->GetItemImage(1), 1);
         EXPECT_EQ(list->GetItemImage(2), 20) << "the text area kind shows the picture of its row";
         EXPECT_FALSE(list->topLevelItem(2)->icon(0).isNull());
-        EXPECT_FALSE(d.GetDlgItem(4)->isEnabled());
-        EXPECT_FALSE(d.GetDlgItem(5)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(DClassList::kDelete)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(DClassList::kEdit)->isEnabled());
         list->SelectRow(1);
-        EXPECT_TRUE(d.GetDlgItem(4)->isEnabled());
-        EXPECT_TRUE(d.GetDlgItem(5)->isEnabled());
+        EXPECT_TRUE(d.GetDlgItem(DClassList::kDelete)->isEnabled());
+        EXPECT_TRUE(d.GetDlgItem(DClassList::kEdit)->isEnabled());
         list->clearSelection();
-        EXPECT_FALSE(d.GetDlgItem(4)->isEnabled());
-        EXPECT_FALSE(d.GetDlgItem(5)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(DClassList::kDelete)->isEnabled());
+        EXPECT_FALSE(d.GetDlgItem(DClassList::kEdit)->isEnabled());
         Screenshot(d, "DClassList");
     });
 }
@@ -523,14 +525,14 @@ TEST(ClassList, NewClassRowsGiveTheRecordKindsAndPictures)
         dlg.m_pDoc = &f.doc;
         ScopedHook hook([&](CDialog& d) {
             if (dynamic_cast<DNewClass*>(&d)) {
-                EXPECT_EQ(qobject_cast<QListWidget*>(d.GetDlgItem(1018))->count(), kNewClassRows);
-                qobject_cast<QListWidget*>(d.GetDlgItem(1018))->setCurrentRow(c.row);
+                EXPECT_EQ(qobject_cast<QListWidget*>(d.GetDlgItem(DNewClass::kAppliesTo))->count(), kNewClassRows);
+                qobject_cast<QListWidget*>(d.GetDlgItem(DNewClass::kAppliesTo))->setCurrentRow(c.row);
                 PressOk(d);
             } else if (dynamic_cast<DClass*>(&d)) {
-                EXPECT_EQ(d.GetDlgItemText(1000), CString(c.name));
+                EXPECT_EQ(d.GetDlgItemText(DClass::kName), CString(c.name));
                 PressOk(d);
             } else if (auto* list = dynamic_cast<DClassList*>(&d)) {
-                Click(d, 3);
+                Click(d, DClassList::kNew);
                 EXPECT_EQ(list->List()->GetItemCount(), 3);
                 EXPECT_EQ(list->List()->GetItemText(2, 0), CString(c.name));
                 EXPECT_EQ(list->List()->GetItemImage(2), c.picture);
@@ -558,11 +560,11 @@ TEST(ClassList, NewClassCancelledInTheClassDialogUsesANumberAndAddsNothing)
         if (dynamic_cast<DNewClass*>(&d)) {
             PressOk(d); // the first row: all objects
         } else if (dynamic_cast<DClass*>(&d)) {
-            EXPECT_EQ(d.GetDlgItemText(1000), CString("Class7"));
-            Type(d.GetDlgItem(1000), QStringLiteral("Typed"));
+            EXPECT_EQ(d.GetDlgItemText(DClass::kName), CString("Class7"));
+            Type(d.GetDlgItem(DClass::kName), QStringLiteral("Typed"));
             PressCancel(d);
         } else if (auto* list = dynamic_cast<DClassList*>(&d)) {
-            Click(d, 3);
+            Click(d, DClassList::kNew);
             EXPECT_EQ(list->List()->GetItemCount(), 2);
         }
         return Finish(d);
@@ -581,11 +583,11 @@ TEST(ClassList, EditMarksThePagesUsingTheClassAndCarriesARename)
     dlg.m_pDoc = &f.doc;
     ScopedHook hook([&](CDialog& d) {
         if (dynamic_cast<DClass*>(&d)) {
-            Type(d.GetDlgItem(1000), QStringLiteral("Frame"));
+            Type(d.GetDlgItem(DClass::kName), QStringLiteral("Frame"));
             PressOk(d);
         } else if (auto* list = dynamic_cast<DClassList*>(&d)) {
             list->List()->SelectRow(0);
-            Click(d, 5);
+            Click(d, DClassList::kEdit);
             EXPECT_EQ(list->List()->GetItemText(0, 0), CString("Frame"));
         }
         return Finish(d);
@@ -615,9 +617,9 @@ TEST(ClassList, DeleteAsksThenClearsTheClassFromItsItems)
         ScopedHook hook([&](CDialog& d) {
             auto* list = static_cast<DClassList&>(d).List();
             list->SelectRow(0);
-            Click(d, 4);
+            Click(d, DClassList::kDelete);
             EXPECT_EQ(list->GetItemCount(), c.deleted ? 1 : 2);
-            EXPECT_EQ(d.GetDlgItem(4)->isEnabled(), !c.deleted);
+            EXPECT_EQ(d.GetDlgItem(DClassList::kDelete)->isEnabled(), !c.deleted);
             return Finish(d);
         });
         dlg.DoModal();
@@ -752,15 +754,15 @@ TEST(ClassDialogs, OverStyleKeepsItsTextsWhileTheClassDialogTranslates)
     CString overButton, overCaption, classButton, classCaption;
     ScopedHook hook([&](CDialog& d) {
         if (dynamic_cast<DOverStyle*>(&d)) {
-            overButton = d.GetDlgItemText(1055);
+            overButton = d.GetDlgItemText(DOverStyle::kBackground);
             overCaption = CString::FromQString(d.windowTitle());
             PressCancel(d);
             return Finish(d);
         }
-        classButton = d.GetDlgItemText(1061);
+        classButton = d.GetDlgItemText(DClass::kBorders);
         classCaption = CString::FromQString(d.windowTitle());
-        Click(d, 1063);
-        Type(d.GetDlgItem(1000), QStringLiteral("--"));
+        Click(d, DClass::kOver);
+        Type(d.GetDlgItem(DClass::kName), QStringLiteral("--"));
         PressOk(d);
         PressCancel(d);
         return Finish(d);

@@ -83,7 +83,7 @@ TEST(HtmlDialog, TagCommandsWrapTheSelection)
         {ID_TEXT_BOLD, "say <b>hello</b> now"},       {ID_TEXT_ITALIC, "say <i>hello</i> now"},
         {ID_TEXT_UNDERLINE, "say <u>hello</u> now"},  {ID_TEXT_STRIKEOUT, "say <s>hello</s> now"},
         {ID_TEXT_TELETYPE, "say <tt>hello</tt> now"}, {ID_HTML_H1, "say <h1>hello</h1> now"},
-        {33023, "say <h4>hello</h4> now"},           {ID_HTML_H6, "say <h6>hello</h6> now"},
+        {ID_HTML_H4, "say <h4>hello</h4> now"},       {ID_HTML_H6, "say <h6>hello</h6> now"},
         {ID_TEXT_SIZE_7, "say <font size=1>hello</font> now"}, {ID_TEXT_SIZE_9, "say <font size=2>hello</font> now"},
         {ID_TEXT_SIZE_12, "say <font size=3>hello</font> now"}, {ID_TEXT_SIZE_13, "say <font size=4>hello</font> now"},
         {ID_TEXT_SIZE_18, "say <font size=5>hello</font> now"}, {ID_TEXT_SIZE_24, "say <font size=6>hello</font> now"},
@@ -222,7 +222,7 @@ TEST(HtmlDialog, ToolbarOutputMakesAValidPage)
                        ExecuteCommand(&d, id);
                }).text;
         body += WrapIn("<p>pic</p>", 3, 6, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_IMAGE); }).text;
-        body += WrapIn("title", 0, 5, [](DHtml& d) { ExecuteCommand(&d, 33021); }).text;
+        body += WrapIn("title", 0, 5, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_H2); }).text;
     }
     const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
         + body.toUtf8() + "\n</body></html>\n";

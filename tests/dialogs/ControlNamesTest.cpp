@@ -1,7 +1,9 @@
 // Dialogs address their controls by the names their headers declare, never by a bare
 // number: a number alone ties a table row to its data exchange only by coincidence, and the
 // same number means different controls in different dialogs. This check reads the dialogs'
-// sources and fails on a literal id in a table row, a data exchange call or GetDlgItem.
+// sources (and the designer's own dialogs in app/) and fails on a literal id in a table row,
+// a data exchange call, or a call that takes a control first (GetDlgItem, SetDlgItemText,
+// OnNotify, EnableDlgItem and the like).
 //
 // kNotYetNamed lists the files still to convert. It only shrinks: a file on it that has
 // become clean fails too, so that it is taken off the list.
@@ -18,24 +20,17 @@
 namespace {
 
 const std::set<std::string> kNotYetNamed = {
-    "ActionDialogs.cpp",
     "ArtisticTextDialogs.cpp",
     "Background.cpp",
-    "ClassDialogs.cpp",
     "EffectDialogs.cpp",
-    "FieldDialogs.cpp",
     "FormDialogs.cpp",
-    "ImageDialogs.cpp",
     "LinkItemDialogs.cpp",
-    "MenuDialogs.cpp",
     "OverColorDialogs.cpp",
     "SiteListDialogs.cpp",
     "SizeDialogs.cpp",
     "SmallItemDialogs.cpp",
     "SmallPropertyDialogs.cpp",
     "TableDialogs.cpp",
-    "TextMediaDialogs.cpp",
-    "WidgetDialogs.cpp",
 };
 
 // "line: text" of every place in source that addresses a control by a bare number.
@@ -43,9 +38,11 @@ QStringList LiteralControlIds(const QString& source)
 {
     static const QRegularExpression kTableRow(QStringLiteral(R"(\{\s*\d+\s*,\s*DlgKind::)"));
     static const QRegularExpression kExchange(QStringLiteral(R"(\b(DDX|DDV|Ddx)\w*\s*\(\s*pDX\s*,\s*\d+)"));
-    static const QRegularExpression kLookup(QStringLiteral(R"(\bGetDlgItem\s*\(\s*\d+)"));
+    static const QRegularExpression kLookup(QStringLiteral(
+        R"(\b(GetDlgItem\w*|SetDlgItem\w*|CheckDlgButton|IsDlgButtonChecked|EnableDlgItem|OnNotify|SendNotify)\s*\(\s*\d+)"));
     // a table row: {1018, DlgKind::...; data exchange and validation: DDX_Text(pDX, 1002, ...),
-    // DdxUserData(pDX, 1019, ...); a lookup: GetDlgItem(1020)
+    // DdxUserData(pDX, 1019, ...); a call that takes the control first: GetDlgItem(1020),
+    // SetDlgItemText(1096, ...), OnNotify(1025, BN_CLICKED, ...), EnableDlgItem(4, ...)
     return source_rules::MatchingLines(source, {kTableRow, kExchange, kLookup});
 }
 
@@ -65,6 +62,17 @@ TEST(ControlNames, TheCheckFindsEveryKindOfLiteralId)
         {"    auto* combo = GetDlgItem(1020);", true},
         {"    auto* combo = GetDlgItem(kBold);", false},
         {"    DDX_CBIndex(pDX, kLineHeight, s.m_nLineHeight); // was 1023", false},
+        {"    OnNotify(1025, BN_CLICKED, [this] { OnAdd(); });", true},
+        {"    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });", false},
+        {"    SetDlgItemText(1096, m_edit->WriteCss());", true},
+        {"    const CString name = GetDlgItemText(1017);", true},
+        {"    EnableDlgItem(4, selected);", true},
+        {"    EnableDlgItem(kDelete, selected);", false},
+        {"        if (IsDlgButtonChecked(1043 + i))", true},
+        {"        if (IsDlgButtonChecked(kNoLink + i))", false},
+        {"    CheckDlgButton(kStretch, 1);", false},
+        {"    d.SendNotify(3, BN_CLICKED);", true},
+        {"    SetDlgItemInt(kWidth, m_pItem->m_nWidth);", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!LiteralControlIds(QString::fromUtf8(c.line)).isEmpty(), c.literal) << c.line;
@@ -73,6 +81,14 @@ TEST(ControlNames, TheCheckFindsEveryKindOfLiteralId)
 TEST(ControlNames, DialogsUseTheirControlNames)
 {
     source_rules::ExpectFolderKeepsRule(QStringLiteral("dialogs"), {QStringLiteral("*.cpp")}, 20, kNotYetNamed,
+                                        LiteralControlIds, "controls addressed by name, not number");
+}
+
+// The designer's own dialogs (the website wizard's pages, the About box) follow the same rule;
+// the About box is still to convert.
+TEST(ControlNames, AppDialogsUseTheirControlNames)
+{
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("app"), {QStringLiteral("*.cpp")}, 10, {"DesignerApp.cpp"},
                                         LiteralControlIds, "controls addressed by name, not number");
 }
 

@@ -74,18 +74,20 @@ TEST(FieldDialogs, DatePickerKeepsAYearOutsideTheListAndStoresDisabledValues)
         dlg.m_pItem = &item;
         EXPECT_EQ(RunDialog(dlg,
                             [&](CDialog& d) {
-                                EXPECT_EQ(d.GetDlgItemText(1036), "1777") << "the stored year stays after the list";
-                                EXPECT_EQ(Combo(d, 1036)->count(), 200);
-                                EXPECT_EQ(Combo(d, 1036)->itemText(199), QStringLiteral("2099"));
-                                for (int id : {1036, 1020, 1066})
+                                EXPECT_EQ(d.GetDlgItemText(DDatePicker::kYear), "1777")
+                                    << "the stored year stays after the list";
+                                EXPECT_EQ(Combo(d, DDatePicker::kYear)->count(), 200);
+                                EXPECT_EQ(Combo(d, DDatePicker::kYear)->itemText(199), QStringLiteral("2099"));
+                                for (int id : {DDatePicker::kYear, DDatePicker::kMonth, DDatePicker::kDay})
                                     EXPECT_EQ(IsOn(d, id), c.mode == 1) << id;
-                                Choose(d, 1018, 1 - c.mode);
-                                EXPECT_EQ(IsOn(d, 1036), c.mode == 0) << "enabling follows the start mode";
-                                Choose(d, 1018, c.mode);
-                                Combo(d, 1036)->setEditText(QString::fromLatin1(c.year));
-                                Combo(d, 1020)->setCurrentIndex(11);
-                                d.CheckDlgButton(1089, 0);
-                                Choose(d, 1040, 2);
+                                Choose(d, DDatePicker::kStartMode, 1 - c.mode);
+                                EXPECT_EQ(IsOn(d, DDatePicker::kYear), c.mode == 0)
+                                    << "enabling follows the start mode";
+                                Choose(d, DDatePicker::kStartMode, c.mode);
+                                Combo(d, DDatePicker::kYear)->setEditText(QString::fromLatin1(c.year));
+                                Combo(d, DDatePicker::kMonth)->setCurrentIndex(11);
+                                d.CheckDlgButton(DDatePicker::kSaturday, 0);
+                                Choose(d, DDatePicker::kValueFormat, 2);
                                 PressOk(d);
                             }),
                   IDOK);
@@ -106,7 +108,8 @@ TEST(FieldDialogs, DatePickerScreenshot)
     DDatePicker dlg;
     dlg.m_pItem = &item;
     RunDialog(dlg, [](CDialog& d) {
-        EXPECT_EQ(Combo(d, 1040)->itemText(2), QStringLiteral("JavaScript time (miliseconds since 1970)"));
+        EXPECT_EQ(Combo(d, DDatePicker::kValueFormat)->itemText(2),
+                  QStringLiteral("JavaScript time (miliseconds since 1970)"));
         Screenshot(d, "DDatePicker");
     });
 }
@@ -129,10 +132,10 @@ TEST(FieldDialogs, ListRowsAreAnIndexAndTheSelectionALabel)
         DListField dlg;
         dlg.m_pItem = &item;
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1000), "Green");
-            EXPECT_EQ(Combo(d, 1018)->itemText(0), QStringLiteral("1"));
-            Combo(d, 1018)->setCurrentIndex(c.index);
-            d.SetDlgItemText(1000, "Blue");
+            EXPECT_EQ(d.GetDlgItemText(DListField::kSelected), "Green");
+            EXPECT_EQ(Combo(d, DListField::kRows)->itemText(0), QStringLiteral("1"));
+            Combo(d, DListField::kRows)->setCurrentIndex(c.index);
+            d.SetDlgItemText(DListField::kSelected, "Blue");
             PressOk(d);
         });
         EXPECT_EQ(item.m_nRows, c.expected);
@@ -182,7 +185,7 @@ TEST(FieldDialogs, NamesAreCheckedAgainstTheSiteAndNoKeepsTheDialogOpen)
             }
             Questions asked(c.answer);
             const int result = RunDialog(*dlg, [&](CDialog& d) {
-                d.SetDlgItemText(1017, c.name);
+                d.SetDlgItemText(DFormButton::kItemName, c.name);
                 PressOk(d);
             });
             EXPECT_EQ(asked.asked, c.questions);
@@ -199,10 +202,10 @@ TEST(FieldDialogs, CheckBoxRadioTextAreaAndButtonFieldsBothWays)
     DCheckBox check;
     check.m_pItem = &box;
     RunDialog(check, [](CDialog& d) {
-        EXPECT_EQ(d.IsDlgButtonChecked(1001), 1);
-        d.CheckDlgButton(1202, 1);
-        d.SetDlgItemText(1003, "Please agree");
-        d.SetDlgItemText(1000, "I agree");
+        EXPECT_EQ(d.IsDlgButtonChecked(DCheckBox::kChecked), 1);
+        d.CheckDlgButton(DCheckBox::kMustBeChecked, 1);
+        d.SetDlgItemText(DCheckBox::kReminder, "Please agree");
+        d.SetDlgItemText(DCheckBox::kLabel, "I agree");
         PressOk(d);
     });
     EXPECT_EQ(box.m_bRequired, 1);
@@ -213,9 +216,9 @@ TEST(FieldDialogs, CheckBoxRadioTextAreaAndButtonFieldsBothWays)
     DRadioChoice choice;
     choice.m_pItem = &radio;
     RunDialog(choice, [](CDialog& d) {
-        d.SetDlgItemText(1002, "12");
-        d.SetDlgItemText(1004, "2");
-        d.CheckDlgButton(1005, 1);
+        d.SetDlgItemText(DRadioChoice::kSpace, "12");
+        d.SetDlgItemText(DRadioChoice::kPreselected, "2");
+        d.CheckDlgButton(DRadioChoice::kAllowTags, 1);
         PressOk(d);
     });
     EXPECT_EQ(radio.m_nRowSpacing, 12);
@@ -226,10 +229,10 @@ TEST(FieldDialogs, CheckBoxRadioTextAreaAndButtonFieldsBothWays)
     DTextAreaField text;
     text.m_pItem = &area;
     RunDialog(text, [](CDialog& d) {
-        d.SetDlgItemText(1005, "Your message");
-        d.SetDlgItemText(1007, "500");
-        d.SetDlgItemText(1008, "5");
-        d.SetDlgItemText(1306, "Too short");
+        d.SetDlgItemText(DTextAreaField::kPlaceholder, "Your message");
+        d.SetDlgItemText(DTextAreaField::kMaxLength, "500");
+        d.SetDlgItemText(DTextAreaField::kMinLength, "5");
+        d.SetDlgItemText(DTextAreaField::kErrorMessage, "Too short");
         PressOk(d);
     });
     EXPECT_EQ(area.m_wstrPlaceholder, CWString(u"Your message"));
@@ -241,7 +244,7 @@ TEST(FieldDialogs, CheckBoxRadioTextAreaAndButtonFieldsBothWays)
     DFormButton form;
     form.m_pItem = &button;
     RunDialog(form, [](CDialog& d) {
-        Combo(d, 1018)->setCurrentIndex(3);
+        Combo(d, DFormButton::kType)->setCurrentIndex(3);
         PressOk(d);
     });
     EXPECT_EQ(button.m_nButtonKind, 3);
@@ -264,9 +267,9 @@ TEST(SmallItemDialogs, TextSizeEmptyStoresZeroAndShowsEmpty)
         DText dlg;
         dlg.m_pItem = &item;
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1037), c.shown);
-            d.SetDlgItemText(1037, c.typed);
-            Combo(d, 1018)->setCurrentIndex(2); // the blank: inherit
+            EXPECT_EQ(d.GetDlgItemText(DText::kSize), c.shown);
+            d.SetDlgItemText(DText::kSize, c.typed);
+            Combo(d, DText::kBold)->setCurrentIndex(2); // the blank: inherit
             PressOk(d);
         });
         EXPECT_EQ(item.m_nFontSize, c.expected);
@@ -298,9 +301,10 @@ TEST(SmallItemDialogs, VideoIdOfALink)
     DYouTube dlg;
     dlg.m_strLink = "old";
     RunDialog(dlg, [](CDialog& d) {
-        d.SetDlgItemText(1000, "https://www.youtube.com/watch?v=abc&t=10");
-        d.SetDlgItemText(1003, "a=1&b=2");
-        EXPECT_EQ(d.GetDlgItemText(1004), "https://www.youtube.com/v/abc?a=1&&b=2") << "ampersands doubled for the static";
+        d.SetDlgItemText(DYouTube::kLink, "https://www.youtube.com/watch?v=abc&t=10");
+        d.SetDlgItemText(DYouTube::kArguments, "a=1&b=2");
+        EXPECT_EQ(d.GetDlgItemText(DYouTube::kSource), "https://www.youtube.com/v/abc?a=1&&b=2")
+            << "ampersands doubled for the static";
         PressOk(d);
     });
     EXPECT_EQ(dlg.m_strLink, "abc");
@@ -312,7 +316,8 @@ TEST(SmallItemDialogs, VideoIdOfALink)
         return true;
     });
     DYouTube browse;
-    RunDialog(browse, [](CDialog& d) { qobject_cast<QAbstractButton*>(d.GetDlgItem(1025))->click(); });
+    RunDialog(browse,
+              [](CDialog& d) { qobject_cast<QAbstractButton*>(d.GetDlgItem(DYouTube::kBrowseVideos))->click(); });
     tessel::SetShellHook(previous);
     EXPECT_EQ(opened, (std::vector<CString>{"https://www.youtube.com"}));
 }
@@ -325,8 +330,8 @@ TEST(SmallItemDialogs, YouTubeAndVideoSizesOutsideTheRangeStoreNothing)
         DYouTube dlg;
         dlg.m_strLink = "keep";
         RunDialog(dlg, [&](CDialog& d) {
-            d.SetDlgItemText(1000, "https://youtu.be/new");
-            d.SetDlgItemText(1002, size);
+            d.SetDlgItemText(DYouTube::kLink, "https://youtu.be/new");
+            d.SetDlgItemText(DYouTube::kHeight, size);
             PressOk(d);
             EXPECT_FALSE(d.IsEnded());
         });
@@ -358,20 +363,20 @@ TEST(SmallItemDialogs, ShapeVisibilityFollowsFillLineAndShape)
             auto shown = [&](int id) { return d.GetDlgItem(id)->parentWidget()->isVisibleTo(&d); };
             if (c.fill == 6)
                 Screenshot(d, "DShape");
-            EXPECT_EQ(shown(1050), c.fillColor);
-            EXPECT_EQ(d.GetDlgItem(1020)->isVisibleTo(&d), c.fillColor);
-            EXPECT_EQ(d.GetDlgItem(1004)->isVisibleTo(&d), c.fillColor);
-            EXPECT_EQ(shown(1051), c.gradient);
-            EXPECT_EQ(shown(1052), c.lineColor);
-            EXPECT_EQ(d.GetDlgItem(1022)->isVisibleTo(&d), c.lineColor);
-            EXPECT_EQ(IsOn(d, 1003), c.radius);
+            EXPECT_EQ(shown(DShape::kFillColor), c.fillColor);
+            EXPECT_EQ(d.GetDlgItem(DShape::kFillRelief)->isVisibleTo(&d), c.fillColor);
+            EXPECT_EQ(d.GetDlgItem(DShape::kTwoWay)->isVisibleTo(&d), c.fillColor);
+            EXPECT_EQ(shown(DShape::kGradientColor), c.gradient);
+            EXPECT_EQ(shown(DShape::kLineColor), c.lineColor);
+            EXPECT_EQ(d.GetDlgItem(DShape::kLineRelief)->isVisibleTo(&d), c.lineColor);
+            EXPECT_EQ(IsOn(d, DShape::kRadius), c.radius);
             // the rules run again when a list changes
-            Choose(d, 1019, 0);
-            Choose(d, 1021, 0);
-            EXPECT_FALSE(shown(1050));
-            EXPECT_FALSE(shown(1052));
-            Choose(d, 1018, 2);
-            EXPECT_TRUE(IsOn(d, 1003));
+            Choose(d, DShape::kFill, 0);
+            Choose(d, DShape::kLineWidth, 0);
+            EXPECT_FALSE(shown(DShape::kFillColor));
+            EXPECT_FALSE(shown(DShape::kLineColor));
+            Choose(d, DShape::kShape, 2);
+            EXPECT_TRUE(IsOn(d, DShape::kRadius));
         });
     }
 }
@@ -382,8 +387,9 @@ TEST(SmallItemDialogs, ShapeRefusalsStoreNothing)
         int id;
         const char* typed;
         bool accepted;
-    } cases[] = {{1001, "0", false}, {1001, "3001", false}, {1002, "3000", true}, {1003, "1001", false},
-                 {1003, "1000", true}, {1005, "x", false},  {1005, "45.5", true}};
+    } cases[] = {{DShape::kWidth, "0", false},     {DShape::kWidth, "3001", false}, {DShape::kHeight, "3000", true},
+                 {DShape::kRadius, "1001", false}, {DShape::kRadius, "1000", true}, {DShape::kAngle, "x", false},
+                 {DShape::kAngle, "45.5", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " " << c.typed);
         CShapeItem shape;
@@ -397,7 +403,7 @@ TEST(SmallItemDialogs, ShapeRefusalsStoreNothing)
         DShape dlg;
         dlg.m_pItem = &shape;
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            Choose(d, 1018, 1); // a change that must not land when another value is refused
+            Choose(d, DShape::kShape, 1); // a change that must not land when another value is refused
             d.SetDlgItemText(c.id, c.typed);
             PressOk(d);
         });
@@ -424,13 +430,13 @@ TEST(SmallItemDialogs, EmailKeepsAnInheritedWeightAndLimitsItsTexts)
         DEmail dlg;
         dlg.m_pItem = &item;
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(d.IsDlgButtonChecked(1006), 0);
-            EXPECT_EQ(d.IsDlgButtonChecked(1007), 1);
-            for (int id : {1000, 1001, 1002, 1003, 1004})
+            EXPECT_EQ(d.IsDlgButtonChecked(DEmail::kBold), 0);
+            EXPECT_EQ(d.IsDlgButtonChecked(DEmail::kItalic), 1);
+            for (int id : {DEmail::kText, DEmail::kAddress, DEmail::kSubject, DEmail::kCc, DEmail::kInitialContent})
                 EXPECT_EQ(qobject_cast<QLineEdit*>(d.GetDlgItem(id))->maxLength(), 200) << id;
             if (tick)
-                d.CheckDlgButton(1006, 1);
-            d.SetDlgItemText(1003, "copy@example.org");
+                d.CheckDlgButton(DEmail::kBold, 1);
+            d.SetDlgItemText(DEmail::kCc, "copy@example.org");
             PressOk(d);
         });
         EXPECT_EQ(item.m_nBold, tick ? 1 : 2);
@@ -454,7 +460,7 @@ TEST(SmallItemDialogs, ShapeTextAndTextBulletOpenTheirDialogsOnTheItem)
                 std::strcpy(text->m_pItem->m_lf.lfFaceName, "Georgia");
                 return ok ? IDOK : IDCANCEL;
             }
-            qobject_cast<QAbstractButton*>(d.GetDlgItem(1025))->click();
+            qobject_cast<QAbstractButton*>(d.GetDlgItem(DShape::kText))->click();
             d.OnCancel();
             return d.GetResult();
         });
@@ -472,7 +478,7 @@ TEST(SmallItemDialogs, ShapeTextAndTextBulletOpenTheirDialogsOnTheItem)
             bulleted = bullet->m_pItem;
             return IDCANCEL;
         }
-        qobject_cast<QAbstractButton*>(d.GetDlgItem(1025))->click();
+        qobject_cast<QAbstractButton*>(d.GetDlgItem(DText::kBullet))->click();
         return IDCANCEL;
     });
     text.DoModal();

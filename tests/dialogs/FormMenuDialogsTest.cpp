@@ -335,12 +335,25 @@ TEST(MenuDialogs, ListEditsKeepEverySubEntryWithItsTopEntry)
         std::vector<std::string> tops;
         std::vector<std::string> owners;
     } cases[] = {
-        {"remove the second", 1, 1026, {"Top 0", "Top 2"}, {"0.0>Top 0", "0.1>Top 0", "2.0>Top 2", "2.1>Top 2"}},
-        {"third made first", 2, 1027, {"Top 2", "Top 0", "Top 1"},
+        {"remove the second",
+         1,
+         DMenu::kTopRemove,
+         {"Top 0", "Top 2"},
+         {"0.0>Top 0", "0.1>Top 0", "2.0>Top 2", "2.1>Top 2"}},
+        {"third made first",
+         2,
+         DMenu::kTopFirst,
+         {"Top 2", "Top 0", "Top 1"},
          {"0.0>Top 0", "0.1>Top 0", "1.0>Top 1", "1.1>Top 1", "2.0>Top 2", "2.1>Top 2"}},
-        {"first made last", 0, 1028, {"Top 1", "Top 2", "Top 0"},
+        {"first made last",
+         0,
+         DMenu::kTopLast,
+         {"Top 1", "Top 2", "Top 0"},
          {"0.0>Top 0", "0.1>Top 0", "1.0>Top 1", "1.1>Top 1", "2.0>Top 2", "2.1>Top 2"}},
-        {"added after the first", 0, 1025, {"Top 0", "New Item", "Top 1", "Top 2"},
+        {"added after the first",
+         0,
+         DMenu::kTopAdd,
+         {"Top 0", "New Item", "Top 1", "Top 2"},
          {"0.0>Top 0", "0.1>Top 0", "1.0>Top 1", "1.1>Top 1", "2.0>Top 2", "2.1>Top 2"}},
     };
     for (const auto& c : cases) {
@@ -382,22 +395,22 @@ TEST(MenuDialogs, SubListFollowsTheTopSelectionAndSubEdits)
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DMenuItem*>(&d)) {
             ++edits;
-            d.SetDlgItemText(1000, CString::Formatted("edited %d", edits));
+            d.SetDlgItemText(DMenuItem::kText, CString::Formatted("edited %d", edits));
             d.OnOK();
             return d.GetResult();
         }
-        EXPECT_FALSE(IsOn(d, 1036));
+        EXPECT_FALSE(IsOn(d, DMenu::kSubRemove));
         dlg.TopList()->setCurrentRow(1);
         EXPECT_EQ(dlg.SubList()->count(), 2);
         EXPECT_EQ(dlg.SubList()->item(0)->text(), QStringLiteral("1.0"));
-        for (int id : {1036, 1037, 1038})
+        for (int id : {DMenu::kSubRemove, DMenu::kSubFirst, DMenu::kSubLast})
             EXPECT_FALSE(IsOn(d, id)) << id;
         dlg.SubList()->setCurrentRow(1);
-        EXPECT_TRUE(IsOn(d, 1037));
-        Click(d, 1037); // 1.1 to the head of the whole sub list
+        EXPECT_TRUE(IsOn(d, DMenu::kSubFirst));
+        Click(d, DMenu::kSubFirst); // 1.1 to the head of the whole sub list
         EXPECT_EQ(dlg.SubList()->item(0)->text(), QStringLiteral("1.1"));
         dlg.SubList()->setCurrentRow(0);
-        Click(d, 1035); // new sub entry after 1.1
+        Click(d, DMenu::kSubAdd); // new sub entry after 1.1
         dlg.SubList()->setCurrentRow(2);
         dlg.OnEdit(false); // the double click
         EXPECT_EQ(dlg.SubList()->item(2)->text(), QStringLiteral("edited 2"));
@@ -446,10 +459,10 @@ TEST(MenuDialogs, WithoutTopEntriesSubPlusDoesNothingAndCancelThroughTheScopeRes
         edit.m_pDoc = &t.doc;
         RunDialog(edit, [&](CDialog& d) {
             edit.TopList()->setCurrentRow(1);
-            Click(d, 1026);
+            Click(d, DMenu::kTopRemove);
             edit.TopList()->setCurrentRow(1);
-            Click(d, 1027);
-            d.SetDlgItemText(1065, "333");
+            Click(d, DMenu::kTopFirst);
+            d.SetDlgItemText(DMenu::kSubWidth, "333");
             PressCancel(d);
         });
         scope.Cancel();
@@ -470,19 +483,20 @@ TEST(MenuDialogs, LookFieldsBothWaysAndScreenshot)
     dlg.m_pItem = menu;
     dlg.m_pDoc = &s.doc;
     RunDialog(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(1041), "") << "a size of 0 shows empty";
-        EXPECT_EQ(Combo(d, 1049)->currentText(), QString(QChar(0x2022))) << "the bullet separator";
-        EXPECT_EQ(Combo(d, 1049)->count(), 11);
+        EXPECT_EQ(d.GetDlgItemText(DMenu::kSize), "") << "a size of 0 shows empty";
+        EXPECT_EQ(Combo(d, DMenu::kSeparator)->currentText(), QString(QChar(0x2022))) << "the bullet separator";
+        EXPECT_EQ(Combo(d, DMenu::kSeparator)->count(), 11);
         Screenshot(d, "DMenu");
         d.adjustSize();
         d.show();
         QApplication::processEvents();
-        for (int id : {1050, 1051, 1052, 1053, 1054, 1055})
+        for (int id : {DMenu::kColor, DMenu::kOverColor, DMenu::kSeparatorColor, DMenu::kSubColor, DMenu::kSubOverColor,
+                       DMenu::kSubOverBackColor})
             EXPECT_GE(d.GetDlgItem(id)->width(), 10) << id << " has its swatch";
         d.hide();
-        d.SetDlgItemText(1061, "");
-        d.SetDlgItemText(1065, "240");
-        Combo(d, 1048)->setCurrentIndex(2);
+        d.SetDlgItemText(DMenu::kSubSize, "");
+        d.SetDlgItemText(DMenu::kSubWidth, "240");
+        Combo(d, DMenu::kAlign)->setCurrentIndex(2);
         PressOk(d);
     });
     EXPECT_EQ(menu->m_nFontSize, 0);
@@ -498,7 +512,9 @@ TEST(MenuItemDialog, PageListKindsAndLink)
     const struct {
         int radio;
         bool pages, url, extra;
-    } cases[] = {{1043, false, false, false}, {1044, true, false, true}, {1045, false, true, true}};
+    } cases[] = {{DMenuItem::kNoLink, false, false, false},
+                 {DMenuItem::kPageLink, true, false, true},
+                 {DMenuItem::kUrlLink, false, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radio);
         CMenuEntry entry;
@@ -506,13 +522,13 @@ TEST(MenuItemDialog, PageListKindsAndLink)
         dlg.m_pDoc = &s.doc;
         dlg.m_pEntry = &entry;
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(Combo(d, 1018)->itemText(0), QStringLiteral("/"));
-            EXPECT_EQ(Combo(d, 1018)->itemText(2), QStringLiteral("about [about.html]"));
+            EXPECT_EQ(Combo(d, DMenuItem::kPage)->itemText(0), QStringLiteral("/"));
+            EXPECT_EQ(Combo(d, DMenuItem::kPage)->itemText(2), QStringLiteral("about [about.html]"));
             qobject_cast<QRadioButton*>(d.GetDlgItem(c.radio))->click();
-            EXPECT_EQ(entry.m_link.m_nKind, c.radio - 1043) << "a click sets the kind at once";
-            EXPECT_EQ(IsOn(d, 1018), c.pages);
-            EXPECT_EQ(IsOn(d, 1011), c.url);
-            for (int id : {1001, 1014, 1002})
+            EXPECT_EQ(entry.m_link.m_nKind, c.radio - int(DMenuItem::kNoLink)) << "a click sets the kind at once";
+            EXPECT_EQ(IsOn(d, DMenuItem::kPage), c.pages);
+            EXPECT_EQ(IsOn(d, DMenuItem::kUrl), c.url);
+            for (int id : {DMenuItem::kTooltip, DMenuItem::kArguments, DMenuItem::kNewWindow})
                 EXPECT_EQ(IsOn(d, id), c.extra) << id;
         });
     }
@@ -522,12 +538,12 @@ TEST(MenuItemDialog, PageListKindsAndLink)
     dlg.m_pDoc = &s.doc;
     dlg.m_pEntry = &entry;
     RunDialog(dlg, [](CDialog& d) {
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1044))->click();
-        auto* pages = Combo(d, 1018);
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DMenuItem::kPageLink))->click();
+        auto* pages = Combo(d, DMenuItem::kPage);
         pages->setCurrentIndex(2);
         emit pages->activated(2);
-        EXPECT_EQ(d.GetDlgItemText(1011), "about.html");
-        d.SetDlgItemText(1000, "About us");
+        EXPECT_EQ(d.GetDlgItemText(DMenuItem::kUrl), "about.html");
+        d.SetDlgItemText(DMenuItem::kText, "About us");
         PressOk(d);
     });
     EXPECT_EQ(entry.m_link.m_nTargetId, 55);
@@ -557,8 +573,8 @@ TEST(MenuDialogs, SubBorderOnACopyAndBackgroundsRenderedAgain)
             }
             if (dynamic_cast<DBackground*>(&d))
                 return IDCANCEL;
-            Click(d, 1033);
-            Click(d, 1032);
+            Click(d, DMenu::kSubBorder);
+            Click(d, DMenu::kSubBackground);
             d.OnOK();
             return d.GetResult();
         });

@@ -10,6 +10,7 @@
 #include "model/Page.h"
 #include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
+#include "resources/CommandIds.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -91,7 +92,7 @@ TEST(ImageDialog, OkChecksTheFileNameInOrder)
         Answering answers(k.answer);
         const CString name = k.name;
         const int result = RunDialog(dlg, [&name](CDialog& d) {
-            d.SetDlgItemText(1024, name);
+            d.SetDlgItemText(DImage::kFileName, name);
             PressOk(d);
         });
         EXPECT_EQ(result == IDOK, k.accepted) << k.name;
@@ -118,12 +119,12 @@ TEST(ImageDialog, ShowsThePictureAndDisablesEffectsForGif)
         dlg.m_pDoc = &site.doc;
         QGuiApplication::clipboard()->clear();
         RunDialog(dlg, [type](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1096), CString("[ 60 x 40 ] 10 bytes")) << type;
-            EXPECT_EQ(d.GetDlgItemText(1160), CString(".png"));
-            EXPECT_EQ(d.GetDlgItemText(1028), CString("pic"));
-            for (int id : {1058, 1059, 1061})
+            EXPECT_EQ(d.GetDlgItemText(DImage::kOriginal), CString("[ 60 x 40 ] 10 bytes")) << type;
+            EXPECT_EQ(d.GetDlgItemText(DImage::kExtension), CString(".png"));
+            EXPECT_EQ(d.GetDlgItemText(DImage::kName), CString("pic"));
+            for (int id : {DImage::kShape, DImage::kFadeout, DImage::kShadow})
                 EXPECT_EQ(d.GetDlgItem(id)->isEnabled(), type == ITEM_IMAGE) << type << " " << id;
-            EXPECT_FALSE(d.GetDlgItem(1065)->isEnabled()) << "no picture on the clipboard";
+            EXPECT_FALSE(d.GetDlgItem(DImage::kPasteInto)->isEnabled()) << "no picture on the clipboard";
             if (type == ITEM_IMAGE)
                 Screenshot(d, "image-dialog");
             PressCancel(d);
@@ -144,7 +145,9 @@ TEST(ImageDialog, BackgroundGivesAnImageFourPixelsOfPaddingButNotAClone)
             PressOk(d);
             return d.GetResult();
         }
-        d.SendNotify(1073, BN_CLICKED);
+        // both dialogs' Background button
+        static_assert(UINT(DImage::kBackground) == UINT(DImageClone::kBackground));
+        d.SendNotify(DImage::kBackground, BN_CLICKED);
         PressOk(d);
         return d.IsEnded() ? d.GetResult() : IDCANCEL;
     });
@@ -179,9 +182,9 @@ TEST(ImageCloneDialog, SizesRunFromOneTo3000)
         dlg.m_pDoc = &site.doc;
         const int serial = clone.m_nSerial;
         const int result = RunDialog(dlg, [&k, serial](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1096), CString::Formatted("photo [60 x 40] #%d", serial));
-            d.SetDlgItemText(1000, k.w);
-            d.SetDlgItemText(1023, k.h);
+            EXPECT_EQ(d.GetDlgItemText(DImageClone::kOriginal), CString::Formatted("photo [60 x 40] #%d", serial));
+            d.SetDlgItemText(DImageClone::kWidth, k.w);
+            d.SetDlgItemText(DImageClone::kHeight, k.h);
             PressOk(d);
         });
         EXPECT_EQ(result == IDOK, k.ok) << k.w << "x" << k.h;
@@ -378,8 +381,13 @@ TEST(InsertImageDialog, ResultsByButton)
     site.image->m_nHeight = 40;
     CImageItem* titled = site.Add(ITEM_IMAGE, "logo", ".png", 20, 10);
     titled->m_strText.FromUtf8("Our logo");
-    const struct { int button; int result; bool chosen; } cases[] = {
-        {IDOK, IDOK, true}, {1025, IDOK, false}, {1026, 57637, false}, {1027, 33015, false}, {IDCANCEL, IDCANCEL, false},
+    const struct { int button; int result; bool chosen;
+    } cases[] = {
+        {IDOK, IDOK, true},
+        {DInsertImage::kLoadNew, IDOK, false},
+        {DInsertImage::kPaste, ID_EDIT_PASTE, false},
+        {DInsertImage::kFromInternet, ID_INSERT_EXTERNAL_IMAGE, false},
+        {IDCANCEL, IDCANCEL, false},
     };
     QImage clip(4, 4, QImage::Format_RGB32);
     clip.fill(Qt::red);
@@ -391,13 +399,13 @@ TEST(InsertImageDialog, ResultsByButton)
         dlg.m_pChosen = titled; // preselected
         const int button = k.button;
         const int result = RunDialog(dlg, [button](CDialog& d) {
-            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(1078));
+            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(DInsertImage::kClones));
             ASSERT_EQ(list->count(), 2);
             EXPECT_EQ(list->item(0)->text(), QStringLiteral("photo.png [ 60 x 40 ]"));
             EXPECT_EQ(list->item(1)->text(), QStringLiteral("Our logo [ 20 x 10 ]"));
             EXPECT_EQ(list->currentRow(), 1);
-            EXPECT_EQ(d.GetDlgItemText(1025), CString("Load New Image from File"));
-            EXPECT_TRUE(d.GetDlgItem(1026)->isEnabled()) << "a picture on the clipboard";
+            EXPECT_EQ(d.GetDlgItemText(DInsertImage::kLoadNew), CString("Load New Image from File"));
+            EXPECT_TRUE(d.GetDlgItem(DInsertImage::kPaste)->isEnabled()) << "a picture on the clipboard";
             list->setCurrentRow(0);
             PressButton(d, button);
         });

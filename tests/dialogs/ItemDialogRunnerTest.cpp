@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 
 #include "dialogs/ItemDialogRunner.h"
+#include "dialogs/TextMediaDialogs.h"
 #include "document/KJDoc.h"
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
@@ -76,9 +77,13 @@ TEST(ItemDialogRunner, PlainMemberDialogsCopyBackOnOkOnly)
         CVideoStreamItem stream;
         stream.m_strThirdName = "https://example.org/old.mp4";
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1001), "300");
-            d.SetDlgItemText(1000, "https://youtu.be/newid?t=1");
-            d.SetDlgItemText(1002, "250");
+            // the same fields in both dialogs
+            static_assert(UINT(DYouTube::kLink) == UINT(DVideoStream::kPath)
+                          && UINT(DYouTube::kWidth) == UINT(DVideoStream::kWidth)
+                          && UINT(DYouTube::kHeight) == UINT(DVideoStream::kHeight));
+            EXPECT_EQ(d.GetDlgItemText(DYouTube::kWidth), "300");
+            d.SetDlgItemText(DYouTube::kLink, "https://youtu.be/newid?t=1");
+            d.SetDlgItemText(DYouTube::kHeight, "250");
             if (ok)
                 d.OnOK();
             else

@@ -261,14 +261,14 @@ TEST(CancelInScope, SubDialogsConfirmedThenCancelLeaveTheProjectAsItWas)
             return IDCANCEL;
         }
         if (dynamic_cast<DPayPal*>(&d)) {
-            d.SendNotify(1025, BN_CLICKED);
+            d.SendNotify(DPayPal::kButtonStyle, BN_CLICKED);
             EXPECT_EQ(payItem->m_nRenderWidth, 256) << "the button style went into the item";
             return IDCANCEL;
         }
         if (auto* flashDialog = dynamic_cast<DFlash*>(&d)) {
             EXPECT_TRUE(flashDialog->ImportFile(CString::FromQString(movie)));
-            d.SetDlgItemText(1014, "77");
-            d.SendNotify(1062, BN_CLICKED);
+            d.SetDlgItemText(DFlash::kWidth, "77");
+            d.SendNotify(DFlash::kViewCode, BN_CLICKED);
             EXPECT_EQ(flashItem->m_nWidth, 77) << "View Code stored the size";
             EXPECT_FALSE(flashItem->m_blob.IsEmpty());
             return IDCANCEL;
@@ -276,8 +276,8 @@ TEST(CancelInScope, SubDialogsConfirmedThenCancelLeaveTheProjectAsItWas)
         if (dynamic_cast<DCodeView*>(&d))
             return IDOK;
         if (dynamic_cast<DGoogleMap*>(&d)) {
-            d.SetDlgItemText(1000, "45");
-            d.SetDlgItemText(1002, "999"); // refused: nothing stored
+            d.SetDlgItemText(DGoogleMap::kLatitude, "45");
+            d.SetDlgItemText(DGoogleMap::kLongitude, "999"); // refused: nothing stored
             d.OnOK();
             return IDCANCEL;
         }

@@ -603,7 +603,7 @@ TEST(Action, AddingStepsAskingForTheirValues)
     };
     auto number = [](int value) {
         return Script::Step([value](CDialog& d) {
-            d.SetDlgItemText(1000, CString::Formatted("%d", value));
+            d.SetDlgItemText(DNumber::kValue, CString::Formatted("%d", value));
             return Ok(d);
         });
     };
@@ -619,7 +619,7 @@ TEST(Action, AddingStepsAskingForTheirValues)
                       a.OnAdd();    // Font Size cancelled at the target
                       EXPECT_EQ(Rows(a.List()), QStringList({"Open URL http://example.com", QString("Move item %1 to 5,7").arg(p.paragraph->m_strName.ToQString()),
                                                              QString("Toggle bold of %1").arg(p.paragraph->m_strName.ToQString())}));
-                      a.SetDlgItemText(1000, "alert(1);");
+                      a.SetDlgItemText(DAction::kScript, "alert(1);");
                       Screenshot(a, "action");
                       a.List()->clearSelection();
                       a.List()->SelectRow(1);
@@ -628,9 +628,9 @@ TEST(Action, AddingStepsAskingForTheirValues)
                   },
                   pickType(kStepOpenAddress),
                   [](CDialog& d) {
-                      EXPECT_EQ(d.GetDlgItemText(1000), "http://");
-                      EXPECT_EQ(d.GetDlgItemText(1096), "Enter the link to open in the browser:");
-                      d.SetDlgItemText(1000, "http://example.com");
+                      EXPECT_EQ(d.GetDlgItemText(DInput::kValue), "http://");
+                      EXPECT_EQ(d.GetDlgItemText(DInput::kPrompt), "Enter the link to open in the browser:");
+                      d.SetDlgItemText(DInput::kValue, "http://example.com");
                       return Ok(d);
                   },
                   pickType(kStepMove), pickTarget(0), number(5), number(7),

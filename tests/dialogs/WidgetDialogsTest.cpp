@@ -75,17 +75,17 @@ TEST_F(WidgetDialogs, PayPalAmountsBlankForZeroAndReadInTheCLocale)
     dlg.m_pItem = &item;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1011), CString("")) << "0 shows empty";
-                            EXPECT_EQ(d.GetDlgItemText(1014), CString("2.5"));
-                            EXPECT_FALSE(d.GetDlgItem(1030)->isEnabled()) << "no quantity without Qty";
-                            d.CheckDlgButton(1001, 1);
-                            d.SendNotify(1001, BN_CLICKED);
-                            EXPECT_TRUE(d.GetDlgItem(1030)->isEnabled());
-                            d.SetDlgItemText(1011, "0.5");
-                            d.SetDlgItemText(1014, "");
-                            d.SetDlgItemText(1032, "1.25");
-                            Choose(d, 1018, 6);
-                            Choose(d, 1036, 5);
+                            EXPECT_EQ(d.GetDlgItemText(DPayPal::kPrice), CString("")) << "0 shows empty";
+                            EXPECT_EQ(d.GetDlgItemText(DPayPal::kShipping), CString("2.5"));
+                            EXPECT_FALSE(d.GetDlgItem(DPayPal::kQuantity)->isEnabled()) << "no quantity without Qty";
+                            d.CheckDlgButton(DPayPal::kFixedQuantity, 1);
+                            d.SendNotify(DPayPal::kFixedQuantity, BN_CLICKED);
+                            EXPECT_TRUE(d.GetDlgItem(DPayPal::kQuantity)->isEnabled());
+                            d.SetDlgItemText(DPayPal::kPrice, "0.5");
+                            d.SetDlgItemText(DPayPal::kShipping, "");
+                            d.SetDlgItemText(DPayPal::kShippingExtra, "1.25");
+                            Choose(d, DPayPal::kCurrency, 6);
+                            Choose(d, DPayPal::kLanguage, 5);
                             PressOk(d);
                         }),
               IDOK);
@@ -106,10 +106,10 @@ TEST_F(WidgetDialogs, PayPalRefusesAnAddressWithoutAtAndLongTexts)
     MessageLog log;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(qobject_cast<QLineEdit*>(d.GetDlgItem(1000))->maxLength(), 127);
-                            EXPECT_EQ(qobject_cast<QLineEdit*>(d.GetDlgItem(1003))->maxLength(), 127);
-                            d.SetDlgItemText(1027, "shop.example.com");
-                            d.SetDlgItemText(1000, "Changed");
+                            EXPECT_EQ(qobject_cast<QLineEdit*>(d.GetDlgItem(DPayPal::kProductName))->maxLength(), 127);
+                            EXPECT_EQ(qobject_cast<QLineEdit*>(d.GetDlgItem(DPayPal::kProductId))->maxLength(), 127);
+                            d.SetDlgItemText(DPayPal::kEmail, "shop.example.com");
+                            d.SetDlgItemText(DPayPal::kProductName, "Changed");
                             PressOk(d);
                         }),
               IDCANCEL);
@@ -132,7 +132,7 @@ TEST_F(WidgetDialogs, PayPalButtonStyleWritesDefaultsOnlyAfterOk)
                 d.OnOK();
                 return d.GetResult();
             }
-            d.SendNotify(1025, BN_CLICKED);
+            d.SendNotify(DPayPal::kButtonStyle, BN_CLICKED);
             EXPECT_FALSE(d.IsEnded());
             return IDCANCEL;
         });
@@ -151,12 +151,12 @@ TEST_F(WidgetDialogs, FacebookAndLikeBothWays)
     facebook.m_strChannel = "shop";
     EXPECT_EQ(RunDialog(facebook,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1099), CString("https://www.facebook.com/"));
-                            EXPECT_EQ(d.GetDlgItemText(1000), CString("shop"));
-                            EXPECT_EQ(d.IsDlgButtonChecked(1001), 1);
-                            d.SetDlgItemText(1000, "club");
-                            d.CheckDlgButton(1002, 0);
-                            Choose(d, 1018, 1);
+                            EXPECT_EQ(d.GetDlgItemText(DFacebook::kAddress), CString("https://www.facebook.com/"));
+                            EXPECT_EQ(d.GetDlgItemText(DFacebook::kChannel), CString("shop"));
+                            EXPECT_EQ(d.IsDlgButtonChecked(DFacebook::kFaces), 1);
+                            d.SetDlgItemText(DFacebook::kChannel, "club");
+                            d.CheckDlgButton(DFacebook::kStream, 0);
+                            Choose(d, DFacebook::kStyle, 1);
                             PressOk(d);
                         }),
               IDOK);
@@ -170,9 +170,10 @@ TEST_F(WidgetDialogs, FacebookAndLikeBothWays)
     like.m_nLayout = 2;
     EXPECT_EQ(RunDialog(like,
                         [](CDialog& d) {
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1019))->currentText(), QStringLiteral("box"));
-                            d.SetDlgItemText(1000, "https://example.com/");
-                            Choose(d, 1019, 1);
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DLikeButton::kLayout))->currentText(),
+                                      QStringLiteral("box"));
+                            d.SetDlgItemText(DLikeButton::kPage, "https://example.com/");
+                            Choose(d, DLikeButton::kLayout, 1);
                             PressOk(d);
                         }),
               IDOK);
@@ -197,11 +198,11 @@ TEST_F(WidgetDialogs, MapValuesInRangeOrNothingStored)
         dlg.m_pItem = &item;
         MessageLog log;
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1000), CString("1.5"));
-            Choose(d, 1018, 12);
-            d.SetDlgItemText(1003, "Our <b>shop</b>");
-            d.SetDlgItemText(1000, c.latitude);
-            d.SetDlgItemText(1002, c.longitude);
+            EXPECT_EQ(d.GetDlgItemText(DGoogleMap::kLatitude), CString("1.5"));
+            Choose(d, DGoogleMap::kZoom, 12);
+            d.SetDlgItemText(DGoogleMap::kInfo, "Our <b>shop</b>");
+            d.SetDlgItemText(DGoogleMap::kLatitude, c.latitude);
+            d.SetDlgItemText(DGoogleMap::kLongitude, c.longitude);
             Screenshot(d, "DGoogleMap");
             PressOk(d);
         });
@@ -237,7 +238,7 @@ TEST_F(WidgetDialogs, LocalPicturePathsBecomeFileAddresses)
         dlg.m_pItem = &item;
         EXPECT_EQ(RunDialog(dlg,
                             [&](CDialog& d) {
-                                d.SetDlgItemText(1021, c.source);
+                                d.SetDlgItemText(DExternalImage::kSource, c.source);
                                 PressOk(d);
                             }),
                   IDOK);
@@ -263,12 +264,12 @@ TEST_F(WidgetDialogs, ExternalImageSizeEditsFollowTheirModes)
     dlg.m_pItem = &item;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_FALSE(d.GetDlgItem(1014)->isEnabled());
-                            EXPECT_EQ(d.GetDlgItemText(1014), CString("321"));
-                            EXPECT_TRUE(d.GetDlgItem(1025)->isEnabled());
-                            Choose(d, 1018, 1);
-                            EXPECT_TRUE(d.GetDlgItem(1014)->isEnabled());
-                            d.SetDlgItemText(1014, "400");
+                            EXPECT_FALSE(d.GetDlgItem(DExternalImage::kWidth)->isEnabled());
+                            EXPECT_EQ(d.GetDlgItemText(DExternalImage::kWidth), CString("321"));
+                            EXPECT_TRUE(d.GetDlgItem(DExternalImage::kHeight)->isEnabled());
+                            Choose(d, DExternalImage::kWidthMode, 1);
+                            EXPECT_TRUE(d.GetDlgItem(DExternalImage::kWidth)->isEnabled());
+                            d.SetDlgItemText(DExternalImage::kWidth, "400");
                             PressOk(d);
                         }),
               IDOK);
@@ -279,8 +280,8 @@ TEST_F(WidgetDialogs, ExternalImageSizeEditsFollowTheirModes)
     site.m_strSource = "https://example.com/";
     EXPECT_EQ(RunDialog(site,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1000), CString("https://example.com/"));
-                            d.SetDlgItemText(1000, "https://example.org/");
+                            EXPECT_EQ(d.GetDlgItemText(DExternalWebsite::kSource), CString("https://example.com/"));
+                            d.SetDlgItemText(DExternalWebsite::kSource, "https://example.org/");
                             PressOk(d);
                         }),
               IDOK);
@@ -350,12 +351,12 @@ TEST_F(WidgetDialogs, FlashFieldsBothWaysAndViewCode)
             shown = view->m_strText;
             return IDOK;
         }
-        EXPECT_EQ(d.GetDlgItemText(1021), CString("https://example.com/movie.swf"));
-        EXPECT_EQ(d.GetDlgItemText(1014), CString("500"));
-        Choose(d, 1018, 2);
-        d.SetDlgItemText(1014, "640");
-        d.SetDlgItemText(1024, "a=1&b=2");
-        d.SendNotify(1062, BN_CLICKED);
+        EXPECT_EQ(d.GetDlgItemText(DFlash::kSource), CString("https://example.com/movie.swf"));
+        EXPECT_EQ(d.GetDlgItemText(DFlash::kWidth), CString("500"));
+        Choose(d, DFlash::kWindowMode, 2);
+        d.SetDlgItemText(DFlash::kWidth, "640");
+        d.SetDlgItemText(DFlash::kParameters, "a=1&b=2");
+        d.SendNotify(DFlash::kViewCode, BN_CLICKED);
         return IDCANCEL;
     });
     DFlash dlg;
@@ -396,10 +397,10 @@ TEST_F(WidgetDialogs, FlashImportTakesAMovieAndRefusesBadOnes)
         DFlash dlg;
         dlg.m_pItem = &item;
         RunDialog(dlg, [&](CDialog& d) {
-            d.SendNotify(3, BN_CLICKED);
-            EXPECT_EQ(d.GetDlgItem(1021)->isEnabled(), !c.imported) << c.path.toStdString();
-            EXPECT_EQ(d.GetDlgItemText(1014), CString::Formatted("%d", c.width));
-            EXPECT_EQ(d.GetDlgItemText(1025), CString::Formatted("%d", c.height));
+            d.SendNotify(DFlash::kImport, BN_CLICKED);
+            EXPECT_EQ(d.GetDlgItem(DFlash::kSource)->isEnabled(), !c.imported) << c.path.toStdString();
+            EXPECT_EQ(d.GetDlgItemText(DFlash::kWidth), CString::Formatted("%d", c.width));
+            EXPECT_EQ(d.GetDlgItemText(DFlash::kHeight), CString::Formatted("%d", c.height));
             PressOk(d);
         });
         CFileChooser::SetDialogHook(hook);

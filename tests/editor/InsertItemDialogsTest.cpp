@@ -108,22 +108,22 @@ TEST(InsertItemDialogs, TheDialogsValuesReachTheNewItem)
     ItemCanvas c;
     Modal answer([](CDialog& d) {
         if (dynamic_cast<DYouTube*>(&d)) {
-            d.SetDlgItemText(1000, "https://www.youtube.com/watch?v=abc&t=10");
-            d.SetDlgItemText(1003, "autoplay=1");
-            d.SetDlgItemText(1001, "640");
-            d.SetDlgItemText(1002, "360");
+            d.SetDlgItemText(DYouTube::kLink, "https://www.youtube.com/watch?v=abc&t=10");
+            d.SetDlgItemText(DYouTube::kArguments, "autoplay=1");
+            d.SetDlgItemText(DYouTube::kWidth, "640");
+            d.SetDlgItemText(DYouTube::kHeight, "360");
         } else if (dynamic_cast<DVideoStream*>(&d)) {
-            EXPECT_EQ(d.GetDlgItemText(1001), "445");
-            EXPECT_EQ(d.GetDlgItemText(1002), "364");
-            d.SetDlgItemText(1000, "https://example.org/v.mp4");
-            d.CheckDlgButton(1003, 0);
+            EXPECT_EQ(d.GetDlgItemText(DVideoStream::kWidth), "445");
+            EXPECT_EQ(d.GetDlgItemText(DVideoStream::kHeight), "364");
+            d.SetDlgItemText(DVideoStream::kPath, "https://example.org/v.mp4");
+            d.CheckDlgButton(DVideoStream::kAutostart, 0);
         } else if (dynamic_cast<DShape*>(&d)) {
-            Choose(d, 1018, 1);
-            d.SetDlgItemText(1001, "240");
-            d.SetDlgItemText(1002, "120");
+            Choose(d, DShape::kShape, 1);
+            d.SetDlgItemText(DShape::kWidth, "240");
+            d.SetDlgItemText(DShape::kHeight, "120");
         } else if (dynamic_cast<DEmail*>(&d)) {
-            d.SetDlgItemText(1001, "me@example.org");
-            d.SetDlgItemText(1002, "Hello");
+            d.SetDlgItemText(DEmail::kAddress, "me@example.org");
+            d.SetDlgItemText(DEmail::kSubject, "Hello");
         }
         return PressOk(d);
     });
@@ -169,7 +169,9 @@ TEST(InsertItemDialogs, ARefusedSizeInsertsNothing)
         const std::vector<BYTE> before = c.Bytes();
         Messages said;
         Modal answer([](CDialog& d) {
-            d.SetDlgItemText(1001, "3001");
+            // the width: the same control in both
+            static_assert(UINT(DYouTube::kWidth) == UINT(DShape::kWidth));
+            d.SetDlgItemText(DYouTube::kWidth, "3001");
             d.OnOK();
             EXPECT_FALSE(d.IsEnded());
             d.OnCancel();

@@ -92,7 +92,7 @@ TEST(ItemCommands, ClassNamesTheSelectionAndBindsTheLastClassOfThatName)
     c.doc.m_styleClasses[1]->m_strName = "Lead";
     c.Select({a, b});
     const FormatCanvas::Counts before = c.Count();
-    c.Answer<DSelectClass>([](DSelectClass& d) { d.SetDlgItemText(1018, "Lead"); }, true);
+    c.Answer<DSelectClass>([](DSelectClass& d) { d.SetDlgItemText(DSelectClass::kClass, "Lead"); }, true);
     c.Run(ID_ITEM_CLASS);
     c.ExpectOneUndoStep(before, "Class");
     for (int i = 0; i < 2; ++i) {
@@ -102,7 +102,7 @@ TEST(ItemCommands, ClassNamesTheSelectionAndBindsTheLastClassOfThatName)
     }
     // a name no class has: kept, with no class behind it
     c.Select({c.page->GetChildren()[0].get()});
-    c.Answer<DSelectClass>([](DSelectClass& d) { d.SetDlgItemText(1018, "Nowhere"); }, true);
+    c.Answer<DSelectClass>([](DSelectClass& d) { d.SetDlgItemText(DSelectClass::kClass, "Nowhere"); }, true);
     c.Run(ID_ITEM_CLASS);
     EXPECT_EQ(c.page->GetChildren()[0]->m_strClass, CString("Nowhere"));
     EXPECT_EQ(c.page->GetChildren()[0]->m_pStyleClass, nullptr);
@@ -116,7 +116,7 @@ TEST(ItemCommands, NewClassFromTheSelectDialogIsAddedAndTaken)
     const int counter = c.doc.m_nClassCounter;
     CDialog::SetModalHook([](CDialog& d) {
         if (dynamic_cast<DSelectClass*>(&d)) {
-            d.SendNotify(1025, BN_CLICKED);
+            d.SendNotify(DSelectClass::kNewClass, BN_CLICKED);
             return d.GetResult();
         }
         EXPECT_NE(dynamic_cast<DClass*>(&d), nullptr) << d.windowTitle().toStdString();

@@ -341,7 +341,10 @@ TEST(ItemProperties, LinkLookGoesToTheOtherSelectedLinksAndOneUndoRestoresAll)
 
 TEST(ItemProperties, ImageHandsChangeImageAndPasteIntoToTheirCommandsKeepingTheRecord)
 {
-    const struct { int button; UINT command; } cases[] = {{1062, ID_IMAGE_CHANGE}, {1065, ID_EDIT_PASTE_INTO}};
+    const struct {
+        int button;
+        UINT command;
+    } cases[] = {{DImage::kChangeImage, ID_IMAGE_CHANGE}, {DImage::kPasteInto, ID_EDIT_PASTE_INTO}};
     for (const auto& k : cases) {
         FormatCanvas c;
         CItem* image = AddKind(c, ITEM_IMAGE);
@@ -376,8 +379,8 @@ TEST(ItemProperties, ExportAsJpegGivesABaselineJpegPillowReads)
     c.Settle();
     c.Select({image});
     c.Answer<DImage>([](DImage& d) {
-        EXPECT_TRUE(d.GetDlgItem(1001)->isEnabled()) << "a PNG can be exported as JPEG";
-        d.CheckDlgButton(1001, 1);
+        EXPECT_TRUE(d.GetDlgItem(DImage::kExportJpeg)->isEnabled()) << "a PNG can be exported as JPEG";
+        d.CheckDlgButton(DImage::kExportJpeg, 1);
     }, true);
     c.Run(ID_ITEM_PROPERTIES);
     auto* now = static_cast<CImageItem*>(c.page->GetChildren()[0].get());
@@ -400,8 +403,8 @@ TEST(ItemProperties, ExportAsJpegGivesABaselineJpegPillowReads)
     // a JPEG shows the box ticked and fixed
     c.Select({now});
     c.Answer<DImage>([](DImage& d) {
-        EXPECT_EQ(d.IsDlgButtonChecked(1001), 1);
-        EXPECT_FALSE(d.GetDlgItem(1001)->isEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(DImage::kExportJpeg), 1);
+        EXPECT_FALSE(d.GetDlgItem(DImage::kExportJpeg)->isEnabled());
     }, false);
     c.Run(ID_ITEM_PROPERTIES);
 }
@@ -417,7 +420,7 @@ TEST(ItemProperties, AFailedJpegConversionKeepsThePictureAndSaysSo)
     c.Settle();
     c.Select({image});
     Answers ok(IDOK);
-    c.Answer<DImage>([](DImage& d) { d.CheckDlgButton(1001, 1); }, true);
+    c.Answer<DImage>([](DImage& d) { d.CheckDlgButton(DImage::kExportJpeg, 1); }, true);
     c.Run(ID_ITEM_PROPERTIES);
     ASSERT_EQ(ok.texts.size(), 1u);
     EXPECT_EQ(ok.texts[0], CString("Error writing JPEG file"));
@@ -439,7 +442,7 @@ TEST(ItemProperties, InsertImageWithAPictureOnTheSiteAsksWhichToClone)
     c.view().OnCommand(ID_EDIT_PASTE, [&pasted] { ++pasted; });
     CDialog::SetModalHook([](CDialog& d) {
         EXPECT_NE(dynamic_cast<DInsertImage*>(&d), nullptr);
-        d.SendNotify(1026, BN_CLICKED);
+        d.SendNotify(DInsertImage::kPaste, BN_CLICKED);
         return d.IsEnded() ? d.GetResult() : IDCANCEL;
     });
     c.Run(ID_INSERT_IMAGE);

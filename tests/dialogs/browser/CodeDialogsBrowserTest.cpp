@@ -21,11 +21,11 @@
 TEST(CodeDialogsBrowser, ToolbarOutputLoadsWithoutErrors)
 {
     // Every wrapping command, each on its own line of the code.
-    const UINT commands[] = {ID_TEXT_BOLD,   ID_TEXT_ITALIC, ID_TEXT_UNDERLINE, ID_TEXT_STRIKEOUT, ID_TEXT_TELETYPE,
-                             ID_TEXT_COLOR,  ID_TEXT_SIZE_7, ID_TEXT_SIZE_9,    ID_TEXT_SIZE_12, ID_TEXT_SIZE_13,
-                             ID_TEXT_SIZE_18, ID_TEXT_SIZE_24, ID_TEXT_SIZE_36,    ID_TEXT_LINK,   ID_HTML_IMAGE,
-                             33020,          33021,          33022,             33023,          33024,
-                             33025};
+    const UINT commands[] = {ID_TEXT_BOLD,    ID_TEXT_ITALIC,  ID_TEXT_UNDERLINE, ID_TEXT_STRIKEOUT, ID_TEXT_TELETYPE,
+                             ID_TEXT_COLOR,   ID_TEXT_SIZE_7,  ID_TEXT_SIZE_9,    ID_TEXT_SIZE_12,   ID_TEXT_SIZE_13,
+                             ID_TEXT_SIZE_18, ID_TEXT_SIZE_24, ID_TEXT_SIZE_36,   ID_TEXT_LINK,      ID_HTML_IMAGE,
+                             ID_HTML_H1,      ID_HTML_H2,      ID_HTML_H3,        ID_HTML_H4,        ID_HTML_H5,
+                             ID_HTML_H6};
     DHtml dlg;
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (&d == &dlg) {

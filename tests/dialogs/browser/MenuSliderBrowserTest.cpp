@@ -70,20 +70,20 @@ TEST(MenuSliderBrowser, AfterLevelEditsEachTopEntryShowsItsOwnSubEntries)
     dlg.m_pDoc = &doc;
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DMenuItem*>(&d)) {
-            d.SetDlgItemText(1000, "Added");
+            d.SetDlgItemText(DMenuItem::kText, "Added");
             d.OnOK();
             return d.GetResult();
         }
         dlg.TopList()->setCurrentRow(2);
-        Click(d, 1027);
+        Click(d, DMenu::kTopFirst);
         dlg.TopList()->setCurrentRow(2);
-        Click(d, 1026);
+        Click(d, DMenu::kTopRemove);
         dlg.TopList()->setCurrentRow(0);
-        Click(d, 1025);
+        Click(d, DMenu::kTopAdd);
         dlg.TopList()->setCurrentRow(1);
-        Click(d, 1035);
+        Click(d, DMenu::kSubAdd);
         dlg.TopList()->setCurrentRow(0);
-        Click(d, 1028);
+        Click(d, DMenu::kTopLast);
         d.OnOK();
         return d.GetResult();
     });

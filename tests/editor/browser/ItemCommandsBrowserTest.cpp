@@ -27,7 +27,7 @@ void RunWith(FormatCanvas& c, CItem* item, UINT id, std::function<void(CDialog&)
     c.Select({item});
     CDialog::SetModalHook([act](CDialog& d) -> int {
         if (dynamic_cast<DSelectClass*>(&d)) {
-            d.SendNotify(1025, BN_CLICKED); // a new class
+            d.SendNotify(DSelectClass::kNewClass, BN_CLICKED); // a new class
             return d.GetResult();
         }
         act(d);
