@@ -376,18 +376,18 @@ DAbout::DAbout(QWidget* parent) : CDialog(parent)
     auto* icon = new QLabel(this);
     icon->setPixmap(QPixmap::fromImage(ProgramIcon(64)));
     auto* text = new QVBoxLayout;
-    text->addWidget(CreateStatic(1035, ""));
-    text->addWidget(CreateStatic(1095, ""));
+    text->addWidget(CreateStatic(kProgramVersion, ""));
+    text->addWidget(CreateStatic(kToolkitVersion, ""));
     auto* browser = new QHBoxLayout;
     browser->addWidget(new QLabel(QStringLiteral("Default Browser:"), this));
-    browser->addWidget(CreateStatic(1093, ""), 1);
+    browser->addWidget(CreateStatic(kDefaultBrowser, ""), 1);
     text->addLayout(browser);
     text->addWidget(new QLabel(QStringLiteral("Copyright Varnelo"), this));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(CreateButton(4000, "Update"));
+    buttons->addWidget(CreateButton(kUpdate, "Update"));
     buttons->addWidget(CreateButton(IDOK, "OK", true));
-    OnCommand(4000, [] {});
+    OnCommand(kUpdate, [] {});
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addLayout(text, 1);
@@ -399,10 +399,10 @@ DAbout::DAbout(QWidget* parent) : CDialog(parent)
 BOOL DAbout::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetDlgItemText(1095, CString::Formatted("Built with Qt %s", QT_VERSION_STR));
+    SetDlgItemText(kToolkitVersion, CString::Formatted("Built with Qt %s", QT_VERSION_STR));
     // Pages open through the desktop's command, which names no browser version here.
-    SetDlgItemText(1093, ShellOpenCommand());
-    SetDlgItemText(1035, CString::Formatted("Tessel Web Designer %d.%d.%d.%d", TESSEL_VERSION_MAJOR,
+    SetDlgItemText(kDefaultBrowser, ShellOpenCommand());
+    SetDlgItemText(kProgramVersion, CString::Formatted("Tessel Web Designer %d.%d.%d.%d", TESSEL_VERSION_MAJOR,
                                             TESSEL_VERSION_MINOR, 0, 0));
     return TRUE;
 }

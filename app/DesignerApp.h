@@ -65,6 +65,12 @@ private:
 
 class DAbout : public CDialog {
 public:
+    enum : UINT {
+        kProgramVersion = 1035,
+        kDefaultBrowser = 1093,
+        kToolkitVersion = 1095,
+        kUpdate = 4000,
+    };
     explicit DAbout(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 };

@@ -617,7 +617,8 @@ TEST_F(Startup, AboutShowsTheVersionAndTheBrowserCommand)
         std::vector<CString> texts;
         const auto previous = CDialog::SetModalHook([&](CDialog& dlg) {
             if (dynamic_cast<DAbout*>(&dlg))
-                texts = {dlg.GetDlgItemText(1035), dlg.GetDlgItemText(1095), dlg.GetDlgItemText(1093)};
+                texts = {dlg.GetDlgItemText(DAbout::kProgramVersion), dlg.GetDlgItemText(DAbout::kToolkitVersion),
+                         dlg.GetDlgItemText(DAbout::kDefaultBrowser)};
             return IDOK;
         });
         EXPECT_TRUE(Frame()->SendCommand(ID_APP_ABOUT));

@@ -84,11 +84,10 @@ TEST(ControlNames, DialogsUseTheirControlNames)
                                         LiteralControlIds, "controls addressed by name, not number");
 }
 
-// The designer's own dialogs (the website wizard's pages, the About box) follow the same rule;
-// the About box is still to convert.
+// The designer's own dialogs (the website wizard's pages, the About box) follow the same rule.
 TEST(ControlNames, AppDialogsUseTheirControlNames)
 {
-    source_rules::ExpectFolderKeepsRule(QStringLiteral("app"), {QStringLiteral("*.cpp")}, 10, {"DesignerApp.cpp"},
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("app"), {QStringLiteral("*.cpp")}, 10, {},
                                         LiteralControlIds, "controls addressed by name, not number");
 }
 
