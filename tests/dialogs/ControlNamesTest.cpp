@@ -19,18 +19,13 @@ namespace {
 
 const std::set<std::string> kNotYetNamed = {
     "ActionDialogs.cpp",
-    "ArtisticTextDialogs.cpp",
     "Background.cpp",
     "ClassDialogs.cpp",
-    "EffectDialogs.cpp",
     "FieldDialogs.cpp",
     "ImageDialogs.cpp",
     "LinkItemDialogs.cpp",
     "MenuDialogs.cpp",
-    "OverColorDialogs.cpp",
-    "SizeDialogs.cpp",
     "SmallItemDialogs.cpp",
-    "SmallPropertyDialogs.cpp",
     "TextMediaDialogs.cpp",
     "WidgetDialogs.cpp",
 };
