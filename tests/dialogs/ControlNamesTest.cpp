@@ -19,13 +19,10 @@ namespace {
 
 const std::set<std::string> kNotYetNamed = {
     "ActionDialogs.cpp",
-    "Background.cpp",
     "ClassDialogs.cpp",
     "FieldDialogs.cpp",
     "ImageDialogs.cpp",
-    "LinkItemDialogs.cpp",
     "MenuDialogs.cpp",
-    "SmallItemDialogs.cpp",
     "TextMediaDialogs.cpp",
     "WidgetDialogs.cpp",
 };
