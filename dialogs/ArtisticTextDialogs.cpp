@@ -28,57 +28,57 @@ const DlgControl kArtisticTextControls[] = {
      "is not installed on your visitor's computer.",
      nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Text:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Font", nullptr, 0},
+    {DArtisticText::kText, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DArtisticText::kFont, DlgKind::Button, "Font", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Spacing:", nullptr, kDlgBeside},
-    {1011, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DArtisticText::kSpacing, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1019, DlgKind::Color, "Text Color", nullptr, 0},
+    {DArtisticText::kColor, DlgKind::Color, "Text Color", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Stretch:", nullptr, 0},
-    {1014, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DArtisticText::kStretch, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "%", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Angle:", nullptr, kDlgBeside},
-    {1015, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DArtisticText::kAngle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "\xC2\xB0", nullptr, kDlgBeside},
-    {1074, DlgKind::Combo, nullptr, FILL_KINDS, 0},
-    {1022, DlgKind::Color, "Bottom Color", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "2 Way", nullptr, kDlgBeside},
-    {1068, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
+    {DArtisticText::kFillKind, DlgKind::Combo, nullptr, FILL_KINDS, 0},
+    {DArtisticText::kSecondColor, DlgKind::Color, "Bottom Color", nullptr, kDlgBeside},
+    {DArtisticText::kTwoWay, DlgKind::Check, "2 Way", nullptr, kDlgBeside},
+    {DArtisticText::kFaceStyle, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Internal Line Width:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, WIDTHS_10, kDlgBeside},
-    {1042, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
-    {1070, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
+    {DArtisticText::kInnerLineWidth, DlgKind::Combo, nullptr, WIDTHS_10, kDlgBeside},
+    {DArtisticText::kInnerLineColor, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
+    {DArtisticText::kInnerLineStyle, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "External Line Width:", nullptr, 0},
-    {1066, DlgKind::Combo, nullptr, WIDTHS_10, kDlgBeside},
-    {1053, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
-    {1072, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
-    {1027, DlgKind::Button, "Shadow", nullptr, 0},
-    {1031, DlgKind::Button, "Fadout", nullptr, kDlgBeside},
+    {DArtisticText::kOuterLineWidth, DlgKind::Combo, nullptr, WIDTHS_10, kDlgBeside},
+    {DArtisticText::kOuterLineColor, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
+    {DArtisticText::kOuterLineStyle, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
+    {DArtisticText::kShadow, DlgKind::Button, "Shadow", nullptr, 0},
+    {DArtisticText::kFadeout, DlgKind::Button, "Fadout", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kSymbolControls[] = {
-    {1019, DlgKind::Color, "Fill Color", nullptr, 0},
+    {DSymbol::kColor, DlgKind::Color, "Fill Color", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Stretch:", nullptr, 0},
-    {1014, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DSymbol::kStretch, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "%", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Angle:", nullptr, kDlgBeside},
-    {1015, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DSymbol::kAngle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "\xC2\xB0", nullptr, kDlgBeside},
-    {1074, DlgKind::Combo, nullptr, FILL_KINDS, 0},
-    {1022, DlgKind::Color, "Bottom Color", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "2 Way", nullptr, kDlgBeside},
-    {1068, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
+    {DSymbol::kFillKind, DlgKind::Combo, nullptr, FILL_KINDS, 0},
+    {DSymbol::kSecondColor, DlgKind::Color, "Bottom Color", nullptr, kDlgBeside},
+    {DSymbol::kTwoWay, DlgKind::Check, "2 Way", nullptr, kDlgBeside},
+    {DSymbol::kFaceStyle, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Internal Line Width:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, WIDTHS_20, kDlgBeside},
-    {1042, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
-    {1070, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
+    {DSymbol::kInnerLineWidth, DlgKind::Combo, nullptr, WIDTHS_20, kDlgBeside},
+    {DSymbol::kInnerLineColor, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
+    {DSymbol::kInnerLineStyle, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "External Line Width:", nullptr, 0},
-    {1066, DlgKind::Combo, nullptr, WIDTHS_10, kDlgBeside},
-    {1053, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
-    {1072, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
-    {1027, DlgKind::Button, "Shadow", nullptr, 0},
+    {DSymbol::kOuterLineWidth, DlgKind::Combo, nullptr, WIDTHS_10, kDlgBeside},
+    {DSymbol::kOuterLineColor, DlgKind::Color, "Line Color", nullptr, kDlgBeside},
+    {DSymbol::kOuterLineStyle, DlgKind::Combo, nullptr, STYLES_3D, kDlgBeside},
+    {DSymbol::kShadow, DlgKind::Button, "Shadow", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -157,12 +157,12 @@ DLetterDialogBase::DLetterDialogBase(QWidget* parent) : CDialog(parent) {}
 
 void DLetterDialogBase::ConnectLookHandlers()
 {
-    OnNotify(1074, CBN_SELCHANGE, [this] { ApplyFillKindRule(); });
-    OnNotify(1001, BN_CLICKED, [this] { ApplyLineRule(); });
+    OnNotify(kFillKind, CBN_SELCHANGE, [this] { ApplyFillKindRule(); });
+    OnNotify(kTwoWay, BN_CLICKED, [this] { ApplyLineRule(); });
     // The line rule reads the width combos; the widths reach the item at OK.
-    OnNotify(1018, CBN_SELCHANGE, [this] { ApplyLineRule(); });
-    OnNotify(1066, CBN_SELCHANGE, [this] { ApplyLineRule(); });
-    OnNotify(1027, BN_CLICKED, [this] {
+    OnNotify(kInnerLineWidth, CBN_SELCHANGE, [this] { ApplyLineRule(); });
+    OnNotify(kOuterLineWidth, CBN_SELCHANGE, [this] { ApplyLineRule(); });
+    OnNotify(kShadow, BN_CLICKED, [this] {
         if (CImageItemBase* item = Item())
             EditItemDropShadow(*item, this);
     });
@@ -179,24 +179,24 @@ BOOL DLetterDialogBase::OnInitDialog()
 void DLetterDialogBase::ApplyFillKindRule()
 {
     static const char* const kCaptions[] = {"", "Bottom Color", "Right Color", "Outer Color", "Top Color", "Left Color"};
-    const int kind = SelectedIndex(*this, 1074);
+    const int kind = SelectedIndex(*this, kFillKind);
     const bool gradient = kind >= 1 && kind <= 5;
-    ShowControl(*this, 1022, gradient);
-    ShowControl(*this, 1001, gradient);
+    ShowControl(*this, kSecondColor, gradient);
+    ShowControl(*this, kTwoWay, gradient);
     if (!gradient)
         return;
-    if (QWidget* box = ColorBox(*this, 1022))
+    if (QWidget* box = ColorBox(*this, kSecondColor))
         if (auto* label = box->findChild<QLabel*>())
             label->setText(UiTranslate(kCaptions[kind]).ToQString());
 }
 
 void DLetterDialogBase::ApplyLineRule()
 {
-    const bool inner = SelectedIndex(*this, 1018) > 0, outer = SelectedIndex(*this, 1066) > 0;
-    ShowControl(*this, 1042, inner);
-    ShowControl(*this, 1070, inner);
-    ShowControl(*this, 1053, outer);
-    ShowControl(*this, 1072, outer);
+    const bool inner = SelectedIndex(*this, kInnerLineWidth) > 0, outer = SelectedIndex(*this, kOuterLineWidth) > 0;
+    ShowControl(*this, kInnerLineColor, inner);
+    ShowControl(*this, kInnerLineStyle, inner);
+    ShowControl(*this, kOuterLineColor, outer);
+    ShowControl(*this, kOuterLineStyle, outer);
 }
 
 void DLetterDialogBase::ExchangeLook(CDataExchange* pDX, CImageItemBase& item, const LookFields& f)
@@ -208,21 +208,21 @@ void DLetterDialogBase::ExchangeLook(CDataExchange* pDX, CImageItemBase& item, c
     int width2 = *f.lineWidth2, lineStyle2 = *f.outerRelief;
     double angle = item.m_dRotation;
 
-    DdxUserData(pDX, 1019, text);
-    DDX_Text(pDX, 1014, stretch);
+    DdxUserData(pDX, kColor, text);
+    DDX_Text(pDX, kStretch, stretch);
     DDV_MinMaxInt(pDX, stretch, kMinStretch, kMaxStretch);
-    DDX_Text(pDX, 1015, angle);
+    DDX_Text(pDX, kAngle, angle);
     DDV_MinMaxDouble(pDX, angle, -kMaxAngle, kMaxAngle);
-    DDX_CBIndex(pDX, 1074, gradient);
-    DdxUserData(pDX, 1022, fill2);
-    DDX_Check(pDX, 1001, twoWay);
-    DDX_CBIndex(pDX, 1068, faceStyle);
-    DDX_CBIndex(pDX, 1018, width);
-    DdxUserData(pDX, 1042, line);
-    DDX_CBIndex(pDX, 1070, lineStyle);
-    DDX_CBIndex(pDX, 1066, width2);
-    DdxUserData(pDX, 1053, line2);
-    DDX_CBIndex(pDX, 1072, lineStyle2);
+    DDX_CBIndex(pDX, kFillKind, gradient);
+    DdxUserData(pDX, kSecondColor, fill2);
+    DDX_Check(pDX, kTwoWay, twoWay);
+    DDX_CBIndex(pDX, kFaceStyle, faceStyle);
+    DDX_CBIndex(pDX, kInnerLineWidth, width);
+    DdxUserData(pDX, kInnerLineColor, line);
+    DDX_CBIndex(pDX, kInnerLineStyle, lineStyle);
+    DDX_CBIndex(pDX, kOuterLineWidth, width2);
+    DdxUserData(pDX, kOuterLineColor, line2);
+    DDX_CBIndex(pDX, kOuterLineStyle, lineStyle2);
     if (!pDX->m_bSaveAndValidate)
         return;
     item.m_crText = text;
@@ -246,8 +246,8 @@ DArtisticText::DArtisticText(QWidget* parent) : DLetterDialogBase(parent)
 {
     BuildDialog(*this, kArtisticTextTemplate);
     ConnectLookHandlers();
-    OnNotify(1025, BN_CLICKED, [this] { OnFont(); });
-    OnNotify(1031, BN_CLICKED, [this] {
+    OnNotify(kFont, BN_CLICKED, [this] { OnFont(); });
+    OnNotify(kFadeout, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemEdgeFadeout(*m_pItem, this);
     });
@@ -267,8 +267,8 @@ void DArtisticText::DoDataExchange(CDataExchange* pDX)
         return;
     CWString text = m_pItem->m_strText;
     int spacing = m_pItem->m_nCharExtra;
-    DDX_TextW(pDX, 1000, text);
-    DDX_Text(pDX, 1011, spacing);
+    DDX_TextW(pDX, kText, text);
+    DDX_Text(pDX, kSpacing, spacing);
     DDV_MinMaxInt(pDX, spacing, -kMaxSpacing, kMaxSpacing);
     ExchangeLook(pDX, *m_pItem, Fields());
     if (!pDX->m_bSaveAndValidate)

@@ -22,6 +22,24 @@ bool EditItemEdgeFadeout(CImageItemBase& item, QWidget* parent);
 // What the two dialogs share: the fill-kind and line rules, the look controls.
 class DLetterDialogBase : public CDialog {
 public:
+    // The look controls both dialogs have.
+    enum : UINT {
+        kColor = 1019, // "Text Color" or "Fill Color"
+        kStretch = 1014,
+        kAngle = 1015,
+        kFillKind = 1074,
+        kSecondColor = 1022, // the gradient's other colour, captioned by the fill kind
+        kTwoWay = 1001,
+        kFaceStyle = 1068,
+        kInnerLineWidth = 1018,
+        kInnerLineColor = 1042,
+        kInnerLineStyle = 1070,
+        kOuterLineWidth = 1066,
+        kOuterLineColor = 1053,
+        kOuterLineStyle = 1072,
+        kShadow = 1027,
+    };
+
     BOOL OnInitDialog() override;
 
     // Shows the second colour and "2 Way" for a gradient kind only, captioned by the kind.
@@ -50,6 +68,14 @@ protected:
 
 class DArtisticText : public DLetterDialogBase {
 public:
+    // The dialog's own controls beside the look controls.
+    enum : UINT {
+        kText = 1000,
+        kFont = 1025,
+        kSpacing = 1011,
+        kFadeout = 1031,
+    };
+
     explicit DArtisticText(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     // The look shown as the defaults for new Artistic Texts.

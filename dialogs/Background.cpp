@@ -34,77 +34,78 @@ const char* const kImageFilter = "Images (*.png;*.gif;*.jpg;*.bmp)|*.png;*.gif;*
 const char* const kExternalFilter = "Images (*.jpg,*.png)|*.jpg;*.png";
 
 const DlgControl kBackgroundControls[] = {
-    {1043, DlgKind::Radio, "No image", nullptr, kDlgGroup},
-    {1069, DlgKind::Radio, "Gradient", nullptr, kDlgBeside},
-    {1077, DlgKind::Radio, "Picture/Texture", nullptr, kDlgBeside},
-    {1078, DlgKind::Radio, "External Image", nullptr, kDlgBeside},
-    {1019, DlgKind::Color, "Background Color", nullptr, kDlgNoColor},
+    {DBackground::kNoImage, DlgKind::Radio, "No image", nullptr, kDlgGroup},
+    {DBackground::kGradient, DlgKind::Radio, "Gradient", nullptr, kDlgBeside},
+    {DBackground::kPicture, DlgKind::Radio, "Picture/Texture", nullptr, kDlgBeside},
+    {DBackground::kExternalImage, DlgKind::Radio, "External Image", nullptr, kDlgBeside},
+    {DBackground::kColor, DlgKind::Color, "Background Color", nullptr, kDlgNoColor},
     {IDC_STATIC, DlgKind::Static, "Background Opacity:", nullptr, kDlgBeside},
-    {1040, DlgKind::Combo, nullptr, "100%|90%|80%|70%|60%|50%|40%|30%|20%|10%", kDlgBeside},
+    {DBackground::kOpacity, DlgKind::Combo, nullptr, "100%|90%|80%|70%|60%|50%|40%|30%|20%|10%", kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Gradient", nullptr, 0},
-    {1096, DlgKind::Static, "Top Color", nullptr, 0},
-    {1026, DlgKind::Color, "", nullptr, kDlgBeside},
+    {DBackground::kStartColorLabel, DlgKind::Static, "Top Color", nullptr, 0},
+    {DBackground::kStartColor, DlgKind::Color, "", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Direction:", nullptr, kDlgBeside},
-    {1018, DlgKind::Combo, nullptr,
+    {DBackground::kDirection, DlgKind::Combo, nullptr,
      "from Top edge|from Left edge|from Bottom edge|from Right edge|from Top-Left corner|from Top-Right corner|"
      "from Bottom-Left corner|from Bottom-Right corner|from Center",
      kDlgBeside},
-    {1020, DlgKind::Combo, nullptr, "to background color|to custom color|to transparency", 0},
-    {1045, DlgKind::Color, "Custom Color", nullptr, kDlgBeside},
+    {DBackground::kEndMode, DlgKind::Combo, nullptr, "to background color|to custom color|to transparency", 0},
+    {DBackground::kCustomColor, DlgKind::Color, "Custom Color", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Length:", nullptr, kDlgBeside},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBackground::kLength, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pixels", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Picture/Texture", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, nullptr, 0},
-    {1169, DlgKind::Button, "Load", nullptr, kDlgBeside},
-    {1033, DlgKind::Button, "Create", nullptr, kDlgBeside},
-    {1034, DlgKind::Button, "Paste", nullptr, kDlgBeside},
-    {1035, DlgKind::Button, "Delete", nullptr, kDlgBeside},
-    {1030, DlgKind::Button, "Resize", nullptr, 0},
-    {1031, DlgKind::Button, "Crop", nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Shape", nullptr, kDlgBeside},
-    {1039, DlgKind::Button, "Shadow", nullptr, kDlgBeside},
-    {1041, DlgKind::Button, "Edge Fadeout", nullptr, kDlgBeside},
+    {DBackground::kTextures, DlgKind::Combo, nullptr, nullptr, 0},
+    {DBackground::kLoad, DlgKind::Button, "Load", nullptr, kDlgBeside},
+    {DBackground::kCreate, DlgKind::Button, "Create", nullptr, kDlgBeside},
+    {DBackground::kPaste, DlgKind::Button, "Paste", nullptr, kDlgBeside},
+    {DBackground::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DBackground::kResize, DlgKind::Button, "Resize", nullptr, 0},
+    {DBackground::kCrop, DlgKind::Button, "Crop", nullptr, kDlgBeside},
+    {DBackground::kShape, DlgKind::Button, "Shape", nullptr, kDlgBeside},
+    {DBackground::kShadow, DlgKind::Button, "Shadow", nullptr, kDlgBeside},
+    {DBackground::kEdgeFadeout, DlgKind::Button, "Edge Fadeout", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "External Image", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1037, DlgKind::Button, "...", nullptr, kDlgBeside},
+    {DBackground::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBackground::kChooseFile, DlgKind::Button, "...", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Position", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Align:", nullptr, 0},
-    {1066, DlgKind::Combo, nullptr,
+    {DBackground::kAlign, DlgKind::Combo, nullptr,
      "from Top edge|from Left edge|from Bottom edge|from Right edge|from Top-Left corner|from Top-Right corner|"
      "from Bottom-Left corner|from Bottom-Right corner|Center|Custom",
      kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "X:", nullptr, kDlgBeside},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBackground::kX, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Y:", nullptr, kDlgBeside},
-    {1004, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBackground::kY, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Repeat:", nullptr, 0},
-    {1088, DlgKind::Combo, nullptr, "Display Once|Repeat Vertical|Repeat Horizontal|Repeat Vertical and Horizontal",
-     kDlgBeside},
-    {1001, DlgKind::Check, "Apply to all pages", nullptr, 0},
-    {3, DlgKind::Button, "Remove Background", nullptr, 0},
+    {DBackground::kRepeat, DlgKind::Combo, nullptr,
+     "Display Once|Repeat Vertical|Repeat Horizontal|Repeat Vertical and Horizontal", kDlgBeside},
+    {DBackground::kApplyToAll, DlgKind::Check, "Apply to all pages", nullptr, 0},
+    {DBackground::kRemoveBackground, DlgKind::Button, "Remove Background", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault | kDlgBeside},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kBackgroundShapeControls[] = {
     {IDC_STATIC, DlgKind::Static, "Shape:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DBackgroundShape::kShape, DlgKind::Combo, nullptr,
      "Rectangle|Ellipse|Rounded Rectangle|Rounded 1/4|Rounded 1/2|Full Rounded|Top Tab|Bottom Tab|Star|"
      "Star 10 Rays|Star 20 Rays|Star 50 Rays|Triangle Up|Triangle Down|Triangle Left|Triangle Right",
      kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Rounding:", nullptr, 0},
-    {1067, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBackgroundShape::kRounding, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Angle:", nullptr, 0},
-    {1050, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBackgroundShape::kAngle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "\u00b0", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Line Width:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, "<none>|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20", kDlgBeside},
+    {DBackgroundShape::kLineWidth, DlgKind::Combo, nullptr, "<none>|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20",
+     kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Line Style:", nullptr, 0},
-    {1040, DlgKind::Combo, nullptr, "Flat|Outset|Inset|Bar|Metal|Glass", kDlgBeside},
-    {1026, DlgKind::Color, "Line Color", nullptr, 0},
+    {DBackgroundShape::kLineStyle, DlgKind::Combo, nullptr, "Flat|Outset|Inset|Bar|Metal|Glass", kDlgBeside},
+    {DBackgroundShape::kLineColor, DlgKind::Color, "Line Color", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -140,8 +141,8 @@ const DlgTemplate kBackgroundShapeTemplate{230, "Shape", true, kBackgroundShapeC
 DBackgroundShape::DBackgroundShape(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kBackgroundShapeTemplate);
-    OnNotify(1018, CBN_SELCHANGE, [this] { UpdateControls(); });
-    OnNotify(1036, CBN_SELCHANGE, [this] { UpdateControls(); });
+    OnNotify(kShape, CBN_SELCHANGE, [this] { UpdateControls(); });
+    OnNotify(kLineWidth, CBN_SELCHANGE, [this] { UpdateControls(); });
 }
 
 BOOL DBackgroundShape::OnInitDialog()
@@ -153,26 +154,26 @@ BOOL DBackgroundShape::OnInitDialog()
 
 void DBackgroundShape::UpdateControls()
 {
-    const int shape = Combo(*this, 1018)->currentIndex();
+    const int shape = Combo(*this, kShape)->currentIndex();
     // only these shapes have a rounding of their own
-    EnableDlgItem(1067, shape == 2 || shape == 6 || shape == 7);
-    const bool line = Combo(*this, 1036)->currentIndex() > 0;
-    GetDlgItem(1040)->setVisible(line);
-    ShowColorButton(*this, 1026, line);
+    EnableDlgItem(kRounding, shape == 2 || shape == 6 || shape == 7);
+    const bool line = Combo(*this, kLineWidth)->currentIndex() > 0;
+    GetDlgItem(kLineStyle)->setVisible(line);
+    ShowColorButton(*this, kLineColor, line);
 }
 
 void DBackgroundShape::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1050, m_nAngle);
-    DDX_CBIndex(pDX, 1036, m_nLineWidth);
-    DDX_CBIndex(pDX, 1040, m_nLineStyle);
-    DDX_CBIndex(pDX, 1018, m_nShape);
+    DDX_Text(pDX, kAngle, m_nAngle);
+    DDX_CBIndex(pDX, kLineWidth, m_nLineWidth);
+    DDX_CBIndex(pDX, kLineStyle, m_nLineStyle);
+    DDX_CBIndex(pDX, kShape, m_nShape);
     // a rounding the shape does not use is neither read nor checked
-    if (!pDX->m_bSaveAndValidate || GetDlgItem(1067)->isEnabled()) {
-        DDX_Text(pDX, 1067, m_nRounding);
+    if (!pDX->m_bSaveAndValidate || GetDlgItem(kRounding)->isEnabled()) {
+        DDX_Text(pDX, kRounding, m_nRounding);
         DDV_MinMaxInt(pDX, m_nRounding, 0, 1000);
     }
-    DdxUserData(pDX, 1026, m_crLine);
+    DdxUserData(pDX, kLineColor, m_crLine);
 }
 
 void DBackgroundShape::From(const CPicture& picture)
@@ -201,37 +202,37 @@ void DBackgroundShape::To(CPicture& picture) const
 DBackground::DBackground(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kBackgroundTemplate);
-    for (int id : {1043, 1069, 1077, 1078})
+    for (int id : {kNoImage, kGradient, kPicture, kExternalImage})
         OnNotify(id, BN_CLICKED, [this] { UpdateControls(); });
-    OnNotify(1018, CBN_SELCHANGE, [this] { SetStartColorLabel(); });
-    OnNotify(1020, CBN_SELCHANGE, [this] {
-        const int end = Combo(*this, 1020)->currentIndex();
-        ShowColorButton(*this, 1045, end == 1);
+    OnNotify(kDirection, CBN_SELCHANGE, [this] { SetStartColorLabel(); });
+    OnNotify(kEndMode, CBN_SELCHANGE, [this] {
+        const int end = Combo(*this, kEndMode)->currentIndex();
+        ShowColorButton(*this, kCustomColor, end == 1);
         if (end == 2)
-            ColorButton(*this, 1019)->SetColor(0xFFFFFFFFu);
+            ColorButton(*this, kColor)->SetColor(0xFFFFFFFFu);
         UpdateControls();
     });
-    OnNotify(1066, CBN_SELCHANGE, [this] { UpdateControls(); });
-    OnNotify(1036, CBN_SELCHANGE, [this] { UpdateControls(); });
-    OnNotify(1019, NM_CLICK, [this] { UpdateControls(); });
-    OnNotify(1169, BN_CLICKED, [this] { OnLoad(); });
-    OnNotify(1033, BN_CLICKED, [this] { OnCreate(); });
-    OnNotify(1034, BN_CLICKED, [this] { OnPaste(); });
-    OnNotify(1035, BN_CLICKED, [this] { OnDelete(); });
-    OnNotify(1030, BN_CLICKED, [this] { OnResize(); });
-    OnNotify(1031, BN_CLICKED, [this] { OnCrop(); });
-    OnNotify(1025, BN_CLICKED, [this] { OnShape(); });
-    OnNotify(1039, BN_CLICKED, [this] { OnShadow(); });
-    OnNotify(1041, BN_CLICKED, [this] { OnEdgeFadeout(); });
-    OnNotify(1037, BN_CLICKED, [this] { OnChooseFile(); });
-    OnNotify(3, BN_CLICKED, [this] { OnRemoveBackground(); });
+    OnNotify(kAlign, CBN_SELCHANGE, [this] { UpdateControls(); });
+    OnNotify(kTextures, CBN_SELCHANGE, [this] { UpdateControls(); });
+    OnNotify(kColor, NM_CLICK, [this] { UpdateControls(); });
+    OnNotify(kLoad, BN_CLICKED, [this] { OnLoad(); });
+    OnNotify(kCreate, BN_CLICKED, [this] { OnCreate(); });
+    OnNotify(kPaste, BN_CLICKED, [this] { OnPaste(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kResize, BN_CLICKED, [this] { OnResize(); });
+    OnNotify(kCrop, BN_CLICKED, [this] { OnCrop(); });
+    OnNotify(kShape, BN_CLICKED, [this] { OnShape(); });
+    OnNotify(kShadow, BN_CLICKED, [this] { OnShadow(); });
+    OnNotify(kEdgeFadeout, BN_CLICKED, [this] { OnEdgeFadeout(); });
+    OnNotify(kChooseFile, BN_CLICKED, [this] { OnChooseFile(); });
+    OnNotify(kRemoveBackground, BN_CLICKED, [this] { OnRemoveBackground(); });
 }
 
 BOOL DBackground::OnInitDialog()
 {
     CDialog::OnInitDialog();
     setWindowTitle(UiTranslate(m_strCaption).ToQString());
-    QComboBox* list = Combo(*this, 1036);
+    QComboBox* list = Combo(*this, kTextures);
     list->clear();
     if (m_pDoc)
         for (const auto& texture : m_pDoc->m_textures)
@@ -239,15 +240,15 @@ BOOL DBackground::OnInitDialog()
     if (m_pFill)
         SelectTexture(m_pFill->m_pPicture);
     SetStartColorLabel();
-    ShowColorButton(*this, 1045, Combo(*this, 1020)->currentIndex() == 1);
+    ShowColorButton(*this, kCustomColor, Combo(*this, kEndMode)->currentIndex() == 1);
     UpdateControls();
-    GetDlgItem(1001)->setVisible(m_bShowApplyToAll != 0);
+    GetDlgItem(kApplyToAll)->setVisible(m_bShowApplyToAll != 0);
     return TRUE;
 }
 
 int DBackground::GetKind() const
 {
-    const int ids[] = {1043, 1069, 1077, 1078};
+    const int ids[] = {kNoImage, kGradient, kPicture, kExternalImage};
     for (int i = 0; i < 4; ++i)
         if (IsDlgButtonChecked(ids[i]))
             return i;
@@ -256,21 +257,21 @@ int DBackground::GetKind() const
 
 CPicture* DBackground::GetSelectedTexture() const
 {
-    QComboBox* list = Combo(*this, 1036);
+    QComboBox* list = Combo(*this, kTextures);
     return list->currentIndex() < 0 ? nullptr : static_cast<CPicture*>(list->currentData().value<void*>());
 }
 
 void DBackground::SelectTexture(CPicture* picture)
 {
-    QComboBox* list = Combo(*this, 1036);
+    QComboBox* list = Combo(*this, kTextures);
     list->setCurrentIndex(picture ? list->findData(QVariant::fromValue<void*>(picture)) : -1);
 }
 
 void DBackground::SetStartColorLabel()
 {
-    const int direction = Combo(*this, 1018)->currentIndex();
+    const int direction = Combo(*this, kDirection)->currentIndex();
     if (direction >= 0 && direction < 9)
-        SetDlgItemText(1096, UiTranslate(kStartColorLabels[direction]));
+        SetDlgItemText(kStartColorLabel, UiTranslate(kStartColorLabels[direction]));
 }
 
 void DBackground::UpdateControls()
@@ -280,29 +281,30 @@ void DBackground::UpdateControls()
     const bool texture = kind == CFillStyle::KindPicture;
     const bool external = kind == CFillStyle::KindAddress;
     const bool selected = GetSelectedTexture() != nullptr;
-    for (int id : {1018, 1020, 1000})
+    for (int id : {kDirection, kEndMode, kLength})
         EnableDlgItem(id, gradient);
-    ShowColorButton(*this, 1026, gradient);
-    GetDlgItem(1096)->setVisible(gradient);
+    ShowColorButton(*this, kStartColor, gradient);
+    GetDlgItem(kStartColorLabel)->setVisible(gradient);
     // a fade to transparency has no opacity of its own to choose
-    const bool toTransparency = gradient && Combo(*this, 1020)->currentIndex() == CFillStyle::EndTransparent;
-    const bool hasColor = !tessel::ColorIsUnset(ColorButton(*this, 1019)->GetColor());
-    EnableDlgItem(1040, m_bAllowOpacity && hasColor && (kind == CFillStyle::KindColor || gradient) && !toTransparency);
-    EnableDlgItem(1003, external);
-    EnableDlgItem(1037, external);
-    EnableDlgItem(1036, texture);
-    EnableDlgItem(1066, texture || external);
-    EnableDlgItem(1088, texture || external);
-    for (int id : {1025, 1030, 1035, 1039, 1041, 1031})
+    const bool toTransparency = gradient && Combo(*this, kEndMode)->currentIndex() == CFillStyle::EndTransparent;
+    const bool hasColor = !tessel::ColorIsUnset(ColorButton(*this, kColor)->GetColor());
+    EnableDlgItem(kOpacity,
+                  m_bAllowOpacity && hasColor && (kind == CFillStyle::KindColor || gradient) && !toTransparency);
+    EnableDlgItem(kAddress, external);
+    EnableDlgItem(kChooseFile, external);
+    EnableDlgItem(kTextures, texture);
+    EnableDlgItem(kAlign, texture || external);
+    EnableDlgItem(kRepeat, texture || external);
+    for (int id : {kShape, kResize, kDelete, kShadow, kEdgeFadeout, kCrop})
         EnableDlgItem(id, texture && selected);
-    const bool custom = Combo(*this, 1066)->currentIndex() == 9;
+    const bool custom = Combo(*this, kAlign)->currentIndex() == 9;
     const bool positioned = (texture && selected) || external;
-    EnableDlgItem(1002, positioned && custom);
-    EnableDlgItem(1004, positioned && custom);
+    EnableDlgItem(kX, positioned && custom);
+    EnableDlgItem(kY, positioned && custom);
     // new textures need a project to keep them
-    EnableDlgItem(1169, m_pDoc != nullptr);
-    EnableDlgItem(1033, m_pDoc != nullptr);
-    EnableDlgItem(1034, m_pDoc != nullptr && ClipboardHasPicture());
+    EnableDlgItem(kLoad, m_pDoc != nullptr);
+    EnableDlgItem(kCreate, m_pDoc != nullptr);
+    EnableDlgItem(kPaste, m_pDoc != nullptr && ClipboardHasPicture());
 }
 
 void DBackground::DoDataExchange(CDataExchange* pDX)
@@ -313,35 +315,35 @@ void DBackground::DoDataExchange(CDataExchange* pDX)
     const bool saving = pDX->m_bSaveAndValidate;
     // a field the dialog disabled is neither read nor checked: its value stays
     auto active = [&](int id) { return !saving || GetDlgItem(id)->isEnabled(); };
-    DDX_Radio(pDX, 1043, f.m_nKind);
-    DdxUserData(pDX, 1019, f.m_crColor);
-    DdxUserData(pDX, 1026, f.m_crStart);
-    DdxUserData(pDX, 1045, f.m_crSecond);
-    if (active(1000)) {
-        DDX_Text(pDX, 1000, f.m_nLength);
+    DDX_Radio(pDX, kNoImage, f.m_nKind);
+    DdxUserData(pDX, kColor, f.m_crColor);
+    DdxUserData(pDX, kStartColor, f.m_crStart);
+    DdxUserData(pDX, kCustomColor, f.m_crSecond);
+    if (active(kLength)) {
+        DDX_Text(pDX, kLength, f.m_nLength);
         DDV_MinMaxInt(pDX, f.m_nLength, 1, 3000);
     }
-    DDX_CBIndex(pDX, 1018, f.m_nDirection);
-    DDX_CBIndex(pDX, 1020, f.m_nEndMode);
-    DDX_CBIndex(pDX, 1066, f.m_nPosition);
-    DDX_CBIndex(pDX, 1088, f.m_nRepeat);
-    if (active(1040)) {
+    DDX_CBIndex(pDX, kDirection, f.m_nDirection);
+    DDX_CBIndex(pDX, kEndMode, f.m_nEndMode);
+    DDX_CBIndex(pDX, kAlign, f.m_nPosition);
+    DDX_CBIndex(pDX, kRepeat, f.m_nRepeat);
+    if (active(kOpacity)) {
         int opacity = f.m_nTransparency;
-        DDX_CBIndex(pDX, 1040, opacity);
+        DDX_CBIndex(pDX, kOpacity, opacity);
         if (opacity >= 0)
             f.m_nTransparency = opacity;
     }
-    if (active(1002)) {
-        DDX_Text(pDX, 1002, f.m_nX);
+    if (active(kX)) {
+        DDX_Text(pDX, kX, f.m_nX);
         DDV_MinMaxInt(pDX, f.m_nX, -3000, 3000);
     }
-    if (active(1004)) {
-        DDX_Text(pDX, 1004, f.m_nY);
+    if (active(kY)) {
+        DDX_Text(pDX, kY, f.m_nY);
         DDV_MinMaxInt(pDX, f.m_nY, -3000, 3000);
     }
-    DDX_Text(pDX, 1003, f.m_strAddress);
+    DDX_Text(pDX, kAddress, f.m_strAddress);
     if (m_bShowApplyToAll)
-        DDX_Check(pDX, 1001, m_bApplyToAll);
+        DDX_Check(pDX, kApplyToAll, m_bApplyToAll);
 }
 
 void DBackground::OnOK()
@@ -351,10 +353,10 @@ void DBackground::OnOK()
         return;
     }
     // a local path becomes a file address (drive paths of old projects, absolute paths)
-    const CString address = GetDlgItemText(1003);
+    const CString address = GetDlgItemText(kAddress);
     const CString url = LocalPathToFileAddress(address);
     if (url != address)
-        SetDlgItemText(1003, url);
+        SetDlgItemText(kAddress, url);
     // the radio group may be empty: the kind then stays
     const int kindBefore = m_pFill->m_nKind;
     CFillStyle before = *m_pFill;
@@ -393,11 +395,11 @@ CPicture* DBackground::AddNewTexture(std::unique_ptr<CPicture> texture)
     if (!m_pDoc || !added)
         return nullptr; // no project to keep it in
     m_pDoc->AddTexture(std::move(texture));
-    CheckDlgButton(1043, 0);
-    CheckDlgButton(1069, 0);
-    CheckDlgButton(1078, 0);
-    CheckDlgButton(1077, 1);
-    QComboBox* list = Combo(*this, 1036);
+    CheckDlgButton(kNoImage, 0);
+    CheckDlgButton(kGradient, 0);
+    CheckDlgButton(kExternalImage, 0);
+    CheckDlgButton(kPicture, 1);
+    QComboBox* list = Combo(*this, kTextures);
     list->addItem(GetPictureCaption(*added).ToQString(), QVariant::fromValue<void*>(added));
     list->setCurrentIndex(list->count() - 1);
     UpdateControls();
@@ -439,9 +441,9 @@ void DBackground::OnLoad()
         const std::uint32_t pixel = dib.GetPixel(0, dib.GetHeight() - 1);
         dib.EndPixels();
         if ((pixel >> 24) == 0)
-            ColorButton(*this, 1019)->SetColor(tessel::PixelToColorRef(pixel) & 0xFFFFFF);
+            ColorButton(*this, kColor)->SetColor(tessel::PixelToColorRef(pixel) & 0xFFFFFF);
     }
-    Combo(*this, 1088)->setCurrentIndex(GuessRepeat(*added));
+    Combo(*this, kRepeat)->setCurrentIndex(GuessRepeat(*added));
     UpdateControls();
 }
 
@@ -462,7 +464,7 @@ void DBackground::OnCreate()
     }
     picture->Render();
     AddNewTexture(std::move(picture));
-    Combo(*this, 1088)->setCurrentIndex(3);
+    Combo(*this, kRepeat)->setCurrentIndex(3);
 }
 
 void DBackground::OnPaste()
@@ -501,7 +503,7 @@ void DBackground::OnPaste()
 
 void DBackground::OnDelete()
 {
-    QComboBox* list = Combo(*this, 1036);
+    QComboBox* list = Combo(*this, kTextures);
     const int row = list->currentIndex();
     if (row < 0)
         return;
@@ -534,7 +536,7 @@ CPicture* DBackground::TextureToChange()
 
 void DBackground::RefreshSelectedCaption()
 {
-    QComboBox* list = Combo(*this, 1036);
+    QComboBox* list = Combo(*this, kTextures);
     CPicture* picture = GetSelectedTexture();
     if (picture)
         list->setItemText(list->currentIndex(), GetPictureCaption(*picture).ToQString());
@@ -589,7 +591,7 @@ void DBackground::OnShape()
     dlg.To(*picture);
     picture->Render();
     // a shaped picture shows what lies behind it
-    ColorButton(*this, 1019)->SetColor(0xFFFFFFFFu);
+    ColorButton(*this, kColor)->SetColor(0xFFFFFFFFu);
     UpdateControls();
 }
 
@@ -647,7 +649,7 @@ void DBackground::OnChooseFile()
     const std::vector<CString> paths = chooser.GetPathNames();
     if (paths.empty())
         return;
-    SetDlgItemText(1003, LocalPathToFileAddress(paths[0]));
+    SetDlgItemText(kAddress, LocalPathToFileAddress(paths[0]));
 }
 
 void DBackground::OnRemoveBackground()

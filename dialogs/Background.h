@@ -20,6 +20,16 @@ extern const DlgTemplate kBackgroundShapeTemplate;
 
 class DBackgroundShape : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kShape = 1018,
+        kRounding = 1067,
+        kAngle = 1050,
+        kLineWidth = 1036,
+        kLineStyle = 1040,
+        kLineColor = 1026,
+    };
+
     explicit DBackgroundShape(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -39,6 +49,40 @@ public:
 
 class DBackground : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kNoImage = 1043, // the first of the four kind radios
+        kGradient = 1069,
+        kPicture = 1077, // "Picture/Texture"
+        kExternalImage = 1078,
+        kColor = 1019,
+        kOpacity = 1040,
+        kStartColorLabel = 1096, // names the gradient's start by its direction
+        kStartColor = 1026,
+        kDirection = 1018,
+        kEndMode = 1020, // to background colour, custom colour or transparency
+        kCustomColor = 1045,
+        kLength = 1000,
+        kTextures = 1036,
+        kLoad = 1169,
+        kCreate = 1033,
+        kPaste = 1034,
+        kDelete = 1035,
+        kResize = 1030,
+        kCrop = 1031,
+        kShape = 1025,
+        kShadow = 1039,
+        kEdgeFadeout = 1041,
+        kAddress = 1003,    // the external image's URL
+        kChooseFile = 1037, // "..."
+        kAlign = 1066,
+        kX = 1002,
+        kY = 1004,
+        kRepeat = 1088,
+        kApplyToAll = 1001,
+        kRemoveBackground = 3,
+    };
+
     explicit DBackground(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -13,47 +13,47 @@ constexpr const char* kZeroTo20 = "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|1
 
 const DlgControl kBodyMarginControls[] = {
     {IDC_STATIC, DlgKind::Static, "Margin:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBodyMargin::kMargin, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kBorderControls[] = {
     {IDC_STATIC, DlgKind::Static, "Border:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "|none|solid|dashed|dotted|double|inset|outset", kDlgBeside},
+    {DBorder::kStyle, DlgKind::Combo, nullptr, "|none|solid|dashed|dotted|double|inset|outset", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Border Size:", nullptr, 0},
-    {1000, DlgKind::EditCombo, nullptr, "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|18|20|24|32", kDlgBeside},
-    {1019, DlgKind::Color, "Border Color", nullptr, 0},
+    {DBorder::kWidth, DlgKind::EditCombo, nullptr, "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|18|20|24|32", kDlgBeside},
+    {DBorder::kColor, DlgKind::Color, "Border Color", nullptr, 0},
 };
 const DlgControl kBorderRadiusControls[] = {
     {IDC_STATIC, DlgKind::Static, "Radius:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBorderRadius::kRadius, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, kVisibleInPreview, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kBoxShadowControls[] = {
-    {1018, DlgKind::Combo, nullptr,
+    {DBoxShadow::kPreset, DlgKind::Combo, nullptr,
      "No Shadow|Custom Shadow|Black Shadow|Dark Glow|White Glow|Red Glow|Martian Glow|UV Glow", 0},
     {IDC_STATIC, DlgKind::Static, "Delta X:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBoxShadow::kDeltaX, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Delta Y:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBoxShadow::kDeltaY, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Blur:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBoxShadow::kBlur, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Intensity:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1019, DlgKind::Color, "Shadow Color", nullptr, 0},
-    {3, DlgKind::Button, "Delete", nullptr, 0},
+    {DBoxShadow::kIntensity, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBoxShadow::kColor, DlgKind::Color, "Shadow Color", nullptr, 0},
+    {DBoxShadow::kDelete, DlgKind::Button, "Delete", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgBeside | kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kColumnsControls[] = {
     {IDC_STATIC, DlgKind::Static, "Columns:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "1|2|3|4|5|6|7|8|9|10", kDlgBeside},
+    {DColumns::kColumns, DlgKind::Combo, nullptr, "1|2|3|4|5|6|7|8|9|10", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Gap:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DColumns::kGap, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, kVisibleInPreview, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
@@ -61,55 +61,55 @@ const DlgControl kColumnsControls[] = {
 };
 const DlgControl kCropControls[] = {
     {IDC_STATIC, DlgKind::Static, "New Size:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DCrop::kAnchor, DlgKind::Combo, nullptr,
      "Keep Image Center|Keep Image Left Side|Keep Image Right Side|Keep Image Top Side|Keep Image Bottom Side|"
      "Keep Top Left Corner|Keep Top Right Corner|Keep Bottom Left Corner|Keep Bottom Right Corner",
      kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DCrop::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Height:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {3, DlgKind::Button, "Select Area", nullptr, 0},
+    {DCrop::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DCrop::kSelectArea, DlgKind::Button, "Select Area", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgBeside | kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kDropShadowControls[] = {
-    {1001, DlgKind::Check, "Enable", nullptr, 0},
+    {DDropShadow::kEnable, DlgKind::Check, "Enable", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Distance:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
+    {DDropShadow::kDistance, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Radius:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
-    {1019, DlgKind::Color, "Color", nullptr, 0},
+    {DDropShadow::kRadius, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
+    {DDropShadow::kColor, DlgKind::Color, "Color", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kDuplicateControls[] = {
     {IDC_STATIC, DlgKind::Static, "Step X:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DDuplicate::kStepX, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Step Y:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DDuplicate::kStepY, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Count:", nullptr, 0},
-    {1004, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Clone image", nullptr, 0},
+    {DDuplicate::kCount, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DDuplicate::kCloneImage, DlgKind::Check, "Clone image", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kEdgeFadeoutControls[] = {
-    {1018, DlgKind::Combo, nullptr, "None|Linear|Radial", 0},
-    {1001, DlgKind::Check, "Left Edge", nullptr, 0},
-    {1005, DlgKind::Check, "Right Edge", nullptr, kDlgBeside},
-    {1008, DlgKind::Check, "Top Edge", nullptr, 0},
-    {1010, DlgKind::Check, "Bottom Edge", nullptr, kDlgBeside},
+    {DEdgeFadeout::kKind, DlgKind::Combo, nullptr, "None|Linear|Radial", 0},
+    {DEdgeFadeout::kLeftEdge, DlgKind::Check, "Left Edge", nullptr, 0},
+    {DEdgeFadeout::kRightEdge, DlgKind::Check, "Right Edge", nullptr, kDlgBeside},
+    {DEdgeFadeout::kTopEdge, DlgKind::Check, "Top Edge", nullptr, 0},
+    {DEdgeFadeout::kBottomEdge, DlgKind::Check, "Bottom Edge", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Distance:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DEdgeFadeout::kDistance, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "%", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kFileNodeControls[] = {
-    {1096, DlgKind::Static, "", nullptr, 0},
-    {3, DlgKind::Button, "Delete", nullptr, 0},
-    {4, DlgKind::Button, "Reload", nullptr, kDlgBeside},
+    {DFileNode::kName, DlgKind::Static, "", nullptr, 0},
+    {DFileNode::kDelete, DlgKind::Button, "Delete", nullptr, 0},
+    {DFileNode::kReload, DlgKind::Button, "Reload", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgBeside | kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -142,7 +142,7 @@ DBodyMargin::DBodyMargin(QWidget* parent) : CDialog(parent) { BuildDialog(*this,
 
 void DBodyMargin::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nMargin);
+    DDX_Text(pDX, kMargin, m_nMargin);
     DDV_MinMaxInt(pDX, m_nMargin, 0, 1200);
 }
 
@@ -153,7 +153,7 @@ DBorder::DBorder(const char* caption) : CPropertyPage(caption)
     BuildDialog(*this, kBorderTemplate);
     m_bTranslateOnInit = false; // the sheet translates its pages
     setMinimumWidth(520);       // room for the five tabs
-    OnNotify(1018, CBN_SELCHANGE, [this] { UpdateControls(); });
+    OnNotify(kStyle, CBN_SELCHANGE, [this] { UpdateControls(); });
 }
 
 BOOL DBorder::OnInitDialog()
@@ -165,35 +165,35 @@ BOOL DBorder::OnInitDialog()
 
 void DBorder::DoDataExchange(CDataExchange* pDX)
 {
-    DdxUserData(pDX, 1019, m_side.m_color);
+    DdxUserData(pDX, kColor, m_side.m_color);
     int width = m_side.m_nWidth;
-    DDX_Text(pDX, 1000, width);
-    DDX_CBIndex(pDX, 1018, m_side.m_nStyle);
+    DDX_Text(pDX, kWidth, width);
+    DDX_CBIndex(pDX, kStyle, m_side.m_nStyle);
     m_side.m_nWidth = width;
 }
 
 void DBorder::UpdateControls()
 {
-    const int style = qobject_cast<QComboBox*>(GetDlgItem(1018))->currentIndex();
+    const int style = qobject_cast<QComboBox*>(GetDlgItem(kStyle))->currentIndex();
     const bool line = style >= kBorderSolid;
-    EnableDlgItem(1000, line);
-    GetDlgItem(1019)->setVisible(line);
-    GetDlgItem(1019)->parentWidget()->setVisible(line); // the swatch with its caption
+    EnableDlgItem(kWidth, line);
+    GetDlgItem(kColor)->setVisible(line);
+    GetDlgItem(kColor)->parentWidget()->setVisible(line); // the swatch with its caption
     BOOL ok = FALSE;
-    if (line && GetDlgItemInt(1000, &ok) == 0)
-        SetDlgItemText(1000, "1");
+    if (line && GetDlgItemInt(kWidth, &ok) == 0)
+        SetDlgItemText(kWidth, "1");
 }
 
 // ---- DBorderRadius, DColumns
 
 DBorderRadius::DBorderRadius(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kBorderRadiusTemplate); }
-void DBorderRadius::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, 1000, m_nRadius); }
+void DBorderRadius::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, kRadius, m_nRadius); }
 
 DColumns::DColumns(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kColumnsTemplate); }
 void DColumns::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, 1018, m_nColumns);
-    DDX_Text(pDX, 1000, m_nGap);
+    DDX_CBIndex(pDX, kColumns, m_nColumns);
+    DDX_Text(pDX, kGap, m_nGap);
 }
 
 // ---- DBoxShadow
@@ -201,32 +201,32 @@ void DColumns::DoDataExchange(CDataExchange* pDX)
 DBoxShadow::DBoxShadow(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kBoxShadowTemplate);
-    OnNotify(1018, CBN_SELCHANGE, [this] { OnPreset(); });
-    OnNotify(3, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kPreset, CBN_SELCHANGE, [this] { OnPreset(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
 }
 
 void DBoxShadow::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, 1018, m_nPreset);
-    DDX_Text(pDX, 1000, m_nDeltaX);
-    DDX_Text(pDX, 1001, m_nDeltaY);
-    DDX_Text(pDX, 1002, m_nBlur);
-    DDX_Text(pDX, 1003, m_nIntensity);
-    DdxUserData(pDX, 1019, m_crColor);
+    DDX_CBIndex(pDX, kPreset, m_nPreset);
+    DDX_Text(pDX, kDeltaX, m_nDeltaX);
+    DDX_Text(pDX, kDeltaY, m_nDeltaY);
+    DDX_Text(pDX, kBlur, m_nBlur);
+    DDX_Text(pDX, kIntensity, m_nIntensity);
+    DdxUserData(pDX, kColor, m_crColor);
 }
 
 void DBoxShadow::OnPreset()
 {
-    const int index = qobject_cast<QComboBox*>(GetDlgItem(1018))->currentIndex();
+    const int index = qobject_cast<QComboBox*>(GetDlgItem(kPreset))->currentIndex();
     if (index < 1 || index > int(std::size(kShadowPresets)))
         return;
     const ShadowPreset& p = kShadowPresets[index - 1];
-    if (auto* swatch = dynamic_cast<CColorButton*>(GetDlgItem(1019)))
+    if (auto* swatch = dynamic_cast<CColorButton*>(GetDlgItem(kColor)))
         swatch->SetColor(p.color);
-    SetDlgItemInt(1000, p.dx);
-    SetDlgItemInt(1001, p.dy);
-    SetDlgItemInt(1002, p.blur);
-    SetDlgItemInt(1003, p.intensity);
+    SetDlgItemInt(kDeltaX, p.dx);
+    SetDlgItemInt(kDeltaY, p.dy);
+    SetDlgItemInt(kBlur, p.blur);
+    SetDlgItemInt(kIntensity, p.intensity);
 }
 
 void DBoxShadow::OnDelete()
@@ -240,15 +240,15 @@ void DBoxShadow::OnDelete()
 DCrop::DCrop(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kCropTemplate);
-    OnNotify(3, BN_CLICKED, [this] { EndDialog(IDR_CROP_SELECT_AREA); });
+    OnNotify(kSelectArea, BN_CLICKED, [this] { EndDialog(IDR_CROP_SELECT_AREA); });
 }
 
 void DCrop::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, 1018, m_nAnchor);
-    DDX_Text(pDX, 1000, m_nWidth);
+    DDX_CBIndex(pDX, kAnchor, m_nAnchor);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, m_nMaxWidth);
-    DDX_Text(pDX, 1003, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, m_nMaxHeight);
 }
 
@@ -258,10 +258,10 @@ DDropShadow::DDropShadow(QWidget* parent) : CDialog(parent) { BuildDialog(*this,
 
 void DDropShadow::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, 1001, m_bEnable);
-    DDX_CBIndex(pDX, 1018, m_nDistance);
-    DDX_CBIndex(pDX, 1020, m_nRadius);
-    DdxUserData(pDX, 1019, m_crColor);
+    DDX_Check(pDX, kEnable, m_bEnable);
+    DDX_CBIndex(pDX, kDistance, m_nDistance);
+    DDX_CBIndex(pDX, kRadius, m_nRadius);
+    DdxUserData(pDX, kColor, m_crColor);
 }
 
 // ---- DDuplicate
@@ -271,19 +271,19 @@ DDuplicate::DDuplicate(QWidget* parent) : CDialog(parent) { BuildDialog(*this, k
 BOOL DDuplicate::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    EnableDlgItem(1001, m_bCloneAllowed != 0);
+    EnableDlgItem(kCloneImage, m_bCloneAllowed != 0);
     return TRUE;
 }
 
 void DDuplicate::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nStepX);
+    DDX_Text(pDX, kStepX, m_nStepX);
     DDV_MinMaxInt(pDX, m_nStepX, -5000, 5000);
-    DDX_Text(pDX, 1002, m_nStepY);
+    DDX_Text(pDX, kStepY, m_nStepY);
     DDV_MinMaxInt(pDX, m_nStepY, -5000, 5000);
-    DDX_Text(pDX, 1004, m_nCount);
+    DDX_Text(pDX, kCount, m_nCount);
     DDV_MinMaxInt(pDX, m_nCount, 1, 1000);
-    DDX_Check(pDX, 1001, m_bCloneImage);
+    DDX_Check(pDX, kCloneImage, m_bCloneImage);
 }
 
 // ---- DEdgeFadeout
@@ -291,7 +291,7 @@ void DDuplicate::DoDataExchange(CDataExchange* pDX)
 DEdgeFadeout::DEdgeFadeout(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kEdgeFadeoutTemplate);
-    OnNotify(1018, CBN_SELCHANGE, [this] { UpdateControls(); });
+    OnNotify(kKind, CBN_SELCHANGE, [this] { UpdateControls(); });
 }
 
 BOOL DEdgeFadeout::OnInitDialog()
@@ -303,12 +303,12 @@ BOOL DEdgeFadeout::OnInitDialog()
 
 void DEdgeFadeout::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Check(pDX, 1001, m_bLeft);
-    DDX_Check(pDX, 1005, m_bRight);
-    DDX_Check(pDX, 1008, m_bTop);
-    DDX_Check(pDX, 1010, m_bBottom);
-    DDX_CBIndex(pDX, 1018, m_nKind);
-    DDX_Text(pDX, 1000, m_nDistance);
+    DDX_Check(pDX, kLeftEdge, m_bLeft);
+    DDX_Check(pDX, kRightEdge, m_bRight);
+    DDX_Check(pDX, kTopEdge, m_bTop);
+    DDX_Check(pDX, kBottomEdge, m_bBottom);
+    DDX_CBIndex(pDX, kKind, m_nKind);
+    DDX_Text(pDX, kDistance, m_nDistance);
     // The distance counts only for the kinds that use it, where it can be edited.
     if (m_nKind == 1 || m_nKind == 2)
         DDV_MinMaxInt(pDX, m_nDistance, 1, 100);
@@ -316,9 +316,9 @@ void DEdgeFadeout::DoDataExchange(CDataExchange* pDX)
 
 void DEdgeFadeout::UpdateControls()
 {
-    const int kind = qobject_cast<QComboBox*>(GetDlgItem(1018))->currentIndex();
+    const int kind = qobject_cast<QComboBox*>(GetDlgItem(kKind))->currentIndex();
     const BOOL on = kind == 1 || kind == 2;
-    for (int id : {1001, 1005, 1008, 1010, 1000})
+    for (int id : {kLeftEdge, kRightEdge, kTopEdge, kBottomEdge, kDistance})
         EnableDlgItem(id, on);
 }
 
@@ -327,14 +327,14 @@ void DEdgeFadeout::UpdateControls()
 DFileNode::DFileNode(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kFileNodeTemplate);
-    OnNotify(3, BN_CLICKED, [this] { EndDialog(IDR_FILE_DELETE); });
-    OnNotify(4, BN_CLICKED, [this] { EndDialog(IDR_FILE_RELOAD); });
+    OnNotify(kDelete, BN_CLICKED, [this] { EndDialog(IDR_FILE_DELETE); });
+    OnNotify(kReload, BN_CLICKED, [this] { EndDialog(IDR_FILE_RELOAD); });
 }
 
 BOOL DFileNode::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetDlgItemText(1096, m_strName);
+    SetDlgItemText(kName, m_strName);
     return TRUE;
 }
 

@@ -12,6 +12,11 @@ enum : int { IDR_CROP_SELECT_AREA = 3000, IDR_FILE_DELETE = 3, IDR_FILE_RELOAD =
 
 class DBodyMargin : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kMargin = 1000,
+    };
+
     explicit DBodyMargin(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nMargin = 0; // 0..1200
@@ -19,6 +24,13 @@ public:
 
 class DBorder : public CPropertyPage {
 public:
+    // The page's controls.
+    enum : UINT {
+        kStyle = 1018,
+        kWidth = 1000,
+        kColor = 1019,
+    };
+
     explicit DBorder(const char* caption = "Border");
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -28,6 +40,11 @@ public:
 
 class DBorderRadius : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kRadius = 1000,
+    };
+
     explicit DBorderRadius(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nRadius = 0;
@@ -35,6 +52,17 @@ public:
 
 class DBoxShadow : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPreset = 1018,
+        kDeltaX = 1000,
+        kDeltaY = 1001,
+        kBlur = 1002,
+        kIntensity = 1003,
+        kColor = 1019,
+        kDelete = 3,
+    };
+
     explicit DBoxShadow(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     void OnPreset();
@@ -46,6 +74,12 @@ public:
 
 class DColumns : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kColumns = 1018,
+        kGap = 1000,
+    };
+
     explicit DColumns(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nColumns = -1; // index: n + 1 columns
@@ -54,6 +88,14 @@ public:
 
 class DCrop : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kAnchor = 1018, // "New Size:": which part of the picture stays
+        kWidth = 1000,
+        kHeight = 1003,
+        kSelectArea = 3,
+    };
+
     explicit DCrop(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nAnchor = 0;
@@ -64,6 +106,14 @@ public:
 // The shadow of a picture: the model keeps no record of it, so the dialog edits plain values.
 class DDropShadow : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kEnable = 1001,
+        kDistance = 1018,
+        kRadius = 1020,
+        kColor = 1019,
+    };
+
     explicit DDropShadow(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_bEnable = 0;
@@ -74,6 +124,14 @@ public:
 
 class DDuplicate : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kStepX = 1000,
+        kStepY = 1002,
+        kCount = 1004,
+        kCloneImage = 1001,
+    };
+
     explicit DDuplicate(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -85,6 +143,16 @@ public:
 
 class DEdgeFadeout : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kKind = 1018,
+        kLeftEdge = 1001,
+        kRightEdge = 1005,
+        kTopEdge = 1008,
+        kBottomEdge = 1010,
+        kDistance = 1000,
+    };
+
     explicit DEdgeFadeout(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -96,6 +164,13 @@ public:
 
 class DFileNode : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1096, // the file's name, shown
+        kDelete = 3,
+        kReload = 4,
+    };
+
     explicit DFileNode(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     CString m_strName;

@@ -24,6 +24,15 @@ void FillLinkTargets(QComboBox* list, const CKJDoc* doc, int selectedId);
 
 class DForm : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kMethod = 1018,
+        kEncoding = 1019,
+        kHiddenVariables = 1000,
+        kSendTo = 1025, // "Send Form Data To"
+        kStyle = 1026,  // "Form Style"
+    };
+
     explicit DForm(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -33,6 +42,22 @@ public:
 
 class DSendForm : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kSendToSelf = 1043, // the first of the four destination radios, in order
+        kSendToPage = 1044,
+        kPage = 1018,
+        kSendToUrl = 1045,
+        kUrl = 1011,
+        kArguments = 1014,
+        kSendByEmail = 1046,
+        kEmail = 1004,
+        kSubject = 1002,
+        kMessage = 1003,
+        kRedirect = 1005, // "Redirect to:"
+        kNewWindow = 1001,
+    };
+
     explicit DSendForm(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -47,6 +72,27 @@ private:
 
 class DInsertForm : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kBlankForm = 1043,
+        kAddFields = 1044,
+        kFirstName = 1001,
+        kLastName = 1202,
+        kEmail = 1010,
+        kStreet = 1403,
+        kCompany = 1011,
+        kPhone = 1012,
+        kFax = 1013,
+        kCountry = 1009,
+        kCity = 1205,
+        kPostalCode = 1304,
+        kDatePicker = 1406,
+        kTime = 1007,
+        kComments = 1008, // "Comments/Message"
+        kRadioOptions = 1015,
+        kDropDownOptions = 1014,
+    };
+
     explicit DInsertForm(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -29,77 +29,77 @@ namespace {
 #define DECORATION_ENTRIES "|no underline|underlined|strike-through"
 
 const DlgControl kLinkItemControls[] = {
-    {1028, DlgKind::Edit, nullptr, nullptr, 0},
-    {1002, DlgKind::Check, "Allow Tags < >", nullptr, 0},
-    {1065, DlgKind::Button, "Destination Address", nullptr, kDlgBeside},
-    {1037, DlgKind::Button, "Style", nullptr, kDlgBeside},
+    {DLinkItem::kText, DlgKind::Edit, nullptr, nullptr, 0},
+    {DLinkItem::kAllowTags, DlgKind::Check, "Allow Tags < >", nullptr, 0},
+    {DLinkItem::kDestination, DlgKind::Button, "Destination Address", nullptr, kDlgBeside},
+    {DLinkItem::kStyle, DlgKind::Button, "Style", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Normal Style", nullptr, 0},
-    {1019, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
-    {1018, DlgKind::EditCombo, nullptr,
+    {DLinkItem::kColor, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
+    {DLinkItem::kFace, DlgKind::EditCombo, nullptr,
      "Verdana|Arial|Times|Courier|Tahoma|Georgia|Lucida Sans Unicode|Lucida Console|Palatino Linotype|Comic Sans MS|"
      "Trebuchet MS|Arial Black",
      kDlgBeside},
-    {1066, DlgKind::EditCombo, nullptr, "7|8|9|10|11|12|13|14|15|16|17|18|19|20|22|24|26|28|30|32|36|38|42|48|56|64|72",
-     kDlgBeside},
+    {DLinkItem::kSize, DlgKind::EditCombo, nullptr,
+     "7|8|9|10|11|12|13|14|15|16|17|18|19|20|22|24|26|28|30|32|36|38|42|48|56|64|72", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Bold:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, BOLD_ENTRIES, kDlgBeside},
+    {DLinkItem::kBold, DlgKind::Combo, nullptr, BOLD_ENTRIES, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Italic:", nullptr, kDlgBeside},
-    {1023, DlgKind::Combo, nullptr, ITALIC_ENTRIES, kDlgBeside},
+    {DLinkItem::kItalic, DlgKind::Combo, nullptr, ITALIC_ENTRIES, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Underline:", nullptr, kDlgBeside},
-    {1036, DlgKind::Combo, nullptr, DECORATION_ENTRIES, kDlgBeside},
-    {1058, DlgKind::Button, "Background", nullptr, 0},
-    {1047, DlgKind::Button, "Padding", nullptr, kDlgBeside},
-    {1063, DlgKind::Button, "Border", nullptr, kDlgBeside},
-    {1060, DlgKind::Button, "Bullet", nullptr, kDlgBeside},
+    {DLinkItem::kUnderline, DlgKind::Combo, nullptr, DECORATION_ENTRIES, kDlgBeside},
+    {DLinkItem::kBackground, DlgKind::Button, "Background", nullptr, 0},
+    {DLinkItem::kPadding, DlgKind::Button, "Padding", nullptr, kDlgBeside},
+    {DLinkItem::kBorder, DlgKind::Button, "Border", nullptr, kDlgBeside},
+    {DLinkItem::kBullet, DlgKind::Button, "Bullet", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Over Style", nullptr, 0},
-    {1021, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
-    {1022, DlgKind::Color, "Border Color", nullptr, kDlgBeside | kDlgNoColor},
+    {DLinkItem::kOverColor, DlgKind::Color, "Font Color", nullptr, kDlgNoColor},
+    {DLinkItem::kOverBorderColor, DlgKind::Color, "Border Color", nullptr, kDlgBeside | kDlgNoColor},
     {IDC_STATIC, DlgKind::Static, "Bold:", nullptr, 0},
-    {1024, DlgKind::Combo, nullptr, BOLD_ENTRIES, kDlgBeside},
+    {DLinkItem::kOverBold, DlgKind::Combo, nullptr, BOLD_ENTRIES, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Italic:", nullptr, kDlgBeside},
-    {1025, DlgKind::Combo, nullptr, ITALIC_ENTRIES, kDlgBeside},
+    {DLinkItem::kOverItalic, DlgKind::Combo, nullptr, ITALIC_ENTRIES, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Underline:", nullptr, kDlgBeside},
-    {1038, DlgKind::Combo, nullptr, DECORATION_ENTRIES, kDlgBeside},
-    {1055, DlgKind::Button, "Background", nullptr, 0},
+    {DLinkItem::kOverUnderline, DlgKind::Combo, nullptr, DECORATION_ENTRIES, kDlgBeside},
+    {DLinkItem::kOverBackground, DlgKind::Button, "Background", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Transition Time:", nullptr, kDlgBeside},
-    {1026, DlgKind::EditCombo, nullptr, "0.0|0.1|0.2|0.5|1.0|1.5|2.0|3.0", kDlgBeside},
+    {DLinkItem::kTransitionTime, DlgKind::EditCombo, nullptr, "0.0|0.1|0.2|0.5|1.0|1.5|2.0|3.0", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "s.", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kBulletControls[] = {
-    {1078, DlgKind::List, nullptr, nullptr, 0},
-    {1019, DlgKind::Color, "Color", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "Flat|Outset|Inset|Backlit|Frontlit", kDlgBeside},
-    {1016, DlgKind::Check, "Shadow", nullptr, kDlgBeside},
+    {DBullet::kBullets, DlgKind::List, nullptr, nullptr, 0},
+    {DBullet::kColor, DlgKind::Color, "Color", nullptr, 0},
+    {DBullet::kShading, DlgKind::Combo, nullptr, "Flat|Outset|Inset|Backlit|Frontlit", kDlgBeside},
+    {DBullet::kShadow, DlgKind::Check, "Shadow", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
 const DlgControl kDefaultLinkStyleControls[] = {
-    {1019, DlgKind::Color, "Font Color", nullptr, 0},
-    {1042, DlgKind::Color, "Background Color", nullptr, kDlgBeside | kDlgNoColor},
-    {1026, DlgKind::Color, "Over Color", nullptr, kDlgNoColor},
-    {1029, DlgKind::Color, "Over Background Color", nullptr, kDlgBeside | kDlgNoColor},
+    {DDefaultLinkStyle::kColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DDefaultLinkStyle::kBackColor, DlgKind::Color, "Background Color", nullptr, kDlgBeside | kDlgNoColor},
+    {DDefaultLinkStyle::kOverColor, DlgKind::Color, "Over Color", nullptr, kDlgNoColor},
+    {DDefaultLinkStyle::kOverBackColor, DlgKind::Color, "Over Background Color", nullptr, kDlgBeside | kDlgNoColor},
     {IDC_STATIC, DlgKind::Static, "Bold:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, "normal|bold| ", kDlgBeside},
+    {DDefaultLinkStyle::kBold, DlgKind::Combo, nullptr, "normal|bold| ", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Over Bold:", nullptr, kDlgBeside},
-    {1022, DlgKind::Combo, nullptr, "normal|bold| ", kDlgBeside},
+    {DDefaultLinkStyle::kOverBold, DlgKind::Combo, nullptr, "normal|bold| ", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Italic:", nullptr, 0},
-    {1021, DlgKind::Combo, nullptr, "normal|italic| ", kDlgBeside},
+    {DDefaultLinkStyle::kItalic, DlgKind::Combo, nullptr, "normal|italic| ", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Over Italic:", nullptr, kDlgBeside},
-    {1023, DlgKind::Combo, nullptr, "normal|italic| ", kDlgBeside},
+    {DDefaultLinkStyle::kOverItalic, DlgKind::Combo, nullptr, "normal|italic| ", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Underline:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
+    {DDefaultLinkStyle::kUnderline, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Over Underline:", nullptr, kDlgBeside},
-    {1038, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
+    {DDefaultLinkStyle::kOverUnderline, DlgKind::Combo, nullptr, "none|underlined|strike-through", kDlgBeside},
     {IDC_STATIC, DlgKind::Static,
      "All links in the project will have the above style. To modify the visual style of a link you can also apply a "
      "class to links or modify individual properties of a link.",
      nullptr, 0},
-    {1062, DlgKind::Custom, nullptr, nullptr, 0},
+    {DDefaultLinkStyle::kViewCode, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -137,10 +137,9 @@ const DlgTemplate kDefaultLinkStyleTemplate = {305, "Default Link Style", true, 
 
 DDefaultLinkStyle::DDefaultLinkStyle(QWidget* parent) : CDialog(parent)
 {
-    BuildDialog(*this, kDefaultLinkStyleTemplate, [](CDialog& dlg, const DlgControl&) -> QWidget* {
-        return CreateViewCodeButton(&dlg, 1062);
-    });
-    OnNotify(1062, BN_CLICKED, [this] { OnViewCode(); });
+    BuildDialog(*this, kDefaultLinkStyleTemplate,
+                [](CDialog& dlg, const DlgControl&) -> QWidget* { return CreateViewCodeButton(&dlg, kViewCode); });
+    OnNotify(kViewCode, BN_CLICKED, [this] { OnViewCode(); });
 }
 
 BOOL DDefaultLinkStyle::OnInitDialog()
@@ -153,16 +152,16 @@ BOOL DDefaultLinkStyle::OnInitDialog()
 void DDefaultLinkStyle::DoDataExchange(CDataExchange* pDX)
 {
     CLinkStyle s = m_edit;
-    DdxUserData(pDX, 1019, s.m_crColor);
-    DdxUserData(pDX, 1042, s.m_crBack);
-    DdxUserData(pDX, 1026, s.m_crHoverColor);
-    DdxUserData(pDX, 1029, s.m_crHoverBack);
-    DDX_CBIndex(pDX, 1020, s.m_nBold);
-    DDX_CBIndex(pDX, 1021, s.m_nItalic);
-    DDX_CBIndex(pDX, 1036, s.m_nDecoration);
-    DDX_CBIndex(pDX, 1022, s.m_nHoverBold);
-    DDX_CBIndex(pDX, 1023, s.m_nHoverItalic);
-    DDX_CBIndex(pDX, 1038, s.m_nHoverDecoration);
+    DdxUserData(pDX, kColor, s.m_crColor);
+    DdxUserData(pDX, kBackColor, s.m_crBack);
+    DdxUserData(pDX, kOverColor, s.m_crHoverColor);
+    DdxUserData(pDX, kOverBackColor, s.m_crHoverBack);
+    DDX_CBIndex(pDX, kBold, s.m_nBold);
+    DDX_CBIndex(pDX, kItalic, s.m_nItalic);
+    DDX_CBIndex(pDX, kUnderline, s.m_nDecoration);
+    DDX_CBIndex(pDX, kOverBold, s.m_nHoverBold);
+    DDX_CBIndex(pDX, kOverItalic, s.m_nHoverItalic);
+    DDX_CBIndex(pDX, kOverUnderline, s.m_nHoverDecoration);
     if (!pDX->m_bSaveAndValidate)
         return;
     m_edit = s;
@@ -191,7 +190,7 @@ DBullet::DBullet(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kBullet
 
 BOOL DBullet::OnInitDialog()
 {
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1078));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kBullets));
     list->setIconSize(QSize(17, 17));
     for (int i = 0; i < int(std::size(kBulletNames)); ++i)
         new QListWidgetItem(QIcon(BulletPixmap(i)), QString::fromUtf8(kBulletNames[i]), list);
@@ -205,13 +204,13 @@ void DBullet::DoDataExchange(CDataExchange* pDX)
 {
     if (!m_pItem)
         return;
-    DdxUserData(pDX, 1019, m_pItem->m_crIcon);
-    DDX_CBIndex(pDX, 1018, m_pItem->m_nIconShading);
-    DDX_Check(pDX, 1016, m_pItem->m_bIconShadow);
+    DdxUserData(pDX, kColor, m_pItem->m_crIcon);
+    DDX_CBIndex(pDX, kShading, m_pItem->m_nIconShading);
+    DDX_Check(pDX, kShadow, m_pItem->m_bIconShadow);
     if (!pDX->m_bSaveAndValidate)
         return;
     // No row selected keeps the item's bullet.
-    const int row = qobject_cast<QListWidget*>(GetDlgItem(1078))->currentRow();
+    const int row = qobject_cast<QListWidget*>(GetDlgItem(kBullets))->currentRow();
     if (row >= 0)
         m_pItem->m_nIcon = row;
 }
@@ -221,7 +220,7 @@ void DBullet::DoDataExchange(CDataExchange* pDX)
 DLinkItem::DLinkItem(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kLinkItemTemplate);
-    OnNotify(1065, BN_CLICKED, [this] {
+    OnNotify(kDestination, BN_CLICKED, [this] {
         if (!m_pItem)
             return;
         DLink dlg(this);
@@ -229,12 +228,12 @@ DLinkItem::DLinkItem(QWidget* parent) : CDialog(parent)
         dlg.m_pLink = &m_pItem->m_link;
         dlg.DoModal();
     });
-    OnNotify(1037, BN_CLICKED, [this] { OnStyle(); });
-    OnNotify(1047, BN_CLICKED, [this] {
+    OnNotify(kStyle, BN_CLICKED, [this] { OnStyle(); });
+    OnNotify(kPadding, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemPadding(m_pItem, this);
     });
-    OnNotify(1063, BN_CLICKED, [this] {
+    OnNotify(kBorder, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemBorders(m_pItem);
     });
@@ -249,9 +248,9 @@ DLinkItem::DLinkItem(QWidget* parent) : CDialog(parent)
         const CString caption = UiTranslateWithName(hover ? "Link Over Background : %s" : "Link Background : %s", text);
         EditFill(m_pDoc, fill, caption.GetString(), this, FillTargetOf(m_pDoc, *m_pItem));
     };
-    OnNotify(1058, BN_CLICKED, [background] { background(false); });
-    OnNotify(1055, BN_CLICKED, [background] { background(true); });
-    OnNotify(1060, BN_CLICKED, [this] {
+    OnNotify(kBackground, BN_CLICKED, [background] { background(false); });
+    OnNotify(kOverBackground, BN_CLICKED, [background] { background(true); });
+    OnNotify(kBullet, BN_CLICKED, [this] {
         if (!m_pItem)
             return;
         DBullet dlg(this);
@@ -263,10 +262,10 @@ DLinkItem::DLinkItem(QWidget* parent) : CDialog(parent)
 BOOL DLinkItem::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    EnableDlgItem(1028, !m_bTextLocked);
-    EnableDlgItem(1058, m_pItem != nullptr);
-    EnableDlgItem(1055, m_pItem != nullptr);
-    EnableDlgItem(1037, m_pDoc != nullptr);
+    EnableDlgItem(kText, !m_bTextLocked);
+    EnableDlgItem(kBackground, m_pItem != nullptr);
+    EnableDlgItem(kOverBackground, m_pItem != nullptr);
+    EnableDlgItem(kStyle, m_pDoc != nullptr);
     return TRUE;
 }
 
@@ -296,20 +295,20 @@ void DLinkItem::DoDataExchange(CDataExchange* pDX)
     double transition = i.m_dTransition;
     if (!pDX->m_bSaveAndValidate && i.m_nFontSize > 0)
         size.Format("%d", i.m_nFontSize);
-    DDX_TextW(pDX, 1028, text);
-    DDX_Check(pDX, 1002, allowTags);
-    DdxUserData(pDX, 1019, color);
-    DDX_CBString(pDX, 1018, face);
-    DDX_CBString(pDX, 1066, size);
-    DDX_CBIndex(pDX, 1020, bold);
-    DDX_CBIndex(pDX, 1023, italic);
-    DDX_CBIndex(pDX, 1036, decoration);
-    DdxUserData(pDX, 1021, hoverColor);
-    DdxUserData(pDX, 1022, hoverBorder);
-    DDX_CBIndex(pDX, 1024, hoverBold);
-    DDX_CBIndex(pDX, 1025, hoverItalic);
-    DDX_CBIndex(pDX, 1038, hoverDecoration);
-    DDX_Text(pDX, 1026, transition);
+    DDX_TextW(pDX, kText, text);
+    DDX_Check(pDX, kAllowTags, allowTags);
+    DdxUserData(pDX, kColor, color);
+    DDX_CBString(pDX, kFace, face);
+    DDX_CBString(pDX, kSize, size);
+    DDX_CBIndex(pDX, kBold, bold);
+    DDX_CBIndex(pDX, kItalic, italic);
+    DDX_CBIndex(pDX, kUnderline, decoration);
+    DdxUserData(pDX, kOverColor, hoverColor);
+    DdxUserData(pDX, kOverBorderColor, hoverBorder);
+    DDX_CBIndex(pDX, kOverBold, hoverBold);
+    DDX_CBIndex(pDX, kOverItalic, hoverItalic);
+    DDX_CBIndex(pDX, kOverUnderline, hoverDecoration);
+    DDX_Text(pDX, kTransitionTime, transition);
     if (!pDX->m_bSaveAndValidate)
         return;
     int points = 0;

@@ -9,43 +9,44 @@
 namespace {
 const DlgControl kImageOverColorControls[] = {
     {IDC_STATIC, DlgKind::Static, "Hue:", nullptr, 0},
-    {1004, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
+    {DImageOverColor::kHue, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Brightness:", nullptr, 0},
-    {1005, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
+    {DImageOverColor::kBrightness, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Saturation:", nullptr, 0},
-    {1006, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
-    {1019, DlgKind::Color, "Colorize", nullptr, kDlgNoColor},
-    {1038, DlgKind::Combo, nullptr, "Apply to over state|Apply to normal state", 0},
-    {3, DlgKind::Button, "Delete", nullptr, 0},
+    {DImageOverColor::kSaturation, DlgKind::Custom, nullptr, nullptr, kDlgBeside},
+    {DImageOverColor::kColorize, DlgKind::Color, "Colorize", nullptr, kDlgNoColor},
+    {DImageOverColor::kState, DlgKind::Combo, nullptr, "Apply to over state|Apply to normal state", 0},
+    {DImageOverColor::kDelete, DlgKind::Button, "Delete", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault | kDlgBeside},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kShapeOverColorControls[] = {
-    {1021, DlgKind::Color, "Line Color", nullptr, kDlgNoColor},
-    {1022, DlgKind::Color, "Fill Color", nullptr, kDlgNoColor},
-    {1023, DlgKind::Color, "Text Color", nullptr, kDlgNoColor},
+    {DShapeOverColor::kLineColor, DlgKind::Color, "Line Color", nullptr, kDlgNoColor},
+    {DShapeOverColor::kFillColor, DlgKind::Color, "Fill Color", nullptr, kDlgNoColor},
+    {DShapeOverColor::kTextColor, DlgKind::Color, "Text Color", nullptr, kDlgNoColor},
     {IDC_STATIC, DlgKind::Static, "Fill:", nullptr, 0},
-    {1038, DlgKind::Combo, nullptr, "|Flat|3D|Inset", kDlgBeside},
+    {DShapeOverColor::kFill, DlgKind::Combo, nullptr, "|Flat|3D|Inset", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Border:", nullptr, 0},
-    {1039, DlgKind::Combo, nullptr, "|none|1 px|2 px|3 px|4 px|5 px|6 px|7 px|8 px|9 px|10 px", kDlgBeside},
-    {3, DlgKind::Button, "Delete", nullptr, 0},
+    {DShapeOverColor::kBorder, DlgKind::Combo, nullptr, "|none|1 px|2 px|3 px|4 px|5 px|6 px|7 px|8 px|9 px|10 px",
+     kDlgBeside},
+    {DShapeOverColor::kDelete, DlgKind::Button, "Delete", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault | kDlgBeside},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kTextShadowControls[] = {
-    {1038, DlgKind::Combo, nullptr,
+    {DTextShadow::kPreset, DlgKind::Combo, nullptr,
      "No Shadow|Custom Shadow|Black Shadow|Dark Glow|White Glow|Red Glow|Martian Glow|UV Glow", 0},
     {IDC_STATIC, DlgKind::Static, "Delta X:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTextShadow::kDeltaX, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Delta Y:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTextShadow::kDeltaY, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Blur:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTextShadow::kBlur, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1019, DlgKind::Color, "Shadow Color", nullptr, 0},
-    {3, DlgKind::Button, "Delete", nullptr, 0},
+    {DTextShadow::kColor, DlgKind::Color, "Shadow Color", nullptr, 0},
+    {DTextShadow::kDelete, DlgKind::Button, "Delete", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault | kDlgBeside},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -86,18 +87,18 @@ const DlgTemplate kTextShadowTemplate{386, "Text Shadow", true, kTextShadowContr
 DImageOverColor::DImageOverColor(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kImageOverColorTemplate, [](CDialog& dlg, const DlgControl& row) {
-        return row.id == 1004 ? MakeSlider(dlg, -180, 180) : MakeSlider(dlg, -100, 100);
+        return row.id == kHue ? MakeSlider(dlg, -180, 180) : MakeSlider(dlg, -100, 100);
     });
-    OnNotify(3, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
 }
 
 void DImageOverColor::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Slider(pDX, 1004, m_nHue);
-    DDX_Slider(pDX, 1005, m_nBrightness);
-    DDX_Slider(pDX, 1006, m_nSaturation);
-    DdxUserData(pDX, 1019, m_crColorize);
-    DDX_CBIndex(pDX, 1038, m_nState);
+    DDX_Slider(pDX, kHue, m_nHue);
+    DDX_Slider(pDX, kBrightness, m_nBrightness);
+    DDX_Slider(pDX, kSaturation, m_nSaturation);
+    DdxUserData(pDX, kColorize, m_crColorize);
+    DDX_CBIndex(pDX, kState, m_nState);
 }
 
 void DImageOverColor::OnDelete()
@@ -113,16 +114,16 @@ void DImageOverColor::OnDelete()
 DShapeOverColor::DShapeOverColor(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kShapeOverColorTemplate);
-    OnNotify(3, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
 }
 
 void DShapeOverColor::DoDataExchange(CDataExchange* pDX)
 {
-    DdxUserData(pDX, 1021, m_crLine);
-    DdxUserData(pDX, 1022, m_crFill);
-    DdxUserData(pDX, 1023, m_crText);
-    DDX_CBIndex(pDX, 1038, m_nFill);
-    DDX_CBIndex(pDX, 1039, m_nBorder);
+    DdxUserData(pDX, kLineColor, m_crLine);
+    DdxUserData(pDX, kFillColor, m_crFill);
+    DdxUserData(pDX, kTextColor, m_crText);
+    DDX_CBIndex(pDX, kFill, m_nFill);
+    DDX_CBIndex(pDX, kBorder, m_nBorder);
 }
 
 void DShapeOverColor::OnDelete()
@@ -137,8 +138,8 @@ void DShapeOverColor::OnDelete()
 DTextShadow::DTextShadow(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kTextShadowTemplate);
-    OnNotify(1038, CBN_SELCHANGE, [this] { OnPresetChanged(); });
-    OnNotify(3, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kPreset, CBN_SELCHANGE, [this] { OnPresetChanged(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
 }
 
 BOOL DTextShadow::OnInitDialog()
@@ -150,26 +151,26 @@ BOOL DTextShadow::OnInitDialog()
 
 void DTextShadow::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_CBIndex(pDX, 1038, m_nPreset);
-    DDX_Text(pDX, 1000, m_nDeltaX);
-    DDX_Text(pDX, 1001, m_nDeltaY);
-    DDX_Text(pDX, 1002, m_nBlur);
+    DDX_CBIndex(pDX, kPreset, m_nPreset);
+    DDX_Text(pDX, kDeltaX, m_nDeltaX);
+    DDX_Text(pDX, kDeltaY, m_nDeltaY);
+    DDX_Text(pDX, kBlur, m_nBlur);
     DDV_MinMaxInt(pDX, m_nBlur, 0, 1000);
-    DdxUserData(pDX, 1019, m_crColor);
+    DdxUserData(pDX, kColor, m_crColor);
 }
 
 void DTextShadow::OnPresetChanged()
 {
-    auto* list = qobject_cast<QComboBox*>(GetDlgItem(1038));
+    auto* list = qobject_cast<QComboBox*>(GetDlgItem(kPreset));
     const int index = list ? list->currentIndex() : -1;
     if (index < 0 || index >= SHADOW_PRESET_COUNT || kShadowPresets[index].keeps)
         return;
     const ShadowPreset& p = kShadowPresets[index];
-    if (auto* color = dynamic_cast<CColorButton*>(GetDlgItem(1019)))
+    if (auto* color = dynamic_cast<CColorButton*>(GetDlgItem(kColor)))
         color->SetColor(p.color);
-    SetDlgItemInt(1000, p.dx);
-    SetDlgItemInt(1001, p.dy);
-    SetDlgItemInt(1002, p.blur);
+    SetDlgItemInt(kDeltaX, p.dx);
+    SetDlgItemInt(kDeltaY, p.dy);
+    SetDlgItemInt(kBlur, p.blur);
 }
 
 void DTextShadow::OnDelete()

@@ -11,6 +11,16 @@ extern const DlgTemplate kTextShadowTemplate;
 
 class DImageOverColor : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kHue = 1004,
+        kBrightness = 1005,
+        kSaturation = 1006,
+        kColorize = 1019,
+        kState = 1038, // over or normal state
+        kDelete = 3,
+    };
+
     explicit DImageOverColor(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -26,6 +36,16 @@ private:
 
 class DShapeOverColor : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kLineColor = 1021,
+        kFillColor = 1022,
+        kTextColor = 1023,
+        kFill = 1038,
+        kBorder = 1039,
+        kDelete = 3,
+    };
+
     explicit DShapeOverColor(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -54,6 +74,16 @@ enum TextShadowPreset {
 
 class DTextShadow : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPreset = 1038,
+        kDeltaX = 1000,
+        kDeltaY = 1001,
+        kBlur = 1002,
+        kColor = 1019,
+        kDelete = 3,
+    };
+
     explicit DTextShadow(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -17,42 +17,42 @@
 namespace {
 const DlgControl kCloneToPageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Select pages where the item should appear", nullptr, 0},
-    {1167, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCloneToPage::kPages, DlgKind::Custom, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 constexpr const char* kFaces = "Verdana|Arial|Times|Courier|Tahoma|Georgia|Lucida Sans Unicode|Lucida Console|"
                                "Palatino Linotype|Comic Sans MS|Trebuchet MS|Arial Black";
 const DlgControl kCategoriesControls[] = {
-    {1028, DlgKind::Edit, nullptr, nullptr, 0},
-    {1078, DlgKind::Custom, nullptr, nullptr, 0},
-    {1025, DlgKind::Button, "Add", nullptr, 0},
-    {1027, DlgKind::Button, "Edit", nullptr, kDlgBeside},
-    {1026, DlgKind::Button, "Delete", nullptr, kDlgBeside},
-    {1029, DlgKind::Button, "Bring to Front", nullptr, 0},
-    {1030, DlgKind::Button, "Send to Back", nullptr, kDlgBeside},
+    {DCategories::kText, DlgKind::Edit, nullptr, nullptr, 0},
+    {DCategories::kCategories, DlgKind::Custom, nullptr, nullptr, 0},
+    {DCategories::kAdd, DlgKind::Button, "Add", nullptr, 0},
+    {DCategories::kEdit, DlgKind::Button, "Edit", nullptr, kDlgBeside},
+    {DCategories::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DCategories::kBringToFront, DlgKind::Button, "Bring to Front", nullptr, 0},
+    {DCategories::kSendToBack, DlgKind::Button, "Send to Back", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Header Style", nullptr, 0},
-    {1018, DlgKind::EditCombo, nullptr, kFaces, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DCategories::kHeaderFace, DlgKind::EditCombo, nullptr, kFaces, 0},
+    {DCategories::kHeaderSize, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Bold", nullptr, 0},
-    {1009, DlgKind::Check, "Italic", nullptr, kDlgBeside},
-    {1036, DlgKind::Combo, nullptr, "|no underline|underlined|strike-through", kDlgBeside},
-    {1019, DlgKind::Color, "Font Color", nullptr, 0},
+    {DCategories::kHeaderBold, DlgKind::Check, "Bold", nullptr, 0},
+    {DCategories::kHeaderItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DCategories::kHeaderUnderline, DlgKind::Combo, nullptr, "|no underline|underlined|strike-through", kDlgBeside},
+    {DCategories::kHeaderColor, DlgKind::Color, "Font Color", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Space:", nullptr, kDlgBeside},
-    {1011, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DCategories::kHeaderSpace, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Item Style", nullptr, 0},
-    {1020, DlgKind::EditCombo, nullptr, kFaces, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DCategories::kItemFace, DlgKind::EditCombo, nullptr, kFaces, 0},
+    {DCategories::kItemSize, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
-    {1003, DlgKind::Check, "Bold", nullptr, 0},
-    {1010, DlgKind::Check, "Italic", nullptr, kDlgBeside},
-    {1021, DlgKind::Color, "Font Color", nullptr, 0},
+    {DCategories::kItemBold, DlgKind::Check, "Bold", nullptr, 0},
+    {DCategories::kItemItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DCategories::kItemColor, DlgKind::Color, "Font Color", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Space:", nullptr, kDlgBeside},
-    {1012, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1060, DlgKind::Button, "Bullet", nullptr, 0},
-    {1047, DlgKind::Button, "Padding", nullptr, kDlgBeside},
-    {1063, DlgKind::Button, "Border", nullptr, kDlgBeside},
+    {DCategories::kItemSpace, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DCategories::kBullet, DlgKind::Button, "Bullet", nullptr, 0},
+    {DCategories::kPadding, DlgKind::Button, "Padding", nullptr, kDlgBeside},
+    {DCategories::kBorder, DlgKind::Button, "Border", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -74,7 +74,7 @@ DCloneToPage::DCloneToPage(QWidget* parent) : CDialog(parent)
     resize(640, 360);
 }
 
-CReportList* DCloneToPage::List() const { return static_cast<CReportList*>(GetDlgItem(1167)); }
+CReportList* DCloneToPage::List() const { return static_cast<CReportList*>(GetDlgItem(kPages)); }
 
 BOOL DCloneToPage::OnInitDialog()
 {
@@ -121,24 +121,24 @@ void DCloneToPage::OnOK()
 DCategories::DCategories(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kCategoriesTemplate, MakeList);
-    OnNotify(1025, BN_CLICKED, [this] { OnAdd(); });
-    OnNotify(1060, BN_CLICKED, [this] {
+    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
+    OnNotify(kBullet, BN_CLICKED, [this] {
         if (!m_pItem)
             return;
         DBullet dlg(this);
         dlg.m_pItem = m_pItem;
         dlg.DoModal();
     });
-    OnNotify(1027, BN_CLICKED, [this] { OnEdit(); });
-    OnNotify(1078, LVN_DBLCLK, [this] { OnEdit(); });
-    OnNotify(1026, BN_CLICKED, [this] { OnDelete(); });
-    OnNotify(1029, BN_CLICKED, [this] { OnMove(true); });
-    OnNotify(1030, BN_CLICKED, [this] { OnMove(false); });
-    OnNotify(1047, BN_CLICKED, [this] {
+    OnNotify(kEdit, BN_CLICKED, [this] { OnEdit(); });
+    OnNotify(kCategories, LVN_DBLCLK, [this] { OnEdit(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kBringToFront, BN_CLICKED, [this] { OnMove(true); });
+    OnNotify(kSendToBack, BN_CLICKED, [this] { OnMove(false); });
+    OnNotify(kPadding, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemPadding(m_pItem, this);
     });
-    OnNotify(1063, BN_CLICKED, [this] {
+    OnNotify(kBorder, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemBorders(m_pItem);
     });
@@ -146,12 +146,12 @@ DCategories::DCategories(QWidget* parent) : CDialog(parent)
 
 DCategories::~DCategories() = default;
 
-CReportList* DCategories::List() const { return static_cast<CReportList*>(GetDlgItem(1078)); }
+CReportList* DCategories::List() const { return static_cast<CReportList*>(GetDlgItem(kCategories)); }
 
 BOOL DCategories::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    EnableDlgItem(1060, m_pItem != nullptr);
+    EnableDlgItem(kBullet, m_pItem != nullptr);
     CReportList* list = List();
     list->InsertColumn(0, "", 300);
     list->setHeaderHidden(true);
@@ -167,24 +167,24 @@ void DCategories::DoDataExchange(CDataExchange* pDX)
     if (!m_pItem)
         return;
     CCategoriesItem& i = *m_pItem;
-    DDX_TextW(pDX, 1028, i.m_strText);
-    DDX_CBString(pDX, 1018, i.m_strHeadingFace);
-    DDX_TextBlankZero(pDX, 1000, i.m_nHeadingSize);
-    DDX_Check(pDX, 1001, i.m_nHeadingBold);
-    DDX_Check(pDX, 1009, i.m_nHeadingItalic);
-    DDX_CBIndex(pDX, 1036, i.m_nHeadingDecoration);
-    DdxUserData(pDX, 1019, i.m_crHeading);
-    DdxUserData(pDX, 1021, i.m_crText);
-    DDX_Text(pDX, 1011, i.m_nOption1);
-    DDX_CBString(pDX, 1020, i.m_strFontFace);
-    DDX_TextBlankZero(pDX, 1002, i.m_nFontSize);
+    DDX_TextW(pDX, kText, i.m_strText);
+    DDX_CBString(pDX, kHeaderFace, i.m_strHeadingFace);
+    DDX_TextBlankZero(pDX, kHeaderSize, i.m_nHeadingSize);
+    DDX_Check(pDX, kHeaderBold, i.m_nHeadingBold);
+    DDX_Check(pDX, kHeaderItalic, i.m_nHeadingItalic);
+    DDX_CBIndex(pDX, kHeaderUnderline, i.m_nHeadingDecoration);
+    DdxUserData(pDX, kHeaderColor, i.m_crHeading);
+    DdxUserData(pDX, kItemColor, i.m_crText);
+    DDX_Text(pDX, kHeaderSpace, i.m_nOption1);
+    DDX_CBString(pDX, kItemFace, i.m_strFontFace);
+    DDX_TextBlankZero(pDX, kItemSize, i.m_nFontSize);
     // The boxes show bold and italic; a box left as it was keeps the record's value (0 and 2
     // both show unticked), a changed one stores 1 or 2.
     const int boldShown = i.m_nBold == 1 ? 1 : 0, italicShown = i.m_nItalic == 1 ? 1 : 0;
     int bold = boldShown, italic = italicShown;
-    DDX_Check(pDX, 1003, bold);
-    DDX_Check(pDX, 1010, italic);
-    DDX_Text(pDX, 1012, i.m_nOption2);
+    DDX_Check(pDX, kItemBold, bold);
+    DDX_Check(pDX, kItemItalic, italic);
+    DDX_Text(pDX, kItemSpace, i.m_nOption2);
     if (!pDX->m_bSaveAndValidate)
         return;
     if (bold != boldShown)

@@ -19,6 +19,11 @@ extern const DlgTemplate kCategoriesTemplate;
 
 class DCloneToPage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPages = 1167,
+    };
+
     explicit DCloneToPage(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -34,6 +39,33 @@ public:
 
 class DCategories : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1028,
+        kCategories = 1078,
+        kAdd = 1025,
+        kEdit = 1027,
+        kDelete = 1026,
+        kBringToFront = 1029,
+        kSendToBack = 1030,
+        kHeaderFace = 1018,
+        kHeaderSize = 1000,
+        kHeaderBold = 1001,
+        kHeaderItalic = 1009,
+        kHeaderUnderline = 1036,
+        kHeaderColor = 1019,
+        kHeaderSpace = 1011,
+        kItemFace = 1020,
+        kItemSize = 1002,
+        kItemBold = 1003,
+        kItemItalic = 1010,
+        kItemColor = 1021,
+        kItemSpace = 1012,
+        kBullet = 1060,
+        kPadding = 1047,
+        kBorder = 1063,
+    };
+
     explicit DCategories(QWidget* parent = nullptr);
     ~DCategories() override;
     BOOL OnInitDialog() override;

@@ -11,54 +11,57 @@ constexpr const char* kVisibleInPreview = "Visible in Preview only.";
 
 const DlgControl kResizeControls[] = {
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DResize::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Height:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DResize::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1002, DlgKind::Check, "Keep proportions", nullptr, 0},
+    {DResize::kKeepProportions, DlgKind::Check, "Keep proportions", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kBoxResizeControls[] = {
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBoxResize::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1018, DlgKind::Combo, nullptr, "fixed width|automatic width|minimum width|maximum width", kDlgBeside},
+    {DBoxResize::kWidthMode, DlgKind::Combo, nullptr, "fixed width|automatic width|minimum width|maximum width",
+     kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Height:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBoxResize::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1020, DlgKind::Combo, nullptr, "fixed height|automatic height|minimum height|maximum height", kDlgBeside},
-    {1002, DlgKind::Check, "Keep proportions", nullptr, 0},
+    {DBoxResize::kHeightMode, DlgKind::Combo, nullptr, "fixed height|automatic height|minimum height|maximum height",
+     kDlgBeside},
+    {DBoxResize::kKeepProportions, DlgKind::Check, "Keep proportions", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kMetafileRasterControls[] = {
-    {1000, DlgKind::Edit, nullptr, nullptr, 0},
+    {DMetafileRaster::kWidth, DlgKind::Edit, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "X", nullptr, kDlgBeside},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1002, DlgKind::Check, "Antialiased", nullptr, 0},
+    {DMetafileRaster::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMetafileRaster::kAntialiased, DlgKind::Check, "Antialiased", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kPageWidthControls[] = {
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPageWidth::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kPageHeightControls[] = {
     {IDC_STATIC, DlgKind::Static, "Height:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPageHeight::kHeight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
-    {1018, DlgKind::Combo, nullptr, "fixed height|automatic height|minimum height|maximum height", kDlgBeside},
+    {DPageHeight::kHeightMode, DlgKind::Combo, nullptr, "fixed height|automatic height|minimum height|maximum height",
+     kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kOpacityControls[] = {
     {IDC_STATIC, DlgKind::Static, "Opacity:", nullptr, 0},
-    {1000, DlgKind::EditCombo, nullptr, "0|10|20|30|40|50|60|70|80|90|100", kDlgBeside},
+    {DOpacity::kOpacity, DlgKind::EditCombo, nullptr, "0|10|20|30|40|50|60|70|80|90|100", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "%", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, kVisibleInPreview, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
@@ -66,46 +69,46 @@ const DlgControl kOpacityControls[] = {
 };
 const DlgControl kOverlappingControls[] = {
     {IDC_STATIC, DlgKind::Static, "Z-Index:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {IDC_STATIC, DlgKind::Static,
-     "Positive z-index brings item to front, negative z-index sends items behind.", nullptr, 0},
+    {DOverlapping::kZIndex, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {IDC_STATIC, DlgKind::Static, "Positive z-index brings item to front, negative z-index sends items behind.",
+     nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kTabIndexControls[] = {
     {IDC_STATIC, DlgKind::Static, "Tab Index:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTabIndex::kTabIndex, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kPaddingControls[] = {
     {IDC_STATIC, DlgKind::Static, "Padding:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPadding::kPadding, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Left:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPadding::kLeft, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Top:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPadding::kTop, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Right:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPadding::kRight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Bottom:", nullptr, 0},
-    {1004, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPadding::kBottom, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kPositionControls[] = {
-    {1043, DlgKind::Radio, "Item in the flow", nullptr, kDlgGroup},
-    {1060, DlgKind::Radio, "Moveable item", nullptr, 0},
+    {DPosition::kInFlow, DlgKind::Radio, "Item in the flow", nullptr, kDlgGroup},
+    {DPosition::kMoveable, DlgKind::Radio, "Moveable item", nullptr, 0},
     {IDC_STATIC, DlgKind::Group, "Coordinates:", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "X:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPosition::kX, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Y:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DPosition::kY, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static,
      "Item in the flow will be positioned automatically starting from the top of the page and placing items each "
@@ -180,9 +183,9 @@ DResize::DResize(QWidget* parent, int) : CDialog(parent) {}
 
 void DResize::SetUpProportions()
 {
-    m_link.Attach(*this, 1000, 1001, true);
-    OnNotify(1002, BN_CLICKED, [this] {
-        m_bKeepProportions = IsDlgButtonChecked(1002);
+    m_link.Attach(*this, kWidth, kHeight, true);
+    OnNotify(kKeepProportions, BN_CLICKED, [this] {
+        m_bKeepProportions = IsDlgButtonChecked(kKeepProportions);
         m_link.m_bActive = m_bKeepProportions != 0;
     });
 }
@@ -199,11 +202,11 @@ BOOL DResize::OnInitDialog()
 
 void DResize::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nWidth);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, 3000);
-    DDX_Text(pDX, 1001, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, 3000);
-    DDX_Check(pDX, 1002, m_bKeepProportions);
+    DDX_Check(pDX, kKeepProportions, m_bKeepProportions);
 }
 
 DBoxResize::DBoxResize(QWidget* parent) : DResize(parent, 0)
@@ -215,8 +218,8 @@ DBoxResize::DBoxResize(QWidget* parent) : DResize(parent, 0)
 void DBoxResize::DoDataExchange(CDataExchange* pDX)
 {
     DResize::DoDataExchange(pDX);
-    DDX_CBIndex(pDX, 1018, m_nWidthMode);
-    DDX_CBIndex(pDX, 1020, m_nHeightMode);
+    DDX_CBIndex(pDX, kWidthMode, m_nWidthMode);
+    DDX_CBIndex(pDX, kHeightMode, m_nHeightMode);
 }
 
 // ---- DMetafileRaster
@@ -224,7 +227,7 @@ void DBoxResize::DoDataExchange(CDataExchange* pDX)
 DMetafileRaster::DMetafileRaster(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kMetafileRasterTemplate);
-    m_link.Attach(*this, 1000, 1001, false);
+    m_link.Attach(*this, kWidth, kHeight, false);
 }
 
 BOOL DMetafileRaster::OnInitDialog()
@@ -236,37 +239,37 @@ BOOL DMetafileRaster::OnInitDialog()
 
 void DMetafileRaster::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nWidth);
+    DDX_Text(pDX, kWidth, m_nWidth);
     DDV_MinMaxInt(pDX, m_nWidth, 1, 2000);
-    DDX_Text(pDX, 1001, m_nHeight);
+    DDX_Text(pDX, kHeight, m_nHeight);
     DDV_MinMaxInt(pDX, m_nHeight, 1, 2000);
-    DDX_Check(pDX, 1002, m_bAntialiased);
+    DDX_Check(pDX, kAntialiased, m_bAntialiased);
 }
 
 // ---- Page values, opacity, z-index, tab index
 
 DPageWidth::DPageWidth(QWidget* parent) : CDialog(parent) { Build(*this, kPageWidthTemplate); }
-void DPageWidth::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, 1000, m_nWidth); }
+void DPageWidth::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, kWidth, m_nWidth); }
 
 DPageHeight::DPageHeight(QWidget* parent) : CDialog(parent) { Build(*this, kPageHeightTemplate); }
 void DPageHeight::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nHeight);
-    DDX_CBIndex(pDX, 1018, m_nHeightMode);
+    DDX_Text(pDX, kHeight, m_nHeight);
+    DDX_CBIndex(pDX, kHeightMode, m_nHeightMode);
 }
 
 DOpacity::DOpacity(QWidget* parent) : CDialog(parent) { Build(*this, kOpacityTemplate); }
 void DOpacity::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nOpacity);
+    DDX_Text(pDX, kOpacity, m_nOpacity);
     DDV_MinMaxInt(pDX, m_nOpacity, 0, 100);
 }
 
 DOverlapping::DOverlapping(QWidget* parent) : CDialog(parent) { Build(*this, kOverlappingTemplate); }
-void DOverlapping::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, 1000, m_nZIndex); }
+void DOverlapping::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, kZIndex, m_nZIndex); }
 
 DTabIndex::DTabIndex(QWidget* parent) : CDialog(parent) { Build(*this, kTabIndexTemplate); }
-void DTabIndex::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, 1000, m_nTabIndex); }
+void DTabIndex::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, kTabIndex, m_nTabIndex); }
 
 // ---- DPadding
 
@@ -303,13 +306,13 @@ void DDX_BoxSide(CDataExchange* pDX, int id, std::int32_t& flag, std::int32_t& v
 
 void DPadding::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextBlankZero(pDX, 1000, m_nPadding);
+    DDX_TextBlankZero(pDX, kPadding, m_nPadding);
     // Sides are stored only when every one was accepted.
     CBoxSpacing box = m_padding;
-    DDX_BoxSide(pDX, 1001, box.m_bLeft, box.m_nLeft);
-    DDX_BoxSide(pDX, 1002, box.m_bTop, box.m_nTop);
-    DDX_BoxSide(pDX, 1003, box.m_bRight, box.m_nRight);
-    DDX_BoxSide(pDX, 1004, box.m_bBottom, box.m_nBottom);
+    DDX_BoxSide(pDX, kLeft, box.m_bLeft, box.m_nLeft);
+    DDX_BoxSide(pDX, kTop, box.m_bTop, box.m_nTop);
+    DDX_BoxSide(pDX, kRight, box.m_bRight, box.m_nRight);
+    DDX_BoxSide(pDX, kBottom, box.m_bBottom, box.m_nBottom);
     m_padding = box;
 }
 
@@ -318,8 +321,8 @@ void DPadding::DoDataExchange(CDataExchange* pDX)
 DPosition::DPosition(QWidget* parent) : CDialog(parent)
 {
     Build(*this, kPositionTemplate);
-    OnNotify(1043, BN_CLICKED, [this] { UpdateControls(); });
-    OnNotify(1060, BN_CLICKED, [this] { UpdateControls(); });
+    OnNotify(kInFlow, BN_CLICKED, [this] { UpdateControls(); });
+    OnNotify(kMoveable, BN_CLICKED, [this] { UpdateControls(); });
 }
 
 BOOL DPosition::OnInitDialog()
@@ -331,14 +334,14 @@ BOOL DPosition::OnInitDialog()
 
 void DPosition::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_nX);
-    DDX_Text(pDX, 1003, m_nY);
-    DDX_Radio(pDX, 1043, m_nPlacement);
+    DDX_Text(pDX, kX, m_nX);
+    DDX_Text(pDX, kY, m_nY);
+    DDX_Radio(pDX, kInFlow, m_nPlacement);
 }
 
 void DPosition::UpdateControls()
 {
-    m_nPlacement = IsDlgButtonChecked(1060) ? 1 : 0;
-    EnableDlgItem(1000, m_nPlacement == 1);
-    EnableDlgItem(1003, m_nPlacement == 1);
+    m_nPlacement = IsDlgButtonChecked(kMoveable) ? 1 : 0;
+    EnableDlgItem(kX, m_nPlacement == 1);
+    EnableDlgItem(kY, m_nPlacement == 1);
 }

@@ -28,6 +28,13 @@ private:
 
 class DResize : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kWidth = 1000,
+        kHeight = 1001,
+        kKeepProportions = 1002,
+    };
+
     explicit DResize(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,6 +52,12 @@ protected:
 
 class DBoxResize : public DResize {
 public:
+    // The dialog's controls beyond DResize's width, height and proportions.
+    enum : UINT {
+        kWidthMode = 1018,
+        kHeightMode = 1020,
+    };
+
     explicit DBoxResize(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -54,6 +67,13 @@ public:
 
 class DMetafileRaster : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kWidth = 1000,
+        kHeight = 1001,
+        kAntialiased = 1002,
+    };
+
     explicit DMetafileRaster(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -68,6 +88,11 @@ private:
 
 class DPageWidth : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kWidth = 1000,
+    };
+
     explicit DPageWidth(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nWidth = 0;
@@ -75,6 +100,12 @@ public:
 
 class DPageHeight : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kHeight = 1000,
+        kHeightMode = 1018,
+    };
+
     explicit DPageHeight(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nHeight = 0;
@@ -83,6 +114,11 @@ public:
 
 class DOpacity : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kOpacity = 1000,
+    };
+
     explicit DOpacity(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nOpacity = 0; // percent, 0..100
@@ -90,6 +126,11 @@ public:
 
 class DOverlapping : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kZIndex = 1000,
+    };
+
     explicit DOverlapping(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nZIndex = 0;
@@ -97,6 +138,11 @@ public:
 
 class DTabIndex : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kTabIndex = 1000,
+    };
+
     explicit DTabIndex(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nTabIndex = 0;
@@ -104,6 +150,15 @@ public:
 
 class DPadding : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPadding = 1000, // all sides at once
+        kLeft = 1001,
+        kTop = 1002,
+        kRight = 1003,
+        kBottom = 1004,
+    };
+
     explicit DPadding(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -115,6 +170,14 @@ public:
 
 class DPosition : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kInFlow = 1043, // "Item in the flow", the first of the two placement radios
+        kMoveable = 1060,
+        kX = 1000,
+        kY = 1003,
+    };
+
     explicit DPosition(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -25,20 +25,20 @@
 
 namespace {
 const DlgControl kGoToPageControls[] = {
-    {1078, DlgKind::List, nullptr, nullptr, 0},
+    {DGoToPage::kPages, DlgKind::List, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHeadingControls[] = {
-    {1000, DlgKind::Edit, nullptr, nullptr, 0},
+    {DHeading::kText, DlgKind::Edit, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Group, "Heading Size:", nullptr, 0},
-    {1043, DlgKind::Radio, "Largest <H1>", nullptr, kDlgGroup},
-    {1044, DlgKind::Radio, "Large <H2>", nullptr, 0},
-    {1045, DlgKind::Radio, "Medium <H3>", nullptr, 0},
-    {1046, DlgKind::Radio, "Small <H4>", nullptr, 0},
-    {1089, DlgKind::Radio, "Smaller <H5>", nullptr, 0},
-    {1090, DlgKind::Radio, "Smallest <H6>", nullptr, 0},
-    {1001, DlgKind::Check, "Allow Tags < >", nullptr, 0},
+    {DHeading::kLevelH1, DlgKind::Radio, "Largest <H1>", nullptr, kDlgGroup},
+    {DHeading::kLevelH2, DlgKind::Radio, "Large <H2>", nullptr, 0},
+    {DHeading::kLevelH3, DlgKind::Radio, "Medium <H3>", nullptr, 0},
+    {DHeading::kLevelH4, DlgKind::Radio, "Small <H4>", nullptr, 0},
+    {DHeading::kLevelH5, DlgKind::Radio, "Smaller <H5>", nullptr, 0},
+    {DHeading::kLevelH6, DlgKind::Radio, "Smallest <H6>", nullptr, 0},
+    {DHeading::kAllowTags, DlgKind::Check, "Allow Tags < >", nullptr, 0},
     {IDC_STATIC, DlgKind::Static,
      "Headings provide hints for search engines about the content of your website. Enter most popular keywords "
      "and search phrases inside headings to improve your rank in search results.",
@@ -48,58 +48,58 @@ const DlgControl kHeadingControls[] = {
 };
 const DlgControl kInputFieldControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item name:", nullptr, 0},
-    {1017, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Initial Value:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kInitialValue, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Type:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "Text|Password|Date", kDlgBeside},
+    {DInputField::kType, DlgKind::Combo, nullptr, "Text|Password|Date", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Placeholder:", nullptr, 0},
-    {1005, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1010, DlgKind::Check, "Readonly", nullptr, 0},
-    {1001, DlgKind::Check, "Required field", nullptr, 0},
+    {DInputField::kPlaceholder, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kReadOnly, DlgKind::Check, "Readonly", nullptr, 0},
+    {DInputField::kRequired, DlgKind::Check, "Required field", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Reminder Message:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kReminderMessage, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Allowed Signs:", nullptr, 0},
-    {1002, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kAllowedSigns, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Forbidden Signs:", nullptr, 0},
-    {1004, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kForbiddenSigns, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Required Signs:", nullptr, 0},
-    {1305, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kRequiredSigns, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Maximum Length:", nullptr, 0},
-    {1007, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kMaxLength, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "characters", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Minimum Length:", nullptr, 0},
-    {1008, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kMinLength, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "characters", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Error Message:", nullptr, 0},
-    {1306, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DInputField::kErrorMessage, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kListControls[] = {
-    {1000, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DList::kText, DlgKind::MultiEdit, nullptr, nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Numbering:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DList::kNumbering, DlgKind::Combo, nullptr,
      "image|decimal|disc|circle|square|lower greek|upper greek|small letters|capitalics|roman", kDlgBeside},
-    {1025, DlgKind::Button, "Bullet", nullptr, kDlgBeside},
+    {DList::kBullet, DlgKind::Button, "Bullet", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Item Spacing:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20", kDlgBeside},
-    {1001, DlgKind::Check, "Allow Tags < >", nullptr, 0},
+    {DList::kItemSpacing, DlgKind::Combo, nullptr, "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20", kDlgBeside},
+    {DList::kAllowTags, DlgKind::Check, "Allow Tags < >", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kMarginsControls[] = {
     {IDC_STATIC, DlgKind::Static, "Left:", nullptr, 0},
-    {1003, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMargins::kLeft, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Top:", nullptr, 0},
-    {1011, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMargins::kTop, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Right:", nullptr, 0},
-    {1014, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMargins::kRight, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Bottom:", nullptr, 0},
-    {1017, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMargins::kBottom, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static,
      "Minimum space from the item to adjacent item has effect only when the item is placed in the flow. Margins "
@@ -109,37 +109,37 @@ const DlgControl kMarginsControls[] = {
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kMarqueeControls[] = {
-    {3, DlgKind::Button, "Edit", nullptr, 0},
+    {DMarquee::kEditText, DlgKind::Button, "Edit", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Speed:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMarquee::kSpeed, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "px/step", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Iterations:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, "Infinite|1|2|3|4|5|6|7|8|9|10", kDlgBeside},
+    {DMarquee::kIterations, DlgKind::Combo, nullptr, "Infinite|1|2|3|4|5|6|7|8|9|10", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Direction:", nullptr, 0},
-    {1036, DlgKind::Combo, nullptr, "from Right to Left|from Left to Right", kDlgBeside},
+    {DMarquee::kDirection, DlgKind::Combo, nullptr, "from Right to Left|from Left to Right", kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kMasterControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Height", nullptr, 0},
-    {1073, DlgKind::Button, "Background", nullptr, kDlgBeside},
+    {DMaster::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DMaster::kHeight, DlgKind::Button, "Height", nullptr, 0},
+    {DMaster::kBackground, DlgKind::Button, "Background", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kDivControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item name:", nullptr, 0},
-    {1017, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DDiv::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Scrollbars:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr,
+    {DDiv::kScrollbars, DlgKind::Combo, nullptr,
      "No scrollbars, clip contents outside visible area|Enable scrollbars automatically|Show both scrollbars|"
      "No scrollbars, show contents outside visible area",
      kDlgBeside},
-    {1073, DlgKind::Button, "Background", nullptr, 0},
-    {1047, DlgKind::Button, "Borders", nullptr, kDlgBeside},
-    {1064, DlgKind::Button, "Padding", nullptr, kDlgBeside},
-    {1025, DlgKind::Button, "Size", nullptr, kDlgBeside},
+    {DDiv::kBackground, DlgKind::Button, "Background", nullptr, 0},
+    {DDiv::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DDiv::kPadding, DlgKind::Button, "Padding", nullptr, kDlgBeside},
+    {DDiv::kSize, DlgKind::Button, "Size", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -171,7 +171,7 @@ const DlgTemplate kDivTemplate{307, "Div", true, kDivControls};
 DGoToPage::DGoToPage(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kGoToPageTemplate);
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1078));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kPages));
     // Selecting a row chooses its page; a double click only selects, as a single one does.
     QObject::connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
         QListWidgetItem* entry = row >= 0 ? list->item(row) : nullptr;
@@ -182,7 +182,7 @@ DGoToPage::DGoToPage(QWidget* parent) : CDialog(parent)
 BOOL DGoToPage::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    auto* list = qobject_cast<QListWidget*>(GetDlgItem(1078));
+    auto* list = qobject_cast<QListWidget*>(GetDlgItem(kPages));
     if (m_pPages) {
         for (CPage* page : *m_pPages) {
             auto* entry = new QListWidgetItem(page->m_title.ToQString(), list);
@@ -198,9 +198,9 @@ DHeading::DHeading(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kHead
 
 void DHeading::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_TextW(pDX, 1000, m_text);
-    DDX_Radio(pDX, 1043, m_nLevel);
-    DDX_Check(pDX, 1001, m_bAllowTags);
+    DDX_TextW(pDX, kText, m_text);
+    DDX_Radio(pDX, kLevelH1, m_nLevel);
+    DDX_Check(pDX, kAllowTags, m_bAllowTags);
 }
 
 // ---- DInputField
@@ -220,23 +220,23 @@ void DInputField::DoDataExchange(CDataExchange* pDX)
     int type = item.m_nInputType, readOnly = item.m_bReadOnly, isRequired = item.m_bRequired;
     int maxLength = item.m_nMaxLength, minLength = item.m_nMinLength;
 
-    DDX_Text(pDX, 1017, name);
-    DDX_TextW(pDX, 1003, text);
-    DDX_CBIndex(pDX, 1018, type);
-    DDX_TextW(pDX, 1005, placeholder);
-    DDX_Check(pDX, 1010, readOnly);
-    DDX_Check(pDX, 1001, isRequired);
-    DDX_TextW(pDX, 1000, reminder);
-    DDX_TextW(pDX, 1002, allowed);
-    DDX_TextW(pDX, 1004, forbidden);
-    DDX_TextW(pDX, 1305, required);
-    DDX_Length(pDX, 1007, maxLength);
-    DDX_Length(pDX, 1008, minLength);
+    DDX_Text(pDX, kName, name);
+    DDX_TextW(pDX, kInitialValue, text);
+    DDX_CBIndex(pDX, kType, type);
+    DDX_TextW(pDX, kPlaceholder, placeholder);
+    DDX_Check(pDX, kReadOnly, readOnly);
+    DDX_Check(pDX, kRequired, isRequired);
+    DDX_TextW(pDX, kReminderMessage, reminder);
+    DDX_TextW(pDX, kAllowedSigns, allowed);
+    DDX_TextW(pDX, kForbiddenSigns, forbidden);
+    DDX_TextW(pDX, kRequiredSigns, required);
+    DDX_Length(pDX, kMaxLength, maxLength);
+    DDX_Length(pDX, kMinLength, minLength);
     if (pDX->m_bSaveAndValidate && maxLength > 0 && minLength > maxLength) {
         AfxMessageBox(UiTranslate("The minimum length cannot be greater than the maximum length."));
         pDX->Fail();
     }
-    DDX_TextW(pDX, 1306, error);
+    DDX_TextW(pDX, kErrorMessage, error);
     if (!pDX->m_bSaveAndValidate)
         return;
     item.m_strName = name;
@@ -256,7 +256,7 @@ void DInputField::DoDataExchange(CDataExchange* pDX)
 
 void DInputField::OnOK()
 {
-    CString name = GetDlgItemText(1017);
+    CString name = GetDlgItemText(kName);
     // CheckItemName asks the user itself; true means the name was refused.
     if (!name.IsEmpty() && m_pDoc && m_pDoc->CheckItemName(name, m_pItem, m_pGroup))
         return;
@@ -271,7 +271,7 @@ BOOL DList::OnInitDialog()
 {
     CDialog::OnInitDialog();
     // The bullet dialog is not part of this build yet: the button stays disabled.
-    EnableDlgItem(1025, FALSE);
+    EnableDlgItem(kBullet, FALSE);
     return TRUE;
 }
 
@@ -279,10 +279,10 @@ void DList::DoDataExchange(CDataExchange* pDX)
 {
     if (!m_pItem)
         return;
-    DDX_TextW(pDX, 1000, m_pItem->m_strText);
-    DDX_CBIndex(pDX, 1018, m_pItem->m_nStyle);
-    DDX_CBIndex(pDX, 1019, m_pItem->m_nLineSpacing);
-    DDX_Check(pDX, 1001, m_pItem->m_bRawText);
+    DDX_TextW(pDX, kText, m_pItem->m_strText);
+    DDX_CBIndex(pDX, kNumbering, m_pItem->m_nStyle);
+    DDX_CBIndex(pDX, kItemSpacing, m_pItem->m_nLineSpacing);
+    DDX_Check(pDX, kAllowTags, m_pItem->m_bRawText);
 }
 
 // ---- DMargins
@@ -290,7 +290,7 @@ void DList::DoDataExchange(CDataExchange* pDX)
 DMargins::DMargins(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kMarginsTemplate);
-    for (int id : {1003, 1011, 1014, 1017}) {
+    for (int id : {kLeft, kTop, kRight, kBottom}) {
         auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id));
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     }
@@ -301,10 +301,10 @@ void DMargins::DoDataExchange(CDataExchange* pDX)
     if (!m_pMargin)
         return;
     CBoxSpacing box = *m_pMargin;
-    DDX_BoxSide(pDX, 1003, box.m_bLeft, box.m_nLeft);
-    DDX_BoxSide(pDX, 1011, box.m_bTop, box.m_nTop);
-    DDX_BoxSide(pDX, 1014, box.m_bRight, box.m_nRight);
-    DDX_BoxSide(pDX, 1017, box.m_bBottom, box.m_nBottom);
+    DDX_BoxSide(pDX, kLeft, box.m_bLeft, box.m_nLeft);
+    DDX_BoxSide(pDX, kTop, box.m_bTop, box.m_nTop);
+    DDX_BoxSide(pDX, kRight, box.m_bRight, box.m_nRight);
+    DDX_BoxSide(pDX, kBottom, box.m_bBottom, box.m_nBottom);
     *m_pMargin = box;
 }
 
@@ -313,7 +313,7 @@ void DMargins::DoDataExchange(CDataExchange* pDX)
 DMarquee::DMarquee(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kMarqueeTemplate);
-    OnNotify(3, BN_CLICKED, [this] {
+    OnNotify(kEditText, BN_CLICKED, [this] {
         if (!m_pItem)
             return;
         DEditText dlg(this);
@@ -328,9 +328,9 @@ void DMarquee::DoDataExchange(CDataExchange* pDX)
     if (!m_pItem)
         return;
     int speed = m_pItem->m_nScrollAmount, loop = m_pItem->m_nLoop, direction = m_pItem->m_nDirection;
-    DDX_Text(pDX, 1000, speed);
-    DDX_CBIndex(pDX, 1020, loop);
-    DDX_CBIndex(pDX, 1036, direction);
+    DDX_Text(pDX, kSpeed, speed);
+    DDX_CBIndex(pDX, kIterations, loop);
+    DDX_CBIndex(pDX, kDirection, direction);
     m_pItem->m_nScrollAmount = speed;
     m_pItem->m_nLoop = loop;
     m_pItem->m_nDirection = direction;
@@ -341,8 +341,8 @@ void DMarquee::DoDataExchange(CDataExchange* pDX)
 DMaster::DMaster(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kMasterTemplate);
-    OnNotify(1025, BN_CLICKED, [this] { OnHeight(); });
-    OnNotify(1073, BN_CLICKED, [this] {
+    OnNotify(kHeight, BN_CLICKED, [this] { OnHeight(); });
+    OnNotify(kBackground, BN_CLICKED, [this] {
         if (m_pFill)
             EditFill(m_pDoc, m_pFill, "Master Background", this,
                      m_pMaster ? FillTargetOf(m_pDoc, *m_pMaster) : FillTarget::Opener(), m_pMaster ? m_pMaster->m_nWidth : 100,
@@ -354,14 +354,14 @@ BOOL DMaster::OnInitDialog()
 {
     CDialog::OnInitDialog();
     // without a fill record there is nothing to edit
-    EnableDlgItem(1073, m_pFill != nullptr);
+    EnableDlgItem(kBackground, m_pFill != nullptr);
     return TRUE;
 }
 
 void DMaster::DoDataExchange(CDataExchange* pDX)
 {
     if (m_pMaster)
-        DDX_Text(pDX, 1000, m_pMaster->m_strName);
+        DDX_Text(pDX, kName, m_pMaster->m_strName);
 }
 
 void DMaster::OnHeight()
@@ -382,16 +382,16 @@ void DMaster::OnHeight()
 DDiv::DDiv(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kDivTemplate);
-    OnNotify(1047, BN_CLICKED, [this] {
+    OnNotify(kBorders, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemBorders(m_pItem);
     });
-    OnNotify(1064, BN_CLICKED, [this] {
+    OnNotify(kPadding, BN_CLICKED, [this] {
         if (m_pItem)
             EditItemPadding(m_pItem, this);
     });
-    OnNotify(1025, BN_CLICKED, [this] { OnSize(); });
-    OnNotify(1073, BN_CLICKED, [this] {
+    OnNotify(kSize, BN_CLICKED, [this] { OnSize(); });
+    OnNotify(kBackground, BN_CLICKED, [this] {
         if (!m_pItem)
             return;
         EditFill(m_pDoc, &FillOf(*m_pItem), "Background", this, FillTargetOf(m_pDoc, *m_pItem), m_pItem->m_nWidth,
@@ -402,7 +402,7 @@ DDiv::DDiv(QWidget* parent) : CDialog(parent)
 BOOL DDiv::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    EnableDlgItem(1073, m_pItem != nullptr);
+    EnableDlgItem(kBackground, m_pItem != nullptr);
     return TRUE;
 }
 
@@ -412,8 +412,8 @@ void DDiv::DoDataExchange(CDataExchange* pDX)
         return;
     CString name = m_pItem->m_strName;
     int overflow = m_pItem->m_nOverflow;
-    DDX_Text(pDX, 1017, name);
-    DDX_CBIndex(pDX, 1018, overflow);
+    DDX_Text(pDX, kName, name);
+    DDX_CBIndex(pDX, kScrollbars, overflow);
     m_pItem->m_strName = name;
     m_pItem->m_nOverflow = overflow;
 }

@@ -34,6 +34,11 @@ void EditItemPadding(CItem* item, QWidget* parent);
 
 class DGoToPage : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kPages = 1078,
+    };
+
     explicit DGoToPage(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 
@@ -43,6 +48,18 @@ public:
 
 class DHeading : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1000,
+        kLevelH1 = 1043, // "Largest <H1>": the first of the six level radios
+        kLevelH2 = 1044,
+        kLevelH3 = 1045,
+        kLevelH4 = 1046,
+        kLevelH5 = 1089,
+        kLevelH6 = 1090,
+        kAllowTags = 1001,
+    };
+
     explicit DHeading(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -53,6 +70,23 @@ public:
 
 class DInputField : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1017,
+        kInitialValue = 1003,
+        kType = 1018,
+        kPlaceholder = 1005,
+        kReadOnly = 1010,
+        kRequired = 1001,
+        kReminderMessage = 1000,
+        kAllowedSigns = 1002,
+        kForbiddenSigns = 1004,
+        kRequiredSigns = 1305,
+        kMaxLength = 1007,
+        kMinLength = 1008,
+        kErrorMessage = 1306,
+    };
+
     explicit DInputField(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
@@ -64,6 +98,15 @@ public:
 
 class DList : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kText = 1000,
+        kNumbering = 1018,
+        kBullet = 1025,
+        kItemSpacing = 1019,
+        kAllowTags = 1001,
+    };
+
     explicit DList(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -73,6 +116,14 @@ public:
 
 class DMargins : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kLeft = 1003,
+        kTop = 1011,
+        kRight = 1014,
+        kBottom = 1017,
+    };
+
     explicit DMargins(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -81,6 +132,14 @@ public:
 
 class DMarquee : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kEditText = 3, // "Edit": the scrolling text
+        kSpeed = 1000,
+        kIterations = 1020,
+        kDirection = 1036,
+    };
+
     explicit DMarquee(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -90,6 +149,13 @@ public:
 
 class DMaster : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1000,
+        kHeight = 1025,
+        kBackground = 1073,
+    };
+
     explicit DMaster(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -104,6 +170,16 @@ private:
 
 class DDiv : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1017,
+        kScrollbars = 1018,
+        kBackground = 1073,
+        kBorders = 1047,
+        kPadding = 1064,
+        kSize = 1025,
+    };
+
     explicit DDiv(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -20,6 +20,14 @@ inline constexpr const char* kAnalyticsSignIn = "https://analytics.google.com/";
 
 class DBoxAlign : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kUndefined = 1043, // the first of the four alignment radios, in order
+        kToLeftEdge = 1044,
+        kToRightEdge = 1045,
+        kCentered = 1046,
+    };
+
     explicit DBoxAlign(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nAlign = -1; // -1 no choice; 0 undefined, 1 left, 2 right, 3 centered
@@ -27,6 +35,15 @@ public:
 
 class DTextAlign : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kUndefined = 1043, // the first of the five alignment radios, in order
+        kLeft = 1044,
+        kRight = 1045,
+        kCenter = 1046,
+        kJustified = 1047,
+    };
+
     explicit DTextAlign(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nAlign = -1; // -1 no choice; 0 undefined, 1 left, 2 right, 3 center, 4 justified
@@ -34,6 +51,12 @@ public:
 
 class DAnalytics : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kSignIn = 3, // "Login or Create Account"
+        kTrackingCode = 1000,
+    };
+
     explicit DAnalytics(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     CString m_strCode;
@@ -41,6 +64,11 @@ public:
 
 class DAngle : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kAngle = 1000,
+    };
+
     explicit DAngle(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     double m_dAngle = 0;
@@ -48,6 +76,13 @@ public:
 
 class DAudioStream : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kFilePath = 1028,
+        kAutostart = 1001,
+        kViewCode = 1062,
+    };
+
     explicit DAudioStream(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
     CAudioStreamItem* m_pItem = nullptr;
@@ -61,6 +96,20 @@ private:
 
 class DLayout : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kGlobalWidth = 1002,
+        kStretch = 1009, // "Stretch to Browser"
+        kBrowserBackground = 1029,
+        kMasterBackground = 1026,
+        kHeaderHeight = 1000,
+        kHeaderBackground = 1025,
+        kPageHeight = 1001,
+        kPageBackground = 1028, // "Current Page"
+        kFooterHeight = 1003,
+        kFooterBackground = 1027,
+    };
+
     explicit DLayout(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -28,60 +28,60 @@ constexpr const char* kZeroTo20 = "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|1
 
 const DlgControl kCreateTableControls[] = {
     {IDC_STATIC, DlgKind::Static, "Table Name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DCreateTable::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Columns:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, kOneTo24, kDlgBeside},
+    {DCreateTable::kColumns, DlgKind::Combo, nullptr, kOneTo24, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Rows:", nullptr, 0},
-    {1019, DlgKind::Combo, nullptr, kOneTo24, kDlgBeside},
+    {DCreateTable::kRows, DlgKind::Combo, nullptr, kOneTo24, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kTableControls[] = {
-    {1078, DlgKind::Custom, nullptr, nullptr, 0},
-    {1025, DlgKind::Button, "Add", nullptr, 0},
-    {1026, DlgKind::Button, "Delete", nullptr, kDlgBeside},
-    {1027, DlgKind::Button, "Edit", nullptr, kDlgBeside},
+    {DTable::kRecords, DlgKind::Custom, nullptr, nullptr, 0},
+    {DTable::kAdd, DlgKind::Button, "Add", nullptr, 0},
+    {DTable::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
+    {DTable::kEdit, DlgKind::Button, "Edit", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Table Name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
-    {1001, DlgKind::Check, "Show Header", nullptr, kDlgBeside},
-    {1028, DlgKind::Button, "Header Style", nullptr, 0},
-    {1029, DlgKind::Button, "Font", nullptr, kDlgBeside},
-    {1030, DlgKind::Button, "Borders", nullptr, kDlgBeside},
-    {1031, DlgKind::Button, "Table Background", nullptr, kDlgBeside},
+    {DTable::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTable::kShowHeader, DlgKind::Check, "Show Header", nullptr, kDlgBeside},
+    {DTable::kHeaderStyle, DlgKind::Button, "Header Style", nullptr, 0},
+    {DTable::kFont, DlgKind::Button, "Font", nullptr, kDlgBeside},
+    {DTable::kBorders, DlgKind::Button, "Borders", nullptr, kDlgBeside},
+    {DTable::kBackground, DlgKind::Button, "Table Background", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Cell Padding:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
+    {DTable::kCellPadding, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Cell Spacing:", nullptr, kDlgBeside},
-    {1019, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
-    {1050, DlgKind::Color, "Header Background", nullptr, 0},
-    {1051, DlgKind::Color, "Cell Background", nullptr, kDlgBeside},
+    {DTable::kCellSpacing, DlgKind::Combo, nullptr, kZeroTo20, kDlgBeside},
+    {DTable::kHeaderBackColor, DlgKind::Color, "Header Background", nullptr, 0},
+    {DTable::kCellBackColor, DlgKind::Color, "Cell Background", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Align:", nullptr, 0},
-    {1020, DlgKind::Combo, nullptr, "Left|Right|Center", kDlgBeside},
+    {DTable::kAlign, DlgKind::Combo, nullptr, "Left|Right|Center", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Header Align:", nullptr, kDlgBeside},
-    {1021, DlgKind::Combo, nullptr, "|Left|Center|Right", kDlgBeside},
-    {1002, DlgKind::Check, "Allow Tags  < >", nullptr, 0},
+    {DTable::kHeaderAlign, DlgKind::Combo, nullptr, "|Left|Center|Right", kDlgBeside},
+    {DTable::kAllowTags, DlgKind::Check, "Allow Tags  < >", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kTableColumnControls[] = {
     {IDC_STATIC, DlgKind::Static, "Column Name:", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTableColumn::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
-    {1001, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DTableColumn::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Align:", nullptr, 0},
-    {1018, DlgKind::Combo, nullptr, "|Left|Center|Right", kDlgBeside},
-    {1002, DlgKind::Check, "Bold", nullptr, 0},
-    {1003, DlgKind::Check, "Italic", nullptr, kDlgBeside},
-    {1050, DlgKind::Color, "Font Color", nullptr, 0},
-    {1051, DlgKind::Color, "Background Color", nullptr, kDlgBeside},
+    {DTableColumn::kAlign, DlgKind::Combo, nullptr, "|Left|Center|Right", kDlgBeside},
+    {DTableColumn::kBold, DlgKind::Check, "Bold", nullptr, 0},
+    {DTableColumn::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DTableColumn::kTextColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DTableColumn::kBackColor, DlgKind::Color, "Background Color", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 // The 24 label and edit pairs are added by DRecord itself.
 const DlgControl kRecordControls[] = {
-    {1050, DlgKind::Color, "Font Color", nullptr, 0},
-    {1051, DlgKind::Color, "Background Color", nullptr, kDlgBeside},
-    {1102, DlgKind::Check, "Bold", nullptr, 0},
-    {1103, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {DRecord::kTextColor, DlgKind::Color, "Font Color", nullptr, 0},
+    {DRecord::kBackColor, DlgKind::Color, "Background Color", nullptr, kDlgBeside},
+    {DRecord::kBold, DlgKind::Check, "Bold", nullptr, 0},
+    {DRecord::kItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -103,9 +103,9 @@ DCreateTable::DCreateTable(QWidget* parent) : CDialog(parent) { BuildDialog(*thi
 
 void DCreateTable::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, 1000, m_strName);
-    DDX_CBIndex(pDX, 1018, m_nColumns);
-    DDX_CBIndex(pDX, 1019, m_nRows);
+    DDX_Text(pDX, kName, m_strName);
+    DDX_CBIndex(pDX, kColumns, m_nColumns);
+    DDX_CBIndex(pDX, kRows, m_nRows);
     if (pDX->m_bSaveAndValidate) {
         // the lists offer 1 to 24: a table never has more columns than a row has cells
         m_nColumns = std::clamp(m_nColumns, 0, kTableMaxCells - 1);
@@ -120,14 +120,14 @@ DTableColumn::DTableColumn(QWidget* parent) : CDialog(parent) { BuildDialog(*thi
 void DTableColumn::DoDataExchange(CDataExchange* pDX)
 {
     CTableColumn& c = *m_pColumn;
-    DDX_TextW(pDX, 1000, c.m_strHeader);
-    DDX_Text(pDX, 1001, c.m_nWidth);
+    DDX_TextW(pDX, kName, c.m_strHeader);
+    DDX_Text(pDX, kWidth, c.m_nWidth);
     DDV_MinMaxInt(pDX, c.m_nWidth, 0, 15000);
-    DDX_CBIndex(pDX, 1018, c.m_nAlign);
-    DDX_Check(pDX, 1002, c.m_bBold);
-    DDX_Check(pDX, 1003, c.m_bItalic);
-    DdxUserData(pDX, 1050, c.m_crText);
-    DdxUserData(pDX, 1051, c.m_crBack);
+    DDX_CBIndex(pDX, kAlign, c.m_nAlign);
+    DDX_Check(pDX, kBold, c.m_bBold);
+    DDX_Check(pDX, kItalic, c.m_bItalic);
+    DdxUserData(pDX, kTextColor, c.m_crText);
+    DdxUserData(pDX, kBackColor, c.m_crBack);
 }
 
 // ---- DRecord
@@ -139,8 +139,8 @@ DRecord::DRecord(QWidget* parent) : CDialog(parent)
     // the pairs go above the colour row: a grid of their own in front of the built one
     auto* pairs = new QGridLayout;
     for (int i = 0; i < kTableMaxCells; ++i) {
-        QLabel* label = CreateStatic(1000 + i, "");
-        QLineEdit* edit = CreateEdit(2000 + i);
+        QLabel* label = CreateStatic(kFirstCaption + i, "");
+        QLineEdit* edit = CreateEdit(kFirstCell + i);
         edit->setMaxLength(std::numeric_limits<int>::max()); // a cell keeps any length
         edit->setMinimumWidth(320);
         label->hide();
@@ -160,11 +160,11 @@ BOOL DRecord::OnInitDialog()
     setWindowTitle(UiTranslate(m_strCaption).ToQString());
     const int columns = ColumnCount(*m_pTable);
     for (int i = 0; i < columns; ++i) {
-        SetDlgItemText(1000 + i, CString(m_pTable->m_columns[std::size_t(i)]->m_strHeader.GetUtf8()));
-        GetDlgItem(1000 + i)->show();
-        GetDlgItem(2000 + i)->show();
+        SetDlgItemText(kFirstCaption + i, CString(m_pTable->m_columns[std::size_t(i)]->m_strHeader.GetUtf8()));
+        GetDlgItem(kFirstCaption + i)->show();
+        GetDlgItem(kFirstCell + i)->show();
         if (m_pRow->m_cells[i])
-            qobject_cast<QLineEdit*>(GetDlgItem(2000 + i))->setText(m_pRow->m_cells[i]->ToQString());
+            qobject_cast<QLineEdit*>(GetDlgItem(kFirstCell + i))->setText(m_pRow->m_cells[i]->ToQString());
     }
     resize(width(), RecordDialogHeight(columns));
     return TRUE;
@@ -177,13 +177,13 @@ void DRecord::DoDataExchange(CDataExchange* pDX)
         for (int i = 0; i < columns; ++i) {
             if (!m_pRow->m_cells[i])
                 m_pRow->m_cells[i] = std::make_unique<CWString>();
-            m_pRow->m_cells[i]->SetQString(qobject_cast<QLineEdit*>(GetDlgItem(2000 + i))->text());
+            m_pRow->m_cells[i]->SetQString(qobject_cast<QLineEdit*>(GetDlgItem(kFirstCell + i))->text());
         }
     }
-    DdxUserData(pDX, 1050, m_pRow->m_crText);
-    DdxUserData(pDX, 1051, m_pRow->m_crBack);
-    DDX_Check(pDX, 1102, m_pRow->m_bBold);
-    DDX_Check(pDX, 1103, m_pRow->m_bItalic);
+    DdxUserData(pDX, kTextColor, m_pRow->m_crText);
+    DdxUserData(pDX, kBackColor, m_pRow->m_crBack);
+    DDX_Check(pDX, kBold, m_pRow->m_bBold);
+    DDX_Check(pDX, kItalic, m_pRow->m_bItalic);
 }
 
 // ---- DTable
@@ -200,19 +200,19 @@ DTable::DTable(QWidget* parent) : CDialog(parent)
     CReportList* list = List();
     QObject::connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
     QObject::connect(list->header(), &QHeaderView::sectionClicked, this, [this](int index) { OnColumn(index); });
-    OnNotify(1078, LVN_ITEMCHANGED, [this] { UpdateButtons(); });
-    OnNotify(1078, LVN_DBLCLK, [this] { OnEdit(); });
-    OnNotify(1025, BN_CLICKED, [this] { OnAdd(); });
-    OnNotify(1026, BN_CLICKED, [this] { OnDelete(); });
-    OnNotify(1027, BN_CLICKED, [this] { OnEdit(); });
-    OnNotify(1028, BN_CLICKED, [this] { OnFont(true); });
-    OnNotify(1029, BN_CLICKED, [this] { OnFont(false); });
-    OnNotify(1031, BN_CLICKED, [this] { OnBackground(); });
+    OnNotify(kRecords, LVN_ITEMCHANGED, [this] { UpdateButtons(); });
+    OnNotify(kRecords, LVN_DBLCLK, [this] { OnEdit(); });
+    OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
+    OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    OnNotify(kEdit, BN_CLICKED, [this] { OnEdit(); });
+    OnNotify(kHeaderStyle, BN_CLICKED, [this] { OnFont(true); });
+    OnNotify(kFont, BN_CLICKED, [this] { OnFont(false); });
+    OnNotify(kBackground, BN_CLICKED, [this] { OnBackground(); });
     // "Borders" has no action of its own
-    KeepColorSwatches(*this, {1050, 1051});
+    KeepColorSwatches(*this, {kHeaderBackColor, kCellBackColor});
 }
 
-CReportList* DTable::List() const { return static_cast<CReportList*>(GetDlgItem(1078)); }
+CReportList* DTable::List() const { return static_cast<CReportList*>(GetDlgItem(kRecords)); }
 
 BOOL DTable::OnInitDialog()
 {
@@ -242,22 +242,22 @@ void DTable::SetRowTexts(int row, const CTableRow& record)
 void DTable::UpdateButtons()
 {
     const bool selected = !List()->GetSelectedRows().empty();
-    EnableDlgItem(1026, selected);
-    EnableDlgItem(1027, selected);
+    EnableDlgItem(kDelete, selected);
+    EnableDlgItem(kEdit, selected);
 }
 
 void DTable::DoDataExchange(CDataExchange* pDX)
 {
     CTableItem& t = *m_pItem;
-    DDX_Text(pDX, 1000, t.m_strName);
-    DDX_Check(pDX, 1001, t.m_bHeaderShown);
-    DDX_CBIndex(pDX, 1018, t.m_nCellPadding);
-    DDX_CBIndex(pDX, 1019, t.m_nSpacing);
-    DdxUserData(pDX, 1050, t.m_crHeaderBack);
-    DdxUserData(pDX, 1051, t.m_crRowBack);
-    DDX_CBIndex(pDX, 1020, t.m_nBlockAlign);
-    DDX_CBIndex(pDX, 1021, t.m_nHeaderAlign);
-    DDX_Check(pDX, 1002, t.m_bRawText);
+    DDX_Text(pDX, kName, t.m_strName);
+    DDX_Check(pDX, kShowHeader, t.m_bHeaderShown);
+    DDX_CBIndex(pDX, kCellPadding, t.m_nCellPadding);
+    DDX_CBIndex(pDX, kCellSpacing, t.m_nSpacing);
+    DdxUserData(pDX, kHeaderBackColor, t.m_crHeaderBack);
+    DdxUserData(pDX, kCellBackColor, t.m_crRowBack);
+    DDX_CBIndex(pDX, kAlign, t.m_nBlockAlign);
+    DDX_CBIndex(pDX, kHeaderAlign, t.m_nHeaderAlign);
+    DDX_Check(pDX, kAllowTags, t.m_bRawText);
 }
 
 void DTable::StoreWidths()

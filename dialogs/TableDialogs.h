@@ -28,6 +28,13 @@ int RecordDialogHeight(int columns);
 
 class DCreateTable : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1000,
+        kColumns = 1018,
+        kRows = 1019,
+    };
+
     explicit DCreateTable(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -38,6 +45,17 @@ public:
 
 class DTableColumn : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kName = 1000,
+        kWidth = 1001,
+        kAlign = 1018,
+        kBold = 1002,
+        kItalic = 1003,
+        kTextColor = 1050,
+        kBackColor = 1051,
+    };
+
     explicit DTableColumn(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -46,6 +64,16 @@ public:
 
 class DRecord : public CDialog {
 public:
+    // The dialog's controls; each column has a caption and an edit, numbered from the first.
+    enum : UINT {
+        kFirstCaption = 1000,
+        kFirstCell = 2000,
+        kTextColor = 1050,
+        kBackColor = 1051,
+        kBold = 1102,
+        kItalic = 1103,
+    };
+
     explicit DRecord(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -57,6 +85,27 @@ public:
 
 class DTable : public CDialog {
 public:
+    // The dialog's controls.
+    enum : UINT {
+        kRecords = 1078,
+        kAdd = 1025,
+        kDelete = 1026,
+        kEdit = 1027,
+        kName = 1000,
+        kShowHeader = 1001,
+        kHeaderStyle = 1028,
+        kFont = 1029,
+        kBorders = 1030,
+        kBackground = 1031, // "Table Background"
+        kCellPadding = 1018,
+        kCellSpacing = 1019,
+        kHeaderBackColor = 1050,
+        kCellBackColor = 1051,
+        kAlign = 1020,
+        kHeaderAlign = 1021,
+        kAllowTags = 1002,
+    };
+
     explicit DTable(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

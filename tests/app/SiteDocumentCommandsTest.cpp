@@ -56,7 +56,7 @@ TEST(SiteDocumentCommands, PageWidthCancelChangesNothingOkReachesEveryPageAndBan
     const std::vector<BYTE> before = Bytes(doc);
     {
         Answer a([](CDialog& d) {
-            d.SetDlgItemText(1000, "1200");
+            d.SetDlgItemText(DPageWidth::kWidth, "1200");
             return int(IDCANCEL);
         });
         ExecuteCommand(&document, ID_PAGE_WIDTH);
@@ -65,8 +65,8 @@ TEST(SiteDocumentCommands, PageWidthCancelChangesNothingOkReachesEveryPageAndBan
     EXPECT_FALSE(doc.IsModified());
     {
         Answer a([](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1000), "900");
-            d.SetDlgItemText(1000, "1200");
+            EXPECT_EQ(d.GetDlgItemText(DPageWidth::kWidth), "900");
+            d.SetDlgItemText(DPageWidth::kWidth, "1200");
             return Ok(d);
         });
         ExecuteCommand(&document, ID_PAGE_WIDTH);

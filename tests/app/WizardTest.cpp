@@ -607,8 +607,8 @@ TEST_F(Wizard, WebsiteStatisticsCommandEditsTheCodeInItsDialog)
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& dlg) -> int {
             if (!dynamic_cast<DAnalytics*>(&dlg))
                 return IDCANCEL;
-            shown = dlg.GetDlgItemText(1000);
-            dlg.SetDlgItemText(1000, "<script>counted()</script>");
+            shown = dlg.GetDlgItemText(DAnalytics::kTrackingCode);
+            dlg.SetDlgItemText(DAnalytics::kTrackingCode, "<script>counted()</script>");
             if (c.ok)
                 dlg.OnOK();
             else

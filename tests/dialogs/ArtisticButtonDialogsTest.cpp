@@ -98,26 +98,27 @@ TEST_F(ArtisticText, FieldsBothWays)
     dlg.m_pItem = item.get();
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1000), CString("Hello"));
-                            EXPECT_EQ(d.GetDlgItemText(1011), CString("3"));
-                            EXPECT_EQ(d.GetDlgItemText(1014), CString("120"));
-                            EXPECT_EQ(d.GetDlgItemText(1015), CString("12.5"));
-                            EXPECT_EQ(Swatch(d, 1019), 0x102030u);
-                            EXPECT_EQ(Selected(d, 1074), 0);
-                            EXPECT_EQ(Selected(d, 1068), 2);
-                            EXPECT_EQ(Selected(d, 1018), 0);
-                            EXPECT_EQ(Selected(d, 1066), 3);
-                            EXPECT_EQ(Selected(d, 1072), 4);
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->count(), 11);
-                            d.SetDlgItemText(1000, "World");
-                            d.SetDlgItemText(1011, "-7");
-                            d.SetDlgItemText(1014, "80");
-                            d.SetDlgItemText(1015, "-45");
-                            Choose(d, 1074, 3);
-                            d.CheckDlgButton(1001, 1);
-                            Choose(d, 1018, 5);
-                            Choose(d, 1070, 1);
-                            Choose(d, 1068, 5);
+                            EXPECT_EQ(d.GetDlgItemText(DArtisticText::kText), CString("Hello"));
+                            EXPECT_EQ(d.GetDlgItemText(DArtisticText::kSpacing), CString("3"));
+                            EXPECT_EQ(d.GetDlgItemText(DArtisticText::kStretch), CString("120"));
+                            EXPECT_EQ(d.GetDlgItemText(DArtisticText::kAngle), CString("12.5"));
+                            EXPECT_EQ(Swatch(d, DArtisticText::kColor), 0x102030u);
+                            EXPECT_EQ(Selected(d, DArtisticText::kFillKind), 0);
+                            EXPECT_EQ(Selected(d, DArtisticText::kFaceStyle), 2);
+                            EXPECT_EQ(Selected(d, DArtisticText::kInnerLineWidth), 0);
+                            EXPECT_EQ(Selected(d, DArtisticText::kOuterLineWidth), 3);
+                            EXPECT_EQ(Selected(d, DArtisticText::kOuterLineStyle), 4);
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DArtisticText::kInnerLineWidth))->count(),
+                                      11);
+                            d.SetDlgItemText(DArtisticText::kText, "World");
+                            d.SetDlgItemText(DArtisticText::kSpacing, "-7");
+                            d.SetDlgItemText(DArtisticText::kStretch, "80");
+                            d.SetDlgItemText(DArtisticText::kAngle, "-45");
+                            Choose(d, DArtisticText::kFillKind, 3);
+                            d.CheckDlgButton(DArtisticText::kTwoWay, 1);
+                            Choose(d, DArtisticText::kInnerLineWidth, 5);
+                            Choose(d, DArtisticText::kInnerLineStyle, 1);
+                            Choose(d, DArtisticText::kFaceStyle, 5);
                             Screenshot(d, "DArtisticText");
                             PressOk(d);
                         }),
@@ -140,31 +141,31 @@ TEST_F(ArtisticText, FillKindAndLineRules)
     DArtisticText dlg;
     dlg.m_pItem = item.get();
     RunDialog(dlg, [&](CDialog& d) {
-        EXPECT_FALSE(Shown(d, 1022)) << "Solid Fill hides the second colour";
-        EXPECT_FALSE(Shown(d, 1001));
-        EXPECT_FALSE(Shown(d, 1042)) << "no internal line: no colour";
-        EXPECT_FALSE(Shown(d, 1070));
-        EXPECT_TRUE(Shown(d, 1053));
-        EXPECT_TRUE(Shown(d, 1072));
+        EXPECT_FALSE(Shown(d, DArtisticText::kSecondColor)) << "Solid Fill hides the second colour";
+        EXPECT_FALSE(Shown(d, DArtisticText::kTwoWay));
+        EXPECT_FALSE(Shown(d, DArtisticText::kInnerLineColor)) << "no internal line: no colour";
+        EXPECT_FALSE(Shown(d, DArtisticText::kInnerLineStyle));
+        EXPECT_TRUE(Shown(d, DArtisticText::kOuterLineColor));
+        EXPECT_TRUE(Shown(d, DArtisticText::kOuterLineStyle));
         const struct {
             int kind;
             const char* caption;
         } captions[] = {{1, "Bottom Color"}, {2, "Right Color"}, {3, "Outer Color"}, {4, "Top Color"}, {5, "Left Color"}};
         for (const auto& c : captions) {
-            Choose(d, 1074, c.kind);
-            EXPECT_TRUE(Shown(d, 1022)) << c.kind;
-            EXPECT_TRUE(Shown(d, 1001)) << c.kind;
-            EXPECT_EQ(ColorCaption(d, 1022), QString::fromUtf8(c.caption));
+            Choose(d, DArtisticText::kFillKind, c.kind);
+            EXPECT_TRUE(Shown(d, DArtisticText::kSecondColor)) << c.kind;
+            EXPECT_TRUE(Shown(d, DArtisticText::kTwoWay)) << c.kind;
+            EXPECT_EQ(ColorCaption(d, DArtisticText::kSecondColor), QString::fromUtf8(c.caption));
         }
-        Choose(d, 1074, 0);
-        EXPECT_FALSE(Shown(d, 1022));
-        Choose(d, 1066, 0);
-        EXPECT_FALSE(Shown(d, 1053)) << "width None hides the external colour at once";
-        EXPECT_FALSE(Shown(d, 1072));
+        Choose(d, DArtisticText::kFillKind, 0);
+        EXPECT_FALSE(Shown(d, DArtisticText::kSecondColor));
+        Choose(d, DArtisticText::kOuterLineWidth, 0);
+        EXPECT_FALSE(Shown(d, DArtisticText::kOuterLineColor)) << "width None hides the external colour at once";
+        EXPECT_FALSE(Shown(d, DArtisticText::kOuterLineStyle));
         EXPECT_EQ(item->m_nLineWidth2, 3) << "the width reaches the item only at OK";
-        Choose(d, 1018, 2);
-        EXPECT_TRUE(Shown(d, 1042));
-        EXPECT_TRUE(Shown(d, 1070));
+        Choose(d, DArtisticText::kInnerLineWidth, 2);
+        EXPECT_TRUE(Shown(d, DArtisticText::kInnerLineColor));
+        EXPECT_TRUE(Shown(d, DArtisticText::kInnerLineStyle));
         EXPECT_EQ(item->m_nFrameWidth, 0) << "the width reaches the item only at OK";
         PressCancel(d);
     });
@@ -184,7 +185,7 @@ TEST_F(ArtisticText, FontThroughTheChooserAndRefusedRanges)
         });
         DArtisticText dlg;
         dlg.m_pItem = item.get();
-        RunDialog(dlg, [](CDialog& d) { Click(d, 1025); });
+        RunDialog(dlg, [](CDialog& d) { Click(d, DArtisticText::kFont); });
     }
     EXPECT_STREQ(item->m_lf.lfFaceName, "Georgia");
     EXPECT_EQ(item->m_lf.lfHeight, -20);
@@ -196,7 +197,7 @@ TEST_F(ArtisticText, FontThroughTheChooserAndRefusedRanges)
         });
         DArtisticText dlg;
         dlg.m_pItem = item.get();
-        RunDialog(dlg, [](CDialog& d) { Click(d, 1025); });
+        RunDialog(dlg, [](CDialog& d) { Click(d, DArtisticText::kFont); });
     }
     EXPECT_STREQ(item->m_lf.lfFaceName, "Georgia") << "a cancelled chooser changes nothing";
 
@@ -205,9 +206,12 @@ TEST_F(ArtisticText, FontThroughTheChooserAndRefusedRanges)
         const char* text;
         bool accepted;
     } cases[] = {
-        {1014, "9", false},     {1014, "10", true},     {1014, "1000", true}, {1014, "1001", false},
-        {1011, "-1001", false}, {1011, "-1000", true},  {1011, "1000", true}, {1011, "1001", false},
-        {1015, "-360", true},   {1015, "360.5", false}, {1015, "-361", false}, {1014, "abc", false},
+        {DArtisticText::kStretch, "9", false},     {DArtisticText::kStretch, "10", true},
+        {DArtisticText::kStretch, "1000", true},   {DArtisticText::kStretch, "1001", false},
+        {DArtisticText::kSpacing, "-1001", false}, {DArtisticText::kSpacing, "-1000", true},
+        {DArtisticText::kSpacing, "1000", true},   {DArtisticText::kSpacing, "1001", false},
+        {DArtisticText::kAngle, "-360", true},     {DArtisticText::kAngle, "360.5", false},
+        {DArtisticText::kAngle, "-361", false},    {DArtisticText::kStretch, "abc", false},
     };
     for (const auto& c : cases) {
         auto fresh = MakeArtistic();
@@ -215,7 +219,7 @@ TEST_F(ArtisticText, FontThroughTheChooserAndRefusedRanges)
         dlg.m_pItem = fresh.get();
         MessageLog log;
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            d.SetDlgItemText(1000, "Changed");
+            d.SetDlgItemText(DArtisticText::kText, "Changed");
             d.SetDlgItemText(c.id, c.text);
             PressOk(d);
         });
@@ -256,16 +260,17 @@ TEST_F(ArtisticText, SymbolBothWaysWithItsOwnControls)
     dlg.m_pItem = &item;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            for (int absent : {1000, 1025, 1011, 1031})
+                            for (int absent : {DArtisticText::kText, DArtisticText::kFont, DArtisticText::kSpacing,
+                                               DArtisticText::kFadeout})
                                 EXPECT_EQ(d.GetDlgItem(absent), nullptr) << absent;
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->count(), 21);
-                            EXPECT_EQ(Selected(d, 1018), 15);
-                            EXPECT_EQ(Swatch(d, 1019), 0xABCDEFu);
-                            EXPECT_TRUE(Shown(d, 1022));
-                            EXPECT_EQ(ColorCaption(d, 1022), QStringLiteral("Bottom Color"));
-                            d.SetDlgItemText(1014, "200");
-                            Choose(d, 1018, 20);
-                            Choose(d, 1066, 0);
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DSymbol::kInnerLineWidth))->count(), 21);
+                            EXPECT_EQ(Selected(d, DSymbol::kInnerLineWidth), 15);
+                            EXPECT_EQ(Swatch(d, DSymbol::kColor), 0xABCDEFu);
+                            EXPECT_TRUE(Shown(d, DSymbol::kSecondColor));
+                            EXPECT_EQ(ColorCaption(d, DSymbol::kSecondColor), QStringLiteral("Bottom Color"));
+                            d.SetDlgItemText(DSymbol::kStretch, "200");
+                            Choose(d, DSymbol::kInnerLineWidth, 20);
+                            Choose(d, DSymbol::kOuterLineWidth, 0);
                             PressOk(d);
                         }),
               IDOK);
@@ -453,7 +458,7 @@ struct Site {
 int AnswerSubDialogs(CDialog& d)
 {
     if (auto* shadow = dynamic_cast<DDropShadow*>(&d)) {
-        shadow->CheckDlgButton(1001, 1);
+        shadow->CheckDlgButton(DDropShadow::kEnable, 1);
         shadow->OnOK();
         return shadow->GetResult();
     }
@@ -496,18 +501,18 @@ TEST_F(ProfileTest, CancelAfterSubDialogsLeavesTheProjectAsItWas)
     });
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DArtisticText*>(&d)) {
-            Click(d, 1025);
-            Click(d, 1027);
-            Click(d, 1031);
-            Choose(d, 1018, 4);
-            Choose(d, 1066, 0);
+            Click(d, DArtisticText::kFont);
+            Click(d, DArtisticText::kShadow);
+            Click(d, DArtisticText::kFadeout);
+            Choose(d, DArtisticText::kInnerLineWidth, 4);
+            Choose(d, DArtisticText::kOuterLineWidth, 0);
             EXPECT_STREQ(artistic->m_lf.lfFaceName, "Georgia") << "the chooser wrote into the item";
             d.OnCancel();
             return IDCANCEL;
         }
         if (dynamic_cast<DSymbol*>(&d)) {
-            Click(d, 1027);
-            Choose(d, 1018, 7);
+            Click(d, DSymbol::kShadow);
+            Choose(d, DSymbol::kInnerLineWidth, 7);
             d.OnCancel();
             return IDCANCEL;
         }

@@ -149,7 +149,8 @@ QString WritePng(const QTemporaryDir& dir, const char* name, int w, int h, const
 
 TEST(Background, EachKindComesInAndGoesBackAtOk)
 {
-    const int radios[] = {1043, 1069, 1077, 1078};
+    const int radios[] = {DBackground::kNoImage, DBackground::kGradient, DBackground::kPicture,
+                          DBackground::kExternalImage};
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);
         Project p;
@@ -170,24 +171,24 @@ TEST(Background, EachKindComesInAndGoesBackAtOk)
         const int result = RunDialog(dlg, [&](CDialog& d) {
             for (int k = 0; k < 4; ++k)
                 EXPECT_EQ(d.IsDlgButtonChecked(radios[k]), k == kind ? 1 : 0);
-            EXPECT_EQ(Index(d, 1018), 4);
-            EXPECT_EQ(Index(d, 1020), 1);
-            EXPECT_EQ(d.GetDlgItemText(1000), CString("250"));
-            EXPECT_EQ(Index(d, 1066), 9);
-            EXPECT_EQ(Index(d, 1088), 2);
-            EXPECT_EQ(d.GetDlgItemText(1002), CString("12"));
-            EXPECT_EQ(d.GetDlgItemText(1004), CString("-7"));
-            EXPECT_EQ(Index(d, 1040), 3);
-            EXPECT_EQ(d.GetDlgItemText(1003), CString("http://example.com/a.png"));
+            EXPECT_EQ(Index(d, DBackground::kDirection), 4);
+            EXPECT_EQ(Index(d, DBackground::kEndMode), 1);
+            EXPECT_EQ(d.GetDlgItemText(DBackground::kLength), CString("250"));
+            EXPECT_EQ(Index(d, DBackground::kAlign), 9);
+            EXPECT_EQ(Index(d, DBackground::kRepeat), 2);
+            EXPECT_EQ(d.GetDlgItemText(DBackground::kX), CString("12"));
+            EXPECT_EQ(d.GetDlgItemText(DBackground::kY), CString("-7"));
+            EXPECT_EQ(Index(d, DBackground::kOpacity), 3);
+            EXPECT_EQ(d.GetDlgItemText(DBackground::kAddress), CString("http://example.com/a.png"));
             EXPECT_EQ(static_cast<DBackground&>(d).GetSelectedTexture(), p.lone);
             // the next kind, with new values where it has fields
             const int next = (kind + 1) % 4;
             qobject_cast<QAbstractButton*>(d.GetDlgItem(radios[next]))->click();
             if (next == 1)
-                Type(d.GetDlgItem(1000), "40");
+                Type(d.GetDlgItem(DBackground::kLength), "40");
             if (next == 3)
-                Type(d.GetDlgItem(1003), "http://example.com/b.png");
-            Choose(d, 1088, 3);
+                Type(d.GetDlgItem(DBackground::kAddress), "http://example.com/b.png");
+            Choose(d, DBackground::kRepeat, 3);
             PressOk(d);
         });
         ASSERT_EQ(result, IDOK);
@@ -209,8 +210,8 @@ TEST(Background, CancelLeavesTheFillAsItWas)
     DBackground dlg;
     p.Open(dlg);
     const int result = RunDialog(dlg, [](CDialog& d) {
-        Click(d, 1078);
-        Type(d.GetDlgItem(1003), "http://example.com/x.png");
+        Click(d, DBackground::kExternalImage);
+        Type(d.GetDlgItem(DBackground::kAddress), "http://example.com/x.png");
         PressCancel(d);
     });
     EXPECT_EQ(result, IDCANCEL);
@@ -239,21 +240,22 @@ TEST(Background, EnabledControlsFollowTheKind)
         DBackground dlg;
         p.Open(dlg);
         RunDialog(dlg, [&](CDialog& d) {
-            for (int id : {1018, 1020, 1000})
+            for (int id : {DBackground::kDirection, DBackground::kEndMode, DBackground::kLength})
                 EXPECT_EQ(Enabled(d, id), c.gradient) << id;
-            EXPECT_EQ(d.GetDlgItem(1026)->isVisibleTo(&d), c.gradient);
-            EXPECT_EQ(Enabled(d, 1040), c.opacity);
-            EXPECT_EQ(Enabled(d, 1003), c.external);
-            EXPECT_EQ(Enabled(d, 1037), c.external);
-            EXPECT_EQ(Enabled(d, 1036), c.list);
-            EXPECT_EQ(Enabled(d, 1066), c.position);
-            EXPECT_EQ(Enabled(d, 1088), c.position);
-            for (int id : {1025, 1030, 1035, 1039, 1041, 1031})
+            EXPECT_EQ(d.GetDlgItem(DBackground::kStartColor)->isVisibleTo(&d), c.gradient);
+            EXPECT_EQ(Enabled(d, DBackground::kOpacity), c.opacity);
+            EXPECT_EQ(Enabled(d, DBackground::kAddress), c.external);
+            EXPECT_EQ(Enabled(d, DBackground::kChooseFile), c.external);
+            EXPECT_EQ(Enabled(d, DBackground::kTextures), c.list);
+            EXPECT_EQ(Enabled(d, DBackground::kAlign), c.position);
+            EXPECT_EQ(Enabled(d, DBackground::kRepeat), c.position);
+            for (int id : {DBackground::kShape, DBackground::kResize, DBackground::kDelete, DBackground::kShadow,
+                           DBackground::kEdgeFadeout, DBackground::kCrop})
                 EXPECT_EQ(Enabled(d, id), c.textureButtons) << id;
             // align is not "Custom": no offsets
-            EXPECT_FALSE(Enabled(d, 1002));
-            EXPECT_FALSE(Enabled(d, 1004));
-            EXPECT_FALSE(d.GetDlgItem(1001)->isVisibleTo(&d));
+            EXPECT_FALSE(Enabled(d, DBackground::kX));
+            EXPECT_FALSE(Enabled(d, DBackground::kY));
+            EXPECT_FALSE(d.GetDlgItem(DBackground::kApplyToAll)->isVisibleTo(&d));
         });
     }
 }
@@ -265,14 +267,14 @@ TEST(Background, ToTransparencyClearsTheColourAndTakesTheOpacityAway)
     DBackground dlg;
     p.Open(dlg);
     RunDialog(dlg, [](CDialog& d) {
-        EXPECT_TRUE(Enabled(d, 1040));
-        EXPECT_FALSE(d.GetDlgItem(1045)->isVisibleTo(&d));
-        Choose(d, 1020, 1);
-        EXPECT_TRUE(d.GetDlgItem(1045)->isVisibleTo(&d));
-        Choose(d, 1020, 2);
-        EXPECT_EQ(ButtonColor(d, 1019), 0xFFFFFFFFu);
-        EXPECT_FALSE(Enabled(d, 1040));
-        EXPECT_FALSE(d.GetDlgItem(1045)->isVisibleTo(&d));
+        EXPECT_TRUE(Enabled(d, DBackground::kOpacity));
+        EXPECT_FALSE(d.GetDlgItem(DBackground::kCustomColor)->isVisibleTo(&d));
+        Choose(d, DBackground::kEndMode, 1);
+        EXPECT_TRUE(d.GetDlgItem(DBackground::kCustomColor)->isVisibleTo(&d));
+        Choose(d, DBackground::kEndMode, 2);
+        EXPECT_EQ(ButtonColor(d, DBackground::kColor), 0xFFFFFFFFu);
+        EXPECT_FALSE(Enabled(d, DBackground::kOpacity));
+        EXPECT_FALSE(d.GetDlgItem(DBackground::kCustomColor)->isVisibleTo(&d));
     });
 }
 
@@ -294,9 +296,9 @@ TEST(Background, OffsetsOnlyForCustomAlignment)
         DBackground dlg;
         p.Open(dlg);
         RunDialog(dlg, [&](CDialog& d) {
-            Choose(d, 1066, c.align);
-            EXPECT_EQ(Enabled(d, 1002), c.offsets);
-            EXPECT_EQ(Enabled(d, 1004), c.offsets);
+            Choose(d, DBackground::kAlign, c.align);
+            EXPECT_EQ(Enabled(d, DBackground::kX), c.offsets);
+            EXPECT_EQ(Enabled(d, DBackground::kY), c.offsets);
         });
     }
 }
@@ -321,7 +323,10 @@ TEST(Background, RangesAreCheckedOnlyOnEnabledFields)
         int kind, align, id;
         const char* text;
     };
-    const Case refused[] = {{1, 0, 1000, "0"}, {1, 0, 1000, "3001"}, {3, 9, 1002, "-3001"}, {3, 9, 1004, "3001"}};
+    const Case refused[] = {{1, 0, DBackground::kLength, "0"},
+                            {1, 0, DBackground::kLength, "3001"},
+                            {3, 9, DBackground::kX, "-3001"},
+                            {3, 9, DBackground::kY, "3001"}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.text);
         Project q;
@@ -351,10 +356,10 @@ TEST(Background, StartColourLabelFollowsTheDirection)
     DBackground dlg;
     p.Open(dlg);
     RunDialog(dlg, [&](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(1096), CString("Bottom Left Color"));
+        EXPECT_EQ(d.GetDlgItemText(DBackground::kStartColorLabel), CString("Bottom Left Color"));
         for (int i = 8; i >= 0; --i) {
-            Choose(d, 1018, i);
-            EXPECT_EQ(d.GetDlgItemText(1096), CString(labels[i])) << i;
+            Choose(d, DBackground::kDirection, i);
+            EXPECT_EQ(d.GetDlgItemText(DBackground::kStartColorLabel), CString(labels[i])) << i;
         }
     });
 }
@@ -385,11 +390,11 @@ TEST(Background, LoadGuessesTheRepeatAndTakesTheCornerColour)
         DBackground dlg;
         p.Open(dlg);
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            Click(d, 1169);
-            EXPECT_EQ(d.IsDlgButtonChecked(1077), 1);
-            EXPECT_EQ(Index(d, 1088), c.repeat);
-            EXPECT_EQ(ButtonColor(d, 1019), 0x563412u);
-            EXPECT_TRUE(Enabled(d, 1030));
+            Click(d, DBackground::kLoad);
+            EXPECT_EQ(d.IsDlgButtonChecked(DBackground::kPicture), 1);
+            EXPECT_EQ(Index(d, DBackground::kRepeat), c.repeat);
+            EXPECT_EQ(ButtonColor(d, DBackground::kColor), 0x563412u);
+            EXPECT_TRUE(Enabled(d, DBackground::kResize));
             PressOk(d);
         });
         ASSERT_EQ(result, IDOK);
@@ -415,8 +420,8 @@ TEST(Background, LoadTakesNoColourFromATransparentCorner)
     DBackground dlg;
     p.Open(dlg);
     RunDialog(dlg, [](CDialog& d) {
-        Click(d, 1169);
-        EXPECT_EQ(ButtonColor(d, 1019), 0x00336699u);
+        Click(d, DBackground::kLoad);
+        EXPECT_EQ(ButtonColor(d, DBackground::kColor), 0x00336699u);
     });
 }
 
@@ -434,8 +439,8 @@ TEST(Background, LoadFailureSaysSoUntranslatedAndChangesNothing)
     DBackground dlg;
     p.Open(dlg);
     RunDialog(dlg, [](CDialog& d) {
-        Click(d, 1169);
-        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1036))->count(), 2);
+        Click(d, DBackground::kLoad);
+        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DBackground::kTextures))->count(), 2);
     });
     ASSERT_EQ(log.texts.size(), 1u);
     EXPECT_EQ(log.texts[0], CString("Error loading image ") + CString::FromQString(path) + ".");
@@ -479,9 +484,9 @@ TEST(Background, TwoCreatesBothStartFromTheHundredSquare)
             PressOk(d);
             return;
         }
-        Click(d, 1033);
-        Click(d, 1033);
-        EXPECT_EQ(Index(d, 1088), 3);
+        Click(d, DBackground::kCreate);
+        Click(d, DBackground::kCreate);
+        EXPECT_EQ(Index(d, DBackground::kRepeat), 3);
         PressOk(d);
     });
     ASSERT_EQ(result, IDOK);
@@ -515,8 +520,8 @@ TEST(Background, PasteMakesAPngTextureThatPillowDecodes)
             PressOk(d);
             return;
         }
-        ASSERT_TRUE(Enabled(d, 1034));
-        Click(d, 1034);
+        ASSERT_TRUE(Enabled(d, DBackground::kPaste));
+        Click(d, DBackground::kPaste);
         PressOk(d);
     });
     QGuiApplication::clipboard()->clear();
@@ -546,7 +551,7 @@ TEST(Background, PasteIsDisabledWithoutAPictureOnTheClipboard)
     Project p;
     DBackground dlg;
     p.Open(dlg);
-    RunDialog(dlg, [](CDialog& d) { EXPECT_FALSE(Enabled(d, 1034)); });
+    RunDialog(dlg, [](CDialog& d) { EXPECT_FALSE(Enabled(d, DBackground::kPaste)); });
 }
 
 // ---------------------------------------------------------------- Delete, Remove
@@ -559,7 +564,7 @@ TEST(Background, RemoveBackgroundClearsThisFillAndKeepsTheTexture)
     p.fill.m_nPictureId = p.shared->m_nPictureId;
     DBackground dlg;
     p.Open(dlg);
-    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) { Click(d, 3); }), IDOK);
+    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) { Click(d, DBackground::kRemoveBackground); }), IDOK);
     EXPECT_EQ(p.fill.m_nKind, 0);
     EXPECT_EQ(p.fill.m_pPicture, nullptr);
     EXPECT_EQ(p.fill.m_nPictureId, 0);
@@ -590,7 +595,7 @@ TEST(Background, DeleteAsksWhenOtherFillsUseTheTexture)
         DBackground dlg;
         p.Open(dlg);
         RunDialog(dlg, [](CDialog& d) {
-            Click(d, 1035);
+            Click(d, DBackground::kDelete);
             PressOk(d);
         });
         SetMessageBoxHandler(previous);
@@ -621,14 +626,14 @@ TEST(Background, CancelAfterATextureOperationLeavesTheProjectByteIdentical)
         std::function<void(CDialog&)> act;
     };
     const Op ops[] = {
-        {"Load", [](CDialog& d) { Click(d, 1169); }},
-        {"Create", [](CDialog& d) { Click(d, 1033); }},
-        {"Paste", [](CDialog& d) { Click(d, 1034); }},
-        {"Delete", [](CDialog& d) { Click(d, 1035); }},
-        {"Resize", [](CDialog& d) { Click(d, 1030); }},
-        {"Shape", [](CDialog& d) { Click(d, 1025); }},
-        {"Shadow", [](CDialog& d) { Click(d, 1039); }},
-        {"Edge Fadeout", [](CDialog& d) { Click(d, 1041); }},
+        {"Load", [](CDialog& d) { Click(d, DBackground::kLoad); }},
+        {"Create", [](CDialog& d) { Click(d, DBackground::kCreate); }},
+        {"Paste", [](CDialog& d) { Click(d, DBackground::kPaste); }},
+        {"Delete", [](CDialog& d) { Click(d, DBackground::kDelete); }},
+        {"Resize", [](CDialog& d) { Click(d, DBackground::kResize); }},
+        {"Shape", [](CDialog& d) { Click(d, DBackground::kShape); }},
+        {"Shadow", [](CDialog& d) { Click(d, DBackground::kShadow); }},
+        {"Edge Fadeout", [](CDialog& d) { Click(d, DBackground::kEdgeFadeout); }},
     };
     for (const Op& op : ops) {
         SCOPED_TRACE(op.name);
@@ -645,8 +650,8 @@ TEST(Background, CancelAfterATextureOperationLeavesTheProjectByteIdentical)
         bool changed = false;
         const CDialog::ModalHook hook = CDialog::SetModalHook([&](CDialog& d) {
             if (auto* shape = dynamic_cast<DBackgroundShape*>(&d)) {
-                Choose(d, 1018, 1);
-                Choose(d, 1036, 3);
+                Choose(d, DBackgroundShape::kShape, 1);
+                Choose(d, DBackgroundShape::kLineWidth, 3);
                 shape->OnOK();
             } else if (auto* shadow = dynamic_cast<DDropShadow*>(&d)) {
                 d.OnOK();
@@ -692,7 +697,7 @@ TEST(Background, OkAfterDeleteKeepsTheDeletionAndMarksThePages)
     p.page->m_nUploadState = 2;
     const MessageBoxHandler previous = SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDYES; });
     const CDialog::ModalHook hook = CDialog::SetModalHook([&](CDialog& d) {
-        Click(d, 1035);
+        Click(d, DBackground::kDelete);
         PressOk(d);
         return d.GetResult();
     });
@@ -750,7 +755,7 @@ TEST(Background, OkMarksForUploadWhatTheTargetNames)
             }
             if (c.resizeTexture) {
                 EXPECT_EQ(static_cast<DBackground&>(d).GetSelectedTexture(), p.shared);
-                Click(d, 1030);
+                Click(d, DBackground::kResize);
             }
             PressOk(d);
             return d.GetResult();
@@ -789,7 +794,7 @@ TEST(Background, ALocalAddressBecomesAFileAddressAtOk)
         DBackground dlg;
         p.Open(dlg);
         RunDialog(dlg, [&](CDialog& d) {
-            Type(d.GetDlgItem(1003), QString::fromUtf8(c.typed));
+            Type(d.GetDlgItem(DBackground::kAddress), QString::fromUtf8(c.typed));
             PressOk(d);
         });
         EXPECT_EQ(p.fill.m_strAddress, CString(c.stored)) << c.typed;
@@ -811,7 +816,7 @@ TEST(Background, ChosenLocalPictureIsAFileAddressAUrlParserReadsBack)
         DBackground dlg;
         p.Open(dlg);
         RunDialog(dlg, [](CDialog& d) {
-            Click(d, 1037);
+            Click(d, DBackground::kChooseFile);
             PressOk(d);
         });
         const QUrl url = QUrl::fromEncoded(QByteArray(p.fill.m_strAddress.GetString()), QUrl::StrictMode);
@@ -836,9 +841,9 @@ TEST(BackgroundShape, RoundingAndLineControlsFollowTheChoices)
         dlg.m_nShape = c.shape;
         dlg.m_nLineWidth = c.width;
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(Enabled(d, 1067), c.rounding) << c.shape;
-            EXPECT_EQ(d.GetDlgItem(1040)->isVisibleTo(&d), c.line);
-            EXPECT_EQ(d.GetDlgItem(1026)->isVisibleTo(&d), c.line);
+            EXPECT_EQ(Enabled(d, DBackgroundShape::kRounding), c.rounding) << c.shape;
+            EXPECT_EQ(d.GetDlgItem(DBackgroundShape::kLineStyle)->isVisibleTo(&d), c.line);
+            EXPECT_EQ(d.GetDlgItem(DBackgroundShape::kLineColor)->isVisibleTo(&d), c.line);
         });
     }
 }
@@ -855,13 +860,13 @@ TEST(BackgroundShape, BothWaysWithTheRoundingRange)
     dlg.From(picture);
     MessageLog log;
     const int result = RunDialog(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(1067), CString("12"));
-        EXPECT_EQ(Index(d, 1040), 5);
-        Type(d.GetDlgItem(1067), "1001");
+        EXPECT_EQ(d.GetDlgItemText(DBackgroundShape::kRounding), CString("12"));
+        EXPECT_EQ(Index(d, DBackgroundShape::kLineStyle), 5);
+        Type(d.GetDlgItem(DBackgroundShape::kRounding), "1001");
         d.OnOK();
         EXPECT_FALSE(d.IsEnded());
-        Type(d.GetDlgItem(1067), "30");
-        Choose(d, 1036, 7);
+        Type(d.GetDlgItem(DBackgroundShape::kRounding), "30");
+        Choose(d, DBackgroundShape::kLineWidth, 7);
         d.OnOK();
     });
     ASSERT_EQ(result, IDOK);
@@ -1031,8 +1036,10 @@ TEST(Background, CropCutsTheTextureToTheSelection)
             PressOk(d);
             return;
         }
-        Click(d, 1031);
-        EXPECT_TRUE(qobject_cast<QComboBox*>(d.GetDlgItem(1036))->itemText(0).endsWith(QStringLiteral(" [ 10 x 6 ]")));
+        Click(d, DBackground::kCrop);
+        EXPECT_TRUE(qobject_cast<QComboBox*>(d.GetDlgItem(DBackground::kTextures))
+                        ->itemText(0)
+                        .endsWith(QStringLiteral(" [ 10 x 6 ]")));
     });
     EXPECT_EQ(p.shared->m_nWidth, 10);
     EXPECT_EQ(p.shared->m_nHeight, 6);
@@ -1137,8 +1144,8 @@ TEST(BackgroundOpeners, PageSetupDefaultBackgroundIsKeptOnOkAndGoneOnCancel)
         const int result = RunDialog(dlg, [&](CDialog& d) {
             if (dynamic_cast<DBackground*>(&d)) {
                 EXPECT_EQ(CString::FromQString(d.windowTitle()), CString("All Pages Background"));
-                Click(d, 1033); // a new texture (which chooses the texture kind)
-                Click(d, 1069);
+                Click(d, DBackground::kCreate); // a new texture (which chooses the texture kind)
+                Click(d, DBackground::kGradient);
                 PressOk(d);
                 return;
             }
@@ -1180,15 +1187,15 @@ TEST(BackgroundOpeners, LayoutButtonsOnlyForTheFillsGiven)
         if (auto* bg = dynamic_cast<DBackground*>(&d)) {
             EXPECT_EQ(bg->m_bBrowserBackground, 0);
             EXPECT_EQ(CString::FromQString(d.windowTitle()), CString("Page Background"));
-            Click(d, 1078);
+            Click(d, DBackground::kExternalImage);
             PressOk(d);
             return;
         }
-        EXPECT_FALSE(Enabled(d, 1026)); // no master
-        EXPECT_FALSE(Enabled(d, 1025));
-        EXPECT_FALSE(Enabled(d, 1027));
-        EXPECT_TRUE(Enabled(d, 1029));
-        Click(d, 1028);
+        EXPECT_FALSE(Enabled(d, DLayout::kMasterBackground)); // no master
+        EXPECT_FALSE(Enabled(d, DLayout::kHeaderBackground));
+        EXPECT_FALSE(Enabled(d, DLayout::kFooterBackground));
+        EXPECT_TRUE(Enabled(d, DLayout::kBrowserBackground));
+        Click(d, DLayout::kPageBackground);
         PressCancel(d);
     });
     EXPECT_EQ(p.fill.m_nKind, 3);
@@ -1201,7 +1208,7 @@ TEST(BackgroundOpeners, MasterWithoutAFillAndDivOnItsOwnFill)
     DMaster m;
     m.m_pMaster = &master;
     m.m_pDoc = &p.doc;
-    RunDialog(m, [](CDialog& d) { EXPECT_FALSE(Enabled(d, 1073)); });
+    RunDialog(m, [](CDialog& d) { EXPECT_FALSE(Enabled(d, DMaster::kBackground)); });
 
     DDiv div;
     div.m_pItem = p.box;
@@ -1209,12 +1216,12 @@ TEST(BackgroundOpeners, MasterWithoutAFillAndDivOnItsOwnFill)
     RunDialog(div, [&](CDialog& d) {
         if (dynamic_cast<DBackground*>(&d)) {
             EXPECT_EQ(static_cast<DBackground&>(d).GetSelectedTexture(), p.shared);
-            Click(d, 1043);
+            Click(d, DBackground::kNoImage);
             PressOk(d);
             return;
         }
-        ASSERT_TRUE(Enabled(d, 1073));
-        Click(d, 1073);
+        ASSERT_TRUE(Enabled(d, DDiv::kBackground));
+        Click(d, DDiv::kBackground);
         PressOk(d);
     });
     EXPECT_EQ(p.box->m_pFill->m_nKind, 0);
@@ -1234,7 +1241,10 @@ TEST(Background, ScreenshotsOfEachKind)
         DBackground dlg;
         p.Open(dlg);
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(d.IsDlgButtonChecked(std::array<int, 4>{1043, 1069, 1077, 1078}[kind]), 1);
+            EXPECT_EQ(
+                d.IsDlgButtonChecked(std::array<int, 4>{DBackground::kNoImage, DBackground::kGradient,
+                                                        DBackground::kPicture, DBackground::kExternalImage}[kind]),
+                1);
             Screenshot(d, names[kind]);
         });
     }
@@ -1271,10 +1281,10 @@ TEST(Background, CssOfTextureAndExternalImageFillsParses)
         p.Open(dlg);
         ASSERT_EQ(RunDialog(dlg, [&](CDialog& d) {
                       if (c.chooseFile)
-                          Click(d, 1037);
+                          Click(d, DBackground::kChooseFile);
                       if (c.typed)
-                          Type(d.GetDlgItem(1003), QString::fromUtf8(c.typed));
-                      Type(d.GetDlgItem(1002), "-12");
+                          Type(d.GetDlgItem(DBackground::kAddress), QString::fromUtf8(c.typed));
+                      Type(d.GetDlgItem(DBackground::kX), "-12");
                       PressOk(d);
                   }),
                   IDOK);
@@ -1298,9 +1308,9 @@ TEST(Background, ApplyToAllPagesOnlyWhenAskedAndReturned)
         int applyToAll = 0;
         bool shown = false;
         const CDialog::ModalHook hook = CDialog::SetModalHook([&](CDialog& d) {
-            shown = d.GetDlgItem(1001)->isVisibleTo(&d);
+            shown = d.GetDlgItem(DBackground::kApplyToAll)->isVisibleTo(&d);
             if (shown)
-                Click(d, 1001);
+                Click(d, DBackground::kApplyToAll);
             PressOk(d);
             return d.GetResult();
         });
@@ -1323,11 +1333,11 @@ TEST(Background, WithoutAProjectNoTextureCanBeMade)
     image.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(image);
     const int result = RunDialog(dlg, [](CDialog& d) {
-        for (int id : {1169, 1033, 1034})
+        for (int id : {DBackground::kLoad, DBackground::kCreate, DBackground::kPaste})
             EXPECT_FALSE(Enabled(d, id)) << id;
         static_cast<DBackground&>(d).OnCreate();
         static_cast<DBackground&>(d).OnPaste();
-        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1036))->count(), 0);
+        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DBackground::kTextures))->count(), 0);
         PressOk(d);
     });
     QGuiApplication::clipboard()->clear();

@@ -194,7 +194,7 @@ TEST(ClassDialog, PreviewIsTheClassCssAfterEveryChange)
             return Finish(d);
         }
         if (auto* padding = dynamic_cast<DPadding*>(&d)) {
-            padding->SetDlgItemText(1000, "7");
+            padding->SetDlgItemText(DPadding::kPadding, "7");
             padding->OnOK();
             return Finish(d);
         }
@@ -269,7 +269,7 @@ TEST(ClassDialog, SubDialogChangesAreUndoneByCancel)
     const std::vector<BYTE> before = doctest::SaveToBytes(f.doc);
     ScopedHook hook([&](CDialog& d) {
         if (dynamic_cast<DPadding*>(&d)) {
-            d.SetDlgItemText(1000, "9");
+            d.SetDlgItemText(DPadding::kPadding, "9");
             PressOk(d);
             return Finish(d);
         }

@@ -4,9 +4,6 @@
 // sources (and the designer's own dialogs in app/) and fails on a literal id in a table row,
 // a data exchange call, or a call that takes a control first (GetDlgItem, SetDlgItemText,
 // OnNotify, EnableDlgItem and the like).
-//
-// kNotYetNamed lists the files still to convert. It only shrinks: a file on it that has
-// become clean fails too, so that it is taken off the list.
 #include "support/SourceRules.h"
 
 #include <QtCore/QRegularExpression>
@@ -19,27 +16,14 @@
 
 namespace {
 
-const std::set<std::string> kNotYetNamed = {
-    "ArtisticTextDialogs.cpp",
-    "Background.cpp",
-    "EffectDialogs.cpp",
-    "FormDialogs.cpp",
-    "LinkItemDialogs.cpp",
-    "OverColorDialogs.cpp",
-    "SiteListDialogs.cpp",
-    "SizeDialogs.cpp",
-    "SmallItemDialogs.cpp",
-    "SmallPropertyDialogs.cpp",
-    "TableDialogs.cpp",
-};
-
 // "line: text" of every place in source that addresses a control by a bare number.
 QStringList LiteralControlIds(const QString& source)
 {
     static const QRegularExpression kTableRow(QStringLiteral(R"(\{\s*\d+\s*,\s*DlgKind::)"));
     static const QRegularExpression kExchange(QStringLiteral(R"(\b(DDX|DDV|Ddx)\w*\s*\(\s*pDX\s*,\s*\d+)"));
     static const QRegularExpression kLookup(QStringLiteral(
-        R"(\b(GetDlgItem\w*|SetDlgItem\w*|CheckDlgButton|IsDlgButtonChecked|EnableDlgItem|OnNotify|SendNotify)\s*\(\s*\d+)"));
+        R"(\b(GetDlgItem\w*|SetDlgItem\w*|CheckDlgButton|IsDlgButtonChecked|EnableDlgItem|OnNotify|SendNotify|)"
+        R"(SendDlgItemMessage|CheckRadioButton)\s*\(\s*\d+)"));
     // a table row: {1018, DlgKind::...; data exchange and validation: DDX_Text(pDX, 1002, ...),
     // DdxUserData(pDX, 1019, ...); a call that takes the control first: GetDlgItem(1020),
     // SetDlgItemText(1096, ...), OnNotify(1025, BN_CLICKED, ...), EnableDlgItem(4, ...)
@@ -73,6 +57,14 @@ TEST(ControlNames, TheCheckFindsEveryKindOfLiteralId)
         {"    CheckDlgButton(kStretch, 1);", false},
         {"    d.SendNotify(3, BN_CLICKED);", true},
         {"    SetDlgItemInt(kWidth, m_pItem->m_nWidth);", false},
+        {"    OnNotify(1025, BN_CLICKED, [this] { OnHeight(); });", true},
+        {"    OnNotify(kHeight, BN_CLICKED, [this] { OnHeight(); });", false},
+        {"    OnNotify(IDOK, BN_CLICKED, [this] { OnOK(); });", false},
+        {"    EnableDlgItem(1073, m_pFill != nullptr);", true},
+        {"    CheckDlgButton(1043, 0);", true},
+        {"        if (IsDlgButtonChecked(kSendToSelf + i))", false},
+        {"    SetDlgItemText(kAddress, url);", false},
+        {"    const CString address = GetDlgItemText(1003);", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!LiteralControlIds(QString::fromUtf8(c.line)).isEmpty(), c.literal) << c.line;
@@ -80,7 +72,7 @@ TEST(ControlNames, TheCheckFindsEveryKindOfLiteralId)
 
 TEST(ControlNames, DialogsUseTheirControlNames)
 {
-    source_rules::ExpectFolderKeepsRule(QStringLiteral("dialogs"), {QStringLiteral("*.cpp")}, 20, kNotYetNamed,
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("dialogs"), {QStringLiteral("*.cpp")}, 20, {},
                                         LiteralControlIds, "controls addressed by name, not number");
 }
 

@@ -256,7 +256,7 @@ TEST(DialogKit, ExemptDialogsAskNothing)
     RunDialog(shadow, [](CDialog& d) { EXPECT_EQ(d.windowTitle(), QStringLiteral("Box Shadow")); });
     DFileNode file;
     file.m_strName = "Delete";
-    RunDialog(file, [](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(1096), CString("Delete")); });
+    RunDialog(file, [](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(DFileNode::kName), CString("Delete")); });
     EXPECT_TRUE(g_asked.empty());
 }
 
@@ -387,13 +387,13 @@ TEST(DialogKit, PositionRadiosBothWays)
         dlg.m_nX = 10;
         dlg.m_nY = 20;
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(d.IsDlgButtonChecked(1043), c.placement == 0);
-            EXPECT_EQ(d.IsDlgButtonChecked(1060), c.placement == 1);
-            EXPECT_EQ(d.GetDlgItem(1000)->isEnabled(), c.enabled);
-            EXPECT_EQ(d.GetDlgItem(1003)->isEnabled(), c.enabled);
+            EXPECT_EQ(d.IsDlgButtonChecked(DPosition::kInFlow), c.placement == 0);
+            EXPECT_EQ(d.IsDlgButtonChecked(DPosition::kMoveable), c.placement == 1);
+            EXPECT_EQ(d.GetDlgItem(DPosition::kX)->isEnabled(), c.enabled);
+            EXPECT_EQ(d.GetDlgItem(DPosition::kY)->isEnabled(), c.enabled);
             // the other radio
-            qobject_cast<QRadioButton*>(d.GetDlgItem(c.placement ? 1043 : 1060))->click();
-            EXPECT_EQ(d.GetDlgItem(1000)->isEnabled(), !c.enabled);
+            qobject_cast<QRadioButton*>(d.GetDlgItem(c.placement ? DPosition::kInFlow : DPosition::kMoveable))->click();
+            EXPECT_EQ(d.GetDlgItem(DPosition::kX)->isEnabled(), !c.enabled);
             PressOk(d);
         });
         EXPECT_EQ(dlg.m_nPlacement, 1 - c.placement);

@@ -309,8 +309,8 @@ TEST(EditText, CancelAfterSideDialogsLeavesTheProjectAsItWas)
             return font->GetResult();
         }
         if (auto* padding = dynamic_cast<DPadding*>(&d)) {
-            padding->SetDlgItemText(1000, "17");
-            padding->SetDlgItemText(1001, "3");
+            padding->SetDlgItemText(DPadding::kPadding, "17");
+            padding->SetDlgItemText(DPadding::kLeft, "3");
             padding->OnOK();
             return padding->GetResult();
         }

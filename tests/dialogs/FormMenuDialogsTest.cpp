@@ -64,10 +64,10 @@ TEST(SendFormDialog, EachKindEnablesItsFields)
     const struct {
         int radio;
         bool pages, url, mail, newWindow;
-    } cases[] = {{1043, false, false, false, false},
-                 {1044, true, false, false, true},
-                 {1045, false, true, false, true},
-                 {1046, false, false, true, true}};
+    } cases[] = {{DSendForm::kSendToSelf, false, false, false, false},
+                 {DSendForm::kSendToPage, true, false, false, true},
+                 {DSendForm::kSendToUrl, false, true, false, true},
+                 {DSendForm::kSendByEmail, false, false, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radio);
         Site s;
@@ -78,16 +78,16 @@ TEST(SendFormDialog, EachKindEnablesItsFields)
         dlg.m_pLink = &link;
         RunDialog(dlg, [&](CDialog& d) {
             qobject_cast<QRadioButton*>(d.GetDlgItem(c.radio))->click();
-            EXPECT_EQ(IsOn(d, 1018), c.pages);
-            EXPECT_EQ(IsOn(d, 1011), c.url);
-            EXPECT_EQ(IsOn(d, 1014), c.url);
-            for (int id : {1004, 1002, 1003, 1005})
+            EXPECT_EQ(IsOn(d, DSendForm::kPage), c.pages);
+            EXPECT_EQ(IsOn(d, DSendForm::kUrl), c.url);
+            EXPECT_EQ(IsOn(d, DSendForm::kArguments), c.url);
+            for (int id : {DSendForm::kEmail, DSendForm::kSubject, DSendForm::kMessage, DSendForm::kRedirect})
                 EXPECT_EQ(IsOn(d, id), c.mail) << id;
-            EXPECT_EQ(IsOn(d, 1001), c.newWindow);
-            d.SetDlgItemText(1004, "a@example.org");
+            EXPECT_EQ(IsOn(d, DSendForm::kNewWindow), c.newWindow);
+            d.SetDlgItemText(DSendForm::kEmail, "a@example.org");
             PressOk(d);
         });
-        EXPECT_EQ(link.m_nKind, c.radio - 1043);
+        EXPECT_EQ(link.m_nKind, c.radio - DSendForm::kSendToSelf);
         EXPECT_EQ(link.m_strUrl, "https://example.org/receive") << "a disabled field is stored as it stands";
         EXPECT_EQ(link.m_strEmail, "a@example.org");
     }
@@ -114,8 +114,8 @@ TEST(SendFormDialog, TargetsPagesAndFiles)
         dlg.m_pDoc = &s.doc;
         dlg.m_pLink = &link;
         RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(Combo(d, 1018)->currentText(), c.shown) << c.stored;
-            EXPECT_EQ(Combo(d, 1018)->count(), 4);
+            EXPECT_EQ(Combo(d, DSendForm::kPage)->currentText(), c.shown) << c.stored;
+            EXPECT_EQ(Combo(d, DSendForm::kPage)->count(), 4);
         });
     }
     // a page chosen, then Self: the page id stays with kind 0; "/" stores -1
@@ -124,9 +124,9 @@ TEST(SendFormDialog, TargetsPagesAndFiles)
     dlg.m_pDoc = &s.doc;
     dlg.m_pLink = &link;
     RunDialog(dlg, [](CDialog& d) {
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1044))->click();
-        Combo(d, 1018)->setCurrentIndex(2);
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1043))->click();
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendToPage))->click();
+        Combo(d, DSendForm::kPage)->setCurrentIndex(2);
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendToSelf))->click();
         PressOk(d);
     });
     EXPECT_EQ(link.m_nKind, 0);
@@ -135,7 +135,7 @@ TEST(SendFormDialog, TargetsPagesAndFiles)
     root.m_pDoc = &s.doc;
     root.m_pLink = &link;
     RunDialog(root, [](CDialog& d) {
-        Combo(d, 1018)->setCurrentIndex(0);
+        Combo(d, DSendForm::kPage)->setCurrentIndex(0);
         PressOk(d);
     });
     EXPECT_EQ(link.m_nTargetId, -1);
@@ -151,17 +151,17 @@ TEST(SendFormDialog, MailWithoutAnAddressStaysOpenAndHeadersHoldNoLineBreak)
     dlg.m_pDoc = &s.doc;
     dlg.m_pLink = &link;
     const int result = RunDialog(dlg, [&](CDialog& d) {
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1046))->click();
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendByEmail))->click();
         PressOk(d);
         EXPECT_FALSE(d.IsEnded());
         ASSERT_EQ(said.texts.size(), 1u);
         EXPECT_EQ(said.texts[0], "Please enter email.");
         EXPECT_EQ(link.m_nKind, 0) << "nothing stored";
-        auto* mail = qobject_cast<QLineEdit*>(d.GetDlgItem(1004));
+        auto* mail = qobject_cast<QLineEdit*>(d.GetDlgItem(DSendForm::kEmail));
         mail->setFocus();
         QApplication::clipboard()->setText(QStringLiteral("me@example.org\nBcc: other@example.org"));
         mail->paste();
-        d.SetDlgItemText(1005, "https://example.org/thanks\r\nLocation: evil");
+        d.SetDlgItemText(DSendForm::kRedirect, "https://example.org/thanks\r\nLocation: evil");
         PressOk(d);
     });
     EXPECT_EQ(result, IDOK);
@@ -186,7 +186,7 @@ TEST(SendFormDialog, Screenshot)
     dlg.m_pDoc = &s.doc;
     dlg.m_pLink = &link;
     RunDialog(dlg, [](CDialog& d) {
-        EXPECT_TRUE(d.IsDlgButtonChecked(1046));
+        EXPECT_TRUE(d.IsDlgButtonChecked(DSendForm::kSendByEmail));
         Screenshot(d, "DSendForm");
     });
 }
@@ -203,11 +203,11 @@ TEST(FormDialog, MethodEncodingAndHiddenVariablesBothWays)
     dlg.m_pDoc = &s.doc;
     dlg.m_pItem = &form;
     RunDialog(dlg, [](CDialog& d) {
-        EXPECT_EQ(Combo(d, 1019)->currentText(), QString()) << "entry 0 is an empty line";
-        EXPECT_EQ(Combo(d, 1019)->count(), 3);
+        EXPECT_EQ(Combo(d, DForm::kEncoding)->currentText(), QString()) << "entry 0 is an empty line";
+        EXPECT_EQ(Combo(d, DForm::kEncoding)->count(), 3);
         Screenshot(d, "DForm");
-        Combo(d, 1018)->setCurrentIndex(1);
-        Combo(d, 1019)->setCurrentIndex(2);
+        Combo(d, DForm::kMethod)->setCurrentIndex(1);
+        Combo(d, DForm::kEncoding)->setCurrentIndex(2);
         PressOk(d);
     });
     EXPECT_EQ(form.m_nMethod, 1);
@@ -219,12 +219,12 @@ TEST(FormDialog, MethodEncodingAndHiddenVariablesBothWays)
     again.m_pItem = &form;
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DSendForm*>(&d)) {
-            qobject_cast<QRadioButton*>(d.GetDlgItem(1045))->click();
-            d.SetDlgItemText(1011, "https://example.org/post");
+            qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendToUrl))->click();
+            d.SetDlgItemText(DSendForm::kUrl, "https://example.org/post");
             d.OnOK();
             return d.GetResult();
         }
-        Click(d, 1025);
+        Click(d, DForm::kSendTo);
         d.OnCancel();
         return d.GetResult();
     });
@@ -238,17 +238,20 @@ TEST(InsertFormDialog, ModesAndBoxesStoredEvenWhenDisabled)
 {
     DInsertForm blank;
     RunDialog(blank, [](CDialog& d) {
-        EXPECT_TRUE(d.IsDlgButtonChecked(1043));
-        for (int id : {1001, 1202, 1010, 1403, 1011, 1012, 1013, 1009, 1205, 1304, 1406, 1007, 1008, 1015, 1014}) {
+        EXPECT_TRUE(d.IsDlgButtonChecked(DInsertForm::kBlankForm));
+        for (int id : {DInsertForm::kFirstName, DInsertForm::kLastName, DInsertForm::kEmail, DInsertForm::kStreet,
+                       DInsertForm::kCompany, DInsertForm::kPhone, DInsertForm::kFax, DInsertForm::kCountry,
+                       DInsertForm::kCity, DInsertForm::kPostalCode, DInsertForm::kDatePicker, DInsertForm::kTime,
+                       DInsertForm::kComments, DInsertForm::kRadioOptions, DInsertForm::kDropDownOptions}) {
             EXPECT_FALSE(IsOn(d, id)) << id;
             EXPECT_FALSE(d.IsDlgButtonChecked(id)) << id;
         }
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1044))->click();
-        EXPECT_TRUE(IsOn(d, 1014));
-        d.CheckDlgButton(1001, 1);  // first name
-        d.CheckDlgButton(1014, 1);  // drop-down options
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1043))->click();
-        EXPECT_FALSE(IsOn(d, 1001));
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DInsertForm::kAddFields))->click();
+        EXPECT_TRUE(IsOn(d, DInsertForm::kDropDownOptions));
+        d.CheckDlgButton(DInsertForm::kFirstName, 1);       // first name
+        d.CheckDlgButton(DInsertForm::kDropDownOptions, 1); // drop-down options
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DInsertForm::kBlankForm))->click();
+        EXPECT_FALSE(IsOn(d, DInsertForm::kFirstName));
         PressOk(d);
     });
     std::array<std::int32_t, 16> expected{};

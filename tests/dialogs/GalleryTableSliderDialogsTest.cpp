@@ -468,9 +468,9 @@ TEST(TableDialogs, RecordHeightFollowsTheColumns)
         RunDialog(dlg, [&](CDialog& d) {
             EXPECT_EQ(d.height(), c[1]) << c[0] << " columns";
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Edit Record"));
-            EXPECT_TRUE(d.GetDlgItem(2000 + c[0] - 1)->isVisibleTo(&d));
+            EXPECT_TRUE(d.GetDlgItem(DRecord::kFirstCell + c[0] - 1)->isVisibleTo(&d));
             if (c[0] < 24) {
-                EXPECT_FALSE(d.GetDlgItem(2000 + c[0])->isVisibleTo(&d));
+                EXPECT_FALSE(d.GetDlgItem(DRecord::kFirstCell + c[0])->isVisibleTo(&d));
             }
         });
     }
@@ -488,9 +488,9 @@ TEST(TableDialogs, RecordCreatesMissingCellsAndKeepsLongOnes)
     dlg.m_pRow = &row;
     EXPECT_EQ(RunDialog(dlg,
                         [&](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(2000), "A1");
-                            EXPECT_EQ(d.GetDlgItemText(2002), "");
-                            qobject_cast<QLineEdit*>(d.GetDlgItem(2001))->setText(longText);
+                            EXPECT_EQ(d.GetDlgItemText(DRecord::kFirstCell), "A1");
+                            EXPECT_EQ(d.GetDlgItemText(DRecord::kFirstCell + 2), "");
+                            qobject_cast<QLineEdit*>(d.GetDlgItem(DRecord::kFirstCell + 1))->setText(longText);
                             PressOk(d);
                         }),
               IDOK);
@@ -524,7 +524,7 @@ TEST(TableDialogs, AddInsertBeforeAndAfterPlaceTheNewRow)
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
             if (auto* record = dynamic_cast<DRecord*>(&d)) {
                 EXPECT_EQ(record->windowTitle(), QStringLiteral("New Record"));
-                d.SetDlgItemText(2000, "new");
+                d.SetDlgItemText(DRecord::kFirstCell, "new");
                 d.OnOK();
                 return d.GetResult();
             }
@@ -564,7 +564,7 @@ TEST(TableDialogs, TheRowMenusEntriesRunTheirCommands)
         dlg.m_pDoc = &p.doc;
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
             if (dynamic_cast<DRecord*>(&d)) {
-                d.SetDlgItemText(2000, "new");
+                d.SetDlgItemText(DRecord::kFirstCell, "new");
                 d.OnOK();
                 return d.GetResult();
             }
@@ -625,23 +625,23 @@ TEST(TableDialogs, DeleteEditAndColumnHeader)
     dlg.m_pDoc = &p.doc;
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DRecord*>(&d)) {
-            d.SetDlgItemText(2001, "edited");
+            d.SetDlgItemText(DRecord::kFirstCell + 1, "edited");
             d.OnOK();
             return d.GetResult();
         }
         if (dynamic_cast<DTableColumn*>(&d)) {
-            d.SetDlgItemText(1000, "Price");
-            d.SetDlgItemText(1001, "140");
+            d.SetDlgItemText(DTableColumn::kName, "Price");
+            d.SetDlgItemText(DTableColumn::kWidth, "140");
             d.OnOK();
             return d.GetResult();
         }
-        EXPECT_FALSE(IsOn(d, 1026));
-        EXPECT_FALSE(IsOn(d, 1027));
+        EXPECT_FALSE(IsOn(d, DTable::kDelete));
+        EXPECT_FALSE(IsOn(d, DTable::kEdit));
         dlg.List()->SelectRow(1);
-        EXPECT_TRUE(IsOn(d, 1026));
-        Click(d, 1026);
+        EXPECT_TRUE(IsOn(d, DTable::kDelete));
+        Click(d, DTable::kDelete);
         dlg.List()->SelectRow(1);
-        Click(d, 1027);
+        Click(d, DTable::kEdit);
         dlg.OnColumn(1);
         d.OnOK();
         return d.GetResult();
@@ -662,7 +662,7 @@ TEST(TableDialogs, CreateTableOffersOneTo24AndCancelThroughTheScopeKeepsTheTable
 {
     DCreateTable create;
     RunDialog(create, [](CDialog& d) {
-        auto* columns = qobject_cast<QComboBox*>(d.GetDlgItem(1018));
+        auto* columns = qobject_cast<QComboBox*>(d.GetDlgItem(DCreateTable::kColumns));
         EXPECT_EQ(columns->count(), 24);
         EXPECT_EQ(columns->currentIndex(), 4);
         columns->setCurrentIndex(23);
@@ -680,7 +680,8 @@ TEST(TableDialogs, CreateTableOffersOneTo24AndCancelThroughTheScopeKeepsTheTable
         dlg.m_pDoc = &p.doc;
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
             if (dynamic_cast<DRecord*>(&d) || dynamic_cast<DTableColumn*>(&d)) {
-                d.SetDlgItemText(d.GetDlgItem(2000) ? 2000 : 1000, "changed");
+                d.SetDlgItemText(
+                    d.GetDlgItem(DRecord::kFirstCell) ? int(DRecord::kFirstCell) : int(DTableColumn::kName), "changed");
                 d.OnOK();
                 return d.GetResult();
             }
@@ -723,10 +724,10 @@ TEST(TableDialogs, FontsGoThroughTheFontDialogAndBordersHasNoAction)
                 font->m_crColor = 0x123456;
                 return IDOK;
             }
-            Click(d, 1030); // Borders: nothing opens, nothing changes
+            Click(d, DTable::kBorders); // Borders: nothing opens, nothing changes
             EXPECT_EQ(opened, 0);
             EXPECT_EQ(p.Bytes(*table), before);
-            Click(d, header ? 1028 : 1029);
+            Click(d, header ? DTable::kHeaderStyle : DTable::kFont);
             d.OnOK();
             return d.GetResult();
         });

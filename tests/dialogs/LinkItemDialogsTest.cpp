@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 
 #include "controls/ColorControl.h"
+#include "dialogs/Background.h"
 #include "dialogs/CodeView.h"
 #include "dialogs/ImageButtonDialog.h"
 #include "dialogs/LinkItemDialogs.h"
@@ -55,22 +56,24 @@ TEST(LinkItem, FieldsBothWaysWithEmptyEntriesAsIndices)
     dlg.m_pDoc = &doc;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1028), CString("Home"));
-                            EXPECT_EQ(d.GetDlgItemText(1066), CString("")) << "size 0 shows empty";
-                            EXPECT_EQ(Selected(d, 1020), 2);
-                            EXPECT_EQ(Selected(d, 1023), 1);
-                            EXPECT_EQ(Selected(d, 1036), 0);
-                            EXPECT_EQ(Selected(d, 1038), 3);
-                            EXPECT_EQ(d.GetDlgItemText(1018), CString("Georgia"));
-                            EXPECT_TRUE(d.GetDlgItem(1058)->isEnabled()) << "the link's own background";
-                            EXPECT_TRUE(d.GetDlgItem(1055)->isEnabled()) << "its background under the mouse";
-                            d.SetDlgItemText(1028, "Start");
-                            d.SetDlgItemText(1066, "14");
-                            Choose(d, 1020, 1);
-                            Choose(d, 1036, 2);
-                            Choose(d, 1024, 2);
-                            SetColor(d, 1021, 0x0000FF);
-                            d.SetDlgItemText(1026, "1.5");
+                            EXPECT_EQ(d.GetDlgItemText(DLinkItem::kText), CString("Home"));
+                            EXPECT_EQ(d.GetDlgItemText(DLinkItem::kSize), CString("")) << "size 0 shows empty";
+                            EXPECT_EQ(Selected(d, DLinkItem::kBold), 2);
+                            EXPECT_EQ(Selected(d, DLinkItem::kItalic), 1);
+                            EXPECT_EQ(Selected(d, DLinkItem::kUnderline), 0);
+                            EXPECT_EQ(Selected(d, DLinkItem::kOverUnderline), 3);
+                            EXPECT_EQ(d.GetDlgItemText(DLinkItem::kFace), CString("Georgia"));
+                            EXPECT_TRUE(d.GetDlgItem(DLinkItem::kBackground)->isEnabled())
+                                << "the link's own background";
+                            EXPECT_TRUE(d.GetDlgItem(DLinkItem::kOverBackground)->isEnabled())
+                                << "its background under the mouse";
+                            d.SetDlgItemText(DLinkItem::kText, "Start");
+                            d.SetDlgItemText(DLinkItem::kSize, "14");
+                            Choose(d, DLinkItem::kBold, 1);
+                            Choose(d, DLinkItem::kUnderline, 2);
+                            Choose(d, DLinkItem::kOverBold, 2);
+                            SetColor(d, DLinkItem::kOverColor, 0x0000FF);
+                            d.SetDlgItemText(DLinkItem::kTransitionTime, "1.5");
                             Screenshot(d, "DLinkItem");
                             PressOk(d);
                         }),
@@ -89,8 +92,8 @@ TEST(LinkItem, FieldsBothWaysWithEmptyEntriesAsIndices)
     again.m_bTextLocked = 1;
     EXPECT_EQ(RunDialog(again,
                         [](CDialog& d) {
-                            EXPECT_FALSE(d.GetDlgItem(1028)->isEnabled());
-                            d.SetDlgItemText(1066, "abc");
+                            EXPECT_FALSE(d.GetDlgItem(DLinkItem::kText)->isEnabled());
+                            d.SetDlgItemText(DLinkItem::kSize, "abc");
                             PressOk(d);
                         }),
               IDOK);
@@ -106,11 +109,11 @@ TEST(LinkItem, DefaultStyleChangesOnlyOnOk)
         item.m_strText = "x";
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
             if (dynamic_cast<DDefaultLinkStyle*>(&d)) {
-                SetColor(d, 1019, 0x2233AA);
+                SetColor(d, DDefaultLinkStyle::kColor, 0x2233AA);
                 d.OnOK();
                 return d.GetResult();
             }
-            d.SendNotify(1037, BN_CLICKED);
+            d.SendNotify(DLinkItem::kStyle, BN_CLICKED);
             EXPECT_EQ(doc.m_styles.m_link.m_crColor, 0x111111u) << "not before the link dialog's OK";
             if (confirm)
                 d.OnOK();
@@ -136,8 +139,8 @@ TEST(LinkItem, ViewCodeShowsTheNewColourAndCancelKeepsTheRecord)
             shown = view->m_strText;
             return IDOK;
         }
-        SetColor(d, 1019, 0x3366CC); // red 0xCC, green 0x66, blue 0x33
-        qobject_cast<QAbstractButton*>(d.GetDlgItem(1062))->click();
+        SetColor(d, DDefaultLinkStyle::kColor, 0x3366CC); // red 0xCC, green 0x66, blue 0x33
+        qobject_cast<QAbstractButton*>(d.GetDlgItem(DDefaultLinkStyle::kViewCode))->click();
         return IDCANCEL;
     });
     DDefaultLinkStyle dlg;
@@ -162,7 +165,7 @@ TEST(Bullet, RowsAndTheBulletKeptWithoutARow)
         dlg.m_pItem = &item;
         EXPECT_EQ(RunDialog(dlg,
                             [&](CDialog& d) {
-                                auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(1078));
+                                auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(DBullet::kBullets));
                                 EXPECT_EQ(list->count(), 41);
                                 EXPECT_EQ(list->item(0)->text(), QStringLiteral("<none>"));
                                 EXPECT_EQ(list->item(36)->text(), QStringLiteral("Buy Now"));
@@ -190,12 +193,12 @@ namespace {
 int ConfirmSubDialog(CDialog& d)
 {
     if (auto* padding = dynamic_cast<DPadding*>(&d)) {
-        padding->SetDlgItemText(1000, "17");
+        padding->SetDlgItemText(DPadding::kPadding, "17");
         padding->OnOK();
         return padding->GetResult();
     }
     if (auto* bullet = dynamic_cast<DBullet*>(&d)) {
-        qobject_cast<QListWidget*>(bullet->GetDlgItem(1078))->setCurrentRow(9);
+        qobject_cast<QListWidget*>(bullet->GetDlgItem(DBullet::kBullets))->setCurrentRow(9);
         bullet->OnOK();
         return bullet->GetResult();
     }
@@ -254,10 +257,11 @@ TEST(CancelInScope, SubDialogsConfirmedThenCancelLeaveTheProjectAsItWas)
 
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DLinkItem*>(&d)) {
-            for (int id : {1065, 1037, 1047, 1063, 1060})
+            for (int id : {DLinkItem::kDestination, DLinkItem::kStyle, DLinkItem::kPadding, DLinkItem::kBorder,
+                           DLinkItem::kBullet})
                 d.SendNotify(id, BN_CLICKED);
             EXPECT_EQ(linkItem->m_nIcon, 9) << "the bullet went into the item";
-            d.SetDlgItemText(1028, "Changed");
+            d.SetDlgItemText(DLinkItem::kText, "Changed");
             return IDCANCEL;
         }
         if (dynamic_cast<DPayPal*>(&d)) {
@@ -332,8 +336,8 @@ TEST(LinkItem, BackgroundButtonsOpenTheBackgroundEditorOnTheLinksFills)
     std::vector<QString> captions;
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DLinkItem*>(&d)) {
-            Click(d, 1058);
-            Click(d, 1055);
+            Click(d, DLinkItem::kBackground);
+            Click(d, DLinkItem::kOverBackground);
             d.OnCancel();
             return d.GetResult();
         }
@@ -369,12 +373,12 @@ TEST(LinkItem, BackgroundWorksWithoutAFillRecordAndMarksOnlyAPlacedLinksPage)
         doc.m_nCssUploadState = 2;
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
             if (dynamic_cast<DLinkItem*>(&d)) {
-                EXPECT_TRUE(d.GetDlgItem(1058)->isEnabled()) << "a fill is made when asked for";
-                Click(d, 1058);
+                EXPECT_TRUE(d.GetDlgItem(DLinkItem::kBackground)->isEnabled()) << "a fill is made when asked for";
+                Click(d, DLinkItem::kBackground);
                 d.OnCancel();
                 return d.GetResult();
             }
-            Click(d, 1069); // gradient
+            Click(d, DBackground::kGradient); // gradient
             d.OnOK();
             return d.GetResult();
         });

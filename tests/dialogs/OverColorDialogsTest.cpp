@@ -41,21 +41,23 @@ TEST(ImageOverColor, SlidersHaveTheirRangesAndValuesGoBothWays)
                         [](CDialog& d) {
                             const struct {
                                 int id, minimum, maximum;
-                            } ranges[] = {{1004, -180, 180}, {1005, -100, 100}, {1006, -100, 100}};
+                            } ranges[] = {{DImageOverColor::kHue, -180, 180},
+                                          {DImageOverColor::kBrightness, -100, 100},
+                                          {DImageOverColor::kSaturation, -100, 100}};
                             for (const auto& r : ranges) {
                                 EXPECT_EQ(Slider(d, r.id)->minimum(), r.minimum) << r.id;
                                 EXPECT_EQ(Slider(d, r.id)->maximum(), r.maximum) << r.id;
                             }
-                            EXPECT_EQ(Slider(d, 1004)->value(), -180);
-                            EXPECT_EQ(Slider(d, 1005)->value(), 40);
-                            EXPECT_EQ(Slider(d, 1006)->value(), -30);
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1038))->currentText(),
+                            EXPECT_EQ(Slider(d, DImageOverColor::kHue)->value(), -180);
+                            EXPECT_EQ(Slider(d, DImageOverColor::kBrightness)->value(), 40);
+                            EXPECT_EQ(Slider(d, DImageOverColor::kSaturation)->value(), -30);
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DImageOverColor::kState))->currentText(),
                                       QStringLiteral("Apply to normal state"));
-                            EXPECT_EQ(Swatch(d, 1019), 0x00FF00u);
-                            Slider(d, 1004)->setValue(90);
-                            Slider(d, 1006)->setValue(100);
-                            Choose(d, 1038, 0);
-                            SetSwatch(d, 1019, 0xFFFFFFFF);
+                            EXPECT_EQ(Swatch(d, DImageOverColor::kColorize), 0x00FF00u);
+                            Slider(d, DImageOverColor::kHue)->setValue(90);
+                            Slider(d, DImageOverColor::kSaturation)->setValue(100);
+                            Choose(d, DImageOverColor::kState, 0);
+                            SetSwatch(d, DImageOverColor::kColorize, 0xFFFFFFFF);
                             Screenshot(d, "DImageOverColor");
                             PressOk(d);
                         }),
@@ -72,7 +74,7 @@ TEST(ImageOverColor, CancelKeepsAndDeleteClearsWithOk)
     DImageOverColor cancelled;
     cancelled.m_nHue = 10;
     RunDialog(cancelled, [](CDialog& d) {
-        Slider(d, 1004)->setValue(50);
+        Slider(d, DImageOverColor::kHue)->setValue(50);
         PressCancel(d);
     });
     EXPECT_EQ(cancelled.m_nHue, 10);
@@ -83,7 +85,7 @@ TEST(ImageOverColor, CancelKeepsAndDeleteClearsWithOk)
     deleted.m_nSaturation = 30;
     deleted.m_crColorize = 0x123456;
     deleted.m_nState = 1;
-    EXPECT_EQ(RunDialog(deleted, [](CDialog& d) { Click(d, 3); }), IDOK);
+    EXPECT_EQ(RunDialog(deleted, [](CDialog& d) { Click(d, DImageOverColor::kDelete); }), IDOK);
     EXPECT_EQ(deleted.m_nHue, 0);
     EXPECT_EQ(deleted.m_nBrightness, 0);
     EXPECT_EQ(deleted.m_nSaturation, 0);
@@ -101,13 +103,15 @@ TEST(ShapeOverColor, ValuesBothWaysAndDeleteClearsThem)
     dlg.m_nBorder = 4;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1038))->currentText(), QStringLiteral("3D"));
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1039))->currentText(), QStringLiteral("3 px"));
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1039))->count(), 12);
-                            EXPECT_EQ(Swatch(d, 1021), 0x0000FFu);
-                            SetSwatch(d, 1022, 0xABCDEF);
-                            Choose(d, 1038, 3);
-                            Choose(d, 1039, 1);
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DShapeOverColor::kFill))->currentText(),
+                                      QStringLiteral("3D"));
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DShapeOverColor::kBorder))->currentText(),
+                                      QStringLiteral("3 px"));
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DShapeOverColor::kBorder))->count(), 12);
+                            EXPECT_EQ(Swatch(d, DShapeOverColor::kLineColor), 0x0000FFu);
+                            SetSwatch(d, DShapeOverColor::kFillColor, 0xABCDEF);
+                            Choose(d, DShapeOverColor::kFill, 3);
+                            Choose(d, DShapeOverColor::kBorder, 1);
                             PressOk(d);
                         }),
               IDOK);
@@ -116,7 +120,7 @@ TEST(ShapeOverColor, ValuesBothWaysAndDeleteClearsThem)
     EXPECT_EQ(dlg.m_nFill, 3);
     EXPECT_EQ(dlg.m_nBorder, 1);
 
-    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) { Click(d, 3); }), IDOK);
+    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) { Click(d, DShapeOverColor::kDelete); }), IDOK);
     EXPECT_EQ(dlg.m_crLine, 0xFFFFFFFFu);
     EXPECT_EQ(dlg.m_crFill, 0xFFFFFFFFu);
     EXPECT_EQ(dlg.m_crText, 0xFFFFFFFFu);
@@ -148,8 +152,8 @@ TEST(TextShadow, PresetsSetColourOffsetsAndBlur)
         dlg.m_crColor = 0x123456;
         EXPECT_EQ(RunDialog(dlg,
                             [&](CDialog& d) {
-                                Choose(d, 1038, c.preset);
-                                EXPECT_EQ(Swatch(d, 1019), c.color) << "recoloured at once";
+                                Choose(d, DTextShadow::kPreset, c.preset);
+                                EXPECT_EQ(Swatch(d, DTextShadow::kColor), c.color) << "recoloured at once";
                                 PressOk(d);
                             }),
                   IDOK);
@@ -171,13 +175,13 @@ TEST(TextShadow, NoShadowAfterWhiteGlowKeepsTheGlowValues)
     dlg.m_crColor = 0x000000;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1038))->currentText(),
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DTextShadow::kPreset))->currentText(),
                                       QStringLiteral("Black Shadow"));
-                            Choose(d, 1038, 4); // White Glow
-                            Choose(d, 1038, 0); // No Shadow
-                            EXPECT_EQ(d.GetDlgItemText(1000), CString("0"));
-                            EXPECT_EQ(d.GetDlgItemText(1002), CString("5"));
-                            EXPECT_EQ(Swatch(d, 1019), 0xFFFFFFu);
+                            Choose(d, DTextShadow::kPreset, 4); // White Glow
+                            Choose(d, DTextShadow::kPreset, 0); // No Shadow
+                            EXPECT_EQ(d.GetDlgItemText(DTextShadow::kDeltaX), CString("0"));
+                            EXPECT_EQ(d.GetDlgItemText(DTextShadow::kBlur), CString("5"));
+                            EXPECT_EQ(Swatch(d, DTextShadow::kColor), 0xFFFFFFu);
                             Screenshot(d, "DTextShadow");
                             PressOk(d);
                         }),
@@ -199,8 +203,8 @@ TEST(TextShadow, DeleteZeroesTheOffsetsAndBlurAndEndsWithOk)
     dlg.m_crColor = 0x00FFFF;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            d.SetDlgItemText(1000, "not a number"); // Delete does not read the fields
-                            Click(d, 3);
+                            d.SetDlgItemText(DTextShadow::kDeltaX, "not a number"); // Delete does not read the fields
+                            Click(d, DTextShadow::kDelete);
                         }),
               IDOK);
     EXPECT_EQ(dlg.m_nDeltaX, 0);
@@ -216,10 +220,10 @@ TEST(TextShadow, RefusedValuesKeepTheDialogOpen)
         const char* typed;
         const char* message;
     } cases[] = {
-        {1002, "-1", "Please enter an integer between 0 and 1000."}, // a negative blur is no CSS
-        {1002, "1001", "Please enter an integer between 0 and 1000."},
-        {1000, "abc", "Please enter an integer."},
-        {1001, "4.5", "Please enter an integer."},
+        {DTextShadow::kBlur, "-1", "Please enter an integer between 0 and 1000."}, // a negative blur is no CSS
+        {DTextShadow::kBlur, "1001", "Please enter an integer between 0 and 1000."},
+        {DTextShadow::kDeltaX, "abc", "Please enter an integer."},
+        {DTextShadow::kDeltaY, "4.5", "Please enter an integer."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

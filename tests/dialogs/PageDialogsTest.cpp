@@ -206,8 +206,8 @@ TEST(PageSetup, PaddingButtonEditsThePagePadding)
     f.Fill(dlg);
     const CDialog::ModalHook previous = CDialog::SetModalHook([](CDialog& d) {
         if (dynamic_cast<DPadding*>(&d)) {
-            d.SetDlgItemText(1000, "7");
-            d.SetDlgItemText(1001, "0");
+            d.SetDlgItemText(DPadding::kPadding, "7");
+            d.SetDlgItemText(DPadding::kLeft, "0");
             d.OnOK();
             return d.GetResult();
         }
@@ -236,7 +236,7 @@ TEST(SmallDialogs, GoToPageListsPagesAndSelectingChoosesOne)
     dlg.m_pPages = &pages;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(1078));
+                            auto* list = qobject_cast<QListWidget*>(d.GetDlgItem(DGoToPage::kPages));
                             ASSERT_EQ(list->count(), 2);
                             EXPECT_EQ(list->item(0)->text(), QStringLiteral("Home"));
                             EXPECT_EQ(list->item(1)->text(), QStringLiteral("About"));
@@ -258,7 +258,8 @@ TEST(SmallDialogs, GoToPageListsPagesAndSelectingChoosesOne)
 
 TEST(SmallDialogs, HeadingLevelsByRadioBothWays)
 {
-    const int radios[] = {1043, 1044, 1045, 1046, 1089, 1090};
+    const int radios[] = {DHeading::kLevelH1, DHeading::kLevelH2, DHeading::kLevelH3,
+                          DHeading::kLevelH4, DHeading::kLevelH5, DHeading::kLevelH6};
     for (int level = 0; level < 6; ++level) {
         SCOPED_TRACE(level);
         DHeading dlg;
@@ -268,8 +269,8 @@ TEST(SmallDialogs, HeadingLevelsByRadioBothWays)
                             [&](CDialog& d) {
                                 EXPECT_EQ(d.IsDlgButtonChecked(radios[5 - level]), 1);
                                 qobject_cast<QRadioButton*>(d.GetDlgItem(radios[level]))->click();
-                                d.SetDlgItemText(1000, "Best <b>cakes</b>");
-                                d.CheckDlgButton(1001, 1);
+                                d.SetDlgItemText(DHeading::kText, "Best <b>cakes</b>");
+                                d.CheckDlgButton(DHeading::kAllowTags, 1);
                                 PressOk(d);
                             }),
                   IDOK);
@@ -280,7 +281,7 @@ TEST(SmallDialogs, HeadingLevelsByRadioBothWays)
     DHeading cancelled;
     cancelled.m_nLevel = 2;
     RunDialog(cancelled, [](CDialog& d) {
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1090))->click();
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DHeading::kLevelH6))->click();
         PressCancel(d);
     });
     EXPECT_EQ(cancelled.m_nLevel, 2);
@@ -299,11 +300,11 @@ TEST(SmallDialogs, MarginsEmptyIsNotSetAndZeroIsSet)
     dlg.m_pMargin = &margin;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1003), CString("12"));
-                            EXPECT_EQ(d.GetDlgItemText(1011), CString(""));
-                            d.SetDlgItemText(1003, "");
-                            d.SetDlgItemText(1011, "0");
-                            d.SetDlgItemText(1014, "30");
+                            EXPECT_EQ(d.GetDlgItemText(DMargins::kLeft), CString("12"));
+                            EXPECT_EQ(d.GetDlgItemText(DMargins::kTop), CString(""));
+                            d.SetDlgItemText(DMargins::kLeft, "");
+                            d.SetDlgItemText(DMargins::kTop, "0");
+                            d.SetDlgItemText(DMargins::kRight, "30");
                             PressOk(d);
                         }),
               IDOK);
@@ -319,7 +320,7 @@ TEST(SmallDialogs, MarginsEmptyIsNotSetAndZeroIsSet)
     DMargins cancelled;
     cancelled.m_pMargin = &margin;
     RunDialog(cancelled, [](CDialog& d) {
-        d.SetDlgItemText(1017, "9");
+        d.SetDlgItemText(DMargins::kBottom, "9");
         PressCancel(d);
     });
     EXPECT_EQ(margin.m_bBottom, kept.m_bBottom);
@@ -329,8 +330,8 @@ TEST(SmallDialogs, MarginsEmptyIsNotSetAndZeroIsSet)
     DMargins typed;
     typed.m_pMargin = &margin;
     RunDialog(typed, [](CDialog& d) {
-        Type(d.GetDlgItem(1003), QStringLiteral("-5"));
-        EXPECT_EQ(d.GetDlgItemText(1003), CString("5"));
+        Type(d.GetDlgItem(DMargins::kLeft), QStringLiteral("-5"));
+        EXPECT_EQ(d.GetDlgItemText(DMargins::kLeft), CString("5"));
     });
 }
 
@@ -349,23 +350,23 @@ TEST(SmallDialogs, InputFieldBothWaysWithEmptyLengthBoxes)
     dlg.m_pDoc = &doc;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1017), CString("email"));
-                            EXPECT_EQ(d.GetDlgItemText(1007), CString(""));
-                            EXPECT_EQ(d.GetDlgItemText(1008), CString("3"));
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->currentIndex(), 1);
+                            EXPECT_EQ(d.GetDlgItemText(DInputField::kName), CString("email"));
+                            EXPECT_EQ(d.GetDlgItemText(DInputField::kMaxLength), CString(""));
+                            EXPECT_EQ(d.GetDlgItemText(DInputField::kMinLength), CString("3"));
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DInputField::kType))->currentIndex(), 1);
                             Screenshot(d, "DInputField");
-                            Choose(d, 1018, 2);
-                            d.SetDlgItemText(1003, "you@example.com");
-                            d.SetDlgItemText(1005, "Your mail");
-                            d.CheckDlgButton(1010, 1);
-                            d.CheckDlgButton(1001, 1);
-                            d.SetDlgItemText(1000, "Please fill in");
-                            d.SetDlgItemText(1002, "abc");
-                            d.SetDlgItemText(1004, "<>");
-                            d.SetDlgItemText(1305, "@");
-                            d.SetDlgItemText(1007, "40");
-                            d.SetDlgItemText(1008, "");
-                            d.SetDlgItemText(1306, "Bad mail");
+                            Choose(d, DInputField::kType, 2);
+                            d.SetDlgItemText(DInputField::kInitialValue, "you@example.com");
+                            d.SetDlgItemText(DInputField::kPlaceholder, "Your mail");
+                            d.CheckDlgButton(DInputField::kReadOnly, 1);
+                            d.CheckDlgButton(DInputField::kRequired, 1);
+                            d.SetDlgItemText(DInputField::kReminderMessage, "Please fill in");
+                            d.SetDlgItemText(DInputField::kAllowedSigns, "abc");
+                            d.SetDlgItemText(DInputField::kForbiddenSigns, "<>");
+                            d.SetDlgItemText(DInputField::kRequiredSigns, "@");
+                            d.SetDlgItemText(DInputField::kMaxLength, "40");
+                            d.SetDlgItemText(DInputField::kMinLength, "");
+                            d.SetDlgItemText(DInputField::kErrorMessage, "Bad mail");
                             PressOk(d);
                         }),
               IDOK);
@@ -404,9 +405,9 @@ TEST(SmallDialogs, InputFieldRefusesNegativeLengthsAndMinimumAboveMaximum)
         dlg.m_pDoc = &doc;
         MessageLog log;
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            d.SetDlgItemText(1007, c.max);
-            d.SetDlgItemText(1008, c.min);
-            d.SetDlgItemText(1306, "changed");
+            d.SetDlgItemText(DInputField::kMaxLength, c.max);
+            d.SetDlgItemText(DInputField::kMinLength, c.min);
+            d.SetDlgItemText(DInputField::kErrorMessage, "changed");
             PressOk(d);
         });
         if (c.accepted) {
@@ -445,7 +446,7 @@ TEST(SmallDialogs, InputFieldNameClashAsksAndNoKeepsTheDialogOpen)
         dlg.m_pDoc = &doc;
         dlg.m_pGroup = page;
         const int result = RunDialog(dlg, [](CDialog& d) {
-            d.SetDlgItemText(1017, "city");
+            d.SetDlgItemText(DInputField::kName, "city");
             PressOk(d);
         });
         SetMessageBoxHandler(previousBox);
@@ -468,14 +469,15 @@ TEST(SmallDialogs, ListBothWaysAndBulletDisabledUntilItsDialogExists)
     dlg.m_pItem = &item;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->currentText(),
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DList::kNumbering))->currentText(),
                                       QStringLiteral("circle"));
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1019))->currentText(), QStringLiteral("6"));
-                            EXPECT_FALSE(d.GetDlgItem(1025)->isEnabled());
-                            d.SetDlgItemText(1000, "a\nb\nc");
-                            Choose(d, 1018, 9);
-                            Choose(d, 1019, 20);
-                            d.CheckDlgButton(1001, 1);
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DList::kItemSpacing))->currentText(),
+                                      QStringLiteral("6"));
+                            EXPECT_FALSE(d.GetDlgItem(DList::kBullet)->isEnabled());
+                            d.SetDlgItemText(DList::kText, "a\nb\nc");
+                            Choose(d, DList::kNumbering, 9);
+                            Choose(d, DList::kItemSpacing, 20);
+                            d.CheckDlgButton(DList::kAllowTags, 1);
                             PressOk(d);
                         }),
               IDOK);
@@ -495,12 +497,12 @@ TEST(SmallDialogs, MarqueeBothWaysAndRefusesAnUnreadableSpeed)
     dlg.m_pItem = &item;
     EXPECT_EQ(RunDialog(dlg,
                         [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(1000), CString("4"));
-                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1020))->currentText(),
+                            EXPECT_EQ(d.GetDlgItemText(DMarquee::kSpeed), CString("4"));
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DMarquee::kIterations))->currentText(),
                                       QStringLiteral("Infinite"));
-                            d.SetDlgItemText(1000, "12");
-                            Choose(d, 1020, 10);
-                            Choose(d, 1036, 0);
+                            d.SetDlgItemText(DMarquee::kSpeed, "12");
+                            Choose(d, DMarquee::kIterations, 10);
+                            Choose(d, DMarquee::kDirection, 0);
                             PressOk(d);
                         }),
               IDOK);
@@ -513,8 +515,8 @@ TEST(SmallDialogs, MarqueeBothWaysAndRefusesAnUnreadableSpeed)
     MessageLog log;
     EXPECT_EQ(RunDialog(refused,
                         [](CDialog& d) {
-                            Choose(d, 1036, 1);
-                            d.SetDlgItemText(1000, "fast");
+                            Choose(d, DMarquee::kDirection, 1);
+                            d.SetDlgItemText(DMarquee::kSpeed, "fast");
                             PressOk(d);
                         }),
               IDCANCEL);
@@ -535,15 +537,15 @@ TEST(SmallDialogs, MasterNameHeightAndNoFill)
     dlg.m_pDoc = &doc;
     const CDialog::ModalHook previous = CDialog::SetModalHook([](CDialog& d) {
         if (dynamic_cast<DPageHeight*>(&d)) {
-            EXPECT_EQ(d.GetDlgItemText(1000), CString("100"));
-            d.SetDlgItemText(1000, "240");
-            Choose(d, 1018, 2);
+            EXPECT_EQ(d.GetDlgItemText(DPageHeight::kHeight), CString("100"));
+            d.SetDlgItemText(DPageHeight::kHeight, "240");
+            Choose(d, DPageHeight::kHeightMode, 2);
             d.OnOK();
             return d.GetResult();
         }
-        EXPECT_FALSE(d.GetDlgItem(1073)->isEnabled()) << "no fill record: Background does nothing";
-        Click(d, 1025);
-        d.SetDlgItemText(1000, "Header");
+        EXPECT_FALSE(d.GetDlgItem(DMaster::kBackground)->isEnabled()) << "no fill record: Background does nothing";
+        Click(d, DMaster::kHeight);
+        d.SetDlgItemText(DMaster::kName, "Header");
         d.OnOK();
         return d.GetResult();
     });
@@ -567,15 +569,15 @@ TEST(SmallDialogs, DivNameScrollbarsAndSize)
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
         if (dynamic_cast<DResize*>(&d)) {
             resizeCaption = d.windowTitle();
-            d.SetDlgItemText(1000, "320");
-            d.SetDlgItemText(1001, "90");
+            d.SetDlgItemText(DResize::kWidth, "320");
+            d.SetDlgItemText(DResize::kHeight, "90");
             d.OnOK();
             return d.GetResult();
         }
-        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->currentIndex(), 3);
-        Click(d, 1025);
-        Choose(d, 1018, 1);
-        d.SetDlgItemText(1017, "panel");
+        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DDiv::kScrollbars))->currentIndex(), 3);
+        Click(d, DDiv::kSize);
+        Choose(d, DDiv::kScrollbars, 1);
+        d.SetDlgItemText(DDiv::kName, "panel");
         d.OnOK();
         return d.GetResult();
     });
@@ -590,7 +592,7 @@ TEST(SmallDialogs, DivNameScrollbarsAndSize)
     DDiv cancelled;
     cancelled.m_pItem = &group;
     RunDialog(cancelled, [](CDialog& d) {
-        Choose(d, 1018, 2);
+        Choose(d, DDiv::kScrollbars, 2);
         PressCancel(d);
     });
     EXPECT_EQ(group.m_nOverflow, 1);

@@ -92,38 +92,51 @@ TEST(PropertyDialogs, RangesAreCheckedAtOkAndCancelKeepsTheValues)
         d.m_nHeight = 100;
     };
     const RangeCase cases[] = {
-        {"margin 1201", Make<DBodyMargin>(), 1000, "1201", false, Member(&DBodyMargin::m_nMargin), 0},
-        {"margin 1200", Make<DBodyMargin>(), 1000, "1200", true, Member(&DBodyMargin::m_nMargin), 1200},
-        {"margin 0", Make<DBodyMargin>([](DBodyMargin& d) { d.m_nMargin = 5; }), 1000, "0", true,
+        {"margin 1201", Make<DBodyMargin>(), DBodyMargin::kMargin, "1201", false, Member(&DBodyMargin::m_nMargin), 0},
+        {"margin 1200", Make<DBodyMargin>(), DBodyMargin::kMargin, "1200", true, Member(&DBodyMargin::m_nMargin), 1200},
+        {"margin 0", Make<DBodyMargin>([](DBodyMargin& d) { d.m_nMargin = 5; }), DBodyMargin::kMargin, "0", true,
          Member(&DBodyMargin::m_nMargin), 0},
-        {"crop width 0", Make<DCrop>(crop), 1000, "0", false, Member(&DCrop::m_nWidth), 0},
-        {"crop width above the picture", Make<DCrop>(crop), 1000, "301", false, Member(&DCrop::m_nWidth), 0},
-        {"crop width at the picture", Make<DCrop>(crop), 1000, "120", true, Member(&DCrop::m_nWidth), 120},
-        {"crop height above the picture", Make<DCrop>(crop), 1003, "201", false, Member(&DCrop::m_nHeight), 0},
-        {"linear fade 0", Make<DEdgeFadeout>(linear), 1000, "0", false, Member(&DEdgeFadeout::m_nDistance), 0},
-        {"linear fade 101", Make<DEdgeFadeout>(linear), 1000, "101", false, Member(&DEdgeFadeout::m_nDistance), 0},
-        {"linear fade 100", Make<DEdgeFadeout>(linear), 1000, "100", true, Member(&DEdgeFadeout::m_nDistance), 100},
-        {"no fade takes 0", Make<DEdgeFadeout>(none), 1000, "0", true, Member(&DEdgeFadeout::m_nDistance), 0},
-        {"no fade takes 101", Make<DEdgeFadeout>(none), 1000, "101", true, Member(&DEdgeFadeout::m_nDistance), 101},
-        {"duplicate 0 times", Make<DDuplicate>(duplicate), 1004, "0", false, Member(&DDuplicate::m_nCount), 0},
-        {"duplicate 1001 times", Make<DDuplicate>(duplicate), 1004, "1001", false, Member(&DDuplicate::m_nCount), 0},
-        {"duplicate 1000 times", Make<DDuplicate>(duplicate), 1004, "1000", true, Member(&DDuplicate::m_nCount), 1000},
-        {"duplicate step -5001", Make<DDuplicate>(duplicate), 1000, "-5001", false, Member(&DDuplicate::m_nStepX), 0},
-        {"duplicate step -5000", Make<DDuplicate>(duplicate), 1000, "-5000", true, Member(&DDuplicate::m_nStepX), -5000},
-        {"opacity 101", Make<DOpacity>(), 1000, "101", false, Member(&DOpacity::m_nOpacity), 0},
-        {"opacity -1", Make<DOpacity>(), 1000, "-1", false, Member(&DOpacity::m_nOpacity), 0},
-        {"opacity 100", Make<DOpacity>(), 1000, "100", true, Member(&DOpacity::m_nOpacity), 100},
-        {"resize 0", Make<DResize>(resize), 1000, "0", false, Member(&DResize::m_nWidth), 0},
-        {"resize 3001", Make<DResize>(resize), 1001, "3001", false, Member(&DResize::m_nHeight), 0},
-        {"resize 3000", Make<DResize>(resize), 1000, "3000", true, Member(&DResize::m_nWidth), 3000},
-        {"raster 2001", Make<DMetafileRaster>(raster), 1000, "2001", false, Member(&DMetafileRaster::m_nWidth), 0},
-        {"padding not a number", Make<DPadding>(), 1001, "x", false, Member(&DPadding::m_nPadding), 0},
-        {"z-index", Make<DOverlapping>(), 1000, "-7", true, Member(&DOverlapping::m_nZIndex), -7},
-        {"tab index", Make<DTabIndex>(), 1000, "3", true, Member(&DTabIndex::m_nTabIndex), 3},
-        {"page width", Make<DPageWidth>(), 1000, "960", true, Member(&DPageWidth::m_nWidth), 960},
-        {"page height", Make<DPageHeight>(), 1000, "1200", true, Member(&DPageHeight::m_nHeight), 1200},
-        {"border radius", Make<DBorderRadius>(), 1000, "8", true, Member(&DBorderRadius::m_nRadius), 8},
-        {"column gap", Make<DColumns>(), 1000, "12", true, Member(&DColumns::m_nGap), 12},
+        {"crop width 0", Make<DCrop>(crop), DCrop::kWidth, "0", false, Member(&DCrop::m_nWidth), 0},
+        {"crop width above the picture", Make<DCrop>(crop), DCrop::kWidth, "301", false, Member(&DCrop::m_nWidth), 0},
+        {"crop width at the picture", Make<DCrop>(crop), DCrop::kWidth, "120", true, Member(&DCrop::m_nWidth), 120},
+        {"crop height above the picture", Make<DCrop>(crop), DCrop::kHeight, "201", false, Member(&DCrop::m_nHeight),
+         0},
+        {"linear fade 0", Make<DEdgeFadeout>(linear), DEdgeFadeout::kDistance, "0", false,
+         Member(&DEdgeFadeout::m_nDistance), 0},
+        {"linear fade 101", Make<DEdgeFadeout>(linear), DEdgeFadeout::kDistance, "101", false,
+         Member(&DEdgeFadeout::m_nDistance), 0},
+        {"linear fade 100", Make<DEdgeFadeout>(linear), DEdgeFadeout::kDistance, "100", true,
+         Member(&DEdgeFadeout::m_nDistance), 100},
+        {"no fade takes 0", Make<DEdgeFadeout>(none), DEdgeFadeout::kDistance, "0", true,
+         Member(&DEdgeFadeout::m_nDistance), 0},
+        {"no fade takes 101", Make<DEdgeFadeout>(none), DEdgeFadeout::kDistance, "101", true,
+         Member(&DEdgeFadeout::m_nDistance), 101},
+        {"duplicate 0 times", Make<DDuplicate>(duplicate), DDuplicate::kCount, "0", false,
+         Member(&DDuplicate::m_nCount), 0},
+        {"duplicate 1001 times", Make<DDuplicate>(duplicate), DDuplicate::kCount, "1001", false,
+         Member(&DDuplicate::m_nCount), 0},
+        {"duplicate 1000 times", Make<DDuplicate>(duplicate), DDuplicate::kCount, "1000", true,
+         Member(&DDuplicate::m_nCount), 1000},
+        {"duplicate step -5001", Make<DDuplicate>(duplicate), DDuplicate::kStepX, "-5001", false,
+         Member(&DDuplicate::m_nStepX), 0},
+        {"duplicate step -5000", Make<DDuplicate>(duplicate), DDuplicate::kStepX, "-5000", true,
+         Member(&DDuplicate::m_nStepX), -5000},
+        {"opacity 101", Make<DOpacity>(), DOpacity::kOpacity, "101", false, Member(&DOpacity::m_nOpacity), 0},
+        {"opacity -1", Make<DOpacity>(), DOpacity::kOpacity, "-1", false, Member(&DOpacity::m_nOpacity), 0},
+        {"opacity 100", Make<DOpacity>(), DOpacity::kOpacity, "100", true, Member(&DOpacity::m_nOpacity), 100},
+        {"resize 0", Make<DResize>(resize), DResize::kWidth, "0", false, Member(&DResize::m_nWidth), 0},
+        {"resize 3001", Make<DResize>(resize), DResize::kHeight, "3001", false, Member(&DResize::m_nHeight), 0},
+        {"resize 3000", Make<DResize>(resize), DResize::kWidth, "3000", true, Member(&DResize::m_nWidth), 3000},
+        {"raster 2001", Make<DMetafileRaster>(raster), DMetafileRaster::kWidth, "2001", false,
+         Member(&DMetafileRaster::m_nWidth), 0},
+        {"padding not a number", Make<DPadding>(), DPadding::kLeft, "x", false, Member(&DPadding::m_nPadding), 0},
+        {"z-index", Make<DOverlapping>(), DOverlapping::kZIndex, "-7", true, Member(&DOverlapping::m_nZIndex), -7},
+        {"tab index", Make<DTabIndex>(), DTabIndex::kTabIndex, "3", true, Member(&DTabIndex::m_nTabIndex), 3},
+        {"page width", Make<DPageWidth>(), DPageWidth::kWidth, "960", true, Member(&DPageWidth::m_nWidth), 960},
+        {"page height", Make<DPageHeight>(), DPageHeight::kHeight, "1200", true, Member(&DPageHeight::m_nHeight), 1200},
+        {"border radius", Make<DBorderRadius>(), DBorderRadius::kRadius, "8", true, Member(&DBorderRadius::m_nRadius),
+         8},
+        {"column gap", Make<DColumns>(), DColumns::kGap, "12", true, Member(&DColumns::m_nGap), 12},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +174,7 @@ TEST(PropertyDialogs, RangeMessageNamesTheLimits)
     DBodyMargin dlg;
     MessageLog log;
     RunDialog(dlg, [](CDialog& d) {
-        d.SetDlgItemText(1000, "1201");
+        d.SetDlgItemText(DBodyMargin::kMargin, "1201");
         PressOk(d);
     });
     ASSERT_EQ(log.texts.size(), 1u);
@@ -290,12 +303,12 @@ TEST(PropertyDialogs, BorderStyleEnablesSizeAndColour)
     page.m_side.m_nStyle = kBorderNone;
     page.m_side.m_nWidth = 0;
     page.OnInitDialog();
-    EXPECT_FALSE(page.GetDlgItem(1000)->isEnabled());
-    EXPECT_TRUE(page.GetDlgItem(1019)->isHidden());
-    Choose(page, 1018, kBorderSolid);
-    EXPECT_TRUE(page.GetDlgItem(1000)->isEnabled());
-    EXPECT_FALSE(page.GetDlgItem(1019)->isHidden());
-    EXPECT_EQ(page.GetDlgItemText(1000), CString("1"));
+    EXPECT_FALSE(page.GetDlgItem(DBorder::kWidth)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(DBorder::kColor)->isHidden());
+    Choose(page, DBorder::kStyle, kBorderSolid);
+    EXPECT_TRUE(page.GetDlgItem(DBorder::kWidth)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(DBorder::kColor)->isHidden());
+    EXPECT_EQ(page.GetDlgItemText(DBorder::kWidth), CString("1"));
     ASSERT_TRUE(page.UpdateData(TRUE));
     EXPECT_EQ(page.m_side.m_nStyle, kBorderSolid);
     EXPECT_EQ(page.m_side.m_nWidth, 1);
@@ -321,8 +334,8 @@ TEST(PropertyDialogs, BordersSheetWritesBackOnlyAtOk)
             EXPECT_EQ(sheet->GetPage(4)->m_strCaption, CString("Bottom Border"));
             sheet->SetActivePage(2);
             CPropertyPage* top = sheet->GetPage(2);
-            EXPECT_EQ(top->GetDlgItemText(1000), CString("3"));
-            top->SetDlgItemText(1000, "7");
+            EXPECT_EQ(top->GetDlgItemText(DBorder::kWidth), CString("3"));
+            top->SetDlgItemText(DBorder::kWidth, "7");
             if (c.ok)
                 sheet->OnOK();
             return sheet->IsEnded() ? sheet->GetResult() : IDCANCEL;
@@ -350,13 +363,16 @@ TEST(PropertyDialogs, BoxShadowPresetsAndDelete)
     for (const auto& c : cases) {
         DBoxShadow dlg;
         dlg.m_crColor = 0x000011;
-        EXPECT_EQ(RunDialog(dlg, [&](CDialog& d) {
-                      for (int id : {1000, 1001, 1002, 1003})
-                          d.SetDlgItemText(id, "9");
-                      Choose(d, 1018, c.preset);
-                      PressOk(d);
-                  }),
-                  IDOK);
+        EXPECT_EQ(
+            RunDialog(
+                dlg,
+                [&](CDialog& d) {
+                    for (int id : {DBoxShadow::kDeltaX, DBoxShadow::kDeltaY, DBoxShadow::kBlur, DBoxShadow::kIntensity})
+                        d.SetDlgItemText(id, "9");
+                    Choose(d, DBoxShadow::kPreset, c.preset);
+                    PressOk(d);
+                }),
+            IDOK);
         EXPECT_EQ(dlg.m_nPreset, c.preset);
         EXPECT_EQ(dlg.m_crColor, c.color) << c.preset;
         EXPECT_EQ(dlg.m_nDeltaX, c.dx);
@@ -366,7 +382,9 @@ TEST(PropertyDialogs, BoxShadowPresetsAndDelete)
     }
     DBoxShadow dlg;
     dlg.m_nDeltaX = dlg.m_nDeltaY = dlg.m_nBlur = dlg.m_nIntensity = 4;
-    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) { qobject_cast<QAbstractButton*>(d.GetDlgItem(3))->click(); }), IDOK);
+    EXPECT_EQ(
+        RunDialog(dlg, [](CDialog& d) { qobject_cast<QAbstractButton*>(d.GetDlgItem(DBoxShadow::kDelete))->click(); }),
+        IDOK);
     EXPECT_EQ(dlg.m_nDeltaX + dlg.m_nDeltaY + dlg.m_nBlur + dlg.m_nIntensity, 0);
 }
 
@@ -378,9 +396,9 @@ TEST(PropertyDialogs, ButtonsWithTheirOwnResults)
         int button;
         int result;
     } cases[] = {
-        {"crop select area", Make<DCrop>(), 3, 3000},
-        {"file delete", Make<DFileNode>(), 3, 3},
-        {"file reload", Make<DFileNode>(), 4, 4},
+        {"crop select area", Make<DCrop>(), DCrop::kSelectArea, 3000},
+        {"file delete", Make<DFileNode>(), DFileNode::kDelete, 3},
+        {"file reload", Make<DFileNode>(), DFileNode::kReload, 4},
         {"file ok", Make<DFileNode>(), IDOK, IDOK},
     };
     for (const auto& c : cases) {
@@ -398,16 +416,18 @@ TEST(PropertyDialogs, EnablingRules)
         dlg.m_nKind = kind;
         dlg.m_nDistance = 10;
         RunDialog(dlg, [&](CDialog& d) {
-            for (int id : {1001, 1005, 1008, 1010, 1000})
+            for (int id : {DEdgeFadeout::kLeftEdge, DEdgeFadeout::kRightEdge, DEdgeFadeout::kTopEdge,
+                           DEdgeFadeout::kBottomEdge, DEdgeFadeout::kDistance})
                 EXPECT_EQ(d.GetDlgItem(id)->isEnabled(), kind != 0) << kind << " " << id;
-            Choose(d, 1018, kind == 0 ? 2 : 0);
-            EXPECT_EQ(d.GetDlgItem(1000)->isEnabled(), kind == 0);
+            Choose(d, DEdgeFadeout::kKind, kind == 0 ? 2 : 0);
+            EXPECT_EQ(d.GetDlgItem(DEdgeFadeout::kDistance)->isEnabled(), kind == 0);
         });
     }
     for (int allowed : {0, 1}) {
         DDuplicate dlg;
         dlg.m_bCloneAllowed = allowed;
-        RunDialog(dlg, [&](CDialog& d) { EXPECT_EQ(d.GetDlgItem(1001)->isEnabled(), allowed != 0); });
+        RunDialog(dlg,
+                  [&](CDialog& d) { EXPECT_EQ(d.GetDlgItem(DDuplicate::kCloneImage)->isEnabled(), allowed != 0); });
     }
 }
 
@@ -617,11 +637,11 @@ TEST(PropertyDialogs, ResizeKeepsProportionsWhileTyping)
         const char* typed;
         const char* otherShown;
     } cases[] = {
-        {"width keeps", 200, 100, 1, 1000, "301", "150"},
-        {"height keeps", 200, 100, 1, 1001, "51", "102"},
-        {"independent", 200, 100, 0, 1000, "301", "100"},
-        {"a side of 0", 200, 0, 1, 1000, "301", "0"},
-        {"width of 0", 0, 100, 1, 1001, "50", "0"},
+        {"width keeps", 200, 100, 1, DResize::kWidth, "301", "150"},
+        {"height keeps", 200, 100, 1, DResize::kHeight, "51", "102"},
+        {"independent", 200, 100, 0, DResize::kWidth, "301", "100"},
+        {"a side of 0", 200, 0, 1, DResize::kWidth, "301", "0"},
+        {"width of 0", 0, 100, 1, DResize::kHeight, "50", "0"},
     };
     for (const auto& c : cases) {
         DResize dlg;
@@ -632,7 +652,7 @@ TEST(PropertyDialogs, ResizeKeepsProportionsWhileTyping)
         RunDialog(dlg, [&](CDialog& d) {
             EXPECT_EQ(d.windowTitle(), QStringLiteral("Resize Picture"));
             Type(d.GetDlgItem(c.typedId), QString::fromUtf8(c.typed));
-            const int other = c.typedId == 1000 ? 1001 : 1000;
+            const int other = c.typedId == DResize::kWidth ? DResize::kHeight : DResize::kWidth;
             EXPECT_EQ(d.GetDlgItemText(other), CString(c.otherShown)) << c.what;
             EXPECT_EQ(d.GetDlgItemText(c.typedId), CString(c.typed)) << c.what;
             if (std::string(c.what) == "width keeps")
@@ -644,9 +664,9 @@ TEST(PropertyDialogs, ResizeKeepsProportionsWhileTyping)
     dlg.m_nWidth = 200;
     dlg.m_nHeight = 100;
     RunDialog(dlg, [](CDialog& d) {
-        qobject_cast<QAbstractButton*>(d.GetDlgItem(1002))->click();
-        Type(d.GetDlgItem(1000), QStringLiteral("100"));
-        EXPECT_EQ(d.GetDlgItemText(1001), CString("50"));
+        qobject_cast<QAbstractButton*>(d.GetDlgItem(DResize::kKeepProportions))->click();
+        Type(d.GetDlgItem(DResize::kWidth), QStringLiteral("100"));
+        EXPECT_EQ(d.GetDlgItemText(DResize::kHeight), CString("50"));
         PressOk(d);
     });
     EXPECT_EQ(dlg.m_bKeepProportions, 1);
@@ -658,10 +678,10 @@ TEST(PropertyDialogs, ResizeKeepsProportionsWhileTyping)
     flat.m_nWidth = 0;
     flat.m_nHeight = 200;
     RunDialog(flat, [](CDialog& d) {
-        Type(d.GetDlgItem(1001), QStringLiteral("30"));
-        EXPECT_EQ(d.GetDlgItemText(1000), CString("0"));
-        Type(d.GetDlgItem(1000), QStringLiteral("10"));
-        EXPECT_EQ(d.GetDlgItemText(1001), CString("30"));
+        Type(d.GetDlgItem(DMetafileRaster::kHeight), QStringLiteral("30"));
+        EXPECT_EQ(d.GetDlgItemText(DMetafileRaster::kWidth), CString("0"));
+        Type(d.GetDlgItem(DMetafileRaster::kWidth), QStringLiteral("10"));
+        EXPECT_EQ(d.GetDlgItemText(DMetafileRaster::kHeight), CString("30"));
     });
 
     // The box resize keeps proportions too and returns its two modes.
@@ -671,13 +691,15 @@ TEST(PropertyDialogs, ResizeKeepsProportionsWhileTyping)
     box.m_bKeepProportions = 1;
     box.m_nWidthMode = 2;
     box.m_nHeightMode = 1;
-    EXPECT_EQ(RunDialog(box, [](CDialog& d) {
-                  EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->currentText(), QStringLiteral("minimum width"));
-                  Type(d.GetDlgItem(1001), QStringLiteral("50"));
-                  EXPECT_EQ(d.GetDlgItemText(1000), CString("150"));
-                  Choose(d, 1020, 3);
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunDialog(box,
+                        [](CDialog& d) {
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DBoxResize::kWidthMode))->currentText(),
+                                      QStringLiteral("minimum width"));
+                            Type(d.GetDlgItem(DBoxResize::kHeight), QStringLiteral("50"));
+                            EXPECT_EQ(d.GetDlgItemText(DBoxResize::kWidth), CString("150"));
+                            Choose(d, DBoxResize::kHeightMode, 3);
+                            PressOk(d);
+                        }),
               IDOK);
     EXPECT_EQ(box.m_nWidth, 150);
     EXPECT_EQ(box.m_nHeight, 50);
@@ -688,11 +710,11 @@ TEST(PropertyDialogs, ResizeKeepsProportionsWhileTyping)
     raster.m_nWidth = 400;
     raster.m_nHeight = 200;
     RunDialog(raster, [](CDialog& d) {
-        EXPECT_EQ(d.IsDlgButtonChecked(1002), 1);
-        Type(d.GetDlgItem(1000), QStringLiteral("100"));
-        EXPECT_EQ(d.GetDlgItemText(1001), CString("50"));
-        Type(d.GetDlgItem(1001), QStringLiteral("30"));
-        EXPECT_EQ(d.GetDlgItemText(1000), CString("60"));
+        EXPECT_EQ(d.IsDlgButtonChecked(DMetafileRaster::kAntialiased), 1);
+        Type(d.GetDlgItem(DMetafileRaster::kWidth), QStringLiteral("100"));
+        EXPECT_EQ(d.GetDlgItemText(DMetafileRaster::kHeight), CString("50"));
+        Type(d.GetDlgItem(DMetafileRaster::kHeight), QStringLiteral("30"));
+        EXPECT_EQ(d.GetDlgItemText(DMetafileRaster::kWidth), CString("60"));
     });
 }
 
@@ -707,12 +729,12 @@ TEST(PropertyDialogs, PaddingEmptyVersusZero)
     dlg.m_strName = "Text1";
     EXPECT_EQ(RunDialog(dlg, [](CDialog& d) {
                   EXPECT_EQ(d.windowTitle(), QStringLiteral("Padding : Text1"));
-                  EXPECT_EQ(d.GetDlgItemText(1000), CString(""));
-                  EXPECT_EQ(d.GetDlgItemText(1001), CString("6"));
-                  EXPECT_EQ(d.GetDlgItemText(1002), CString(""));
-                  d.SetDlgItemText(1001, "");
-                  d.SetDlgItemText(1002, "0");
-                  d.SetDlgItemText(1004, "-3");
+                  EXPECT_EQ(d.GetDlgItemText(DPadding::kPadding), CString(""));
+                  EXPECT_EQ(d.GetDlgItemText(DPadding::kLeft), CString("6"));
+                  EXPECT_EQ(d.GetDlgItemText(DPadding::kTop), CString(""));
+                  d.SetDlgItemText(DPadding::kLeft, "");
+                  d.SetDlgItemText(DPadding::kTop, "0");
+                  d.SetDlgItemText(DPadding::kBottom, "-3");
                   PressOk(d);
               }),
               IDOK);
@@ -732,11 +754,13 @@ TEST(PropertyDialogs, DropShadowAndColumnsLists)
     shadow.m_nDistance = 20;
     shadow.m_nRadius = 3;
     shadow.m_crColor = 0x00FF00;
-    EXPECT_EQ(RunDialog(shadow, [](CDialog& d) {
-                  EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->currentText(), QStringLiteral("20"));
-                  Choose(d, 1020, 7);
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunDialog(shadow,
+                        [](CDialog& d) {
+                            EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DDropShadow::kDistance))->currentText(),
+                                      QStringLiteral("20"));
+                            Choose(d, DDropShadow::kRadius, 7);
+                            PressOk(d);
+                        }),
               IDOK);
     EXPECT_EQ(shadow.m_nDistance, 20);
     EXPECT_EQ(shadow.m_nRadius, 7);
@@ -744,8 +768,8 @@ TEST(PropertyDialogs, DropShadowAndColumnsLists)
 
     DColumns columns;
     RunDialog(columns, [](CDialog& d) {
-        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1018))->currentIndex(), -1);
-        Choose(d, 1018, 2);
+        EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(DColumns::kColumns))->currentIndex(), -1);
+        Choose(d, DColumns::kColumns, 2);
         PressOk(d);
     });
     EXPECT_EQ(columns.m_nColumns, 2);

@@ -408,19 +408,19 @@ TEST(Categories, HeadingAndEntryColoursBothWays)
     dlg.m_pDoc = &doc;
     dlg.m_pItem = &item;
     Script script{[&](CDialog& d) {
-        auto* heading = dynamic_cast<CColorButton*>(d.GetDlgItem(1019));
-        auto* entries = dynamic_cast<CColorButton*>(d.GetDlgItem(1021));
-        EXPECT_TRUE(heading && entries);
-        if (!heading || !entries)
-            return int(IDCANCEL);
-        EXPECT_EQ(heading->GetColor(), 0x102030u);
-        EXPECT_EQ(entries->GetColor(), 0x405060u);
-        heading->SetColor(0x0000FF);
-        entries->SetColor(0x00FF00);
-        EXPECT_TRUE(d.GetDlgItem(1060)->isEnabled()) << "the bullet";
-        d.SendNotify(1060, BN_CLICKED);
-        return Ok(d);
-    },
+                      auto* heading = dynamic_cast<CColorButton*>(d.GetDlgItem(DCategories::kHeaderColor));
+                      auto* entries = dynamic_cast<CColorButton*>(d.GetDlgItem(DCategories::kItemColor));
+                      EXPECT_TRUE(heading && entries);
+                      if (!heading || !entries)
+                          return int(IDCANCEL);
+                      EXPECT_EQ(heading->GetColor(), 0x102030u);
+                      EXPECT_EQ(entries->GetColor(), 0x405060u);
+                      heading->SetColor(0x0000FF);
+                      entries->SetColor(0x00FF00);
+                      EXPECT_TRUE(d.GetDlgItem(DCategories::kBullet)->isEnabled()) << "the bullet";
+                      d.SendNotify(DCategories::kBullet, BN_CLICKED);
+                      return Ok(d);
+                  },
                   [&](CDialog& d) {
                       EXPECT_NE(dynamic_cast<DBullet*>(&d), nullptr) << "Bullet opens the bullet dialog";
                       return int(IDCANCEL);
@@ -453,14 +453,14 @@ TEST(Categories, BoldAndItalicChangeOnlyWhenTheBoxesDo)
             dlg.m_pDoc = &doc;
             dlg.m_pItem = &item;
             Script script{[&](CDialog& d) {
-                EXPECT_EQ(d.IsDlgButtonChecked(1003), c.bold == 1 ? 1 : 0);
-                EXPECT_EQ(d.IsDlgButtonChecked(1010), c.italic == 1 ? 1 : 0);
+                EXPECT_EQ(d.IsDlgButtonChecked(DCategories::kItemBold), c.bold == 1 ? 1 : 0);
+                EXPECT_EQ(d.IsDlgButtonChecked(DCategories::kItemItalic), c.italic == 1 ? 1 : 0);
                 EXPECT_EQ(item.m_nBold, c.bold) << "opening changes nothing";
                 EXPECT_EQ(item.m_nItalic, c.italic);
                 if (c.tickBold)
-                    d.CheckDlgButton(1003, 1);
+                    d.CheckDlgButton(DCategories::kItemBold, 1);
                 if (c.untickItalic)
-                    d.CheckDlgButton(1010, 0);
+                    d.CheckDlgButton(DCategories::kItemItalic, 0);
                 if (!ok)
                     return int(IDCANCEL);
                 return Ok(d);

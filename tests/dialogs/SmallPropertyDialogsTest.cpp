@@ -27,11 +27,11 @@ TEST(SmallPropertyDialogs, AlignmentRadiosBothWaysAndMinusOneWithoutChoice)
         int expected;
     } cases[] = {
         {"box, no choice", false, -1, 0, -1},
-        {"box, centered", false, -1, 1046, 3},
+        {"box, centered", false, -1, DBoxAlign::kCentered, 3},
         {"box, kept", false, 2, 0, 2},
         {"text, no choice", true, -1, 0, -1},
-        {"text, justified", true, 1, 1047, 4},
-        {"text, undefined", true, 4, 1043, 0},
+        {"text, justified", true, 1, DTextAlign::kJustified, 4},
+        {"text, undefined", true, 4, DTextAlign::kUndefined, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +51,9 @@ TEST(SmallPropertyDialogs, AlignmentRadiosBothWaysAndMinusOneWithoutChoice)
         EXPECT_EQ(RunDialog(*dlg,
                             [&](CDialog& d) {
                                 if (c.preset < 0) {
-                                    for (int id : {1043, 1044, 1045, 1046})
+                                    // the first four radios, numbered alike in both dialogs
+                                    for (int id : {DBoxAlign::kUndefined, DBoxAlign::kToLeftEdge,
+                                                   DBoxAlign::kToRightEdge, DBoxAlign::kCentered})
                                         EXPECT_EQ(d.IsDlgButtonChecked(id), 0);
                                 }
                                 if (c.radio)
@@ -64,7 +66,7 @@ TEST(SmallPropertyDialogs, AlignmentRadiosBothWaysAndMinusOneWithoutChoice)
     DTextAlign cancelled;
     cancelled.m_nAlign = -1;
     RunDialog(cancelled, [](CDialog& d) {
-        qobject_cast<QRadioButton*>(d.GetDlgItem(1044))->click();
+        qobject_cast<QRadioButton*>(d.GetDlgItem(DTextAlign::kLeft))->click();
         PressCancel(d);
     });
     EXPECT_EQ(cancelled.m_nAlign, -1);
@@ -80,10 +82,10 @@ TEST(SmallPropertyDialogs, AnalyticsCodeAndSignInKeepsTheDialogOpen)
     DAnalytics dlg;
     dlg.m_strCode = "<script>a()</script>";
     const int result = RunDialog(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(1000), CString("<script>a()</script>"));
-        Click(d, 3);
+        EXPECT_EQ(d.GetDlgItemText(DAnalytics::kTrackingCode), CString("<script>a()</script>"));
+        Click(d, DAnalytics::kSignIn);
         EXPECT_FALSE(d.IsEnded());
-        d.SetDlgItemText(1000, "<script>b()</script>");
+        d.SetDlgItemText(DAnalytics::kTrackingCode, "<script>b()</script>");
         PressOk(d);
     });
     tessel::SetShellHook(previous);
@@ -106,7 +108,7 @@ TEST(SmallPropertyDialogs, AngleTakesDecimalsRefusesTextAndIsNotTranslated)
         DAngle dlg;
         MessageLog log;
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            d.SetDlgItemText(1000, c.typed);
+            d.SetDlgItemText(DAngle::kAngle, c.typed);
             PressOk(d);
         });
         EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);
@@ -130,10 +132,10 @@ TEST(SmallPropertyDialogs, AudioViewCodeShowsTypedValuesAndCancelKeepsTheItem)
             shown = view->m_strText;
             return int(IDOK);
         }
-        EXPECT_EQ(d.GetDlgItemText(1028), CString("old.mp3"));
-        d.SetDlgItemText(1028, "song.mp3");
-        d.CheckDlgButton(1001, 1);
-        Click(d, 1062);
+        EXPECT_EQ(d.GetDlgItemText(DAudioStream::kFilePath), CString("old.mp3"));
+        d.SetDlgItemText(DAudioStream::kFilePath, "song.mp3");
+        d.CheckDlgButton(DAudioStream::kAutostart, 1);
+        Click(d, DAudioStream::kViewCode);
         EXPECT_FALSE(d.IsEnded()) << "the audio dialog stays open";
         d.OnCancel();
         return d.GetResult();
@@ -150,8 +152,8 @@ TEST(SmallPropertyDialogs, AudioViewCodeShowsTypedValuesAndCancelKeepsTheItem)
     ok.m_pItem = &item;
     EXPECT_EQ(RunDialog(ok,
                         [](CDialog& d) {
-                            d.SetDlgItemText(1028, "new.wav");
-                            d.CheckDlgButton(1001, 1);
+                            d.SetDlgItemText(DAudioStream::kFilePath, "new.wav");
+                            d.CheckDlgButton(DAudioStream::kAutostart, 1);
                             PressOk(d);
                         }),
               IDOK);
@@ -169,10 +171,13 @@ TEST(SmallPropertyDialogs, LayoutBothWaysWithRangesOnThePresentBands)
         const char* typed;
         bool accepted;
     } cases[] = {
-        {"width 0", true, 1002, "0", false},     {"width 5001", true, 1002, "5001", false},
-        {"width 5000", true, 1002, "5000", true}, {"page height 0", true, 1001, "0", false},
-        {"header 5001", true, 1000, "5001", false}, {"footer text", true, 1003, "x", false},
-        {"no bands: header not checked", false, 1001, "1", true},
+        {"width 0", true, DLayout::kGlobalWidth, "0", false},
+        {"width 5001", true, DLayout::kGlobalWidth, "5001", false},
+        {"width 5000", true, DLayout::kGlobalWidth, "5000", true},
+        {"page height 0", true, DLayout::kPageHeight, "0", false},
+        {"header 5001", true, DLayout::kHeaderHeight, "5001", false},
+        {"footer text", true, DLayout::kFooterHeight, "x", false},
+        {"no bands: header not checked", false, DLayout::kPageHeight, "1", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,10 +190,10 @@ TEST(SmallPropertyDialogs, LayoutBothWaysWithRangesOnThePresentBands)
         dlg.m_pFooterFill = c.bands ? &footer : nullptr;
         MessageLog log;
         const int result = RunDialog(dlg, [&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItem(1000)->isEnabled(), c.bands);
-            EXPECT_FALSE(d.GetDlgItem(1026)->isEnabled()) << "no master fill";
+            EXPECT_EQ(d.GetDlgItem(DLayout::kHeaderHeight)->isEnabled(), c.bands);
+            EXPECT_FALSE(d.GetDlgItem(DLayout::kMasterBackground)->isEnabled()) << "no master fill";
             d.SetDlgItemText(c.id, c.typed);
-            d.CheckDlgButton(1009, 1);
+            d.CheckDlgButton(DLayout::kStretch, 1);
             Screenshot(d, "DLayout");
             PressOk(d);
         });
@@ -203,7 +208,7 @@ TEST(SmallPropertyDialogs, LayoutBothWaysWithRangesOnThePresentBands)
     cancelled.m_nWidth = 900;
     cancelled.m_nPageHeight = 700;
     RunDialog(cancelled, [](CDialog& d) {
-        d.SetDlgItemText(1002, "1000");
+        d.SetDlgItemText(DLayout::kGlobalWidth, "1000");
         PressCancel(d);
     });
     EXPECT_EQ(cancelled.m_nWidth, 900);

@@ -376,9 +376,9 @@ TEST(InsertCommands, HeadingFromItsDialogIsCappedAtHalfTheContainer)
     Modal answer([](CDialog& dlg) {
         auto& heading = dynamic_cast<DHeading&>(dlg);
         EXPECT_EQ(heading.m_text, CWString(u"New Title"));
-        heading.SetDlgItemText(1000, "A heading far wider than half of this page can hold");
-        heading.CheckDlgButton(1043, 0);
-        heading.CheckDlgButton(1044, 1); // H2
+        heading.SetDlgItemText(DHeading::kText, "A heading far wider than half of this page can hold");
+        heading.CheckDlgButton(DHeading::kLevelH1, 0);
+        heading.CheckDlgButton(DHeading::kLevelH2, 1); // H2
         heading.OnOK();
         return heading.GetResult();
     });
@@ -1093,15 +1093,15 @@ TEST(InsertCommands, TheLinkDialogsSiteStyleIsPartOfTheInsert)
         Modal answer([&](CDialog& d) -> int {
             if (auto* style = dynamic_cast<DDefaultLinkStyle*>(&d)) {
                 ++styles;
-                auto* box = dynamic_cast<QComboBox*>(style->GetDlgItem(1020));
+                auto* box = dynamic_cast<QComboBox*>(style->GetDlgItem(DDefaultLinkStyle::kBold));
                 EXPECT_TRUE(box);
                 if (box)
                     box->setCurrentIndex(bold == 1 ? 0 : 1);
                 style->OnOK();
                 return style->GetResult();
             }
-            d.SendNotify(1037, BN_CLICKED); // the site's link style
-            d.SetDlgItemText(1028, keep ? "Go" : "");
+            d.SendNotify(DLinkItem::kStyle, BN_CLICKED); // the site's link style
+            d.SetDlgItemText(DLinkItem::kText, keep ? "Go" : "");
             d.OnOK();
             return d.IsEnded() ? d.GetResult() : int(IDCANCEL);
         });

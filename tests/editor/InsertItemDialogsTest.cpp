@@ -242,10 +242,10 @@ TEST(InsertItemDialogs, TableFromItsDialog)
     for (const auto& k : cases) {
         ItemCanvas c;
         Modal answer([&](CDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(1000), "Table5");
-            d.SetDlgItemText(1000, "Prices");
-            Choose(d, 1018, k.columns);
-            Choose(d, 1019, k.rows);
+            EXPECT_EQ(d.GetDlgItemText(DCreateTable::kName), "Table5");
+            d.SetDlgItemText(DCreateTable::kName, "Prices");
+            Choose(d, DCreateTable::kColumns, k.columns);
+            Choose(d, DCreateTable::kRows, k.rows);
             return PressOk(d);
         });
         c.doc.m_nItemCounter = 5;
@@ -268,13 +268,13 @@ TEST(InsertItemDialogs, NewFormIsBlankOrHasTheCheckedFields)
     for (const auto& k : cases) {
         ItemCanvas c;
         Modal answer([&](CDialog& d) {
-            for (int id : {1001, 1010})
+            for (int id : {DInsertForm::kFirstName, DInsertForm::kEmail})
                 EXPECT_FALSE(d.GetDlgItem(id)->isEnabled()) << "a blank form offers no fields";
-            qobject_cast<QRadioButton*>(d.GetDlgItem(1044))->click();
-            d.CheckDlgButton(1001, 1);
-            d.CheckDlgButton(1010, 1);
+            qobject_cast<QRadioButton*>(d.GetDlgItem(DInsertForm::kAddFields))->click();
+            d.CheckDlgButton(DInsertForm::kFirstName, 1);
+            d.CheckDlgButton(DInsertForm::kEmail, 1);
             if (!k.addFields)
-                qobject_cast<QRadioButton*>(d.GetDlgItem(1043))->click();
+                qobject_cast<QRadioButton*>(d.GetDlgItem(DInsertForm::kBlankForm))->click();
             return PressOk(d);
         });
         c.Run(ID_FORM_NEW);
@@ -297,13 +297,14 @@ TEST(InsertItemDialogs, SendFormDataToRunsItsDialogInOneStep)
     c.Select({form});
     EXPECT_TRUE(c.Enabled(ID_FORM_SEND_TO));
     const std::vector<BYTE> before = c.Bytes();
-    c.Answer<DSendForm>([](DSendForm& d) { qobject_cast<QRadioButton*>(d.GetDlgItem(1045))->click(); }, false);
+    c.Answer<DSendForm>([](DSendForm& d) { qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendToUrl))->click(); },
+                        false);
     c.Run(ID_FORM_SEND_TO);
     EXPECT_EQ(c.Bytes(), before) << "Cancel changes nothing";
     c.Answer<DSendForm>(
         [](DSendForm& d) {
-            qobject_cast<QRadioButton*>(d.GetDlgItem(1046))->click();
-            d.SetDlgItemText(1004, "forms@example.org");
+            qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendByEmail))->click();
+            d.SetDlgItemText(DSendForm::kEmail, "forms@example.org");
         },
         true);
     c.Run(ID_FORM_SEND_TO);

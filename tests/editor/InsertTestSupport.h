@@ -155,11 +155,11 @@ struct EveryKindSite {
                 dlg.CheckDlgButton(DCreateItem::IDC_AT_END, 0);
                 dlg.CheckDlgButton(DCreateItem::IDC_AT_XY, 1);
             } else if (dynamic_cast<DHeading*>(&dlg))
-                dlg.SetDlgItemText(1000, hostile);
+                dlg.SetDlgItemText(DHeading::kText, hostile);
             else if (dynamic_cast<DAudioStream*>(&dlg))
-                dlg.SetDlgItemText(1028, "https://example.org/a.mp3?x=1&y=\"2\"");
+                dlg.SetDlgItemText(DAudioStream::kFilePath, "https://example.org/a.mp3?x=1&y=\"2\"");
             else if (dynamic_cast<DList*>(&dlg))
-                dlg.SetDlgItemText(1000, hostile + "\r\nsecond");
+                dlg.SetDlgItemText(DList::kText, hostile + "\r\nsecond");
             dlg.OnOK();
             return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;
         });

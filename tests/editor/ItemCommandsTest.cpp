@@ -210,7 +210,7 @@ TEST(ItemCommands, TabIndexNeedsExactlyOneFieldAndIsOneStep)
     c.Select({b});
     EXPECT_TRUE(c.Enabled(ID_FORM_TAB_INDEX));
     const FormatCanvas::Counts before = c.Count();
-    c.Answer<DTabIndex>([](DTabIndex& d) { d.SetDlgItemText(1000, "7"); }, true);
+    c.Answer<DTabIndex>([](DTabIndex& d) { d.SetDlgItemText(DTabIndex::kTabIndex, "7"); }, true);
     c.Run(ID_FORM_TAB_INDEX);
     c.ExpectOneUndoStep(before, "Tab Index");
     EXPECT_EQ(c.page->GetChildren()[1]->m_nTabIndex, 7);
@@ -227,10 +227,12 @@ TEST(ItemCommands, ColumnsGoToEverySelectedParagraph)
     paras.push_back(text);
     c.Select(paras);
     EXPECT_TRUE(c.Enabled(ID_ITEM_COLUMNS));
-    c.Answer<DColumns>([](DColumns& d) {
-        qobject_cast<QComboBox*>(d.GetDlgItem(1018))->setCurrentIndex(2);
-        d.SetDlgItemText(1000, "30");
-    }, true);
+    c.Answer<DColumns>(
+        [](DColumns& d) {
+            qobject_cast<QComboBox*>(d.GetDlgItem(DColumns::kColumns))->setCurrentIndex(2);
+            d.SetDlgItemText(DColumns::kGap, "30");
+        },
+        true);
     c.Run(ID_ITEM_COLUMNS);
     for (int i = 0; i < 3; ++i) {
         auto* p = static_cast<CParagraphItem*>(c.page->GetChildren()[std::size_t(i)].get());
@@ -298,12 +300,12 @@ TEST(ItemCommands, MarginsGoToTheSelectionAndCancelLeavesNothing)
     const std::vector<BYTE> bytes = c.Bytes();
     c.hints.clear();
     c.doc.SetModifiedFlag(false);
-    c.Answer<DMargins>([](DMargins& d) { d.SetDlgItemText(1011, "25"); }, false);
+    c.Answer<DMargins>([](DMargins& d) { d.SetDlgItemText(DMargins::kTop, "25"); }, false);
     c.Run(ID_ITEM_MARGINS);
     c.ExpectUnchanged(bytes);
     const FormatCanvas::Counts before = c.Count();
     c.Select({c.page->GetChildren()[0].get(), c.page->GetChildren()[1].get()});
-    c.Answer<DMargins>([](DMargins& d) { d.SetDlgItemText(1011, "25"); }, true);
+    c.Answer<DMargins>([](DMargins& d) { d.SetDlgItemText(DMargins::kTop, "25"); }, true);
     c.Run(ID_ITEM_MARGINS);
     c.ExpectOneUndoStep(before, "Margins");
     for (const auto& child : c.page->GetChildren())
@@ -333,21 +335,29 @@ TEST(ItemCommands, SinglePropertiesReachThePageAndItPassesTidy)
         c.Run(id);
         c.ExpectOneUndoStep(before, undo);
     };
-    run(ID_ITEM_RADIUS, [](CDialog& d) { d.SetDlgItemText(1000, "8"); }, "Radius");
-    run(ID_ITEM_OPACITY, [](CDialog& d) { d.SetDlgItemText(1000, "50"); }, "Opacity");
-    run(ID_ITEM_BOX_SHADOW, [](CDialog& d) {
-        qobject_cast<QComboBox*>(d.GetDlgItem(1018))->setCurrentIndex(1);
-        d.SetDlgItemText(1000, "3");
-        d.SetDlgItemText(1001, "4");
-        d.SetDlgItemText(1002, "5");
-        d.SetDlgItemText(1003, "1");
-    }, "Box Shadow");
-    run(ID_ITEM_TEXT_SHADOW, [](CDialog& d) {
-        qobject_cast<QComboBox*>(d.GetDlgItem(1038))->setCurrentIndex(SHADOW_CUSTOM);
-        d.SetDlgItemText(1000, "2");
-        d.SetDlgItemText(1001, "2");
-        d.SetDlgItemText(1002, "3");
-    }, "Text Shadow");
+    run(
+        ID_ITEM_RADIUS, [](CDialog& d) { d.SetDlgItemText(DBorderRadius::kRadius, "8"); }, "Radius");
+    run(
+        ID_ITEM_OPACITY, [](CDialog& d) { d.SetDlgItemText(DOpacity::kOpacity, "50"); }, "Opacity");
+    run(
+        ID_ITEM_BOX_SHADOW,
+        [](CDialog& d) {
+            qobject_cast<QComboBox*>(d.GetDlgItem(DBoxShadow::kPreset))->setCurrentIndex(1);
+            d.SetDlgItemText(DBoxShadow::kDeltaX, "3");
+            d.SetDlgItemText(DBoxShadow::kDeltaY, "4");
+            d.SetDlgItemText(DBoxShadow::kBlur, "5");
+            d.SetDlgItemText(DBoxShadow::kIntensity, "1");
+        },
+        "Box Shadow");
+    run(
+        ID_ITEM_TEXT_SHADOW,
+        [](CDialog& d) {
+            qobject_cast<QComboBox*>(d.GetDlgItem(DTextShadow::kPreset))->setCurrentIndex(SHADOW_CUSTOM);
+            d.SetDlgItemText(DTextShadow::kDeltaX, "2");
+            d.SetDlgItemText(DTextShadow::kDeltaY, "2");
+            d.SetDlgItemText(DTextShadow::kBlur, "3");
+        },
+        "Text Shadow");
     const CString html = c.PageHtmlNow();
     for (const char* css : {"border-radius:8px;", "opacity:0.500000;", "box-shadow: 3px 4px 5px 1px ",
                             "text-shadow: 2px 2px 3px "})
@@ -452,8 +462,8 @@ TEST(ItemCommands, BulletGoesToTheOtherSelectedItemsAndCancelLeavesNothing)
     c.hints.clear();
     c.doc.SetModifiedFlag(false);
     auto pick = [](DBullet& d) {
-        qobject_cast<QListWidget*>(d.GetDlgItem(1078))->setCurrentRow(3);
-        qobject_cast<QComboBox*>(d.GetDlgItem(1018))->setCurrentIndex(2);
+        qobject_cast<QListWidget*>(d.GetDlgItem(DBullet::kBullets))->setCurrentRow(3);
+        qobject_cast<QComboBox*>(d.GetDlgItem(DBullet::kShading))->setCurrentIndex(2);
     };
     c.Answer<DBullet>(pick, false);
     c.Run(ID_ITEM_BULLET);

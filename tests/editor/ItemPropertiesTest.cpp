@@ -222,17 +222,24 @@ TEST(ItemProperties, HeadingRecordsOnlyAfterOkAndTakesTheStyleOfItsLevel)
     const std::vector<BYTE> bytes = c.Bytes();
     c.hints.clear();
     c.doc.SetModifiedFlag(false);
-    c.Answer<DHeading>([](DHeading& d) { d.CheckDlgButton(1043, 0); d.CheckDlgButton(1044, 1); }, false);
+    c.Answer<DHeading>(
+        [](DHeading& d) {
+            d.CheckDlgButton(DHeading::kLevelH1, 0);
+            d.CheckDlgButton(DHeading::kLevelH2, 1);
+        },
+        false);
     c.Run(ID_ITEM_PROPERTIES);
     c.ExpectUnchanged(bytes);
 
     const FormatCanvas::Counts before = c.Count();
-    c.Answer<DHeading>([](DHeading& d) {
-        EXPECT_EQ(d.GetDlgItemText(1000), CString("Words"));
-        d.SetDlgItemText(1000, "Chapter");
-        d.CheckDlgButton(1043, 0);
-        d.CheckDlgButton(1044, 1); // H2
-    }, true);
+    c.Answer<DHeading>(
+        [](DHeading& d) {
+            EXPECT_EQ(d.GetDlgItemText(DHeading::kText), CString("Words"));
+            d.SetDlgItemText(DHeading::kText, "Chapter");
+            d.CheckDlgButton(DHeading::kLevelH1, 0);
+            d.CheckDlgButton(DHeading::kLevelH2, 1); // H2
+        },
+        true);
     c.Run(ID_ITEM_PROPERTIES);
     c.ExpectOneUndoStep(before, "Header Properties");
     auto* now = static_cast<CHeadingItem*>(c.page->GetChildren()[0].get());
@@ -281,7 +288,7 @@ TEST(ItemProperties, FormControlNamesAreCleaned)
         c.Select({field});
         Answers yes(IDYES);
         const CString typed = k.typed;
-        c.Answer<DInputField>([typed](DInputField& d) { d.SetDlgItemText(1017, typed); }, true);
+        c.Answer<DInputField>([typed](DInputField& d) { d.SetDlgItemText(DInputField::kName, typed); }, true);
         c.Run(ID_ITEM_PROPERTIES);
         EXPECT_EQ(c.page->GetChildren()[0]->m_strName, CString(k.stored)) << k.typed;
     }
@@ -306,9 +313,9 @@ TEST(ItemProperties, LinkLookGoesToTheOtherSelectedLinksAndOneUndoRestoresAll)
     const std::vector<BYTE> bytes = c.Bytes();
     c.Answer<DLinkItem>([](DLinkItem& d) {
         EXPECT_EQ(d.m_bTextLocked, 1) << "several selected: the text box is off";
-        dynamic_cast<CColorButton*>(d.GetDlgItem(1019))->SetColor(RGB(200, 0, 0));
-        qobject_cast<QComboBox*>(d.GetDlgItem(1020))->setCurrentIndex(1);
-        d.SetDlgItemText(1066, "18");
+        dynamic_cast<CColorButton*>(d.GetDlgItem(DLinkItem::kColor))->SetColor(RGB(200, 0, 0));
+        qobject_cast<QComboBox*>(d.GetDlgItem(DLinkItem::kBold))->setCurrentIndex(1);
+        d.SetDlgItemText(DLinkItem::kSize, "18");
         d.m_pItem->m_borders[0].m_nWidth = 3;
         d.m_pItem->m_borders[0].m_nStyle = 2;
         d.m_pItem->m_borders[0].m_color = RGB(0, 0, 180);

@@ -5,6 +5,9 @@
 #include "../../support/ExternalTools.h"
 
 #include "dialogs/ClassDialogs.h"
+#include "dialogs/EffectDialogs.h"
+#include "dialogs/OverColorDialogs.h"
+#include "dialogs/SizeDialogs.h"
 #include "document/Generate.h"
 #include "editor/commands/ItemCommands.h"
 #include "model/PublishContext.h"
@@ -66,23 +69,23 @@ TEST(ItemCommandsBrowser, EachPropertyReachesTheComputedStyle)
     c.Settle();
     auto item = [&c](std::size_t i) { return c.page->GetChildren()[i].get(); };
     RunWith(c, item(0), ID_ITEM_RENAME, [](CDialog& d) { d.SetDlgItemText(1000, "shade"); });
-    RunWith(c, item(0), ID_ITEM_RADIUS, [](CDialog& d) { d.SetDlgItemText(1000, "8"); });
-    RunWith(c, item(0), ID_ITEM_OPACITY, [](CDialog& d) { d.SetDlgItemText(1000, "50"); });
+    RunWith(c, item(0), ID_ITEM_RADIUS, [](CDialog& d) { d.SetDlgItemText(DBorderRadius::kRadius, "8"); });
+    RunWith(c, item(0), ID_ITEM_OPACITY, [](CDialog& d) { d.SetDlgItemText(DOpacity::kOpacity, "50"); });
     RunWith(c, item(0), ID_ITEM_BOX_SHADOW, [](CDialog& d) {
-        qobject_cast<QComboBox*>(d.GetDlgItem(1018))->setCurrentIndex(1);
-        d.SetDlgItemText(1000, "3");
-        d.SetDlgItemText(1001, "4");
-        d.SetDlgItemText(1002, "5");
-        d.SetDlgItemText(1003, "1");
+        qobject_cast<QComboBox*>(d.GetDlgItem(DBoxShadow::kPreset))->setCurrentIndex(1);
+        d.SetDlgItemText(DBoxShadow::kDeltaX, "3");
+        d.SetDlgItemText(DBoxShadow::kDeltaY, "4");
+        d.SetDlgItemText(DBoxShadow::kBlur, "5");
+        d.SetDlgItemText(DBoxShadow::kIntensity, "1");
     });
     RunWith(c, item(0), ID_ITEM_TEXT_SHADOW, [](CDialog& d) {
-        qobject_cast<QComboBox*>(d.GetDlgItem(1038))->setCurrentIndex(1);
-        d.SetDlgItemText(1000, "2");
-        d.SetDlgItemText(1001, "2");
-        d.SetDlgItemText(1002, "3");
+        qobject_cast<QComboBox*>(d.GetDlgItem(DTextShadow::kPreset))->setCurrentIndex(1);
+        d.SetDlgItemText(DTextShadow::kDeltaX, "2");
+        d.SetDlgItemText(DTextShadow::kDeltaY, "2");
+        d.SetDlgItemText(DTextShadow::kBlur, "3");
     });
     RunWith(c, item(0), ID_ITEM_CLASS, [](CDialog&) {});
-    RunWith(c, item(1), ID_FORM_TAB_INDEX, [](CDialog& d) { d.SetDlgItemText(1000, "7"); });
+    RunWith(c, item(1), ID_FORM_TAB_INDEX, [](CDialog& d) { d.SetDlgItemText(DTabIndex::kTabIndex, "7"); });
     ASSERT_EQ(c.doc.m_styleClasses.size(), 1u);
     const QString className = c.doc.m_styleClasses[0]->m_strName.ToQString();
 
