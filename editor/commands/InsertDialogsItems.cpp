@@ -1,34 +1,16 @@
-// The dialog steps of the Insert commands for text spans, preformatted text, e-mail links,
-// shapes, video and YouTube items, galleries, sliders, tables and forms. Each step edits
-// the new item (or fills the command's values) and says whether the user confirmed.
+// The dialogs of the Insert commands that build from values rather than edit an item:
+// galleries, sliders and tables. Each says whether the user confirmed.
 #include "editor/commands/Commands.h"
 #include "editor/commands/InsertCommands.h"
 
-#include "dialogs/FormDialogs.h"
 #include "dialogs/GalleryDialogs.h"
-#include "dialogs/ItemDialogRunner.h"
 #include "dialogs/SliderDialogs.h"
 #include "dialogs/TableDialogs.h"
-#include "document/KJDoc.h"
 #include "editor/EditorContext.h"
 #include "resources/CommandIds.h"
-#include "model/items/FormItem.h"
 
-namespace {
-
-// The new item edited in its kind's properties dialog, as Item/Properties edits it.
-bool EditNewItem(CEditorContext& view, CItem& item)
+void RegisterValueDialogs()
 {
-    return RunItemPropertiesDialog(item, view.GetProject(), view.CurrentPage(), view.DialogParent()) == IDOK;
-}
-
-} // namespace
-
-void RegisterItemDialogs()
-{
-    for (unsigned id : {ID_INSERT_TEXT, ID_INSERT_PREFORMATTED, ID_INSERT_EMAIL, ID_INSERT_SHAPE, ID_INSERT_TAB,
-                        ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO})
-        SetInsertDialog(id, EditNewItem);
     SetGalleryDialog([](CEditorContext& view, GalleryValues& values) {
         DInsertGallery dlg(view.DialogParent());
         dlg.m_nWidth = values.width;
@@ -72,15 +54,5 @@ void RegisterItemDialogs()
         values.columnsChoice = dlg.m_nColumns;
         values.rowsChoice = dlg.m_nRows;
         return true;
-    });
-    SetNewFormBuilder([](CEditorContext& view) -> CItem* {
-        CKJDoc* doc = view.GetProject();
-        DInsertForm dlg(view.DialogParent());
-        if (!doc || dlg.DoModal() != IDOK)
-            return nullptr;
-        std::array<std::int32_t, 16> options{};
-        if (dlg.m_options[0] == 1)
-            options = dlg.m_options; // a blank form takes none of the (still stored) boxes
-        return doc->BuildContactForm(options);
     });
 }

@@ -5,6 +5,7 @@
 #include "editor/commands/ItemCommands.h"
 #include "editor/commands/Commands.h"
 #include "editor/commands/FormatCommands.h"
+#include "editor/commands/ItemKinds.h"
 #include "editor/commands/ItemProperties.h"
 
 #include "controls/ColorControl.h"
@@ -524,8 +525,6 @@ void OnStyleSiteText(CEditorContext& view, int entry, const char* caption)
 
 void RegisterItemCommands(CEditorContext& view)
 {
-    static const bool registered = (RegisterItemPropertiesDialogs(), true);
-    (void)registered;
     CEditorContext* v = &view;
     auto item = [v](UINT id, void (*run)(CEditorContext&)) {
         v->OnCommand(id, [v, run] { run(*v); });
@@ -534,7 +533,8 @@ void RegisterItemCommands(CEditorContext& view)
     view.OnCommand(ID_ITEM_PROPERTIES, [v] { RunItemProperties(*v); });
     view.OnUpdateCommand(ID_ITEM_PROPERTIES, [v](CCmdUI* ui) {
         CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
-        ui->Enable(selected && FindPropertiesRow(selected->m_nType) && HasPropertiesDialog(selected->m_nType));
+        const ItemKind* kind = selected ? FindItemKind(selected->m_nType) : nullptr;
+        ui->Enable(kind && kind->properties);
     });
     item(ID_ITEM_RENAME, OnItemRename);
     item(ID_ITEM_CLASS, OnItemClass);
