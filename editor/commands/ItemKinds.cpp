@@ -2,6 +2,7 @@
 // item (the edit scope restores it on Cancel) or fills it with copies that go back on OK;
 // most inserts run the same step on the new item, a few have a dialog of their own.
 #include "editor/commands/ItemKinds.h"
+#include "editor/commands/DialogFields.h"
 
 #include "dialogs/ArtisticTextDialogs.h"
 #include "dialogs/CodeTextDialogs.h"
@@ -69,11 +70,7 @@ template <class D> int EditCode(CEditorContext& view, CItem& item, const char* c
 {
     D dlg(view.DialogParent());
     dlg.m_strCaption = caption;
-    dlg.m_strCode = item.m_strText;
-    const int result = int(dlg.DoModal());
-    if (result == IDOK)
-        item.m_strText = dlg.m_strCode;
-    return result;
+    return RunOnFields(dlg, item, Field(&D::m_strCode, &CItem::m_strText));
 }
 
 template <class D> int CodeCopy(PropertiesRun& run) { return EditCode<D>(run.view, run.item); }
@@ -187,47 +184,25 @@ int HtmlProperties(PropertiesRun& run) { return EditHtml(run.view, run.item); }
 int ExternalWebsiteProperties(PropertiesRun& run)
 {
     DExternalWebsite dlg(run.view.DialogParent());
-    dlg.m_strSource = run.item.m_strText;
-    const int result = int(dlg.DoModal());
-    if (result == IDOK)
-        run.item.m_strText = dlg.m_strSource;
-    return result;
+    return RunOnFields(dlg, run.item, Field(&DExternalWebsite::m_strSource, &CItem::m_strText));
 }
 
 int LikeButtonProperties(PropertiesRun& run)
 {
-    auto& like = As<CLikeButtonItem>(run.item);
     DLikeButton dlg(run.view.DialogParent());
-    dlg.m_strPage = like.m_strPage;
-    dlg.m_nStyle = like.m_nColorScheme;
-    dlg.m_nLayout = like.m_nLayout;
-    const int result = int(dlg.DoModal());
-    if (result == IDOK) {
-        like.m_strPage = dlg.m_strPage;
-        like.m_nColorScheme = dlg.m_nStyle;
-        like.m_nLayout = dlg.m_nLayout;
-    }
-    return result;
+    return RunOnFields(dlg, As<CLikeButtonItem>(run.item), Field(&DLikeButton::m_strPage, &CLikeButtonItem::m_strPage),
+                       Field(&DLikeButton::m_nStyle, &CLikeButtonItem::m_nColorScheme),
+                       Field(&DLikeButton::m_nLayout, &CLikeButtonItem::m_nLayout));
 }
 
 int FacebookProperties(PropertiesRun& run)
 {
-    auto& box = As<CFacebookItem>(run.item);
     DFacebook dlg(run.view.DialogParent());
-    dlg.m_strChannel = box.m_strPage;
-    dlg.m_bStream = box.m_nStream;
-    dlg.m_bFaces = box.m_nShowFaces;
-    dlg.m_nStyle = box.m_nColorScheme;
-    dlg.m_crBorder = box.m_crBorder;
-    const int result = int(dlg.DoModal());
-    if (result == IDOK) {
-        box.m_strPage = dlg.m_strChannel;
-        box.m_nStream = dlg.m_bStream;
-        box.m_nShowFaces = dlg.m_bFaces;
-        box.m_nColorScheme = dlg.m_nStyle;
-        box.m_crBorder = dlg.m_crBorder;
-    }
-    return result;
+    return RunOnFields(dlg, As<CFacebookItem>(run.item), Field(&DFacebook::m_strChannel, &CFacebookItem::m_strPage),
+                       Field(&DFacebook::m_bStream, &CFacebookItem::m_nStream),
+                       Field(&DFacebook::m_bFaces, &CFacebookItem::m_nShowFaces),
+                       Field(&DFacebook::m_nStyle, &CFacebookItem::m_nColorScheme),
+                       Field(&DFacebook::m_crBorder, &CFacebookItem::m_crBorder));
 }
 
 // ---------------------------------------------------------------- insert steps
