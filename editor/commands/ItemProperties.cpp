@@ -8,6 +8,7 @@
 #include "document/KJDoc.h"
 #include "document/NewItemDefaults.h"
 #include "editor/EditorContext.h"
+#include "editor/SelectionEdit.h"
 #include "editor/commands/Commands.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Profile.h"
@@ -41,14 +42,16 @@ void RenderAgain(CItem& item)
         rendered->Render(0);
 }
 
-// The other selected items of the edited item's kind in the container.
-std::vector<CItem*> OthersOfKind(CEditorContext& view, const CItem& edited)
+// Runs change on the other selected items of the edited item's kind in the container,
+// each marked changed in scope.
+template <class Change> void ChangeOthersOfKind(CEditScope& scope, CEditorContext& view, const CItem& edited, Change change)
 {
-    std::vector<CItem*> out;
-    for (CItem* item : view.GetSelectedItems())
-        if (item != &edited && item->m_nType == edited.m_nType)
-            out.push_back(item);
-    return out;
+    ChangeEachSelected(scope, view, [&](CItem& other) {
+        if (&other == &edited || other.m_nType != edited.m_nType)
+            return false;
+        change(other);
+        return true;
+    });
 }
 
 // A Link's look, field by field: its text, destination, Allow Tags flag and transition
@@ -117,11 +120,10 @@ void OwnSteps(CEditorContext& view, CKJDoc& doc, CItem& item, const PropertiesRu
 {
     switch (item.m_nType) {
     case ITEM_LINK: {
-        for (CItem* other : OthersOfKind(view, item)) {
-            CopyLinkLook(static_cast<CLinkItem&>(item), static_cast<CLinkItem&>(*other));
-            other->RecalcLayout();
-            scope.Touch(other);
-        }
+        ChangeOthersOfKind(scope, view, item, [&](CItem& other) {
+            CopyLinkLook(static_cast<CLinkItem&>(item), static_cast<CLinkItem&>(other));
+            other.RecalcLayout();
+        });
         if (run.defaultLinkStyleChanged && view.CurrentPage())
             view.CurrentPage()->LayoutChildren();
         break;
@@ -133,28 +135,26 @@ void OwnSteps(CEditorContext& view, CKJDoc& doc, CItem& item, const PropertiesRu
         else
             SaveNewItemDefaults(static_cast<const CSymbolItem&>(item));
         const LOGFONT font = static_cast<CImageItemBase&>(item).m_lf;
-        for (CItem* other : OthersOfKind(view, item)) {
-            view.InvalidateItem(other);
-            static_cast<CImageItemBase*>(other)->m_lf = font;
-            RenderAgain(*other);
-            other->RecalcLayout();
-            scope.Touch(other);
-        }
+        ChangeOthersOfKind(scope, view, item, [&](CItem& other) {
+            view.InvalidateItem(&other);
+            static_cast<CImageItemBase&>(other).m_lf = font;
+            RenderAgain(other);
+            other.RecalcLayout();
+        });
         break;
     }
     case ITEM_IMAGE_BUTTON: {
         auto& button = static_cast<CImageButtonItem&>(item);
         SaveNewItemDefaults(button);
-        for (CItem* other : OthersOfKind(view, item)) {
-            view.InvalidateItem(other);
-            view.InvalidateHandles(other);
-            CopyButtonLook(button, static_cast<CImageButtonItem&>(*other));
-            RenderAgain(*other);
-            other->RecalcLayout();
-            view.InvalidateItem(other);
-            view.InvalidateHandles(other);
-            scope.Touch(other);
-        }
+        ChangeOthersOfKind(scope, view, item, [&](CItem& other) {
+            view.InvalidateItem(&other);
+            view.InvalidateHandles(&other);
+            CopyButtonLook(button, static_cast<CImageButtonItem&>(other));
+            RenderAgain(other);
+            other.RecalcLayout();
+            view.InvalidateItem(&other);
+            view.InvalidateHandles(&other);
+        });
         break;
     }
     case ITEM_PAYPAL:
