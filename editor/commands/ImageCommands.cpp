@@ -6,6 +6,7 @@
 // project had, and a texture's change (it has no container to snapshot) is kept for Cancel
 // by the document and still marks the project and the pages that show it.
 #include "editor/commands/ImageCommands.h"
+#include "editor/commands/DialogFields.h"
 
 #include "controls/DialogKit.h"
 #include "dialogs/AdjustDialogs.h"
@@ -379,18 +380,17 @@ static void OnImageShadow(CEditorContext& view)
     if (!doc || !item || !IsEffectKind(item->m_nType))
         return;
     DDropShadow dlg(view.DialogParent());
+    const auto fields = FieldSet(Field(&DDropShadow::m_nDistance, &CImageItemBase::m_nShadowOffset),
+                                 Field(&DDropShadow::m_nRadius, &CImageItemBase::m_nShadowBlur),
+                                 Field(&DDropShadow::m_crColor, &CImageItemBase::m_crShadow));
+    fields.In(dlg, *item);
     dlg.m_bEnable = item->m_nShadowKind > 0 ? 1 : 0;
-    dlg.m_nDistance = item->m_nShadowOffset;
-    dlg.m_nRadius = item->m_nShadowBlur;
-    dlg.m_crColor = item->m_crShadow;
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), item, "Shadow");
     view.InvalidateSelection();
     item->m_nShadowKind = dlg.m_bEnable ? 1 : 0;
-    item->m_nShadowOffset = dlg.m_nDistance;
-    item->m_nShadowBlur = dlg.m_nRadius;
-    item->m_crShadow = dlg.m_crColor;
+    fields.Out(dlg, *item);
     RenderChanged(*item, scope);
     view.InvalidateSelection();
     view.RequestRepaint();
@@ -403,21 +403,17 @@ static void OnImageFadeout(CEditorContext& view)
     if (!doc || !item || !IsEffectKind(item->m_nType))
         return;
     DEdgeFadeout dlg(view.DialogParent());
-    dlg.m_bLeft = item->m_nEdgeLeft;
-    dlg.m_bRight = item->m_nEdgeRight;
-    dlg.m_bTop = item->m_nEdgeTop;
-    dlg.m_bBottom = item->m_nEdgeBottom;
-    dlg.m_nDistance = item->m_nEdgeSize;
-    dlg.m_nKind = item->m_nEdgeKind;
+    const auto fields = FieldSet(Field(&DEdgeFadeout::m_bLeft, &CImageItemBase::m_nEdgeLeft),
+                                 Field(&DEdgeFadeout::m_bRight, &CImageItemBase::m_nEdgeRight),
+                                 Field(&DEdgeFadeout::m_bTop, &CImageItemBase::m_nEdgeTop),
+                                 Field(&DEdgeFadeout::m_bBottom, &CImageItemBase::m_nEdgeBottom),
+                                 Field(&DEdgeFadeout::m_nDistance, &CImageItemBase::m_nEdgeSize),
+                                 Field(&DEdgeFadeout::m_nKind, &CImageItemBase::m_nEdgeKind));
+    fields.In(dlg, *item);
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), item, "Fadeout");
-    item->m_nEdgeLeft = dlg.m_bLeft;
-    item->m_nEdgeRight = dlg.m_bRight;
-    item->m_nEdgeTop = dlg.m_bTop;
-    item->m_nEdgeBottom = dlg.m_bBottom;
-    item->m_nEdgeSize = dlg.m_nDistance;
-    item->m_nEdgeKind = dlg.m_nKind;
+    fields.Out(dlg, *item);
     view.InvalidateSelection();
     RenderChanged(*item, scope);
     view.InvalidateSelection();
