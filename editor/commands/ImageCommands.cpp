@@ -7,6 +7,7 @@
 // by the document and still marks the project and the pages that show it.
 #include "editor/commands/ImageCommands.h"
 #include "editor/commands/DialogFields.h"
+#include "editor/SelectionEdit.h"
 
 #include "controls/DialogKit.h"
 #include "dialogs/AdjustDialogs.h"
@@ -483,26 +484,32 @@ static void OnImageInvert(CEditorContext& view)
     CItem* first = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !first || !IsInvertibleKind(first->m_nType))
         return;
-    std::vector<CImageItemBase*> targets;
-    for (CItem* item : view.GetSelectedItems())
-        if (IsInvertibleKind(item->m_nType))
-            if (auto* picture = dynamic_cast<CImageItemBase*>(item))
-                targets.push_back(picture);
+    auto invertible = [](CItem& item) { return IsInvertibleKind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item); };
     // several items change: their container's snapshot, so one Undo restores them all
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), targets.size() == 1 ? first : nullptr, "Invert");
-    for (CImageItemBase* item : targets) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, invertible), "Invert");
+    bool stored = true;
+    ChangeEachSelected(scope, view, [&](CItem& selected) {
+        if (!stored || !invertible(selected))
+            return false;
+        auto* item = static_cast<CImageItemBase*>(&selected);
         view.InvalidateItem(item);
         if (auto* image = dynamic_cast<CImageItem*>(item); image && item->m_nType == ITEM_IMAGE) {
             InvertPixels(image->m_picture);
+            // a picture that cannot be stored ends the change: the rest is left alone
             if (!SaveItemPictureTemp(*image)) {
-                AbandonPictureEdit(view, scope);
-                return;
+                stored = false;
+                return false;
             }
         } else {
             InvertItemColors(*item);
         }
         RenderChanged(*item, scope);
         view.InvalidateItem(item);
+        return true;
+    });
+    if (!stored) {
+        AbandonPictureEdit(view, scope);
+        return;
     }
     view.RequestRepaint();
 }
