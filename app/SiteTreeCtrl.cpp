@@ -7,6 +7,7 @@
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
 #include "editor/SiteTreeNodes.h"
+#include "editor/commands/Commands.h"
 #include "resources/CommandIds.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/Frames.h"
@@ -106,7 +107,7 @@ CSiteTreeCtrl::CSiteTreeCtrl(QWidget* parent) : QTreeWidget(parent), m_contextMe
         // Choosing a page shows it, a master is entered, a texture shown alone.
         CKJView* view = GetView();
         if (view && !m_bMoving)
-            view->OnSiteTreeSelChanged(NodeObject(current));
+            OnSiteTreeSelChanged(*view, NodeObject(current));
     });
 }
 
@@ -130,7 +131,7 @@ void CSiteTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event)
     if (!node || !LabelRect(node).contains(event->pos()))
         return;
     if (CKJView* view = GetView())
-        view->OnSiteTreeDblClk(NodeObject(node));
+        OnSiteTreeDblClk(*view, NodeObject(node));
 }
 
 QRect CSiteTreeCtrl::LabelRect(QTreeWidgetItem* node) const

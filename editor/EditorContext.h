@@ -21,6 +21,10 @@ class QWidget;
 
 class CEditorContext {
 public:
+    // The grid's steps as painted and snapped to: the stored values kept within these.
+    static constexpr int kMinGridStep = 5;
+    static constexpr int kMaxGridStep = 100;
+
     // ---- the project and the frame around the view (ruler strip and site tree)
     virtual CKJDoc* GetProject() const = 0;
     virtual CViewFrame* GetFrameWnd() const = 0;
@@ -33,8 +37,15 @@ public:
     // The site picture shown instead of a page (Image commands then act on it), or null.
     virtual CPicture* ShownPicture() const = 0;
     virtual void SetCurrentPage(CItem* page) = 0;
+    // A site picture shown alone (no page or container current while it is).
+    virtual void ShowPicture(CPicture* picture) = 0;
     // A box (or master) entered: it becomes the current container, the way back kept.
     virtual void EnterContainer(CItem* container) = 0;
+    // The entered containers from the page down, the current container last (null when
+    // none is), and the same chain put back: its last one becomes current, the rest the way
+    // back. The current page is left as it is.
+    virtual std::vector<CItem*> ContainerChain() const = 0;
+    virtual void SetContainerChain(std::vector<CItem*> chain) = 0;
     // The way back forgotten and page shown (nothing when null), after the current page
     // or master left the project.
     virtual void ShowPageAfresh(CItem* page) = 0;
@@ -44,6 +55,9 @@ public:
     // scope holds the change.
     virtual void AddItemToPage(CItem* item, bool place) = 0;
     virtual void CenterInContainer(CItem* item) = 0;
+    // The grid's steps (see kMinGridStep).
+    virtual int GetGridStepX() const = 0;
+    virtual int GetGridStepY() const = 0;
 
     // ---- the selection (children of the current container)
     virtual CItem* GetSelectedItem() const = 0;
@@ -53,6 +67,9 @@ public:
     virtual void DeselectAll() = 0;
     // Moves the selected children by (dx, dy), taking flowing ones out of the flow.
     virtual void MoveSelection(int dx, int dy) = 0;
+    // Copies the selection into the container, the copies selected and moved by (dx, dy);
+    // with asClones picture items are copied as Image Clones. The caller's scope holds it.
+    virtual void CopySelection(int dx, int dy, bool asClones) = 0;
     // Takes the selected children out of the container and deletes them; 1 when the flow
     // or a reference changed (the caller lays out), else 0. The caller's scope holds it.
     virtual int DeleteSelectedItems() = 0;
@@ -64,7 +81,19 @@ public:
     virtual CGuide* HoverGuide() const = 0;
     virtual void ForgetGuide(const CGuide* guide) = 0;
 
-    // ---- repainting
+    // ---- the clipboard: whether the items it holds still have namesakes in the project
+    // (copied, or pasted once), so that a paste of them takes new names.
+    virtual bool ClipboardItemsInProject() const = 0;
+    virtual void SetClipboardItemsInProject(bool inProject) = 0;
+
+    // ---- input: Shift taken as up (a dialog opened from a Shift shortcut swallows its
+    // release), and the canvas widget, which takes files dropped on it.
+    virtual void ForgetShiftDown() = 0;
+    virtual QWidget* CanvasWidget() = 0;
+
+    // ---- repainting and scrolling
+    // The container centred in the window, the ruler following, painted at once.
+    virtual void CenterPage() = 0;
     virtual void InvalidateItem(CItem* item, int extra = 0) = 0;
     virtual void InvalidateHandles(CItem* item) = 0;
     virtual int InvalidateSelection() = 0;

@@ -2,7 +2,6 @@
 
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "dialogs/GridDialog.h"
 #include "editor/SiteTreeNodes.h"
 #include "editor/commands/Commands.h"
 #include "editor/tools/ViewTool.h"
@@ -370,6 +369,49 @@ void CKJView::EnterContainer(CItem* container)
     CenterPage();
 }
 
+std::vector<CItem*> CKJView::ContainerChain() const
+{
+    std::vector<CItem*> chain = m_navigation;
+    chain.push_back(m_pContainer);
+    return chain;
+}
+
+void CKJView::SetContainerChain(std::vector<CItem*> chain)
+{
+    m_pContainer = chain.empty() ? nullptr : chain.back();
+    if (!chain.empty())
+        chain.pop_back();
+    m_navigation = std::move(chain);
+}
+
+void CKJView::ResetViewPointers()
+{
+    ClearInteraction();
+
+    CKJDoc* doc = GetProject();
+    if (!doc)
+        return;
+    auto isTop = [doc](const CItem* object) {
+        auto in = [object](const auto& list) {
+            return std::any_of(list.begin(), list.end(), [object](const auto& o) { return o.get() == object; });
+        };
+        return in(doc->m_pages) || in(doc->m_masters) || in(doc->m_headerBands) || in(doc->m_footerBands);
+    };
+    CItemList items;
+    doc->CollectAllItems(items);
+    auto alive = [&](const CItem* object) {
+        return object && (isTop(object) || std::find(items.begin(), items.end(), object) != items.end());
+    };
+    if (m_pCurrentPage && !isTop(m_pCurrentPage))
+        m_pCurrentPage = doc->m_pages.empty() ? nullptr : doc->m_pages.front().get();
+    std::erase_if(m_navigation, [&](CItem* c) { return !alive(c); });
+    if (m_pContainer && !alive(m_pContainer)) {
+        m_pContainer = m_navigation.empty() ? static_cast<CItem*>(m_pCurrentPage) : m_navigation.back();
+        if (!m_navigation.empty())
+            m_navigation.pop_back();
+    }
+}
+
 void CKJView::LeaveContainer()
 {
     if (m_navigation.empty())
@@ -473,17 +515,6 @@ void CKJView::SetInfoText(const CString& text)
 
 // ---------------------------------------------------------------- view state
 
-void CKJView::MarkPageChanged()
-{
-    // A change already made in the current container: one edit without a snapshot, so
-    // the project is marked once and the pages that show the container are sent again.
-    CKJDoc* doc = GetProject();
-    if (!doc)
-        return;
-    CEditScope scope(*doc);
-    scope.Touch(m_pContainer ? m_pContainer : m_pCurrentPage);
-}
-
 void CKJView::FillSiteTree()
 {
     CKJDoc* doc = GetProject();
@@ -502,87 +533,6 @@ void CKJView::RefreshTextureEntries()
         AddTextureNodes(*frame->GetSiteTree(), *doc);
 }
 
-void CKJView::OnViewBrowserFrame()
-{
-    if (CKJDoc* doc = GetProject()) {
-        CEditScope scope(*doc); // the frame mode is kept in the project file
-        doc->m_nPreviewFrame = doc->m_nPreviewFrame == 1 ? 0 : 1;
-        RedrawNow();
-    }
-}
-
-void CKJView::OnViewMobileDeviceFrame()
-{
-    if (CKJDoc* doc = GetProject()) {
-        CEditScope scope(*doc); // the frame mode is kept in the project file
-        doc->m_nPreviewFrame = doc->m_nPreviewFrame == 2 ? 0 : 2;
-        RedrawNow();
-    }
-}
-
-void CKJView::StepPage(bool forward)
-{
-    CKJDoc* doc = GetProject();
-    CViewFrame* frame = GetFrameWnd();
-    QTreeWidget* tree = frame ? frame->GetSiteTree() : nullptr;
-    if (!doc || !tree || !m_pCurrentPage)
-        return;
-    QTreeWidgetItem* node = FindNode(tree, m_pCurrentPage);
-    if (!node)
-        return;
-    QTreeWidgetItem* parent = node->parent();
-    const int index = parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node);
-    const int next = index + (forward ? 1 : -1);
-    const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-    if (next < 0 || next >= count)
-        return;
-    QTreeWidgetItem* sibling = parent ? parent->child(next) : tree->topLevelItem(next);
-    for (const auto& page : doc->m_pages)
-        if (FindNode(tree, page.get()) == sibling) {
-            tree->setCurrentItem(sibling);
-            SetCurrentPage(page.get());
-            return;
-        }
-}
-
-void CKJView::OnViewNextPage() { StepPage(true); }
-void CKJView::OnViewPreviousPage() { StepPage(false); }
-
-void CKJView::OnViewGrid()
-{
-    CKJDoc* doc = GetProject();
-    if (!doc)
-        return;
-    DGrid dlg(this);
-    dlg.m_bGridOn = doc->m_bGridOn;
-    dlg.m_bShowGuides = doc->m_bShowGuides;
-    dlg.m_nGridX = GetGridStepX();
-    dlg.m_nGridY = GetGridStepY();
-    if (dlg.DoModal() != IDOK)
-        return;
-    ApplyGridSettings(dlg.m_bGridOn, dlg.m_bShowGuides, dlg.m_nGridX, dlg.m_nGridY);
-}
-
-void CKJView::ApplyGridSettings(int gridOn, int guidesOn, int gridX, int gridY)
-{
-    CKJDoc* doc = GetProject();
-    if (!doc)
-        return;
-    const int x = std::clamp(gridX, kMinGridStep, kMaxGridStep), y = std::clamp(gridY, kMinGridStep, kMaxGridStep);
-    const bool rulersWanted = guidesOn && !doc->m_bShowGuides && doc->m_guides.empty();
-    if (doc->m_bGridOn != gridOn || doc->m_nGridX != x || doc->m_nGridY != y || doc->m_bShowGuides != guidesOn) {
-        // the project file keeps the grid: a change of it is a change of the project
-        CEditScope scope(*doc);
-        doc->m_bGridOn = gridOn;
-        doc->m_nGridX = x;
-        doc->m_nGridY = y;
-        doc->m_bShowGuides = guidesOn;
-    }
-    RedrawNow();
-    if (rulersWanted)
-        PostViewCommand(ID_INSERT_RULERS);
-}
-
 int CKJView::GetGridStepX() const
 {
     CKJDoc* doc = GetProject();
@@ -593,25 +543,6 @@ int CKJView::GetGridStepY() const
 {
     CKJDoc* doc = GetProject();
     return std::clamp(doc ? doc->m_nGridY : kMinGridStep, kMinGridStep, kMaxGridStep);
-}
-
-void CKJView::OnUpdateSelectionPane(CCmdUI* ui)
-{
-    auto* group = AsGroup(m_pContainer);
-    if (!group)
-        return;
-    const int n = group->CountFlaggedChildren();
-    if (n == 1) {
-        for (const auto& child : group->GetChildren())
-            if (child->m_bSelected) {
-                ui->SetText(child->Describe());
-                return;
-            }
-    } else if (n > 1) {
-        ui->SetText(CString::Formatted("%d items selected", n));
-    } else {
-        ui->SetText("");
-    }
 }
 
 // ---------------------------------------------------------------- painting

@@ -39,8 +39,6 @@ class CTextStyle;
 class CKJView : public CView, public CEditorContext {
 public:
     static constexpr int kCanvasSize = 6000;
-    static constexpr int kMinGridStep = 5;
-    static constexpr int kMaxGridStep = 100;
 
     CKJView();
     ~CKJView() override;
@@ -73,8 +71,10 @@ public:
     void EnterContainer(CItem* container) override;
     void LeaveContainer();
     void SetCurrentPage(CItem* page) override;
-    void ShowPicture(CPicture* picture);
-    void CenterPage();
+    void ShowPicture(CPicture* picture) override;
+    std::vector<CItem*> ContainerChain() const override;
+    void SetContainerChain(std::vector<CItem*> chain) override;
+    void CenterPage() override;
     void SyncFrameRuler() override;
 
     // Command files (editor/commands/) register their handlers on the view.
@@ -86,9 +86,6 @@ public:
     void RunCommand(UINT id) override { ExecuteCommand(this, id); }
     void UpdateCommandState(CCmdUI& ui) override { UpdateCommand(this, ui); }
 
-    // Edit/Undo: the newest snapshot read back; the view then edits the restored container.
-    void OnEditUndo();
-    void OnUpdateEditUndo(CCmdUI* ui);
     // Forgets every pointer into the model the view keeps besides page and container
     // (hover, drag, guide) and drops containers that no longer exist, after a change
     // that may have deleted or recreated items.
@@ -114,8 +111,7 @@ public:
     // After items moved under the resting mouse: hover state, cursor and info text anew.
     void RefreshHover();
 
-    // Services of the editing and command issues, declared here so that commands and
-    // dialogs have one place to call them.
+    // The selection taken out and deleted (see CEditorContext).
     int DeleteSelectedItems() override;
     void ForgetItem(const CItem* item) override
     {
@@ -123,35 +119,11 @@ public:
             m_pHoverItem = nullptr;
     }
 
-    // ---------------------------------------------------------------- clipboard and arrangement
-    // (commands/ClipboardCommands.cpp, commands/ArrangeCommands.cpp)
-    void OnEditCopy();
-    void OnEditCut();
-    void OnEditPaste();
-    void OnEditDelete();
-    void OnEditDuplicate();
-    void OnEditGroup();
-    void OnEditUngroup();
-    void OnEditGroupAsForm();
-    void OnEditSelectAll();
-    // The selection's item stream on the system clipboard; false when it did not get there.
-    bool CopySelectionToClipboard();
-    // Edit/Paste of a picture: the Paste Image dialog (name, size, format, placement), then
-    // the picture placed as chosen.
-    void PasteImageWithDialog(const QImage& image);
-    // Pastes an item stream from untrusted bytes; false (a message shown, nothing changed)
-    // when it is damaged.
-    bool PasteItemBytes(const QByteArray& bytes, bool rename);
-    // One item from a clipboard text: a table (TAB and line ends), a paragraph (line ends)
-    // or a text; nothing for TABs without line ends. The caller's scope holds the change.
-    CItem* PasteTextAsTable(const QString& text);
-    // Local files dropped on the canvas, in the order given.
-    void OnDropFiles(const QStringList& paths);
-    void EditBorders(CItem* item);
-    void EditItemBorders();
-
-    // ---------------------------------------------------------------- formatting, style and
-    // action commands (commands/FormatCommands.cpp, commands/ActionCommands.cpp)
+    // The clipboard's items and this project (see CEditorContext).
+    bool ClipboardItemsInProject() const override { return m_nClipboardFlag != 0; }
+    void SetClipboardItemsInProject(bool inProject) override { m_nClipboardFlag = inProject ? 1 : 0; }
+    void ForgetShiftDown() override { m_bShiftDown = 0; }
+    QWidget* CanvasWidget() override { return this; }
 
     // ---------------------------------------------------------------- canvas editing
     // (KJViewDrag.cpp, tools/, commands/GuideCommands.cpp)
@@ -165,7 +137,7 @@ public:
     void CenterInContainer(CItem* item) override;
     // Copies the selection into the container, the copies selected and moved by (dx, dy);
     // with asClones picture items are copied as Image Clones. No undo step of its own.
-    void CopySelection(int dx, int dy, bool asClones);
+    void CopySelection(int dx, int dy, bool asClones) override;
     // Moves the selected children by (dx, dy), taking flowing ones out of the flow.
     void MoveSelection(int dx, int dy) override;
     // Selects every child lying wholly inside the rectangle (nothing is deselected).
@@ -206,8 +178,6 @@ public:
     void PostViewCommand(UINT id) override;
     void OnDoubleClick(CPoint client);
     BOOL OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI) override;
-    // Guide commands (Insert/Rulers, Insert/Margins, Ruler/Move, Duplicate, Delete).
-
     // Mouse modes: the tool of each drag mode.
     void SetTool(DragMode mode, std::unique_ptr<CViewTool> tool);
     CViewTool* ToolFor(DragMode mode) const;
@@ -227,37 +197,17 @@ public:
     int m_nLastContextPopup = -1;
     bool m_bContextMenuModal = true; // tests build the popup without running it
 
-    // ---- Page, website and site-tree commands (commands/PageCommands.cpp,
-    // commands/SiteCommands.cpp)
-    // The site tree: the caret node's object, a choice of node, a double click on a
-    // node's label, and the tree's own commands.
-    CSiteObject* SelectedTreeObject() const;
-    void OnSiteTreeSelChanged(CSiteObject* object);
-    void OnSiteTreeDblClk(CSiteObject* object);
-    void OnFolderRename();
-    void OnFileDelete();
-    void OnTextureDelete();
     // The first page made current when nothing is; false when there is none.
     bool EnsureCurrentContainer() override;
 
     // View state.
-    void MarkPageChanged();
     void FillSiteTree() override;
     void RefreshTextureEntries() override;
-    void OnViewBrowserFrame();
-    void OnViewMobileDeviceFrame();
-    void OnViewNextPage();
-    void OnViewPreviousPage();
-    void OnViewGrid();
-    // Applies the Grid dialog's values (OK): posts Insert/Rulers when guides are newly
-    // wanted and the project has none.
-    void ApplyGridSettings(int gridOn, int guidesOn, int gridX, int gridY);
-    void OnUpdateSelectionPane(CCmdUI* ui);
     void SetInfoText(const CString& text) override;
 
     // Grid steps as painted and snapped to: the stored values within 5..100.
-    int GetGridStepX() const;
-    int GetGridStepY() const;
+    int GetGridStepX() const override;
+    int GetGridStepY() const override;
 
     // Scrolling of the canvas.
     CPoint GetScrollPosition() const { return m_scroll; }
@@ -269,11 +219,6 @@ public:
     // The topmost row the container's painting uses, relative to its own top.
     int GetContentTop() const;
     int GetContentHeight() const;
-
-    // ---- Image menu and Edit/Paste Into (commands/ImageCommands.cpp,
-    // commands/ImageCommandsEdit.cpp)
-    // A preview of an open adjustment dialog: the picture becomes the copy kept when the
-    // command started, with the adjustment of that kind (0, 3, 13, 26) applied.
 
     // The editor as commands see it.
     CPage* CurrentPage() const override { return m_pCurrentPage; }
@@ -345,7 +290,6 @@ private:
     void DrawContainer(CDC* dc);
     void DrawGrid(CDC* dc);
     void DrawGuides(CDC* dc);
-    void StepPage(bool forward);
 
     QRect PageRectToClient(const CRect& r) const;
 

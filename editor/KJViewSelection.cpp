@@ -10,6 +10,7 @@
 #include "model/Page.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 CGroupItem* ContainerGroup(CItem* container) { return dynamic_cast<CGroupItem*>(container); }
@@ -154,4 +155,28 @@ void CKJView::HitTest(CPoint client)
             if ((guide->m_bVertical && p.x > at - 5 && p.x < at + 5) || (guide->m_bHorizontal && p.y > at - 5 && p.y < at + 5))
                 m_pHoverGuide = guide.get();
         }
+}
+
+int CKJView::DeleteSelectedItems()
+{
+    CKJDoc* doc = GetProject();
+    CGroupItem* group = ContainerGroup(m_pContainer);
+    if (!group)
+        return 0;
+    std::vector<std::unique_ptr<CItem>> removed;
+    for (CItem* item : GetSelectedItems())
+        removed.emplace_back(group->DetachChild(item));
+    int result = 0;
+    for (auto& item : removed) {
+        if (!item->m_bPositioned)
+            result = 1;
+        if (doc && doc->RemoveItemReferences(item.get()))
+            result = 1;
+        if (m_pHoverItem == item.get())
+            m_pHoverItem = nullptr;
+        item.reset();
+    }
+    if (doc)
+        doc->UpdateItemLinks();
+    return result;
 }

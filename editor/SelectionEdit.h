@@ -26,6 +26,22 @@ void ChangeEachSelected(CEditScope& scope, const CEditorContext& view, Change&& 
     }
 }
 
+// What a scope over the selected items that pass test snapshots: the item itself when it is
+// the only one, else null (the container, so that one Undo restores all of them).
+template <class Test>
+CItem* SnapshotForSelected(const CEditorContext& view, Test&& test)
+{
+    CItem* only = nullptr;
+    for (CItem* item : view.GetSelectedItems()) {
+        if (!test(*item))
+            continue;
+        if (only)
+            return nullptr;
+        only = item;
+    }
+    return only;
+}
+
 // Opens one edit scope named undo over the view's current container (its snapshot is the
 // undo step), marks the selection's old place for repainting, applies change as above and
 // then runs finish (relayout, repaint) while the scope is still open. view is the editor as

@@ -216,11 +216,10 @@ static void OnActionLink(CEditorContext& view)
     const bool several = selected.size() > 1 || !inner.empty();
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), several ? nullptr : first, "Link");
     first->m_link = link;
-    for (CItem* item : selected) {
-        if (item != first)
-            item->m_link.CopyFrom(link);
-        scope.Touch(item);
-    }
+    ChangeEachSelected(scope, view, [&](CItem& item) {
+        if (&item != first)
+            item.m_link.CopyFrom(link);
+    });
     for (CItem* item : inner) {
         item->m_link.m_nKind = kLinkNone;
         scope.Touch(item);

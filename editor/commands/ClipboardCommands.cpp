@@ -12,7 +12,7 @@
 #include "document/EditScope.h"
 #include "document/ImageItemImport.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "framework/core/MessageBox.h"
@@ -29,6 +29,7 @@
 #include "model/items/ParagraphItem.h"
 #include "model/items/TableItem.h"
 #include "model/items/TextItem.h"
+#include "resources/CommandIds.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -159,51 +160,51 @@ QStringList CanvasFiles(const QMimeData* mime)
     return paths;
 }
 
+void OnDropFiles(CEditorContext& view, const QStringList& paths);
+
 class CanvasDropFilter : public QObject {
 public:
-    explicit CanvasDropFilter(CKJView& view) : QObject(&view), m_view(view) {}
+    explicit CanvasDropFilter(CEditorContext& view) : QObject(view.CanvasWidget()), m_view(view) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != &m_view)
+        if (watched != m_view.CanvasWidget())
             return false;
         const QEvent::Type type = event->type();
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return false;
         auto* drop = static_cast<QDropEvent*>(event);
         const QStringList paths = CanvasFiles(drop->mimeData());
-        if (paths.isEmpty() || !m_view.m_pContainer) {
+        if (paths.isEmpty() || !m_view.CurrentContainer()) {
             drop->ignore(); // goes on to the main window
             return true;
         }
         drop->acceptProposedAction();
         if (type == QEvent::Drop)
-            m_view.OnDropFiles(paths);
+            OnDropFiles(m_view, paths);
         return true;
     }
 
 private:
-    CKJView& m_view;
+    CEditorContext& m_view;
 };
-
-} // namespace
 
 // Edit/Clone to Page: the selected items of this page are shown on the pages ticked in
 // the list (and no longer on the others), as one change.
-static void OnEditCloneToPage(CKJView& view)
+void OnEditCloneToPage(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CPage* page = view.m_pCurrentPage;
+    CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
-    if (view.m_pContainer != page) {
+    if (view.CurrentContainer() != page) {
         AfxMessageBox(UiTranslate("You can clone page objects only."), MB_ICONSTOP);
         return;
     }
     const std::vector<CItem*> selected = view.GetSelectedItems();
     if (selected.empty())
         return;
-    DCloneToPage dlg(&view);
+    DCloneToPage dlg(view.DialogParent());
     dlg.m_pDoc = doc;
     dlg.m_pPage = page;
     dlg.m_pItem = selected.front();
@@ -226,48 +227,12 @@ static void OnEditCloneToPage(CKJView& view)
         }
 }
 
-void RegisterClipboardCommands(CKJView& view)
-{
-    CKJView* v = &view;
-    auto hasContainer = [v] { return v->m_pContainer && Group(v->m_pContainer); };
-    auto cmd = [v](UINT id, void (CKJView::*handler)()) { v->OnCommand(id, [v, handler] { (v->*handler)(); }); };
-    cmd(ID_EDIT_COPY, &CKJView::OnEditCopy);
-    cmd(ID_EDIT_CUT, &CKJView::OnEditCut);
-    cmd(ID_EDIT_PASTE, &CKJView::OnEditPaste);
-    cmd(ID_EDIT_DELETE, &CKJView::OnEditDelete);
-    cmd(ID_EDIT_DUPLICATE, &CKJView::OnEditDuplicate);
-    cmd(ID_EDIT_GROUP, &CKJView::OnEditGroup);
-    cmd(ID_EDIT_UNGROUP, &CKJView::OnEditUngroup);
-    cmd(ID_EDIT_GROUP_AS_FORM, &CKJView::OnEditGroupAsForm);
-    cmd(ID_EDIT_SELECT_ALL, &CKJView::OnEditSelectAll);
-
-    // Copy, Cut, Delete and Duplicate act on the selection: with none they are off
-    for (UINT id : {UINT(ID_EDIT_COPY), UINT(ID_EDIT_CUT), UINT(ID_EDIT_DELETE), UINT(ID_EDIT_DUPLICATE)})
-        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); });
-    view.OnUpdateCommand(ID_EDIT_PASTE, [hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && ClipboardOffersPaste()); });
-    auto several = [v, hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && v->CountSelected() > 1); };
-    view.OnUpdateCommand(ID_EDIT_GROUP, several);
-    view.OnUpdateCommand(ID_EDIT_GROUP_AS_FORM, several);
-    view.OnUpdateCommand(ID_EDIT_UNGROUP, [v, hasContainer](CCmdUI* ui) {
-        const CItem* first = v->GetSelectedItem();
-        ui->Enable(hasContainer() && first && first->m_nType == ITEM_GROUP && v->CountSelected() == 1);
-    });
-    view.OnCommand(ID_EDIT_CLONE_TO_PAGE, [v] { OnEditCloneToPage(*v); });
-    view.OnUpdateCommand(ID_EDIT_CLONE_TO_PAGE, [v](CCmdUI* ui) {
-        CKJDoc* doc = v->GetProject();
-        ui->Enable(doc && v->m_pContainer && v->m_pContainer == v->m_pCurrentPage && v->GetSelectedItem() &&
-                   doc->m_pages.size() >= 2);
-    });
-
-    view.setAcceptDrops(true);
-    view.installEventFilter(new CanvasDropFilter(view));
-}
-
 // ---------------------------------------------------------------- the clipboard
 
-bool CKJView::CopySelectionToClipboard()
+// The selection's item stream on the system clipboard; false when it did not get there.
+bool CopySelectionToClipboard(CEditorContext& view)
 {
-    auto* group = Group(m_pContainer);
+    auto* group = Group(view.CurrentContainer());
     if (!group)
         return false;
     CMemFile file;
@@ -288,61 +253,38 @@ bool CKJView::CopySelectionToClipboard()
         AfxMessageBox(UiTranslate("The clipboard did not take the items."), MB_ICONEXCLAMATION);
         return false;
     }
-    m_nClipboardFlag = 1;
+    view.SetClipboardItemsInProject(true);
     return true;
 }
 
-void CKJView::OnEditCopy()
+void OnEditCopy(CEditorContext& view)
 {
     // nothing selected: the clipboard keeps what it holds
-    if (m_pContainer && CountSelected() > 0)
-        CopySelectionToClipboard();
+    if (view.CurrentContainer() && view.CountSelected() > 0)
+        CopySelectionToClipboard(view);
 }
 
-void CKJView::OnEditCut()
+void OnEditDelete(CEditorContext& view);
+
+void OnEditCut(CEditorContext& view)
 {
-    if (!m_pContainer || CountSelected() == 0)
+    if (!view.CurrentContainer() || view.CountSelected() == 0)
         return;
     // Nothing is deleted that did not reach the clipboard.
-    if (!CopySelectionToClipboard())
+    if (!CopySelectionToClipboard(view))
         return;
-    OnEditDelete();
-    m_nClipboardFlag = 0;
+    OnEditDelete(view);
+    view.SetClipboardItemsInProject(false);
 }
 
-void CKJView::OnEditPaste()
+// Edit/Paste of a picture: the Paste Image dialog (name, size, format, placement), then
+// the picture placed as chosen.
+void PasteImageWithDialog(CEditorContext& view, const QImage& image)
 {
-    m_bShiftDown = 0;
-    CKJDoc* doc = GetProject();
-    if (!doc || !Group(m_pContainer))
-        return;
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime)
-        return;
-    if (ClipboardHasItems(mime)) {
-        PasteItemBytes(mime->data(QString::fromLatin1(kItemStreamMimeType)), m_nClipboardFlag != 0);
-        return;
-    }
-    // a picture, asked about in its dialog first; text, then a drawing
-    if (mime->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(mime->imageData());
-        if (!image.isNull()) {
-            PasteImageWithDialog(image);
-            return;
-        }
-    }
-    if (mime->hasText())
-        PasteTextAsTable(mime->text());
-    else if (mime->hasFormat(QString::fromLatin1(kDrawingMimeType)))
-        PasteMetafile(*this, mime->data(QString::fromLatin1(kDrawingMimeType)));
-}
-
-void CKJView::PasteImageWithDialog(const QImage& image)
-{
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    DPasteImage dlg(this);
+    DPasteImage dlg(view.DialogParent());
     dlg.m_picture = DibFromQImage(image);
     if (!dlg.m_picture.IsValid()) {
         AfxMessageBox(UiTranslate("The picture could not be pasted."), MB_ICONEXCLAMATION);
@@ -354,54 +296,15 @@ void CKJView::PasteImageWithDialog(const QImage& image)
     dlg.m_nHeight = dlg.m_picture.GetHeight();
     if (dlg.DoModal() != IDOK)
         return;
-    PastePicture(*this, dlg.m_picture, dlg.m_name, dlg.m_nFormat == 1, dlg.m_nPlacement);
+    PastePicture(view, dlg.m_picture, dlg.m_name, dlg.m_nFormat == 1, dlg.m_nPlacement);
 }
 
-bool CKJView::PasteItemBytes(const QByteArray& bytes, bool rename)
+// One item from a clipboard text: a table (TAB and line ends), a paragraph (line ends)
+// or a text; nothing for TABs without line ends.
+CItem* PasteTextAsTable(CEditorContext& view, const QString& clipboardText)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
-    if (!doc || !group)
-        return false;
-    // Read whole into a group of its own first: a damaged stream changes nothing, not
-    // even the serial the holding group drew.
-    const int serials = GetObjectCounter();
-    CGroupItem scratch;
-    if (PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), doc->m_nItemCounter, rename) < 0) {
-        SetObjectCounter(serials);
-        AfxMessageBox(UiTranslate("The items on the clipboard are damaged and cannot be pasted."), MB_ICONEXCLAMATION);
-        return false;
-    }
-    ClearInteraction();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Paste Item");
-    InvalidateSelection();
-    DeselectAll();
-    while (scratch.GetChildCount() > 0)
-        group->AddChild(scratch.DetachChild(scratch.GetChild(0)));
-    group->SetSiteStyles(&doc->m_styles);
-    doc->UpdateItemLinks();
-    m_nClipboardFlag = 1;
-    group->LayoutChildren();
-    InvalidateSelection();
-    update();
-    // A block pasted wholly outside the container comes back to its middle on that axis.
-    const CRect b = GetBoundingRect(*group);
-    const int w = m_pContainer->m_nWidth, h = m_pContainer->m_nHeight;
-    const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
-    const int dx = (b.right < 0 || b.left > w) ? w / 2 - cx : 0;
-    const int dy = (b.bottom < 0 || b.top > h) ? h / 2 - cy : 0;
-    if (dx || dy) {
-        MoveSelection(dx, dy);
-        SyncFrameRuler();
-        RedrawNow();
-    }
-    return true;
-}
-
-CItem* CKJView::PasteTextAsTable(const QString& clipboardText)
-{
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return nullptr;
     // Line ends as the table rules expect them: CR LF, whatever the clipboard used.
@@ -412,72 +315,77 @@ CItem* CKJView::PasteTextAsTable(const QString& clipboardText)
     std::unique_ptr<CItem> item = MakeItemFromText(*doc, text);
     if (!item)
         return nullptr; // TABs without line ends: nothing is made, nothing changes
-    ClearInteraction();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Paste Text");
+    view.ClearInteraction();
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Text");
     CItem* raw = item.get();
     group->AddChild(item.release());
     raw->SetSiteStyles(&doc->m_styles);
-    CenterInContainer(raw);
-    DeselectAll();
-    SelectItem(raw);
-    if (InvalidateSelection())
-        RedrawNow();
+    view.CenterInContainer(raw);
+    view.DeselectAll();
+    view.SelectItem(raw);
+    if (view.InvalidateSelection())
+        view.RedrawNow();
     else
-        update();
+        view.RequestRepaint();
     return raw;
+}
+
+void OnEditPaste(CEditorContext& view)
+{
+    view.ForgetShiftDown();
+    CKJDoc* doc = view.GetProject();
+    if (!doc || !Group(view.CurrentContainer()))
+        return;
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime)
+        return;
+    if (ClipboardHasItems(mime)) {
+        PasteItemBytes(view, mime->data(QString::fromLatin1(kItemStreamMimeType)), view.ClipboardItemsInProject());
+        return;
+    }
+    // a picture, asked about in its dialog first; text, then a drawing
+    if (mime->hasImage()) {
+        const QImage image = qvariant_cast<QImage>(mime->imageData());
+        if (!image.isNull()) {
+            PasteImageWithDialog(view, image);
+            return;
+        }
+    }
+    if (mime->hasText())
+        PasteTextAsTable(view, mime->text());
+    else if (mime->hasFormat(QString::fromLatin1(kDrawingMimeType)))
+        PasteMetafile(view, mime->data(QString::fromLatin1(kDrawingMimeType)));
 }
 
 // ---------------------------------------------------------------- delete and duplicate
 
-int CKJView::DeleteSelectedItems()
+void OnEditDelete(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
-    if (!group)
-        return 0;
-    std::vector<std::unique_ptr<CItem>> removed;
-    for (CItem* item : GetSelectedItems())
-        removed.emplace_back(group->DetachChild(item));
-    int result = 0;
-    for (auto& item : removed) {
-        if (!item->m_bPositioned)
-            result = 1;
-        if (doc && doc->RemoveItemReferences(item.get()))
-            result = 1;
-        if (m_pHoverItem == item.get())
-            m_pHoverItem = nullptr;
-        item.reset();
-    }
-    if (doc)
-        doc->UpdateItemLinks();
-    return result;
-}
-
-void CKJView::OnEditDelete()
-{
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
     // nothing selected: no empty undo step
-    if (!doc || !Group(m_pContainer) || CountSelected() == 0)
+    if (!doc || !Group(container) || view.CountSelected() == 0)
         return;
-    ClearInteraction();
-    InvalidateSelection();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Delete");
-    if (DeleteSelectedItems()) {
-        m_pContainer->RecalcLayout();
-        RedrawNow();
+    view.ClearInteraction();
+    view.InvalidateSelection();
+    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Delete");
+    if (view.DeleteSelectedItems()) {
+        container->RecalcLayout();
+        view.RedrawNow();
     }
-    update();
+    view.RequestRepaint();
 }
 
-void CKJView::OnEditDuplicate()
+void OnEditDuplicate(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !Group(m_pContainer))
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
+    if (!doc || !Group(container))
         return;
-    const std::vector<CItem*> selected = GetSelectedItems();
+    const std::vector<CItem*> selected = view.GetSelectedItems();
     if (selected.empty())
         return;
-    DDuplicate dlg(this);
+    DDuplicate dlg(view.DialogParent());
     dlg.m_nStepX = doc->m_nDuplicateDX;
     dlg.m_nStepY = doc->m_nDuplicateDY;
     dlg.m_nCount = 1;
@@ -485,34 +393,32 @@ void CKJView::OnEditDuplicate()
     dlg.m_bCloneAllowed = std::any_of(selected.begin(), selected.end(), [](const CItem* i) { return IsPictureItemType(i->m_nType); }) ? 1 : 0;
     if (dlg.DoModal() != IDOK)
         return;
-    ClearInteraction();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Duplicate");
+    view.ClearInteraction();
+    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Duplicate");
     doc->m_nDuplicateDX = dlg.m_nStepX;
     doc->m_nDuplicateDY = dlg.m_nStepY;
     const bool clones = dlg.m_bCloneImage && dlg.m_bCloneAllowed;
     // each pass copies the copies of the pass before
     for (int i = 0; i < dlg.m_nCount; ++i)
-        CopySelection(dlg.m_nStepX, dlg.m_nStepY, clones);
+        view.CopySelection(dlg.m_nStepX, dlg.m_nStepY, clones);
     if (clones) {
-        m_pContainer->RecalcLayout();
-        RedrawNow();
+        container->RecalcLayout();
+        view.RedrawNow();
     }
-    update();
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- grouping
-
-namespace {
 
 // Wraps the selection in the new group: its box is the selection's grown by grow on every
 // side, its name the pattern's next free one; the children move in (keeping their order
 // and flags, their places made relative to the box) and the group, laid out and
 // selected, goes to the tail of the container. One undo step; false when nothing is
 // selected.
-bool WrapSelection(CKJView& view, std::unique_ptr<CGroupItem> wrapper, int grow, const char* pattern, const char* undo)
+bool WrapSelection(CEditorContext& view, std::unique_ptr<CGroupItem> wrapper, int grow, const char* pattern, const char* undo)
 {
     CKJDoc* doc = view.GetProject();
-    auto* container = Group(view.m_pContainer);
+    auto* container = Group(view.CurrentContainer());
     if (!doc || !container || view.CountSelected() < 1)
         return false;
     view.ClearInteraction();
@@ -521,7 +427,7 @@ bool WrapSelection(CKJView& view, std::unique_ptr<CGroupItem> wrapper, int grow,
     rect.InflateRect(grow, grow);
     wrapper->m_bPositioned = 1;
     wrapper->SetRect(rect.left, rect.top, rect.right, rect.bottom);
-    CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, nullptr, undo);
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, undo);
     wrapper->m_strName = doc->TakeItemName(pattern);
     for (CItem* item : view.GetSelectedItems()) {
         CItem* child = container->DetachChild(item);
@@ -538,32 +444,31 @@ bool WrapSelection(CKJView& view, std::unique_ptr<CGroupItem> wrapper, int grow,
     return true;
 }
 
-} // namespace
-
-void CKJView::OnEditGroup()
+void OnEditGroup(CEditorContext& view)
 {
-    if (WrapSelection(*this, std::make_unique<CGroupItem>(), 0, "Group%d", "Group"))
-        RedrawNow();
+    if (WrapSelection(view, std::make_unique<CGroupItem>(), 0, "Group%d", "Group"))
+        view.RedrawNow();
 }
 
-void CKJView::OnEditGroupAsForm()
+void OnEditGroupAsForm(CEditorContext& view)
 {
-    if (WrapSelection(*this, std::make_unique<CFormItem>(), 10, "Form%d", "Group as Form"))
-        RedrawNow();
+    if (WrapSelection(view, std::make_unique<CFormItem>(), 10, "Form%d", "Group as Form"))
+        view.RedrawNow();
 }
 
-void CKJView::OnEditUngroup()
+void OnEditUngroup(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
-    CItem* selected = GetSelectedItem();
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
+    auto* group = Group(container);
+    CItem* selected = view.GetSelectedItem();
     if (!doc || !group || !selected || selected->m_nType != ITEM_GROUP)
         return;
     auto* inner = Group(selected);
     if (!inner)
         return;
-    ClearInteraction();
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Ungroup");
+    view.ClearInteraction();
+    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Ungroup");
     while (inner->GetChildCount() > 0) {
         CItem* child = inner->DetachChild(inner->GetChild(0));
         child->m_nX += inner->m_nX;
@@ -576,36 +481,37 @@ void CKJView::OnEditUngroup()
     doc->RemoveItemReferences(gone.get());
     gone.reset();
     doc->UpdateItemLinks();
-    m_pContainer->RecalcLayout();
-    RedrawNow();
+    container->RecalcLayout();
+    view.RedrawNow();
 }
 
-void CKJView::OnEditSelectAll()
+void OnEditSelectAll(CEditorContext& view)
 {
-    auto* group = Group(m_pContainer);
+    auto* group = Group(view.CurrentContainer());
     if (!group)
         return;
     for (const auto& child : group->GetChildren()) {
         child->m_bSelected = 1;
-        InvalidateHandles(child.get());
+        view.InvalidateHandles(child.get());
     }
-    update();
+    view.RequestRepaint();
 }
 
 // ---------------------------------------------------------------- dropped files
 
-void CKJView::OnDropFiles(const QStringList& paths)
+// Local files dropped on the canvas, in the order given.
+void OnDropFiles(CEditorContext& view, const QStringList& paths)
 {
-    CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    CKJDoc* doc = view.GetProject();
+    auto* group = Group(view.CurrentContainer());
     if (!doc || !group)
         return;
-    ClearInteraction();
+    view.ClearInteraction();
     // The scope starts with the first change: a drop of sounds alone changes nothing.
     std::optional<CEditScope> scope;
     auto begin = [&] {
         if (!scope)
-            scope.emplace(*doc, m_pCurrentPage, m_pContainer, nullptr, "Drop Files");
+            scope.emplace(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Drop Files");
     };
     for (const QString& path : paths) {
         switch (KindOfDroppedFile(path)) {
@@ -620,7 +526,7 @@ void CKJView::OnDropFiles(const QStringList& paths)
                 break; // the reader has said why
             begin();
             item->RecalcLayout();
-            CenterInContainer(item);
+            view.CenterInContainer(item);
             group->AddChild(item);
             item->m_bSelected = 1;
             break;
@@ -633,12 +539,94 @@ void CKJView::OnDropFiles(const QStringList& paths)
             }
             begin();
             flash->RecalcLayout();
-            AddItemToPage(flash.release(), true);
+            view.AddItemToPage(flash.release(), true);
             break;
         }
         case DropKind::None: break;
         }
     }
     if (scope)
-        RedrawNow();
+        view.RedrawNow();
 }
+
+} // namespace
+
+bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
+{
+    CKJDoc* doc = view.GetProject();
+    CItem* container = view.CurrentContainer();
+    auto* group = Group(container);
+    if (!doc || !group)
+        return false;
+    // Read whole into a group of its own first: a damaged stream changes nothing, not
+    // even the serial the holding group drew.
+    const int serials = GetObjectCounter();
+    CGroupItem scratch;
+    if (PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), doc->m_nItemCounter, rename) < 0) {
+        SetObjectCounter(serials);
+        AfxMessageBox(UiTranslate("The items on the clipboard are damaged and cannot be pasted."), MB_ICONEXCLAMATION);
+        return false;
+    }
+    view.ClearInteraction();
+    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Paste Item");
+    view.InvalidateSelection();
+    view.DeselectAll();
+    while (scratch.GetChildCount() > 0)
+        group->AddChild(scratch.DetachChild(scratch.GetChild(0)));
+    group->SetSiteStyles(&doc->m_styles);
+    doc->UpdateItemLinks();
+    view.SetClipboardItemsInProject(true);
+    group->LayoutChildren();
+    view.InvalidateSelection();
+    view.RequestRepaint();
+    // A block pasted wholly outside the container comes back to its middle on that axis.
+    const CRect b = GetBoundingRect(*group);
+    const int w = container->m_nWidth, h = container->m_nHeight;
+    const int cx = (b.left + b.right) / 2, cy = (b.top + b.bottom) / 2;
+    const int dx = (b.right < 0 || b.left > w) ? w / 2 - cx : 0;
+    const int dy = (b.bottom < 0 || b.top > h) ? h / 2 - cy : 0;
+    if (dx || dy) {
+        view.MoveSelection(dx, dy);
+        view.SyncFrameRuler();
+        view.RedrawNow();
+    }
+    return true;
+}
+
+void RegisterClipboardCommands(CEditorContext& view)
+{
+    CEditorContext* v = &view;
+    auto hasContainer = [v] { return v->CurrentContainer() && Group(v->CurrentContainer()); };
+    auto cmd = [v](UINT id, void (*handler)(CEditorContext&)) { v->OnCommand(id, [v, handler] { handler(*v); }); };
+    cmd(ID_EDIT_COPY, &OnEditCopy);
+    cmd(ID_EDIT_CUT, &OnEditCut);
+    cmd(ID_EDIT_PASTE, &OnEditPaste);
+    cmd(ID_EDIT_DELETE, &OnEditDelete);
+    cmd(ID_EDIT_DUPLICATE, &OnEditDuplicate);
+    cmd(ID_EDIT_GROUP, &OnEditGroup);
+    cmd(ID_EDIT_UNGROUP, &OnEditUngroup);
+    cmd(ID_EDIT_GROUP_AS_FORM, &OnEditGroupAsForm);
+    cmd(ID_EDIT_SELECT_ALL, &OnEditSelectAll);
+
+    // Copy, Cut, Delete and Duplicate act on the selection: with none they are off
+    for (UINT id : {UINT(ID_EDIT_COPY), UINT(ID_EDIT_CUT), UINT(ID_EDIT_DELETE), UINT(ID_EDIT_DUPLICATE)})
+        view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); });
+    view.OnUpdateCommand(ID_EDIT_PASTE, [hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && ClipboardOffersPaste()); });
+    auto several = [v, hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && v->CountSelected() > 1); };
+    view.OnUpdateCommand(ID_EDIT_GROUP, several);
+    view.OnUpdateCommand(ID_EDIT_GROUP_AS_FORM, several);
+    view.OnUpdateCommand(ID_EDIT_UNGROUP, [v, hasContainer](CCmdUI* ui) {
+        const CItem* first = v->GetSelectedItem();
+        ui->Enable(hasContainer() && first && first->m_nType == ITEM_GROUP && v->CountSelected() == 1);
+    });
+    view.OnCommand(ID_EDIT_CLONE_TO_PAGE, [v] { OnEditCloneToPage(*v); });
+    view.OnUpdateCommand(ID_EDIT_CLONE_TO_PAGE, [v](CCmdUI* ui) {
+        CKJDoc* doc = v->GetProject();
+        ui->Enable(doc && v->CurrentContainer() && v->CurrentContainer() == v->CurrentPage() && v->GetSelectedItem() &&
+                   doc->m_pages.size() >= 2);
+    });
+
+    view.CanvasWidget()->setAcceptDrops(true);
+    view.CanvasWidget()->installEventFilter(new CanvasDropFilter(view));
+}
+

@@ -6,6 +6,8 @@
 // project had, and a texture's change (it has no container to snapshot) is kept for Cancel
 // by the document and still marks the project and the pages that show it.
 #include "editor/commands/ImageCommands.h"
+#include "editor/commands/DialogFields.h"
+#include "editor/SelectionEdit.h"
 
 #include "controls/DialogKit.h"
 #include "dialogs/AdjustDialogs.h"
@@ -379,18 +381,17 @@ static void OnImageShadow(CEditorContext& view)
     if (!doc || !item || !IsEffectKind(item->m_nType))
         return;
     DDropShadow dlg(view.DialogParent());
+    const auto fields = FieldSet(Field(&DDropShadow::m_nDistance, &CImageItemBase::m_nShadowOffset),
+                                 Field(&DDropShadow::m_nRadius, &CImageItemBase::m_nShadowBlur),
+                                 Field(&DDropShadow::m_crColor, &CImageItemBase::m_crShadow));
+    fields.In(dlg, *item);
     dlg.m_bEnable = item->m_nShadowKind > 0 ? 1 : 0;
-    dlg.m_nDistance = item->m_nShadowOffset;
-    dlg.m_nRadius = item->m_nShadowBlur;
-    dlg.m_crColor = item->m_crShadow;
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), item, "Shadow");
     view.InvalidateSelection();
     item->m_nShadowKind = dlg.m_bEnable ? 1 : 0;
-    item->m_nShadowOffset = dlg.m_nDistance;
-    item->m_nShadowBlur = dlg.m_nRadius;
-    item->m_crShadow = dlg.m_crColor;
+    fields.Out(dlg, *item);
     RenderChanged(*item, scope);
     view.InvalidateSelection();
     view.RequestRepaint();
@@ -403,21 +404,17 @@ static void OnImageFadeout(CEditorContext& view)
     if (!doc || !item || !IsEffectKind(item->m_nType))
         return;
     DEdgeFadeout dlg(view.DialogParent());
-    dlg.m_bLeft = item->m_nEdgeLeft;
-    dlg.m_bRight = item->m_nEdgeRight;
-    dlg.m_bTop = item->m_nEdgeTop;
-    dlg.m_bBottom = item->m_nEdgeBottom;
-    dlg.m_nDistance = item->m_nEdgeSize;
-    dlg.m_nKind = item->m_nEdgeKind;
+    const auto fields = FieldSet(Field(&DEdgeFadeout::m_bLeft, &CImageItemBase::m_nEdgeLeft),
+                                 Field(&DEdgeFadeout::m_bRight, &CImageItemBase::m_nEdgeRight),
+                                 Field(&DEdgeFadeout::m_bTop, &CImageItemBase::m_nEdgeTop),
+                                 Field(&DEdgeFadeout::m_bBottom, &CImageItemBase::m_nEdgeBottom),
+                                 Field(&DEdgeFadeout::m_nDistance, &CImageItemBase::m_nEdgeSize),
+                                 Field(&DEdgeFadeout::m_nKind, &CImageItemBase::m_nEdgeKind));
+    fields.In(dlg, *item);
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), item, "Fadeout");
-    item->m_nEdgeLeft = dlg.m_bLeft;
-    item->m_nEdgeRight = dlg.m_bRight;
-    item->m_nEdgeTop = dlg.m_bTop;
-    item->m_nEdgeBottom = dlg.m_bBottom;
-    item->m_nEdgeSize = dlg.m_nDistance;
-    item->m_nEdgeKind = dlg.m_nKind;
+    fields.Out(dlg, *item);
     view.InvalidateSelection();
     RenderChanged(*item, scope);
     view.InvalidateSelection();
@@ -487,26 +484,32 @@ static void OnImageInvert(CEditorContext& view)
     CItem* first = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !first || !IsInvertibleKind(first->m_nType))
         return;
-    std::vector<CImageItemBase*> targets;
-    for (CItem* item : view.GetSelectedItems())
-        if (IsInvertibleKind(item->m_nType))
-            if (auto* picture = dynamic_cast<CImageItemBase*>(item))
-                targets.push_back(picture);
+    auto invertible = [](CItem& item) { return IsInvertibleKind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item); };
     // several items change: their container's snapshot, so one Undo restores them all
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), targets.size() == 1 ? first : nullptr, "Invert");
-    for (CImageItemBase* item : targets) {
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, invertible), "Invert");
+    bool stored = true;
+    ChangeEachSelected(scope, view, [&](CItem& selected) {
+        if (!stored || !invertible(selected))
+            return false;
+        auto* item = static_cast<CImageItemBase*>(&selected);
         view.InvalidateItem(item);
         if (auto* image = dynamic_cast<CImageItem*>(item); image && item->m_nType == ITEM_IMAGE) {
             InvertPixels(image->m_picture);
+            // a picture that cannot be stored ends the change: the rest is left alone
             if (!SaveItemPictureTemp(*image)) {
-                AbandonPictureEdit(view, scope);
-                return;
+                stored = false;
+                return false;
             }
         } else {
             InvertItemColors(*item);
         }
         RenderChanged(*item, scope);
         view.InvalidateItem(item);
+        return true;
+    });
+    if (!stored) {
+        AbandonPictureEdit(view, scope);
+        return;
     }
     view.RequestRepaint();
 }

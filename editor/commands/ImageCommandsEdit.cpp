@@ -14,6 +14,7 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/EditorContext.h"
+#include "editor/SelectionEdit.h"
 #include "resources/CommandIds.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/Translation.h"
@@ -454,14 +455,14 @@ static void OnImageAngle(CEditorContext& view)
     dlg.m_dAngle = first->m_dRotation;
     if (dlg.DoModal() != IDOK)
         return;
-    std::vector<CImageItemBase*> targets;
-    for (CItem* item : view.GetSelectedItems())
-        if (auto* picture = dynamic_cast<CImageItemBase*>(item); picture && IsRotatableKind(item->m_nType))
-            targets.push_back(picture);
+    auto rotatable = [](CItem& item) { return IsRotatableKind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item); };
     // several items turn: their container's snapshot, so one Undo restores them all
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), targets.size() == 1 ? first : nullptr, "Angle");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, rotatable), "Angle");
     bool flowing = false;
-    for (CImageItemBase* item : targets) {
+    ChangeEachSelected(scope, view, [&](CItem& selected) {
+        if (!rotatable(selected))
+            return false;
+        auto* item = static_cast<CImageItemBase*>(&selected);
         view.InvalidateItem(item);
         view.InvalidateHandles(item);
         item->m_dRotation = dlg.m_dAngle;
@@ -469,7 +470,8 @@ static void OnImageAngle(CEditorContext& view)
         view.InvalidateItem(item);
         view.InvalidateHandles(item);
         flowing = flowing || !item->m_bPositioned;
-    }
+        return true;
+    });
     if (flowing) {
         view.CurrentContainer()->RecalcLayout();
         if (CGroupItem* group = Group(view.CurrentContainer()))
@@ -498,18 +500,18 @@ static void OnImageOverColor(CEditorContext& view)
         return;
 
     auto changeEach = [&](const char* undo, bool (*kind)(int), const std::function<void(CImageItemBase&)>& apply) {
-        std::vector<CImageItemBase*> targets;
-        for (CItem* item : view.GetSelectedItems())
-            if (auto* p = dynamic_cast<CImageItemBase*>(item); p && kind(item->m_nType))
-                targets.push_back(p);
-        CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), targets.size() == 1 ? targets.front() : nullptr, undo);
-        for (CImageItemBase* item : targets) {
-            apply(*item);
-            item->RenderOverState();
-            item->m_nUploadState = 0;
-            scope.Touch(item);
-            view.InvalidateItem(item);
-        }
+        auto target = [kind](CItem& item) { return kind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item); };
+        CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, target), undo);
+        ChangeEachSelected(scope, view, [&](CItem& selected) {
+            if (!target(selected))
+                return false;
+            auto& item = static_cast<CImageItemBase&>(selected);
+            apply(item);
+            item.RenderOverState();
+            item.m_nUploadState = 0;
+            view.InvalidateItem(&item);
+            return true;
+        });
         view.RequestRepaint();
     };
 

@@ -3,6 +3,7 @@
 // more than one object (images from files, icons, galleries, sliders, tables, attached
 // files).
 #include "editor/commands/InsertCommands.h"
+#include "editor/commands/ItemKinds.h"
 #include "document/NewItemDefaults.h"
 #include "editor/commands/Commands.h"
 
@@ -43,7 +44,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 
 CItem* NewInsertItem(CKJDoc& doc, int type)
@@ -66,12 +66,6 @@ CItem* NewInsertItem(CKJDoc& doc, int type)
 
 namespace {
 
-std::map<unsigned, InsertDialog>& Dialogs()
-{
-    static std::map<unsigned, InsertDialog> dialogs;
-    return dialogs;
-}
-
 CItem* FirstPage(CKJDoc& doc) { return doc.m_pages.empty() ? nullptr : doc.m_pages.front().get(); }
 
 // The text style a new item takes: the site's base and link styles (as a project read
@@ -93,7 +87,7 @@ struct InsertRow {
     int element; // element style index, -1 for the base style
     const char* undo;
     bool place;
-    bool dialog; // a dialog step must be registered before the command is enabled
+    bool dialog; // the kind's insert step must be there before the command is enabled
     void (*before)(CEditorContext&, CItem&);
     void (*after)(CEditorContext&, CItem&);
     bool (*accept)(CEditorContext&, CItem&); // after the dialog: false drops the item
@@ -394,10 +388,10 @@ void RunInsert(CEditorContext& view, const InsertRow& row)
     CKJDoc& doc = *view.GetProject();
     InsertDialog dialog;
     if (row.dialog) {
-        auto found = Dialogs().find(row.id);
-        if (found == Dialogs().end() || !found->second)
+        const ItemKind* kind = FindItemKind(row.type);
+        if (!kind || !kind->insert)
             return; // not wired: the command is disabled
-        dialog = found->second;
+        dialog = kind->insert;
     }
     const int serials = GetObjectCounter();
     std::unique_ptr<CItem> item(NewInsertItem(doc, row.type));
@@ -440,30 +434,24 @@ void RunInsert(CEditorContext& view, const InsertRow& row)
 
 void EnableWhenWired(CEditorContext& view, const InsertRow& row, CCmdUI* ui)
 {
-    const bool wired = !row.dialog || HasInsertDialog(row.id);
+    const ItemKind* kind = FindItemKind(row.type);
+    const bool wired = !row.dialog || (kind && kind->insert);
     CKJDoc* doc = view.GetProject();
     ui->Enable(wired && doc && (view.CurrentContainer() || !doc->m_pages.empty()));
 }
 
 } // namespace
 
-InsertDialog SetInsertDialog(unsigned id, InsertDialog dialog)
+ItemKind* FindInsertKind(unsigned id)
 {
-    InsertDialog previous;
-    auto found = Dialogs().find(id);
-    if (found != Dialogs().end())
-        previous = found->second;
-    if (dialog)
-        Dialogs()[id] = std::move(dialog);
-    else if (found != Dialogs().end())
-        Dialogs().erase(found);
-    return previous;
-}
-
-bool HasInsertDialog(unsigned id)
-{
-    auto found = Dialogs().find(id);
-    return found != Dialogs().end() && found->second;
+    // variants (Tab, Gradient, Drop Down, Scroll Area, ...) make the kind of their row
+    for (const InsertRow& row : kRows)
+        if (row.id == id)
+            return FindItemKind(row.type);
+    for (ItemKind& kind : ItemKinds())
+        if (kind.insertId == id)
+            return &kind;
+    return nullptr;
 }
 
 void RegisterInsertItemRows(CEditorContext& view)

@@ -22,12 +22,12 @@ class CTableItem;
 CItem* NewInsertItem(CKJDoc& doc, int type);
 
 // A dialog step of an insert command: edits the new item (or fills it from the dialog's
-// values) and returns true on OK. Commands whose dialog is not registered are disabled.
+// values) and returns true on OK. Each kind's is in its row of the kinds table
+// (ItemKinds.h); a command that needs one is disabled while it is empty.
 using InsertDialog = std::function<bool(CEditorContext& view, CItem& item)>;
-// Registers the dialog step of a command id (an empty function removes it); returns the
-// previous one.
-InsertDialog SetInsertDialog(unsigned id, InsertDialog dialog);
-bool HasInsertDialog(unsigned id);
+// A command that builds its item from its dialog's answers (Form/New Form): the new item,
+// owned by the caller, or null on Cancel.
+using NewItemBuilder = std::function<CItem*(CEditorContext& view)>;
 
 // Dialog steps of the commands that build from values rather than edit an item. Each is
 // registered by the dialog's provider (an empty one leaves its command disabled) and
@@ -69,11 +69,6 @@ struct FileNameValues {
 };
 using FileNameDialog = std::function<bool(CEditorContext& view, FileNameValues& values)>;
 FileNameDialog SetFileNameDialog(FileNameDialog dialog);
-
-// Form/New Form: runs the Insert Form dialog and builds the form from its answers; null
-// on Cancel. The caller owns the result.
-using NewFormBuilder = std::function<CItem*(CEditorContext& view)>;
-NewFormBuilder SetNewFormBuilder(NewFormBuilder builder);
 
 // A picture of w x h fitted into W x H keeping its proportions (integer division); a
 // picture that fits keeps its size.

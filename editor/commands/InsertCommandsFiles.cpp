@@ -1,20 +1,11 @@
 // Insert commands that start from files or build several objects: Image (clone or files),
-// Button, Icon, Gallery, Slider, Table and PDF (a file attached to the site); and the
-// dialog steps of the item dialogs the program has.
+// Button, Icon, Gallery, Slider, Table, Form/New Form and PDF (a file attached to the site).
 #include "editor/commands/InsertCommands.h"
-#include "editor/commands/ItemProperties.h"
+#include "editor/commands/ItemKinds.h"
 #include "editor/commands/Commands.h"
 
-#include "dialogs/ArtisticTextDialogs.h"
-#include "dialogs/CodeTextDialogs.h"
-#include "dialogs/EditText.h"
-#include "dialogs/LinkItemDialogs.h"
+#include "dialogs/ImageDialogs.h"
 #include "dialogs/PageNameDialog.h"
-#include "dialogs/PhpDialogs.h"
-#include "dialogs/SymbolPicker.h"
-#include "dialogs/WidgetDialogs.h"
-#include "dialogs/SmallItemDialogs.h"
-#include "dialogs/SmallPropertyDialogs.h"
 #include "controls/DialogKit.h"
 #include "controls/FileChooser.h"
 #include "document/EditScope.h"
@@ -35,23 +26,9 @@
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "model/WString.h"
-#include "model/items/ArtisticTextItem.h"
-#include "model/items/AudioStreamItem.h"
-#include "model/items/ExternalImageItem.h"
-#include "model/items/FacebookItem.h"
-#include "model/items/FlashItem.h"
-#include "model/items/GoogleMapItem.h"
-#include "model/items/LikeButtonItem.h"
-#include "model/items/LinkItem.h"
-#include "model/items/PayPalItem.h"
-#include "model/items/SymbolItem.h"
 #include "model/items/GalleryItem.h"
-#include "model/items/HeadingItem.h"
 #include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
-#include "model/items/ListItem.h"
-#include "model/items/MarqueeItem.h"
-#include "model/items/ParagraphItem.h"
 #include "model/items/SliderItem.h"
 #include "model/items/TableItem.h"
 #include "model/items/TextItem.h"
@@ -66,8 +43,8 @@
 #include <memory>
 
 void RegisterInsertItemRows(CEditorContext& view);
-// Gallery, table, slider, form and small item dialogs (InsertDialogsItems.cpp).
-void RegisterItemDialogs();
+// The gallery, slider and table dialogs (InsertDialogsItems.cpp).
+void RegisterValueDialogs();
 
 void FitPictureSize(int w, int h, int W, int H, int& outW, int& outH)
 {
@@ -423,17 +400,19 @@ TableDialog& TableChoice()
     static TableDialog dialog;
     return dialog;
 }
-NewFormBuilder& FormBuilder()
+// The form kind's builder (its row in the kinds table); empty leaves the command disabled.
+NewItemBuilder FormBuilder()
 {
-    static NewFormBuilder builder;
-    return builder;
+    const ItemKind* kind = FindItemKind(ITEM_FORM);
+    return kind ? kind->build : NewItemBuilder();
 }
 
 void OnFormNewForm(CEditorContext& view)
 {
-    if (!view.GetProject() || !view.EnsureCurrentContainer() || !FormBuilder())
+    const NewItemBuilder build = FormBuilder();
+    if (!view.GetProject() || !view.EnsureCurrentContainer() || !build)
         return;
-    std::unique_ptr<CItem> form(FormBuilder()(view));
+    std::unique_ptr<CItem> form(build(view));
     if (!form)
         return;
     CKJDoc& doc = *view.GetProject();
@@ -536,179 +515,20 @@ void OnInsertPDF(CEditorContext& view)
         tree->setCurrentItem(node);
 }
 
-// The dialog steps of the item dialogs the program has.
-// The artistic, widget and code items' dialogs.
-void RegisterWidgetDialogs()
-{
-    SetInsertDialog(ID_INSERT_LINK, [](CEditorContext& view, CItem& item) {
-        DLinkItem dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CLinkItem*>(&item);
-        CKJDoc* doc = view.GetProject();
-        dlg.m_pDoc = doc;
-        // OK may change the site's link style; the insert's change puts it back (and the
-        // pages laid out with it) when the insert is dropped after all (a link left
-        // without text)
-        auto laidOut = std::make_shared<bool>(false);
-        if (doc)
-            doc->OnEditCancel([doc, laidOut, saved = doc->m_styles.m_link] {
-                doc->m_styles.m_link = saved;
-                if (*laidOut)
-                    doc->ApplyPageWidth();
-            });
-        if (dlg.DoModal() != IDOK)
-            return false;
-        if (dlg.m_bDefaultStyleChanged && doc) {
-            *laidOut = true;
-            ApplyLinkStyleChange(*doc);
-            view.RequestRepaint();
-        }
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_ARTISTIC, [](CEditorContext& view, CItem& item) {
-        DArtisticText dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CArtisticTextItem*>(&item);
-        if (dlg.DoModal() != IDOK)
-            return false;
-        dlg.SaveDefaults();
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_FLASH, [](CEditorContext& view, CItem& item) {
-        DFlash dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CFlashItem*>(&item);
-        return dlg.DoModal() == IDOK;
-    });
-    SetInsertDialog(ID_INSERT_GOOGLE_MAP, [](CEditorContext& view, CItem& item) {
-        DGoogleMap dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CGoogleMapItem*>(&item);
-        return dlg.DoModal() == IDOK;
-    });
-    SetInsertDialog(ID_INSERT_PAYPAL, [](CEditorContext& view, CItem& item) {
-        DPayPal dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CPayPalItem*>(&item);
-        dlg.m_pDoc = view.GetProject();
-        return dlg.DoModal() == IDOK;
-    });
-    SetInsertDialog(ID_INSERT_EXTERNAL_IMAGE, [](CEditorContext& view, CItem& item) {
-        DExternalImage dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CExternalImageItem*>(&item);
-        return dlg.DoModal() == IDOK;
-    });
-    SetInsertDialog(ID_INSERT_EXTERNAL_WEBSITE, [](CEditorContext& view, CItem& item) {
-        DExternalWebsite dlg(view.DialogParent());
-        dlg.m_strSource = item.m_strText;
-        if (dlg.DoModal() != IDOK)
-            return false;
-        item.m_strText = dlg.m_strSource;
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_LIKE_BUTTON, [](CEditorContext& view, CItem& item) {
-        auto& like = static_cast<CLikeButtonItem&>(item);
-        DLikeButton dlg(view.DialogParent());
-        dlg.m_strPage = like.m_strPage;
-        dlg.m_nLayout = 1;
-        dlg.m_nStyle = 0;
-        if (dlg.DoModal() != IDOK)
-            return false;
-        like.m_strPage = dlg.m_strPage;
-        like.m_nLayout = dlg.m_nLayout;
-        like.m_nColorScheme = dlg.m_nStyle;
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_FACEBOOK, [](CEditorContext& view, CItem& item) {
-        auto& box = static_cast<CFacebookItem&>(item);
-        DFacebook dlg(view.DialogParent());
-        dlg.m_strChannel = "Varnelo";
-        if (dlg.DoModal() != IDOK)
-            return false;
-        box.m_strPage = dlg.m_strChannel;
-        box.m_nShowFaces = dlg.m_bFaces;
-        box.m_nStream = dlg.m_bStream;
-        box.m_nColorScheme = dlg.m_nStyle;
-        box.m_crBorder = dlg.m_crBorder;
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_SYMBOL, [](CEditorContext& view, CItem& item) {
-        DSymbolPicker dlg(view.DialogParent());
-        if (dlg.DoModal() != IDOK)
-            return false;
-        auto& symbol = static_cast<CSymbolItem&>(item);
-        symbol.m_nGlyph = dlg.Grid()->m_nChar;
-        std::memset(symbol.m_lf.lfFaceName, 0, sizeof symbol.m_lf.lfFaceName);
-        std::memcpy(symbol.m_lf.lfFaceName, dlg.Grid()->m_strFace.GetString(),
-                    std::min<std::size_t>(sizeof symbol.m_lf.lfFaceName - 1, std::size_t(dlg.Grid()->m_strFace.GetLength())));
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_HTML, [](CEditorContext& view, CItem& item) {
-        CKJDoc* doc = view.GetProject();
-        DHtml dlg(view.DialogParent());
-        dlg.m_strCaption = "Insert HTML";
-        dlg.m_crText = doc->m_crLastHtmlText;
-        if (dlg.DoModal() != IDOK)
-            return false;
-        doc->m_crLastHtmlText = dlg.m_crText;
-        item.m_strText = dlg.m_strCode;
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_JAVASCRIPT, [](CEditorContext& view, CItem& item) {
-        DJavaScript dlg(view.DialogParent());
-        dlg.m_strCaption = "Insert JavaScript";
-        if (dlg.DoModal() != IDOK)
-            return false;
-        item.m_strText = dlg.m_strCode;
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_PHP, [](CEditorContext& view, CItem& item) {
-        DInsertPhp choice(view.DialogParent());
-        if (choice.DoModal() != IDOK)
-            return false;
-        DPhpCode dlg(view.DialogParent());
-        dlg.m_strCode.FromUtf8(choice.m_strCode);
-        if (dlg.DoModal() != IDOK)
-            return false;
-        item.m_strText = dlg.m_strCode;
-        return true;
-    });
-}
-
 void RegisterAvailableDialogs()
 {
-    SetInsertDialog(ID_INSERT_PARAGRAPH, [](CEditorContext& view, CItem& item) {
-        DEditText dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CParagraphItem*>(&item);
-        dlg.m_pDoc = view.GetProject();
-        return dlg.DoModal() == IDOK;
+    RegisterValueDialogs();
+    // Insert/Image and Insert/Button: which picture to clone, or where a new one comes from
+    SetImageChoiceDialog([](CEditorContext& view, const std::vector<CItem*>& candidates, const CString& loadLabel,
+                            CItem*& chosen) {
+        DInsertImage dlg(view.DialogParent());
+        dlg.m_candidates = candidates;
+        dlg.m_strLoadCaption = loadLabel;
+        dlg.m_pChosen = chosen;
+        const int result = int(dlg.DoModal());
+        chosen = result == IDOK ? dlg.m_pChosen : nullptr;
+        return result;
     });
-    SetInsertDialog(ID_INSERT_HEADING, [](CEditorContext& view, CItem& item) {
-        DHeading dlg(view.DialogParent());
-        dlg.m_text = "New Title";
-        dlg.m_nLevel = 0;
-        dlg.m_bAllowTags = 0;
-        if (dlg.DoModal() != IDOK)
-            return false;
-        auto& heading = static_cast<CHeadingItem&>(item);
-        heading.m_nLevel = std::clamp(dlg.m_nLevel, 0, 5);
-        heading.m_strText = dlg.m_text;
-        heading.m_bRawText = dlg.m_bAllowTags;
-        return true;
-    });
-    SetInsertDialog(ID_INSERT_LIST, [](CEditorContext& view, CItem& item) {
-        DList dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CListItem*>(&item);
-        return dlg.DoModal() == IDOK;
-    });
-    SetInsertDialog(ID_INSERT_MARQUEE, [](CEditorContext& view, CItem& item) {
-        DMarquee dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CMarqueeItem*>(&item);
-        dlg.m_pDoc = view.GetProject();
-        return dlg.DoModal() == IDOK;
-    });
-    SetInsertDialog(ID_INSERT_AUDIO, [](CEditorContext& view, CItem& item) {
-        DAudioStream dlg(view.DialogParent());
-        dlg.m_pItem = static_cast<CAudioStreamItem*>(&item);
-        return dlg.DoModal() == IDOK;
-    });
-    RegisterWidgetDialogs();
-    RegisterItemDialogs();
     // Insert/PDF: the attached file's name and folder
     SetFileNameDialog([](CEditorContext& view, FileNameValues& values) {
         DPageName dlg(view.DialogParent());
@@ -733,7 +553,6 @@ ImageChoiceDialog SetImageChoiceDialog(ImageChoiceDialog dialog) { return std::e
 GalleryDialog SetGalleryDialog(GalleryDialog dialog) { return std::exchange(GalleryChoice(), std::move(dialog)); }
 SliderDialog SetSliderDialog(SliderDialog dialog) { return std::exchange(SliderChoice(), std::move(dialog)); }
 TableDialog SetTableDialog(TableDialog dialog) { return std::exchange(TableChoice(), std::move(dialog)); }
-NewFormBuilder SetNewFormBuilder(NewFormBuilder builder) { return std::exchange(FormBuilder(), std::move(builder)); }
 FileNameDialog SetFileNameDialog(FileNameDialog dialog) { return std::exchange(FileNameChoice(), std::move(dialog)); }
 
 void RegisterInsertCommands(CEditorContext& view)

@@ -4,7 +4,9 @@
 // state of what shows it reset, one repaint hint; Cancel leaves the project as it was.
 #include "editor/commands/ItemCommands.h"
 #include "editor/commands/Commands.h"
+#include "editor/commands/DialogFields.h"
 #include "editor/commands/FormatCommands.h"
+#include "editor/commands/ItemKinds.h"
 #include "editor/commands/ItemProperties.h"
 
 #include "controls/ColorControl.h"
@@ -191,12 +193,13 @@ void OnItemRename(CEditorContext& view)
     dlg.m_pDoc = t.doc;
     dlg.m_pItem = item;
     dlg.m_pPage = view.CurrentPage();
-    dlg.m_bHidden = item->m_bHidden;
+    // the name goes back made safe, not as typed
+    const auto fields = FieldSet(Field(&DRename::m_bHidden, &CItem::m_bHidden), Field(&DRename::m_nCursor, &CItem::m_nCursor),
+                                 Field(&DRename::m_nDisplay, &CItem::m_bDisplayNone),
+                                 Field(&DRename::m_strAnchor, &CItem::m_strAnchor),
+                                 Field(&DRename::m_bDeclareVariable, &CItem::m_bInclude));
+    fields.In(dlg, *item);
     dlg.m_strName = item->m_strName;
-    dlg.m_nCursor = item->m_nCursor;
-    dlg.m_nDisplay = item->m_bDisplayNone;
-    dlg.m_strAnchor = item->m_strAnchor;
-    dlg.m_bDeclareVariable = item->m_bInclude;
     // the dialog writes the item's title itself: the snapshot comes first
     CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), item, "Rename");
     if (dlg.DoModal() != IDOK) {
@@ -204,12 +207,8 @@ void OnItemRename(CEditorContext& view)
         view.ResetViewPointers();
         return;
     }
-    item->m_bHidden = dlg.m_bHidden;
+    fields.Out(dlg, *item);
     SetSafeItemName(*item, dlg.m_strName);
-    item->m_nCursor = dlg.m_nCursor;
-    item->m_bDisplayNone = dlg.m_nDisplay;
-    item->m_strAnchor = dlg.m_strAnchor;
-    item->m_bInclude = dlg.m_bDeclareVariable;
     scope.Touch(item);
     view.InvalidateSelection();
     view.RequestRepaint();
@@ -415,23 +414,20 @@ void OnItemBoxShadow(CEditorContext& view)
         return;
     CItem* item = t.first;
     DBoxShadow dlg(view.DialogParent());
+    const auto fields = FieldSet(Field(&DBoxShadow::m_nDeltaX, &CItem::m_nBoxShadowX),
+                                 Field(&DBoxShadow::m_nDeltaY, &CItem::m_nBoxShadowY),
+                                 Field(&DBoxShadow::m_nBlur, &CItem::m_nBoxShadowBlur),
+                                 Field(&DBoxShadow::m_nIntensity, &CItem::m_nBoxShadowSpread),
+                                 Field(&DBoxShadow::m_crColor, &CItem::m_crBoxShadow));
+    fields.In(dlg, *item);
     dlg.m_nPreset = item->m_bBoxShadow ? 1 : 0;
-    dlg.m_nDeltaX = item->m_nBoxShadowX;
-    dlg.m_nDeltaY = item->m_nBoxShadowY;
-    dlg.m_nBlur = item->m_nBoxShadowBlur;
-    dlg.m_nIntensity = item->m_nBoxShadowSpread;
-    dlg.m_crColor = item->m_crBoxShadow;
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), item, "Box Shadow");
     // "Delete" ends with every value 0: no shadow
     const bool any = dlg.m_nDeltaX || dlg.m_nDeltaY || dlg.m_nBlur || dlg.m_nIntensity;
     item->m_bBoxShadow = dlg.m_nPreset != 0 && any ? 1 : 0;
-    item->m_nBoxShadowX = dlg.m_nDeltaX;
-    item->m_nBoxShadowY = dlg.m_nDeltaY;
-    item->m_nBoxShadowBlur = dlg.m_nBlur;
-    item->m_nBoxShadowSpread = dlg.m_nIntensity;
-    item->m_crBoxShadow = dlg.m_crColor;
+    fields.Out(dlg, *item);
     scope.Touch(item);
 }
 
@@ -442,20 +438,20 @@ void OnItemTextShadow(CEditorContext& view)
         return;
     CItem* item = t.first;
     DTextShadow dlg(view.DialogParent());
+    // the blur goes back kept within 0..1000
+    const auto fields = FieldSet(Field(&DTextShadow::m_nDeltaX, &CItem::m_nTextShadowX),
+                                 Field(&DTextShadow::m_nDeltaY, &CItem::m_nTextShadowY),
+                                 Field(&DTextShadow::m_crColor, &CItem::m_crTextShadow));
+    fields.In(dlg, *item);
     dlg.m_nPreset = item->m_bTextShadow ? SHADOW_CUSTOM : SHADOW_NONE;
-    dlg.m_nDeltaX = item->m_nTextShadowX;
-    dlg.m_nDeltaY = item->m_nTextShadowY;
     dlg.m_nBlur = item->m_nTextShadowBlur;
-    dlg.m_crColor = item->m_crTextShadow;
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*t.doc, view.CurrentPage(), view.CurrentContainer(), item, "Text Shadow");
     const bool any = dlg.m_nDeltaX || dlg.m_nDeltaY || dlg.m_nBlur;
     item->m_bTextShadow = dlg.m_nPreset != SHADOW_NONE && any ? 1 : 0;
-    item->m_nTextShadowX = dlg.m_nDeltaX;
-    item->m_nTextShadowY = dlg.m_nDeltaY;
+    fields.Out(dlg, *item);
     item->m_nTextShadowBlur = std::clamp(dlg.m_nBlur, 0, 1000);
-    item->m_crTextShadow = dlg.m_crColor;
     scope.Touch(item);
 }
 
@@ -524,8 +520,6 @@ void OnStyleSiteText(CEditorContext& view, int entry, const char* caption)
 
 void RegisterItemCommands(CEditorContext& view)
 {
-    static const bool registered = (RegisterItemPropertiesDialogs(), true);
-    (void)registered;
     CEditorContext* v = &view;
     auto item = [v](UINT id, void (*run)(CEditorContext&)) {
         v->OnCommand(id, [v, run] { run(*v); });
@@ -534,7 +528,8 @@ void RegisterItemCommands(CEditorContext& view)
     view.OnCommand(ID_ITEM_PROPERTIES, [v] { RunItemProperties(*v); });
     view.OnUpdateCommand(ID_ITEM_PROPERTIES, [v](CCmdUI* ui) {
         CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
-        ui->Enable(selected && FindPropertiesRow(selected->m_nType) && HasPropertiesDialog(selected->m_nType));
+        const ItemKind* kind = selected ? FindItemKind(selected->m_nType) : nullptr;
+        ui->Enable(kind && kind->properties);
     });
     item(ID_ITEM_RENAME, OnItemRename);
     item(ID_ITEM_CLASS, OnItemClass);

@@ -2,12 +2,14 @@
 // as it was (whatever the dialog wrote into the item through its sub-dialogs); OK brings
 // the item, the canvas and the page's upload state up to date in one undo step.
 #include "editor/commands/ItemProperties.h"
+#include "editor/commands/ItemKinds.h"
 
 #include "dialogs/ImageDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "document/NewItemDefaults.h"
 #include "editor/EditorContext.h"
+#include "editor/SelectionEdit.h"
 #include "editor/commands/Commands.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Profile.h"
@@ -28,67 +30,9 @@
 #include "resources/CommandIds.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 namespace {
-
-constexpr unsigned kFlow = kStepFlow;
-constexpr unsigned kNamed = kStepFlow | kStepNameCleaned;
-constexpr unsigned kText = kStepEmptyDeletes | kStepFlow;
-
-// Ordered by type code.
-constexpr PropertiesRow kRows[] = {
-    {ITEM_GROUP, "Group Properties", 0},
-    {ITEM_PARAGRAPH, "Paragraph Properties", kText},
-    {ITEM_INPUT_FIELD, "Input Properties", kNamed},
-    {ITEM_LIST_CONTROL, "Combo Properties", kNamed},
-    {ITEM_SUBMIT_BUTTON, "Button Properties", kNamed},
-    {ITEM_TEXT_AREA, "Text Area Properties", kNamed},
-    {ITEM_CHECK_BOX, "Checkbox Properties", kNamed},
-    {ITEM_RADIO_CHOICE, "Radio Button Properties", kNamed},
-    {ITEM_LINK, "Link Properties", kText | kStepCopyLook},
-    {ITEM_ARTISTIC_TEXT, "Artistic Text Properties", kText | kStepPicture | kStepCopyLook},
-    {ITEM_PREFORMATTED_TEXT, "Preformatted Text Properties", kText},
-    {ITEM_IMAGE, "Image Properties", kStepPicture},
-    {ITEM_TEXT, "Text Properties", kText},
-    {ITEM_HEADING, "Header Properties", kText | kStepLateSnapshot},
-    {ITEM_IMAGE_BUTTON, "Image Button Properties", kStepPicture | kFlow | kStepCopyLook},
-    {ITEM_FORM, "Form Properties", kFlow},
-    {ITEM_YOUTUBE, "YouTube Properties", kFlow},
-    {ITEM_GOOGLE_MAP, "Google Map Properties", kFlow},
-    {ITEM_VIDEO_STREAM, "Video Properties", kFlow},
-    {ITEM_SHAPE, "Shape Properties", kStepPicture | kFlow},
-    {ITEM_FLASH, "Flash Properties", kFlow},
-    {ITEM_MARQUEE, "Marquee Properties", kFlow},
-    {ITEM_PHP, "PHP Properties", kFlow},
-    {ITEM_GALLERY, "Gallery Properties", 0},
-    {ITEM_IMAGE_CLONE, "Clone Properties", 0},
-    {ITEM_AUDIO_STREAM, "Audio Properties", 0},
-    {ITEM_GIF, "Image Properties", kStepPicture},
-    {ITEM_MENU, "Menu Properties", kFlow},
-    {ITEM_EMAIL, "Email Properties", kFlow},
-    // the button picture is drawn from the dialog's values: sent again like the others
-    {ITEM_PAYPAL, "PayPal Properties", kStepPicture | kFlow},
-    {ITEM_DATE_PICKER, "Date Picker Properties", kNamed},
-    {ITEM_LIST, "List Properties", kFlow},
-    {ITEM_TABLE, "Table Properties", kFlow},
-    {ITEM_HTML, "HTML Properties", kFlow},
-    {ITEM_EXTERNAL_WEBSITE, "External Website Properties", kFlow},
-    {ITEM_SYMBOL, "Symbol Properties", kStepPicture | kFlow | kStepCopyLook},
-    {ITEM_JAVASCRIPT, "JavaScript Properties", kFlow},
-    {ITEM_SLIDER, "Slider Properties", 0},
-    {ITEM_LIKE_BUTTON, "Like Properties", 0},
-    {ITEM_FACEBOOK, "Facebook Properties", 0},
-    {ITEM_EXTERNAL_IMAGE, "External Image Properties", 0},
-    {ITEM_CATEGORIES, "Categories Properties", 0},
-};
-
-std::map<int, PropertiesDialog>& Dialogs()
-{
-    static std::map<int, PropertiesDialog> dialogs;
-    return dialogs;
-}
 
 CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 
@@ -99,14 +43,16 @@ void RenderAgain(CItem& item)
         rendered->Render(0);
 }
 
-// The other selected items of the edited item's kind in the container.
-std::vector<CItem*> OthersOfKind(CEditorContext& view, const CItem& edited)
+// Runs change on the other selected items of the edited item's kind in the container,
+// each marked changed in scope.
+template <class Change> void ChangeOthersOfKind(CEditScope& scope, CEditorContext& view, const CItem& edited, Change change)
 {
-    std::vector<CItem*> out;
-    for (CItem* item : view.GetSelectedItems())
-        if (item != &edited && item->m_nType == edited.m_nType)
-            out.push_back(item);
-    return out;
+    ChangeEachSelected(scope, view, [&](CItem& other) {
+        if (&other == &edited || other.m_nType != edited.m_nType)
+            return false;
+        change(other);
+        return true;
+    });
 }
 
 // A Link's look, field by field: its text, destination, Allow Tags flag and transition
@@ -175,11 +121,10 @@ void OwnSteps(CEditorContext& view, CKJDoc& doc, CItem& item, const PropertiesRu
 {
     switch (item.m_nType) {
     case ITEM_LINK: {
-        for (CItem* other : OthersOfKind(view, item)) {
-            CopyLinkLook(static_cast<CLinkItem&>(item), static_cast<CLinkItem&>(*other));
-            other->RecalcLayout();
-            scope.Touch(other);
-        }
+        ChangeOthersOfKind(scope, view, item, [&](CItem& other) {
+            CopyLinkLook(static_cast<CLinkItem&>(item), static_cast<CLinkItem&>(other));
+            other.RecalcLayout();
+        });
         if (run.defaultLinkStyleChanged && view.CurrentPage())
             view.CurrentPage()->LayoutChildren();
         break;
@@ -191,28 +136,26 @@ void OwnSteps(CEditorContext& view, CKJDoc& doc, CItem& item, const PropertiesRu
         else
             SaveNewItemDefaults(static_cast<const CSymbolItem&>(item));
         const LOGFONT font = static_cast<CImageItemBase&>(item).m_lf;
-        for (CItem* other : OthersOfKind(view, item)) {
-            view.InvalidateItem(other);
-            static_cast<CImageItemBase*>(other)->m_lf = font;
-            RenderAgain(*other);
-            other->RecalcLayout();
-            scope.Touch(other);
-        }
+        ChangeOthersOfKind(scope, view, item, [&](CItem& other) {
+            view.InvalidateItem(&other);
+            static_cast<CImageItemBase&>(other).m_lf = font;
+            RenderAgain(other);
+            other.RecalcLayout();
+        });
         break;
     }
     case ITEM_IMAGE_BUTTON: {
         auto& button = static_cast<CImageButtonItem&>(item);
         SaveNewItemDefaults(button);
-        for (CItem* other : OthersOfKind(view, item)) {
-            view.InvalidateItem(other);
-            view.InvalidateHandles(other);
-            CopyButtonLook(button, static_cast<CImageButtonItem&>(*other));
-            RenderAgain(*other);
-            other->RecalcLayout();
-            view.InvalidateItem(other);
-            view.InvalidateHandles(other);
-            scope.Touch(other);
-        }
+        ChangeOthersOfKind(scope, view, item, [&](CItem& other) {
+            view.InvalidateItem(&other);
+            view.InvalidateHandles(&other);
+            CopyButtonLook(button, static_cast<CImageButtonItem&>(other));
+            RenderAgain(other);
+            other.RecalcLayout();
+            view.InvalidateItem(&other);
+            view.InvalidateHandles(&other);
+        });
         break;
     }
     case ITEM_PAYPAL:
@@ -235,40 +178,16 @@ void RedrawWhole(CEditorContext& view)
 
 } // namespace
 
-const PropertiesRow* FindPropertiesRow(int type)
-{
-    for (const PropertiesRow& row : kRows)
-        if (row.type == type)
-            return &row;
-    return nullptr;
-}
-
-PropertiesDialog SetPropertiesDialog(int type, PropertiesDialog dialog)
-{
-    PropertiesDialog previous;
-    auto found = Dialogs().find(type);
-    if (found != Dialogs().end()) {
-        previous = std::move(found->second);
-        Dialogs().erase(found);
-    }
-    if (dialog)
-        Dialogs()[type] = std::move(dialog);
-    return previous;
-}
-
-bool HasPropertiesDialog(int type) { return Dialogs().count(type) != 0; }
-
 void RunItemProperties(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     CItem* item = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !item)
         return;
-    const PropertiesRow* row = FindPropertiesRow(item->m_nType);
-    auto found = Dialogs().find(item->m_nType);
-    if (!row || found == Dialogs().end())
+    const ItemKind* row = FindItemKind(item->m_nType);
+    if (!row || !row->properties)
         return;
-    const PropertiesDialog dialog = found->second; // the step may replace the registration
+    const PropertiesDialog dialog = row->properties; // the step may replace the row's
     view.ClearInteraction();
 
     const bool several = view.CountSelected() > 1;

@@ -1,7 +1,6 @@
 // Item/Properties: the dialog of the selected item's kind, run inside one edit scope.
-// The kinds are a table by type code (undo text and what follows OK); the dialogs are
-// registered per type by whoever provides them, so a kind whose dialog is not there yet
-// leaves the command disabled for it.
+// The kinds are rows of one table by type code (ItemKinds.h: undo text, what follows OK,
+// the dialog step); a kind whose dialog step is empty leaves the command disabled for it.
 #pragma once
 #include "framework/core/CString.h"
 
@@ -21,15 +20,6 @@ enum PropertySteps : unsigned {
     kStepCopyLook = 1u << 5,     // the look goes to the other selected items of the kind
 };
 
-struct PropertiesRow {
-    int type;
-    const char* undo; // stored untranslated
-    unsigned steps;
-};
-
-// The row of a type code, or null (pages, bands, site files, masters, pictures).
-const PropertiesRow* FindPropertiesRow(int type);
-
 // One run of a kind's dialog. The step fills the dialog from the item (or lends it the
 // item), runs it and, on OK, copies the values back; it returns the dialog's result.
 // Kinds with kStepLateSnapshot call BeginEdit after OK and before the first change.
@@ -43,16 +33,9 @@ struct PropertiesRun {
 };
 using PropertiesDialog = std::function<int(PropertiesRun& run)>;
 
-// Registers the dialog step of a type code (an empty function removes it); returns the
-// previous one.
-PropertiesDialog SetPropertiesDialog(int type, PropertiesDialog dialog);
-bool HasPropertiesDialog(int type);
 
 // The command itself (also what double-click, Enter and Space post).
 void RunItemProperties(CEditorContext& view);
-
-// The dialog steps of the kinds whose dialogs the designer has (run once).
-void RegisterItemPropertiesDialogs();
 
 // The Link dialog (insert and properties alike) changed the site's link style: every page
 // and the stylesheet show it, as one change of the whole site.

@@ -3,6 +3,7 @@
 // the site is previewed from the server. Every change runs in one edit scope; a
 // cancelled dialog leaves the project as it was.
 #include "editor/commands/Commands.h"
+#include "editor/commands/DialogFields.h"
 
 #include "dialogs/CodeView.h"
 #include "dialogs/EffectDialogs.h"
@@ -158,15 +159,13 @@ static void OnPageSearchOptimization(CEditorContext& view)
     if (!doc || !page)
         return;
     DTitle dlg(view.DialogParent());
-    dlg.m_title = page->m_title;
-    dlg.m_description = page->m_description;
-    dlg.m_keywords = page->m_keywords;
+    const auto fields = FieldSet(Field(&DTitle::m_title, &CPage::m_title), Field(&DTitle::m_description, &CPage::m_description),
+                                 Field(&DTitle::m_keywords, &CPage::m_keywords));
+    fields.In(dlg, *page);
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*doc, page, page, nullptr, "Search Optimization");
-    page->m_title = dlg.m_title;
-    page->m_description = dlg.m_description;
-    page->m_keywords = dlg.m_keywords;
+    fields.Out(dlg, *page);
     scope.Touch(page);
     if (CViewFrame* frame = view.GetFrameWnd(); frame && frame->GetSiteTree())
         if (QTreeWidgetItem* node = FindNode(frame->GetSiteTree(), page))
@@ -534,13 +533,13 @@ static void OnPageHeight(CEditorContext& view)
     if (!doc || !container)
         return;
     DPageHeight dlg(view.DialogParent());
-    dlg.m_nHeight = container->m_nHeight;
-    dlg.m_nHeightMode = container->m_nHeightMode;
+    const auto fields = FieldSet(Field(&DPageHeight::m_nHeight, &CItem::m_nHeight),
+                                 Field(&DPageHeight::m_nHeightMode, &CItem::m_nHeightMode));
+    fields.In(dlg, *container);
     if (dlg.DoModal() != IDOK)
         return;
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Height");
-    container->m_nHeight = dlg.m_nHeight;
-    container->m_nHeightMode = dlg.m_nHeightMode;
+    fields.Out(dlg, *container);
     if (auto* group = dynamic_cast<CGroupItem*>(container))
         group->LayoutChildren();
     scope.Touch(container);

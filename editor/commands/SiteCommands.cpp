@@ -8,8 +8,9 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "document/SiteEdits.h"
-#include "editor/KJView.h"
+#include "editor/EditorContext.h"
 #include "editor/SiteTreeNodes.h"
+#include "editor/ViewFrame.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/NumberFormat.h"
 #include "framework/ui/CmdTarget.h"
@@ -20,6 +21,7 @@
 #include "model/Page.h"
 #include "model/Picture.h"
 #include "model/items/ImageItem.h"
+#include "resources/CommandIds.h"
 
 #include <QtWidgets/QTreeWidget>
 
@@ -30,26 +32,37 @@ QTreeWidget* TreeOf(const CEditorContext& view)
     return frame ? frame->GetSiteTree() : nullptr;
 }
 
-// The tree's caret object when it is of the type.
-template <typename T> T* SelectedAs(const CKJView& view, int type)
+// The site tree's caret node's object.
+CSiteObject* SelectedTreeObject(const CEditorContext& view)
 {
-    CSiteObject* object = view.SelectedTreeObject();
+    QTreeWidget* tree = TreeOf(view);
+    return tree ? NodeObject(tree->currentItem()) : nullptr;
+}
+
+// The tree's caret object when it is of the type.
+template <typename T> T* SelectedAs(const CEditorContext& view, int type)
+{
+    CSiteObject* object = SelectedTreeObject(view);
     return object && object->m_nType == type ? dynamic_cast<T*>(object) : nullptr;
 }
 
-CFolder* SelectedFolder(const CKJView& view)
+CFolder* SelectedFolder(const CEditorContext& view)
 {
     // folders are the objects of type 0 that are folders
-    return dynamic_cast<CFolder*>(view.SelectedTreeObject());
+    return dynamic_cast<CFolder*>(SelectedTreeObject(view));
 }
+
+void OnFolderRename(CEditorContext& view);
+void OnFileDelete(CEditorContext& view);
+void OnTextureDelete(CEditorContext& view);
 } // namespace
 
-void RegisterSiteCommands(CKJView& view)
+void RegisterSiteCommands(CEditorContext& view)
 {
-    CKJView* v = &view;
-    v->OnCommand(ID_FOLDER_RENAME, [v] { v->OnFolderRename(); });
-    v->OnCommand(ID_FILE_DELETE_RECORD, [v] { v->OnFileDelete(); });
-    v->OnCommand(ID_TEXTURE_DELETE, [v] { v->OnTextureDelete(); });
+    CEditorContext* v = &view;
+    v->OnCommand(ID_FOLDER_RENAME, [v] { OnFolderRename(*v); });
+    v->OnCommand(ID_FILE_DELETE_RECORD, [v] { OnFileDelete(*v); });
+    v->OnCommand(ID_TEXTURE_DELETE, [v] { OnTextureDelete(*v); });
     // Each acts on the node under the mouse, which the tree's menu makes the caret node.
     v->OnUpdateCommand(ID_FOLDER_RENAME, [v](CCmdUI* ui) {
         ui->Enable(SelectedFolder(*v) || SelectedAs<CFileRecord>(*v, ITEM_FILE_RECORD));
@@ -57,12 +70,6 @@ void RegisterSiteCommands(CKJView& view)
     v->OnUpdateCommand(ID_FILE_DELETE_RECORD,
                        [v](CCmdUI* ui) { ui->Enable(SelectedAs<CFileRecord>(*v, ITEM_FILE_RECORD) != nullptr); });
     v->OnUpdateCommand(ID_TEXTURE_DELETE, [v](CCmdUI* ui) { ui->Enable(SelectedAs<CPicture>(*v, ITEM_PICTURE) != nullptr); });
-}
-
-CSiteObject* CKJView::SelectedTreeObject() const
-{
-    QTreeWidget* tree = TreeOf(*this);
-    return tree ? NodeObject(tree->currentItem()) : nullptr;
 }
 
 void SelectTreeNode(CEditorContext& view, const CSiteObject* object)
@@ -78,46 +85,46 @@ void SelectTreeNode(CEditorContext& view, const CSiteObject* object)
     }
 }
 
-void CKJView::OnSiteTreeSelChanged(CSiteObject* object)
+void OnSiteTreeSelChanged(CEditorContext& view, CSiteObject* object)
 {
     if (!object)
         return;
     switch (object->m_nType) {
     case ITEM_PAGE:
-        if (object != m_pContainer)
-            SetCurrentPage(static_cast<CItem*>(object));
+        if (object != view.CurrentContainer())
+            view.SetCurrentPage(static_cast<CItem*>(object));
         break;
     case ITEM_MASTER:
-        if (object != m_pContainer) {
+        if (object != view.CurrentContainer()) {
             // a master is edited on its own, from the first page's place
-            CKJDoc* doc = GetProject();
-            if (!m_pCurrentPage && doc && !doc->m_pages.empty())
-                SetCurrentPage(doc->m_pages.front().get());
-            EnterContainer(static_cast<CItem*>(object));
+            CKJDoc* doc = view.GetProject();
+            if (!view.CurrentPage() && doc && !doc->m_pages.empty())
+                view.SetCurrentPage(doc->m_pages.front().get());
+            view.EnterContainer(static_cast<CItem*>(object));
         }
         break;
     case ITEM_PICTURE:
         if (auto* picture = dynamic_cast<CPicture*>(object))
-            ShowPicture(picture);
+            view.ShowPicture(picture);
         break;
     default: break;
     }
 }
 
-void CKJView::OnSiteTreeDblClk(CSiteObject* object)
+void OnSiteTreeDblClk(CEditorContext& view, CSiteObject* object)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!object || !doc)
         return;
     if (object->m_nType == ITEM_PAGE) {
-        OnSiteTreeSelChanged(object);
-        RunCommand(ID_PAGE_SETUP);
+        OnSiteTreeSelChanged(view, object);
+        view.RunCommand(ID_PAGE_SETUP);
         return;
     }
     auto* file = object->m_nType == ITEM_FILE_RECORD ? dynamic_cast<CFileRecord*>(object) : nullptr;
     if (!file)
         return;
-    DFileNode dlg(this);
+    DFileNode dlg(view.DialogParent());
     dlg.m_strName = file->GetFileName() + " [ " + FormatFileSize(double(file->m_blob.Size())) + " ]";
     const int result = dlg.DoModal();
     if (result == IDR_FILE_RELOAD) {
@@ -137,25 +144,27 @@ void CKJView::OnSiteTreeDblClk(CSiteObject* object)
         }
         file->m_nUploadState = 0; // the server's copy is old now
     } else if (result == IDR_FILE_DELETE) {
-        if (QTreeWidget* tree = TreeOf(*this)) {
+        if (QTreeWidget* tree = TreeOf(view)) {
             const QSignalBlocker block(tree);
             tree->setCurrentItem(FindNode(tree, file));
         }
-        OnFileDelete();
+        OnFileDelete(view);
     }
 }
 
-void CKJView::OnFolderRename()
+namespace {
+
+void OnFolderRename(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    CSiteObject* object = SelectedTreeObject();
-    CFolder* folder = SelectedFolder(*this);
-    auto* file = SelectedAs<CFileRecord>(*this, ITEM_FILE_RECORD);
+    CSiteObject* object = SelectedTreeObject(view);
+    CFolder* folder = SelectedFolder(view);
+    auto* file = SelectedAs<CFileRecord>(view, ITEM_FILE_RECORD);
     if (!object || (!folder && !file))
         return;
-    DPageName dlg(this);
+    DPageName dlg(view.DialogParent());
     dlg.m_strCaption = UiTranslate("Rename/Move");
     dlg.m_pDoc = doc;
     dlg.m_pObject = object;
@@ -182,57 +191,59 @@ void CKJView::OnFolderRename()
         // every page in or below the folder, and every page linking there, has a new address
         scope.TouchSite();
     }
-    QTreeWidget* tree = TreeOf(*this);
+    QTreeWidget* tree = TreeOf(view);
     if (!tree)
         return;
     QTreeWidgetItem* node = FindNode(tree, object);
     if (!moved && node && folder) {
         node->setText(0, folder->GetFileName().ToQString());
     } else {
-        FillSiteTree();
-        SelectTreeNode(*this, object);
+        view.FillSiteTree();
+        SelectTreeNode(view, object);
     }
 }
 
-void CKJView::OnFileDelete()
+void OnFileDelete(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    auto* file = SelectedAs<CFileRecord>(*this, ITEM_FILE_RECORD);
+    auto* file = SelectedAs<CFileRecord>(view, ITEM_FILE_RECORD);
     if (!file) {
-        MarkPageChanged();
+        MarkPageChanged(view);
         return;
     }
     {
         CEditScope scope(*doc);
-        if (QTreeWidget* tree = TreeOf(*this)) {
+        if (QTreeWidget* tree = TreeOf(view)) {
             const QSignalBlocker block(tree);
             delete FindNode(tree, file);
         }
         DeleteSiteFile(*doc, file);
         scope.TouchSite(); // links to the file change on the pages that had them
     }
-    ResetViewPointers();
-    RedrawNow();
+    view.ResetViewPointers();
+    view.RedrawNow();
 }
 
-void CKJView::OnTextureDelete()
+void OnTextureDelete(CEditorContext& view)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    auto* texture = SelectedAs<CPicture>(*this, ITEM_PICTURE);
+    auto* texture = SelectedAs<CPicture>(view, ITEM_PICTURE);
     if (!texture)
         return;
-    if (QTreeWidget* tree = TreeOf(*this)) {
+    if (QTreeWidget* tree = TreeOf(view)) {
         const QSignalBlocker block(tree);
         delete FindNode(tree, texture);
     }
     // the view must not go on showing the picture it is about to lose
-    if (m_pShownPicture == texture || !m_pContainer)
-        SetCurrentPage(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
+    if (view.ShownPicture() == texture || !view.CurrentContainer())
+        view.SetCurrentPage(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
     doc->DeleteTexture(texture);
-    ResetViewPointers();
-    RedrawNow();
+    view.ResetViewPointers();
+    view.RedrawNow();
 }
+
+} // namespace

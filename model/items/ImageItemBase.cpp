@@ -127,7 +127,7 @@ void CImageItemBase::TextSizeUp()
 
 bool CImageItemBase::HasRollover() const
 {
-    return (m_crOverShift >> 24) < 0xFF;
+    return !tessel::ColorIsUnset(m_crOverShift);
 }
 
 void CImageItemBase::RenderOverState()

@@ -14,6 +14,7 @@
 #include "dialogs/CreateItemDialog.h"
 #include "dialogs/WidgetDialogs.h"
 #include "editor/commands/InsertCommands.h"
+#include "editor/commands/ItemKinds.h"
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/Dialog.h"
 #include "resources/CommandIds.h"
@@ -38,6 +39,7 @@
 #include "tests/model/browser/BrowserHarness.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QEventLoop>
@@ -619,14 +621,15 @@ private:
         bool replaced = false;
         CCmdUI ui(id);
         UpdateCommand(&m_view, ui);
-        if (!ui.m_bEnabled) {
-            stand = SetInsertDialog(id, [](CEditorContext&, CItem&) { return true; });
+        ItemKind* kind = FindInsertKind(id);
+        if (!ui.m_bEnabled && kind) {
+            stand = std::exchange(kind->insert, [](CEditorContext&, CItem&) { return true; });
             replaced = true;
         }
         ExecuteCommand(&m_view, id);
         m_view.m_drag.mode = DragMode::Idle;
         if (replaced)
-            SetInsertDialog(id, stand);
+            kind->insert = stand;
         if (m_page->GetChildCount() != before + 1) {
             failed.push_back(id);
             return;

@@ -2,9 +2,6 @@
 // the view class: a command that reaches into the view's painting, tools or scrolling ties
 // the two together again. This check reads the command files and fails on one that
 // includes the view's header or names its class.
-//
-// kStillOnTheView lists the files still to move behind the interface. It only shrinks: a
-// file on it that has become clean fails too, so that it is taken off the list.
 #include "support/SourceRules.h"
 
 #include <QtCore/QRegularExpression>
@@ -12,14 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
 
 namespace {
-
-const std::set<std::string> kStillOnTheView = {
-    "ClipboardCommands.cpp", "Commands.h", "EditCommands.cpp", "SiteCommands.cpp", "ViewCommands.cpp",
-};
 
 // "line: text" of every place in source that reaches for the view class.
 QStringList ViewReferences(const QString& source)
@@ -51,7 +42,7 @@ TEST(CommandIncludes, TheCheckFindsTheView)
 TEST(CommandIncludes, CommandsActThroughTheEditorInterface)
 {
     source_rules::ExpectFolderKeepsRule(QStringLiteral("editor/commands"),
-                                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, 15, kStillOnTheView,
+                                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, 15, {},
                                         ViewReferences, "commands act through CEditorContext, not the view");
 }
 

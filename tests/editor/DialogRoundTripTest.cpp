@@ -18,6 +18,7 @@
 #include "model/items/ImageItem.h"
 #include "model/items/PayPalItem.h"
 #include "model/items/TableItem.h"
+#include "editor/commands/ItemKinds.h"
 #include "editor/commands/ItemProperties.h"
 #include "resources/CommandIds.h"
 
@@ -393,7 +394,7 @@ const std::vector<int>& PropertyKinds()
     static const std::vector<int> kinds = [] {
         std::vector<int> out;
         for (int type = 0; type < 64; ++type)
-            if (FindPropertiesRow(type) && !kKindsNotYetClean.count(type))
+            if (FindItemKind(type) && !kKindsNotYetClean.count(type))
                 out.push_back(type);
         return out;
     }();
@@ -424,8 +425,8 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
 {
     const int type = PropertyKinds()[GetParam()];
     { EditCanvas registers; } // the first view registers the commands and the dialogs
-    ASSERT_TRUE(HasPropertiesDialog(type)) << "Item/Properties has no dialog for this kind";
-    CheckRoundTrip({FindPropertiesRow(type)->undo, [type] {
+    ASSERT_TRUE(FindItemKind(type)->properties) << "Item/Properties has no dialog for this kind";
+    CheckRoundTrip({FindItemKind(type)->undo, [type] {
                         // with words of its own: an emptied text item is deleted on OK
                         return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
                             if (item.m_strText.IsEmpty())
@@ -449,7 +450,7 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesRoundTrip, ::testing::Range(std::size_t(0), PropertyKinds().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return TestName(FindPropertiesRow(PropertyKinds()[info.param])->undo) + std::to_string(PropertyKinds()[info.param]);
+                             return TestName(FindItemKind(PropertyKinds()[info.param])->undo) + std::to_string(PropertyKinds()[info.param]);
                          });
 
 // The platform's font dialog has no control table of ours: what it offers is what a QFont

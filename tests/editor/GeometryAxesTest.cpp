@@ -3,6 +3,7 @@
 // (the x grid step for y, the x centre for y, the width for the height) fails a row.
 #include "EditingFixture.h"
 
+#include "editor/commands/Commands.h"
 #include "model/Clipboard.h"
 #include "model/ItemTypes.h"
 #include "resources/CommandIds.h"
@@ -111,7 +112,7 @@ TEST(AxesApart, PasteBringsBackEachAxisOnItsOwn)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         EditCanvas c(700, 300);
-        ASSERT_TRUE(c.view().PasteItemBytes(StreamOf(k.pasted), false));
+        ASSERT_TRUE(PasteItemBytes(c.view(), StreamOf(k.pasted), false));
         EXPECT_EQ(SelectedBoxes(*c.page), k.expected);
     }
 }

@@ -485,7 +485,7 @@ TEST(ImageCommands, InvertChangesEverySelectedItemAndOneUndoRestoresThem)
     auto* inverted = static_cast<CShapeItem*>(Child(c, 1));
     EXPECT_EQ(inverted->m_crSecond, 0xFFFF00u);
     EXPECT_EQ(inverted->m_crOverShift, 0xFF7F7F7Fu); // still unset
-    c.view().OnEditUndo();
+    c.view().RunCommand(ID_EDIT_UNDO);
     EXPECT_EQ(c.Bytes(), bytes);
 }
 
@@ -522,7 +522,7 @@ TEST(ImageCommands, ConvertToBitmapReplacesDrawnItemsInPlace)
     EXPECT_EQ(converted->m_bSelected, 1);
     EXPECT_EQ(Pixels(converted->m_picture), Pixels(look));
     EXPECT_EQ(Pixels(Decoded(converted->m_blob, CPicture::FormatPng)), Pixels(look));
-    c.view().OnEditUndo();
+    c.view().RunCommand(ID_EDIT_UNDO);
     std::vector<int> types;
     for (const auto& child : c.page->GetChildren())
         types.push_back(child->m_nType);
@@ -831,7 +831,7 @@ TEST(ImageCommands, AngleTurnsEverySelectedItemAndOneUndoRestoresAll)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(static_cast<CImageItemBase*>(Child(c, i))->m_dRotation, 30.0) << i;
     EXPECT_GT(Child(c, 0)->m_nHeight, heightBefore); // the box grows to the turned picture
-    c.view().OnEditUndo();
+    c.view().RunCommand(ID_EDIT_UNDO);
     EXPECT_EQ(c.Bytes(), bytes);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(static_cast<CImageItemBase*>(Child(c, i))->m_dRotation, 0.0) << i;

@@ -18,6 +18,7 @@
 #include "dialogs/SmallItemDialogs.h"
 #include "document/EditScope.h"
 #include "editor/commands/InsertCommands.h"
+#include "editor/commands/ItemKinds.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/Dialog.h"
 #include "model/HeaderFooterItem.h"
@@ -38,6 +39,7 @@
 #include "model/items/TextItem.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -246,11 +248,11 @@ TEST(InsertCommands, CommandsWhoseDialogIsMissingAreDisabled)
                              ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO, ID_INSERT_EMAIL};
     std::vector<InsertDialog> saved;
     for (UINT id : itemRows)
-        saved.push_back(SetInsertDialog(id, nullptr));
+        saved.push_back(std::exchange(FindInsertKind(id)->insert, nullptr));
     const GalleryDialog gallery = SetGalleryDialog(nullptr);
     const SliderDialog slider = SetSliderDialog(nullptr);
     const TableDialog table = SetTableDialog(nullptr);
-    const NewFormBuilder form = SetNewFormBuilder(nullptr);
+    const NewItemBuilder form = std::exchange(FindItemKind(ITEM_FORM)->build, nullptr);
     const UINT disabled[] = {ID_INSERT_TEXT, ID_INSERT_PREFORMATTED, ID_INSERT_SHAPE, ID_INSERT_TAB,
                              ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO, ID_INSERT_EMAIL,
                              ID_INSERT_GALLERY, ID_INSERT_SLIDER, ID_INSERT_TABLE, ID_FORM_NEW};
@@ -260,12 +262,13 @@ TEST(InsertCommands, CommandsWhoseDialogIsMissingAreDisabled)
     }
     EXPECT_EQ(c.page->GetChildCount(), 0);
     EXPECT_TRUE(c.doc.m_undo.IsEmpty());
-    for (size_t i = 0; i < std::size(itemRows); ++i)
-        SetInsertDialog(itemRows[i], saved[i]);
+    // back in reverse: the commands that make one kind (Shape, Tab, Gradient) share its step
+    for (size_t i = std::size(itemRows); i-- > 0;)
+        FindInsertKind(itemRows[i])->insert = saved[i];
     SetGalleryDialog(gallery);
     SetSliderDialog(slider);
     SetTableDialog(table);
-    SetNewFormBuilder(form);
+    FindItemKind(ITEM_FORM)->build = form;
     for (UINT id : disabled)
         EXPECT_TRUE(Enabled(c.view(), id)) << id << " with its dialog back";
     const UINT enabled[] = {ID_INSERT_PARAGRAPH, ID_INSERT_HEADING, ID_INSERT_LIST, ID_INSERT_MARQUEE,
@@ -399,7 +402,7 @@ TEST(InsertCommands, TextIsCappedAt1000AndItsNumberStaysUsedOnCancel)
 {
     InsertCanvas c(1400, 400);
     // a stand-in for the Text dialog
-    InsertDialog previous = SetInsertDialog(ID_INSERT_TEXT, [](CEditorContext&, CItem& item) {
+    InsertDialog previous = std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, [](CEditorContext&, CItem& item) {
         if (item.m_strText == CWString(u"cancel"))
             return false;
         CString words;
@@ -418,15 +421,15 @@ TEST(InsertCommands, TextIsCappedAt1000AndItsNumberStaysUsedOnCancel)
     EXPECT_EQ(text->m_nWidthMode, 0);
     EXPECT_EQ(text->m_nX, 200);
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Span");
-    SetInsertDialog(ID_INSERT_TEXT, [](CEditorContext&, CItem&) { return false; });
+    std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, [](CEditorContext&, CItem&) { return false; });
     c.Run(ID_INSERT_TEXT);
     EXPECT_EQ(c.doc.m_nItemCounter, 7) << "a cancelled Text keeps its number used";
     EXPECT_EQ(c.page->GetChildCount(), 1);
-    SetInsertDialog(ID_INSERT_TEXT, previous);
+    std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, previous);
     EXPECT_TRUE(Enabled(c.view(), ID_INSERT_TEXT)) << "the Text dialog is back";
-    SetInsertDialog(ID_INSERT_TEXT, nullptr);
+    std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, nullptr);
     EXPECT_FALSE(Enabled(c.view(), ID_INSERT_TEXT)) << "without its dialog the command is off";
-    SetInsertDialog(ID_INSERT_TEXT, previous);
+    std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, previous);
 }
 
 // ------------------------------------------------------------------ images from files
@@ -735,13 +738,13 @@ TEST(InsertCommands, Screenshots)
     c.Press(600, 720);
     c.Release(600, 720);
     // a symbol and a PayPal button, their dialogs stood in for
-    InsertDialog previousSymbol = SetInsertDialog(ID_INSERT_SYMBOL, [](CEditorContext&, CItem& item) {
+    InsertDialog previousSymbol = std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, [](CEditorContext&, CItem& item) {
         auto& symbol = dynamic_cast<CSymbolItem&>(item);
         symbol.m_nGlyph = 0x4A;
         std::strcpy(symbol.m_lf.lfFaceName, "Wingdings");
         return true;
     });
-    InsertDialog previousPayPal = SetInsertDialog(ID_INSERT_PAYPAL, [](CEditorContext&, CItem&) { return true; });
+    InsertDialog previousPayPal = std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, [](CEditorContext&, CItem&) { return true; });
     c.Run(ID_INSERT_SYMBOL);
     CItem* symbol = c.Last();
     symbol->m_nX = 700;
@@ -749,8 +752,8 @@ TEST(InsertCommands, Screenshots)
     c.Run(ID_INSERT_PAYPAL);
     c.Press(800, 860);
     c.Release(800, 860);
-    SetInsertDialog(ID_INSERT_SYMBOL, previousSymbol);
-    SetInsertDialog(ID_INSERT_PAYPAL, previousPayPal);
+    std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, previousSymbol);
+    std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, previousPayPal);
     EXPECT_GE(c.page->GetChildCount(), 9);
     view.resize(1100, 1200);
     QImage page = view.RenderClient();
@@ -909,13 +912,13 @@ namespace {
 TEST(InsertCommands, PhpMakesThePageAPhpPage)
 {
     InsertCanvas c;
-    InsertDialog previous = SetInsertDialog(ID_INSERT_PHP, [](CEditorContext&, CItem& item) {
+    InsertDialog previous = std::exchange(FindInsertKind(ID_INSERT_PHP)->insert, [](CEditorContext&, CItem& item) {
         item.m_strText = "echo htmlspecialchars(\"it's <b>\");";
         return true;
     });
     EXPECT_TRUE(Enabled(c.view(), ID_INSERT_PHP));
     c.Run(ID_INSERT_PHP);
-    SetInsertDialog(ID_INSERT_PHP, previous);
+    std::exchange(FindInsertKind(ID_INSERT_PHP)->insert, previous);
     CItem* php = c.Last();
     ASSERT_TRUE(php);
     EXPECT_EQ(php->m_nType, ITEM_PHP);
@@ -949,13 +952,13 @@ TEST(InsertCommands, EmailAndPayPalRememberTheLastValues)
 {
     InsertCanvas c;
     std::vector<CString> presets;
-    InsertDialog previousEmail = SetInsertDialog(ID_INSERT_EMAIL, [&](CEditorContext&, CItem& item) {
+    InsertDialog previousEmail = std::exchange(FindInsertKind(ID_INSERT_EMAIL)->insert, [&](CEditorContext&, CItem& item) {
         auto& email = dynamic_cast<CEmailItem&>(item);
         presets.push_back(email.m_strAddress);
         email.m_strAddress = "me&you@example.org";
         return true;
     });
-    InsertDialog previousPayPal = SetInsertDialog(ID_INSERT_PAYPAL, [&](CEditorContext&, CItem& item) {
+    InsertDialog previousPayPal = std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, [&](CEditorContext&, CItem& item) {
         auto& pay = dynamic_cast<CPayPalItem&>(item);
         presets.push_back(pay.m_strBusiness);
         pay.m_strBusiness = "SHOP42";
@@ -969,8 +972,8 @@ TEST(InsertCommands, EmailAndPayPalRememberTheLastValues)
         EXPECT_EQ(c.Last()->m_nType, ITEM_PAYPAL);
         EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert PayPal");
     }
-    SetInsertDialog(ID_INSERT_EMAIL, previousEmail);
-    SetInsertDialog(ID_INSERT_PAYPAL, previousPayPal);
+    std::exchange(FindInsertKind(ID_INSERT_EMAIL)->insert, previousEmail);
+    std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, previousPayPal);
     ASSERT_EQ(presets.size(), 4u);
     EXPECT_EQ(presets[0], "name@example.org");
     EXPECT_EQ(presets[1], "");
@@ -982,7 +985,7 @@ TEST(InsertCommands, SymbolTakesTheChosenFaceAtAFixedSizeAndIsNotPlaced)
 {
     InsertCanvas c;
     const std::string longFace(40, 'F');
-    InsertDialog previous = SetInsertDialog(ID_INSERT_SYMBOL, [&](CEditorContext&, CItem& item) {
+    InsertDialog previous = std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, [&](CEditorContext&, CItem& item) {
         auto& symbol = dynamic_cast<CSymbolItem&>(item);
         symbol.m_nGlyph = 0x4A;
         std::memcpy(symbol.m_lf.lfFaceName, longFace.data(), sizeof symbol.m_lf.lfFaceName); // no terminator
@@ -990,7 +993,7 @@ TEST(InsertCommands, SymbolTakesTheChosenFaceAtAFixedSizeAndIsNotPlaced)
         return true;
     });
     c.Run(ID_INSERT_SYMBOL);
-    SetInsertDialog(ID_INSERT_SYMBOL, previous);
+    std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, previous);
     auto* symbol = dynamic_cast<CSymbolItem*>(c.Last());
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->m_lf.lfHeight, -100);
@@ -1008,7 +1011,7 @@ TEST(InsertCommands, ACancelledMapKeepsItsNumberUsed)
 {
     InsertCanvas c;
     int answer = 0;
-    InsertDialog previous = SetInsertDialog(ID_INSERT_GOOGLE_MAP, [&](CEditorContext&, CItem& item) {
+    InsertDialog previous = std::exchange(FindInsertKind(ID_INSERT_GOOGLE_MAP)->insert, [&](CEditorContext&, CItem& item) {
         EXPECT_EQ(item.m_strName, answer ? "Map6" : "Map5");
         return answer++ > 0;
     });
@@ -1016,7 +1019,7 @@ TEST(InsertCommands, ACancelledMapKeepsItsNumberUsed)
     EXPECT_EQ(c.page->GetChildCount(), 0);
     EXPECT_TRUE(c.doc.m_undo.IsEmpty());
     c.Run(ID_INSERT_GOOGLE_MAP);
-    SetInsertDialog(ID_INSERT_GOOGLE_MAP, previous);
+    std::exchange(FindInsertKind(ID_INSERT_GOOGLE_MAP)->insert, previous);
     ASSERT_EQ(c.page->GetChildCount(), 1);
     EXPECT_EQ(c.Last()->m_strName, "Map6");
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Map");
@@ -1035,7 +1038,7 @@ TEST(InsertCommands, PhpTouchesTheSiteOnlyWhenTheAddressChanges)
     c.page->m_strBaseName = "shop";
     CPage* other = AddPage(c.doc, 600, 400, 0xFFFFFF, "other");
     c.view().FillSiteTree();
-    InsertDialog previous = SetInsertDialog(ID_INSERT_PHP, [](CEditorContext&, CItem& item) {
+    InsertDialog previous = std::exchange(FindInsertKind(ID_INSERT_PHP)->insert, [](CEditorContext&, CItem& item) {
         item.m_strText = "echo 1;";
         return true;
     });
@@ -1057,7 +1060,7 @@ TEST(InsertCommands, PhpTouchesTheSiteOnlyWhenTheAddressChanges)
         ASSERT_TRUE(node);
         EXPECT_TRUE(node->text(0).contains(QLatin1String(r.label))) << node->text(0).toStdString();
     }
-    SetInsertDialog(ID_INSERT_PHP, previous);
+    std::exchange(FindInsertKind(ID_INSERT_PHP)->insert, previous);
     EXPECT_EQ(c.doc.m_undo.GetCount(), 2u);
     // Undo gives the page its old address back
     c.Undo();

@@ -13,6 +13,7 @@
 #include "dialogs/LinkItemDialogs.h"
 #include "dialogs/PhpDialogs.h"
 #include "dialogs/SmallItemDialogs.h"
+#include "editor/commands/ItemKinds.h"
 #include "editor/commands/ItemProperties.h"
 #include "model/Dib.h"
 #include "model/items/HeadingItem.h"
@@ -133,13 +134,13 @@ TEST(ItemProperties, TableHoldsEveryKindWithItsUndoText)
         {46, "Categories Properties", 0},
     };
     for (const auto& k : cases) {
-        const PropertiesRow* row = FindPropertiesRow(k.type);
+        const ItemKind* row = FindItemKind(k.type);
         ASSERT_NE(row, nullptr) << k.type;
         EXPECT_STREQ(row->undo, k.undo) << k.type;
         EXPECT_EQ(row->steps, k.steps) << k.type;
     }
     for (int type : {0, 1, 38, 39, 42, 47, 48})
-        EXPECT_EQ(FindPropertiesRow(type), nullptr) << type;
+        EXPECT_EQ(FindItemKind(type), nullptr) << type;
 }
 
 // Each registered kind: Cancel leaves the project's bytes and the undo list as they were;
@@ -150,7 +151,7 @@ TEST(ItemProperties, EveryRegisteredKindCancelsToTheSameBytesAndConfirmsInOneSte
     ProfileGuard profile;
     int tried = 0;
     for (int type = 2; type <= 46; ++type) {
-        const PropertiesRow* row = FindPropertiesRow(type);
+        const ItemKind* row = FindItemKind(type);
         if (!row)
             continue;
         {
@@ -159,7 +160,7 @@ TEST(ItemProperties, EveryRegisteredKindCancelsToTheSameBytesAndConfirmsInOneSte
             c.Settle();
             c.Select({item});
             ExecuteCommand(&c.view(), ID_ITEM_PROPERTIES); // registers the dialogs with the commands
-            if (!HasPropertiesDialog(type)) {
+            if (!row->properties) {
                 EXPECT_FALSE(c.Enabled(ID_ITEM_PROPERTIES)) << type << ": no dialog, no command";
                 continue;
             }
@@ -203,14 +204,14 @@ TEST(ItemProperties, KindsWithoutADialogRowAreDisabled)
     c.Select({item});
     EXPECT_TRUE(c.Enabled(ID_ITEM_PROPERTIES));
     // a kind whose dialog is taken away again is off
-    PropertiesDialog saved = SetPropertiesDialog(ITEM_PARAGRAPH, {});
+    PropertiesDialog saved = std::exchange(FindItemKind(ITEM_PARAGRAPH)->properties, {});
     EXPECT_FALSE(c.Enabled(ID_ITEM_PROPERTIES));
     const std::vector<BYTE> bytes = c.Bytes();
     c.hints.clear();
     c.doc.SetModifiedFlag(false);
     c.Run(ID_ITEM_PROPERTIES);
     c.ExpectUnchanged(bytes);
-    SetPropertiesDialog(ITEM_PARAGRAPH, saved);
+    FindItemKind(ITEM_PARAGRAPH)->properties = saved;
 }
 
 TEST(ItemProperties, HeadingRecordsOnlyAfterOkAndTakesTheStyleOfItsLevel)

@@ -98,4 +98,26 @@ TEST(SelectionEdit, AnItemTheChangeLeavesAloneIsNotMarked)
     EXPECT_EQ(s.doc.m_undo.GetCount(), 1u);
 }
 
+// The snapshot of a change of some selected items: the one item when only one of them is
+// changed, else the container (null), whatever the rest of the selection holds.
+TEST(SelectionEdit, TheSnapshotIsTheOnlyChangedItemOrTheContainer)
+{
+    SelectionCanvas s;
+    auto shapes = [](CItem& item) { return item.m_nType == ITEM_SHAPE; };
+    const struct {
+        std::vector<CItem*> selected;
+        CItem* snapshot;
+    } cases[] = {
+        {{s.a}, s.a},
+        {{s.c, s.b}, s.b},            // the text is not changed
+        {{s.a, s.b}, nullptr},        // two shapes: the container
+        {{s.a, s.b, s.other}, nullptr},
+        {{s.c}, nullptr},             // none changed
+    };
+    for (const auto& k : cases) {
+        s.Select(k.selected);
+        EXPECT_EQ(SnapshotForSelected(s.view(), shapes), k.snapshot) << k.selected.size();
+    }
+}
+
 } // namespace

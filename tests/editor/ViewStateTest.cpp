@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "dialogs/GridDialog.h"
+#include "editor/commands/Commands.h"
 #include "editor/SiteTreeNodes.h"
 #include "framework/core/MessageBox.h"
 #include "model/Folder.h"
@@ -68,7 +69,7 @@ TEST(ViewState, MarkPageChangedResetsThePagesThatShowTheContainer)
         doc.SetModifiedFlag(false);
         f.view.SetCurrentPage(doc.m_pages[0].get());
         f.view.EnterContainer(c.container);
-        f.view.MarkPageChanged();
+        MarkPageChanged(f.view);
         EXPECT_EQ(UploadStates(doc), c.expected);
         EXPECT_TRUE(doc.IsModified());
     }
@@ -78,7 +79,7 @@ TEST(ViewState, MarkPageChangedResetsThePagesThatShowTheContainer)
     for (const auto& page : doc.m_pages)
         page->m_nUploadState = 2;
     doc.SetModifiedFlag(false);
-    f.view.MarkPageChanged();
+    MarkPageChanged(f.view);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(UploadStates(doc), (std::vector<int>{2, 2, 2, 2, 0}));
 }
@@ -256,11 +257,11 @@ TEST(ViewState, GridSettingsAreKeptWithinRange)
     };
     for (const auto& c : cases) {
         doc.SetModifiedFlag(false);
-        f.view.ApplyGridSettings(c.on, c.guides, c.x, c.y);
+        ApplyGridSettings(f.view, c.on, c.guides, c.x, c.y);
         EXPECT_TRUE(doc.IsModified());
         // the same values again change nothing
         doc.SetModifiedFlag(false);
-        f.view.ApplyGridSettings(c.on, c.guides, c.x, c.y);
+        ApplyGridSettings(f.view, c.on, c.guides, c.x, c.y);
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(doc.m_bGridOn, c.on);
         EXPECT_EQ(doc.m_bShowGuides, c.guides);

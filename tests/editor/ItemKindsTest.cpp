@@ -1,0 +1,126 @@
+// The table of item kinds that Insert and Item/Properties both read: its shape, the
+// commands that find a kind, and that a replaced step of a row is what both commands run.
+#include "InsertTestSupport.h"
+
+#include "editor/commands/ItemKinds.h"
+#include "model/ItemTypes.h"
+#include "resources/CommandIds.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <typeinfo>
+#include <utility>
+
+using namespace edtest;
+using namespace instest;
+
+namespace {
+
+TEST(ItemKinds, OneRowPerTypeInTypeOrderAndEachInsertCommandNamesItsKind)
+{
+    std::set<int> types;
+    int previous = -1;
+    for (const ItemKind& kind : ItemKinds()) {
+        EXPECT_GT(kind.type, previous) << "ordered by type code, each once";
+        previous = kind.type;
+        types.insert(kind.type);
+        EXPECT_TRUE(kind.properties) << kind.type << ": every kind has its properties step";
+        if (kind.insertId) {
+            EXPECT_EQ(FindInsertKind(kind.insertId), &kind) << kind.type;
+        }
+        EXPECT_EQ(FindItemKind(kind.type), &kind);
+    }
+    EXPECT_EQ(types.size(), ItemKinds().size());
+    EXPECT_EQ(FindItemKind(ITEM_PAGE), nullptr);
+}
+
+TEST(ItemKinds, VariantCommandsFindTheKindTheyMake)
+{
+    const struct {
+        UINT id;
+        int type;
+    } cases[] = {
+        {ID_INSERT_SHAPE, ITEM_SHAPE},          {ID_INSERT_TAB, ITEM_SHAPE},
+        {ID_INSERT_GRADIENT, ITEM_SHAPE},       {ID_FORM_LIST, ITEM_LIST_CONTROL},
+        {ID_FORM_DROPDOWN, ITEM_LIST_CONTROL},  {ID_INSERT_GROUP, ITEM_GROUP},
+        {ID_INSERT_SCROLLAREA, ITEM_GROUP},     {ID_FORM_SUBMIT, ITEM_SUBMIT_BUTTON},
+        {ID_FORM_FILE_CHOOSER, ITEM_SUBMIT_BUTTON}, {ID_FORM_COLOR_PICKER, ITEM_SUBMIT_BUTTON},
+        {ID_FORM_NEW, ITEM_FORM},               {ID_INSERT_IMAGE, ITEM_IMAGE},
+        {ID_INSERT_GALLERY, ITEM_GALLERY},      {ID_INSERT_LINK, ITEM_LINK},
+    };
+    for (const auto& c : cases) {
+        const ItemKind* kind = FindInsertKind(c.id);
+        ASSERT_NE(kind, nullptr) << c.id;
+        EXPECT_EQ(kind->type, c.type) << c.id;
+    }
+    EXPECT_EQ(FindInsertKind(ID_EDIT_COPY), nullptr);
+}
+
+// One row, two commands: Insert runs the row's insert step on the new item, and
+// Item/Properties the row's properties step on the selected one.
+TEST(ItemKinds, InsertAndPropertiesReadTheSameRow)
+{
+    EditCanvas c;
+    c.LayOut();
+    ItemKind* kind = FindItemKind(ITEM_TEXT);
+    ASSERT_NE(kind, nullptr);
+    const InsertDialog insert = std::exchange(kind->insert, [](CEditorContext&, CItem& item) {
+        item.m_strText = CWString(u"from the row");
+        return true;
+    });
+    CItem* edited = nullptr;
+    const PropertiesDialog properties = std::exchange(kind->properties, [&edited](PropertiesRun& run) {
+        edited = &run.item;
+        return int(IDCANCEL);
+    });
+    ExecuteCommand(&c.view(), ID_INSERT_TEXT);
+    ASSERT_EQ(c.page->GetChildCount(), 1);
+    CItem* text = c.page->GetChild(0);
+    EXPECT_EQ(text->m_strText, CWString(u"from the row"));
+    c.view().DeselectAll();
+    c.view().SelectItem(text);
+    ExecuteCommand(&c.view(), ID_ITEM_PROPERTIES);
+    EXPECT_EQ(edited, text);
+    kind->insert = insert;
+    kind->properties = properties;
+}
+
+// The kinds whose insert edits the new item in its properties dialog open the same dialog
+// class for both commands (each cancelled here).
+TEST(ItemKinds, KindsThatShareTheirDialogOpenTheSameOneForInsertAndProperties)
+{
+    Messages yes(IDYES);
+    const struct {
+        int type;
+        UINT insert;
+    } cases[] = {
+        {ITEM_PARAGRAPH, ID_INSERT_PARAGRAPH}, {ITEM_TEXT, ID_INSERT_TEXT},
+        {ITEM_SHAPE, ID_INSERT_SHAPE},         {ITEM_LIST, ID_INSERT_LIST},
+        {ITEM_FLASH, ID_INSERT_FLASH},         {ITEM_MARQUEE, ID_INSERT_MARQUEE},
+        {ITEM_LINK, ID_INSERT_LINK},           {ITEM_ARTISTIC_TEXT, ID_INSERT_ARTISTIC},
+        {ITEM_PAYPAL, ID_INSERT_PAYPAL},       {ITEM_EXTERNAL_WEBSITE, ID_INSERT_EXTERNAL_WEBSITE},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.type);
+        EditCanvas c;
+        c.LayOut();
+        std::vector<std::string> opened;
+        Modal cancel([&opened](CDialog& dlg) {
+            opened.push_back(typeid(dlg).name());
+            return Cancel(dlg);
+        });
+        CItem* item = NewInsertItem(c.doc, k.type);
+        ASSERT_NE(item, nullptr);
+        item->SetSiteStyles(&c.doc.m_styles);
+        c.page->AddChild(item);
+        c.view().SelectItem(item);
+        ExecuteCommand(&c.view(), ID_ITEM_PROPERTIES);
+        ExecuteCommand(&c.view(), k.insert);
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_EQ(opened[0], opened[1]);
+        EXPECT_EQ(c.page->GetChildCount(), 1) << "the cancelled insert added nothing";
+    }
+}
+
+} // namespace
