@@ -198,9 +198,8 @@ void DMenuItem::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, 1002, newWindow);
     e.m_link.m_bNewWindow = newWindow;
     DdxUserData(pDX, 1050, e.m_crColor);
-    // bold and italic ride in the entry's two spare words
-    DDX_Check(pDX, 1003, e.m_nArchivedFirst);
-    DDX_Check(pDX, 1004, e.m_nArchivedSecond);
+    DDX_Check(pDX, 1003, e.m_bBold);
+    DDX_Check(pDX, 1004, e.m_bItalic);
 }
 
 void DMenuItem::OnOK()

@@ -175,7 +175,7 @@ void DCategories::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, 1036, i.m_nHeadingDecoration);
     DdxUserData(pDX, 1019, i.m_crHeading);
     DdxUserData(pDX, 1021, i.m_crText);
-    DDX_Text(pDX, 1011, i.m_nOption1);
+    DDX_Text(pDX, 1011, i.m_nHeadingSpacing);
     DDX_CBString(pDX, 1020, i.m_strFontFace);
     DDX_TextBlankZero(pDX, 1002, i.m_nFontSize);
     // The boxes show bold and italic; a box left as it was keeps the record's value (0 and 2
@@ -184,7 +184,7 @@ void DCategories::DoDataExchange(CDataExchange* pDX)
     int bold = boldShown, italic = italicShown;
     DDX_Check(pDX, 1003, bold);
     DDX_Check(pDX, 1010, italic);
-    DDX_Text(pDX, 1012, i.m_nOption2);
+    DDX_Text(pDX, 1012, i.m_nEntrySpacing);
     if (!pDX->m_bSaveAndValidate)
         return;
     if (bold != boldShown)
