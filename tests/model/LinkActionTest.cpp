@@ -5,6 +5,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/Exceptions.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/TextSearch.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QJsonDocument>
@@ -417,7 +418,7 @@ TEST(ItemAction, ScriptsRunInJavaScript)
     // The steps alone hold nothing an HTML attribute would change.
     CString steps;
     action.GetScript(steps);
-    EXPECT_EQ(steps.FindOneOf("\"&<"), -1) << steps.GetString();
+    EXPECT_EQ(FindOneOf(steps, "\"&<"), -1) << steps.GetString();
 
     action.m_wstrScript.SetText(u"window.user = \"done\";");
     CString script;
