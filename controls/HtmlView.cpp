@@ -77,7 +77,7 @@ CString GeneratePagePreview(CKJDoc& doc, CPage* page, int mode, const CString& f
     context.m_bUploadAll = 1;
     if (GenerateWebsite(doc, context, error) != 1)
         return CString();
-    return page->m_strExtra1;
+    return page->m_strLocalPath;
 }
 
 bool ShowInDefaultBrowser(const CString& target) { return ShellOpenOrReport(target) != FALSE; }

@@ -147,7 +147,7 @@ CString DescribeAction(const CActionStep& s)
     case kStepBorderWidth: return f("Change border width of %s", t);
     case kStepChangeText: return f("Change text of %s to '%s'", t, s.m_wstrText.GetUtf8().GetString());
     case kStepChangeValue: return f("Change value of %s to '%s'", t, s.m_wstrText.GetUtf8().GetString());
-    case kStepMove: return f("Move item %s to %d,%d", t, int(s.m_nValue), int(s.m_nValue2));
+    case kStepMove: return f("Move item %s to %d,%d", t, int(s.m_nValue), int(s.m_nYOrHeight));
     case kStepResize: return f("Resize %s", t);
     case kStepCheckBox: return pick("Toggle %s", "Check %s", "Uncheck %s");
     case kStepSubmit: return f("Submit form %s", t);
@@ -426,8 +426,8 @@ bool DAction::AskValues(CActionStep& step)
     case kStepBorderWidth: return number("Change width of the border. Enter new line width:", "px", 0, step.m_nValue);
     case kStepChangeText: return wide("Enter the new text of the item:", step.m_wstrText);
     case kStepChangeValue: return wide("Enter the new value of the item:", step.m_wstrText);
-    case kStepMove: return number("Position X", "", 0, step.m_nValue) && number("Position Y", "", 0, step.m_nValue2);
-    case kStepResize: return number("Width", "", 0, step.m_nValue) && number("Height", "", 0, step.m_nValue2);
+    case kStepMove: return number("Position X", "", 0, step.m_nValue) && number("Position Y", "", 0, step.m_nYOrHeight);
+    case kStepResize: return number("Width", "", 0, step.m_nValue) && number("Height", "", 0, step.m_nYOrHeight);
     case kStepCheckBox:
         return choose("Choose how the checkbox should be checked:", {"toggle", "check", "uncheck"}, step.m_nValue);
     case kStepOpenAddress: return input("Enter the link to open in the browser:", "http://", step.m_strName);

@@ -290,8 +290,8 @@ void DLinkItem::DoDataExchange(CDataExchange* pDX)
     CString face = i.m_strFontFace, size;
     int allowTags = i.m_bRawText, bold = i.m_nBold, italic = i.m_nItalic, decoration = i.m_nDecoration;
     int hoverBold = i.m_nHoverBold, hoverItalic = i.m_nHoverItalic, hoverDecoration = i.m_nHoverDecoration;
-    COLORREF color = i.m_crText, hoverColor = i.m_crExtra[CLinkItem::kHoverText];
-    COLORREF hoverBorder = i.m_crExtra[CLinkItem::kHoverBorder];
+    COLORREF color = i.m_crText, hoverColor = i.m_crLinkHoverText;
+    COLORREF hoverBorder = i.m_crLinkHoverBorder;
     double transition = i.m_dTransition;
     if (!pDX->m_bSaveAndValidate && i.m_nFontSize > 0)
         size.Format("%d", i.m_nFontSize);
@@ -322,8 +322,8 @@ void DLinkItem::DoDataExchange(CDataExchange* pDX)
     i.m_nBold = bold;
     i.m_nItalic = italic;
     i.m_nDecoration = decoration;
-    i.m_crExtra[CLinkItem::kHoverText] = hoverColor;
-    i.m_crExtra[CLinkItem::kHoverBorder] = hoverBorder;
+    i.m_crLinkHoverText = hoverColor;
+    i.m_crLinkHoverBorder = hoverBorder;
     i.m_nHoverBold = hoverBold;
     i.m_nHoverItalic = hoverItalic;
     i.m_nHoverDecoration = hoverDecoration;

@@ -198,9 +198,8 @@ void DMenuItem::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, kNewWindow, newWindow);
     e.m_link.m_bNewWindow = newWindow;
     DdxUserData(pDX, kColor, e.m_crColor);
-    // bold and italic ride in the entry's two spare words
-    DDX_Check(pDX, kBold, e.m_nArchivedFirst);
-    DDX_Check(pDX, kItalic, e.m_nArchivedSecond);
+    DDX_Check(pDX, kBold, e.m_bBold);
+    DDX_Check(pDX, kItalic, e.m_bItalic);
 }
 
 void DMenuItem::OnOK()

@@ -175,7 +175,7 @@ void DCategories::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kHeaderUnderline, i.m_nHeadingDecoration);
     DdxUserData(pDX, kHeaderColor, i.m_crHeading);
     DdxUserData(pDX, kItemColor, i.m_crText);
-    DDX_Text(pDX, kHeaderSpace, i.m_nOption1);
+    DDX_Text(pDX, kHeaderSpace, i.m_nHeadingSpacing);
     DDX_CBString(pDX, kItemFace, i.m_strFontFace);
     DDX_TextBlankZero(pDX, kItemSize, i.m_nFontSize);
     // The boxes show bold and italic; a box left as it was keeps the record's value (0 and 2
@@ -184,7 +184,7 @@ void DCategories::DoDataExchange(CDataExchange* pDX)
     int bold = boldShown, italic = italicShown;
     DDX_Check(pDX, kItemBold, bold);
     DDX_Check(pDX, kItemItalic, italic);
-    DDX_Text(pDX, kItemSpace, i.m_nOption2);
+    DDX_Text(pDX, kItemSpace, i.m_nEntrySpacing);
     if (!pDX->m_bSaveAndValidate)
         return;
     if (bold != boldShown)

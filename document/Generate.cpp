@@ -172,10 +172,10 @@ void CSiteWriter::PreparePages()
         m_context.m_strCurrentPage = preview && page->m_strExtension != ".html" ? name + ".html" : name;
         page->ExportFiles(m_context);
         // The page keeps where it was written and its name on the server.
-        page->m_strExtra1 = m_context.m_strOutputRoot + m_context.m_strCurrentFolder + name;
+        page->m_strLocalPath = m_context.m_strOutputRoot + m_context.m_strCurrentFolder + name;
         if (preview && page->m_strExtension != ".html")
-            page->m_strExtra1 += ".html";
-        page->m_strExtra2 = m_context.m_strCurrentFolder + name;
+            page->m_strLocalPath += ".html";
+        page->m_strRemoteName = m_context.m_strCurrentFolder + name;
     }
     m_context.m_strCurrentFolder.Empty();
     m_context.m_strCurrentPage.Empty();
@@ -188,17 +188,17 @@ bool CSiteWriter::WritePages()
         CPageOutput out(m_context.m_nMode, m_doc.m_nPageWidth);
         BuildPageHtml(m_doc, page.get(), out);
         for (const CString& warning : out.m_warnings)
-            m_context.m_warnings.push_back("Page \"" + page->m_strExtra2 + "\": " + warning);
-        const CString& path = page->m_strExtra1;
+            m_context.m_warnings.push_back("Page \"" + page->m_strRemoteName + "\": " + warning);
+        const CString& path = page->m_strLocalPath;
         if (!MakeFolder(WithoutTrailingSlash(tessel::FolderOf(path))))
             return false;
         if (!WriteFile(path, out.m_strFinalPage.GetString(), std::size_t(out.m_strFinalPage.GetLength())))
             return false;
-        CheckDigest(page->m_nSerial, page->m_strExtra2, out.m_strFinalPage.str(), page->m_nUploadState);
+        CheckDigest(page->m_nSerial, page->m_strRemoteName, out.m_strFinalPage.str(), page->m_nUploadState);
         m_jqueryUsed = m_jqueryUsed || out.m_bJqueryUsed;
         m_overlayUsed = m_overlayUsed || out.m_bOverlayUsed;
         int kind = IsIndexName(page.get());
-        m_context.AddFile(path, page->m_strExtra2, kind, &page->m_nUploadState);
+        m_context.AddFile(path, page->m_strRemoteName, kind, &page->m_nUploadState);
     }
     return true;
 }

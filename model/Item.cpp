@@ -234,8 +234,10 @@ void CItem::Serialize(CArchive& ar, int version)
         Io(ar, m_nTextShadowBlur);
         Io(ar, m_crTextShadow);
         Io(ar, m_nTextShadowExtra);
-        for (COLORREF& c : m_crExtra)
+        Io(ar, m_crLinkHoverText);
+        for (COLORREF& c : m_crArchivedColors)
             Io(ar, c);
+        Io(ar, m_crLinkHoverBorder);
         Io(ar, m_nArchivedHundred);
         Io(ar, m_dTransition);
     }

@@ -222,7 +222,11 @@ public:
     int m_bTextShadow = 0;
     int m_nTextShadowX = 0, m_nTextShadowY = 0, m_nTextShadowBlur = 0, m_nTextShadowExtra = 0;
     COLORREF m_crTextShadow = 0;
-    COLORREF m_crExtra[5] = {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000};
+    // The record's five colours: the Link item's hover text and border colours around
+    // three that nothing reads.
+    COLORREF m_crLinkHoverText = 0xFF000000;
+    COLORREF m_crArchivedColors[3] = {0xFF000000, 0xFF000000, 0xFF000000};
+    COLORREF m_crLinkHoverBorder = 0xFF000000;
     int m_nArchivedHundred = 100;
     double m_dTransition = 0.0;
 

@@ -78,8 +78,8 @@ void CActionStep::GetScript(CString& out) const
         s.Format(m_nKind == kStepChangeText ? "%s.innerHTML = '%s';" : "%s.value = '%s';", el, EscapeJsString(text).GetString());
         break;
     }
-    case kStepMove: s.Format("%s.style.left = '%dpx';%s.style.top = '%dpx';", el, m_nValue, el, m_nValue2); break;
-    case kStepResize: s.Format("%s.style.width = '%dpx';%s.style.height = '%dpx';", el, m_nValue, el, m_nValue2); break;
+    case kStepMove: s.Format("%s.style.left = '%dpx';%s.style.top = '%dpx';", el, m_nValue, el, m_nYOrHeight); break;
+    case kStepResize: s.Format("%s.style.width = '%dpx';%s.style.height = '%dpx';", el, m_nValue, el, m_nYOrHeight); break;
     case kStepCheckBox:
         if (m_nValue == 0)
             s.Format("if(%s.checked) %s.checked = false; else %s.checked = true; ", el, el, el);
@@ -137,8 +137,8 @@ void CItemAction::Serialize(CArchive& ar, int /*version*/)
         ar << std::int32_t(m_steps.size());
         for (auto& step : m_steps) {
             step->m_wstrText.Serialize(ar);
-            ar << step->m_nKind << step->m_nValue << step->m_nValue2 << step->m_nValue3 << step->m_nValue4
-               << step->m_strName << step->m_strTarget << step->m_nValue6 << step->m_nValue5;
+            ar << step->m_nKind << step->m_nValue << step->m_nYOrHeight << step->m_nArchivedValue3 << step->m_nArchivedValue4
+               << step->m_strName << step->m_strTarget << step->m_nArchivedValue6 << step->m_nArchivedValue5;
         }
         return;
     }
@@ -153,8 +153,8 @@ void CItemAction::Serialize(CArchive& ar, int /*version*/)
     for (std::int32_t i = 0; i < count; ++i) {
         auto step = std::make_unique<CActionStep>();
         step->m_wstrText.Serialize(ar);
-        ar >> step->m_nKind >> step->m_nValue >> step->m_nValue2 >> step->m_nValue3 >> step->m_nValue4 >> step->m_strName
-            >> step->m_strTarget >> step->m_nValue6 >> step->m_nValue5;
+        ar >> step->m_nKind >> step->m_nValue >> step->m_nYOrHeight >> step->m_nArchivedValue3 >> step->m_nArchivedValue4 >> step->m_strName
+            >> step->m_strTarget >> step->m_nArchivedValue6 >> step->m_nArchivedValue5;
         m_steps.push_back(std::move(step));
     }
 }

@@ -27,14 +27,14 @@ public:
 
     std::int32_t m_nKind = kStepShow;
     CString m_strTarget;   // HTML id of the item acted on
-    std::int32_t m_nValue = 0;
-    std::int32_t m_nValue2 = 0;
-    std::int32_t m_nValue3 = 0; // stored, not used by scripts
-    std::int32_t m_nValue4 = 0; // stored, not used by scripts
-    std::int32_t m_nValue5 = 0; // stored, not used by scripts
+    std::int32_t m_nValue = 0;     // colour, size, choice, level, x or width
+    std::int32_t m_nYOrHeight = 0; // y of a move, height of a resize
+    std::int32_t m_nArchivedValue3 = 0; // stored, not used by scripts
+    std::int32_t m_nArchivedValue4 = 0; // stored, not used by scripts
+    std::int32_t m_nArchivedValue5 = 0; // stored, not used by scripts
     CString m_strName;     // font family or address
     CWString m_wstrText;   // new content for change text / change value
-    std::int32_t m_nValue6 = 0; // stored, not used by scripts
+    std::int32_t m_nArchivedValue6 = 0; // stored, not used by scripts
     CString m_strCondition; // JavaScript condition; empty = always
 };
 

@@ -31,7 +31,7 @@ void CPage::Serialize(CArchive& ar, int version)
         ar << std::int32_t(m_pParent ? m_pParent->m_nSerial : m_nParentId);
         ar << std::int32_t(m_pHeaderBand ? m_pHeaderBand->m_nSerial : m_nHeaderBandId);
         ar << std::int32_t(m_pFooterBand ? m_pFooterBand->m_nSerial : m_nFooterBandId);
-        ar << std::int32_t(m_nHeaderZIndex) << std::int32_t(m_bStats1) << std::int32_t(m_bStats2);
+        ar << std::int32_t(m_nHeaderZIndex) << std::int32_t(m_bStatsEnabled) << std::int32_t(m_bVisitCounter);
         ar << std::int32_t(m_clones.size());
         for (CItem* c : m_clones)
             ar << std::int32_t(c->m_nSerial);
@@ -62,11 +62,11 @@ void CPage::Serialize(CArchive& ar, int version)
     readInt(m_nFooterBandId);
     m_pHeaderBand = m_pFooterBand = nullptr;
     readInt(m_nHeaderZIndex);
-    readInt(m_bStats1);
+    readInt(m_bStatsEnabled);
     m_clones.clear();
     m_cloneIds.clear();
     if (version >= 83) {
-        readInt(m_bStats2);
+        readInt(m_bVisitCounter);
         std::int32_t n = 0;
         ar >> n;
         if (n > 0) {

@@ -48,7 +48,8 @@ public:
     CWString m_phpCode, m_bodyText, m_script, m_pageExtra;
     int* m_pStretch = nullptr;
     int* m_pCenter = nullptr;
-    int m_bStats1 = 1, m_bStats2 = 0;
+    // The PHP visitor counter is written only when both are set.
+    int m_bStatsEnabled = 1, m_bVisitCounter = 0;
     std::vector<CItem*> m_clones;  // not owned
     std::vector<int> m_cloneIds;   // as read, until the document resolves them
     CItemAction m_pageAction;

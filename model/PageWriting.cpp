@@ -349,7 +349,7 @@ void CPage::WriteHtml(CPageOutput& out)
         out.Append("\r\n</script>");
     }
     // The visitor counter runs on the server, so only published PHP pages carry it.
-    if (m_bStats1 && m_bStats2 && out.m_nMode > kPublishBrowserPreview && IsPhpPage(*this)) {
+    if (m_bStatsEnabled && m_bVisitCounter && out.m_nMode > kPublishBrowserPreview && IsPhpPage(*this)) {
         out.Append(CString::Formatted("<?php date_default_timezone_set('GMT');$dat=date(\"Y-m-d\");$dat = \"_stats_%d_\".$dat.\".txt\";"
                                       "$f = @fopen($dat, 'a');@fwrite($f,\" \",1);@fclose($f);?>",
                                       m_nSerial));

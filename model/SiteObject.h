@@ -70,7 +70,9 @@ public:
     CString m_strBaseName;
     CString m_strExtension;
     CString m_strThirdName;
-    CString m_strExtra1, m_strExtra2; // not archived by the root
+    // Where generation last wrote the object's file, and the name it has on the server
+    // (not archived).
+    CString m_strLocalPath, m_strRemoteName;
     // The file name the last generation wrote the object's file under (not archived:
     // generation never changes the project).
     CString m_strOutputName;

@@ -88,8 +88,8 @@ void CopyLinkLook(const CLinkItem& from, CLinkItem& to)
     to.m_nHoverItalic = from.m_nHoverItalic;
     to.m_nHoverDecoration = from.m_nHoverDecoration;
     to.m_nFontSize = from.m_nFontSize;
-    to.m_crExtra[CLinkItem::kHoverText] = from.m_crExtra[CLinkItem::kHoverText];
-    to.m_crExtra[CLinkItem::kHoverBorder] = from.m_crExtra[CLinkItem::kHoverBorder];
+    to.m_crLinkHoverText = from.m_crLinkHoverText;
+    to.m_crLinkHoverBorder = from.m_crLinkHoverBorder;
 }
 
 // An Image Button's look but its background choice.

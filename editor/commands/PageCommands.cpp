@@ -678,7 +678,7 @@ static void OnPreviewOnline(CEditorContext& view)
         return;
     if (!UploadFiles(*doc, context, TRUE, view.DialogParent()))
         return;
-    if (!MakePreviewOnlineAddress(doc->m_strRootUrl, page->m_strExtra2, address))
+    if (!MakePreviewOnlineAddress(doc->m_strRootUrl, page->m_strRemoteName, address))
         return;
     ShellOpenOrReport(address);
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)

@@ -43,7 +43,6 @@ public:
     virtual void SetLength(std::uint64_t length);
     virtual void Flush();
     void SeekToBegin() { Seek(0, begin); }
-    std::uint64_t SeekToEnd() { return Seek(0, end); }
     const CString& GetFilePath() const { return m_path; }
     bool IsOpen() const { return m_fd >= 0; }
 

@@ -279,12 +279,6 @@ char* CString::GetBuffer(int minLength)
     return S().data();
 }
 
-char* CString::GetBufferSetLength(int length)
-{
-    S().resize(size_t(std::max(length, 0)));
-    return S().data();
-}
-
 void CString::ReleaseBuffer(int newLength)
 {
     if (newLength < 0)
@@ -335,14 +329,6 @@ int CString::Find(const char* sub, int start) const
 int CString::ReverseFind(char c) const
 {
     size_t p = C().rfind(c);
-    return p == std::string::npos ? -1 : int(p);
-}
-
-int CString::FindOneOf(const char* set) const
-{
-    if (!set)
-        return -1;
-    size_t p = C().find_first_of(set);
     return p == std::string::npos ? -1 : int(p);
 }
 
@@ -413,26 +399,11 @@ int CString::Delete(int index, int count)
     return GetLength();
 }
 
-CString& CString::MakeUpper()
-{
-    // ASCII only: bytes above 127 belong to UTF-8 sequences and stay as they are.
-    for (char& c : S())
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return *this;
-}
-
 CString& CString::MakeLower()
 {
     for (char& c : S())
         if (c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
-    return *this;
-}
-
-CString& CString::MakeReverse()
-{
-    std::reverse(S().begin(), S().end());
     return *this;
 }
 
@@ -511,8 +482,6 @@ void CString::AppendFormat(const char* fmt, ...)
     va_end(args);
 }
 
-void CString::FormatV(const char* fmt, va_list args) { S() = FormatCLocale(fmt, args); }
-void CString::AppendFormatV(const char* fmt, va_list args) { AppendFormatCLocale(S(), fmt, args); }
 
 CString CString::Formatted(const char* fmt, ...)
 {
@@ -521,12 +490,6 @@ CString CString::Formatted(const char* fmt, ...)
     CString s(FormatCLocale(fmt, args));
     va_end(args);
     return s;
-}
-
-int CString::Compare(const char* s) const
-{
-    int r = std::strcmp(C().c_str(), s ? s : "");
-    return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
 int CString::CompareNoCase(const char* s) const

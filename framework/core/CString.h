@@ -34,7 +34,6 @@ public:
     bool IsEmpty() const { return !m_p || m_p->empty(); }
     void Empty() { if (m_p) m_p->clear(); }
     char GetAt(int i) const { return C()[size_t(i)]; }
-    void SetAt(int i, char c) { S()[size_t(i)] = c; }
     char operator[](int i) const { return C()[size_t(i)]; }
     operator const char*() const { return m_p ? m_p->c_str() : ""; }
     const char* GetString() const { return m_p ? m_p->c_str() : ""; }
@@ -45,7 +44,6 @@ public:
     // Buffer access: GetBuffer(n) gives room for n bytes plus a terminator;
     // ReleaseBuffer(-1) takes the length up to the first 0 byte.
     char* GetBuffer(int minLength = 0);
-    char* GetBufferSetLength(int length);
     void ReleaseBuffer(int newLength = -1);
 
     CString Left(int n) const;
@@ -56,7 +54,6 @@ public:
     int Find(char c, int start = 0) const;
     int Find(const char* sub, int start = 0) const;
     int ReverseFind(char c) const;
-    int FindOneOf(const char* set) const;
 
     int Replace(char from, char to);
     int Replace(const char* from, const char* to);
@@ -65,9 +62,7 @@ public:
     int Insert(int index, const char* s);
     int Delete(int index, int count = 1);
 
-    CString& MakeUpper();
     CString& MakeLower();
-    CString& MakeReverse();
     CString& Trim();
     CString& TrimLeft();
     CString& TrimRight();
@@ -80,11 +75,8 @@ public:
     // printf-style formatting, always in the C locale whatever the process locale.
     void Format(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
     void AppendFormat(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-    void FormatV(const char* fmt, va_list args);
-    void AppendFormatV(const char* fmt, va_list args);
     static CString Formatted(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-    int Compare(const char* s) const;
     int CompareNoCase(const char* s) const;
 
     CString& operator=(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); return *this; }

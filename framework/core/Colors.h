@@ -11,8 +11,6 @@ namespace tessel {
 constexpr bool ColorIsUnset(COLORREF c) { return (c >> 24) == 0xFF; }
 constexpr COLORREF kColorUnset = 0xFF000000u;
 
-// Transparency 0..255 of a COLORREF (high byte, only meaningful when set).
-constexpr int ColorTransparency(COLORREF c) { return int(c >> 24); }
 
 inline QColor ColorRefToQColor(COLORREF c)
 {

@@ -500,26 +500,6 @@ QRect CDC::ToDeviceRect(int l, int t, int r, int b) const
     return rc.ToQRect();
 }
 
-void CDC::LPtoDP(POINT* points, int count) const
-{
-    for (int i = 0; points && i < count; ++i)
-        points[i] = CPoint(ToDevice(points[i].x, points[i].y));
-}
-
-void CDC::LPtoDP(RECT* rc) const
-{
-    if (!rc)
-        return;
-    const QPoint a = ToDevice(rc->left, rc->top), b = ToDevice(rc->right, rc->bottom);
-    *rc = CRect(a.x(), a.y(), b.x(), b.y());
-}
-
-void CDC::LPtoDP(SIZE* size) const
-{
-    if (size)
-        *size = CSize(int(std::lround(size->cx * ScaleX())), int(std::lround(size->cy * ScaleY())));
-}
-
 void CDC::DPtoLP(POINT* points, int count) const
 {
     for (int i = 0; points && i < count; ++i) {
@@ -948,34 +928,6 @@ void CDC::DrawFocusRect(const RECT& rc)
     m_painter->drawPoints(points);
 }
 
-BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
-{
-    if (!CanPaint())
-        return FALSE;
-    const QRect dr = ToDeviceRect(x, y, x + width, y + height);
-    PreparePainter(true);
-    switch (rop) {
-    case BLACKNESS: m_painter->fillRect(dr, Qt::black); break;
-    case WHITENESS: m_painter->fillRect(dr, Qt::white); break;
-    case DSTINVERT:
-        m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
-        m_painter->fillRect(dr, Qt::black);
-        break;
-    case PATINVERT:
-        if (m_s.brush.IsHollow())
-            break;
-        m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        m_painter->fillRect(dr, ToQColor(m_s.brush.Color()));
-        break;
-    case PATCOPY:
-        if (!m_s.brush.IsHollow())
-            m_painter->fillRect(dr, ToQColor(m_s.brush.Color()));
-        break;
-    default: return FALSE;
-    }
-    return TRUE;
-}
-
 COLORREF CDC::SetPixel(int x, int y, COLORREF color)
 {
     if (!CanPaint())
@@ -1036,11 +988,6 @@ BOOL CDC::DrawClosedPath(bool fill, bool stroke)
     return TRUE;
 }
 
-BOOL CDC::FillPath()
-{
-    return DrawClosedPath(true, false);
-}
-
 BOOL CDC::StrokePath()
 {
     return DrawClosedPath(false, true);
@@ -1098,11 +1045,6 @@ int CDC::IntersectClipRect(int l, int t, int r, int b)
     return SetClip(QRegion(ToDeviceRect(l, t, r, b)), RGN_AND);
 }
 
-int CDC::ExcludeClipRect(int l, int t, int r, int b)
-{
-    return SetClip(QRegion(ToDeviceRect(l, t, r, b)), RGN_DIFF);
-}
-
 int CDC::GetClipBox(RECT* rc) const
 {
     const QRect box = m_s.clip ? m_s.clip->boundingRect() : DeviceBounds(m_device);
@@ -1142,14 +1084,6 @@ CSize CDC::GetTextExtent(const QString& text) const
 CSize CDC::GetTextExtent(const char16_t* text, int length) const
 {
     return GetTextExtent(FromUtf16(text, length));
-}
-
-BOOL CDC::GetTextExtentPoint32W(const char16_t* text, int length, SIZE* size) const
-{
-    if (!size)
-        return FALSE;
-    *size = GetTextExtent(text, length);
-    return TRUE;
 }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
@@ -1367,23 +1301,6 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
     else
         return 0;
     return src.height();
-}
-
-BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop)
-{
-    if (rop == BLACKNESS || rop == WHITENESS || rop == DSTINVERT || rop == PATCOPY || rop == PATINVERT)
-        return PatBlt(x, y, width, height, rop);
-    if (!source || !source->m_image || !CanPaint())
-        return FALSE;
-    const QRect dest = ToDeviceRect(x, y, x + width, y + height);
-    const QRect src = source->ToDeviceRect(xSrc, ySrc, xSrc + width, ySrc + height);
-    if (source->m_image == m_image) {
-        const QImage copy = m_image->copy(src);
-        BlitImage(dest, copy, copy.rect(), rop);
-    } else {
-        BlitImage(dest, *source->m_image, src, rop);
-    }
-    return TRUE;
 }
 
 void CDC::DrawImage(int x, int y, const QImage& image, int width, int height)

@@ -50,8 +50,6 @@ public:
     void Attach(QPaintDevice* device);
     void Attach(QPainter* painter);
     void Detach();
-    // The painter, null when nothing is attached. Its state is set by each drawing call.
-    QPainter* Painter() const { return m_painter; }
     // The image painted into, null when the device is not an image.
     QImage* Image() const { return m_image; }
 
@@ -62,21 +60,14 @@ public:
     COLORREF SetTextColor(COLORREF c);
     COLORREF GetTextColor() const { return m_s.textColor; }
     COLORREF SetBkColor(COLORREF c);
-    COLORREF GetBkColor() const { return m_s.bkColor; }
     int SetBkMode(int mode);
-    int GetBkMode() const { return m_s.bkMode; }
     UINT SetTextAlign(UINT align);
-    UINT GetTextAlign() const { return m_s.textAlign; }
     int SetROP2(int mode);
-    int GetROP2() const { return m_s.rop2; }
     int SetTextCharacterExtra(int extra);
-    int GetTextCharacterExtra() const { return m_s.charExtra; }
     int SetStretchBltMode(int mode);
-    int GetStretchBltMode() const { return m_s.stretchMode; }
 
     // Coordinates.
     int SetMapMode(int mode);
-    int GetMapMode() const { return m_s.mapMode; }
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(CPoint p) { return SetViewportOrg(p.x, p.y); }
     CPoint OffsetViewportOrg(int dx, int dy);
@@ -87,10 +78,6 @@ public:
     CSize GetViewportExt() const { return m_s.vpExt; }
     CSize SetWindowExt(int cx, int cy);
     CSize SetWindowExt(CSize s) { return SetWindowExt(s.cx, s.cy); }
-    CSize GetWindowExt() const { return m_s.winExt; }
-    void LPtoDP(POINT* points, int count = 1) const;
-    void LPtoDP(RECT* rc) const;
-    void LPtoDP(SIZE* size) const;
     void DPtoLP(POINT* points, int count = 1) const;
     void DPtoLP(RECT* rc) const;
     void DPtoLP(SIZE* size) const;
@@ -106,9 +93,6 @@ public:
     int SelectObject(const CRgn* region);
     CGdiObject* SelectObject(CGdiObject* object);
     CGdiObject* SelectStockObject(int index);
-    const CPen& GetCurrentPen() const { return m_s.pen; }
-    const CBrush& GetCurrentBrush() const { return m_s.brush; }
-    const CFont& GetCurrentFont() const { return m_s.font; }
     CBitmap* GetCurrentBitmap() const { return m_bitmap; }
 
     // Lines and shapes (logical coordinates).
@@ -130,7 +114,6 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color) { FillSolidRect(CRect(x, y, x + cx, y + cy), color); }
     // Inverts every other pixel of the rectangle's edge; a second call removes it.
     void DrawFocusRect(const RECT& rc);
-    BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
     COLORREF SetPixel(int x, int y, COLORREF color);
     // CLR_INVALID outside the image or when the device is not an image.
     COLORREF GetPixel(int x, int y) const;
@@ -139,20 +122,15 @@ public:
     BOOL BeginPath();
     BOOL EndPath();
     BOOL CloseFigure();
-    BOOL FillPath();
     BOOL StrokePath();
     BOOL StrokeAndFillPath();
     // Combines the clip region with the area of the path (mode RGN_AND, RGN_COPY, ...).
     BOOL SelectClipPath(int mode);
-    // The path recorded so far, in device coordinates.
-    const QPainterPath& CurrentPath() const { return m_path; }
 
     // Clipping (device coordinates for regions, logical for rectangles).
     int SelectClipRgn(const CRgn* region, int mode = RGN_COPY);
     int IntersectClipRect(int l, int t, int r, int b);
     int IntersectClipRect(const RECT& rc) { return IntersectClipRect(rc.left, rc.top, rc.right, rc.bottom); }
-    int ExcludeClipRect(int l, int t, int r, int b);
-    int ExcludeClipRect(const RECT& rc) { return ExcludeClipRect(rc.left, rc.top, rc.right, rc.bottom); }
     // The bounding box of the clip (logical); the whole device when there is no clip.
     int GetClipBox(RECT* rc) const;
 
@@ -175,7 +153,6 @@ public:
     CSize GetTextExtent(const QString& text) const;
     CSize GetTextExtent(const CString& text) const { return GetTextExtent(text.ToQString()); }
     CSize GetTextExtent(const char16_t* text, int length) const;
-    BOOL GetTextExtentPoint32W(const char16_t* text, int length, SIZE* size) const;
     BOOL GetTextMetrics(TEXTMETRIC* tm) const;
 
     // Blits.
@@ -185,7 +162,6 @@ public:
     // Returns the number of rows drawn, 0 when nothing was.
     int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
         int srcHeight, const void* bits, const BITMAPINFOHEADER* header, UINT usage, DWORD rop);
-    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc, DWORD rop);
     // Draws an image with its alpha over the device at (x, y), scaled to width x height
     // when those are positive (nearest pixel).
     void DrawImage(int x, int y, const QImage& image, int width = -1, int height = -1);

@@ -173,15 +173,6 @@ QFont QFontFromLogFont(const LOGFONT& lf, double scale)
 
 // Regions.
 
-BOOL CRgn::CreateRectRgn(int l, int t, int r, int b)
-{
-    CRect rc(l, t, r, b);
-    rc.NormalizeRect();
-    m_region = QRegion(rc.ToQRect());
-    m_created = true;
-    return TRUE;
-}
-
 BOOL CRgn::CreateEllipticRgn(int l, int t, int r, int b)
 {
     CRect rc(l, t, r, b);
@@ -200,59 +191,6 @@ BOOL CRgn::CreateRoundRectRgn(int l, int t, int r, int b, int ew, int eh)
     m_region = QRegion(path.toFillPolygon().toPolygon());
     m_created = true;
     return TRUE;
-}
-
-BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode)
-{
-    if (!points || count < 2)
-        return FALSE;
-    QPolygon poly;
-    for (int i = 0; i < count; ++i)
-        poly << points[i].ToQPoint();
-    m_region = QRegion(poly, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-    m_created = true;
-    return TRUE;
-}
-
-static int RegionType(const QRegion& r)
-{
-    if (r.isEmpty())
-        return NULLREGION;
-    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
-}
-
-int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode)
-{
-    if (!a || (mode != RGN_COPY && !b))
-        return RGN_ERROR;
-    switch (mode) {
-    case RGN_AND: m_region = a->m_region.intersected(b->m_region); break;
-    case RGN_OR: m_region = a->m_region.united(b->m_region); break;
-    case RGN_XOR: m_region = a->m_region.xored(b->m_region); break;
-    case RGN_DIFF: m_region = a->m_region.subtracted(b->m_region); break;
-    case RGN_COPY: m_region = a->m_region; break;
-    default: return RGN_ERROR;
-    }
-    m_created = true;
-    return RegionType(m_region);
-}
-
-BOOL CRgn::PtInRegion(int x, int y) const
-{
-    return m_region.contains(QPoint(x, y));
-}
-
-int CRgn::GetRgnBox(RECT* rc) const
-{
-    if (rc)
-        *rc = m_region.isEmpty() ? CRect() : CRect(m_region.boundingRect());
-    return RegionType(m_region);
-}
-
-int CRgn::OffsetRgn(int dx, int dy)
-{
-    m_region.translate(dx, dy);
-    return RegionType(m_region);
 }
 
 BOOL CRgn::DeleteObject()

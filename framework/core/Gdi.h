@@ -176,8 +176,6 @@ struct TEXTMETRIC {
 class CGdiObject {
 public:
     virtual ~CGdiObject() = default;
-    // True once the object was created (or it is a stock object).
-    bool IsCreated() const { return m_created; }
     // Returns the object to its empty state.
     virtual BOOL DeleteObject();
 
@@ -241,21 +239,10 @@ LOGFONT LogFontFromQFont(const QFont& font);
 // A region in device coordinates. Rectangles exclude their right and bottom edges.
 class CRgn : public CGdiObject {
 public:
-    BOOL CreateRectRgn(int l, int t, int r, int b);
-    BOOL CreateRectRgnIndirect(const RECT* rc) { return CreateRectRgn(rc->left, rc->top, rc->right, rc->bottom); }
     BOOL CreateEllipticRgn(int l, int t, int r, int b);
-    BOOL CreateEllipticRgnIndirect(const RECT* rc) { return CreateEllipticRgn(rc->left, rc->top, rc->right, rc->bottom); }
     BOOL CreateRoundRectRgn(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight);
-    BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
-    // this = a combined with b; returns NULLREGION, SIMPLEREGION, COMPLEXREGION or RGN_ERROR.
-    int CombineRgn(const CRgn* a, const CRgn* b, int mode);
-    BOOL PtInRegion(int x, int y) const;
-    BOOL PtInRegion(POINT p) const { return PtInRegion(p.x, p.y); }
-    int GetRgnBox(RECT* rc) const;
-    int OffsetRgn(int dx, int dy);
     BOOL DeleteObject() override;
     const QRegion& Region() const { return m_region; }
-    void SetRegion(const QRegion& r) { m_region = r; m_created = true; }
 
 private:
     QRegion m_region;

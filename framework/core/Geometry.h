@@ -21,7 +21,6 @@ struct CPoint {
     CPoint() = default;
     CPoint(int px, int py) : x(px), y(py) {}
     explicit CPoint(QPoint p) : x(p.x()), y(p.y()) {}
-    QPoint ToQPoint() const { return QPoint(x, y); }
     bool operator==(const CPoint&) const = default;
     CPoint operator+(CSize s) const { return {x + s.cx, y + s.cy}; }
     CPoint operator-(CSize s) const { return {x - s.cx, y - s.cy}; }
@@ -57,8 +56,6 @@ struct CRect {
     void OffsetRect(CPoint p) { OffsetRect(p.x, p.y); }
     void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
     void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
-    void DeflateRect(int dx, int dy) { InflateRect(-dx, -dy); }
-    void DeflateRect(int l, int t, int r, int b) { InflateRect(-l, -t, -r, -b); }
     void NormalizeRect()
     {
         if (left > right) std::swap(left, right);

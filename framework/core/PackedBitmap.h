@@ -57,8 +57,6 @@ public:
     // Non-zero: the fourth byte of each pixel is transparency; 0: it means nothing and
     // readers take every pixel as opaque. New bitmaps carry transparency.
     void SetClrImportant(DWORD value) { m_header.biClrImportant = value; }
-    // Size of the whole block as the platform counted it: header plus pixels.
-    std::size_t BlockSize() const { return sizeof(BITMAPINFOHEADER) + m_count * 4; }
 
 private:
     CPackedBitmap() = default;

@@ -52,15 +52,3 @@ CString tessel::FolderOf(const CString& path)
     int i = path.ReverseFind('/');
     return i < 0 ? CString() : path.Left(i + 1);
 }
-
-CString tessel::JoinPath(const CString& a, const CString& b)
-{
-    if (a.IsEmpty())
-        return b;
-    CString r = a;
-    if (r[r.GetLength() - 1] != '/')
-        r += '/';
-    CString tail = b;
-    tail.TrimLeft('/');
-    return r + tail;
-}

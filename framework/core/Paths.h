@@ -15,6 +15,4 @@ CString AppDataFolder();
 CString FileNameOf(const CString& path);
 // The path without its last component, with a trailing '/' (empty when none).
 CString FolderOf(const CString& path);
-// a + '/' + b, with exactly one separator.
-CString JoinPath(const CString& a, const CString& b);
 }

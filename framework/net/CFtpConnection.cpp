@@ -4,8 +4,8 @@
 #include "framework/net/FtpLink.h"
 #include <ctime>
 
-CFtpConnection::CFtpConnection(const FtpConfig& config, const CString& server, std::uintptr_t context)
-    : m_link(std::make_shared<FtpLink>(config)), m_server(server), m_context(context)
+CFtpConnection::CFtpConnection(const FtpConfig& config)
+    : m_link(std::make_shared<FtpLink>(config))
 {
 }
 

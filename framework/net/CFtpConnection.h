@@ -46,7 +46,6 @@ public:
     // After a FALSE result: the Internet error code and the server's reply (if it answered).
     DWORD GetLastError() const { return m_lastError; }
     const CString& GetLastResponse() const { return m_lastResponse; }
-    const CString& GetServerName() const { return m_server; }
     // The folder the server put us in at login.
     CString GetLoginDirectory() const;
 
@@ -63,16 +62,13 @@ public:
     // ends with ERROR_INTERNET_OPERATION_CANCELLED. Nothing when no step waits.
     void CancelStep();
 
-    std::uintptr_t GetContext() const { return m_context; }
 
 private:
     friend class CInternetSession;
-    CFtpConnection(const FtpConfig& config, const CString& server, std::uintptr_t context);
+    explicit CFtpConnection(const FtpConfig& config);
     BOOL Command(std::initializer_list<CString> commands);
 
     std::shared_ptr<FtpLink> m_link;
-    CString m_server;
-    std::uintptr_t m_context;
     DWORD m_lastError = 0;
     CString m_lastResponse;
     enum class Mlsd { Unknown, Yes, No } m_mlsd = Mlsd::Unknown;

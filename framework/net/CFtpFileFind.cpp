@@ -98,9 +98,3 @@ BOOL CFtpFileFind::IsDots() const
     const CFtpListEntry* e = Current();
     return e && (e->name == "." || e->name == "..");
 }
-
-BOOL CFtpFileFind::IsLink() const
-{
-    const CFtpListEntry* e = Current();
-    return e && e->link;
-}

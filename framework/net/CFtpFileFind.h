@@ -27,12 +27,10 @@ public:
 
     CString GetFileName() const;
     CString GetFilePath() const; // the searched folder, "/" where needed, and the name
-    CString GetRoot() const { return m_root; }
     std::uint64_t GetLength() const;
     std::time_t GetLastWriteTime() const;
     BOOL IsDirectory() const;
     BOOL IsDots() const;
-    BOOL IsLink() const;
 
     // ERROR_NO_MORE_FILES for an empty match, else the Internet error of the listing.
     DWORD GetLastError() const { return m_lastError; }

@@ -28,7 +28,6 @@ UINT CInternetFile::Read(void* buffer, UINT count)
     if (n == 0) {
         m_eof = true; // the transfer ended with the server's confirmation
     }
-    m_moved += n;
     return UINT(n);
 }
 
@@ -44,7 +43,6 @@ void CInternetFile::Write(const void* buffer, UINT count)
         m_open = false;
         throw;
     }
-    m_moved += count;
 }
 
 std::size_t CInternetFile::WriteRoom() const

@@ -36,9 +36,7 @@ public:
     void Abort();
 
     bool IsOpen() const { return m_open; }
-    bool IsWriting() const { return m_writing; }
     const CString& GetFileName() const { return m_path; }
-    std::uint64_t GetBytesMoved() const { return m_moved; }
 
 private:
     friend class CFtpConnection;
@@ -49,5 +47,4 @@ private:
     bool m_writing;
     bool m_open = true;
     bool m_eof = false;
-    std::uint64_t m_moved = 0;
 };

@@ -63,7 +63,7 @@ CFtpConnection* CInternetSession::GetFtpConnection(const char* server, const cha
     config.connectTimeoutMs = m_connectTimeoutMs;
     config.responseTimeoutMs = m_responseTimeoutMs;
     config.agent = m_agent.str();
-    CFtpConnection* connection = new CFtpConnection(config, CString(config.host), m_context);
+    CFtpConnection* connection = new CFtpConnection(config);
     DWORD rc = connection->m_link->Login();
     if (rc != 0) {
         CString reply = rc == ERROR_INTERNET_EXTENDED_ERROR ? CString(connection->m_link->LastReply()) : CString();

@@ -55,8 +55,6 @@ public:
     void SetTimeouts(long connectMs, long responseMs);
     void Close() {}
 
-    std::uintptr_t GetContext() const { return m_context; }
-    const CString& GetAgent() const { return m_agent; }
 
 private:
     CString m_agent;

@@ -68,7 +68,6 @@ public:
     void FinishUpload();
     std::size_t Read(void* data, std::size_t count);
     void AbortTransfer();
-    std::uint64_t TransferredBytes() const { return m_moved; }
     // What an upload can be handed now without waiting for the network.
     std::size_t UploadRoom() const;
     // True when Read returns without waiting: data arrived, or the transfer ended.

@@ -35,7 +35,6 @@ public:
 
     void Enable(BOOL on = TRUE) { m_bEnabled = on != 0; m_bEnableSet = true; }
     void SetCheck(int check = 1) { m_nCheck = check; }
-    void SetRadio(BOOL on = TRUE) { m_nCheck = on ? 1 : 0; }
     void SetText(const char* text) { m_strText = text; m_bTextSet = true; }
 
     bool m_bEnabled = true;

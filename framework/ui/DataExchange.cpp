@@ -329,17 +329,6 @@ void DDX_LBIndex(CDataExchange* pDX, int id, int& value)
         l->setCurrentRow(value >= 0 && value < l->count() ? value : -1);
 }
 
-void DDX_LBString(CDataExchange* pDX, int id, CString& value)
-{
-    auto* l = PrepareKind<QListWidget>(pDX, id, "is not a list box");
-    if (pDX->m_bSaveAndValidate) {
-        value = l->currentItem() ? CString::FromQString(l->currentItem()->text()) : CString();
-        return;
-    }
-    const auto found = l->findItems(value.ToQString(), Qt::MatchStartsWith);
-    l->setCurrentRow(found.isEmpty() ? -1 : l->row(found.front()));
-}
-
 void DDX_Slider(CDataExchange* pDX, int id, int& value)
 {
     auto* s = PrepareKind<QSlider>(pDX, id, "is not a slider");
@@ -353,12 +342,6 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue)
 {
     if (pDX->m_bSaveAndValidate && (value < minValue || value > maxValue))
         Refuse(pDX, CString::Formatted("Please enter an integer between %d and %d.", minValue, maxValue));
-}
-
-void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minValue, unsigned maxValue)
-{
-    if (pDX->m_bSaveAndValidate && (value < minValue || value > maxValue))
-        Refuse(pDX, CString::Formatted("Please enter an integer between %u and %u.", minValue, maxValue));
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minValue, double maxValue)

@@ -59,12 +59,10 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& value);
 void DDX_CBString(CDataExchange* pDX, int id, CString& value);
 void DDX_CBStringExact(CDataExchange* pDX, int id, CString& value);
 void DDX_LBIndex(CDataExchange* pDX, int id, int& value);
-void DDX_LBString(CDataExchange* pDX, int id, CString& value);
 void DDX_Slider(CDataExchange* pDX, int id, int& value);
 
 // Ranges, checked when saving, against the control exchanged just before.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue);
-void DDV_MinMaxUInt(CDataExchange* pDX, unsigned value, unsigned minValue, unsigned maxValue);
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minValue, double maxValue);
 // Saving refuses longer texts; loading limits the edit control to maxChars.
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars);

@@ -44,7 +44,6 @@ public:
     const std::vector<CView*>& GetViews() const { return m_views; }
     void UpdateAllViews(CView* sender, long hint = 0, void* hintObject = nullptr);
 
-    CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     void SetDocTemplate(CMultiDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
 
 private:

@@ -64,14 +64,6 @@ QAction* CToolBar::ActionOf(UINT id) const
     return nullptr;
 }
 
-std::vector<UINT> CToolBar::ButtonIds() const
-{
-    std::vector<UINT> ids;
-    for (QAction* a : actions())
-        ids.push_back(a->isSeparator() ? ID_SEPARATOR : IdOf(a));
-    return ids;
-}
-
 // ---- CStatusBar
 
 CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent) {}
@@ -98,14 +90,6 @@ void CStatusBar::SetIndicators(const std::vector<UINT>& ids)
         addPermanentWidget(pane);
         m_panes.push_back(pane);
     }
-}
-
-int CStatusBar::CommandToIndex(UINT id) const
-{
-    for (size_t i = 0; i < m_ids.size(); ++i)
-        if (m_ids[i] == id)
-            return int(i);
-    return -1;
 }
 
 UINT CStatusBar::GetItemID(int index) const { return index >= 0 && index < GetCount() ? m_ids[size_t(index)] : 0; }

@@ -34,7 +34,6 @@ public:
     void SetButtons(const std::vector<Button>& buttons);
     // The action of a command id, null when the bar has none.
     QAction* ActionOf(UINT id) const;
-    std::vector<UINT> ButtonIds() const;
 
 private:
     CMDIFrameWnd* m_pFrame;
@@ -47,7 +46,6 @@ public:
     // Pane 0 (ID_SEPARATOR) is the message pane; each further id gets a pane sized for
     // its string in the string table.
     void SetIndicators(const std::vector<UINT>& ids);
-    int CommandToIndex(UINT id) const;
     UINT GetItemID(int index) const;
     int GetCount() const { return int(m_ids.size()); }
     void SetPaneText(int index, const CString& text);

@@ -40,10 +40,7 @@ CHtmlView::CHtmlView(QWidget* parent) : QWidget(parent), m_pBrowser(new QWebEngi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pBrowser);
-    connect(m_pBrowser, &QWebEngineView::loadStarted, this, [this] { m_bBusy = true; });
     connect(m_pBrowser, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        m_bBusy = false;
-        m_bLastOk = ok;
         if (m_onLoaded)
             m_onLoaded(ok);
     });
@@ -54,7 +51,6 @@ CHtmlView::~CHtmlView() = default;
 void CHtmlView::Navigate2(const CString& target)
 {
     m_console.clear();
-    m_bBusy = true;
     m_pBrowser->load(TargetToUrl(target));
 }
 

@@ -17,10 +17,6 @@ public:
     // A local path (absolute or relative) or an address with a scheme.
     void Navigate2(const CString& target);
     CString GetLocationURL() const;
-    // 1 while a page loads, 0 when done or nothing was asked for.
-    bool GetBusy() const { return m_bBusy; }
-    // The outcome of the last load: true when it succeeded.
-    bool LastLoadSucceeded() const { return m_bLastOk; }
 
     struct ConsoleMessage {
         int level; // 0 info, 1 warning, 2 error
@@ -37,8 +33,6 @@ public:
 private:
     QWebEngineView* m_pBrowser;
     std::vector<ConsoleMessage> m_console;
-    bool m_bBusy = false;
-    bool m_bLastOk = false;
 };
 
 // The URL of a local path or an address.

@@ -49,8 +49,8 @@ void CCategoriesItem::Serialize(CArchive& ar, int version)
     if (store || version >= 88)
         Io(ar, m_nRowSpacing);
     if (store || version >= 89) {
-        Io(ar, m_nOption1);
-        Io(ar, m_nOption2);
+        Io(ar, m_nHeadingSpacing);
+        Io(ar, m_nEntrySpacing);
     }
     if (store || version >= 90) {
         Io(ar, m_nFirstEntryY);
@@ -59,7 +59,7 @@ void CCategoriesItem::Serialize(CArchive& ar, int version)
     if (!store) {
         // held to what a page can use, as the common fields are
         m_nHeadingSize = std::clamp(m_nHeadingSize, -1000, 1000);
-        for (int* v : {&m_nRowSpacing, &m_nOption1, &m_nOption2, &m_nFirstEntryY})
+        for (int* v : {&m_nRowSpacing, &m_nHeadingSpacing, &m_nEntrySpacing, &m_nFirstEntryY})
             *v = std::clamp(*v, -100000, 100000);
     }
 }

@@ -48,6 +48,8 @@ public:
     COLORREF m_crHeading = 0xC0C0C0;
     int m_nHeadingBold = 0, m_nHeadingItalic = 0;
     int m_nHeadingDecoration = 0;
-    int m_nOption1 = 0, m_nOption2 = 20;
+    // The "Space:" of the heading and of the entries: edited and stored, not used by painting
+    // or HTML.
+    int m_nHeadingSpacing = 0, m_nEntrySpacing = 20;
     LOGFONT m_lfHeading{};
 };

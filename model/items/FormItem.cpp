@@ -143,7 +143,7 @@ bool CFormItem::ExportFiles(CPublishContext& context)
     for (int i = 0; i < context.m_strCurrentFolder.GetLength(); ++i)
         depth += context.m_strCurrentFolder[i] == '/' ? 1 : 0;
     const CString text = BuildMailer(context.m_nMode, context.m_strCurrentPage, depth);
-    m_strExtra1 = local;
+    m_strLocalPath = local;
     return context.AddWrittenFile(WriteFileBytes(local, text.GetString(), std::size_t(text.GetLength())), local,
         context.m_strCurrentFolder + name, kPublishFileScript, &m_nUploadState);
 }

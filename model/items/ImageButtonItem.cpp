@@ -164,177 +164,198 @@ std::optional<CSize> CImageButtonItem::MeasureNormalLook()
     return EffectsSize(CSize(w, h));
 }
 
-void CImageButtonItem::RenderButton(int state)
+namespace {
+
+// The supersampling factor: the item's, lowered until the working surface fits.
+int WorkingScale(int w, int h, int requested)
 {
-    state = state ? 1 : 0;
-    CDib& out = m_state[state];
-    const int w = std::clamp(m_nRenderWidth, 0, CDib::kMaxSide - 1);
-    const int h = std::clamp(m_nRenderHeight, 0, CDib::kMaxSide - 1);
-    if (w < 1 || h < 1) {
-        out.Free();
-        m_work.Free();
-        return;
-    }
-    int k = std::clamp(m_nSupersampling, 1, 8);
+    int k = std::clamp(requested, 1, 8);
     while (k > 1 && (std::int64_t(w) * k * std::int64_t(h) * k > kMaxWorkingPixels || w * k >= CDib::kMaxSide || h * k >= CDib::kMaxSide))
         --k;
-    if (std::int64_t(w) * h > kMaxWorkingPixels) {
-        out.Free();
-        m_work.Free();
-        return;
-    }
+    return k;
+}
 
-    // Effective values of this state.
-    COLORREF face = m_crSecond, border = m_crFrame, caption = m_crText;
-    int shading = m_nInteriorShading, b = m_nFrameWidth;
-    if (state == 1) {
-        if (!tessel::ColorIsUnset(m_crHoverFace))
-            face = m_crHoverFace;
-        if (!tessel::ColorIsUnset(m_crHoverBorder))
-            border = m_crHoverBorder;
-        if (!tessel::ColorIsUnset(m_crHoverCaption))
-            caption = m_crHoverCaption;
-        if (m_nHoverShadingPlus1 > 0)
-            shading = m_nHoverShadingPlus1 - 1;
-        if (m_nHoverBorderWidthPlus1 > 0)
-            b = m_nHoverBorderWidthPlus1 - 1;
-    }
-    b = std::clamp(b, 0, 1000);
-
+Geometry MakeGeometry(int w, int h, int k, int frameShape)
+{
     Geometry g;
-    g.w = w, g.h = h, g.k = k, g.W = w * k, g.H = h * k, g.kind = m_nFrameShape;
+    g.w = w, g.h = h, g.k = k, g.W = w * k, g.H = h * k, g.kind = frameShape;
     const int q = (w < h ? w : h) * k;
-    g.r = m_nFrameShape == 2 ? q / 4 : (m_nFrameShape == 3 ? q / 2 : q);
+    g.r = frameShape == 2 ? q / 4 : (frameShape == 3 ? q / 2 : q);
+    return g;
+}
+
+// What one state draws with: the mouse-over state takes each hover value that is set.
+struct ButtonLook {
+    COLORREF face, border, caption;
+    int shading;
+    int borderWidth; // 0 to 1000
+};
+
+ButtonLook LookOfState(const CImageButtonItem& item, int state)
+{
+    ButtonLook look{item.m_crSecond, item.m_crFrame, item.m_crText, item.m_nInteriorShading, item.m_nFrameWidth};
+    if (state == 1) {
+        if (!tessel::ColorIsUnset(item.m_crHoverFace))
+            look.face = item.m_crHoverFace;
+        if (!tessel::ColorIsUnset(item.m_crHoverBorder))
+            look.border = item.m_crHoverBorder;
+        if (!tessel::ColorIsUnset(item.m_crHoverCaption))
+            look.caption = item.m_crHoverCaption;
+        if (item.m_nHoverShadingPlus1 > 0)
+            look.shading = item.m_nHoverShadingPlus1 - 1;
+        if (item.m_nHoverBorderWidthPlus1 > 0)
+            look.borderWidth = item.m_nHoverBorderWidthPlus1 - 1;
+    }
+    look.borderWidth = std::clamp(look.borderWidth, 0, 1000);
+    return look;
+}
+
+// The face: the outline filled with the face colour, shaded from top to bottom, and with
+// glass a highlight over its upper part inside the border (the item's own border width,
+// whatever the state).
+void PaintFace(CDib& work, const Geometry& g, const ButtonLook& look, int frameWidth, bool glass)
+{
+    const int w = g.w, h = g.h, k = g.k, W = g.W, H = g.H;
+    const COLORREF face = look.face;
+    const int c = k * (std::clamp(frameWidth, 0, 1000) + 2);
+    const int e = c + W / 128;
+    const Outline O = g.At(0);
+    Outline I;
+    I.kind = ShapeKindOf(g.kind);
+    I.l = e, I.t = c, I.r = W - e, I.b = H - c, I.ew = g.r - e, I.eh = g.r - c;
+    Outline L;
+    L.kind = ShapeKindOf(g.kind);
+    L.l = 0, L.t = g.kind <= 0 ? H / 3 : H / 4, L.r = W, L.b = H, L.ew = g.r - e, L.eh = g.r - c;
+    const int T = int(face >> 24);
+    for (int y = 0; y < H; ++y) {
+        const int py = 2 * y / k;
+        int dr = 0;
+        if (look.shading == 1)
+            dr = -((py - h / 2) * 92 / h);
+        else if (look.shading == 2)
+            dr = (py - h / 2) * 32 / h;
+        for (int x = 0; x < W; ++x) {
+            if (!O.Contains(x, y))
+                continue;
+            int ch[3] = {Clamp255(GetRValue(face) + dr), Clamp255(GetGValue(face) + dr), Clamp255(GetBValue(face) + dr)};
+            if (glass && I.Contains(x, y) && !L.Contains(x, y)) {
+                const int px = 2 * x / k;
+                double v;
+                if (g.kind == 2)
+                    v = std::sqrt(double(w - px) * (w - px) + double(h - py) * (h - py)) / std::max(w, h) * (h - py) / h;
+                else
+                    v = double(h - (3 * py) / 2) / h;
+                v = std::max(v, 0.0);
+                for (int& cc : ch)
+                    cc = std::min(255, cc + int((255 - cc) * v));
+            }
+            work.SetPixel(x, y, Pixel(ch[0], ch[1], ch[2], T));
+        }
+    }
+}
+
+// The band between the outlines at insets from and to, moved by dx, dy, blended in with
+// transparency t and shaded as the border shading says.
+void PaintRing(CDib& work, const Geometry& g, int borderShading, COLORREF colour, int from, int to, int dx, int dy, int t)
+{
+    const int h = g.h, k = g.k, W = g.W, H = g.H;
+    const Outline A = g.At(from), B = g.At(to);
+    for (int y = 0; y < H; ++y) {
+        const int s1 = (2 * y / k - h / 2) * 92 / h, s2 = (2 * y / k - h / 2) * 32 / h;
+        for (int x = 0; x < W; ++x) {
+            const int sx = x - dx, sy = y - dy;
+            if (!A.Contains(sx, sy) || B.Contains(sx, sy))
+                continue;
+            int ch[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+            for (int& cc : ch) {
+                if (borderShading == 1)
+                    cc = Clamp255(cc - s1 * cc / 255);
+                else if (borderShading == 2)
+                    cc = Clamp255(cc + s2 * cc / 255);
+            }
+            work.BlendPixel(x, y, Pixel(ch[0], ch[1], ch[2], t));
+        }
+    }
+}
+
+// The inner shadow, the border ring and the hairlines, in that order.
+void PaintBorder(CDib& work, const Geometry& g, const CImageButtonItem& item, const ButtonLook& look)
+{
+    const int b = look.borderWidth, shading = item.m_nFrameShading;
+    if (item.m_bInnerShadow)
+        PaintRing(work, g, shading, 0, b - b / 2, b, b / 2, b / 2, 120);
+    PaintRing(work, g, shading, look.border, 0, b, 0, 0, 0);
+    if (item.m_bHairline) {
+        if (!item.m_bInnerShadow)
+            PaintRing(work, g, shading, item.m_crHairline, b, b + 1, 0, 0, 0);
+        PaintRing(work, g, shading, item.m_crHairline, 0, 1, 0, 0, 0);
+    }
+}
+
+// One layer of the caption: the text in colour c moved by dx, dy; every pixel it covers
+// takes the colour.
+void PaintCaptionLayer(CDib& work, const Geometry& g, CFont& font, const QString& text, COLORREF c, int dx, int dy)
+{
     const int W = g.W, H = g.H;
+    CAlphaCapture capture(W, H);
+    CDC& dc = capture.GetDC();
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(c & 0xFFFFFF);
+    for (int n = 0; n < 2; ++n) {
+        capture.FillBackground(n);
+        CRect rc(dx, dy - g.k, W, H);
+        dc.DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        capture.Capture(n);
+    }
+    // An unset caption colour shows as the colour itself.
+    const std::uint32_t T = tessel::ColorIsUnset(c) ? 0u : (c >> 24);
+    const std::uint32_t value = (tessel::ColorRefToPixel(c) & 0x00FFFFFFu) | T << 24;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            if ((capture.GetPixel(x, y) >> 24) != 0xFF)
+                work.SetPixel(x, y, value);
+}
 
-    const COLORREF matte = b > 0 ? border : (m_bHairline ? m_crHairline : m_crBackground);
-    m_work.Create(W, H);
-    if (!m_work.IsValid()) {
-        out.Free();
+// The caption over the layers its style puts under it: 1 a drop shadow, 2 inset, 3 outset.
+// Fonts need the GUI application: without it the button has no caption.
+void PaintCaption(CDib& work, const Geometry& g, const CImageButtonItem& item, COLORREF caption)
+{
+    if (item.m_strText.IsEmpty() || !CanLayOutText())
         return;
+    const int k = g.k;
+    LOGFONT lf = item.m_lf;
+    lf.lfHeight = std::clamp<LONG>(lf.lfHeight, -kMaxFontHeight, kMaxFontHeight) * k;
+    lf.lfWidth = std::clamp<LONG>(lf.lfWidth, -kMaxFontHeight, kMaxFontHeight) * k;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    const QString text = item.m_strText.ToQString();
+    const COLORREF dark = tessel::DarkenColor(caption), light = tessel::LightenColor(caption);
+    switch (item.m_nCaptionStyle) {
+    case 1: {
+        // Half the item's own font height, in working pixels.
+        const int d = int(std::abs(std::clamp<LONG>(item.m_lf.lfHeight, -kMaxFontHeight, kMaxFontHeight)) / 2);
+        PaintCaptionLayer(work, g, font, text, dark, d, d);
+        break;
     }
-    m_work.FillRect(tessel::ColorRefToPixel(matte) | 0xFF000000u);
-    m_work.BeginPixels();
-
-    // Face.
-    {
-        const int c = k * (std::clamp(m_nFrameWidth, 0, 1000) + 2);
-        const int e = c + W / 128;
-        const Outline O = g.At(0);
-        Outline I;
-        I.kind = ShapeKindOf(g.kind);
-        I.l = e, I.t = c, I.r = W - e, I.b = H - c, I.ew = g.r - e, I.eh = g.r - c;
-        Outline L;
-        L.kind = ShapeKindOf(g.kind);
-        L.l = 0, L.t = g.kind <= 0 ? H / 3 : H / 4, L.r = W, L.b = H, L.ew = g.r - e, L.eh = g.r - c;
-        const int T = int(face >> 24);
-        for (int y = 0; y < H; ++y) {
-            const int py = 2 * y / k;
-            int dr = 0;
-            if (shading == 1)
-                dr = -((py - h / 2) * 92 / h);
-            else if (shading == 2)
-                dr = (py - h / 2) * 32 / h;
-            for (int x = 0; x < W; ++x) {
-                if (!O.Contains(x, y))
-                    continue;
-                int ch[3] = {Clamp255(GetRValue(face) + dr), Clamp255(GetGValue(face) + dr), Clamp255(GetBValue(face) + dr)};
-                if (m_bGlass && I.Contains(x, y) && !L.Contains(x, y)) {
-                    const int px = 2 * x / k;
-                    double v;
-                    if (g.kind == 2)
-                        v = std::sqrt(double(w - px) * (w - px) + double(h - py) * (h - py)) / std::max(w, h) * (h - py) / h;
-                    else
-                        v = double(h - (3 * py) / 2) / h;
-                    v = std::max(v, 0.0);
-                    for (int& cc : ch)
-                        cc = std::min(255, cc + int((255 - cc) * v));
-                }
-                m_work.SetPixel(x, y, Pixel(ch[0], ch[1], ch[2], T));
-            }
-        }
+    case 2:
+        PaintCaptionLayer(work, g, font, text, dark, -2 * k, -2 * k);
+        PaintCaptionLayer(work, g, font, text, light, 2 * k, 2 * k);
+        break;
+    case 3:
+        PaintCaptionLayer(work, g, font, text, dark, 2 * k, 2 * k);
+        PaintCaptionLayer(work, g, font, text, light, -2 * k, -2 * k);
+        break;
+    default:
+        break;
     }
+    PaintCaptionLayer(work, g, font, text, caption, 0, 0);
+}
 
-    const int borderShading = m_nFrameShading;
-    auto ring = [&](COLORREF colour, int from, int to, int dx, int dy, int t) {
-        const Outline A = g.At(from), B = g.At(to);
-        for (int y = 0; y < H; ++y) {
-            const int s1 = (2 * y / k - h / 2) * 92 / h, s2 = (2 * y / k - h / 2) * 32 / h;
-            for (int x = 0; x < W; ++x) {
-                const int sx = x - dx, sy = y - dy;
-                if (!A.Contains(sx, sy) || B.Contains(sx, sy))
-                    continue;
-                int ch[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-                for (int& cc : ch) {
-                    if (borderShading == 1)
-                        cc = Clamp255(cc - s1 * cc / 255);
-                    else if (borderShading == 2)
-                        cc = Clamp255(cc + s2 * cc / 255);
-                }
-                m_work.BlendPixel(x, y, Pixel(ch[0], ch[1], ch[2], t));
-            }
-        }
-    };
-    if (m_bInnerShadow)
-        ring(0, b - b / 2, b, b / 2, b / 2, 120);
-    ring(border, 0, b, 0, 0, 0);
-    if (m_bHairline) {
-        if (!m_bInnerShadow)
-            ring(m_crHairline, b, b + 1, 0, 0, 0);
-        ring(m_crHairline, 0, 1, 0, 0, 0);
-    }
-
-    // Caption (fonts need the GUI application).
-    if (!m_strText.IsEmpty() && CanLayOutText()) {
-        LOGFONT lf = m_lf;
-        lf.lfHeight = std::clamp<LONG>(lf.lfHeight, -kMaxFontHeight, kMaxFontHeight) * k;
-        lf.lfWidth = std::clamp<LONG>(lf.lfWidth, -kMaxFontHeight, kMaxFontHeight) * k;
-        CFont font;
-        font.CreateFontIndirect(&lf);
-        const QString text = m_strText.ToQString();
-        auto drawCaption = [&](COLORREF c, int dx, int dy) {
-            CAlphaCapture capture(W, H);
-            CDC& dc = capture.GetDC();
-            dc.SelectObject(&font);
-            dc.SetBkMode(TRANSPARENT);
-            dc.SetTextColor(c & 0xFFFFFF);
-            for (int n = 0; n < 2; ++n) {
-                capture.FillBackground(n);
-                CRect rc(dx, dy - k, W, H);
-                dc.DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-                capture.Capture(n);
-            }
-            // An unset caption colour shows as the colour itself.
-            const std::uint32_t T = tessel::ColorIsUnset(c) ? 0u : (c >> 24);
-            const std::uint32_t value = (tessel::ColorRefToPixel(c) & 0x00FFFFFFu) | T << 24;
-            for (int y = 0; y < H; ++y)
-                for (int x = 0; x < W; ++x)
-                    if ((capture.GetPixel(x, y) >> 24) != 0xFF)
-                        m_work.SetPixel(x, y, value);
-        };
-        const COLORREF dark = tessel::DarkenColor(caption), light = tessel::LightenColor(caption);
-        switch (m_nCaptionStyle) {
-        case 1: {
-            // Half the item's own font height, in working pixels.
-            const int d = int(std::abs(std::clamp<LONG>(m_lf.lfHeight, -kMaxFontHeight, kMaxFontHeight)) / 2);
-            drawCaption(dark, d, d);
-            break;
-        }
-        case 2:
-            drawCaption(dark, -2 * k, -2 * k);
-            drawCaption(light, 2 * k, 2 * k);
-            break;
-        case 3:
-            drawCaption(dark, 2 * k, 2 * k);
-            drawCaption(light, -2 * k, -2 * k);
-            break;
-        default:
-            break;
-        }
-        drawCaption(caption, 0, 0);
-    }
-
-    // Averaged down k x k, transparency included.
+// Makes out w x h, each pixel the average of a k x k block of the surface, transparency
+// included.
+void AverageDown(const CDib& work, int k, CDib& out, int w, int h)
+{
     out.Create(w, h);
     out.BeginPixels();
     const int kk = k * k;
@@ -343,7 +364,7 @@ void CImageButtonItem::RenderButton(int state)
             int sum[4] = {0, 0, 0, 0};
             for (int j = 0; j < k; ++j)
                 for (int i = 0; i < k; ++i) {
-                    const std::uint32_t p = m_work.GetPixel(x * k + i, y * k + j);
+                    const std::uint32_t p = work.GetPixel(x * k + i, y * k + j);
                     for (int c = 0; c < 4; ++c)
                         sum[c] += int((p >> (8 * c)) & 0xFF);
                 }
@@ -352,6 +373,38 @@ void CImageButtonItem::RenderButton(int state)
     }
     out.EndPixels();
     out.SetOpaqueFlag(0);
+}
+
+} // namespace
+
+void CImageButtonItem::RenderButton(int state)
+{
+    state = state ? 1 : 0;
+    CDib& out = m_state[state];
+    const int w = std::clamp(m_nRenderWidth, 0, CDib::kMaxSide - 1);
+    const int h = std::clamp(m_nRenderHeight, 0, CDib::kMaxSide - 1);
+    if (w < 1 || h < 1 || std::int64_t(w) * h > kMaxWorkingPixels) {
+        out.Free();
+        m_work.Free();
+        return;
+    }
+    const Geometry g = MakeGeometry(w, h, WorkingScale(w, h, m_nSupersampling), m_nFrameShape);
+    const ButtonLook look = LookOfState(*this, state);
+
+    // Outside the outline the surface shows the border colour, else the hairline or the
+    // background.
+    const COLORREF matte = look.borderWidth > 0 ? look.border : (m_bHairline ? m_crHairline : m_crBackground);
+    m_work.Create(g.W, g.H);
+    if (!m_work.IsValid()) {
+        out.Free();
+        return;
+    }
+    m_work.FillRect(tessel::ColorRefToPixel(matte) | 0xFF000000u);
+    m_work.BeginPixels();
+    PaintFace(m_work, g, look, m_nFrameWidth, m_bGlass != 0);
+    PaintBorder(m_work, g, *this, look);
+    PaintCaption(m_work, g, *this, look.caption);
+    AverageDown(m_work, g.k, out, w, h);
     m_work.EndPixels();
 }
 

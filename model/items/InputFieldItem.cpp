@@ -59,8 +59,8 @@ void CInputFieldItem::Serialize(CArchive& ar, int version)
     Io(ar, m_nMinLength);
     if (store || version >= 86) {
         Io(ar, m_bReadOnly);
-        Io(ar, m_nFlag1);
-        Io(ar, m_nFlag2);
+        Io(ar, m_nArchivedFlag1);
+        Io(ar, m_nArchivedFlag2);
     }
     if (store || version >= 88) {
         Io(ar, m_nInputType);

@@ -23,5 +23,6 @@ public:
     CWString m_strAllowedChars;
     CWString m_wstrPlaceholder;
     int m_bReadOnly = 0;
-    int m_nFlag1 = 0, m_nFlag2 = 0;
+    // Stored flags that nothing reads; kept so a save writes them back.
+    int m_nArchivedFlag1 = 0, m_nArchivedFlag2 = 0;
 };

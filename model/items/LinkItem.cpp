@@ -61,8 +61,8 @@ void CLinkItem::Serialize(CArchive& ar, int version)
     Io(ar, m_nHoverBold);
     Io(ar, m_nHoverItalic);
     Io(ar, m_nHoverDecoration);
-    Io(ar, m_crExtra[kHoverBorder]);
-    Io(ar, m_crExtra[kHoverText]);
+    Io(ar, m_crLinkHoverBorder);
+    Io(ar, m_crLinkHoverText);
 }
 
 void CLinkItem::SerializeExtra(CArchive& ar, int version)
@@ -91,7 +91,7 @@ CString CLinkItem::GetHoverCss(CFolder* folder)
 {
     if (CFillStyle* hover = m_hoverFill.IfHeld())
         hover->m_pFolder = folder;
-    return HoverCss(m_nHoverItalic, m_nHoverBold, m_nHoverDecoration, m_crExtra[kHoverBorder], m_crExtra[kHoverText], m_hoverFill.Get());
+    return HoverCss(m_nHoverItalic, m_nHoverBold, m_nHoverDecoration, m_crLinkHoverBorder, m_crLinkHoverText, m_hoverFill.Get());
 }
 
 void CLinkItem::WriteHtml(CPageOutput& out)

@@ -12,15 +12,11 @@ public:
         m_nWidthMode = 1;
         m_nTextAlign = 2;
         m_nDecoration = 0;
-        m_crExtra[kHoverText] = 0xFFFFFFFF;
-        m_crExtra[kHoverBorder] = 0xFFFFFFFF;
+        m_crLinkHoverText = 0xFFFFFFFF;
+        m_crLinkHoverBorder = 0xFFFFFFFF;
         m_dTransition = 0.5;
         MakeFillAndPadding();
     }
-    // Where the item's spare colours keep the hover colours.
-    static constexpr int kHoverText = 0;
-    static constexpr int kHoverBorder = 4;
-
     void Serialize(CArchive& ar, int version) override;
     // The hover fill's values beyond the project layout.
     void SerializeExtra(CArchive& ar, int version) override;

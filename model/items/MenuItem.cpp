@@ -29,9 +29,9 @@ CString EntryLookCss(const CMenuEntry& e)
     CString look;
     if (!tessel::ColorIsUnset(e.m_crColor))
         look += "color:" + ColorToHtml(e.m_crColor) + "; ";
-    if (e.m_nArchivedFirst == 1)
+    if (e.m_bBold == 1)
         look += "font-weight:bold; ";
-    if (e.m_nArchivedSecond == 1)
+    if (e.m_bItalic == 1)
         look += "font-style:italic; ";
     return look;
 }
@@ -95,8 +95,8 @@ void CMenuEntry::SerializeMenuEntry(CArchive& ar, int version)
     m_link.Serialize(ar, version);
     m_strCaption.Serialize(ar);
     Io(ar, m_crColor);
-    Io(ar, m_nArchivedFirst);
-    Io(ar, m_nArchivedSecond);
+    Io(ar, m_bBold);
+    Io(ar, m_bItalic);
     Io(ar, m_nNumber);
 }
 
@@ -153,9 +153,9 @@ CString CMenuItem::GetScriptName() const
 LOGFONT CMenuItem::EntryFont(const CMenuEntry& e) const
 {
     LOGFONT lf = m_lfLink;
-    if (e.m_nArchivedFirst == 1)
+    if (e.m_bBold == 1)
         lf.lfWeight = 700;
-    if (e.m_nArchivedSecond == 1)
+    if (e.m_bItalic == 1)
         lf.lfItalic = 1;
     return lf;
 }

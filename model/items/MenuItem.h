@@ -9,14 +9,14 @@ class CMenuEntry {
 public:
     // A new entry leads to the site root.
     CMenuEntry();
-    // The entry record: link, caption, colour, the two kept numbers, the number.
+    // The entry record: link, caption, colour, bold, italic, the number.
     void SerializeMenuEntry(CArchive& ar, int version);
 
     CWString m_strCaption;
     CItemLink m_link;
     COLORREF m_crColor = 0xFF000000;
-    // The entry's own bold (first) and italic (second): 1 ticked, else the level's look.
-    int m_nArchivedFirst = 0, m_nArchivedSecond = 0;
+    // The entry's own bold and italic: 1 ticked, else the level's look.
+    int m_bBold = 0, m_bItalic = 0;
     int m_nX = 0, m_nY = 0;
     int m_nNumber = 0; // bar: its index; drop-down: the index of its bar entry
     int m_nWidth = 0, m_nHeight = 0;
@@ -60,7 +60,7 @@ public:
     // The prefix of the menu's script names, classes and ids: its name as an identifier.
     CString GetScriptName() const;
     // Whether a bar entry is bold or italic of its own, and the bar's font made so.
-    static bool HasOwnFont(const CMenuEntry& e) { return e.m_nArchivedFirst == 1 || e.m_nArchivedSecond == 1; }
+    static bool HasOwnFont(const CMenuEntry& e) { return e.m_bBold == 1 || e.m_bItalic == 1; }
     LOGFONT EntryFont(const CMenuEntry& e) const;
 
     std::vector<std::unique_ptr<CMenuEntry>> m_topEntries;

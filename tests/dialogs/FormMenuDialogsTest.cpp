@@ -599,8 +599,8 @@ TEST(MenuDialogs, EntryBoldWidensItsPlaceInTheBar)
         menu.m_nBold = 0;
         auto* e = new CMenuEntry;
         e->m_strCaption.SetText(u"Contact us");
-        e->m_nArchivedFirst = bold;
-        e->m_nArchivedSecond = italic;
+        e->m_bBold = bold;
+        e->m_bItalic = italic;
         menu.m_topEntries.emplace_back(e);
         menu.RecalcLayout();
         return menu.m_topEntries[0]->m_nWidth;

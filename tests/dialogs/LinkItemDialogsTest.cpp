@@ -83,7 +83,7 @@ TEST(LinkItem, FieldsBothWaysWithEmptyEntriesAsIndices)
     EXPECT_EQ(item.m_nBold, 1);
     EXPECT_EQ(item.m_nDecoration, 2);
     EXPECT_EQ(item.m_nHoverBold, 2);
-    EXPECT_EQ(item.m_crExtra[CLinkItem::kHoverText], 0x0000FFu);
+    EXPECT_EQ(item.m_crLinkHoverText, 0x0000FFu);
     EXPECT_DOUBLE_EQ(item.m_dTransition, 1.5);
     EXPECT_EQ(dlg.m_bDefaultStyleChanged, 0);
 

@@ -571,7 +571,7 @@ TEST(Action, SentencesByKindAndIndex)
     move.m_nKind = kStepMove;
     move.m_strTarget = "x";
     move.m_nValue = 10;
-    move.m_nValue2 = -4;
+    move.m_nYOrHeight = -4;
     EXPECT_EQ(DescribeAction(move), "Move item x to 10,-4");
     EXPECT_EQ(BuildActionTypeList().size(), 29u);
     EXPECT_STREQ(BuildActionTypeList()[22], "Open URL");

@@ -109,7 +109,7 @@ TEST_P(GenerateModes, SampleSiteIsCompleteValidAndStaysInItsFolder)
     QList<QByteArray> documents;
     QStringList documentNames;
     for (const auto& page : doc.m_pages) {
-        const QString local = page->m_strExtra1.ToQString();
+        const QString local = page->m_strLocalPath.ToQString();
         const QByteArray text = Read(local);
         ASSERT_FALSE(text.isEmpty()) << local.toStdString();
         // PHP blocks run on the server; the checker reads the HTML around them
@@ -482,7 +482,7 @@ TEST(Generate, PageNamesAndKindsByMode)
         ASSERT_NE(file, nullptr) << k.mode;
         EXPECT_EQ(file->m_nKind, kPublishFileFolderIndex);
         EXPECT_EQ(file->m_strLocalPath, CString::FromQString(tmp.path()) + "/" + k.local);
-        EXPECT_EQ(page->m_strExtra1, file->m_strLocalPath);
+        EXPECT_EQ(page->m_strLocalPath, file->m_strLocalPath);
         EXPECT_EQ(FindListed(context, "index.php")->m_nKind, kPublishFileTopIndex);
         EXPECT_EQ(FindListed(context, "a")->m_bDirectory, 1);
         EXPECT_EQ(FindListed(context, "a/shop")->m_bDirectory, 1);
@@ -615,7 +615,7 @@ TEST(Generate, ChangedOutputResetsTheUploadState)
     other->m_strBaseName = "again";
     run(kPublishUpload);
     EXPECT_EQ(other->m_nUploadState, kUploadListed);
-    EXPECT_TRUE(Read(home->m_strExtra1.ToQString()).contains("href=\"again.html\""));
+    EXPECT_TRUE(Read(home->m_strLocalPath.ToQString()).contains("href=\"again.html\""));
     EXPECT_EQ(home->m_nUploadState, kUploadListed);
 }
 
@@ -764,11 +764,11 @@ TEST(Generate, HostileNamesStayInsideTheFolder)
         }
         // the links name the files that were written
         for (auto& page : doc.m_pages) {
-            const QString local = page->m_strExtra1.ToQString();
+            const QString local = page->m_strLocalPath.ToQString();
             ASSERT_TRUE(QFileInfo::exists(local)) << local.toStdString();
             EXPECT_EQ(testsupport::TidyErrors(Read(local)), QByteArray()) << local.toStdString();
         }
-        const QByteArray homeText = Read(home->m_strExtra1.ToQString());
+        const QByteArray homeText = Read(home->m_strLocalPath.ToQString());
         for (const QString& ref : LocalReferences(homeText, false))
             EXPECT_TRUE(QFileInfo::exists(QDir::cleanPath(out + "/" + ref))) << ref.toStdString();
         EXPECT_EQ(CssSyntaxErrors(Read(out + "/..evil.css")), QStringList());

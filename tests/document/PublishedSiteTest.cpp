@@ -111,12 +111,12 @@ struct TinySite {
         context->m_bUploadAll = 1;
         CString error;
         EXPECT_EQ(GenerateWebsite(doc, *context, &error), 1) << error.GetString();
-        return Read(source->m_strExtra1.ToQString());
+        return Read(source->m_strLocalPath.ToQString());
     }
     // The links of the source page that lead nowhere, one a line.
     std::string DeadLinks(const QByteArray& page) const
     {
-        return DeadAnchors(page, QFileInfo(source->m_strExtra1.ToQString()).absolutePath(), Root()).join('\n').toStdString();
+        return DeadAnchors(page, QFileInfo(source->m_strLocalPath.ToQString()).absolutePath(), Root()).join('\n').toStdString();
     }
     QString Warnings() const
     {
@@ -324,7 +324,7 @@ TEST(LaidOutSite, EveryLinkLeadsSomewhereAndEveryPageIsValid)
                 EXPECT_TRUE(EndsWithGenericFamily(family)) << name.toStdString() << ": " << family.toStdString();
         }
     for (const auto& p : doc.m_pages) {
-        const QString name = QDir(dir.filePath("site")).relativeFilePath(p->m_strExtra1.ToQString());
+        const QString name = QDir(dir.filePath("site")).relativeFilePath(p->m_strLocalPath.ToQString());
         SCOPED_TRACE(name.toStdString());
         const QByteArray bytes = files.at(name);
         // PHP blocks run on the server; the checker reads the HTML around them
@@ -410,8 +410,8 @@ CFormItem* AddMailForm(TinySite& site, const char* recipient, const char* afterS
 
 QString MailerOf(const TinySite& site)
 {
-    QStringList mailers = QDir(QFileInfo(site.source->m_strExtra1.ToQString()).absolutePath()).entryList({"form*mailer.php"}, QDir::Files);
-    return mailers.size() == 1 ? QFileInfo(site.source->m_strExtra1.ToQString()).absolutePath() + "/" + mailers[0] : QString();
+    QStringList mailers = QDir(QFileInfo(site.source->m_strLocalPath.ToQString()).absolutePath()).entryList({"form*mailer.php"}, QDir::Files);
+    return mailers.size() == 1 ? QFileInfo(site.source->m_strLocalPath.ToQString()).absolutePath() + "/" + mailers[0] : QString();
 }
 
 // One tiny project per corner a user can reach: what its page must and must not hold, and
@@ -500,7 +500,7 @@ TEST(PublishedCorners, EveryCornerGivesAValidPageAndAWordToTheUser)
         const QString warnings = site.Warnings();
         if (c.reportedItem) {
             EXPECT_TRUE(warnings.contains(QStringLiteral("\"%1\"").arg(c.reportedItem))) << warnings.toStdString();
-            EXPECT_TRUE(warnings.contains(QFileInfo(site.source->m_strExtra1.ToQString()).fileName())) << warnings.toStdString();
+            EXPECT_TRUE(warnings.contains(QFileInfo(site.source->m_strLocalPath.ToQString()).fileName())) << warnings.toStdString();
         } else {
             EXPECT_EQ(warnings.toStdString(), "");
         }
@@ -540,7 +540,7 @@ TEST(SiteLanguage, EveryPageNamesItAndTheProjectKeepsIt)
         site.doc.m_strLanguage = r.stored;
         const QByteArray page = site.Generate();
         EXPECT_TRUE(page.contains(QByteArray("<html lang=\"") + r.written + "\">")) << page.left(200).constData();
-        const QByteArray home = Read(site.doc.m_pages.front()->m_strExtra1.ToQString());
+        const QByteArray home = Read(site.doc.m_pages.front()->m_strLocalPath.ToQString());
         EXPECT_TRUE(home.contains(QByteArray("<html lang=\"") + r.written + "\">"));
     }
     // saved with the project, and a load takes the file's, not what the document had

@@ -114,8 +114,10 @@ void FillFields(CItem& item)
     item.m_nTextShadowBlur = 7;
     item.m_nTextShadowExtra = 8;
     item.m_crTextShadow = 0x00778899;
-    for (int i = 0; i < 5; ++i)
-        item.m_crExtra[i] = COLORREF(0x00010101 * (i + 1));
+    item.m_crLinkHoverText = 0x00010101;
+    for (int i = 0; i < 3; ++i)
+        item.m_crArchivedColors[i] = COLORREF(0x00010101 * (i + 2));
+    item.m_crLinkHoverBorder = 0x00050505;
     item.m_nArchivedHundred = 99;
     item.m_dTransition = 0.75;
     item.m_strTitle = "A title";
@@ -181,7 +183,7 @@ TEST(ItemRecord, MemoryVersionRestoresEveryField)
     EXPECT_EQ(copy.m_strClass, "cls");
     EXPECT_EQ(copy.m_dTransition, 0.75);
     EXPECT_EQ(copy.m_nTextShadowExtra, 8);
-    EXPECT_EQ(copy.m_crExtra[4], 0x00050505u);
+    EXPECT_EQ(copy.m_crLinkHoverBorder, 0x00050505u);
     EXPECT_EQ(copy.m_nZIndex, 6);
     EXPECT_EQ(copy.m_nTabIndex, 8);
     ASSERT_NE(copy.m_pPadding, nullptr);

@@ -5,6 +5,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/Exceptions.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/TextSearch.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QJsonDocument>
@@ -269,7 +270,7 @@ CActionStep Step(int kind, int value = 0, int value2 = 0)
     s.m_nKind = kind;
     s.m_strTarget = "t";
     s.m_nValue = value;
-    s.m_nValue2 = value2;
+    s.m_nYOrHeight = value2;
     return s;
 }
 
@@ -417,7 +418,7 @@ TEST(ItemAction, ScriptsRunInJavaScript)
     // The steps alone hold nothing an HTML attribute would change.
     CString steps;
     action.GetScript(steps);
-    EXPECT_EQ(steps.FindOneOf("\"&<"), -1) << steps.GetString();
+    EXPECT_EQ(FindOneOf(steps, "\"&<"), -1) << steps.GetString();
 
     action.m_wstrScript.SetText(u"window.user = \"done\";");
     CString script;
@@ -463,7 +464,7 @@ CItemAction SampleAction()
     CActionStep& a = action.AddStep();
     a.m_nKind = kStepChangeText;
     a.m_strTarget = "id1";
-    a.m_nValue = 1, a.m_nValue2 = 2, a.m_nValue3 = 3, a.m_nValue4 = 4, a.m_nValue5 = 5, a.m_nValue6 = 6;
+    a.m_nValue = 1, a.m_nYOrHeight = 2, a.m_nArchivedValue3 = 3, a.m_nArchivedValue4 = 4, a.m_nArchivedValue5 = 5, a.m_nArchivedValue6 = 6;
     a.m_strName = "name";
     a.m_wstrText.SetText(u"T");
     a.m_strCondition = "x > 1";
@@ -483,11 +484,11 @@ void ExpectSameSteps(const CItemAction& a, const CItemAction& b, bool conditions
         EXPECT_EQ(x.m_nKind, y.m_nKind);
         EXPECT_EQ(x.m_strTarget, y.m_strTarget);
         EXPECT_EQ(x.m_nValue, y.m_nValue);
-        EXPECT_EQ(x.m_nValue2, y.m_nValue2);
-        EXPECT_EQ(x.m_nValue3, y.m_nValue3);
-        EXPECT_EQ(x.m_nValue4, y.m_nValue4);
-        EXPECT_EQ(x.m_nValue5, y.m_nValue5);
-        EXPECT_EQ(x.m_nValue6, y.m_nValue6);
+        EXPECT_EQ(x.m_nYOrHeight, y.m_nYOrHeight);
+        EXPECT_EQ(x.m_nArchivedValue3, y.m_nArchivedValue3);
+        EXPECT_EQ(x.m_nArchivedValue4, y.m_nArchivedValue4);
+        EXPECT_EQ(x.m_nArchivedValue5, y.m_nArchivedValue5);
+        EXPECT_EQ(x.m_nArchivedValue6, y.m_nArchivedValue6);
         EXPECT_EQ(x.m_strName, y.m_strName);
         EXPECT_EQ(x.m_wstrText, y.m_wstrText);
         if (conditions) {

@@ -54,8 +54,8 @@ TEST(LinkItemHtml, TagAndHoverRules)
              l.m_nHoverBold = 1;
              l.m_nHoverItalic = 0;
              l.m_nHoverDecoration = 2;
-             l.m_crExtra[CLinkItem::kHoverText] = 0x0000FF;
-             l.m_crExtra[CLinkItem::kHoverBorder] = 0x00FF00;
+             l.m_crLinkHoverText = 0x0000FF;
+             l.m_crLinkHoverBorder = 0x00FF00;
          },
             "<a id=\"out\" class=\"nav\" href=\"https://example.com/?a=1&amp;b=2\">Go &amp; see</a>\r\n",
             {"#out { %N }", "#out:hover { font-style:normal;font-weight:bold;text-decoration:underline;border-color:#00FF00;color:#FF0000; }"}},
@@ -101,16 +101,16 @@ TEST(LinkItemRecord, HoverSettingsRoundTrip)
     link.m_nHoverBold = 1;
     link.m_nHoverItalic = 0;
     link.m_nHoverDecoration = 3;
-    link.m_crExtra[CLinkItem::kHoverText] = 0x112233;
-    link.m_crExtra[CLinkItem::kHoverBorder] = 0x445566;
+    link.m_crLinkHoverText = 0x112233;
+    link.m_crLinkHoverBorder = 0x445566;
     link.m_hoverFill.Edit().m_crColor = 0x778899;
     CLinkItem copy;
     EXPECT_EQ(Load(Store(link), copy), 0u);
     EXPECT_EQ(copy.m_nHoverBold, 1);
     EXPECT_EQ(copy.m_nHoverItalic, 0);
     EXPECT_EQ(copy.m_nHoverDecoration, 3);
-    EXPECT_EQ(copy.m_crExtra[CLinkItem::kHoverText], 0x112233u);
-    EXPECT_EQ(copy.m_crExtra[CLinkItem::kHoverBorder], 0x445566u);
+    EXPECT_EQ(copy.m_crLinkHoverText, 0x112233u);
+    EXPECT_EQ(copy.m_crLinkHoverBorder, 0x445566u);
     EXPECT_EQ(copy.m_hoverFill.Get().m_crColor, 0x778899u);
 }
 

@@ -115,8 +115,8 @@ TEST(MenuItem, EntriesOwnColourBoldAndItalic)
     menu.m_crDropHover = 0x0000FF;
     Fill(menu);
     menu.m_topEntries[0]->m_crColor = 0x0000FF;     // red
-    menu.m_topEntries[2]->m_nArchivedFirst = 1;     // bold
-    menu.m_dropEntries[1]->m_nArchivedSecond = 1;   // italic
+    menu.m_topEntries[2]->m_bBold = 1;     // bold
+    menu.m_dropEntries[1]->m_bItalic = 1;   // italic
     menu.m_dropEntries[1]->m_crColor = 0x102030;
     menu.RecalcLayout();
     CString css;

@@ -181,8 +181,8 @@ TEST(PageHtml, VisitorCounterOnlyInPublishedPhpPages)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Site site;
-        site.page.m_bStats1 = c.stats1;
-        site.page.m_bStats2 = c.stats2;
+        site.page.m_bStatsEnabled = c.stats1;
+        site.page.m_bVisitCounter = c.stats2;
         site.page.m_strExtension = c.extension;
         const CString html = site.Write(c.mode);
         const CString counter = CString::Formatted("<?php date_default_timezone_set('GMT');$dat=date(\"Y-m-d\");$dat = \"_stats_%d_\".$dat.\".txt\";"
@@ -198,7 +198,7 @@ TEST(PageHtml, VisitorCounterOnlyInPublishedPhpPages)
 TEST(PageHtml, CountsEveryVisitWhenRun)
 {
     Site site;
-    site.page.m_bStats2 = 1;
+    site.page.m_bVisitCounter = 1;
     const CString html = site.Write(3);
     const int at = html.Find("<?php");
     ASSERT_NE(at, -1);

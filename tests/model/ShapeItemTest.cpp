@@ -2,6 +2,7 @@
 #include "model/items/ShapeItem.h"
 #include "PictureTestSupport.h"
 #include "RenderedReference.h"
+#include "tests/support/TextSearch.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -144,7 +145,7 @@ TEST_F(ShapeItem, DistinctShapesGetDistinctFileNames)
         const CString name = s.GetFileName();
         EXPECT_TRUE(names.insert(name.GetString()).second) << name.GetString();
         EXPECT_EQ(name.Right(4), CString(".png"));
-        EXPECT_EQ(name.FindOneOf("/\\ :*?\"<>|"), -1) << name.GetString();
+        EXPECT_EQ(FindOneOf(name, "/\\ :*?\"<>|"), -1) << name.GetString();
     }
     CShapeItem a, b;
     b.m_nX = 300; // the place does not change the picture

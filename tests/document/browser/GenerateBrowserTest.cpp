@@ -42,7 +42,7 @@ TEST_P(GenerateBrowser, EveryPageRunsOfflineWithoutScriptErrors)
 
     int loaded = 0;
     for (const auto& p : doc.m_pages) {
-        const QString path = p->m_strExtra1.ToQString();
+        const QString path = p->m_strLocalPath.ToQString();
         if (!path.endsWith(".html"))
             continue; // pages with PHP run on the server, not in the control
         SCOPED_TRACE(path.toStdString());
@@ -148,7 +148,7 @@ TEST_P(AccessibleSites, NoPageHasSeriousViolationsOrOverlappingTexts)
     ASSERT_EQ(GenerateWebsite(doc, context, &error), 1) << error.GetString();
     int checked = 0;
     for (const auto& p : doc.m_pages) {
-        const QString path = p->m_strExtra1.ToQString();
+        const QString path = p->m_strLocalPath.ToQString();
         SCOPED_TRACE(path.toStdString());
         Browser browser;
         ASSERT_TRUE(LoadFile(browser.page, path));

@@ -100,7 +100,7 @@ TEST_P(SampleSites, OpenGenerateAndPassThePublishedSiteChecks)
     const QString preview = tmp.filePath(QStringLiteral("preview"));
     ASSERT_TRUE(Generate(doc, preview, kPublishBrowserPreview, warnings));
     for (const auto& p : doc.m_pages) {
-        const QString path = p->m_strExtra1.ToQString();
+        const QString path = p->m_strLocalPath.ToQString();
         SCOPED_TRACE(path.toStdString());
         Browser browser;
         ASSERT_TRUE(LoadFile(browser.page, path));
@@ -116,7 +116,7 @@ TEST_P(SampleSites, OpenGenerateAndPassThePublishedSiteChecks)
     view.setPage(&browser.page);
     view.resize(1100, 900);
     view.show();
-    ASSERT_TRUE(LoadFile(browser.page, doc.m_pages.front()->m_strExtra1.ToQString()));
+    ASSERT_TRUE(LoadFile(browser.page, doc.m_pages.front()->m_strLocalPath.ToQString()));
     ASSERT_TRUE(Settle(browser.page));
     Wait(500);
     const QImage shot = view.grab().toImage();

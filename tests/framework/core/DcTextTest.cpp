@@ -161,9 +161,6 @@ TEST_F(DcText, CharacterExtraWidensEveryCharacter)
     EXPECT_EQ(dc.SetTextCharacterExtra(0), 10);
     const char16_t wide[] = u"abcd";
     EXPECT_EQ(dc.GetTextExtent(wide, -1), base);
-    SIZE s;
-    ASSERT_TRUE(dc.GetTextExtentPoint32W(wide, 2, &s));
-    EXPECT_LT(s.cx, base.cx);
 }
 
 TEST_F(DcText, TextOutAlignsOnItsCell)

@@ -106,6 +106,5 @@ TEST(Paths, Helpers)
 {
     EXPECT_EQ(tessel::FileNameOf("a/b/c.txt"), "c.txt");
     EXPECT_EQ(tessel::FolderOf("a/b/c.txt"), "a/b/");
-    EXPECT_EQ(tessel::JoinPath("a/", "/b"), "a/b");
     EXPECT_EQ(tessel::TempFolder().Right(1), "/");
 }

@@ -82,10 +82,7 @@ TEST(CString, EditingOperations)
     CString t("  Hi There \r\n");
     t.Trim();
     EXPECT_EQ(t, "Hi There");
-    t.MakeUpper();
-    EXPECT_EQ(t, "HI THERE");
     EXPECT_EQ(t.CompareNoCase("hi there"), 0);
-    EXPECT_LT(CString("a").Compare("b"), 0);
     CString u("\xC3\xA9" "A");
     u.MakeLower();
     EXPECT_EQ(u, "\xC3\xA9" "a"); // bytes of UTF-8 sequences are never touched
