@@ -1,5 +1,6 @@
 #include "model/Escaping.h"
 #include "framework/core/FontFamilies.h"
+#include <QtCore/QList>
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
