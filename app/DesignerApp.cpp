@@ -21,6 +21,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
@@ -168,10 +169,7 @@ BOOL CDesignerApp::InitInstance()
     if (!ProcessShellCommand(info))
         return FALSE;
 
-    if (frame->RestoreWindowPlacement())
-        frame->show();
-    else
-        frame->showMaximized();
+    frame->ShowPlaced();
     frame->UpdateCmdUI();
 
     // "My Websites" in the documents folder is where file dialogs start.
@@ -295,12 +293,18 @@ void CDesignerApp::OnGettingStarted() { OpenDocumentFile(m_strExamplesFolder + "
 void CDesignerApp::OnHelpContents()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const BOOL opened = ShellOpen(m_strHelpFile);
+    OpenAndStepAside(m_strHelpFile);
     QGuiApplication::restoreOverrideCursor();
-    if (!opened)
-        ReportShellOpenFailure(m_strHelpFile);
-    else if (m_pMainWnd)
-        m_pMainWnd->showMinimized();
+}
+
+void CDesignerApp::OpenAndStepAside(const CString& target)
+{
+    // Minimised only once the page really opened: a failed opener leaves the designer in view.
+    QPointer<QWidget> main = m_pMainWnd;
+    ShellOpen(target, [main](bool opened) {
+        if (opened && main)
+            main->showMinimized();
+    });
 }
 
 void CDesignerApp::OnLaunchFtp() { ShellStartProgram(m_strProgramFolder + "ftp/dravix"); }
@@ -316,11 +320,7 @@ void CDesignerApp::OnBrowseBackups() { ShellOpenOrReport(BackupFolder()); }
 
 void CDesignerApp::OnHelpLikeIt() { ShellOpenOrReport(CString(kSocialSite) + "/Varnelo"); }
 
-void CDesignerApp::OnTutorials()
-{
-    if (ShellOpenOrReport(CString(kMakerSite) + "/webdesigner/tutorials/") && m_pMainWnd)
-        m_pMainWnd->showMinimized();
-}
+void CDesignerApp::OnTutorials() { OpenAndStepAside(CString(kMakerSite) + "/webdesigner/tutorials/"); }
 
 void CDesignerApp::OnKeywordTool() { ShellOpenOrReport(CString(kKeywordSite) + "/select/KeywordToolExternal"); }
 

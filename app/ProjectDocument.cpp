@@ -16,6 +16,7 @@
 #include "document/Generate.h"
 #include "editor/KJView.h"
 #include "framework/ui/Shell.h"
+#include <QtCore/QPointer>
 
 namespace {
 QWidget* MainWindow()
@@ -82,9 +83,12 @@ void CProjectDocument::OnExportToFolder()
     CString written;
     if (!ExportWebsiteToFolder(m_project, folder, &written))
         return;
-    ShellOpen(written);
-    if (main)
-        main->showMinimized();
+    // The designer steps aside only for a folder that really opened.
+    QPointer<QWidget> window = main;
+    ShellOpen(written, [window](bool opened) {
+        if (opened && window)
+            window->showMinimized();
+    });
 }
 
 BOOL CProjectDocument::OnNewDocument()
