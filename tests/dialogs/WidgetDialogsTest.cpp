@@ -20,6 +20,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QSettings>
 #include <QtCore/QUrl>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,12 @@ TEST_F(WidgetDialogs, ExternalImageSizeEditsFollowTheirModes)
     EXPECT_EQ(RunDialog(site,
                         [](CDialog& d) {
                             EXPECT_EQ(d.GetDlgItemText(1000), CString("https://example.com/"));
+                            QStringList notes;
+                            for (const QLabel* label : d.findChildren<QLabel*>())
+                                notes << label->text();
+                            EXPECT_TRUE(
+                                notes.contains(QStringLiteral("Load and display HTML code from another website.")))
+                                << notes.join(QLatin1Char('|')).toStdString();
                             d.SetDlgItemText(1000, "https://example.org/");
                             PressOk(d);
                         }),
