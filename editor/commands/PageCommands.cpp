@@ -60,6 +60,31 @@ CString FillPattern(const char* pattern, const CString& value)
     return text + " " + value;
 }
 
+bool Holds(const CGroupItem& group, const CItem* item)
+{
+    for (const auto& child : group.GetChildren()) {
+        if (child.get() == item)
+            return true;
+        if (const auto* inner = dynamic_cast<const CGroupItem*>(child.get()); inner && Holds(*inner, item))
+            return true;
+    }
+    return false;
+}
+
+// A master (or a box inside one) is shown: it belongs to every page and has no title, and
+// the current page is only the one shown before it.
+bool EditingMaster(CEditorContext& view)
+{
+    const CKJDoc* doc = view.GetProject();
+    const CItem* container = view.CurrentContainer();
+    if (!doc || !container)
+        return false;
+    for (const auto& master : doc->m_masters)
+        if (master.get() == container || Holds(*master, container))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // The commands of this file, defined below.
@@ -111,8 +136,9 @@ void RegisterPageCommands(CEditorContext& view)
 
     for (UINT id : {ID_PAGE_HEADER_FOOTER, ID_PAGE_RENAME_MOVE, ID_WEBSITE_LAYOUT})
         upd(id, OnUpdatePageCommand);
-    for (UINT id : {ID_PAGE_TITLE, ID_PAGE_HEIGHT, ID_PAGE_INSERT_MASTER, ID_PAGE_BORDERS, ID_PAGE_PADDING})
+    for (UINT id : {ID_PAGE_HEIGHT, ID_PAGE_INSERT_MASTER, ID_PAGE_BORDERS, ID_PAGE_PADDING})
         upd(id, OnUpdatePageCommand2);
+    v->OnUpdateCommand(ID_PAGE_TITLE, [v](CCmdUI* ui) { ui->Enable(v->CurrentPage() && !EditingMaster(*v)); });
     // The slider and form dialogs are wired when they are built: until then Setup is
     // greyed for those containers rather than doing nothing.
     v->OnUpdateCommand(ID_PAGE_SETUP, [v](CCmdUI* ui) {
@@ -155,7 +181,7 @@ static void OnPageSearchOptimization(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     CPage* page = view.CurrentPage();
-    if (!doc || !page)
+    if (!doc || !page || EditingMaster(view))
         return;
     DTitle dlg(view.DialogParent());
     dlg.m_title = page->m_title;
