@@ -21,7 +21,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
@@ -293,18 +292,8 @@ void CDesignerApp::OnGettingStarted() { OpenDocumentFile(m_strExamplesFolder + "
 void CDesignerApp::OnHelpContents()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    OpenAndStepAside(m_strHelpFile);
+    ShellOpenAndStepAside(m_strHelpFile, m_pMainWnd);
     QGuiApplication::restoreOverrideCursor();
-}
-
-void CDesignerApp::OpenAndStepAside(const CString& target)
-{
-    // Minimised only once the page really opened: a failed opener leaves the designer in view.
-    QPointer<QWidget> main = m_pMainWnd;
-    ShellOpen(target, [main](bool opened) {
-        if (opened && main)
-            main->showMinimized();
-    });
 }
 
 void CDesignerApp::OnLaunchFtp() { ShellStartProgram(m_strProgramFolder + "ftp/dravix"); }
@@ -320,7 +309,7 @@ void CDesignerApp::OnBrowseBackups() { ShellOpenOrReport(BackupFolder()); }
 
 void CDesignerApp::OnHelpLikeIt() { ShellOpenOrReport(CString(kSocialSite) + "/Varnelo"); }
 
-void CDesignerApp::OnTutorials() { OpenAndStepAside(CString(kMakerSite) + "/webdesigner/tutorials/"); }
+void CDesignerApp::OnTutorials() { ShellOpenAndStepAside(CString(kMakerSite) + "/webdesigner/tutorials/", m_pMainWnd); }
 
 void CDesignerApp::OnKeywordTool() { ShellOpenOrReport(CString(kKeywordSite) + "/select/KeywordToolExternal"); }
 

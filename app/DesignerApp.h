@@ -46,8 +46,6 @@ public:
     void OnKeywordTool();
     void OnDesignService();
     void OnAppAbout();
-    // Opens a page for the user and minimises the designer once it opened.
-    void OpenAndStepAside(const CString& target);
     // File names are asked for with the designer's own picker.
     BOOL DoPromptFileName(CString& fileName, const CString& title, UINT flags, BOOL open,
                           CMultiDocTemplate* docTemplate) override;

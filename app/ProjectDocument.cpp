@@ -16,7 +16,6 @@
 #include "document/Generate.h"
 #include "editor/KJView.h"
 #include "framework/ui/Shell.h"
-#include <QtCore/QPointer>
 
 namespace {
 QWidget* MainWindow()
@@ -83,12 +82,7 @@ void CProjectDocument::OnExportToFolder()
     CString written;
     if (!ExportWebsiteToFolder(m_project, folder, &written))
         return;
-    // The designer steps aside only for a folder that really opened.
-    QPointer<QWidget> window = main;
-    ShellOpen(written, [window](bool opened) {
-        if (opened && window)
-            window->showMinimized();
-    });
+    ShellOpenAndStepAside(written, main);
 }
 
 BOOL CProjectDocument::OnNewDocument()

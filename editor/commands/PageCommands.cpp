@@ -707,7 +707,6 @@ static void OnPreviewOnline(CEditorContext& view)
         return;
     if (!MakePreviewOnlineAddress(doc->m_strRootUrl, page->m_strExtra2, address))
         return;
-    ShellOpenOrReport(address);
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
-        static_cast<QWidget*>(app->m_pMainWnd)->showMinimized();
+    CWinApp* app = AfxGetApp();
+    ShellOpenAndStepAside(address, app ? static_cast<QWidget*>(app->m_pMainWnd) : nullptr);
 }

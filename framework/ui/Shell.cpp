@@ -3,8 +3,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
 #include <memory>
 
 namespace {
@@ -100,6 +102,15 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
         }
     });
     return TRUE;
+}
+
+BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
+{
+    QPointer<QWidget> main = window;
+    return ShellOpen(target, [main](bool opened) {
+        if (opened && main)
+            main->showMinimized();
+    });
 }
 
 CString ShellOpenCommand()
