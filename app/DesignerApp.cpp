@@ -168,10 +168,7 @@ BOOL CDesignerApp::InitInstance()
     if (!ProcessShellCommand(info))
         return FALSE;
 
-    if (frame->RestoreWindowPlacement())
-        frame->show();
-    else
-        frame->showMaximized();
+    frame->ShowPlaced();
     frame->UpdateCmdUI();
 
     // "My Websites" in the documents folder is where file dialogs start.
@@ -295,12 +292,8 @@ void CDesignerApp::OnGettingStarted() { OpenDocumentFile(m_strExamplesFolder + "
 void CDesignerApp::OnHelpContents()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const BOOL opened = ShellOpen(m_strHelpFile);
+    ShellOpenAndStepAside(m_strHelpFile, m_pMainWnd);
     QGuiApplication::restoreOverrideCursor();
-    if (!opened)
-        ReportShellOpenFailure(m_strHelpFile);
-    else if (m_pMainWnd)
-        m_pMainWnd->showMinimized();
 }
 
 void CDesignerApp::OnLaunchFtp() { ShellStartProgram(m_strProgramFolder + "ftp/dravix"); }
@@ -316,11 +309,7 @@ void CDesignerApp::OnBrowseBackups() { ShellOpenOrReport(BackupFolder()); }
 
 void CDesignerApp::OnHelpLikeIt() { ShellOpenOrReport(CString(kSocialSite) + "/Varnelo"); }
 
-void CDesignerApp::OnTutorials()
-{
-    if (ShellOpenOrReport(CString(kMakerSite) + "/webdesigner/tutorials/") && m_pMainWnd)
-        m_pMainWnd->showMinimized();
-}
+void CDesignerApp::OnTutorials() { ShellOpenAndStepAside(CString(kMakerSite) + "/webdesigner/tutorials/", m_pMainWnd); }
 
 void CDesignerApp::OnKeywordTool() { ShellOpenOrReport(CString(kKeywordSite) + "/select/KeywordToolExternal"); }
 

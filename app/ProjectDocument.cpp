@@ -82,9 +82,7 @@ void CProjectDocument::OnExportToFolder()
     CString written;
     if (!ExportWebsiteToFolder(m_project, folder, &written))
         return;
-    ShellOpen(written);
-    if (main)
-        main->showMinimized();
+    ShellOpenAndStepAside(written, main);
 }
 
 BOOL CProjectDocument::OnNewDocument()

@@ -306,10 +306,8 @@ DInsertImage::DInsertImage(QWidget* parent) : CDialog(parent)
     BuildDialog(*this, kInsertImageTemplate);
     auto* list = qobject_cast<QListWidget*>(GetDlgItem(kClones));
     // a double click only selects, as a single one does; OK confirms
-    QObject::connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
-        QListWidgetItem* entry = row >= 0 ? list->item(row) : nullptr;
-        if (entry)
-            m_pChosen = static_cast<CItem*>(entry->data(Qt::UserRole).value<void*>());
+    OnListSelection(list, this, [this, list](int row) {
+        m_pChosen = row >= 0 ? static_cast<CItem*>(list->item(row)->data(Qt::UserRole).value<void*>()) : nullptr;
     });
     OnNotify(kLoadNew, BN_CLICKED, [this] {
         m_pChosen = nullptr;

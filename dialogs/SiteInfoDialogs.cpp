@@ -22,7 +22,7 @@ const DlgControl kWebsiteControls[] = {
 
 const DlgControl kWordCountControls[] = {
     {DWordCount::kFirstLine, DlgKind::Static, "", nullptr, 0},
-    {DWordCount::kSecondLine, DlgKind::Static, "", nullptr, 0},
+    {DWordCount::kSecondLine, DlgKind::Static, "", nullptr, kDlgBeside},
     {DWordCount::kExport, DlgKind::Button, "Export Text", nullptr, 0},
     {DWordCount::kImport, DlgKind::Button, "Import Text", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},

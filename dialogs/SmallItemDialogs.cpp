@@ -173,9 +173,8 @@ DGoToPage::DGoToPage(QWidget* parent) : CDialog(parent)
     BuildDialog(*this, kGoToPageTemplate);
     auto* list = qobject_cast<QListWidget*>(GetDlgItem(kPages));
     // Selecting a row chooses its page; a double click only selects, as a single one does.
-    QObject::connect(list, &QListWidget::currentRowChanged, this, [this, list](int row) {
-        QListWidgetItem* entry = row >= 0 ? list->item(row) : nullptr;
-        m_pPage = entry ? static_cast<CPage*>(entry->data(Qt::UserRole).value<void*>()) : nullptr;
+    OnListSelection(list, this, [this, list](int row) {
+        m_pPage = row >= 0 ? static_cast<CPage*>(list->item(row)->data(Qt::UserRole).value<void*>()) : nullptr;
     });
 }
 

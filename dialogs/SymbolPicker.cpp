@@ -4,6 +4,7 @@
 #include "model/items/SymbolItem.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
@@ -13,7 +14,18 @@
 
 namespace {
 constexpr int kLastCode = CSymbolGrid::kFirstCode + CSymbolGrid::kColumns * CSymbolGrid::kRows - 1; // 256, empty
+
+// A cell whose glyph the face does not have.
+const QColor kUnofferedCell(232, 232, 232);
+
+LOGFONT GlyphLogFont(const CString& face)
+{
+    LOGFONT lf;
+    SetLogFontFace(lf, face.GetString());
+    lf.lfCharSet = SYMBOL_CHARSET;
+    return lf;
 }
+} // namespace
 
 CSymbolGrid::CSymbolGrid(QWidget* parent) : QWidget(parent)
 {
@@ -31,14 +43,32 @@ int CSymbolGrid::CodeAt(QPoint point) const
     return kFirstCode + column + row * kColumns;
 }
 
+bool CSymbolGrid::Offers(int code) const
+{
+    if (code < kFirstCode || code > 255)
+        return false;
+    if (m_strCheckedFace != m_strFace) {
+        // The face's own glyphs: what another font would fill in is not a symbol of it,
+        // and a code that nothing draws would be an empty item.
+        const LOGFONT lf = GlyphLogFont(m_strFace);
+        const QFontMetrics metrics(QFontFromLogFont(lf));
+        m_offered.reset();
+        for (int c = kFirstCode; c <= 255; ++c) {
+            const QList<uint> glyph = SymbolGlyphText(lf, BYTE(c)).toUcs4();
+            m_offered[c] = !glyph.isEmpty() && QChar::isPrint(char32_t(glyph[0])) && !QChar::isSpace(char32_t(glyph[0]))
+                && metrics.inFontUcs4(glyph[0]);
+        }
+        m_strCheckedFace = m_strFace;
+    }
+    return m_offered[code];
+}
+
 void CSymbolGrid::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const double cw = double(width()) / kColumns, ch = double(height()) / kRows;
-    LOGFONT lf;
-    SetLogFontFace(lf, m_strFace.GetString());
-    lf.lfCharSet = SYMBOL_CHARSET;
+    const LOGFONT lf = GlyphLogFont(m_strFace);
     QFont font = QFontFromLogFont(lf);
     // A point font of cell height x 6 tenths of a point, as the glyphs were always sized.
     font.setPointSizeF(std::max(1.0, std::floor(ch * 6.0) / 10.0));
@@ -50,6 +80,10 @@ void CSymbolGrid::paintEvent(QPaintEvent*)
             if (code > 255)
                 continue; // the last cell stays empty
             const QRectF cell(column * cw, row * ch, cw, ch);
+            if (!Offers(code)) {
+                p.fillRect(cell, kUnofferedCell);
+                continue;
+            }
             p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, SymbolGlyphText(lf, BYTE(code)));
         }
 }
@@ -59,8 +93,8 @@ void CSymbolGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const int code = CodeAt(event->position().toPoint());
-    // The empty last cell chooses nothing.
-    if (code < 0 || code >= kLastCode)
+    // The empty last cell and a glyph the face lacks choose nothing.
+    if (code < 0 || code >= kLastCode || !Offers(code))
         return;
     m_nChar = code;
     if (auto* dlg = dynamic_cast<CDialog*>(window()))

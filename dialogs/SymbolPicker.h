@@ -6,6 +6,7 @@
 
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+#include <bitset>
 
 // 16 columns by 14 rows of the codes 33 to 256, drawn as the Symbol item renders them.
 class CSymbolGrid : public QWidget {
@@ -16,6 +17,9 @@ public:
     // The code of the cell under a point of the grid; -1 outside it.
     int CodeAt(QPoint point) const;
     QSize sizeHint() const override;
+    // Whether the face draws the code's glyph itself: only those cells can be chosen;
+    // the others are greyed (a font without the glyph would insert an empty symbol).
+    bool Offers(int code) const;
 
     int m_nChar = 0;
     CString m_strFace = "Wingdings";
@@ -23,6 +27,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    mutable CString m_strCheckedFace; // the face m_offered was found for
+    mutable std::bitset<256> m_offered;
 };
 
 // The faces offered: the symbol families Qt knows, then the symbol faces the font

@@ -12,6 +12,7 @@
 #include "framework/ui/Translation.h"
 #include "model/PublishContext.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
@@ -303,12 +304,8 @@ void OnWebsiteBrowse(CKJDoc& doc, QWidget* window)
     // An address without a scheme is a web address, never a local program or file.
     if (address.Find("://") < 0)
         address = "http://" + address;
-    {
-        CWaitCursor wait;
-        ShellOpen(address);
-    }
-    if (window && window->window())
-        window->window()->showMinimized();
+    CWaitCursor wait;
+    ShellOpenAndStepAside(address, window ? window->window() : nullptr);
 }
 
 void OnWebsiteLogin(CKJDoc& doc, QWidget* window)

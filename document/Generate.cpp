@@ -507,7 +507,10 @@ int ExportWebsiteToFolder(CKJDoc& doc, const CString& chosenFolder, CString* out
         *outputFolder = context.m_strOutputFolder;
     CString error;
     if (!GenerateWebsite(doc, context, &error)) {
-        AfxMessageBox(error, MB_ICONERROR);
+        CString text = Translate("The website could not be generated.");
+        if (!error.IsEmpty())
+            text += "\n\n" + error;
+        AfxMessageBox(text, MB_ICONERROR);
         return 0;
     }
     ReportGenerationWarnings(context);

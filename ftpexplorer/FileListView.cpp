@@ -381,7 +381,7 @@ void CFileListView::RenameFailed(const CString& oldPath, const CString& newPath)
 {
     CString format;
     AfxLoadString(IDS_FTP_CANT_RENAME, format);
-    ShowMessageBox(FtpFormatRaw(format, {oldPath.GetString(), newPath.GetString()}), CString(), MB_OK | MB_ICONERROR);
+    AfxMessageBox(FtpFormatRaw(format, {oldPath.GetString(), newPath.GetString()}), MB_OK | MB_ICONERROR);
 }
 
 bool CFileListView::HasConnection() const
@@ -648,7 +648,7 @@ void CLocalView::OnRename()
         int fd = ::open(oldPath, O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             AfxLoadString(IDS_FTP_CANT_ACCESS, format);
-            ShowMessageBox(FtpFormatRaw(format, {oldPath.GetString()}), CString(), MB_OK | MB_ICONERROR);
+            AfxMessageBox(FtpFormatRaw(format, {oldPath.GetString()}), MB_OK | MB_ICONERROR);
             return;
         }
         ::close(fd);
@@ -670,7 +670,7 @@ void CLocalView::OnCreateFolder()
     if (!dlg.m_strName.IsEmpty() && QDir().mkdir((m_strPath + dlg.m_strName).ToQString()))
         RefreshLocalList();
     else
-        ShowMessageBox(TranslateText("Create directory failed."), CString(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(TranslateText("Create directory failed."), MB_OK | MB_ICONERROR);
 }
 
 void CLocalView::OnSelectFolder()
@@ -878,15 +878,15 @@ void CFtpView::OnDelete()
         return;
     int answer;
     if (someFull)
-        answer = ShowMessageBox(TranslateText("Folder(s) contain files. This action can not be undone. Do you want "
-                                              "to delete selected folder(s)?"),
-                                CString(), MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+        answer = AfxMessageBox(TranslateText("Folder(s) contain files. This action can not be undone. Do you want "
+                                             "to delete selected folder(s)?"),
+                               MB_OKCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
     else if (doc->m_selection.size() == 1)
-        answer = ShowMessageBox(FtpFormat("Delete %s?", {doc->m_selection.front()->m_strName.GetString()}), CString(),
-                                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+        answer = AfxMessageBox(FtpFormat("Delete %s?", {doc->m_selection.front()->m_strName.GetString()}),
+                               MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
     else
-        answer = ShowMessageBox(FtpFormat("Delete %d item(s)?", {std::int64_t(doc->m_selection.size())}), CString(),
-                                MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
+        answer = AfxMessageBox(FtpFormat("Delete %d item(s)?", {std::int64_t(doc->m_selection.size())}),
+                               MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer != IDOK) {
         doc->ClearSelection();
         return;
@@ -931,7 +931,7 @@ void CFtpView::OnCreateFolder()
     if (doc->m_pConnection && !dlg.m_strName.IsEmpty() && doc->m_pConnection->CreateDirectory(base + dlg.m_strName))
         RefreshRemoteList();
     else
-        ShowMessageBox(TranslateText("Create directory failed."), CString(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(TranslateText("Create directory failed."), MB_OK | MB_ICONERROR);
 }
 
 bool CFtpView::DropFromPane(CFileListView* source)
@@ -949,7 +949,7 @@ bool CFtpView::DropFromPane(CFileListView* source)
     if (entries.empty())
         return false;
     if (!doc->IsConnectionAlive()) {
-        ShowMessageBox(TranslateText("You have to connect to the server to upload files."), CString(), MB_OK);
+        AfxMessageBox(TranslateText("You have to connect to the server to upload files."), MB_OK);
         return false;
     }
     doc->ClearSelection();
@@ -979,7 +979,7 @@ void CFtpView::OnDropFiles(const QStringList& paths)
             ExecuteCommand(this, ID_FTP_DISCONNECT);
         ExecuteCommand(this, ID_FTP_CONNECT);
         if (!doc->IsConnectionAlive()) {
-            ShowMessageBox(TranslateText("You have to connect to the server to upload files."), CString(), MB_OK);
+            AfxMessageBox(TranslateText("You have to connect to the server to upload files."), MB_OK);
             EndWaitCursor();
             return;
         }

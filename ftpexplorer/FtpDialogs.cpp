@@ -205,7 +205,7 @@ void CRenameDlg::OnOK()
     CString name = GetDlgItemText(IDC_FTP_NEW_NAME);
     CString why = CheckName(name);
     if (!why.IsEmpty()) {
-        ShowMessageBox(why, CString(), MB_OK);
+        AfxMessageBox(why, MB_OK);
         return;
     }
     CDialog::OnOK();

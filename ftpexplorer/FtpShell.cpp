@@ -16,6 +16,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
+#include <QtGui/QScreen>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -323,7 +324,10 @@ BOOL CFtpApp::CreateMainWindow()
     main->SetDefaultMenu(menu);
     if (!main->OnCreate())
         return FALSE;
+    // The size it takes when it leaves the maximised state, in the middle of the screen.
     main->resize(1000, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->move(screen->availableGeometry().center() - main->rect().center());
     main->OnUpdateFrameTitle();
     m_pServerWait = std::make_unique<CServerWait>("Waiting for the server...", [] { AfxCancelInternetWait(); });
     AfxSetInternetIdleHandler([wait = m_pServerWait.get()] { wait->Idle(); });
@@ -347,7 +351,7 @@ BOOL CFtpApp::InitInstance()
     } else if (!ProcessShellCommand(info)) {
         return FALSE;
     }
-    m_pMainWnd->show();
+    m_pMainWnd->ShowPlaced();
     // The folder the explorer worked in last time, else the user's documents.
     CString folder = GetProfileString("Current", "Directory");
     if (folder.IsEmpty() || !QDir::setCurrent(folder.ToQString())) {
@@ -397,10 +401,7 @@ void CFtpApp::OnHistory()
 
 void CFtpApp::OnHelp()
 {
-    bool opened = false;
-    WithWaitCursor([&opened] { opened = ShellOpen(tessel::ProgramFolder() + "help.htm"); });
-    if (!opened)
-        ReportShellOpenFailure(tessel::ProgramFolder() + "help.htm");
+    WithWaitCursor([] { ShellOpen(tessel::ProgramFolder() + "help.htm"); });
 }
 
 void CFtpApp::OnAbout()

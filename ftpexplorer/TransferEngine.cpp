@@ -67,7 +67,7 @@ CTransferEngine::CTransferEngine(Direction direction, CFtpConnection* connection
 CTransferEngine::~CTransferEngine()
 {
     m_timer = false;
-    CloseFiles(true);
+    CloseFiles();
 }
 
 CString CTransferEngine::FormatRate(std::uint64_t v)
@@ -136,35 +136,98 @@ void CTransferEngine::Skip(const CString& name, const CString& where, const char
     AddHistoryEvent(FtpFormat("Failed:%s", {name.GetString()}), FtpFormat(why, {where.GetString()}), HISTORY_ERROR);
 }
 
-void CTransferEngine::CloseFiles(bool userCancel)
+CString CTransferEngine::CloseFiles()
 {
     m_localFile.Abort();
     if (!m_strPartPath.IsEmpty()) {
-        // The user's Cancel leaves what arrived at the target; a failure leaves the target
-        // as it was.
-        if (!userCancel || ::rename(m_strPartPath.GetString(), m_strLocalPath.GetString()) != 0)
-            ::unlink(m_strPartPath.GetString());
+        // A cut download never takes the target's name: the target stays as it was.
+        ::unlink(m_strPartPath.GetString());
         m_strPartPath.Empty();
     }
     if (m_pRemoteFile) {
+        // Ends the data connection without completing the store.
         m_pRemoteFile->Abort();
         m_pRemoteFile.reset();
     }
+    if (!m_bServerPartial)
+        return CString();
+    m_bServerPartial = false;
+    // A server keeps what arrived before the connection closed, under the full name, where
+    // it looks whole: it goes.
+    if (m_pConnection && (m_pConnection->Remove(m_strRemotePath) || !ServerHolds(m_strRemotePath)))
+        return CString();
+    AddHistoryEvent(FtpFormat("Failed:%s", {m_strFileName.GetString()}), IncompleteText(m_strRemotePath),
+                    HISTORY_ERROR);
+    return m_strRemotePath;
+}
+
+bool CTransferEngine::ServerHolds(const CString& remotePath)
+{
+    std::uint64_t size = 0;
+    if (m_pConnection->GetRemoteFileSize(remotePath, size))
+        return true;
+    // Gone only when the server said so (a refusal, or a listing without it); a link that
+    // broke tells nothing.
+    return m_pConnection->GetLastError() != ERROR_INTERNET_EXTENDED_ERROR;
+}
+
+CString CTransferEngine::IncompleteText(const CString& remotePath)
+{
+    return FtpFormat("The file %s on the server is incomplete and could not be removed.", {remotePath.GetString()});
+}
+
+void CTransferEngine::CancelFile()
+{
+    const CString left = CloseFiles();
+    if (!left.IsEmpty())
+        AfxMessageBox(IncompleteText(left), MB_OK | MB_ICONEXCLAMATION);
+}
+
+CTransferEngine::Replace CTransferEngine::AskReplace(const CString& target)
+{
+    if (m_bReplaceAll)
+        return Replace::yes;
+    switch (AfxMessageBox(FtpFormat("The file %s already exists. Do you want to replace it?", {target.GetString()}),
+                          MB_YESNOALLCANCEL | MB_ICONQUESTION)) {
+    case IDNO: return Replace::no;
+    case IDCANCEL: return Replace::cancel;
+    case IDYESTOALL: m_bReplaceAll = true; return Replace::yes;
+    default: return Replace::yes;
+    }
+}
+
+bool CTransferEngine::ServerHasFile(const CString& folder, const CString& name)
+{
+    auto known = m_serverFiles.find(folder);
+    if (known == m_serverFiles.end()) {
+        // One listing per folder: the files of a folder are asked about together.
+        CString listed = folder;
+        if (listed.GetLength() > 1 && listed[listed.GetLength() - 1] == '/')
+            listed = listed.Left(listed.GetLength() - 1);
+        std::vector<CFtpListEntry> entries;
+        std::set<CString> names;
+        if (m_pConnection && m_pConnection->ListFolder(listed, entries) == 0)
+            for (const CFtpListEntry& e : entries)
+                if (!e.directory)
+                    names.insert(e.name);
+        known = m_serverFiles.emplace(folder, std::move(names)).first;
+    }
+    return known->second.count(name) != 0;
 }
 
 CTransferEngine::Result CTransferEngine::Fail(const CString& description)
 {
     if (m_step.CancelPending()) {
         // The failure is the cancelled wait: the user's Cancel, not an error.
-        CloseFiles(true);
         m_timer = false;
+        CancelFile();
         return cancelled;
     }
     AddHistoryEvent(FtpFormat("Failed:%s", {m_strFileName.GetString()}), description, HISTORY_ERROR);
     // A failed upload is abandoned, never completed: the server must not confirm a short file.
-    CloseFiles();
     m_timer = false;
-    ShowMessageBox(description, CString(), MB_OK | MB_ICONERROR);
+    const CString left = CloseFiles();
+    AfxMessageBox(left.IsEmpty() ? description : description + "\r\n" + IncompleteText(left), MB_OK | MB_ICONERROR);
     return cancelled;
 }
 
@@ -172,7 +235,7 @@ CTransferEngine::Result CTransferEngine::Guarded(const std::function<Result()>& 
 {
     return m_step.Run(running, cancelled, step, [this] {
         m_timer = false;
-        CloseFiles(true);
+        CancelFile();
     });
 }
 
@@ -292,6 +355,15 @@ CTransferEngine::Result CTransferEngine::NextFile()
             m_strLocalPath = entry->m_strPath;
             m_strFileName = NameOfPath(m_strLocalPath);
             m_strRemotePath = entry->m_strTarget + m_strFileName;
+            if (ServerHasFile(entry->m_strTarget, m_strFileName)) {
+                const Replace answer = AskReplace(m_strRemotePath);
+                if (answer == Replace::cancel)
+                    return cancelled;
+                if (answer == Replace::no)
+                    continue;
+            }
+            if (m_step.CancelPending())
+                return cancelled;
             // Opening a pipe or a device would hang or never end: only plain files are read.
             struct stat st {};
             CFileException error;
@@ -307,6 +379,13 @@ CTransferEngine::Result CTransferEngine::NextFile()
                 continue;
             }
             m_strLocalPath = entry->m_strTarget + LocalNameFor(m_strFileName);
+            if (const QFileInfo existing(m_strLocalPath.ToQString()); existing.exists() && !existing.isDir()) {
+                const Replace answer = AskReplace(m_strLocalPath);
+                if (answer == Replace::cancel)
+                    return cancelled;
+                if (answer == Replace::no)
+                    continue;
+            }
             m_strPartPath = MakePartFile(m_strLocalPath);
             if (m_strPartPath.IsEmpty())
                 return Fail(FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
@@ -321,6 +400,7 @@ CTransferEngine::Result CTransferEngine::NextFile()
         try {
             m_pRemoteFile.reset(m_pConnection->OpenFile(
                 m_strRemotePath, m_direction == upload ? GENERIC_WRITE : GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 1));
+            m_bServerPartial = m_direction == upload;
         } catch (const CInternetException&) {
             return Fail(m_direction == upload ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
                                               : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
@@ -342,7 +422,7 @@ CTransferEngine::Result CTransferEngine::Finish()
     CString text = TranslateText("The transfer ended, but these could not be done:");
     for (const CString& p : m_problems)
         text += "\r\n" + p;
-    ShowMessageBox(text, CString(), MB_OK | MB_ICONERROR);
+    AfxMessageBox(text, MB_OK | MB_ICONERROR);
     return finishedWithErrors;
 }
 
@@ -354,8 +434,8 @@ CTransferEngine::Result CTransferEngine::Tick()
 CTransferEngine::Result CTransferEngine::TickStep()
 {
     if (!m_pConnection) {
-        CloseFiles();
         m_timer = false;
+        CancelFile();
         return cancelled;
     }
     if (!m_timer)
@@ -434,6 +514,7 @@ CTransferEngine::Result CTransferEngine::EndOfFile()
     std::uint64_t held = 0;
     if (m_direction == upload && (!m_pConnection->GetRemoteFileSize(m_strRemotePath, held) || held != length))
         return Fail(FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()}));
+    m_bServerPartial = false;
     if (m_direction == download) {
         // Nor is a closed data connection: the bytes must be as many as the server holds
         // (SIZE), or as it listed when it does not answer SIZE.
@@ -477,5 +558,5 @@ void CTransferEngine::Cancel()
     m_timer = false;
     // A step on the stack still uses the files: it ends them when its wait is over.
     if (!m_step.DeferCancel(m_pConnection))
-        CloseFiles(true);
+        CancelFile();
 }

@@ -14,7 +14,9 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CTransferEngine {
@@ -40,9 +42,11 @@ public:
     // files that end meanwhile confirmed and the next ones begun. Meaningful while
     // TimerRunning().
     Result Tick();
-    // The user's Cancel: files closed; an unfinished file is neither confirmed nor logged.
-    // Called while a step waits for the network (from the idle handler), it cancels that
-    // step, and the step returns cancelled as soon as the wait ends.
+    // The user's Cancel: the unfinished file is abandoned and removed (a download's part
+    // file; what the server holds of an upload), neither confirmed nor logged; a server file
+    // that could not be removed is named as incomplete in a message. Called while a step
+    // waits for the network (from the idle handler), it cancels that step, and the step
+    // returns cancelled as soon as the wait ends.
     void Cancel();
 
     bool TimerRunning() const { return m_timer; }
@@ -86,9 +90,21 @@ private:
     CFileEntry* Adopt(std::unique_ptr<CFileEntry> entry);
     Result Fail(const CString& description);
     void Skip(const CString& name, const CString& where, const char* why);
-    // userCancel: a download's part file takes the target's name (what arrived stays), else
-    // it is removed.
-    void CloseFiles(bool userCancel = false);
+    // Before a file replaces one of the same name at its target (a server file on upload, a
+    // local file on download): Yes, No (the file is skipped), Yes to All (no more questions
+    // in this transfer) or Cancel (the transfer ends).
+    enum class Replace { yes, no, cancel };
+    Replace AskReplace(const CString& target);
+    bool ServerHasFile(const CString& folder, const CString& name);
+    // Whether the server (maybe) still holds a file; false once it told it has none.
+    bool ServerHolds(const CString& remotePath);
+    // Ends the current file unfinished: both files closed, a download's part file removed
+    // (the target stays as it was), an upload aborted and what the server holds of it
+    // removed. Returns the server path of an incomplete file that could not be removed.
+    CString CloseFiles();
+    // CloseFiles for the user's Cancel: an incomplete server file left is told.
+    void CancelFile();
+    static CString IncompleteText(const CString& remotePath);
     void UpdateTexts();
     std::time_t Now() const { return m_clock ? m_clock() : std::time(nullptr); }
 
@@ -119,4 +135,9 @@ private:
     std::chrono::milliseconds m_tickBudget = kTickBudget;
     std::vector<CString> m_problems;
     CNetworkStep m_step;
+    bool m_bReplaceAll = false;
+    // The server holds (part of) the upload at m_strRemotePath until it is confirmed whole.
+    bool m_bServerPartial = false;
+    // File names the server held in each target folder when the transfer first met it.
+    std::map<CString, std::set<CString>> m_serverFiles;
 };

@@ -56,11 +56,11 @@ BOOL CVFDoc::OnOpenDocument(const CString& path)
     try {
         LoadFtpFile(path);
     } catch (const CArchiveException&) {
-        ShowMessageBox(FtpFormat("The file %s is damaged or is not an FTP connection file.", {path.GetString()}),
-                       CString(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(FtpFormat("The file %s is damaged or is not an FTP connection file.", {path.GetString()}),
+                      MB_OK | MB_ICONERROR);
         return FALSE;
     } catch (const CFileException&) {
-        ShowMessageBox(FtpFormat("Can not open the file %s.", {path.GetString()}), CString(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(FtpFormat("Can not open the file %s.", {path.GetString()}), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     return TRUE;
@@ -71,7 +71,7 @@ BOOL CVFDoc::OnSaveDocument(const CString& path)
     try {
         SaveFtpFile(path);
     } catch (const CFileException&) {
-        ShowMessageBox(FtpFormat("Can not save the file %s.", {path.GetString()}), CString(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(FtpFormat("Can not save the file %s.", {path.GetString()}), MB_OK | MB_ICONERROR);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -168,7 +168,7 @@ int CVFDocData::Connect()
         else
             msg = FtpFormat("Can not connect to the server: %s. Error code: %d.",
                             {m_strHost.GetString(), std::int64_t(e.m_dwError)});
-        ShowMessageBox(msg, CString(), MB_OK | MB_ICONERROR);
+        AfxMessageBox(msg, MB_OK | MB_ICONERROR);
         return 0;
     }
     CString event = m_nPort == 21 ? FtpFormat("Connected: ftp://%s", {m_strHost.GetString()})
@@ -253,7 +253,7 @@ bool CVFDocData::DeleteRemoteSelection()
         if (!ok) {
             CString text = FtpFormat("Can't delete: %s", {name.GetString()});
             AddHistoryEvent(text, path, HISTORY_ERROR);
-            ShowMessageBox(text, CString(), MB_OK | MB_ICONERROR);
+            AfxMessageBox(text, MB_OK | MB_ICONERROR);
             m_selection.clear(); // the entries made here are about to go
             return false;
         }
@@ -272,7 +272,7 @@ bool CVFDocData::DeleteLocalSelection()
     CString question = m_selection.size() == 1 && m_selection.front()
         ? FtpFormat("Delete %s?", {m_selection.front()->m_strName.GetString()})
         : FtpFormat("Delete %d item(s)?", {std::int64_t(m_selection.size())});
-    if (ShowMessageBox(question, CString(), MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
+    if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != IDOK)
         return false;
     std::vector<std::unique_ptr<CFileEntry>> made;
     std::set<const CFileEntry*> expanded;

@@ -61,6 +61,31 @@ CString FillPattern(const char* pattern, const CString& value)
     return text + " " + value;
 }
 
+bool Holds(const CGroupItem& group, const CItem* item)
+{
+    for (const auto& child : group.GetChildren()) {
+        if (child.get() == item)
+            return true;
+        if (const auto* inner = dynamic_cast<const CGroupItem*>(child.get()); inner && Holds(*inner, item))
+            return true;
+    }
+    return false;
+}
+
+// A master (or a box inside one) is shown: it belongs to every page and has no title, and
+// the current page is only the one shown before it.
+bool EditingMaster(CEditorContext& view)
+{
+    const CKJDoc* doc = view.GetProject();
+    const CItem* container = view.CurrentContainer();
+    if (!doc || !container)
+        return false;
+    for (const auto& master : doc->m_masters)
+        if (master.get() == container || Holds(*master, container))
+            return true;
+    return false;
+}
+
 } // namespace
 
 // The commands of this file, defined below.
@@ -112,8 +137,9 @@ void RegisterPageCommands(CEditorContext& view)
 
     for (UINT id : {ID_PAGE_HEADER_FOOTER, ID_PAGE_RENAME_MOVE, ID_WEBSITE_LAYOUT})
         upd(id, OnUpdatePageCommand);
-    for (UINT id : {ID_PAGE_TITLE, ID_PAGE_HEIGHT, ID_PAGE_INSERT_MASTER, ID_PAGE_BORDERS, ID_PAGE_PADDING})
+    for (UINT id : {ID_PAGE_HEIGHT, ID_PAGE_INSERT_MASTER, ID_PAGE_BORDERS, ID_PAGE_PADDING})
         upd(id, OnUpdatePageCommand2);
+    v->OnUpdateCommand(ID_PAGE_TITLE, [v](CCmdUI* ui) { ui->Enable(v->CurrentPage() && !EditingMaster(*v)); });
     // The slider and form dialogs are wired when they are built: until then Setup is
     // greyed for those containers rather than doing nothing.
     v->OnUpdateCommand(ID_PAGE_SETUP, [v](CCmdUI* ui) {
@@ -156,7 +182,7 @@ static void OnPageSearchOptimization(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     CPage* page = view.CurrentPage();
-    if (!doc || !page)
+    if (!doc || !page || EditingMaster(view))
         return;
     DTitle dlg(view.DialogParent());
     const auto fields = FieldSet(Field(&DTitle::m_title, &CPage::m_title), Field(&DTitle::m_description, &CPage::m_description),
@@ -680,7 +706,6 @@ static void OnPreviewOnline(CEditorContext& view)
         return;
     if (!MakePreviewOnlineAddress(doc->m_strRootUrl, page->m_strRemoteName, address))
         return;
-    ShellOpenOrReport(address);
-    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
-        static_cast<QWidget*>(app->m_pMainWnd)->showMinimized();
+    CWinApp* app = AfxGetApp();
+    ShellOpenAndStepAside(address, app ? static_cast<QWidget*>(app->m_pMainWnd) : nullptr);
 }

@@ -29,7 +29,7 @@ void TrackSelectionOutline(CKJView& view, UINT flags, CPoint pagePoint)
     drag.current += view.SnapRect(r);
     drag.rect = CRect(drag.rect.left, drag.rect.top, drag.current.x, drag.current.y);
     const int sdx = drag.current.x - drag.start.x, sdy = drag.current.y - drag.start.y;
-    view.SetInfoText(CString::Formatted("L: %d, T: %d, R: %d, B: %d  [ %d x %d ]  X: %+.d, Y: %+.d, ", r.left, r.top,
+    view.SetInfoText(CString::Formatted("L: %d, T: %d, R: %d, B: %d  [ %d x %d ]  X: %+d, Y: %+d", r.left, r.top,
                                         r.right, r.bottom, r.Width(), r.Height(), sdx, sdy));
     if (flags & MK_CONTROL)
         view.SetViewCursor(IDC_CURSOR_COPY);

@@ -1,6 +1,8 @@
 #include "editor/KJView.h"
 #include "editor/tools/ViewTool.h"
 
+#include <cstdlib>
+
 namespace {
 // Mode 1: a band from the press point; the release selects what lies wholly inside.
 class CRubberBandTool : public CViewTool {
@@ -9,8 +11,9 @@ public:
     void OnMove(CKJView& view, UINT, CPoint) override
     {
         view.m_drag.current = view.m_mousePoint;
+        // The band's size, whichever way it was drawn.
         const CSize size = view.m_drag.current - view.m_drag.start;
-        view.SetInfoText(CString::Formatted("%d x %d", size.cx, size.cy));
+        view.SetInfoText(CString::Formatted("%d x %d", std::abs(size.cx), std::abs(size.cy)));
         view.update();
     }
     void OnRelease(CKJView& view, UINT, CPoint) override

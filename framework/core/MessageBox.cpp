@@ -20,7 +20,8 @@ int DefaultAnswer(const CString& text, const CString& caption, unsigned type)
     std::fprintf(stderr, "%s: %s\n", caption.GetString(), text.GetString());
     switch (type & 0xF) {
     case MB_YESNO:
-    case MB_YESNOCANCEL: return (type & MB_DEFBUTTON2) ? IDNO : IDYES;
+    case MB_YESNOCANCEL:
+    case MB_YESNOALLCANCEL: return (type & MB_DEFBUTTON2) ? IDNO : IDYES;
     case MB_RETRYCANCEL: return IDCANCEL;
     case MB_ABORTRETRYIGNORE: return IDABORT;
     default: return IDOK;

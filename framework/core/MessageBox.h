@@ -11,6 +11,7 @@ enum : unsigned {
     MB_YESNOCANCEL = 0x3,
     MB_YESNO = 0x4,
     MB_RETRYCANCEL = 0x5,
+    MB_YESNOALLCANCEL = 0x7, // ours: Yes, No, Yes to All, Cancel
     MB_ICONERROR = 0x10,
     MB_ICONHAND = 0x10,
     MB_ICONSTOP = 0x10,
@@ -22,7 +23,7 @@ enum : unsigned {
     MB_DEFBUTTON2 = 0x100,
     MB_DEFBUTTON3 = 0x200,
 };
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDYESTOALL = 12 };
 
 // text, caption, type flags -> the button pressed (IDOK, IDYES, ...).
 using MessageBoxHandler = std::function<int(const CString& text, const CString& caption, unsigned type)>;

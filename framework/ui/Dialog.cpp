@@ -4,6 +4,8 @@
 #include "framework/ui/Translation.h"
 
 #include <QtCore/QEvent>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -36,6 +38,31 @@ public:
 
 private:
     std::function<void()> m_fn;
+};
+
+// Tab is typed into a multi-line edit; Ctrl+Tab (Ctrl+Shift+Tab back) moves on to the
+// dialog's other controls, so that the keyboard still reaches them.
+class TabOutFilter : public QObject {
+public:
+    explicit TabOutFilter(CDialog* dialog) : QObject(dialog), m_dialog(dialog) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && (key->modifiers() & Qt::ControlModifier)) {
+                if (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier))
+                    m_dialog->PrevDlgCtrl();
+                else
+                    m_dialog->NextDlgCtrl();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CDialog* m_dialog;
 };
 } // namespace
 
@@ -95,6 +122,14 @@ void SetWindowText(QWidget* w, const CString& text)
         w->setWindowTitle(q);
 }
 
+void OnListSelection(QListWidget* list, QObject* context, std::function<void(int row)> chosen)
+{
+    QObject::connect(list, &QListWidget::itemSelectionChanged, context, [list, chosen = std::move(chosen)] {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        chosen(selected.isEmpty() ? -1 : list->row(selected.front()));
+    });
+}
+
 CDialog::CDialog(QWidget* parent) : QDialog(parent), m_timers([this](UINT id) { OnTimer(id); })
 {
     OnCommand(IDOK, [this] { OnOK(); });
@@ -122,7 +157,11 @@ int CDialog::DoModal()
 {
     m_bEnded = false;
     m_nResult = IDCANCEL;
-    OnInitDialog(); // FALSE only means the dialog set the focus itself
+    // TRUE asks for the focus on the first tab stop, unless the dialog put it elsewhere
+    // itself; FALSE means it did.
+    QWidget* const focusBefore = focusWidget();
+    if (OnInitDialog() && !m_bEnded && focusWidget() == focusBefore)
+        GotoDlgCtrl(FirstTabStop());
     if (Hook()) {
         int r = Hook()(*this);
         if (!m_bEnded)
@@ -203,10 +242,12 @@ void CDialog::RegisterControl(int id, QWidget* control, bool groupStart)
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
         connect(text, &QPlainTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         text->installEventFilter(new FocusWatcher(text, [notify] { notify(EN_KILLFOCUS); }));
+        text->installEventFilter(new TabOutFilter(this));
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
         connect(rich, &QTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         connect(rich, &QTextEdit::selectionChanged, this, [notify] { notify(EN_SELCHANGE); });
         rich->installEventFilter(new FocusWatcher(rich, [notify] { notify(EN_KILLFOCUS); }));
+        rich->installEventFilter(new TabOutFilter(this));
     } else if (auto* combo = qobject_cast<QComboBox*>(control))
         connect(combo, &QComboBox::activated, this, [notify] { notify(CBN_SELCHANGE); });
     else if (auto* list = qobject_cast<QListWidget*>(control)) {
@@ -308,8 +349,26 @@ void CDialog::GotoDlgCtrl(QWidget* control)
     if (!control)
         return;
     control->setFocus(Qt::OtherFocusReason);
+    // An edit taken to is selected whole, so that typing replaces it.
     if (auto* e = qobject_cast<QLineEdit*>(control))
         e->selectAll();
+    else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
+        c->lineEdit()->selectAll();
+    else if (auto* spin = qobject_cast<QAbstractSpinBox*>(control))
+        spin->selectAll();
+}
+
+void CDialog::NextDlgCtrl() { focusNextPrevChild(true); }
+void CDialog::PrevDlgCtrl() { focusNextPrevChild(false); }
+
+QWidget* CDialog::FirstTabStop() const
+{
+    for (int id : m_order) {
+        QWidget* w = GetDlgItem(id);
+        if (w && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus))
+            return w;
+    }
+    return nullptr;
 }
 
 void CDialog::OnNotify(int id, UINT code, std::function<void()> handler) { m_notify[{id, code}] = std::move(handler); }

@@ -43,12 +43,18 @@ bool HasWindowText(const QWidget* w);
 CString GetWindowText(const QWidget* w);
 void SetWindowText(QWidget* w, const CString& text);
 
+// Calls chosen with the selected row of a single-selection list whenever its selection
+// changes (-1 when none). A list makes a row current by itself as it takes the focus,
+// without selecting it: only the selection is what the user chose.
+void OnListSelection(QListWidget* list, QObject* context, std::function<void(int row)> chosen);
+
 class CDialog : public QDialog, public CCmdTarget {
 public:
     explicit CDialog(QWidget* parent = nullptr);
     ~CDialog() override;
 
     // Runs the dialog modally: OnInitDialog, then the loop; IDOK, IDCANCEL or EndDialog's value.
+    // When OnInitDialog returns TRUE and set no focus itself, the first tab stop takes it.
     virtual int DoModal();
     // Base: fills the controls from the members (UpdateData(FALSE)), then translates the
     // window once unless m_bTranslateOnInit is off; TRUE. Texts filled at run time
@@ -96,7 +102,14 @@ public:
     void CheckDlgButton(int id, int check);
     int IsDlgButtonChecked(int id) const;
     void EnableDlgItem(int id, BOOL enable);
+    // Focuses a control; an edit's text is selected whole.
     void GotoDlgCtrl(QWidget* control);
+    // The first enabled, shown control in tab order that takes the focus by Tab; null when none.
+    QWidget* FirstTabStop() const;
+    // The focus to the next (previous) control, as Tab (Shift+Tab) does; in a multi-line
+    // edit, where Tab is typed, Ctrl+Tab (Ctrl+Shift+Tab) does it.
+    void NextDlgCtrl();
+    void PrevDlgCtrl();
 
     // Handlers of control notifications (BN_CLICKED, EN_CHANGE, ...).
     void OnNotify(int id, UINT code, std::function<void()> handler);

@@ -1,5 +1,7 @@
 #include "framework/ui/Frames.h"
 
+#include "framework/core/Profile.h"
+
 #include "framework/ui/DocView.h"
 #include "framework/ui/WinApp.h"
 
@@ -581,8 +583,26 @@ void CMDIFrameWnd::OnUpdateFrameTitle()
 
 void CMDIFrameWnd::OnTimer(UINT) {}
 
+void CMDIFrameWnd::SaveWindowPlacement() { WriteProfileBinary("Settings", "WindowPlacement", saveGeometry()); }
+
+bool CMDIFrameWnd::RestoreWindowPlacement()
+{
+    const QByteArray kept = GetProfileBinary("Settings", "WindowPlacement");
+    return !kept.isEmpty() && restoreGeometry(kept);
+}
+
+void CMDIFrameWnd::ShowPlaced()
+{
+    if (RestoreWindowPlacement())
+        show();
+    else
+        showMaximized();
+}
+
 void CMDIFrameWnd::closeEvent(QCloseEvent* event)
 {
+    // Kept before the documents close, while the window still has its place.
+    SaveWindowPlacement();
     CWinApp* app = AfxGetApp();
     if (app && !app->SaveAllModified()) {
         event->ignore();

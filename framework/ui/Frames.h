@@ -133,6 +133,13 @@ public:
     virtual void OnTimer(UINT id);
     CTimerSet& Timers() { return m_timers; }
 
+    // The window's size, place and state kept in the program's profile between runs (saved
+    // as the window closes); Restore is false when none was kept.
+    void SaveWindowPlacement();
+    bool RestoreWindowPlacement();
+    // Shows the window where it was kept, else maximised.
+    void ShowPlaced();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

@@ -1,10 +1,13 @@
 #include "framework/ui/Shell.h"
 #include "framework/core/MessageBox.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QProcess>
-#include <QtCore/QUrl>
-#include <QtGui/QDesktopServices>
+#include <QtCore/QTimer>
+#include <QtWidgets/QWidget>
+#include <memory>
 
 namespace {
 tessel::ShellHook& Hook()
@@ -13,6 +16,10 @@ tessel::ShellHook& Hook()
     return hook;
 }
 
+// An opener that neither failed nor ended by then is taken to have done its work (some
+// stay until the program they started closes).
+constexpr int kStillWorkingMs = 2000;
+
 bool IsAddress(const QString& s)
 {
     static const char* const schemes[] = {"http:", "https:", "ftp:", "mailto:", "file:"};
@@ -20,6 +27,13 @@ bool IsAddress(const QString& s)
         if (s.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
             return true;
     return false;
+}
+
+void ReportFailure(const CString& target, const CString& command, const CString& why)
+{
+    AfxMessageBox(CString::Formatted("\"%s\" could not be opened.\n\nThe command %s \"%s\" %s.", target.GetString(),
+                                     command.GetString(), target.GetString(), why.GetString()),
+                  MB_ICONEXCLAMATION);
 }
 } // namespace
 
@@ -30,13 +44,73 @@ tessel::ShellHook tessel::SetShellHook(ShellHook hook)
     return old;
 }
 
-BOOL ShellOpen(const CString& target)
+CString ShellOpenerProgram()
 {
-    if (Hook())
-        return Hook()(target, false) ? TRUE : FALSE;
+    const QByteArray opener = qgetenv("TESSEL_OPENER");
+    if (!opener.trimmed().isEmpty())
+        return CString(opener.trimmed().constData());
+    return "xdg-open";
+}
+
+BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
+{
+    auto tell = [done](bool ok) {
+        if (done)
+            done(ok);
+    };
+    if (Hook()) {
+        const bool ok = Hook()(target, false);
+        if (!ok)
+            ReportFailure(target, ShellOpenerProgram(), "could not be started");
+        tell(ok);
+        return ok ? TRUE : FALSE;
+    }
     const QString s = target.ToQString();
-    const QUrl url = IsAddress(s) ? QUrl(s) : QUrl::fromLocalFile(QFileInfo(s).absoluteFilePath());
-    return QDesktopServices::openUrl(url) ? TRUE : FALSE;
+    const QString argument = IsAddress(s) ? s : QFileInfo(s).absoluteFilePath();
+    const CString program = ShellOpenerProgram();
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setProgram(program.ToQString());
+    opener->setArguments({argument});
+    // The programs it starts may outlive it and this window: they get no pipe of ours.
+    opener->setStandardInputFile(QProcess::nullDevice());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    auto decided = std::make_shared<bool>(false);
+    QObject::connect(opener, &QProcess::finished, opener, [=](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        const bool ok = status == QProcess::NormalExit && code == 0;
+        if (!ok)
+            ReportFailure(target, program,
+                          status == QProcess::NormalExit ? CString::Formatted("failed with exit status %d", code)
+                                                         : CString("ended abnormally"));
+        if (!*decided) {
+            *decided = true;
+            tell(ok);
+        }
+    });
+    opener->start();
+    if (!opener->waitForStarted()) {
+        delete opener;
+        ReportFailure(target, program, "could not be started");
+        tell(false);
+        return FALSE;
+    }
+    QTimer::singleShot(kStillWorkingMs, opener, [=] {
+        if (!*decided) {
+            *decided = true;
+            tell(true);
+        }
+    });
+    return TRUE;
+}
+
+BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
+{
+    QPointer<QWidget> main = window;
+    return ShellOpen(target, [main](bool opened) {
+        if (opened && main)
+            main->showMinimized();
+    });
 }
 
 CString ShellOpenCommand()
@@ -47,24 +121,11 @@ CString ShellOpenCommand()
     return "xdg-open";
 }
 
-void ReportShellOpenFailure(const CString& target)
-{
-    AfxMessageBox(CString::Formatted("The browser could not be started.\n\nCommand: %s \"%s\"", ShellOpenCommand().GetString(),
-                                     target.GetString()),
-                  MB_ICONEXCLAMATION);
-}
-
-BOOL ShellOpenOrReport(const CString& target)
-{
-    if (ShellOpen(target))
-        return TRUE;
-    ReportShellOpenFailure(target);
-    return FALSE;
-}
-
 BOOL ShellStartProgram(const CString& program)
 {
-    if (Hook())
-        return Hook()(program, true) ? TRUE : FALSE;
-    return QProcess::startDetached(program.ToQString(), {}) ? TRUE : FALSE;
+    const bool started = Hook() ? Hook()(program, true) : QProcess::startDetached(program.ToQString(), {});
+    if (!started)
+        AfxMessageBox(CString::Formatted("The program %s could not be started.", program.GetString()),
+                      MB_ICONEXCLAMATION);
+    return started ? TRUE : FALSE;
 }

@@ -4,16 +4,25 @@
 #include "framework/core/Types.h"
 #include <functional>
 
-// Opens a local path (file or folder) or an address ("http...", "mailto:...").
-// FALSE when the desktop refused; callers that ignore the result lose nothing.
-BOOL ShellOpen(const CString& target);
-// ShellOpen, and when the desktop refuses, a message naming the command that failed
-// and what it was to open.
-BOOL ShellOpenOrReport(const CString& target);
-void ReportShellOpenFailure(const CString& target);
+class QWidget;
+
+// Opens a local path (file or folder) or an address ("http...", "mailto:...") through the
+// opener program. A failure is told to the user with the command that failed: at once when
+// the opener cannot start, later when it ends with a failure status. done, when given,
+// learns the outcome: true once the opener ended well or is still at work after a moment,
+// false after a failure. FALSE when the opener could not start.
+BOOL ShellOpen(const CString& target, std::function<void(bool)> done = {});
+// ShellOpen, and once the target opened, window (the program's main window) is minimised so
+// that what opened is in view; a failure leaves it where it is.
+BOOL ShellOpenAndStepAside(const CString& target, QWidget* window);
+// The same as ShellOpen: every opening tells its failure.
+inline BOOL ShellOpenOrReport(const CString& target) { return ShellOpen(target); }
+// The program that opens files, folders and addresses: $TESSEL_OPENER when set (a program,
+// without arguments), else "xdg-open".
+CString ShellOpenerProgram();
 // The command the desktop opens addresses with: $BROWSER when set, else "xdg-open".
 CString ShellOpenCommand();
-// Starts a program detached, with no arguments.
+// Starts a program detached, with no arguments; a program that cannot start is told.
 BOOL ShellStartProgram(const CString& program);
 
 namespace tessel {

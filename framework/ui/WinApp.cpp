@@ -156,6 +156,8 @@ CDocument* CMultiDocTemplate::FindDocument(const CString& path) const
 CWinApp::CWinApp(const char* appName) : m_pszAppName(appName)
 {
     g_app = this;
+    // Every message box of the program is titled with its name.
+    tessel::SetMessageBoxCaption(m_pszAppName);
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_APP_EXIT, [this] {

@@ -1,8 +1,11 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignerApp.h"
+#include "framework/ui/Shell.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -101,4 +104,36 @@ QString MakeFile(const QString& name, const QByteArray& content)
     f.open(QIODevice::WriteOnly);
     f.write(content);
     return path;
+}
+
+struct FailingOpener::State {
+    QTemporaryDir dir;
+    QString program;
+    std::unique_ptr<testsupport::ScopedEnvVar> env;
+    tessel::ShellHook previousHook;
+};
+
+FailingOpener::FailingOpener() : m_state(std::make_unique<State>())
+{
+    m_state->program = m_state->dir.filePath(QStringLiteral("failing-opener"));
+    QFile script(m_state->program);
+    if (script.open(QIODevice::WriteOnly)) {
+        script.write("#!/bin/sh\nexit 3\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    m_state->env = std::make_unique<testsupport::ScopedEnvVar>("TESSEL_OPENER", m_state->program.toUtf8().constData());
+    m_state->previousHook = tessel::SetShellHook(nullptr);
+}
+
+FailingOpener::~FailingOpener() { tessel::SetShellHook(std::move(m_state->previousHook)); }
+
+QString FailingOpener::Program() const { return m_state->program; }
+
+bool FailingOpener::WaitForMessages(const MessageRecorder& messages, size_t count)
+{
+    QDeadlineTimer until(10000);
+    while (messages.messages.size() < count && !until.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return messages.messages.size() >= count;
 }

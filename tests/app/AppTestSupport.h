@@ -31,6 +31,24 @@ private:
     MessageBoxHandler m_previous;
 };
 
+// While alive, files and addresses open through a real opener program that ends with
+// exit status 3 (the shell hook is off), as a desktop without a handler for them does.
+class FailingOpener {
+public:
+    FailingOpener();
+    ~FailingOpener();
+    FailingOpener(const FailingOpener&) = delete;
+    FailingOpener& operator=(const FailingOpener&) = delete;
+    // The opener's path, as messages name it.
+    QString Program() const;
+    // Waits (running the event loop) until the recorder holds count messages or time is out.
+    static bool WaitForMessages(const MessageRecorder& messages, size_t count = 1);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // A project document that opens any existing file and a view that paints a page.
 class FakeProject : public CDocument {
 public:

@@ -456,6 +456,19 @@ TEST(ChildFrame, PagePreviewShowsTheGeneratedPage)
     }
 }
 
+TEST(ChildFrame, PreviewInBrowserTellsAFailingOpener)
+{
+    ProjectWindow w;
+    FailingOpener opener;
+    MessageRecorder messages;
+    EXPECT_TRUE(ExecuteCommand(w.frame.get(), 32884));
+    ASSERT_TRUE(FailingOpener::WaitForMessages(messages));
+    const CString& text = messages.messages[0].text;
+    EXPECT_GE(text.Find(CString::FromQString(opener.Program())), 0) << text.GetString();
+    EXPECT_GE(text.Find(".html"), 0) << "names the page it was to open: " << text.GetString();
+    EXPECT_GE(text.Find("exit status 3"), 0) << text.GetString();
+}
+
 TEST(ChildFrame, PreviewInBrowserOpensTheGeneratedFile)
 {
     ProjectWindow w;

@@ -665,6 +665,25 @@ TEST_F(Startup, ABrowserThatCannotStartIsNamedInAMessage)
     qputenv("BROWSER", browser);
 }
 
+TEST_F(Startup, AnOpenerThatFailsIsToldForEveryCommandThatOpens)
+{
+    Start({"new"});
+    FailingOpener opener;
+    for (UINT id :
+         {ID_BROWSE_BACKUPS, ID_HELP_CONTENTS, ID_HELP_LIKE_IT, ID_TUTORIALS, ID_KEYWORD_TOOL, ID_DESIGN_SERVICE}) {
+        MessageRecorder messages;
+        Frame()->showNormal();
+        EXPECT_TRUE(Frame()->SendCommand(id)) << id;
+        ASSERT_TRUE(FailingOpener::WaitForMessages(messages)) << id;
+        const CString& text = messages.messages[0].text;
+        EXPECT_GE(text.Find(CString::FromQString(opener.Program()) + " \""), 0) << text.GetString();
+        EXPECT_GE(text.Find("exit status 3"), 0) << text.GetString();
+        QApplication::processEvents();
+        EXPECT_EQ(messages.messages.size(), 1u) << id;
+        EXPECT_FALSE(Frame()->isMinimized()) << "the designer stays in view when nothing opened";
+    }
+}
+
 TEST_F(Startup, WindowMenuListsTheOpenProjectsAndViewMenuHasItsKeys)
 {
     const CString folder = CString::FromQString(m_programFolder.path()) + "/";

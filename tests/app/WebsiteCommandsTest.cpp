@@ -6,32 +6,53 @@
 #include "model/Page.h"
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/Shell.h"
+#include "AppTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
-TEST(WebsiteCommands, ExportToFolderWritesTheSiteAndOpensIt)
-{
+namespace {
+// A new project "My Site" whose export folder is chosen as a fresh temporary folder, and
+// what the desktop was asked to open (with opening on, the shell hook records it).
+struct Exporting {
     QTemporaryDir dir;
     CProjectDocument doc;
-    ASSERT_TRUE(doc.OnNewDocument());
-    doc.SetTitle("My Site");
-
     const CString chosen = CString::FromQString(dir.path());
-    auto oldFolder = tessel::SetFolderBrowserHook([&](const CString&, CString& out) {
-        out = chosen;
-        return true;
-    });
+    tessel::FolderHook oldFolder;
+    tessel::ShellHook oldShell;
     std::vector<CString> opened;
-    auto oldShell = tessel::SetShellHook([&](const CString& target, bool) {
-        opened.push_back(target);
-        return true;
-    });
+
+    Exporting()
+    {
+        EXPECT_TRUE(doc.OnNewDocument());
+        doc.SetTitle("My Site");
+        oldFolder = tessel::SetFolderBrowserHook([this](const CString&, CString& out) {
+            out = chosen;
+            return true;
+        });
+        oldShell = tessel::SetShellHook([this](const CString& target, bool) {
+            opened.push_back(target);
+            return true;
+        });
+    }
+    ~Exporting()
+    {
+        tessel::SetFolderBrowserHook(oldFolder);
+        tessel::SetShellHook(oldShell);
+    }
+};
+} // namespace
+
+TEST(WebsiteCommands, ExportToFolderWritesTheSiteAndOpensIt)
+{
+    Exporting e;
+    QTemporaryDir& dir = e.dir;
+    CProjectDocument& doc = e.doc;
+    const CString& chosen = e.chosen;
+    const std::vector<CString>& opened = e.opened;
     EXPECT_TRUE(ExecuteCommand(&doc, ID_EXPORT_TO_FOLDER));
-    tessel::SetFolderBrowserHook(oldFolder);
-    tessel::SetShellHook(oldShell);
 
     // The site goes into a folder named after the project, inside the chosen one.
     QDir site(dir.filePath(QStringLiteral("My Site")));
@@ -45,6 +66,36 @@ TEST(WebsiteCommands, ExportToFolderWritesTheSiteAndOpensIt)
     EXPECT_EQ(QDir(opened[0].ToQString()).canonicalPath(), site.canonicalPath());
     // The folder is remembered in the project.
     EXPECT_EQ(doc.Project().m_strExportFolder.Left(chosen.GetLength()), chosen);
+}
+
+TEST(WebsiteCommands, ExportTellsAFailedGenerationOrAFailingOpener)
+{
+    Exporting e;
+    {
+        // A file where the site's folder would go: nothing is generated, nothing opened.
+        QFile blocker(e.dir.filePath(QStringLiteral("My Site")));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        MessageRecorder messages;
+        EXPECT_TRUE(ExecuteCommand(&e.doc, ID_EXPORT_TO_FOLDER));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        EXPECT_EQ(messages.messages[0].text.Find("The website could not be generated."), 0)
+            << messages.messages[0].text.GetString();
+        EXPECT_TRUE(e.opened.empty());
+        ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    }
+    {
+        // Generated, but the folder does not open: the opener's command is named.
+        FailingOpener opener;
+        MessageRecorder messages;
+        EXPECT_TRUE(ExecuteCommand(&e.doc, ID_EXPORT_TO_FOLDER));
+        ASSERT_TRUE(FailingOpener::WaitForMessages(messages));
+        const CString& text = messages.messages[0].text;
+        EXPECT_GE(text.Find(CString::FromQString(opener.Program())), 0) << text.GetString();
+        EXPECT_GE(text.Find("My Site"), 0) << text.GetString();
+        EXPECT_GE(text.Find("exit status 3"), 0) << text.GetString();
+        EXPECT_TRUE(QFile::exists(e.dir.filePath(QStringLiteral("My Site/styles.css"))));
+    }
 }
 
 TEST(WebsiteCommands, CancelledFolderChoiceWritesNothing)

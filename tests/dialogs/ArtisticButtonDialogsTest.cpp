@@ -328,6 +328,51 @@ TEST(SymbolPicker, WithoutWingdingsNothingIsSelectedAndClosingCancels)
     EXPECT_TRUE(SymbolFontFaces().contains(QStringLiteral("Wingdings")));
 }
 
+TEST(SymbolPicker, OnlyGlyphsTheFaceDrawsCanBeChosen)
+{
+    DSymbolPicker dlg;
+    dlg.m_faces = {QStringLiteral("DejaVu Sans")}; // Latin letters, no control characters
+    const int result = RunDialog(dlg, [](CDialog& d) {
+        Choose(d, 1011, 0);
+        CSymbolGrid* grid = static_cast<DSymbolPicker&>(d).Grid();
+        ASSERT_EQ(grid->m_strFace, CString("DejaVu Sans"));
+        const QImage shown = grid->grab().toImage();
+        const double cw = grid->width() / 16.0, ch = grid->height() / 14.0;
+        ASSERT_GT(ch, 10);
+        const auto cellOf = [cw, ch](int code) {
+            const int i = code - CSymbolGrid::kFirstCode;
+            return QRectF(i % 16 * cw, i / 16 * ch, cw, ch).toRect().adjusted(1, 1, -1, -1);
+        };
+        const struct {
+            int code;
+            bool offered;
+        } cases[] = {{'A', true}, {'z', true}, {0xE9, true}, {0x85, false}, {0x9F, false}, {0xA0, false}, {255, true}};
+        for (const auto& c : cases) {
+            EXPECT_EQ(grid->Offers(c.code), c.offered) << c.code;
+            // A glyph drawn in black on white; a cell the face has nothing for is greyed.
+            const QRect cell = cellOf(c.code);
+            bool ink = false, grey = true;
+            for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+                for (int x = cell.left() + 1; x < cell.right(); ++x) {
+                    const QColor px = shown.pixelColor(x, y);
+                    ink = ink || px.lightness() < 128;
+                    grey = grey && px == QColor(232, 232, 232);
+                }
+            EXPECT_EQ(ink, c.offered) << c.code;
+            EXPECT_EQ(grey, !c.offered) << c.code;
+        }
+        // A click on a glyph the face lacks chooses nothing; one on a drawn glyph is the OK.
+        for (int code : {0x85, int('A')}) {
+            const QPointF at = cellOf(code).center();
+            QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid, &press);
+            EXPECT_EQ(d.IsEnded(), code == 'A') << code;
+        }
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.Grid()->m_nChar, int('A'));
+}
+
 // ---- The Image Button dialog
 
 TEST(ImageButton, SizePresetsQuickStylesAndLiveEdits)

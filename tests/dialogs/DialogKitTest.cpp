@@ -12,6 +12,8 @@
 #include "dialogs/InsertCharacter.h"
 #include "dialogs/LinkDialog.h"
 #include "dialogs/SizeDialogs.h"
+#include "dialogs/SmallItemDialogs.h"
+#include "dialogs/TitleDialog.h"
 #include "framework/core/TranslationMap.h"
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/Translation.h"
@@ -280,6 +282,90 @@ TEST(DialogKit, LangIniTranslatesTheFontDialog)
         EXPECT_EQ(qobject_cast<QComboBox*>(d.GetDlgItem(1020))->itemText(1), QStringLiteral("bold"));
     });
     SetTranslationLookup(previous);
+}
+
+namespace {
+// A dialog whose first registered controls cannot take the focus.
+class FirstControlsOff : public CDialog {
+public:
+    FirstControlsOff()
+    {
+        CreateStatic(10, "Name:");
+        CreateEdit(11)->setEnabled(false);
+        CreateEdit(12)->hide();
+        CreateEdit(13)->setText(QStringLiteral("third"));
+        CreateButton(IDOK, "OK", true);
+    }
+};
+// One that puts the focus where it wants it and says so.
+class OwnFocus : public CDialog {
+public:
+    OwnFocus()
+    {
+        CreateEdit(20)->setText(QStringLiteral("first"));
+        CreateEdit(21)->setText(QStringLiteral("second"));
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        GotoDlgCtrl(GetDlgItem(21));
+        return FALSE;
+    }
+};
+} // namespace
+
+TEST(DialogKit, OpeningFocusesTheFirstTabStopWithItsTextSelected)
+{
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<CDialog>()> make;
+        int focused;
+        const char* selected;
+    } cases[] = {
+        {"Insert/Heading",
+         [] {
+             auto d = std::make_unique<DHeading>();
+             d->m_text = "New Title";
+             return std::unique_ptr<CDialog>(std::move(d));
+         },
+         1000, "New Title"},
+        {"Page Title",
+         [] {
+             auto d = std::make_unique<DTitle>();
+             d->m_title.FromUtf8("Home");
+             return std::unique_ptr<CDialog>(std::move(d));
+         },
+         1000, "Home"},
+        {"disabled and hidden skipped", [] { return std::unique_ptr<CDialog>(new FirstControlsOff); }, 13, "third"},
+        {"the dialog's own choice", [] { return std::unique_ptr<CDialog>(new OwnFocus); }, 21, "second"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CDialog> dlg = c.make();
+        RunDialog(*dlg, [&c](CDialog& d) {
+            EXPECT_EQ(d.focusWidget(), d.GetDlgItem(c.focused)) << c.what;
+            auto* edit = qobject_cast<QLineEdit*>(d.GetDlgItem(c.focused));
+            ASSERT_NE(edit, nullptr) << c.what;
+            EXPECT_EQ(edit->selectedText(), QString::fromUtf8(c.selected)) << c.what;
+        });
+    }
+    // On screen, typing replaces the proposed heading at once.
+    DHeading heading;
+    heading.m_text = "New Title";
+    const int result = RunDialog(heading, [](CDialog& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_EQ(focused, d.GetDlgItem(1000));
+        for (QChar ch : QStringLiteral("Intro")) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(focused, &key);
+        }
+        PressOk(d);
+        d.hide();
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(heading.m_text.GetUtf8(), CString("Intro"));
 }
 
 TEST(DialogKit, ExchangeWithAControlOfAnotherKindIsAnError)

@@ -262,6 +262,39 @@ TEST(EditText, TextPastTheLimitIsRefused)
     });
 }
 
+TEST(EditText, TabIsTypedAndCtrlTabMovesOnToTheOtherControls)
+{
+    auto item = MakeParagraph(u"ab");
+    DEditText dlg;
+    dlg.m_pItem = item.get();
+    RunEditor(dlg, [](DEditText& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), d.Editor()) << "the text takes the focus at opening";
+        auto press = [](Qt::Key key, Qt::KeyboardModifiers mods, const QString& text = QString()) {
+            QKeyEvent event(QEvent::KeyPress, key, mods, text);
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+            QApplication::processEvents();
+        };
+        d.Editor()->moveCursor(QTextCursor::End);
+        press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        EXPECT_EQ(d.Editor()->toPlainText(), QStringLiteral("ab\t"));
+        EXPECT_EQ(QApplication::focusWidget(), d.Editor());
+        press(Qt::Key_Tab, Qt::ControlModifier);
+        QWidget* next = QApplication::focusWidget();
+        EXPECT_NE(next, d.Editor()) << "Ctrl+Tab leaves the text for the dialog's controls";
+        EXPECT_NE(next, nullptr);
+        EXPECT_EQ(d.Editor()->toPlainText(), QStringLiteral("ab\t")) << "and types nothing";
+        // Tab goes on among the controls; Ctrl+Shift+Tab from the text goes back.
+        d.Editor()->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), d.Editor());
+        EXPECT_NE(QApplication::focusWidget(), next);
+        d.hide();
+    });
+}
+
 TEST(EditText, TeletypeTogglesTheFace)
 {
     auto item = MakeParagraph(u"code");

@@ -75,6 +75,23 @@ TEST(WordCountDialog, ShowsItsTextsAndEndsWithTheButtonsCodes)
     }
 }
 
+TEST(WordCountDialog, ValuesStandBesideTheirLabels)
+{
+    DWordCount dlg;
+    dlg.m_strFirst = "Pages:\r\nCharacters:\r\nWords:\r\nImages:\r\nFiles:\r\nBytes:\r\nWeight:";
+    dlg.m_strSecond = "3\r\n1200\r\n240\r\n4\r\n9\r\n51200\r\n50 KB";
+    RunDialog(dlg, [](CDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        const QRect labels = d.GetDlgItem(DWordCount::kFirstLine)->geometry();
+        const QRect values = d.GetDlgItem(DWordCount::kSecondLine)->geometry();
+        EXPECT_GE(values.left(), labels.right()) << "the values to the right of the labels";
+        EXPECT_LT(values.top(), labels.bottom()) << "on the labels' lines, not under them";
+        EXPECT_GT(values.bottom(), labels.top());
+        d.hide();
+    });
+}
+
 TEST(TitleDialog, CaptionOnlyWhenGivenAndValuesBothWays)
 {
     for (const char* caption : {"", "New Page"}) {

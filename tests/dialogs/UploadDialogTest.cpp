@@ -499,6 +499,26 @@ TEST(BrowseDialog, OpensTheAddressAndRemembersIt)
     }
 }
 
+TEST(BrowseDialog, AnAddressThatDoesNotOpenIsToldAndTheDesignerStays)
+{
+    CKJDoc doc;
+    auto previousShell = tessel::SetShellHook([](const CString&, bool) { return false; });
+    Dialogs dialogs([](CDialog& dlg) -> int {
+        dlg.SetDlgItemText(IDC_BROWSE_URL, "https://example.org/");
+        dlg.OnOK();
+        return Result(dlg);
+    });
+    Messages messages;
+    QWidget window;
+    window.show();
+    OnWebsiteBrowse(doc, &window);
+    tessel::SetShellHook(previousShell);
+    ASSERT_EQ(messages.list.size(), 1u);
+    EXPECT_GE(messages.list[0].text.Find("\"https://example.org/\" could not be opened."), 0)
+        << messages.list[0].text.GetString();
+    EXPECT_FALSE(window.isMinimized());
+}
+
 TEST(RemoteFolderDialog, ListsServerFoldersAndMakesNewOnes)
 {
     FtpServer server;

@@ -20,6 +20,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QSettings>
 #include <QtCore/QUrl>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QComboBox>
 
 #include <gtest/gtest.h>
@@ -281,6 +282,12 @@ TEST_F(WidgetDialogs, ExternalImageSizeEditsFollowTheirModes)
     EXPECT_EQ(RunDialog(site,
                         [](CDialog& d) {
                             EXPECT_EQ(d.GetDlgItemText(DExternalWebsite::kSource), CString("https://example.com/"));
+                            QStringList notes;
+                            for (const QLabel* label : d.findChildren<QLabel*>())
+                                notes << label->text();
+                            EXPECT_TRUE(
+                                notes.contains(QStringLiteral("Load and display HTML code from another website.")))
+                                << notes.join(QLatin1Char('|')).toStdString();
                             d.SetDlgItemText(DExternalWebsite::kSource, "https://example.org/");
                             PressOk(d);
                         }),

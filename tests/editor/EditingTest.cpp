@@ -83,7 +83,7 @@ TEST(Editing, FourUnitsStayPressedTheFifthMoves)
     c.Move(125, 120);
     EXPECT_EQ(c.view().m_drag.mode, DragMode::Moving);
     c.Move(125, 120); // the outline's text comes with the moves of DragMode::Moving
-    EXPECT_EQ(c.f->frame.rulerText, CString("L: 105, T: 100, R: 205, B: 150  [ 100 x 50 ]  X: +5, Y: +, "));
+    EXPECT_EQ(c.f->frame.rulerText, CString("L: 105, T: 100, R: 205, B: 150  [ 100 x 50 ]  X: +5, Y: +0"));
     c.Release(125, 120);
     EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
     EXPECT_EQ(RectOf(item), CRect(105, 100, 205, 150));
@@ -164,6 +164,40 @@ TEST(Editing, RubberBandSelectsWhatLiesWhollyInside)
     EXPECT_TRUE(p->m_bSelected);
     EXPECT_TRUE(q->m_bSelected);
     EXPECT_FALSE(c.doc.IsModified()) << "selecting is no change";
+}
+
+TEST(Editing, DragReadoutsShowSignedOffsetsAndTheBandsSize)
+{
+    const struct {
+        CPoint to;
+        const char* moving;
+    } moves[] = {
+        {{125, 120}, "L: 105, T: 100, R: 205, B: 150  [ 100 x 50 ]  X: +5, Y: +0"},
+        {{110, 117}, "L: 90, T: 97, R: 190, B: 147  [ 100 x 50 ]  X: -10, Y: -3"},
+        {{120, 140}, "L: 100, T: 120, R: 200, B: 170  [ 100 x 50 ]  X: +0, Y: +20"},
+    };
+    for (const auto& m : moves) {
+        EditCanvas c;
+        c.Add(ITEM_GROUP, 100, 100);
+        c.Press(120, 120);
+        c.Move(m.to.x, m.to.y);
+        c.Move(m.to.x, m.to.y);
+        EXPECT_EQ(c.f->frame.rulerText, CString(m.moving));
+        c.Release(m.to.x, m.to.y);
+    }
+    // A band drawn up and to the left has a size like any other.
+    const struct {
+        CPoint to;
+        const char* size;
+    } bands[] = {{{250, 260}, "50 x 40"}, {{350, 330}, "50 x 30"}, {{260, 340}, "40 x 40"}};
+    for (const auto& b : bands) {
+        EditCanvas c;
+        c.Press(300, 300);
+        c.Move(b.to.x, b.to.y);
+        c.Move(b.to.x, b.to.y);
+        EXPECT_EQ(c.f->frame.rulerText, CString(b.size)) << b.size;
+        c.Release(b.to.x, b.to.y);
+    }
 }
 
 TEST(Editing, ShiftClickTogglesOnlyThatItem)

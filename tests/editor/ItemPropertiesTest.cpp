@@ -22,6 +22,7 @@
 #include "model/items/LinkItem.h"
 #include "model/items/PayPalItem.h"
 #include "controls/ColorControl.h"
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include "resources/CommandIds.h"
 #include "tests/support/ExternalTools.h"
@@ -458,6 +459,37 @@ TEST(ItemProperties, InsertImageWithAPictureOnTheSiteAsksWhichToClone)
     EXPECT_EQ(pasted, 1) << "the clipboard's picture is pasted instead";
     EXPECT_EQ(c.page->GetChildren().size(), 1u);
     (void)image;
+}
+
+TEST(ItemProperties, InsertButtonTwiceWithPlainOkMakesTwoButtonsAndNoClone)
+{
+    FormatCanvas c;
+    ExecuteCommand(&c.view(), ID_ITEM_PROPERTIES); // the designer's dialogs are registered with the view
+    int shown = 0;
+    bool listFocused = false;
+    CDialog::SetModalHook([&](CDialog& d) {
+        if (d.IsEnded()) // no picture to clone yet: a new button at once
+            return d.GetResult();
+        EXPECT_NE(dynamic_cast<DInsertImage*>(&d), nullptr);
+        ++shown;
+        // Shown as the user meets it: the candidate list takes the focus, then plain OK.
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        listFocused = QApplication::focusWidget() == d.GetDlgItem(1078);
+        d.OnOK();
+        d.hide();
+        return d.GetResult();
+    });
+    c.Run(ID_INSERT_BUTTON);
+    c.Run(ID_INSERT_BUTTON);
+    CDialog::SetModalHook([](CDialog&) { return IDCANCEL; });
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(listFocused);
+    ASSERT_EQ(c.page->GetChildren().size(), 2u);
+    for (const auto& child : c.page->GetChildren())
+        EXPECT_EQ(child->m_nType, ITEM_IMAGE_BUTTON) << "a plain OK is a new button, not a clone";
+    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Image Button");
 }
 
 TEST(ItemProperties, ImageButtonLookGoesToTheOtherSelectedButtonsButNotTheirCaptions)

@@ -466,6 +466,44 @@ TEST(PageCommands, SetupByContainerKind)
     EXPECT_FALSE(s.Enabled(ID_PAGE_SETUP));
 }
 
+TEST(PageCommands, SearchOptimizationIsThePagesAndNeverAMasters)
+{
+    Site s;
+    CMasterItem* master = AddMaster(s.doc, 600, 300);
+    auto* inMaster = new CGroupItem;
+    inMaster->m_nWidth = 100;
+    inMaster->m_nHeight = 50;
+    master->AddChild(inMaster);
+    auto* onPage = new CGroupItem;
+    onPage->m_nWidth = 100;
+    onPage->m_nHeight = 50;
+    s.about->AddChild(onPage);
+    const struct {
+        const char* what;
+        std::vector<CItem*> entered;
+        bool offered;
+    } cases[] = {{"the page", {}, true},
+                 {"a box on the page", {onPage}, true},
+                 {"a master", {master}, false},
+                 {"a box in a master", {master, inMaster}, false}};
+    for (const auto& c : cases) {
+        s.view().SetCurrentPage(s.about);
+        for (CItem* container : c.entered)
+            s.view().EnterContainer(container);
+        EXPECT_EQ(s.Enabled(ID_PAGE_TITLE), c.offered) << c.what;
+        CString shown;
+        {
+            Script script = c.offered ? Script{As<DTitle>([&shown](DTitle& d) {
+                shown = d.m_title.GetUtf8();
+                return int(IDCANCEL);
+            })}
+                                      : Script{};
+            s.Run(ID_PAGE_TITLE);
+        }
+        EXPECT_EQ(shown, c.offered ? CString("About") : CString()) << c.what;
+    }
+}
+
 TEST(PageCommands, SetupFollowUpsKeepTheSnapshotAndTheExtensionChangesOnlyOnOk)
 {
     Site s;

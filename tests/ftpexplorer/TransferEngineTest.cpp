@@ -64,14 +64,20 @@ void MakeSite(const QString& root)
     QDir().mkpath(root + "/empty folder");
 }
 
+// Messages, and apart from them the questions before a file is replaced (answered Yes).
 struct Recorder {
     std::vector<std::pair<CString, unsigned>> boxes;
+    std::vector<CString> questions;
     MessageBoxHandler previous;
     Recorder()
     {
         previous = SetMessageBoxHandler([this](const CString& text, const CString&, unsigned type) {
+            if ((type & 0xF) == MB_YESNOALLCANCEL) {
+                questions.push_back(text);
+                return int(IDYES);
+            }
             boxes.emplace_back(text, type);
-            return IDOK;
+            return int(IDOK);
         });
     }
     ~Recorder() { SetMessageBoxHandler(previous); }
@@ -576,6 +582,8 @@ TEST_F(Transfers, UploadsTrustOnlyWhatTheServerHolds)
         EXPECT_EQ(Logged("Failed:b.bin"), !c.bUploaded);
         if (c.bUploaded) {
             EXPECT_EQ(Tree(server.LocalPath("up")), Tree(m_local.filePath("up")));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(server.LocalPath("up/b.bin"))) << "no short file stays on the server";
         }
 
         // The fault gone: the same upload again puts every byte there.
@@ -707,6 +715,11 @@ TEST_F(Transfers, DownloadsTrustOnlyWholeFiles)
         CTransferEngine down(CTransferEngine::download, ftp.get());
         down.AddEntry(&file);
         EXPECT_EQ(Run(down), c.result);
+        ASSERT_EQ(boxes.questions.size(), 1u) << "the good copy is replaced only when the user says so";
+        EXPECT_EQ(boxes.questions[0],
+                  "The file " + CString::FromQString(target.path())
+                      + "/b.bin already exists. "
+                        "Do you want to replace it?");
         if (c.result == CTransferEngine::finishedOk) {
             EXPECT_TRUE(boxes.boxes.empty());
             EXPECT_TRUE(Logged("Downloaded: b.bin"));

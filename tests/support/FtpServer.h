@@ -44,6 +44,8 @@ struct FtpFaults {
     QStringList stall;          // commands never answered: "SIZE" (all) or "STOR b.bin" (that name)
     int dropAfter = 0;          // drop the connection after this many bytes of a transfer
     QStringList shortSend;      // file names whose download sends only the first half, then 226
+    QStringList refuseDelete;   // file names DELE refuses with 550
+    bool keepIncomplete = false; // an upload cut off keeps what arrived, as many servers do
 };
 
 // A loopback port that was free a moment ago: nothing listens on it.
@@ -163,8 +165,9 @@ public:
             return out + "]";
         };
         QByteArray json = "{\"truncate\":" + list(f.truncate) + ",\"refuse_size\":" + (f.refuseSize ? "true" : "false")
-            + ",\"refuse_list\":" + list(f.refuseList) + ",\"stall\":" + list(f.stall)
-            + ",\"drop_after\":" + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend) + "}";
+            + ",\"refuse_list\":" + list(f.refuseList) + ",\"stall\":" + list(f.stall) + ",\"drop_after\":"
+            + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend) + ",\"refuse_delete\":"
+            + list(f.refuseDelete) + ",\"keep_incomplete\":" + (f.keepIncomplete ? "true" : "false") + "}";
         // Written aside and renamed, so the server never reads half a file.
         QFile out(FaultsPath() + QStringLiteral(".new"));
         if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size())

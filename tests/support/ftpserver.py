@@ -144,6 +144,9 @@ def main():
                 what, _, name = entry.partition(" ")
                 if cmd == what and (not name or os.path.basename((arg or "").rstrip("/")) == name):
                     return  # never answered: the client waits
+            if cmd == "DELE" and os.path.basename(arg or "") in faults().get("refuse_delete", []):
+                self.respond("550 Delete refused by the server.")
+                return
             if cmd == "SIZE" and faults().get("refuse_size"):
                 self.respond("500 Command \"SIZE\" not understood.")
                 return
@@ -173,6 +176,8 @@ def main():
             self.fs.cwd = args.login_dir
 
         def on_incomplete_file_received(self, file):
+            if faults().get("keep_incomplete"):
+                return
             try:
                 os.remove(file)
             except OSError:

@@ -38,7 +38,10 @@ TEST(GuiMessageBox, ButtonsMapToTheirAnswers)
                           {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::Yes, IDYES},
                           {MB_OKCANCEL, QMessageBox::Cancel, IDCANCEL},
                           {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY},
-                          {MB_OK | MB_ICONEXCLAMATION, QMessageBox::Ok, IDOK}};
+                          {MB_OK | MB_ICONEXCLAMATION, QMessageBox::Ok, IDOK},
+                          {MB_YESNOALLCANCEL, QMessageBox::YesToAll, IDYESTOALL},
+                          {MB_YESNOALLCANCEL | MB_ICONQUESTION, QMessageBox::No, IDNO},
+                          {MB_YESNOALLCANCEL, QMessageBox::Cancel, IDCANCEL}};
     for (const auto& c : cases) {
         QString seenText;
         WhenBoxIsUp([&](QMessageBox* box) {

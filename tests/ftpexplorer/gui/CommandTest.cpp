@@ -215,7 +215,7 @@ protected:
     int m_percent = -1;
 };
 
-TEST_F(CancelledTransfer, CancelKeepsThePartialFileAndLogsNothingForIt)
+TEST_F(CancelledTransfer, CancelledDownloadLeavesNoPartialFileAndLogsNothingForIt)
 {
     auto& server = StartServer();
     const QString disk = m_work.path() + "/disk";
@@ -223,14 +223,17 @@ TEST_F(CancelledTransfer, CancelKeepsThePartialFileAndLogsNothingForIt)
     const QByteArray big = RandomBytes(64 * CTransferEngine::kBlockSize, 5);
     ASSERT_TRUE(WriteFile(disk + "/big.bin", big));
     ASSERT_TRUE(WriteFile(server.LocalPath("down.bin"), big));
+    ASSERT_TRUE(WriteFile(server.LocalPath("kept.bin"), big));
+    ASSERT_TRUE(WriteFile(disk + "/kept.bin", "the good local copy"));
     CVFDoc* doc = OpenWindow(&server, disk, "/");
     ASSERT_TRUE(doc && doc->m_pConnection);
     doc->m_pRemoteView->SelectNames({"down.bin"});
     ASSERT_TRUE(Command(doc->m_pRemoteView, ID_FTP_DOWNLOAD));
-    const QByteArray partial = ReadFile(disk + "/down.bin");
-    EXPECT_GE(partial.size(), 2 * qsizetype(CTransferEngine::kBlockSize));
-    EXPECT_LT(partial.size(), big.size());
-    EXPECT_EQ(partial, big.left(partial.size()));
+    // What arrived is gone with its part file: nothing at the target looks like the file.
+    const auto files = Tree(disk);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].first, QStringLiteral("big.bin"));
+    EXPECT_EQ(files[1].first, QStringLiteral("kept.bin"));
     EXPECT_FALSE(Logged("Downloaded: down.bin", HISTORY_DOWNLOADED));
     EXPECT_EQ(m_countText, CString("File 1 of 1"));
     EXPECT_EQ(m_progressText.Find("File name: down.bin\r\nFile size: 16777216\r\nBytes received: "), 0)
@@ -238,9 +241,57 @@ TEST_F(CancelledTransfer, CancelKeepsThePartialFileAndLogsNothingForIt)
     EXPECT_GE(m_percent, 2);
     EXPECT_LT(m_percent, 100);
     // The pane lists the folder again and the document's selection is empty.
-    EXPECT_TRUE(Names(doc->m_pLocalView).contains("down.bin"));
+    EXPECT_FALSE(Names(doc->m_pLocalView).contains("down.bin"));
     EXPECT_TRUE(doc->m_selection.empty());
     EXPECT_TRUE(doc->IsConnectionAlive());
+
+    // A cancelled download over a local file (replacing it was allowed) leaves that file as it was.
+    m_boxAnswer = IDYES;
+    doc->m_pRemoteView->SelectNames({"kept.bin"});
+    ASSERT_TRUE(Command(doc->m_pRemoteView, ID_FTP_DOWNLOAD));
+    EXPECT_EQ(ReadFile(disk + "/kept.bin"), QByteArray("the good local copy"));
+    EXPECT_EQ(Tree(disk).size(), 2u);
+}
+
+TEST_F(CancelledTransfer, CancelledUploadLeavesNoPartialFileOnTheServer)
+{
+    const QByteArray big = RandomBytes(64 * CTransferEngine::kBlockSize, 6);
+    // Where the server refuses to remove what arrived, the message names the file as incomplete.
+    for (const bool refuseDelete : {false, true}) {
+        m_messages.clear();
+        ClearHistoryEvents();
+        auto& server = StartServer();
+        // What arrived stays on the server when the connection is cut, under the file's name.
+        testsupport::FtpFaults faults;
+        faults.keepIncomplete = true;
+        if (refuseDelete)
+            faults.refuseDelete = {"big.bin"};
+        ASSERT_TRUE(server.SetFaults(faults));
+        const QString disk = m_work.path() + (refuseDelete ? "/refused" : "/disk");
+        ASSERT_TRUE(WriteFile(disk + "/big.bin", big));
+        CVFDoc* doc =
+            OpenWindow(&server, disk, "/", refuseDelete ? QStringLiteral("refused.ftp") : QStringLiteral("site.ftp"));
+        ASSERT_TRUE(doc && doc->m_pConnection);
+        doc->m_pLocalView->SelectNames({"big.bin"});
+        ASSERT_TRUE(Command(doc->m_pLocalView, ID_FTP_UPLOAD));
+        EXPECT_GE(m_percent, 2) << refuseDelete;
+        EXPECT_LT(m_percent, 100) << refuseDelete;
+        EXPECT_FALSE(Logged("Uploaded: big.bin", HISTORY_UPLOADED)) << refuseDelete;
+        EXPECT_EQ(ReadFile(disk + "/big.bin"), big);
+        if (!refuseDelete) {
+            EXPECT_TRUE(Tree(server.Root()).empty()) << "a cut upload must not stay on the server";
+            EXPECT_TRUE(m_messages.empty());
+            EXPECT_FALSE(Names(doc->m_pRemoteView).contains("big.bin"));
+        } else {
+            const QByteArray partial = ReadFile(server.LocalPath("big.bin"));
+            EXPECT_LT(partial.size(), big.size());
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(m_messages[0].text,
+                      CString("The file /big.bin on the server is incomplete and could not be removed."));
+            EXPECT_TRUE(Logged("Failed:big.bin", HISTORY_ERROR));
+        }
+        EXPECT_TRUE(doc->IsConnectionAlive());
+    }
 }
 
 TEST_F(Commands, TransferDialogRunsItsOwnModalLoop)

@@ -117,3 +117,72 @@ TEST_F(Dropping, FilesFromOtherProgramsUploadToTheServerPaneOnly)
     EXPECT_EQ(Tree(server.Root()), Tree(outside));
     EXPECT_TRUE(doc->m_selection.empty());
 }
+
+TEST_F(Dropping, ReplacingAServerFileIsAskedFirst)
+{
+    const QString outside = m_work.path() + "/elsewhere";
+    const QByteArray newA = RandomBytes(40000, 21), newB = RandomBytes(30000, 22);
+    const QByteArray oldA = RandomBytes(35000, 23), oldB = RandomBytes(25000, 24);
+    ASSERT_TRUE(WriteFile(outside + "/a.bin", newA));
+    ASSERT_TRUE(WriteFile(outside + "/b.bin", newB));
+    ASSERT_TRUE(QDir().mkpath(m_work.path() + "/disk"));
+    const struct {
+        int answer;
+        size_t questions; // a question per file, but one for Yes to All and none after Cancel
+        bool replaced;
+    } cases[] = {{IDNO, 2, false}, {IDYES, 2, true}, {IDYESTOALL, 1, true}, {IDCANCEL, 1, false}};
+    for (const auto& c : cases) {
+        auto& server = StartServer();
+        ASSERT_TRUE(WriteFile(server.LocalPath("a.bin"), oldA));
+        ASSERT_TRUE(WriteFile(server.LocalPath("b.bin"), oldB));
+        CVFDoc* doc = OpenWindow(&server, m_work.path() + "/disk", "/", QStringLiteral("w%1.ftp").arg(c.answer));
+        ASSERT_TRUE(doc && doc->m_pConnection);
+        m_messages.clear();
+        m_boxAnswer = c.answer;
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(outside + "/a.bin"), QUrl::fromLocalFile(outside + "/b.bin")});
+        DropOn(doc->m_pRemoteView, data);
+        ASSERT_EQ(m_messages.size(), c.questions) << c.answer;
+        for (const Message& m : m_messages) {
+            EXPECT_EQ(m.type & 0xF, unsigned(MB_YESNOALLCANCEL));
+            EXPECT_EQ(m.caption, CString("Varnelo FTP"));
+        }
+        EXPECT_EQ(m_messages[0].text, CString("The file /a.bin already exists. Do you want to replace it?"));
+        EXPECT_EQ(ReadFile(server.LocalPath("a.bin")), c.replaced ? newA : oldA) << c.answer;
+        EXPECT_EQ(ReadFile(server.LocalPath("b.bin")), c.replaced ? newB : oldB) << c.answer;
+        EXPECT_EQ(Tree(server.Root()).size(), 2u) << "nothing else was written";
+    }
+    // A new file is not asked about.
+    auto& server = StartServer();
+    CVFDoc* doc = OpenWindow(&server, m_work.path() + "/disk", "/", QStringLiteral("new.ftp"));
+    ASSERT_TRUE(doc && doc->m_pConnection);
+    m_messages.clear();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(outside + "/a.bin")});
+    DropOn(doc->m_pRemoteView, data);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(ReadFile(server.LocalPath("a.bin")), newA);
+}
+
+TEST_F(Dropping, ReplacingALocalFileByADownloadIsAskedFirst)
+{
+    auto& server = StartServer();
+    const QByteArray remote = RandomBytes(20000, 31);
+    ASSERT_TRUE(WriteFile(server.LocalPath("pub/down.bin"), remote));
+    const QString disk = m_work.path() + "/disk";
+    ASSERT_TRUE(WriteFile(disk + "/down.bin", "local"));
+    CVFDoc* doc = OpenWindow(&server, disk, "/pub/");
+    ASSERT_TRUE(doc && doc->m_pConnection);
+    for (int answer : {IDNO, IDYES}) {
+        m_messages.clear();
+        m_boxAnswer = answer;
+        doc->m_pRemoteView->SelectNames({"down.bin"});
+        std::unique_ptr<QMimeData> data = doc->m_pRemoteView->MakeDragData();
+        DropOn(doc->m_pLocalView, *data);
+        ASSERT_EQ(m_messages.size(), 1u) << answer;
+        EXPECT_EQ(m_messages[0].text,
+                  CString::Formatted("The file %s/down.bin already exists. Do you want to replace it?",
+                                     Str(disk).GetString()));
+        EXPECT_EQ(ReadFile(disk + "/down.bin"), answer == IDYES ? remote : QByteArray("local")) << answer;
+    }
+}

@@ -35,6 +35,7 @@ namespace ftpxtest {
 struct Message {
     CString text;
     unsigned type;
+    CString caption;
 };
 
 inline void Pump(int ms = 0)
@@ -93,8 +94,8 @@ protected:
         profile.sync();
         ASSERT_EQ(profile.status(), QSettings::NoError);
         ASSERT_TRUE(m_work.isValid());
-        m_previousBox = SetMessageBoxHandler([this](const CString& text, const CString&, unsigned type) {
-            m_messages.push_back({text, type});
+        m_previousBox = SetMessageBoxHandler([this](const CString& text, const CString& caption, unsigned type) {
+            m_messages.push_back({text, type, caption});
             return m_boxAnswer;
         });
         m_previousShell = tessel::SetShellHook([this](const CString& target, bool) {

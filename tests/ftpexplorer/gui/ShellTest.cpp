@@ -342,3 +342,48 @@ TEST_F(Shell, StartWithoutArgumentsShowsThePicker)
     EXPECT_EQ(icon, ExplorerIcon().pixmap(32).toImage());
     EXPECT_EQ(m_app->m_pMainWnd->windowTitle(), QStringLiteral("Varnelo FTP Explorer"));
 }
+
+TEST_F(Shell, MessagesAndTheExitQuestionCarryTheExplorersName)
+{
+    CVFDoc* doc = OpenWindow(nullptr, m_work.path());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(m_messages.empty()) << "no server to connect to";
+    EXPECT_EQ(m_messages[0].caption, CString("Varnelo FTP")) << m_messages[0].text.GetString();
+    m_messages.clear();
+    const QString damaged = m_work.path() + "/damaged.ftp";
+    ASSERT_TRUE(WriteFile(damaged, "not a connection file"));
+    EXPECT_EQ(m_app->OpenDocumentFile(Str(damaged)), nullptr);
+    // The question asked as the program ends with a changed connection.
+    doc->SetModifiedFlag(TRUE);
+    m_boxAnswer = IDCANCEL;
+    m_app->m_pMainWnd->close();
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_EQ(m_messages[1].type & 0xF, unsigned(MB_YESNOCANCEL));
+    for (const Message& m : m_messages)
+        EXPECT_EQ(m.caption, CString("Varnelo FTP")) << m.text.GetString();
+    EXPECT_TRUE(m_app->m_pMainWnd->isVisible()) << "Cancel keeps the program open";
+    doc->SetModifiedFlag(FALSE);
+}
+
+TEST_F(Shell, MainWindowOpensMaximisedThenWhereItWasLeft)
+{
+    m_app.reset();
+    Pump();
+    m_app = std::make_unique<CFtpApp>();
+    ASSERT_TRUE(m_app->InitInstance()); // the picker is cancelled: no connection window
+    Pump(50);
+    EXPECT_TRUE(m_app->m_pMainWnd->isMaximized());
+    m_app->m_pMainWnd->showNormal();
+    m_app->m_pMainWnd->setGeometry(60, 70, 820, 540);
+    Pump(50);
+    const QSize kept = m_app->m_pMainWnd->size();
+    m_app->m_pMainWnd->close();
+    m_app->ExitInstance();
+    m_app.reset();
+    Pump();
+    m_app = std::make_unique<CFtpApp>();
+    ASSERT_TRUE(m_app->InitInstance());
+    Pump(50);
+    EXPECT_FALSE(m_app->m_pMainWnd->isMaximized());
+    EXPECT_EQ(m_app->m_pMainWnd->size(), kept);
+}
