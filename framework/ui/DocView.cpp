@@ -149,6 +149,10 @@ void CView::SetDocument(CDocument* document)
 
 BOOL CView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI)
 {
+    // A closed frame lingers until the event loop deletes it, and a menu update in between
+    // must not reach handlers that read the deleted document's pages.
+    if (const CMDIChildWnd* frame = CMDIChildWnd::FrameOf(this); frame && frame->IsDestroying())
+        return FALSE;
     if (DispatchOwn(id, mode, pUI))
         return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(id, mode, pUI);

@@ -138,6 +138,8 @@ CDocument* CMDIChildWnd::GetActiveDocument() const { return m_pView ? m_pView->G
 
 BOOL CMDIChildWnd::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI)
 {
+    if (m_bDestroying) // closed: the main frame and the application answer instead
+        return FALSE;
     if (m_pView && m_pView->OnCmdMsg(id, mode, pUI))
         return TRUE;
     return DispatchOwn(id, mode, pUI);

@@ -72,6 +72,8 @@ public:
     void DestroyFrame();
     // The child frame around a view, null when it has none.
     static CMDIChildWnd* FrameOf(const QWidget* view);
+    // Closed and waiting for deletion: its view's document is already gone.
+    bool IsDestroying() const { return m_bDestroying; }
     CMultiDocTemplate* m_pTemplate = nullptr;
 
 protected:

@@ -164,6 +164,26 @@ TEST_F(Routing, WithoutDocumentTheFramesAndAppRemain)
     EXPECT_EQ(g_log, std::vector<std::string>{"main"});
 }
 
+TEST_F(Routing, AClosedFrameWaitingForDeletionHandlesNothing)
+{
+    ASSERT_NE(app->GetFirstDocTemplate()->OpenDocumentFile(nullptr), nullptr);
+    CMDIChildWnd* child = main->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CView* view = child->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    app->CloseAllDocuments(TRUE);
+    // the frame is only hidden until the event loop deletes it; its view's handlers read the
+    // document that is gone, so neither commands nor menu updates may reach them
+    ASSERT_TRUE(child->IsDestroying());
+    g_log.clear();
+    EXPECT_FALSE(view->OnCmdMsg(ID_VIEW_ONLY, CmdMode::Execute, nullptr));
+    CCmdUI ui(ID_UPDATED);
+    EXPECT_FALSE(view->OnCmdMsg(ID_UPDATED, CmdMode::Update, &ui));
+    main->UpdateCmdUI();
+    EXPECT_TRUE(main->SendCommand(ID_EVERYWHERE));
+    EXPECT_EQ(g_log, std::vector<std::string>{"main"});
+}
+
 TEST_F(Routing, UpdateHandlersEnableCheckAndRetitleButtons)
 {
     main->UpdateCmdUI();
