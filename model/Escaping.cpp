@@ -1,5 +1,8 @@
 #include "model/Escaping.h"
 #include "framework/core/FontFamilies.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
 #include <algorithm>
 #include <cctype>
 #include <strings.h>
