@@ -220,6 +220,7 @@ inline void RunOpening(Opening& opening, int which, const std::function<void(CDi
 inline std::vector<int> ValueControls(const Trip& trip, bool& opened)
 {
     std::vector<int> ids;
+    const testsupport::ProfileGuard kept;
     std::unique_ptr<Opening> opening = trip.make();
     opened = false;
     RunOpening(*opening, trip.dialog, [&](CDialog& d) {
@@ -242,7 +243,9 @@ inline void CheckRoundTrip(const Trip& trip)
 {
     SCOPED_TRACE(trip.name);
     const testsupport::ProfileGuard profile;
-    // every opening draws the same serials, so that records of different openings compare
+    // every opening draws the same serials and meets the same profile (an OK may store a
+    // value there that a new record starts from), so that records of different openings
+    // compare
     const int serials = GetObjectCounter();
     auto fresh = [&] {
         SetObjectCounter(serials);
@@ -255,6 +258,7 @@ inline void CheckRoundTrip(const Trip& trip)
     // is measured against that record
     std::vector<BYTE> unchangedOk;
     {
+        const testsupport::ProfileGuard kept;
         std::unique_ptr<Opening> opening = fresh();
         const std::vector<BYTE> before = opening->Record();
         RunOpening(*opening, trip.dialog, [&](CDialog& d) { opening->Confirm(d); });
@@ -266,6 +270,7 @@ inline void CheckRoundTrip(const Trip& trip)
     }
     int changed = 0;
     for (int id : ids) {
+        const testsupport::ProfileGuard kept;
         std::unique_ptr<Opening> opening = fresh();
         const std::vector<BYTE>& before = unchangedOk;
         std::string what;
@@ -296,6 +301,7 @@ inline void CheckRoundTrip(const Trip& trip)
     // unless dialogs confirmed before the one tried changed it or the row names what the
     // command keeps whatever the end
     auto cancelled = [&](bool change, std::vector<BYTE>* before) {
+        const testsupport::ProfileGuard kept;
         std::unique_ptr<Opening> opening = fresh();
         if (before)
             *before = opening->Record();
