@@ -31,6 +31,7 @@
 #include "model/items/ShapeItem.h"
 #include "model/items/SubmitButtonItem.h"
 
+#include <QtCore/QFileInfo>
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>

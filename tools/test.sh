@@ -2,8 +2,9 @@
 # Installs what is missing, builds everything and runs every test:
 #  1. the normal build (all programs, tests, benchmarks compiled) and all its tests, offscreen,
 #     each case once (its program's shuffled run), a failed case again alone to name it;
-#  2. an AddressSanitizer + UndefinedBehaviorSanitizer build running the non-GUI tests;
-#  3. the libFuzzer targets (clang), each run briefly; the log shows how many units each ran.
+#  2. one AddressSanitizer + UndefinedBehaviorSanitizer build (clang) running the non-GUI
+#     tests and then the libFuzzer targets built beside them, each briefly; the log shows
+#     how many units each ran.
 # Build folders live under build/ in the source tree; ccache makes rebuilds fast.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -109,44 +110,43 @@ else
   failed=$((failed + 1)); failures+=("normal build failed")
 fi
 
-echo "== sanitizer build"
-if build build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
+# The libraries carry the fuzzer's coverage (-fsanitize=fuzzer-no-link) and the sanitizers;
+# the test programs and the fuzz targets link the same objects. Debug keeps the assertions;
+# -O1 keeps the fuzz targets' unit rate near an optimised build's.
+echo "== sanitizer build (tests and fuzz targets)"
+fuzzed=0
+if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTESSEL_SANITIZE=ON -DTESSEL_FUZZ=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
   echo "== sanitizer tests"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_cases build/asan "sanitizer tests" -L nongui
-else
-  failed=$((failed + 1)); failures+=("sanitizer build failed")
-fi
-
-echo "== fuzz build"
-fuzzed=0
-if CC=clang CXX=clang++ build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_FUZZ=ON -DTESSEL_GUI=OFF; then
-  for f in build/fuzz/fuzz/fuzz_*; do
+    run_cases build/sanitize "sanitizer tests" -L nongui
+  echo "== fuzz targets"
+  for f in build/sanitize/fuzz/fuzz_*; do
     [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
-    corpus="build/fuzz/corpus-$name"
+    corpus="build/sanitize/corpus-$name"
     mkdir -p "$corpus"
     seeds="$ROOT/fuzz/seeds/${name#fuzz_}"
     [ -d "$seeds" ] || seeds=""
     # A crash, a sanitizer report or a unit slower than 30 s (libFuzzer's exit 70) fails;
-    # the unit is kept in build/fuzz/ as an artifact.
+    # the unit is kept in build/sanitize/ as an artifact.
     "$f" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="build/fuzz/$name-" "$corpus" $seeds > "build/fuzz/$name.log" 2>&1
+      -artifact_prefix="build/sanitize/$name-" "$corpus" $seeds > "build/sanitize/$name.log" 2>&1
     rc=$?
-    units=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "build/fuzz/$name.log" | grep -oE '[0-9]+$')
+    units=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "build/sanitize/$name.log" | grep -oE '[0-9]+$')
     if [ "$rc" -eq 0 ]; then
       echo "fuzz $name: ok, ${units:-0} units"
       fuzzed=$((fuzzed + 1))
     else
       reason="exit $rc"
       [ "$rc" -eq 70 ] && reason="a unit over 30 s"
-      echo "fuzz $name: FAILED ($reason after ${units:-0} units); units kept:" build/fuzz/"$name"-*
-      tail -n 40 "build/fuzz/$name.log"
+      echo "fuzz $name: FAILED ($reason after ${units:-0} units); units kept:" build/sanitize/"$name"-*
+      tail -n 40 "build/sanitize/$name.log"
       failed=$((failed + 1)); failures+=("fuzz target $name ($reason)")
     fi
   done
 else
-  failed=$((failed + 1)); failures+=("fuzz build failed")
+  failed=$((failed + 1)); failures+=("sanitizer build failed")
 fi
 
 for x in "${failures[@]}"; do echo "FAILED: $x"; done

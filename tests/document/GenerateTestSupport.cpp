@@ -33,7 +33,8 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/Sanitizers.h"
+#if defined(TESSEL_ADDRESS_SANITIZER)
 // fontconfig (behind the GUI application the items measure text with) keeps blocks for
 // the life of the process that the leak checker cannot reach; they are the library's.
 extern "C" const char* __lsan_default_suppressions()

@@ -1,19 +1,28 @@
-// Every dialog's OK and Cancel, field by field, driven from the controls the dialog itself
-// registered: for each control, a run sets it (alone) to a value other than the one it
-// opened with and presses OK, and the record the dialog edits must differ from before; a
-// run that sets every control and presses Cancel must leave the record byte-identical. A
-// control added to a dialog is covered without a new test. Dialogs run as the designer
-// opens them where a command does (the caller's copy back counts), else on their own.
+// Every dialog of the designer's commands, field by field (the engine in
+// support/DialogRoundTrip.h): for each control, a run sets it alone to another value and
+// presses OK, and the record the dialog edits must differ; a run that sets every control
+// and presses Cancel must leave the record byte-identical. A control added to a dialog is
+// covered without a new test. Dialogs run as the designer opens them where a command does
+// (the caller's copy back counts), else on their own: the Item, Format, Align, Page, Insert,
+// Form and Image menus' dialogs, the site's page, folder, layout, band, master, grid and
+// ruler dialogs, every kind's Item/Properties and the font chooser.
 #include "EditingFixture.h"
+#include "InsertTestSupport.h"
+#include "support/DialogRoundTrip.h"
+#include "support/ProjectRecord.h"
 
-#include "controls/ColorControl.h"
 #include "controls/FontChooser.h"
 #include "dialogs/FontDialogs.h"
+#include "dialogs/GalleryDialogs.h"
+#include "dialogs/SliderDialogs.h"
 #include "dialogs/TableDialogs.h"
 #include "document/EditScope.h"
-#include "framework/core/MessageBox.h"
+#include "document/SiteEdits.h"
+#include "framework/core/Profile.h"
+#include "framework/ui/PropertySheet.h"
+#include "model/HeaderFooterItem.h"
 #include "model/ItemLink.h"
-#include "model/SiteObject.h"
+#include "model/MasterItem.h"
 #include "model/TextStyle.h"
 #include "model/items/ImageItem.h"
 #include "model/items/PayPalItem.h"
@@ -22,246 +31,16 @@
 #include "editor/commands/ItemProperties.h"
 #include "resources/CommandIds.h"
 
-#include <gtest/gtest.h>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListWidget>
-#include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QRadioButton>
-#include <QtWidgets/QSlider>
-#include <QtWidgets/QTextEdit>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QAbstractButton>
 #include <QtGui/QFont>
 
-#include <cctype>
-#include <functional>
-#include <map>
-#include <memory>
-#include <set>
-#include <string>
-
 using namespace edtest;
+using namespace roundtrip;
 
 namespace {
 
-// ---- the engine
-
-// One opening of a dialog on a fresh record: open() makes the dialog run (the modal hook
-// acts on it), record() gives the record's bytes as they are now.
-struct Opening {
-    virtual ~Opening() = default;
-    virtual void Open() = 0;
-    virtual std::vector<BYTE> Record() = 0;
-};
-
-struct Trip {
-    const char* name;
-    std::function<std::unique_ptr<Opening>()> make;
-    // Controls that are no field of the record, each for a reason the table names.
-    std::map<int, const char*> notFields = {};
-};
-
-// A number stays a number (an empty edit may take one), a text gets longer.
-QString OtherText(const QString& text)
-{
-    bool whole = false, real = false;
-    const int n = text.toInt(&whole);
-    const double d = text.toDouble(&real);
-    if (text.isEmpty())
-        return QStringLiteral("3");
-    // a size of 24 goes to 25, not below a range it keeps to; a full 100 (a percentage)
-    // goes to 99, not past it
-    if (whole)
-        return QString::number(n >= 100 ? n - 1 : n > 3 ? n + 1 : n == 3 ? 4 : 3);
-    if (real)
-        return QString::number(d + 1.0);
-    return text + QStringLiteral("Qz");
-}
-
-// Sets the control to a value other than the one it holds, as a user would (the dialog's
-// notifications run). Returns what was done, or empty when the control takes no value
-// here (push buttons, labels, disabled or hidden controls, the radio already chosen).
-std::string Change(QWidget* w)
-{
-    if (!w || !w->isEnabled() || w->isHidden())
-        return {};
-    if (auto* color = dynamic_cast<CColorButton*>(w)) {
-        const COLORREF now = color->GetColor();
-        color->SetColor(now == 0x123456 ? 0x654321 : 0x123456);
-        return "colour";
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(w)) {
-        check->click();
-        return "check box";
-    }
-    if (auto* radio = qobject_cast<QRadioButton*>(w)) {
-        if (radio->isChecked())
-            return {};
-        radio->click();
-        return "radio button";
-    }
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->isReadOnly())
-            return {};
-        edit->setText(OtherText(edit->text()));
-        return "edit";
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        if (combo->isEditable()) {
-            combo->setEditText(OtherText(combo->currentText()));
-            return "editable list";
-        }
-        if (combo->count() < 2)
-            return {};
-        int next = (combo->currentIndex() + 1) % combo->count();
-        // a blank entry is "none chosen" (a preset list that shows no preset), which no
-        // user picks as a value: the entry after it is the change
-        const int after = (next + 1) % combo->count();
-        if (combo->itemText(next).isEmpty() && after != combo->currentIndex())
-            next = after;
-        combo->setCurrentIndex(next);
-        emit combo->activated(next);
-        return "list";
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        if (plain->isReadOnly())
-            return {};
-        plain->setPlainText(plain->toPlainText() + QStringLiteral("Qz"));
-        return "text";
-    }
-    if (auto* rich = qobject_cast<QTextEdit*>(w)) {
-        if (rich->isReadOnly())
-            return {};
-        rich->setPlainText(rich->toPlainText() + QStringLiteral("Qz"));
-        return "text";
-    }
-    if (auto* list = qobject_cast<QListWidget*>(w)) {
-        if (list->count() < 2)
-            return {};
-        list->setCurrentRow((list->currentRow() + 1) % list->count());
-        return "list box";
-    }
-    if (auto* slider = qobject_cast<QSlider*>(w)) {
-        slider->setValue(slider->value() == slider->minimum() ? slider->maximum() : slider->minimum());
-        return "slider";
-    }
-    return {};
-}
-
-// Records message boxes (a refused OK says why) and answers OK.
-struct Messages {
-    Messages()
-    {
-        previous = SetMessageBoxHandler([this](const CString& text, const CString&, unsigned) {
-            texts.push_back(text.GetString());
-            return IDOK;
-        });
-    }
-    ~Messages() { SetMessageBoxHandler(previous); }
-    std::vector<std::string> texts;
-    MessageBoxHandler previous;
-};
-
-// Runs one opening; act works on the first dialog opened (nested ones are cancelled).
-void RunOpening(Opening& opening, const std::function<void(CDialog&)>& act)
-{
-    int depth = 0;
-    const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
-        if (depth++ == 0)
-            act(d);
-        --depth;
-        return d.IsEnded() ? d.GetResult() : IDCANCEL;
-    });
-    opening.Open();
-    CDialog::SetModalHook(previous);
-}
-
-// The controls of the dialog as it opens that take a value, in the dialog's order.
-std::vector<int> ValueControls(const Trip& trip)
-{
-    std::vector<int> ids;
-    std::unique_ptr<Opening> opening = trip.make();
-    RunOpening(*opening, [&](CDialog& d) {
-        for (int id : d.ControlIds()) {
-            QWidget* w = d.GetDlgItem(id);
-            const bool takesValue = w && w->isEnabled() && !w->isHidden() &&
-                                    (dynamic_cast<CColorButton*>(w) || !qobject_cast<QPushButton*>(w)) &&
-                                    !qobject_cast<QLabel*>(w);
-            if (takesValue && !trip.notFields.count(id))
-                ids.push_back(id);
-        }
-        d.OnCancel();
-    });
-    return ids;
-}
-
-void CheckRoundTrip(const Trip& trip)
-{
-    SCOPED_TRACE(trip.name);
-    const ProfileGuard profile;
-    // every opening draws the same serials, so that records of different openings compare
-    const int serials = GetObjectCounter();
-    auto fresh = [&] {
-        SetObjectCounter(serials);
-        return trip.make();
-    };
-    const std::vector<int> ids = ValueControls(trip);
-    ASSERT_FALSE(ids.empty()) << "the dialog did not open";
-    // OK with nothing changed may still write (a list's choice taken over): each change
-    // is measured against that record
-    std::vector<BYTE> unchangedOk;
-    {
-        std::unique_ptr<Opening> opening = fresh();
-        RunOpening(*opening, [](CDialog& d) { d.OnOK(); });
-        unchangedOk = opening->Record();
-    }
-    int changed = 0;
-    for (int id : ids) {
-        std::unique_ptr<Opening> opening = fresh();
-        const std::vector<BYTE>& before = unchangedOk;
-        std::string what;
-        bool ended = false;
-        Messages messages;
-        RunOpening(*opening, [&](CDialog& d) {
-            what = Change(d.GetDlgItem(id));
-            if (what.empty())
-                return;
-            d.OnOK();
-            ended = d.IsEnded() && d.GetResult() == IDOK;
-        });
-        if (what.empty())
-            continue; // a radio that is the one chosen: the other radios of its group count
-        ++changed;
-        EXPECT_TRUE(ended) << "OK was refused after control " << id << " (" << what << ") changed"
-                           << (messages.texts.empty() ? std::string() : ": " + messages.texts.front());
-        EXPECT_TRUE(opening->Record() != before) << "control " << id << " (" << what << ") changed, but OK left the record as it was";
-    }
-    EXPECT_GT(changed, 0);
-    // Cancel after every control changed leaves the record byte for byte
-    std::unique_ptr<Opening> opening = trip.make();
-    const std::vector<BYTE> before = opening->Record();
-    Messages messages;
-    RunOpening(*opening, [&](CDialog& d) {
-        for (int id : ids)
-            Change(d.GetDlgItem(id));
-        d.OnCancel();
-    });
-    const std::vector<BYTE> after = opening->Record();
-    EXPECT_TRUE(after == before) << "Cancel changed the record at byte " << FirstDifference(before, after);
-}
-
 // ---- openings
-
-std::vector<BYTE> Bytes(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    return file.Bytes();
-}
 
 // A command of the designer on one selected item of a page; the record is the item's.
 struct CommandOnItem : Opening {
@@ -297,7 +76,7 @@ struct CommandOnItem : Opening {
 // live in the page, some in the project).
 struct CommandOnPage : CommandOnItem {
     explicit CommandOnPage(UINT id) : CommandOnItem(ITEM_TEXT, id) { item->m_bSelected = 0; }
-    std::vector<BYTE> Record() override { return Bytes([&](CArchive& ar) { canvas.doc.Serialize(ar); }); }
+    std::vector<BYTE> Record() override { return ProjectRecord(canvas.doc); }
 };
 
 struct TableColumnOpening : Opening {
@@ -325,17 +104,151 @@ struct FontStyleOpening : Opening {
         DFontStyle dlg(&style);
         dlg.DoModal();
     }
-    std::vector<BYTE> Record() override { return Bytes([&](CArchive& ar) { style.Serialize(ar, kVersionMemory); }); }
+    std::vector<BYTE> Record() override
+    {
+        style.m_nId = 1; // drawn at random, no field of the dialog's
+        return Bytes([&](CArchive& ar) { style.Serialize(ar, kVersionMemory); });
+    }
 };
+
+// A command on the wizard's default site (the one the Tutorial starts from), its home page
+// shown and nothing selected; the record is the whole project.
+struct CommandOnSite : Opening {
+    EditCanvas canvas{EditCanvas::NewSite{}};
+    UINT command;
+    CommandOnSite(UINT id, const std::function<void(EditCanvas&)>& prepare) : command(id)
+    {
+        if (prepare)
+            prepare(canvas);
+    }
+    void Open() override { ExecuteCommand(&canvas.view(), command); }
+    std::vector<BYTE> Record() override { return ProjectRecord(canvas.doc); }
+};
+
+// Insert commands whose dialog takes files: the chooser answers with pictures (or a
+// document) written for the run, and the dialog's own Add button is pressed first.
+struct InsertWithFiles : CommandOnPage {
+    QTemporaryDir dir;
+    std::unique_ptr<instest::Files> files;
+    int addButton;
+    InsertWithFiles(UINT id, int add, bool pictures) : CommandOnPage(id), addButton(add)
+    {
+        files = std::make_unique<instest::Files>(
+            pictures ? std::vector<CString>{instest::WritePicture(dir, "wide.png", 640, 300), instest::WritePicture(dir, "tall.png", 200, 400)}
+                     : std::vector<CString>{instest::WriteBytes(dir, "price list.pdf", "%PDF-1.4\n%%EOF\n")});
+    }
+    void Shown(CDialog& d) override
+    {
+        if (addButton)
+            qobject_cast<QAbstractButton*>(d.GetDlgItem(addButton))->click();
+    }
+};
+
+// What inserts that name their item before the dialog keep on Cancel, as the system does.
+constexpr const char* kNameDrawnFirst = "the item's name is drawn before the dialog and stays used";
+
+// A picture with pixels, as Image commands (and Export as JPEG) need one.
+void GivePicture(CItem& item)
+{
+    auto* image = dynamic_cast<CImageItem*>(&item);
+    if (!image)
+        return;
+    image->m_strBaseName = "picture";
+    // colours across and down, grey in a corner: every adjustment has something to move
+    CDib& picture = image->m_picture;
+    picture.Create(item.m_nWidth, item.m_nHeight);
+    picture.BeginPixels();
+    for (int y = 0; y < item.m_nHeight; ++y)
+        for (int x = 0; x < item.m_nWidth; ++x)
+            picture.SetPixel(x, y, x < 20 && y < 20 ? 0x808080u : std::uint32_t((x * 255 / item.m_nWidth) << 16 | (y * 255 / item.m_nHeight) << 8 | 0x40));
+    picture.EndPixels();
+    image->m_nRenderWidth = item.m_nWidth;
+    image->m_nRenderHeight = item.m_nHeight;
+    image->Render(0);
+}
+
+std::function<std::unique_ptr<Opening>()> OnPage(UINT id, std::function<void(EditCanvas&)> prepare = {})
+{
+    return [=] {
+        auto opening = std::make_unique<CommandOnPage>(id);
+        if (prepare)
+            prepare(opening->canvas);
+        return opening;
+    };
+}
+
+// The same opening with what a user does first in the dialog before any field is tried:
+// turning a sheet to one of its pages, choosing a mode that enables fields.
+struct FirstSteps : Opening {
+    std::unique_ptr<Opening> inner;
+    std::function<void(CDialog&)> steps;
+    FirstSteps(std::unique_ptr<Opening> opening, std::function<void(CDialog&)> first)
+        : inner(std::move(opening)), steps(std::move(first))
+    {
+    }
+    void Open() override { inner->Open(); }
+    std::vector<BYTE> Record() override { return inner->Record(); }
+    void Shown(CDialog& shown) override
+    {
+        inner->Shown(shown);
+        steps(shown);
+    }
+};
+
+template <class Inner>
+std::function<std::unique_ptr<Opening>()> After(std::function<std::unique_ptr<Inner>()> make, std::function<void(CDialog&)> first)
+{
+    return [=] { return std::make_unique<FirstSteps>(make(), first); };
+}
+
+void Click(CDialog& d, int id) { qobject_cast<QAbstractButton*>(d.GetDlgItem(id))->click(); }
+
+std::function<std::unique_ptr<Opening>()> OnSite(UINT id, std::function<void(EditCanvas&)> prepare = {})
+{
+    return [=] { return std::make_unique<CommandOnSite>(id, prepare); };
+}
+
+// Setup of a container of the site entered: a master, a header band, a div.
+std::function<std::unique_ptr<Opening>()> SetupOf(std::function<CItem*(EditCanvas&)> container)
+{
+    return OnSite(ID_PAGE_SETUP, [container](EditCanvas& c) { c.view().EnterContainer(container(c)); });
+}
+
+std::function<std::unique_ptr<Opening>()> WithFiles(UINT id, int addButton, bool pictures = true)
+{
+    return [=] { return std::make_unique<InsertWithFiles>(id, addButton, pictures); };
+}
 
 std::function<std::unique_ptr<Opening>()> OnItem(int type, UINT id, std::function<void(CItem&)> prepare = {})
 {
     return [=] { return std::make_unique<CommandOnItem>(type, id, prepare); };
 }
 
+// Insert and Form commands whose dialog needs nothing of the fixture: the record is the
+// project the new item joins.
+const struct {
+    const char* name;
+    UINT command;
+} kInserts[] = {
+    {"Insert Paragraph", ID_INSERT_PARAGRAPH}, {"Insert Heading", ID_INSERT_HEADING},
+    {"Insert Link", ID_INSERT_LINK}, {"Insert Artistic Text", ID_INSERT_ARTISTIC},
+    {"Insert Preformatted", ID_INSERT_PREFORMATTED}, {"Insert List", ID_INSERT_LIST},
+    {"Insert Marquee", ID_INSERT_MARQUEE}, {"Insert Email", ID_INSERT_EMAIL},
+    {"Insert Shape", ID_INSERT_SHAPE}, {"Insert Tab", ID_INSERT_TAB},
+    {"Insert Gradient", ID_INSERT_GRADIENT}, {"Insert YouTube", ID_INSERT_YOUTUBE},
+    {"Insert Video", ID_INSERT_VIDEO}, {"Insert Symbol", ID_INSERT_SYMBOL},
+    {"Insert Like Button", ID_INSERT_LIKE_BUTTON}, {"Insert Facebook", ID_INSERT_FACEBOOK},
+    {"Insert External Image", ID_INSERT_EXTERNAL_IMAGE}, {"Insert External Website", ID_INSERT_EXTERNAL_WEBSITE},
+    {"Insert HTML", ID_INSERT_HTML}, {"Insert JavaScript", ID_INSERT_JAVASCRIPT},
+    {"Insert PHP, the kind", ID_INSERT_PHP},
+};
+
+// The borders sheet's pages, one side each.
+const char* const kBorderPages[] = {"all sides", "left", "top", "right", "bottom"};
+
 std::vector<Trip> Trips()
 {
-    return {
+    std::vector<Trip> trips = {
         {"Item Rename", [] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_RENAME); }},
         {"Link, a mail link",
          [] {
@@ -377,7 +290,84 @@ std::vector<Trip> Trips()
         {"Page Setup", [] { return std::make_unique<CommandOnPage>(ID_PAGE_SETUP); }},
         {"Page Margin", [] { return std::make_unique<CommandOnPage>(ID_PAGE_MARGIN); }},
         {"Page Height", [] { return std::make_unique<CommandOnPage>(ID_PAGE_HEIGHT); }},
+        {"Page Padding", OnPage(ID_PAGE_PADDING)},
+        // a second page of another colour, for "Apply to all pages"
+        {"Page Background", OnPage(ID_BACKGROUND_PAGE, [](EditCanvas& c) { AddPage(c.doc, 700, 500, 0x00FF00, "second"); })},
+        {"Page JavaScript", OnPage(ID_PAGE_JAVASCRIPT)},
+        {"Page Raw HTML", OnPage(ID_PAGE_RAW_HTML)},
+        {"Page Raw PHP", OnPage(ID_PAGE_RAW_PHP)},
+        {"Page Raw Head", OnPage(ID_PAGE_RAW_HEAD)},
+        {"View Source", OnPage(ID_VIEW_SOURCE), {}, 0, true},
+        {"View Styles", OnPage(ID_VIEW_STYLES), {}, 0, true},
+        // the Insert and Form menus' dialogs that need more of the fixture (kInserts below)
+        {"Insert Text", OnPage(ID_INSERT_TEXT), {}, 0, false, false, kNameDrawnFirst},
+        {"Insert Flash", OnPage(ID_INSERT_FLASH), {{1017, "the insert names the item Flash%d after OK, as the system does"}}},
+        {"Insert Audio", OnPage(ID_INSERT_AUDIO), {}, 0, false, false, kNameDrawnFirst},
+        {"Insert Map", OnPage(ID_INSERT_GOOGLE_MAP), {}, 0, false, false, kNameDrawnFirst},
+        // the address it pays to, as the last PayPal insert left it: OK asks for one
+        {"Insert PayPal", OnPage(ID_INSERT_PAYPAL, [](EditCanvas&) { WriteProfileString("Current", "PayPalID", "shop@example.com"); })},
+        {"Insert PHP, the code", OnPage(ID_INSERT_PHP), {}, 1},
+        {"Insert Table", OnPage(ID_INSERT_TABLE), {}, 0, false, false, kNameDrawnFirst},
+        // Add Fields chosen and First Name ticked (with no box ticked it builds the blank
+        // form): each field box, and Blank Form, then count
+        {"Insert Form", After<CommandOnPage>([] { return std::make_unique<CommandOnPage>(ID_FORM_NEW); },
+                                                         [](CDialog& d) {
+                                                             Click(d, 1044);
+                                                             Click(d, 1001);
+                                                         })},
+        {"Insert Gallery", WithFiles(ID_INSERT_GALLERY, DInsertGallery::kAddImages)},
+        {"Insert Slider", WithFiles(ID_INSERT_SLIDER, DNewSlider::kAdd)},
+        {"Insert PDF, the file name", WithFiles(ID_INSERT_PDF, 0, false)},
+        // a form that mails to an address already: Send by Email alone takes an OK
+        {"Send Form Data To", OnItem(ITEM_FORM, ID_FORM_SEND_TO, [](CItem& form) { form.m_link.m_strEmail = "forms@example.org"; })},
+        // the Image menu's dialogs on a picture
+        {"Image Contrast", OnItem(ITEM_IMAGE, ID_IMAGE_CONTRAST, GivePicture)},
+        {"Image Hue", OnItem(ITEM_IMAGE, ID_IMAGE_HUE, GivePicture)},
+        {"Image Saturation", OnItem(ITEM_IMAGE, ID_IMAGE_SATURATION, GivePicture)},
+        {"Image Remove Background", OnItem(ITEM_IMAGE, ID_IMAGE_REMOVE_BACKGROUND, GivePicture)},
+        {"Image Shadow", OnItem(ITEM_IMAGE, ID_IMAGE_SHADOW, GivePicture)},
+        {"Image Fadeout", OnItem(ITEM_IMAGE, ID_IMAGE_FADEOUT, GivePicture)},
+        {"Image Angle", OnItem(ITEM_IMAGE, ID_IMAGE_ANGLE, GivePicture)},
+        {"Image Over Color", OnItem(ITEM_IMAGE_BUTTON, ID_IMAGE_OVER_COLOR)},
+        {"Image Crop", OnItem(ITEM_IMAGE, ID_IMAGE_CROP, GivePicture),
+         {{1018, "where the part kept sits: the dialog opens keeping the whole picture, which sits alike at every anchor"}}},
+        // the site's dialogs on the wizard's default site
+        {"Page Insert, the title", OnSite(ID_PAGE_INSERT)},
+        {"Page Insert, the file name", OnSite(ID_PAGE_INSERT), {}, 1},
+        {"New Folder, the name", OnSite(ID_FOLDER_INSERT)},
+        {"New Folder, the home page title", OnSite(ID_FOLDER_INSERT), {}, 1},
+        {"Page Rename Move", OnSite(ID_PAGE_RENAME_MOVE)},
+        {"Page Header Footer", OnSite(ID_PAGE_HEADER_FOOTER)},
+        {"Website Layout", OnSite(ID_WEBSITE_LAYOUT)},
+        {"Master Background", OnSite(ID_BACKGROUND_MASTER)},
+        {"Master Setup", SetupOf([](EditCanvas& c) -> CItem* { return InsertSiteMaster(c.doc); })},
+        {"Header Setup", SetupOf([](EditCanvas& c) -> CItem* { return c.doc.m_headerBands.front().get(); })},
+        {"Div Setup", SetupOf([](EditCanvas& c) { return c.Add(ITEM_GROUP, 40, 300, 300, 120); })},
+        {"Grid", OnSite(ID_VIEW_GRID)},
+        {"Ruler Move", OnSite(ID_GUIDE_MOVE, [](EditCanvas& c) {
+             c.doc.m_bShowGuides = 1;
+             SetGuides(c.doc, {{120, 1, 0}});
+             c.Hover(120, 200);
+         })},
     };
+    for (const auto& insert : kInserts)
+        trips.push_back({insert.name, OnPage(insert.command)});
+    // Borders of the page and of an item, each side's page of the sheet
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const char* what : {"Page Borders, ", "Item Borders, "})
+            for (const char* side : kBorderPages)
+                out.push_back(std::string(what) + side);
+        return out;
+    }();
+    for (int page = 0; page < int(std::size(kBorderPages)); ++page) {
+        const auto turn = [page](CDialog& d) { dynamic_cast<CPropertySheet&>(d).SetActivePage(page); };
+        trips.push_back({names[size_t(page)].c_str(),
+                         After<CommandOnPage>([] { return std::make_unique<CommandOnPage>(ID_PAGE_BORDERS); }, turn)});
+        trips.push_back({names[std::size(kBorderPages) + size_t(page)].c_str(),
+                         After<CommandOnItem>([] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_BORDERS); }, turn)});
+    }
+    return trips;
 }
 
 // Kinds whose round trip on a new item does not hold yet, with what the run showed; each
@@ -399,15 +389,6 @@ const std::vector<int>& PropertyKinds()
         return out;
     }();
     return kinds;
-}
-
-std::string TestName(const char* text)
-{
-    std::string name;
-    for (char c : std::string(text))
-        if (std::isalnum(static_cast<unsigned char>(c)))
-            name += c;
-    return name;
 }
 
 class DialogRoundTrip : public ::testing::TestWithParam<std::size_t> {};
@@ -433,15 +414,8 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
                                 item.m_strText = "Some words";
                             // what OK asks of the kind before it takes anything: a picture
                             // its file name, a PayPal button the address it pays to
-                            if (auto* image = dynamic_cast<CImageItem*>(&item);
-                                image && (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)) {
-                                image->m_strBaseName = "picture";
-                                // and a picture, which Export as JPEG turns into a JPEG
-                                image->m_picture.Create(item.m_nWidth, item.m_nHeight);
-                                image->m_nRenderWidth = item.m_nWidth;
-                                image->m_nRenderHeight = item.m_nHeight;
-                                image->Render(0);
-                            }
+                            if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
+                                GivePicture(item);
                             if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
                                 paypal->m_strBusiness = "shop@example.com";
                         });

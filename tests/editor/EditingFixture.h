@@ -1,6 +1,7 @@
 // A page on a view, driven by synthetic mouse and key events in page units.
 #pragma once
 #include "EditorTestSupport.h"
+#include "support/TestRecords.h"
 
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
@@ -169,16 +170,6 @@ inline std::vector<BYTE> RecordBytes(CItem& item)
     return file.Bytes();
 }
 
-// Where two records first differ (for messages); -1 when equal.
-inline long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return long(i);
-    return a.size() == b.size() ? -1 : long(n);
-}
-
 // Saves an image under the screenshot folder when one is given.
 inline void SaveScreenshot(const QImage& image, const char* name)
 {
@@ -189,29 +180,7 @@ inline void SaveScreenshot(const QImage& image, const char* name)
     image.save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
-// The user's profile put back as it was when the test ends: dialogs and kinds remember
-// their last values there, which no other test may meet as its presets.
-struct ProfileGuard {
-    QMap<QString, QVariant> saved;
-    QStringList keys;
-    static QSettings Open()
-    {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
-                         QStringLiteral("Tessel Web Designer"));
-    }
-    ProfileGuard()
-    {
-        QSettings s = Open();
-        for (const QString& key : s.allKeys())
-            saved.insert(key, s.value(key));
-    }
-    ~ProfileGuard()
-    {
-        QSettings s = Open();
-        s.clear();
-        for (auto it = saved.begin(); it != saved.end(); ++it)
-            s.setValue(it.key(), it.value());
-    }
-};
+using testsupport::FirstDifference;
+using testsupport::ProfileGuard;
 
 } // namespace edtest

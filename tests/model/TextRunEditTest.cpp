@@ -20,7 +20,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/Sanitizers.h"
+#if defined(TESSEL_ADDRESS_SANITIZER)
 // fontconfig (behind the text the items lay out and paint) keeps blocks for the life of
 // the process that the leak checker cannot reach; they are the library's. One definition
 // serves the whole model test program.

@@ -6,7 +6,8 @@
 
 using namespace dctest;
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "support/Sanitizers.h"
+#if defined(TESSEL_ADDRESS_SANITIZER)
 // fontconfig keeps a small block for the life of the process that the leak checker
 // cannot reach; it is the library's, not ours.
 extern "C" const char* __lsan_default_suppressions()
