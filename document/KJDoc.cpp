@@ -31,7 +31,6 @@
 #include "model/items/ShapeItem.h"
 #include "model/items/SubmitButtonItem.h"
 
-#include <QtCore/QFileInfo>
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
