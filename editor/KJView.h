@@ -108,7 +108,8 @@ public:
     void HitTest(CPoint client);
     // The cursor the hover state asks for (resize on a handle, crop with Ctrl on a picture's).
     UINT HoverCursor() const;
-    // After items moved under the resting mouse: hover state, cursor and info text anew.
+    // After a key changed what lies under the resting mouse (items moved, selected or
+    // deleted, Ctrl or Shift down or up): hover state, cursor and info text anew.
     void RefreshHover();
 
     // The selection taken out and deleted (see CEditorContext).
@@ -270,6 +271,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -284,6 +286,10 @@ private:
     // After a size change: the page centred across and kept in view downwards.
     void KeepPageInView();
     void LayoutScrollBars();
+    // What follows the mouse after a hit test: the tool of the drag mode (info text, its
+    // cursor), then the container-edge cursor.
+    void FollowMouse(UINT flags, CPoint client);
+    void KeyPress(QKeyEvent* event);
     void DrawPicture(CDC* dc);
     void DrawNoContainer(CDC* dc);
     void DrawPage(CDC* dc);

@@ -133,11 +133,23 @@ void CKJView::mouseMoveEvent(QMouseEvent* event)
     // the cursor follows what was under the mouse at the previous message
     SetViewCursor(HoverCursor());
     HitTest(ClientPoint(event));
+    FollowMouse(flags, ClientPoint(event));
+}
+
+void CKJView::FollowMouse(UINT flags, CPoint client)
+{
     // the tool may choose another cursor (resize, crop, copy)
     if (CViewTool* tool = ToolFor(m_drag.mode))
-        tool->OnMove(*this, flags, ClientPoint(event));
+        tool->OnMove(*this, flags, client);
     if ((m_drag.mode == DragMode::Idle && m_bCtrlDown && m_nHoverPageEdge) || (m_drag.mode == DragMode::ContainerEdge && m_nHoverPageEdge))
         SetEdgeCursor(m_nHoverPageEdge);
+}
+
+void CKJView::leaveEvent(QEvent* event)
+{
+    // keys no longer refresh the hover state of a mouse that is elsewhere
+    m_lastMouseClient.reset();
+    CView::leaveEvent(event);
 }
 
 void CKJView::mousePressEvent(QMouseEvent* event)
@@ -317,13 +329,17 @@ UINT CKJView::HoverCursor() const
 
 void CKJView::RefreshHover()
 {
-    // The mouse did not move, but what lies under it did: as a move to the same point.
-    if (!m_lastMouseClient || !m_pContainer)
+    // The mouse did not move, but what lies under it did: as a move to the same point, the
+    // cursor taken from the new hover state at once.
+    if (!m_lastMouseClient || !m_pContainer || m_pShownPicture)
         return;
-    HitTest(*m_lastMouseClient);
+    const CPoint client = *m_lastMouseClient;
+    HitTest(client);
     SetViewCursor(HoverCursor());
-    if (m_drag.mode == DragMode::Idle)
-        SetInfoText(CString::Formatted("%d,%d", m_mousePoint.x, m_mousePoint.y));
+    UINT flags = (m_bCtrlDown ? UINT(MK_CONTROL) : 0u) | (m_bShiftDown ? UINT(MK_SHIFT) : 0u);
+    if (m_drag.mode != DragMode::Idle && m_drag.mode != DragMode::Placing)
+        flags |= MK_LBUTTON; // a gesture holds the button
+    FollowMouse(flags, client);
 }
 
 void CKJView::OnRightButtonDown(CPoint client, QPoint global)
@@ -354,6 +370,14 @@ void CKJView::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    KeyPress(event);
+    // whatever the key did (moved, selected, deleted, arranged items, held Ctrl) may have
+    // changed what lies under the resting mouse
+    RefreshHover();
+}
+
+void CKJView::KeyPress(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Shift)
         m_bShiftDown = 1;
     if (event->key() == Qt::Key_Control)
@@ -380,7 +404,6 @@ void CKJView::keyPressEvent(QKeyEvent* event)
             dy *= 10;
         }
         NudgeSelection(dx, dy);
-        RefreshHover();
         return;
     }
     if (event->key() == Qt::Key_Escape && !m_navigation.empty()) {
@@ -418,6 +441,8 @@ void CKJView::keyReleaseEvent(QKeyEvent* event)
         m_bShiftDown = 0;
     if (event->key() == Qt::Key_Control)
         m_bCtrlDown = 0;
+    if (m_pContainer)
+        RefreshHover();
     event->ignore();
 }
 

@@ -19,6 +19,7 @@
 #include "model/items/PhpItem.h"
 #include "model/items/PreformattedTextItem.h"
 #include "model/items/TextItem.h"
+#include <QtGui/QFontMetrics>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -178,7 +179,12 @@ CRect ItemPaintedBox(CItem& item)
         dc.DrawTextW(item.m_strText.GetBuffer(), -1, &text, measure | AlignFlags(item.m_nTextAlign));
         // A line wider than the box is placed by the alignment: it may reach out either way.
         const int over = std::max(0, text.Width() - r.Width());
-        box.UnionRect(box, CRect(r.left - over, r.top, r.right + over, r.top + text.Height()));
+        // Ink reaches past the advances: glyphs with a negative bearing (a heading's "T" or
+        // "W" starts left of the box) and the antialiased pixel of a stem between pixels.
+        const QFontMetrics metrics(dc.DeviceFont());
+        const int inkLeft = 1 + std::max(0, -metrics.minLeftBearing());
+        const int inkRight = 1 + std::max(0, -metrics.minRightBearing());
+        box.UnionRect(box, CRect(r.left - over - inkLeft, r.top, r.right + over + inkRight, r.top + text.Height()));
     }
     box.OffsetRect(item.m_nX, item.m_nY);
     return box;

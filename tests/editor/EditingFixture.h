@@ -14,6 +14,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QSettings>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QVariant>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -51,6 +52,25 @@ struct EditCanvas {
             CWString t(title);
             doc.AddPage(page, &t);
         }
+        f = std::make_unique<ViewFixture>(doc);
+        f->view.SetCurrentPage(page);
+    }
+    // A site built from code as the designer opens it (the Tutorial, a template): written
+    // to a project file and read back, shown on its home page.
+    struct OpenedSite {
+        void (*build)(CKJDoc& doc);
+    };
+    explicit EditCanvas(const OpenedSite& site)
+    {
+        QTemporaryDir dir;
+        const CString path = CString::FromQString(dir.filePath(QStringLiteral("site.kjproj")));
+        {
+            CKJDoc built;
+            site.build(built);
+            built.OnSaveDocument(path);
+        }
+        doc.OnOpenDocument(path);
+        page = doc.m_pages.empty() ? nullptr : doc.m_pages.front().get();
         f = std::make_unique<ViewFixture>(doc);
         f->view.SetCurrentPage(page);
     }
@@ -116,6 +136,11 @@ struct EditCanvas {
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(&f->view, &e);
+    }
+    void KeyUp(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyRelease, key, mods);
         QApplication::sendEvent(&f->view, &e);
     }
     void Undo() { ExecuteCommand(&f->view, ID_EDIT_UNDO); }

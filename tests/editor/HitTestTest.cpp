@@ -3,11 +3,18 @@
 // open its properties, never the page's.
 #include "EditingFixture.h"
 
+#include "document/SampleSites.h"
+#include "editor/commands/ItemProperties.h"
+#include "framework/ui/Dialog.h"
+#include "model/HeaderFooterItem.h"
 #include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
 #include <QtGui/QImage>
+#include <map>
 #include <optional>
+#include <set>
+#include <string>
 
 using namespace edtest;
 
@@ -54,17 +61,198 @@ std::vector<CPoint> Probes(const std::vector<CPoint>& ink)
     return probes;
 }
 
+// The child painted on top at a point, from the children's own places and sizes: the last
+// in list order whose rectangle holds it (left and top inside, right and bottom outside).
+CItem* TopmostAt(const CGroupItem& group, CPoint p)
+{
+    CItem* top = nullptr;
+    for (const auto& child : group.GetChildren()) {
+        const CItem& c = *child;
+        if (p.x >= c.m_nX && p.x < c.m_nX + c.m_nWidth && p.y >= c.m_nY && p.y < c.m_nY + c.m_nHeight)
+            top = child.get();
+    }
+    return top;
+}
+
+// The middle of a rectangle and its four corners, 2 units inside.
+std::vector<CPoint> CornersAndMiddle(int x, int y, int w, int h)
+{
+    const int in = std::min(2, std::max(0, (std::min(w, h) - 1) / 2));
+    const int r = x + w - 1 - in, b = y + h - 1 - in;
+    return {{x + w / 2, y + h / 2}, {x + in, y + in}, {r, y + in}, {x + in, b}, {r, b}};
+}
+
+bool IsEntered(const CItem& item)
+{
+    return item.m_nType == ITEM_GROUP || item.m_nType == ITEM_FORM || item.m_nType == ITEM_SLIDER;
+}
+
+// Clicks and double-clicks on a shown project, telling which item each properties dialog
+// was run for; the dialogs themselves are cancelled by the modal hook.
+struct ClickRecorder {
+    EditCanvas& c;
+    std::vector<const CItem*> runFor; // the item of each properties run
+    std::vector<CString> dialogs;     // the title of each dialog that opened
+    CDialog::ModalHook previousHook;
+    std::map<int, PropertiesDialog> previous;
+
+    explicit ClickRecorder(EditCanvas& canvas) : c(canvas)
+    {
+        previousHook = CDialog::SetModalHook([this](CDialog& dlg) {
+            dialogs.push_back(CString::FromQString(dlg.windowTitle()));
+            dlg.OnCancel();
+            return dlg.GetResult();
+        });
+        for (int type = 0; type < 64; ++type)
+            if (HasPropertiesDialog(type)) {
+                PropertiesDialog real = SetPropertiesDialog(type, {});
+                previous[type] = real;
+                SetPropertiesDialog(type, [this, real](PropertiesRun& run) {
+                    runFor.push_back(&run.item);
+                    return real(run);
+                });
+            }
+    }
+    ~ClickRecorder()
+    {
+        for (const auto& [type, dialog] : previous)
+            SetPropertiesDialog(type, dialog);
+        CDialog::SetModalHook(previousHook);
+    }
+    void Click(CPoint p)
+    {
+        c.Press(p.x, p.y);
+        c.Release(p.x, p.y);
+    }
+    void DoubleClick(CPoint p)
+    {
+        runFor.clear();
+        dialogs.clear();
+        c.DoubleClick(p.x, p.y);
+        QCoreApplication::processEvents(); // the posted command runs
+    }
+};
+
+void Deselect(CGroupItem& group)
+{
+    for (const auto& child : group.GetChildren())
+        child->m_bSelected = 0;
+}
+
+// Every child of the shown container, at its middle and corners: a click selects the child
+// on top there, a double-click opens that child's own properties (or enters it, for the
+// kinds that hold items, whose children are then probed the same way). A cancelled dialog
+// puts the container back from its snapshot, so items are looked up afresh each time.
+// Counts the points probed.
+void ProbeContainer(int& probed, ClickRecorder& rec, const std::string& where)
+{
+    CKJView& view = rec.c.view();
+    CItem* const shown = view.m_pContainer;
+    auto group = [&view]() -> CGroupItem& { return *dynamic_cast<CGroupItem*>(view.m_pContainer); };
+    for (int i = 0; i < group().GetChildCount(); ++i) {
+        const CItem* item = group().GetChild(i);
+        if (item->m_nWidth <= 0 || item->m_nHeight <= 0)
+            continue; // nothing shows, nothing to reach (a hidden form field)
+        for (std::size_t j = 0; j < 5; ++j) {
+            // from the item as it is now: a cancelled dialog may have laid it out anew
+            const CItem& now = *group().GetChild(i);
+            const CPoint p = CornersAndMiddle(now.m_nX, now.m_nY, now.m_nWidth, now.m_nHeight)[j];
+            SCOPED_TRACE(testing::Message() << where << ": child " << i << " of kind " << group().GetChild(i)->m_nType
+                                            << " at " << p.x << "," << p.y);
+            CItem* top = TopmostAt(group(), p);
+            ASSERT_NE(top, nullptr);
+            const bool onItself = top == group().GetChild(i);
+            ++probed;
+            Deselect(group());
+            rec.Click(p);
+            EXPECT_EQ(view.m_pHoverItem, top) << "on top there: kind " << top->m_nType;
+            EXPECT_EQ(top->m_bSelected, 1) << "a click selects the item on top";
+            EXPECT_EQ(group().CountFlaggedChildren(), 1) << "and nothing else";
+            Deselect(group());
+            const bool enters = IsEntered(*top);
+            rec.DoubleClick(p);
+            if (enters) {
+                EXPECT_EQ(view.m_pContainer, top) << "a double-click enters it";
+                if (view.m_pContainer == top) {
+                    if (j == 0 && onItself)
+                        ProbeContainer(probed, rec, where + " > child " + std::to_string(i));
+                    rec.c.Key(Qt::Key_Escape);
+                }
+                ASSERT_EQ(view.m_pContainer, shown);
+                continue;
+            }
+            ASSERT_EQ(view.m_pContainer, shown);
+            ASSERT_EQ(rec.runFor.size(), 1u) << "a double-click runs Item/Properties once";
+            EXPECT_EQ(rec.runFor.front(), top) << "for the item on top";
+            EXPECT_EQ(rec.dialogs.size(), 1u) << "its dialog opens";
+        }
+    }
+}
+
 } // namespace
 
-TEST(HitTest, EveryTutorialItemIsReachedWhereItIsPainted)
+TEST(HitTest, EveryItemOfTheTutorialAndItsBandsIsReachedByClickAndDoubleClick)
 {
-    EditCanvas c(EditCanvas::NewSite{{u"Getting Started", u"Pages and Items", u"Publishing"}});
+    EditCanvas c(EditCanvas::OpenedSite{BuildTutorialSite});
+    c.doc.m_bGridOn = 0;
+    c.doc.m_bShowGuides = 0;
+    ASSERT_GE(c.doc.m_pages.size(), 7u);
+    ClickRecorder rec(c);
+    ASSERT_FALSE(rec.previous.empty());
+    CKJView& view = c.view();
+    int probed = 0;
+    std::set<std::string> bandsEntered;
+    for (const auto& page : c.doc.m_pages) {
+        c.page = page.get();
+        view.SetCurrentPage(c.page);
+        ASSERT_EQ(view.m_pContainer, c.page);
+        const std::string title = CString(c.page->m_title.GetUtf8()).GetString();
+        ProbeContainer(probed, rec, title);
+        if (HasFatalFailure())
+            return;
+        // The bands, above and below the page: a double-click enters them, their items are
+        // reached there.
+        const int pw = c.page->m_nWidth, ph = c.page->m_nHeight;
+        for (const bool header : {true, false}) {
+            // looked up afresh: a cancelled dialog inside puts the band back from its snapshot
+            auto band = [&c, header] { return header ? c.page->m_pHeaderBand : c.page->m_pFooterBand; };
+            if (!band())
+                continue;
+            const int x = (pw - band()->m_nWidth) / 2, y = header ? -band()->m_nHeight : ph;
+            for (const CPoint& p : CornersAndMiddle(x, y, band()->m_nWidth, band()->m_nHeight)) {
+                SCOPED_TRACE(testing::Message() << title << (header ? ": header" : ": footer") << " at " << p.x << "," << p.y);
+                Deselect(*c.page);
+                rec.Click(p);
+                EXPECT_EQ(view.m_pHoverBand, band());
+                EXPECT_EQ(c.page->CountFlaggedChildren(), 0);
+                rec.DoubleClick(p);
+                EXPECT_TRUE(rec.runFor.empty());
+                ASSERT_EQ(view.m_pContainer, band()) << "a double-click enters the band";
+                if (bandsEntered.insert(header ? "header" : "footer").second)
+                    ProbeContainer(probed, rec, title + (header ? " > header" : " > footer"));
+                if (HasFatalFailure())
+                    return;
+                c.Key(Qt::Key_Escape);
+                ASSERT_EQ(view.m_pContainer, c.page);
+            }
+        }
+    }
+    EXPECT_EQ(bandsEntered.size(), 2u) << "the pages share one header and one footer";
+    EXPECT_GE(probed, 5 * 40) << "every page's items, the bands' and the form's fields";
+}
+
+namespace {
+
+// On every page of the shown project, a click and a double-click on the middle and the
+// outermost painted pixels of each item select it and open its properties (enter it, for
+// the kinds that hold items), never the page's. Counts the items and the points probed.
+void ProbeInk(EditCanvas& c, int& items, int& probed)
+{
     c.doc.m_bGridOn = 0;
     c.doc.m_bShowGuides = 0;
     UINT posted = 0;
     for (UINT id : {ID_ITEM_PROPERTIES, ID_PAGE_SETUP, ID_PAGE_TITLE, ID_PAGE_RENAME_MOVE, ID_BACKGROUND_MASTER, ID_BACKGROUND_BROWSER})
         c.view().OnCommand(id, [&posted, id] { posted = id; });
-    int probed = 0, items = 0;
     for (const auto& page : c.doc.m_pages) {
         c.page = page.get();
         c.view().SetCurrentPage(c.page);
@@ -74,7 +262,8 @@ TEST(HitTest, EveryTutorialItemIsReachedWhereItIsPainted)
             EXPECT_EQ(probes.size(), 5u) << "item " << i << " is painted";
             ++items;
             for (const CPoint& p : probes) {
-                SCOPED_TRACE(testing::Message() << "item " << i << " of kind " << item->m_nType << " at " << p.x << "," << p.y);
+                SCOPED_TRACE(testing::Message() << CString(c.page->m_title.GetUtf8()).GetString() << ": item " << i
+                                                << " of kind " << item->m_nType << " at " << p.x << "," << p.y);
                 for (const auto& child : c.page->GetChildren())
                     child->m_bSelected = 0;
                 c.Press(p.x, p.y);
@@ -83,13 +272,36 @@ TEST(HitTest, EveryTutorialItemIsReachedWhereItIsPainted)
                 posted = 0;
                 c.DoubleClick(p.x, p.y);
                 QCoreApplication::processEvents();
-                EXPECT_EQ(posted, UINT(ID_ITEM_PROPERTIES)) << "a double-click opens its properties";
+                if (IsEntered(*item)) {
+                    EXPECT_EQ(c.view().m_pContainer, item) << "a double-click enters it";
+                    c.Key(Qt::Key_Escape);
+                } else {
+                    EXPECT_EQ(posted, UINT(ID_ITEM_PROPERTIES)) << "a double-click opens its properties";
+                }
                 ++probed;
             }
         }
     }
+}
+
+} // namespace
+
+TEST(HitTest, EveryItemOfTheWizardsSiteIsReachedWhereItIsPainted)
+{
+    EditCanvas c(EditCanvas::NewSite{{u"Getting Started", u"Pages and Items", u"Publishing"}});
+    int items = 0, probed = 0;
+    ProbeInk(c, items, probed);
     EXPECT_EQ(probed, 5 * items);
     EXPECT_GE(items, 9) << "the home page holds the wizard's items, the other pages theirs";
+}
+
+TEST(HitTest, EveryItemOfTheTutorialIsReachedWhereItIsPainted)
+{
+    EditCanvas c(EditCanvas::OpenedSite{BuildTutorialSite});
+    int items = 0, probed = 0;
+    ProbeInk(c, items, probed);
+    EXPECT_EQ(probed, 5 * items);
+    EXPECT_GE(items, 40) << "seven pages of headings, texts, links, pictures, shapes and a form";
 }
 
 TEST(HitTest, ArrowKeysRefreshHoverCursorAndInfoUnderTheRestingMouse)
@@ -114,6 +326,69 @@ TEST(HitTest, ArrowKeysRefreshHoverCursorAndInfoUnderTheRestingMouse)
     EXPECT_EQ(c.view().m_pHoverItem, item);
     EXPECT_EQ(c.view().m_nHoverHandle, 0);
     EXPECT_EQ(c.view().m_nCursor, UINT(IDC_CURSOR_DEFAULT));
+}
+
+TEST(HitTest, KeysThatChangeWhatLiesUnderTheRestingMouseRefreshItsHoverState)
+{
+    // A picture (selected) and a paragraph side by side; each case rests the mouse, presses
+    // its keys and finds hover item, handle, cursor and info text as a move there gives.
+    enum Who { kNone, kPicture, kText };
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers mods;
+        bool up;
+    };
+    struct Case {
+        const char* what;
+        CPoint mouse;
+        std::vector<Key> keys;
+        Who hover;
+        int handle;
+        UINT cursor;
+    };
+    const Key ctrl{Qt::Key_Control, Qt::ControlModifier, false}, ctrlUp{Qt::Key_Control, Qt::NoModifier, true};
+    const Key tab{Qt::Key_Tab, Qt::NoModifier, false}, del{Qt::Key_Delete, Qt::NoModifier, false};
+    const Key right{Qt::Key_Right, Qt::ShiftModifier, false};
+    const Case cases[] = {
+        {"Ctrl held on a picture's handle crops", {204, 154}, {ctrl}, kPicture, 4, IDC_CURSOR_CROP},
+        {"Ctrl let go resizes again", {204, 154}, {ctrl, ctrlUp}, kPicture, 4, IDC_CURSOR_RESIZE},
+        {"Tab selects the text whose handle is under the mouse", {404, 154}, {tab}, kText, 4, IDC_CURSOR_RESIZE},
+        {"Delete takes the picture under the mouse away", {150, 125}, {del}, kNone, 0, IDC_CURSOR_DEFAULT},
+        {"Shift+Right moves the picture's body under the mouse", {215, 125}, {right, right}, kPicture, 0, IDC_CURSOR_DEFAULT},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EditCanvas c;
+        CItem* picture = c.Add(ITEM_IMAGE, 100, 100, 100, 50);
+        CItem* text = c.Add(ITEM_PARAGRAPH, 300, 100, 100, 50);
+        picture->m_bSelected = 1;
+        c.Hover(k.mouse.x, k.mouse.y);
+        const CItem* expected = k.hover == kPicture ? picture : k.hover == kText ? text : nullptr;
+        CKJView& view = c.view();
+        const bool differs = view.m_pHoverItem != expected || view.m_nHoverHandle != k.handle || view.m_nCursor != k.cursor;
+        EXPECT_TRUE(differs) << "the keys change what the mouse finds";
+        view.m_strInfoText = "";
+        for (const Key& key : k.keys)
+            key.up ? c.KeyUp(key.key, key.mods) : c.Key(key.key, key.mods);
+        EXPECT_EQ(view.m_pHoverItem, expected);
+        EXPECT_EQ(view.m_nHoverHandle, k.handle);
+        EXPECT_EQ(view.m_nCursor, k.cursor);
+        EXPECT_EQ(view.m_strInfoText, CString::Formatted("%d,%d", k.mouse.x, k.mouse.y));
+    }
+}
+
+TEST(HitTest, KeysDoNotRefreshTheHoverStateOfAMouseThatLeftTheCanvas)
+{
+    EditCanvas c;
+    CItem* item = c.Add(ITEM_PARAGRAPH, 100, 100, 100, 50);
+    item->m_bSelected = 1;
+    c.Hover(56, 125);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&c.view(), &leave);
+    for (int i = 0; i < 5; ++i)
+        c.Key(Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(item->m_nX, 50);
+    EXPECT_EQ(c.view().m_pHoverItem, nullptr) << "the mouse is elsewhere: nothing is under it";
 }
 
 TEST(HitTest, HeadingLowerThanItsTextIsReachedOnItsText)
