@@ -13,8 +13,11 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTextEdit>
+
+#include <algorithm>
 
 namespace {
 CDialog::ModalHook& Hook()
@@ -37,6 +40,18 @@ public:
 private:
     std::function<void()> m_fn;
 };
+// A list is at least as wide as its longest entry, so that no entry is cut: lists are
+// mostly filled after the layout is built, so this runs when the dialog opens.
+void FitListsToEntries(QWidget& dialog)
+{
+    for (QListWidget* list : dialog.findChildren<QListWidget*>()) {
+        const int entries = list->sizeHintForColumn(0);
+        if (entries <= 0)
+            continue;
+        const int width = entries + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(std::max(list->minimumWidth(), width));
+    }
+}
 } // namespace
 
 bool HasWindowText(const QWidget* w)
@@ -123,6 +138,7 @@ int CDialog::DoModal()
     m_bEnded = false;
     m_nResult = IDCANCEL;
     OnInitDialog(); // FALSE only means the dialog set the focus itself
+    FitListsToEntries(*this);
     if (Hook()) {
         int r = Hook()(*this);
         if (!m_bEnded)
