@@ -483,7 +483,12 @@ DChooseColor::DChooseColor(QWidget* parent) : CDialog(parent)
     grid->addWidget(m_pWebList, 4, 2, 1, 2);
     m_pWell = AddControl(IDC_WELL, new CColorWell(this));
     OnNotify(IDC_HEX, EN_CHANGE, [this] { HexEdited(); });
-    OnNotify(IDC_HEX, EN_KILLFOCUS, [this] { HexText(); });
+    OnNotify(IDC_HEX, EN_KILLFOCUS, [this] {
+        HexText();
+        // The list is left alone while a hex number is typed; once the entry is done it
+        // names the colour entered (or none), never the one before.
+        WebSelection();
+    });
     OnNotify(IDC_WEBLIST, CBN_SELCHANGE, [this] { WebChosen(); });
     OnNotify(IDC_NOCOLOR, BN_CLICKED, [this] { NoColorClicked(); });
     m_pWheel->m_notify = [this] { WheelChanged(); };

@@ -40,6 +40,7 @@ public:
     // What a click does: the dialog, and on OK the new colour and the notification.
     void Click();
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); } // the swatch and the whole caption
 
 protected:
     void paintEvent(QPaintEvent* event) override;

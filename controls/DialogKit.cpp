@@ -179,6 +179,16 @@ void CReportList::SelectRow(int row, bool select)
         item->setSelected(select);
 }
 
+void CReportList::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    // Focus makes the first row current, which the style draws much like a selected row:
+    // with nothing selected no row may look chosen while the buttons that act on the
+    // selection stay disabled.
+    if (selectedItems().isEmpty() && currentItem())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
 // ---- View Code button
 
 namespace {
@@ -208,7 +218,9 @@ QPushButton* CreateViewCodeButton(CDialog* dialog, int id)
     button->setIcon(icon);
     button->setIconSize(QSize(24, 16));
     button->setAutoDefault(false);
-    button->setToolTip(QStringLiteral("View Code")); // translated with the window
+    // named in words as well as by its picture, so that no button of a dialog is blank
+    button->setText(QStringLiteral("View Code"));          // translated with the window
+    button->setToolTip(QStringLiteral("View Code"));
     return dialog->AddControl(id, button);
 }
 

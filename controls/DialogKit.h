@@ -74,6 +74,9 @@ public:
     std::vector<std::intptr_t> GetSelectedData() const;
     void SelectRow(int row, bool select = true);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     const CImageList* m_pImages = nullptr;
 };

@@ -33,6 +33,11 @@ std::vector<CString> DlgEntries(const DlgControl& row)
     return out;
 }
 
+int AddressFieldWidth(const QWidget& field)
+{
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("https://www.example.com/pictures/summer/beach-1.jpg"));
+}
+
 namespace {
 
 QWidget* MakeControl(CDialog& dlg, const DlgControl& row, const DlgCustomFactory& custom)
@@ -112,6 +117,19 @@ bool IsField(DlgKind kind)
         || kind == DlgKind::List || kind == DlgKind::Custom;
 }
 
+// An edit whose row is labelled as an address or a file path is as wide as a typical
+// address, so that what it holds can be read without scrolling through it.
+bool IsAddressLabel(const DlgControl& label)
+{
+    static const char* const kAddressLabels[] = {"Source:", "URL:", "Root URL:", "File Path:", "Src:", "Link to Video:"};
+    if (label.kind != DlgKind::Static || !label.text)
+        return false;
+    for (const char* text : kAddressLabels)
+        if (std::strcmp(label.text, text) == 0)
+            return true;
+    return false;
+}
+
 bool IsButtonRow(const std::vector<const DlgControl*>& row)
 {
     for (const DlgControl* c : row)
@@ -162,7 +180,10 @@ QGridLayout* BuildDialog(CDialog& dlg, const DlgTemplate& table, const DlgCustom
         for (size_t k = 1; k < row.size(); ++k) {
             const bool field = IsField(row[k]->kind);
             stretched = stretched || field;
-            rest->addWidget(MakeControl(dlg, *row[k], custom), field ? 1 : 0);
+            QWidget* control = MakeControl(dlg, *row[k], custom);
+            if (k == 1 && row[k]->kind == DlgKind::Edit && IsAddressLabel(*row[0]))
+                control->setMinimumWidth(AddressFieldWidth(*control));
+            rest->addWidget(control, field ? 1 : 0);
         }
         if (!stretched)
             rest->addStretch(1);

@@ -62,5 +62,8 @@ using DlgCustomFactory = std::function<QWidget*(CDialog& dialog, const DlgContro
 // that holds the rows, for dialogs that add to it.
 QGridLayout* BuildDialog(CDialog& dialog, const DlgTemplate& table, const DlgCustomFactory& custom = {});
 
+// The width of an edit that holds an address or a file path: a typical address in its font.
+int AddressFieldWidth(const QWidget& field);
+
 // The entries of a row, in order.
 std::vector<CString> DlgEntries(const DlgControl& row);

@@ -1,6 +1,5 @@
 #include "controls/DialogToolBar.h"
 
-#include "controls/DialogKit.h"
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/Translation.h"
 
@@ -8,16 +7,18 @@
 #include <QtWidgets/QApplication>
 
 namespace {
-// A button without a picture in the strip shows its label, fitted into the button.
+constexpr int kPictureSize = 16;
+
+// A button without a picture shows its label, fitted into the button.
 QPixmap LabelPicture(const QString& label)
 {
-    QPixmap pixmap(18, 15);
+    QPixmap pixmap(kPictureSize, kPictureSize);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     QFont font = QApplication::font();
     int size = 13;
     font.setPixelSize(size);
-    while (size > 6 && QFontMetrics(font).horizontalAdvance(label) > 18)
+    while (size > 6 && QFontMetrics(font).horizontalAdvance(label) > kPictureSize)
         font.setPixelSize(--size);
     p.setFont(font);
     p.setPen(Qt::black);
@@ -26,22 +27,20 @@ QPixmap LabelPicture(const QString& label)
 }
 } // namespace
 
-CDialogToolBar::CDialogToolBar(CDialog* dialog, std::span<const DlgToolButton> buttons, const CImageList* images)
+CDialogToolBar::CDialogToolBar(CDialog* dialog, std::span<const DlgToolButton> buttons, const DlgToolPicture& pictures)
     : QToolBar(dialog), m_pDialog(dialog)
 {
-    setIconSize(QSize(18, 15));
+    setIconSize(QSize(kPictureSize, kPictureSize));
     setStyleSheet(QStringLiteral("QToolButton { padding: 1px; }"));
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    int image = 0;
     for (const DlgToolButton& b : buttons) {
         if (b.id == 0) {
             addSeparator();
             continue;
         }
         QAction* action = addAction(QString::fromUtf8(b.label));
-        const QImage picture = images ? images->GetImage(image) : QImage();
-        ++image;
-        action->setIcon(QIcon(picture.isNull() ? LabelPicture(QString::fromUtf8(b.label)) : QPixmap::fromImage(picture)));
+        const QIcon picture = pictures ? pictures(b.id) : QIcon();
+        action->setIcon(picture.isNull() ? QIcon(LabelPicture(QString::fromUtf8(b.label))) : picture);
         action->setToolTip(UiTranslate(b.tooltip).ToQString());
         const UINT id = b.id;
         connect(action, &QAction::triggered, dialog, [dialog, id] { ExecuteCommand(dialog, id); });

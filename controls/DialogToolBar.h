@@ -3,21 +3,24 @@
 #pragma once
 #include "framework/ui/Dialog.h"
 
+#include <QtGui/QIcon>
 #include <QtWidgets/QToolBar>
+#include <functional>
 #include <span>
-
-class CImageList;
 
 struct DlgToolButton {
     UINT id;             // 0: a separator
     const char* tooltip; // translated when shown
-    const char* label;   // shown when the strip has no picture for the button
+    const char* label;   // shown when there is no picture for the button
 };
+
+// The picture of a button by its command id; a null icon when there is none.
+using DlgToolPicture = std::function<QIcon(UINT id)>;
 
 class CDialogToolBar : public QToolBar {
 public:
-    // Buttons in order; images (optional) holds one picture per button, separators skipped.
-    CDialogToolBar(CDialog* dialog, std::span<const DlgToolButton> buttons, const CImageList* images = nullptr);
+    // Buttons in order, each with the picture that pictures (optional) gives for its id.
+    CDialogToolBar(CDialog* dialog, std::span<const DlgToolButton> buttons, const DlgToolPicture& pictures = {});
     QAction* Action(UINT id) const;
     // Asks the dialog's update handlers for every button's state.
     void UpdateStates();

@@ -2,6 +2,7 @@
 
 #include "controls/ColorControl.h"
 #include "controls/DialogToolBar.h"
+#include "dialogs/TextToolPictures.h"
 #include "framework/core/Colors.h"
 #include "framework/ui/DataExchange.h"
 #include "model/Escaping.h"
@@ -152,7 +153,7 @@ void DCodeTextBase::DoDataExchange(CDataExchange* pDX) { DDX_TextW(pDX, kCode, m
 
 DHtml::DHtml(QWidget* parent) : DCodeTextBase(parent, kHtmlTemplate)
 {
-    m_pToolBar = new CDialogToolBar(this, kHtmlButtons);
+    m_pToolBar = new CDialogToolBar(this, kHtmlButtons, TextToolPicture);
     layout()->setMenuBar(m_pToolBar);
     m_pEdit->setMinimumWidth(760); // room for the whole toolbar
     OnCommand(ID_EDIT_CUT_TEXT, [this] { m_pEdit->cut(); });

@@ -8,6 +8,7 @@
 #include "dialogs/InsertCharacter.h"
 #include "dialogs/LinkDialog.h"
 #include "dialogs/SizeDialogs.h"
+#include "dialogs/TextToolPictures.h"
 #include "document/EditScope.h"
 #include "framework/core/Colors.h"
 #include "framework/ui/DataExchange.h"
@@ -136,7 +137,7 @@ DEditText::DEditText(QWidget* parent) : CDialog(parent)
         m_pEdit->setMinimumSize(800, 260); // room for the whole toolbar
         return m_pEdit;
     });
-    m_pToolBar = new CDialogToolBar(this, kEditTextButtons);
+    m_pToolBar = new CDialogToolBar(this, kEditTextButtons, TextToolPicture);
     for (const FixedSize& s : kFixedSizes)
         m_pToolBar->SetToolTip(s.id, UiTranslate("Font Size") + s.text);
     layout()->setMenuBar(m_pToolBar);

@@ -37,6 +37,7 @@ const DlgControl kCategoriesControls[] = {
     {IDC_STATIC, DlgKind::Static, "pt", nullptr, kDlgBeside},
     {DCategories::kHeaderBold, DlgKind::Check, "Bold", nullptr, 0},
     {DCategories::kHeaderItalic, DlgKind::Check, "Italic", nullptr, kDlgBeside},
+    {IDC_STATIC, DlgKind::Static, "Underline:", nullptr, kDlgBeside},
     {DCategories::kHeaderUnderline, DlgKind::Combo, nullptr, "|no underline|underlined|strike-through", kDlgBeside},
     {DCategories::kHeaderColor, DlgKind::Color, "Font Color", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Space:", nullptr, kDlgBeside},

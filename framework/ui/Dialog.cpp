@@ -15,8 +15,11 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QTextEdit>
+
+#include <algorithm>
 
 namespace {
 CDialog::ModalHook& Hook()
@@ -64,6 +67,19 @@ public:
 private:
     CDialog* m_dialog;
 };
+
+// A list is at least as wide as its longest entry, so that no entry is cut: lists are
+// mostly filled after the layout is built, so this runs when the dialog opens.
+void FitListsToEntries(QWidget& dialog)
+{
+    for (QListWidget* list : dialog.findChildren<QListWidget*>()) {
+        const int entries = list->sizeHintForColumn(0);
+        if (entries <= 0)
+            continue;
+        const int width = entries + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+        list->setMinimumWidth(std::max(list->minimumWidth(), width));
+    }
+}
 } // namespace
 
 bool HasWindowText(const QWidget* w)
@@ -160,7 +176,9 @@ int CDialog::DoModal()
     // TRUE asks for the focus on the first tab stop, unless the dialog put it elsewhere
     // itself; FALSE means it did.
     QWidget* const focusBefore = focusWidget();
-    if (OnInitDialog() && !m_bEnded && focusWidget() == focusBefore)
+    const BOOL focusFirst = OnInitDialog();
+    FitListsToEntries(*this);
+    if (focusFirst && !m_bEnded && focusWidget() == focusBefore)
         GotoDlgCtrl(FirstTabStop());
     if (Hook()) {
         int r = Hook()(*this);
