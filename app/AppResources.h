@@ -5,8 +5,6 @@
 #include "framework/ui/Resources.h"
 #include "resources/CommandIds.h"
 
-
-
 // Fills the string table; safe to call more than once.
 void LoadAppResources();
 CMenu MakeMainMenu();    // menu 128

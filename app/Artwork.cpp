@@ -22,24 +22,57 @@ const char* CommandPictureName(UINT id)
         UINT id;
         const char* name;
     } kPictures[] = {
-        {ID_FILE_NEW, "file_new"}, {ID_FILE_OPEN_PROJECT, "file_open_project"}, {ID_FILE_SAVE, "file_save"},
-        {ID_EDIT_CUT, "edit_cut"}, {ID_EDIT_COPY, "edit_copy"}, {ID_EDIT_PASTE, "edit_paste"}, {ID_EDIT_UNDO, "edit_undo"},
-        {ID_ITEM_FONT, "item_font"}, {ID_ITEM_TEXT_COLOR, "item_text_color"}, {ID_LARGER_FONT, "larger_font"},
-        {ID_SMALLER_FONT, "smaller_font"}, {ID_BOLD, "bold"}, {ID_ITALIC, "italic"}, {ID_UNDERLINE, "underline"},
-        {ID_ALIGN_LEFT, "align_left"}, {ID_ALIGN_CENTER, "align_center"}, {ID_ALIGN_RIGHT, "align_right"},
-        {ID_PAGE_PREVIEW, "page_preview"}, {ID_PAGE_PREVIEW_BROWSER, "page_preview_browser"},
-        {ID_WEBSITE_UPLOAD, "website_upload"}, {ID_WEBSITE_UPLOAD_ALL, "website_upload"},
+        {ID_FILE_NEW, "file_new"},
+        {ID_FILE_OPEN_PROJECT, "file_open_project"},
+        {ID_FILE_SAVE, "file_save"},
+        {ID_EDIT_CUT, "edit_cut"},
+        {ID_EDIT_COPY, "edit_copy"},
+        {ID_EDIT_PASTE, "edit_paste"},
+        {ID_EDIT_UNDO, "edit_undo"},
+        {ID_ITEM_FONT, "item_font"},
+        {ID_ITEM_TEXT_COLOR, "item_text_color"},
+        {ID_LARGER_FONT, "larger_font"},
+        {ID_SMALLER_FONT, "smaller_font"},
+        {ID_BOLD, "bold"},
+        {ID_ITALIC, "italic"},
+        {ID_UNDERLINE, "underline"},
+        {ID_ALIGN_LEFT, "align_left"},
+        {ID_ALIGN_CENTER, "align_center"},
+        {ID_ALIGN_RIGHT, "align_right"},
+        {ID_PAGE_PREVIEW, "page_preview"},
+        {ID_PAGE_PREVIEW_BROWSER, "page_preview_browser"},
+        {ID_WEBSITE_UPLOAD, "website_upload"},
+        {ID_WEBSITE_UPLOAD_ALL, "website_upload"},
         {ID_PREVIEW_ONLINE, "preview_online"},
-        {ID_HELP_CONTENTS, "help_contents"}, {ID_INSERT_PARAGRAPH, "insert_paragraph"}, {ID_INSERT_TEXT, "insert_text"},
-        {ID_INSERT_HEADING, "insert_heading"}, {ID_INSERT_LINK, "insert_link"}, {ID_INSERT_ARTISTIC, "insert_artistic"},
-        {ID_INSERT_IMAGE, "insert_image"}, {ID_INSERT_BUTTON, "insert_button"}, {ID_INSERT_MENU, "insert_menu"},
-        {ID_INSERT_SHAPE, "insert_shape"}, {ID_INSERT_GROUP, "insert_group"}, {ID_INSERT_SCROLLAREA, "insert_scrollarea"},
-        {ID_FORM_NEW, "form_new"}, {ID_FORM_INPUT, "form_input"}, {ID_FORM_LIST, "form_list"},
-        {ID_FORM_DROPDOWN, "form_dropdown"}, {ID_FORM_TEXTAREA, "form_textarea"}, {ID_FORM_CHECKBOX, "form_checkbox"},
-        {ID_FORM_RADIO, "form_radio"}, {ID_FORM_SUBMIT, "form_submit"}, {ID_ACTION_ONCLICK, "action_onclick"},
-        {ID_ACTION_LINK, "action_link"}, {ID_INSERT_FLASH, "insert_flash"}, {ID_INSERT_YOUTUBE, "insert_youtube"},
-        {ID_INSERT_VIDEO, "insert_video"}, {ID_INSERT_PHP, "insert_php"}, {ID_INSERT_MARQUEE, "insert_marquee"},
-        {ID_INSERT_TAB, "insert_tab"}, {ID_INSERT_GRADIENT, "insert_gradient"},
+        {ID_HELP_CONTENTS, "help_contents"},
+        {ID_INSERT_PARAGRAPH, "insert_paragraph"},
+        {ID_INSERT_TEXT, "insert_text"},
+        {ID_INSERT_HEADING, "insert_heading"},
+        {ID_INSERT_LINK, "insert_link"},
+        {ID_INSERT_ARTISTIC, "insert_artistic"},
+        {ID_INSERT_IMAGE, "insert_image"},
+        {ID_INSERT_BUTTON, "insert_button"},
+        {ID_INSERT_MENU, "insert_menu"},
+        {ID_INSERT_SHAPE, "insert_shape"},
+        {ID_INSERT_GROUP, "insert_group"},
+        {ID_INSERT_SCROLLAREA, "insert_scrollarea"},
+        {ID_FORM_NEW, "form_new"},
+        {ID_FORM_INPUT, "form_input"},
+        {ID_FORM_LIST, "form_list"},
+        {ID_FORM_DROPDOWN, "form_dropdown"},
+        {ID_FORM_TEXTAREA, "form_textarea"},
+        {ID_FORM_CHECKBOX, "form_checkbox"},
+        {ID_FORM_RADIO, "form_radio"},
+        {ID_FORM_SUBMIT, "form_submit"},
+        {ID_ACTION_ONCLICK, "action_onclick"},
+        {ID_ACTION_LINK, "action_link"},
+        {ID_INSERT_FLASH, "insert_flash"},
+        {ID_INSERT_YOUTUBE, "insert_youtube"},
+        {ID_INSERT_VIDEO, "insert_video"},
+        {ID_INSERT_PHP, "insert_php"},
+        {ID_INSERT_MARQUEE, "insert_marquee"},
+        {ID_INSERT_TAB, "insert_tab"},
+        {ID_INSERT_GRADIENT, "insert_gradient"},
     };
     for (const auto& picture : kPictures)
         if (picture.id == id)
@@ -145,7 +178,8 @@ QImage WelcomeBanner()
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(0xc8, 0xdc, 0xe8));
-    p.drawText(QRectF(104, 62, 420, 24), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("How would you like to begin?"));
+    p.drawText(QRectF(104, 62, 420, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("How would you like to begin?"));
     return img;
 }
 
@@ -154,8 +188,8 @@ QImage WelcomeStrip()
     QImage img(36, 270, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
     QPainter p(&img);
-    static const UINT pictures[] = {ID_FILE_NEW,     ID_INSERT_ARTISTIC, ID_INSERT_GROUP,        ID_FILE_OPEN_PROJECT,
-                                    ID_EDIT_UNDO,    ID_HELP_CONTENTS,   ID_PAGE_PREVIEW_BROWSER};
+    static const UINT pictures[] = {ID_FILE_NEW,  ID_INSERT_ARTISTIC, ID_INSERT_GROUP,        ID_FILE_OPEN_PROJECT,
+                                    ID_EDIT_UNDO, ID_HELP_CONTENTS,   ID_PAGE_PREVIEW_BROWSER};
     // One picture beside each of the seven choices.
     for (int i = 0; i < 7; ++i)
         p.drawPixmap(QPointF(6, 6 + i * 38.5), CommandPixmap(pictures[i], 24));
@@ -172,7 +206,14 @@ QImage ProgramIcon(int size)
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
-    const QColor tiles[] = {kBlue, kTeal, kYellow, kRed, kGreen, kBlue.lighter(130), kTeal.darker(120), kYellow.darker(110),
+    const QColor tiles[] = {kBlue,
+                            kTeal,
+                            kYellow,
+                            kRed,
+                            kGreen,
+                            kBlue.lighter(130),
+                            kTeal.darker(120),
+                            kYellow.darker(110),
                             kRed.lighter(120)};
     for (int i = 0; i < 9; ++i) {
         p.setBrush(tiles[i]);

@@ -156,8 +156,9 @@ bool CChildFrame::InSplitterGap(QPoint at) const
     if (at.y() <= kRulerHeight || at.x() < m_nTreeWidth - 1 || at.x() >= m_nTreeWidth + 2)
         return false;
     const QWidget* child = childAt(at);
-    return !child || (child != m_pSiteTree && child != GetActiveView() && !m_pSiteTree->isAncestorOf(child)
-                      && !(GetActiveView() && GetActiveView()->isAncestorOf(child)));
+    return !child
+        || (child != m_pSiteTree && child != GetActiveView() && !m_pSiteTree->isAncestorOf(child)
+            && !(GetActiveView() && GetActiveView()->isAncestorOf(child)));
 }
 
 void CChildFrame::mousePressEvent(QMouseEvent* event)

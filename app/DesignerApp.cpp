@@ -263,8 +263,7 @@ void CDesignerApp::OnFileTemplates()
     doc->SetTitle(Translate("Untitled Template"));
 }
 
-BOOL CDesignerApp::DoPromptFileName(CString& fileName, const CString& title, UINT flags, BOOL open,
-                                    CMultiDocTemplate*)
+BOOL CDesignerApp::DoPromptFileName(CString& fileName, const CString& title, UINT flags, BOOL open, CMultiDocTemplate*)
 {
     CFileChooser chooser;
     chooser.SetFilter(kProjectFilter);
@@ -327,14 +326,13 @@ void CDesignerApp::RegisterShellFileTypes(const CString& program)
     if (data.isEmpty())
         return;
     const QString mime = data + QStringLiteral("/mime/packages/x-tessel-project.xml");
-    const QByteArray mimeXml =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"application/x-tessel-project\">\n"
-        "    <comment>Tessel Web Designer Project</comment>\n"
-        "    <glob pattern=\"*.kjproj\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n";
+    const QByteArray mimeXml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                               "  <mime-type type=\"application/x-tessel-project\">\n"
+                               "    <comment>Tessel Web Designer Project</comment>\n"
+                               "    <glob pattern=\"*.kjproj\"/>\n"
+                               "  </mime-type>\n"
+                               "</mime-info>\n";
     const QString icon = data + QStringLiteral("/icons/hicolor/64x64/apps/tessel-web-designer.png");
     QDir().mkpath(QFileInfo(icon).absolutePath());
     if (!QFileInfo::exists(icon))
@@ -391,7 +389,8 @@ BOOL DAbout::OnInitDialog()
     SetDlgItemText(kToolkitVersion, CString::Formatted("Built with Qt %s", QT_VERSION_STR));
     // Pages open through the desktop's command, which names no browser version here.
     SetDlgItemText(kDefaultBrowser, ShellOpenCommand());
-    SetDlgItemText(kProgramVersion, CString::Formatted("Tessel Web Designer %d.%d.%d.%d", TESSEL_VERSION_MAJOR,
-                                            TESSEL_VERSION_MINOR, 0, 0));
+    SetDlgItemText(
+        kProgramVersion,
+        CString::Formatted("Tessel Web Designer %d.%d.%d.%d", TESSEL_VERSION_MAJOR, TESSEL_VERSION_MINOR, 0, 0));
     return TRUE;
 }

@@ -23,15 +23,15 @@ public:
     int ExitInstance() override;
     CMainFrame* MainFrame() const;
 
-    QStringList m_arguments;          // the command line without the program
-    CString m_strProgramFolder;       // ends with '/'
+    QStringList m_arguments;    // the command line without the program
+    CString m_strProgramFolder; // ends with '/'
     CMultiDocTemplate* m_pDocTemplate = nullptr;
     // Logging in and browsing server folders outside the upload keep the windows answering.
     std::unique_ptr<CServerWait> m_pServerWait;
-    CString m_strHelpFile;            // program folder + "help/index.htm"
-    CString m_strExamplesFolder;      // program folder + "examples/"
-    CString m_strWorkingFolder;       // "My Websites" in the documents folder
-    int m_nWelcomeResult = 0;         // what the Welcome dialog ended with (0 when not shown)
+    CString m_strHelpFile;       // program folder + "help/index.htm"
+    CString m_strExamplesFolder; // program folder + "examples/"
+    CString m_strWorkingFolder;  // "My Websites" in the documents folder
+    int m_nWelcomeResult = 0;    // what the Welcome dialog ended with (0 when not shown)
 
     void OnFileOpenProject();
     void OnWebsiteWizard();

@@ -30,25 +30,34 @@ constexpr const char* kNoSelection = "When no item is selected.";
 const Prose kProse[] = {
     {ID_FILE_NEW, "Opens a new project with one page, ready to fill.", kAlways},
     {ID_FILE_OPEN_PROJECT, "Opens one or more saved projects (.kjproj), each in its own window.", kAlways},
-    {ID_WEBSITE_WIZARD, "Builds a whole site with pages, menu, pictures and a contact form from a few choices.", kAlways},
+    {ID_WEBSITE_WIZARD, "Builds a whole site with pages, menu, pictures and a contact form from a few choices.",
+     kAlways},
     {ID_FILE_TEMPLATES, "Opens one of the ready template sites as a new, unsaved project.", kAlways},
     {ID_FILE_CLOSE, "Closes the project window; asks to save changes first.", kAlways},
-    {ID_FILE_SAVE, "Saves the project; a new project asks for a file name first. A backup of the previous file is kept.", kAlways},
+    {ID_FILE_SAVE,
+     "Saves the project; a new project asks for a file name first. A backup of the previous file is kept.", kAlways},
     {ID_FILE_SAVE_AS, "Saves the project under a new name and keeps working on the new file.", kAlways},
     {ID_LAUNCH_FTP, "Starts the FTP explorer, to see and manage the files on your web server.", kAlways},
-    {ID_FILE_MRU_FILE1, "The projects opened last: choose one to open it again.", "When no project has been opened yet."},
+    {ID_FILE_MRU_FILE1, "The projects opened last: choose one to open it again.",
+     "When no project has been opened yet."},
     {ID_APP_EXIT, "Quits the designer; asks to save every changed project first.", kAlways},
     {ID_EDIT_UNDO, "Takes back the last change; the entry names it.", "When there is nothing to undo."},
     {ID_EDIT_CUT, "Moves the selected items to the clipboard.", kNoSelection},
     {ID_EDIT_COPY, "Copies the selected items to the clipboard, to paste them on any page or project.", kNoSelection},
-    {ID_EDIT_PASTE, "Puts the items, text or picture of the clipboard on the page.", "When the clipboard holds nothing the page can take."},
-    {ID_EDIT_PASTE_INTO, "Pastes the clipboard's items into the selected group, form or box.", "When no container is selected or the clipboard is empty."},
+    {ID_EDIT_PASTE, "Puts the items, text or picture of the clipboard on the page.",
+     "When the clipboard holds nothing the page can take."},
+    {ID_EDIT_PASTE_INTO, "Pastes the clipboard's items into the selected group, form or box.",
+     "When no container is selected or the clipboard is empty."},
     {ID_EDIT_DELETE, "Removes the selected items.", kNoSelection},
     {ID_EDIT_DUPLICATE, "Makes a copy of the selected items beside them.", kNoSelection},
-    {ID_EDIT_GROUP, "Puts the selected items into one group that moves as a whole.", "When fewer than two items are selected."},
-    {ID_EDIT_UNGROUP, "Puts the items of the selected group back on the page.", "Unless exactly one group is selected."},
-    {ID_EDIT_GROUP_AS_FORM, "Puts the selected fields into one form that is sent together.", "When fewer than two items are selected."},
-    {ID_EDIT_CLONE_TO_PAGE, "Copies the selected item to the same place on other pages you choose.", "When no item of the page is selected or the site has one page."},
+    {ID_EDIT_GROUP, "Puts the selected items into one group that moves as a whole.",
+     "When fewer than two items are selected."},
+    {ID_EDIT_UNGROUP, "Puts the items of the selected group back on the page.",
+     "Unless exactly one group is selected."},
+    {ID_EDIT_GROUP_AS_FORM, "Puts the selected fields into one form that is sent together.",
+     "When fewer than two items are selected."},
+    {ID_EDIT_CLONE_TO_PAGE, "Copies the selected item to the same place on other pages you choose.",
+     "When no item of the page is selected or the site has one page."},
     {ID_EDIT_SELECT_ALL, "Selects every item of the page or of the open group.", kAlways},
     {ID_VIEW_TOOLBAR, "Shows or hides the toolbars.", kAlways},
     {ID_VIEW_STATUS_BAR, "Shows or hides the status bar at the bottom of the window.", kAlways},
@@ -61,7 +70,8 @@ const Prose kProse[] = {
     {ID_VIEW_RAW_CSS, "Adds your own CSS rules to the site's style sheet.", kAlways},
     {ID_VIEW_WORD_COUNT, "Counts the words and characters of the page and of the whole site.", kAlways},
     {ID_FORM_NEW, "Inserts a ready contact form with the fields you choose, sent to you by mail.", nullptr},
-    {ID_FORM_TAB_INDEX, "Sets the order in which the Tab key visits the fields of a form.", "When the page holds no form field."},
+    {ID_FORM_TAB_INDEX, "Sets the order in which the Tab key visits the fields of a form.",
+     "When the page holds no form field."},
     {ID_PAGE_INSERT, "Adds a new page to the site, with the layout of the current page.", kAlways},
     {ID_PAGE_INSERT_MASTER, "Adds a master: a layer of items shown on every page that uses it.", kAlways},
     {ID_PAGE_DELETE, "Removes the current page after asking.", "When the site has only one page."},
@@ -96,7 +106,8 @@ const Prose kProse[] = {
     {ID_STYLE_BUTTON, "Sets the look of form buttons.", kAlways},
     {ID_STYLE_COMBO, "Sets the look of drop down lists and list choices.", kAlways},
     {ID_STYLE_CLASSES, "Defines style classes that items share by name (Item/Class).", kAlways},
-    {ID_ITEM_PROPERTIES, "Opens every setting of the selected item in its own dialog.", "When the selected item has no properties dialog."},
+    {ID_ITEM_PROPERTIES, "Opens every setting of the selected item in its own dialog.",
+     "When the selected item has no properties dialog."},
     {ID_ITEM_RENAME, "Changes the item's name, which pictures use as their text for screen readers.", kNoSelection},
     {ID_ITEM_CLASS, "Gives the selected items a style class.", kNoSelection},
     {ID_ITEM_RESIZE, "Sets the size of the selected items by numbers.", kNoSelection},
@@ -104,7 +115,8 @@ const Prose kProse[] = {
     {ID_ITEM_BORDERS, "Sets the lines around the selected items.", kNoSelection},
     {ID_ITEM_PADDING, "Sets the space between an item's edge and its content.", kNoSelection},
     {ID_ITEM_MARGINS, "Sets the space around items that flow in the page.", "Unless a flowing item is selected."},
-    {ID_ITEM_BULLET, "Gives text, link and list items a picture before each line.", "Unless a text, link, list or categories item is selected."},
+    {ID_ITEM_BULLET, "Gives text, link and list items a picture before each line.",
+     "Unless a text, link, list or categories item is selected."},
     {ID_ITEM_FILL_COLOR, "Sets the fill of the selected shapes and boxes.", kNoSelection},
     {ID_ITEM_LINE_COLOR, "Sets the colour of the outline of the selected shapes.", kNoSelection},
     {ID_ITEM_LINE_WIDTH_NONE, "Sets the width of the outline of the selected shapes; None removes it.", kNoSelection},
@@ -119,22 +131,34 @@ const Prose kProse[] = {
     {ID_ARRANGE_FIT_TO_PAGE, "Makes the selected item as wide as the page.", kNoSelection},
     {ID_ARRANGE_SEND_TO_BACK, "Puts the selected items behind the others.", kNoSelection},
     {ID_ARRANGE_BRING_TO_FRONT, "Puts the selected items in front of the others.", kNoSelection},
-    {ID_ARRANGE_OVERLAPPING, "Takes the selected items out of the flow: they keep their place and may overlap.", kNoSelection},
-    {ID_ARRANGE_ADD_TO_FLOW, "Puts the selected items in the page's flow: they follow one another like text.", kNoSelection},
-    {ID_ACTION_ONCLICK, "Sets what happens when a visitor clicks the item: show, hide, move or run script.", "When the selected item takes no clicks."},
+    {ID_ARRANGE_OVERLAPPING, "Takes the selected items out of the flow: they keep their place and may overlap.",
+     kNoSelection},
+    {ID_ARRANGE_ADD_TO_FLOW, "Puts the selected items in the page's flow: they follow one another like text.",
+     kNoSelection},
+    {ID_ACTION_ONCLICK, "Sets what happens when a visitor clicks the item: show, hide, move or run script.",
+     "When the selected item takes no clicks."},
     {ID_ACTION_LINK, "Sets where the item leads: a page, a file, a picture, an address or a mail.", kNoSelection},
     {ID_ACTION_ON_LOAD, "Sets what happens with the item when the page loads.", kNoSelection},
-    {ID_IMAGE_CHANGE, "Replaces the picture of the selected item with another file, keeping its place.", "Unless a picture item is selected."},
-    {ID_IMAGE_CLONE, "Uses the picture of another item of the site for the selected one.", "Unless a picture item is selected."},
+    {ID_IMAGE_CHANGE, "Replaces the picture of the selected item with another file, keeping its place.",
+     "Unless a picture item is selected."},
+    {ID_IMAGE_CLONE, "Uses the picture of another item of the site for the selected one.",
+     "Unless a picture item is selected."},
     {ID_IMAGE_CROP, "Cuts the edges off the selected picture.", "Unless a picture item is selected."},
     {ID_IMAGE_MERGE, "Draws the selected pictures into one.", "When fewer than two pictures are selected."},
-    {ID_IMAGE_CONVERT_TO_BITMAP, "Turns the selected text or shape into a picture that can be edited as one.", "Unless an item drawn as a picture is selected."},
-    {ID_ACTION_ON_OVER, "Sets what happens when the mouse comes over the item.", "When the selected item takes no mouse events."},
-    {ID_ACTION_ON_OUT, "Sets what happens when the mouse leaves the item.", "When the selected item takes no mouse events."},
-    {ID_ACTION_ON_UP, "Sets what happens when the mouse button is let go over the item.", "When the selected item takes no mouse events."},
-    {ID_ACTION_ON_FOCUS, "Sets what happens when the form field gets the keyboard.", "When the selected item takes no keyboard focus."},
-    {ID_ACTION_ON_BLUR, "Sets what happens when the form field loses the keyboard.", "When the selected item takes no keyboard focus."},
-    {ID_ACTION_ON_CHANGE, "Sets what happens when the value of the form field changes.", "When the selected item has no value that changes."},
+    {ID_IMAGE_CONVERT_TO_BITMAP, "Turns the selected text or shape into a picture that can be edited as one.",
+     "Unless an item drawn as a picture is selected."},
+    {ID_ACTION_ON_OVER, "Sets what happens when the mouse comes over the item.",
+     "When the selected item takes no mouse events."},
+    {ID_ACTION_ON_OUT, "Sets what happens when the mouse leaves the item.",
+     "When the selected item takes no mouse events."},
+    {ID_ACTION_ON_UP, "Sets what happens when the mouse button is let go over the item.",
+     "When the selected item takes no mouse events."},
+    {ID_ACTION_ON_FOCUS, "Sets what happens when the form field gets the keyboard.",
+     "When the selected item takes no keyboard focus."},
+    {ID_ACTION_ON_BLUR, "Sets what happens when the form field loses the keyboard.",
+     "When the selected item takes no keyboard focus."},
+    {ID_ACTION_ON_CHANGE, "Sets what happens when the value of the form field changes.",
+     "When the selected item has no value that changes."},
     {ID_ARRANGE_LEFT, "Lines up the left edges of the selected items.", nullptr},
     {ID_ARRANGE_CENTER, "Lines up the centres of the selected items across.", nullptr},
     {ID_ARRANGE_RIGHT, "Lines up the right edges of the selected items.", nullptr},
@@ -264,17 +288,19 @@ CString PageText(const MenuPage& page, const std::vector<CMenu::Accel>& accelera
 {
     const CString title = HtmlEscape(page.title.GetString());
     CString s = "<!DOCTYPE html>\r\n<html lang=\"en\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n"
-                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n<title>The " + title +
-                " menu - Tessel Web Designer Help</title>\r\n<link rel=\"stylesheet\" href=\"help.css\">\r\n</head>\r\n<body>\r\n"
-                "<nav aria-label=\"Menus\"><a href=\"index.htm\">Contents</a>";
+                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n<title>The "
+        + title
+        + " menu - Tessel Web Designer Help</title>\r\n<link rel=\"stylesheet\" href=\"help.css\">\r\n</head>\r\n<body>\r\n"
+          "<nav aria-label=\"Menus\"><a href=\"index.htm\">Contents</a>";
     for (const CString& m : menus)
         s += " | <a href=\"" + HelpPageOfMenu(m) + "\">" + HtmlEscape(m.GetString()) + "</a>";
     s += "</nav>\r\n<main>\r\n<h1>The " + title + " menu</h1>\r\n";
     for (const Entry& e : page.entries) {
         const CString does = Does(e.id);
-        s += CString::Formatted("<section id=\"cmd%u\">\r\n<h2>", e.id) + HtmlEscape(e.text.GetString()) + "</h2>\r\n<p>" +
-             HtmlEscape(does.GetString()) + "</p>\r\n<p><b>Disabled:</b> " + HtmlEscape(Disabled(e.id, page.title)) +
-             "</p>\r\n<p><b>Keys:</b> " + KeysOf(e, accelerators) + "</p>\r\n</section>\r\n";
+        s += CString::Formatted("<section id=\"cmd%u\">\r\n<h2>", e.id) + HtmlEscape(e.text.GetString())
+            + "</h2>\r\n<p>" + HtmlEscape(does.GetString()) + "</p>\r\n<p><b>Disabled:</b> "
+            + HtmlEscape(Disabled(e.id, page.title)) + "</p>\r\n<p><b>Keys:</b> " + KeysOf(e, accelerators)
+            + "</p>\r\n</section>\r\n";
     }
     s += "</main>\r\n</body>\r\n</html>\r\n";
     return s;

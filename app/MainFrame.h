@@ -25,7 +25,14 @@ public:
     explicit CFindBar(QWidget* parent);
     QTreeWidget* List() const { return m_list; }
 
-    enum : unsigned { LM_STRETCH = 1, LM_HORZ = 2, LM_MRUWIDTH = 4, LM_HORZDOCK = 8, LM_VERTDOCK = 16, LM_LENGTHY = 32 };
+    enum : unsigned {
+        LM_STRETCH = 1,
+        LM_HORZ = 2,
+        LM_MRUWIDTH = 4,
+        LM_HORZDOCK = 8,
+        LM_VERTDOCK = 16,
+        LM_LENGTHY = 32
+    };
     // The size the bar takes for a layout request (length and mode flags above).
     QSize CalcDynamicLayout(int length, unsigned mode);
 

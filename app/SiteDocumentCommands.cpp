@@ -84,9 +84,9 @@ void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
     WriteProfileString("Server", "Root", dlg.m_strRootUrl);
     dlg.m_strLanguage.Trim();
     const bool pages = !(dlg.m_strGlobalTitle == doc.m_globalTitle) || dlg.m_strLanguage != doc.m_strLanguage
-        || dlg.m_strFacebookChannel != doc.m_strFacebookChannel
-        || dlg.m_bFacebook != doc.m_bFacebookConnect || dlg.m_nFacebookFaces != doc.m_bFacebookFaces
-        || dlg.m_nFacebookStream != doc.m_bFacebookStream || dlg.m_nFacebookStyle != doc.m_nFacebookStyle;
+        || dlg.m_strFacebookChannel != doc.m_strFacebookChannel || dlg.m_bFacebook != doc.m_bFacebookConnect
+        || dlg.m_nFacebookFaces != doc.m_bFacebookFaces || dlg.m_nFacebookStream != doc.m_bFacebookStream
+        || dlg.m_nFacebookStyle != doc.m_nFacebookStyle;
     if (!pages && dlg.m_strRootUrl == doc.m_strRootUrl)
         return; // nothing to mark
     // The settings are saved with the project; the title and the tab are on every page.

@@ -30,14 +30,17 @@ CMenu MakeContextMenu()
 {
     CMenu menu;
     menu.items = {
-        CMenu::Popup("Site", {CMenu::Command("Insert Page", ID_PAGE_INSERT), CMenu::Command("Insert Folder", ID_FOLDER_INSERT)}),
-        CMenu::Popup("Page", {CMenu::Command("Setup", ID_PAGE_SETUP), CMenu::Separator(),
-                              CMenu::Command("Title", ID_PAGE_TITLE), CMenu::Command("Rename/Move", ID_PAGE_RENAME_MOVE),
-                              CMenu::Command("Preview", ID_PAGE_PREVIEW),
-                              CMenu::Command("Preview in Browser", ID_PAGE_PREVIEW_BROWSER), CMenu::Separator(),
-                              CMenu::Command("View Source", ID_VIEW_SOURCE), CMenu::Command("Delete", ID_PAGE_DELETE)}),
+        CMenu::Popup(
+            "Site", {CMenu::Command("Insert Page", ID_PAGE_INSERT), CMenu::Command("Insert Folder", ID_FOLDER_INSERT)}),
+        CMenu::Popup("Page",
+                     {CMenu::Command("Setup", ID_PAGE_SETUP), CMenu::Separator(),
+                      CMenu::Command("Title", ID_PAGE_TITLE), CMenu::Command("Rename/Move", ID_PAGE_RENAME_MOVE),
+                      CMenu::Command("Preview", ID_PAGE_PREVIEW),
+                      CMenu::Command("Preview in Browser", ID_PAGE_PREVIEW_BROWSER), CMenu::Separator(),
+                      CMenu::Command("View Source", ID_VIEW_SOURCE), CMenu::Command("Delete", ID_PAGE_DELETE)}),
         CMenu::Popup("Folder", {CMenu::Command("Rename", ID_FOLDER_RENAME)}),
-        CMenu::Popup("File", {CMenu::Command("Rename", ID_FOLDER_RENAME), CMenu::Command("Delete", ID_FILE_DELETE_RECORD)}),
+        CMenu::Popup("File",
+                     {CMenu::Command("Rename", ID_FOLDER_RENAME), CMenu::Command("Delete", ID_FILE_DELETE_RECORD)}),
         CMenu::Popup("Master", {CMenu::Command("Setup", ID_PAGE_SETUP), CMenu::Command("Delete", ID_PAGE_DELETE)}),
         CMenu::Popup("Texture", {CMenu::Command("Delete", ID_TEXTURE_DELETE)}),
     };

@@ -31,9 +31,8 @@ DWelcome::DWelcome(QWidget* parent) : CDialog(parent), choice(GetProfileInt("Cur
 
     // Tab order is the radio group's order; ids are not in index order.
     static const std::pair<int, const char*> choices[] = {
-        {1184, "Blank Website"},           {1185, "Website Wizard"},    {1189, "Templates"},
-        {1186, "Open a Project from file"}, {1190, "Open Last Project"}, {1188, "Help"},
-        {1191, "Home Page"},
+        {1184, "Blank Website"},     {1185, "Website Wizard"}, {1189, "Templates"}, {1186, "Open a Project from file"},
+        {1190, "Open Last Project"}, {1188, "Help"},           {1191, "Home Page"},
     };
     auto* radios = new QVBoxLayout;
     radios->setSpacing(0);

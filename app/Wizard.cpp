@@ -282,8 +282,9 @@ void DWizard1A::CreateSlideshow()
         return;
     CWaitCursor wait;
     Edit([&] {
-        State().SetSlideshow(Doc(), BuildSlider(Doc(), dlg.m_nWidth, dlg.m_nHeight, dlg.m_nFrameTime, dlg.m_nDirection,
-                                                dlg.m_bDescriptions != 0, dlg.m_paths));
+        State().SetSlideshow(Doc(),
+                             BuildSlider(Doc(), dlg.m_nWidth, dlg.m_nHeight, dlg.m_nFrameTime, dlg.m_nDirection,
+                                         dlg.m_bDescriptions != 0, dlg.m_paths));
     });
 }
 
@@ -422,9 +423,7 @@ DWizardSlogan::DWizardSlogan(const CWizardTarget& target) : CWizardPage(target)
     BuildDialog(*this, kSloganTemplate);
     OnNotify(kFont, CBN_SELCHANGE, [this] {
         State().sloganFont = GetDlgItemText(kFont);
-        SloganChanged([this](CArtisticTextItem& s) {
-            SetLogFontFace(s.m_lf, State().sloganFont.GetString());
-        });
+        SloganChanged([this](CArtisticTextItem& s) { SetLogFontFace(s.m_lf, State().sloganFont.GetString()); });
     });
     OnNotify(kShadow, BN_CLICKED, [this] {
         const int on = IsDlgButtonChecked(kShadow);
@@ -624,8 +623,8 @@ int DWizardContact::OnWizardNext()
 
 namespace {
 const DlgControl kFinishControls[] = {
-    {IDC_STATIC, DlgKind::Static, "Congratulations! Your website is now created. Click Finish to start editing the project.",
-     nullptr, 0},
+    {IDC_STATIC, DlgKind::Static,
+     "Congratulations! Your website is now created. Click Finish to start editing the project.", nullptr, 0},
 };
 const DlgTemplate kFinishTemplate{317, "Website Wizard", true, kFinishControls};
 } // namespace
@@ -644,7 +643,8 @@ BOOL DWizardFinish::OnSetActive()
 int RunWebsiteWizard(CDocument& frameDoc, CKJDoc& doc)
 {
     CWizardState state;
-    CWizardTarget target{&doc, &state, [&frameDoc](long hint, void* object) { frameDoc.UpdateAllViews(nullptr, hint, object); }};
+    CWizardTarget target{&doc, &state,
+                         [&frameDoc](long hint, void* object) { frameDoc.UpdateAllViews(nullptr, hint, object); }};
     DWizardPages pages(target);
     DWizardCompany company(target);
     DWizard1A style(target);
@@ -656,7 +656,7 @@ int RunWebsiteWizard(CDocument& frameDoc, CKJDoc& doc)
     CWinApp* app = AfxGetApp();
     CPropertySheet sheet("Website Wizard", app ? static_cast<QWidget*>(app->m_pMainWnd) : nullptr);
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&pages, &company, &style, &buttons, &slogan,
-                                                                      &background, &contact, &finish})
+                                                                     &background, &contact, &finish})
         sheet.AddPage(page);
     sheet.SetWizardMode();
     const int result = sheet.DoModal();

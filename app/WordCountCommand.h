@@ -9,7 +9,6 @@
 class CKJDoc;
 class QWidget;
 
-
 // Shows the labels and values; returns the dialog's result.
 using WordCountDialogRunner = std::function<int(const CString& labels, const CString& values)>;
 // Edits the statistics code in place; true for OK.

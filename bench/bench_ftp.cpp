@@ -63,9 +63,14 @@ struct Setup {
         }
         QDir(server.Root()).mkpath(QStringLiteral("curl"));
         QString url = QStringLiteral("ftp://127.0.0.1:%1/curl/").arg(server.Port());
-        curlArgs = QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--user"),
-                                QStringLiteral("%1:%2").arg(testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword),
-                                QStringLiteral("-T"), QStringLiteral("{") + names.join(QLatin1Char(',')) + QStringLiteral("}"), url};
+        curlArgs =
+            QStringList{QStringLiteral("-s"),
+                        QStringLiteral("-S"),
+                        QStringLiteral("--user"),
+                        QStringLiteral("%1:%2").arg(testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword),
+                        QStringLiteral("-T"),
+                        QStringLiteral("{") + names.join(QLatin1Char(',')) + QStringLiteral("}"),
+                        url};
         ok = true;
     }
 
@@ -89,8 +94,8 @@ enum class Mode { Paced, Blocks, Raw };
 
 std::unique_ptr<CFtpConnection> Connect(CInternetSession& session, Setup& s)
 {
-    return std::unique_ptr<CFtpConnection>(session.GetFtpConnection("127.0.0.1", testsupport::FtpServer::kUser,
-                                                                   testsupport::FtpServer::kPassword, s.server.Port(), TRUE));
+    return std::unique_ptr<CFtpConnection>(session.GetFtpConnection(
+        "127.0.0.1", testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword, s.server.Port(), TRUE));
 }
 
 // One upload of every file through the connection class; seconds from connecting.
@@ -152,7 +157,8 @@ void BM_SiteUploadSteps(benchmark::State& state)
     for (int i = 0; i <= kFiles; ++i) {
         if (i > 0) {
             entries[size_t(i)].m_strRemoteName = CString::Formatted("site/f%d.bin", i - 1);
-            entries[size_t(i)].m_strLocalPath = CString::FromQString(s.local.filePath(QStringLiteral("f%1.bin").arg(i - 1)));
+            entries[size_t(i)].m_strLocalPath =
+                CString::FromQString(s.local.filePath(QStringLiteral("f%1.bin").arg(i - 1)));
         }
         entries[size_t(i)].m_pUploadState = &states[size_t(i)];
         queue.push_back(&entries[size_t(i)]);
@@ -222,8 +228,9 @@ struct ExplorerSetup {
         }
         QDir(server.Root()).mkpath(QStringLiteral("curl"));
         QDir(server.Root()).mkpath(QStringLiteral("up"));
-        curlAuth = QStringList {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--user"),
-                                QStringLiteral("%1:%2").arg(testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword)};
+        curlAuth =
+            QStringList{QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--user"),
+                        QStringLiteral("%1:%2").arg(testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword)};
         url = QStringLiteral("ftp://127.0.0.1:%1/").arg(server.Port());
         ok = true;
     }
@@ -284,8 +291,9 @@ void RunExplorer(benchmark::State& state, bool upload, CFileEntry entry, const Q
     double longestGap = 0;
     benchpair::Pair p;
     for (auto _ : state)
-        p = benchpair::Alternate(int(state.range(0)), [&] { return ExplorerTransfer(s, upload, entry, longestGap); },
-                                 [&] { return s.Curl(curlArgs); });
+        p = benchpair::Alternate(
+            int(state.range(0)), [&] { return ExplorerTransfer(s, upload, entry, longestGap); },
+            [&] { return s.Curl(curlArgs); });
     if (p.peer <= 0 || p.ours <= 0) {
         state.SkipWithError("a transfer failed");
         return;
@@ -315,8 +323,10 @@ void BM_ExplorerUpload(benchmark::State& state)
 void BM_ExplorerDownload(benchmark::State& state)
 {
     ExplorerSetup& s = Explorer();
-    RunExplorer(state, false, ExplorerEntry(QStringLiteral("/big.bin"), CFileEntry::file, CString::FromQString(s.back) + "/", kBigSize),
-                {QStringLiteral("-o"), s.back + QStringLiteral("/curl.bin"), s.url + QStringLiteral("big.bin")}, kBigSize);
+    RunExplorer(
+        state, false,
+        ExplorerEntry(QStringLiteral("/big.bin"), CFileEntry::file, CString::FromQString(s.back) + "/", kBigSize),
+        {QStringLiteral("-o"), s.back + QStringLiteral("/curl.bin"), s.url + QStringLiteral("big.bin")}, kBigSize);
 }
 
 void BM_ExplorerSmallFiles(benchmark::State& state)

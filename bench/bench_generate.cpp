@@ -52,7 +52,8 @@ void BM_WholeSiteBuild(benchmark::State& state)
             break;
         }
     }
-    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_GenerateSite(benchmark::State& state)
@@ -74,7 +75,8 @@ void BM_GenerateSite(benchmark::State& state)
             break;
         }
     }
-    state.counters["pages/s"] = benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages/s"] =
+        benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -25,8 +25,7 @@ struct BenchFile {
 };
 
 // Writes frames of width x height with 2^bits colours; pixel(f, x, y) gives the index.
-template <typename F>
-BenchFile Write(const std::string& path, int bits, int width, int height, int frames, F pixel)
+template <typename F> BenchFile Write(const std::string& path, int bits, int width, int height, int frames, F pixel)
 {
     BenchFile out{path, 0};
     int error = 0;
@@ -113,9 +112,8 @@ const BenchFile& Bilevel()
 const BenchFile& Animation()
 {
     static BenchFile f = [] {
-        return Write(Folder() + "/animation.gif", 6, 320, 240, 240, [](int fr, int x, int y) {
-            return ((x + fr * 2) / 8 + (y / 8) * 3 + ((x ^ y) & 3)) & 63;
-        });
+        return Write(Folder() + "/animation.gif", 6, 320, 240, 240,
+                     [](int fr, int x, int y) { return ((x + fr * 2) / 8 + (y / 8) * 3 + ((x ^ y) & 3)) & 63; });
     }();
     return f;
 }
@@ -145,8 +143,8 @@ void DecodeGiflib(const BenchFile& f)
         const ColorMapObject* map = s.ImageDesc.ColorMap ? s.ImageDesc.ColorMap : g->SColorMap;
         std::uint32_t lut[256] = {};
         for (int k = 0; k < map->ColorCount; ++k)
-            lut[k] = std::uint32_t(map->Colors[k].Blue) | std::uint32_t(map->Colors[k].Green) << 8 |
-                     std::uint32_t(map->Colors[k].Red) << 16;
+            lut[k] = std::uint32_t(map->Colors[k].Blue) | std::uint32_t(map->Colors[k].Green) << 8
+                | std::uint32_t(map->Colors[k].Red) << 16;
         GraphicsControlBlock gcb;
         if (DGifSavedExtensionToGCB(g, i, &gcb) == GIF_OK && gcb.TransparentColor >= 0)
             lut[gcb.TransparentColor] |= 0xFF000000u;
@@ -172,7 +170,7 @@ void BM_GifVsGiflib(benchmark::State& state, const BenchFile& (*file)())
     benchpair::Pair p;
     for (auto _ : state)
         p = benchpair::Alternate(int(state.range(0)), benchpair::Timed([&] { DecodeOurs(f); }),
-            benchpair::Timed([&] { DecodeGiflib(f); }));
+                                 benchpair::Timed([&] { DecodeGiflib(f); }));
     benchpair::Report(state, p, "giflib");
     state.counters["ours_Mpx/s"] = p.ours > 0 ? double(f.pixels) / 1e6 / p.ours : 0;
     state.counters["giflib_Mpx/s"] = p.peer > 0 ? double(f.pixels) / 1e6 / p.peer : 0;
@@ -181,6 +179,18 @@ void BM_GifVsGiflib(benchmark::State& state, const BenchFile& (*file)())
 } // namespace
 
 // Argument: rounds of each side.
-BENCHMARK_CAPTURE(BM_GifVsGiflib, Photo12MP, Photo)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GifVsGiflib, Bilevel, Bilevel)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GifVsGiflib, Animation, Animation)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GifVsGiflib, Photo12MP, Photo)
+    ->Arg(15)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GifVsGiflib, Bilevel, Bilevel)
+    ->Arg(15)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GifVsGiflib, Animation, Animation)
+    ->Arg(15)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -98,7 +98,9 @@ public:
         if (f.open(QIODevice::WriteOnly))
             f.write(reinterpret_cast<const char*>(Picture().Bits()), qint64(Picture().PixelCount() * 4));
         f.close();
-        m_process.start("/usr/bin/python3", {"-c", kPillowScript, raw, QString::fromStdString(JpegPath()), QString::number(kW), QString::number(kH)});
+        m_process.start(
+            "/usr/bin/python3",
+            {"-c", kPillowScript, raw, QString::fromStdString(JpegPath()), QString::number(kW), QString::number(kH)});
         m_process.waitForStarted();
     }
     ~Pillow()
@@ -131,7 +133,8 @@ Pillow& ThePillow()
 }
 
 // Ours (body, thread CPU time) and Pillow's op, alternated, medians.
-void Measure(benchmark::State& state, const char* op, const std::function<void()>& body, const std::function<void()>& untimed = {})
+void Measure(benchmark::State& state, const char* op, const std::function<void()>& body,
+             const std::function<void()>& untimed = {})
 {
     benchpair::Pair p;
     for (auto _ : state) {

@@ -118,9 +118,9 @@ void BM_SaveVsRawWrite(benchmark::State& state)
     const std::vector<BYTE> bytes = RawRead(ours);
     benchpair::Pair p;
     for (auto _ : state) {
-        p = benchpair::Alternate(
-            int(state.range(1)), benchpair::Timed([&] { benchmark::DoNotOptimize(doc->OnSaveDocument(ours)); }),
-            benchpair::Timed([&] { RawSafeWrite(raw, bytes); }));
+        p = benchpair::Alternate(int(state.range(1)),
+                                 benchpair::Timed([&] { benchmark::DoNotOptimize(doc->OnSaveDocument(ours)); }),
+                                 benchpair::Timed([&] { RawSafeWrite(raw, bytes); }));
     }
     benchpair::Report(state, p, "raw_write", double(bytes.size()));
 }
@@ -128,5 +128,16 @@ void BM_SaveVsRawWrite(benchmark::State& state)
 } // namespace
 
 // Arguments: project (pages of the text site, 0 the mixed project), rounds.
-BENCHMARK(BM_OpenFileVsRawRead)->Args({1000, 15})->Args({5000, 7})->Args({0, 7})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveVsRawWrite)->Args({1000, 15})->Args({0, 7})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFileVsRawRead)
+    ->Args({1000, 15})
+    ->Args({5000, 7})
+    ->Args({0, 7})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveVsRawWrite)
+    ->Args({1000, 15})
+    ->Args({0, 7})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -23,7 +23,8 @@ namespace {
 QString SeedFolder(const char* target)
 {
     const char* root = std::getenv("TESSEL_SOURCE_DIR");
-    return QString::fromUtf8(root ? root : TESSEL_SOURCE_DIR_DEFAULT) + QStringLiteral("/fuzz/seeds/") + QLatin1String(target);
+    return QString::fromUtf8(root ? root : TESSEL_SOURCE_DIR_DEFAULT) + QStringLiteral("/fuzz/seeds/")
+        + QLatin1String(target);
 }
 
 // Every look of the items drawn, as their first paint draws it.
@@ -83,7 +84,8 @@ const bool registered = [] {
                 QFile f(path);
                 if (!f.open(QIODevice::ReadOnly))
                     continue;
-                benchmark::RegisterBenchmark(label.c_str(), [bytes = f.readAll()](benchmark::State& state) { BM_Paste(state, bytes); })
+                benchmark::RegisterBenchmark(label.c_str(),
+                                             [bytes = f.readAll()](benchmark::State& state) { BM_Paste(state, bytes); })
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.5);
             } else {

@@ -82,11 +82,14 @@ int main(int argc, char** argv)
             return 1;
         }
         const double generated = Now();
-        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s\n", opened - start,
-            generated - opened, int(context.GetFileCount()), loadedMB, PeakMB(), benchapp::Mode(headless));
+        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s\n",
+                    opened - start, generated - opened, int(context.GetFileCount()), loadedMB, PeakMB(),
+                    benchapp::Mode(headless));
         std::fflush(stdout);
         std::_Exit(0); // the operating system frees the project faster than its destructors
     }
-    std::fprintf(stderr, "usage: site_build write <pages> <project> | build <project> <folder> [--headless] [--no-text-cache]\n");
+    std::fprintf(
+        stderr,
+        "usage: site_build write <pages> <project> | build <project> <folder> [--headless] [--no-text-cache]\n");
     return 2;
 }

@@ -87,7 +87,8 @@ CReportList::CReportList(CDialog* dialog, int id) : QTreeWidget(dialog)
     setColumnCount(0);
     header()->setStretchLastSection(true);
     dialog->AddControl(id, this);
-    connect(this, &QTreeWidget::itemSelectionChanged, dialog, [dialog, id] { dialog->SendNotify(id, LVN_ITEMCHANGED); });
+    connect(this, &QTreeWidget::itemSelectionChanged, dialog,
+            [dialog, id] { dialog->SendNotify(id, LVN_ITEMCHANGED); });
     connect(this, &QTreeWidget::itemClicked, dialog, [dialog, id] { dialog->SendNotify(id, LVN_CLICK); });
     connect(this, &QTreeWidget::itemDoubleClicked, dialog, [dialog, id] { dialog->SendNotify(id, LVN_DBLCLK); });
 }
@@ -219,7 +220,7 @@ QPushButton* CreateViewCodeButton(CDialog* dialog, int id)
     button->setIconSize(QSize(24, 16));
     button->setAutoDefault(false);
     // named in words as well as by its picture, so that no button of a dialog is blank
-    button->setText(QStringLiteral("View Code"));          // translated with the window
+    button->setText(QStringLiteral("View Code")); // translated with the window
     button->setToolTip(QStringLiteral("View Code"));
     return dialog->AddControl(id, button);
 }

@@ -68,12 +68,9 @@ QWidget* MakeControl(CDialog& dlg, const DlgControl& row, const DlgCustomFactory
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
         return e;
     }
-    case DlgKind::Button:
-        return dlg.CreateButton(row.id, text, row.flags & kDlgDefault);
-    case DlgKind::Check:
-        return dlg.CreateCheck(row.id, text);
-    case DlgKind::Radio:
-        return dlg.CreateRadio(row.id, text, row.flags & kDlgGroup);
+    case DlgKind::Button: return dlg.CreateButton(row.id, text, row.flags & kDlgDefault);
+    case DlgKind::Check: return dlg.CreateCheck(row.id, text);
+    case DlgKind::Radio: return dlg.CreateRadio(row.id, text, row.flags & kDlgGroup);
     case DlgKind::Combo:
     case DlgKind::EditCombo: {
         QComboBox* c = dlg.CreateCombo(row.id, {}, row.kind == DlgKind::EditCombo);
@@ -121,7 +118,8 @@ bool IsField(DlgKind kind)
 // address, so that what it holds can be read without scrolling through it.
 bool IsAddressLabel(const DlgControl& label)
 {
-    static const char* const kAddressLabels[] = {"Source:", "URL:", "Root URL:", "File Path:", "Src:", "Link to Video:"};
+    static const char* const kAddressLabels[] = {
+        "Source:", "URL:", "Root URL:", "File Path:", "Src:", "Link to Video:"};
     if (label.kind != DlgKind::Static || !label.text)
         return false;
     for (const char* text : kAddressLabels)

@@ -74,7 +74,10 @@ CFileChooser::~CFileChooser() = default;
 
 void CFileChooser::SetFilter(const char* filter) { m_strFilter = filter ? filter : ""; }
 
-void CFileChooser::LoadFolder(const char* section, const char* key) { m_strInitialFolder = GetProfileString(section, key); }
+void CFileChooser::LoadFolder(const char* section, const char* key)
+{
+    m_strInitialFolder = GetProfileString(section, key);
+}
 
 QString CFileChooser::QtFilter() const
 {
@@ -190,7 +193,8 @@ int CFileChooser::Run(bool save)
         if (save)
             dialog.setFileMode(QFileDialog::AnyFile);
         else
-            dialog.setFileMode((m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            dialog.setFileMode((m_flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                                                : QFileDialog::ExistingFile);
         if (!(m_flags & OFN_OVERWRITEPROMPT))
             dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setNameFilter(QtFilter());

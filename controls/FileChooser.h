@@ -81,4 +81,4 @@ bool IsChoosableFolder(const QString& path);
 namespace tessel {
 using FolderHook = std::function<bool(const CString& startFolder, CString& chosen)>;
 FolderHook SetFolderBrowserHook(FolderHook hook);
-}
+} // namespace tessel

@@ -33,8 +33,8 @@ int ChooseFontDlg(LOGFONT& lf, QWidget* parent)
     } else {
         bool ok = false;
         const QFont font = QFontDialog::getFont(&ok, QFontFromLogFont(lf), parent, UiTranslate("Font").ToQString(),
-                                                QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts |
-                                                    QFontDialog::NonScalableFonts);
+                                                QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts
+                                                    | QFontDialog::NonScalableFonts);
         if (!ok)
             return 0;
         chosen = LogFontFromQFont(font);

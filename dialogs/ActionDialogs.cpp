@@ -43,10 +43,8 @@ const DlgControl kInputControls[] = {
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kNumberControls[] = {
-    {DNumber::kPrompt, DlgKind::Static, "", nullptr, 0},
-    {DNumber::kValue, DlgKind::Edit, nullptr, nullptr, 0},
-    {DNumber::kUnit, DlgKind::Static, "", nullptr, kDlgBeside},
-    {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
+    {DNumber::kPrompt, DlgKind::Static, "", nullptr, 0},        {DNumber::kValue, DlgKind::Edit, nullptr, nullptr, 0},
+    {DNumber::kUnit, DlgKind::Static, "", nullptr, kDlgBeside}, {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kChooseControls[] = {
@@ -87,11 +85,11 @@ const DlgTemplate kActionsTemplate{339, "Actions", false, kActionsControls};
 const std::vector<const char*>& BuildActionTypeList()
 {
     static const std::vector<const char*> names = {
-        "Show Item", "Hide Item", "Text Color", "Font Name", "Font Size", "Bold", "Italic", "Letter Spacing",
-        "Text Align", "Underline", "Bring to Front", "Send to Back", "Change Cursor", "Background Color",
-        "Border Color", "Border Width", "Change Text", "Change Value", "Move Item To", "Resize Item",
-        "Check Checkbox", "Submit Form", "Open URL", "Click Item", "Focus Item", "Blur Item", "Enable Item",
-        "Disable Item", "Select Text"};
+        "Show Item",     "Hide Item",        "Text Color",     "Font Name",    "Font Size",      "Bold",
+        "Italic",        "Letter Spacing",   "Text Align",     "Underline",    "Bring to Front", "Send to Back",
+        "Change Cursor", "Background Color", "Border Color",   "Border Width", "Change Text",    "Change Value",
+        "Move Item To",  "Resize Item",      "Check Checkbox", "Submit Form",  "Open URL",       "Click Item",
+        "Focus Item",    "Blur Item",        "Enable Item",    "Disable Item", "Select Text"};
     return names;
 }
 
@@ -100,22 +98,36 @@ void AllowedTargetTypes(int kind, int flags[50])
     for (int i = 0; i < 50; ++i)
         flags[i] = 0;
     switch (kind) {
-    case kStepShow: case kStepHide: case kStepToFront: case kStepToBack: case kStepCursor: case kStepMove:
+    case kStepShow:
+    case kStepHide:
+    case kStepToFront:
+    case kStepToBack:
+    case kStepCursor:
+    case kStepMove:
         for (int t = 2; t <= 37; ++t)
             flags[t] = !(t == 8 || t == 9 || t == 29 || t == 36);
         break;
-    case kStepTextColor: case kStepFontName: case kStepFontSize: case kStepBold: case kStepItalic:
-    case kStepLetterSpacing: case kStepTextAlign: case kStepDecoration: case kStepBackgroundColor:
-    case kStepBorderColor: case kStepBorderWidth: case kStepResize:
-        SetTypes(flags, {3, 4, 5, 6, 7, 10, 12, 14, 15, 23, 24, 30, 32, 33, 34, 35});
-        break;
+    case kStepTextColor:
+    case kStepFontName:
+    case kStepFontSize:
+    case kStepBold:
+    case kStepItalic:
+    case kStepLetterSpacing:
+    case kStepTextAlign:
+    case kStepDecoration:
+    case kStepBackgroundColor:
+    case kStepBorderColor:
+    case kStepBorderWidth:
+    case kStepResize: SetTypes(flags, {3, 4, 5, 6, 7, 10, 12, 14, 15, 23, 24, 30, 32, 33, 34, 35}); break;
     case kStepChangeText: SetTypes(flags, {3, 7, 10, 12, 14, 15, 23}); break;
     case kStepChangeValue: SetTypes(flags, {4, 6}); break;
     case kStepCheckBox: SetTypes(flags, {8}); break;
     case kStepSubmit: SetTypes(flags, {17}); break;
     case kStepClick: SetTypes(flags, {6}); break;
-    case kStepFocus: case kStepBlur: SetTypes(flags, {4, 6, 7}); break;
-    case kStepEnable: case kStepDisable: SetTypes(flags, {4, 6, 7, 8, 9}); break;
+    case kStepFocus:
+    case kStepBlur: SetTypes(flags, {4, 6, 7}); break;
+    case kStepEnable:
+    case kStepDisable: SetTypes(flags, {4, 6, 7, 8, 9}); break;
     case kStepSelect: SetTypes(flags, {4, 7}); break;
     default: break;
     }
@@ -192,7 +204,8 @@ CString MakeUniqueActionId(CKJDoc* doc, CItem* root)
 
 DItemTree::DItemTree(QWidget* parent) : CDialog(parent)
 {
-    BuildDialog(*this, kItemTreeTemplate, [](CDialog& dlg, const DlgControl& row) { return new CTreeCtrl(&dlg, row.id); });
+    BuildDialog(*this, kItemTreeTemplate,
+                [](CDialog& dlg, const DlgControl& row) { return new CTreeCtrl(&dlg, row.id); });
     OnNotify(kTree, TVN_SELCHANGED, [this] { EnableDlgItem(IDOK, Tree()->GetSelectedItem() != nullptr); });
     resize(320, 360);
 }
@@ -408,16 +421,19 @@ bool DAction::AskValues(CActionStep& step)
     case kStepLetterSpacing: return number("Enter space between letters:", "px", 0, step.m_nValue);
     case kStepTextAlign: return choose("Select alignment of the text:", {"left", "right", "center"}, step.m_nValue);
     case kStepDecoration:
-        return choose("Choose whether the text should be undelined or stroked:",
-                      {"clear decoration", "set underline", "set strikethrough", "toggle underline", "toggle strikethrough"},
-                      step.m_nValue);
+        return choose(
+            "Choose whether the text should be undelined or stroked:",
+            {"clear decoration", "set underline", "set strikethrough", "toggle underline", "toggle strikethrough"},
+            step.m_nValue);
     case kStepToFront:
-        return number("Change stacking order of the item so it overlaps other items. Enter the level above other items:",
-                      "", 1, step.m_nValue);
+        return number(
+            "Change stacking order of the item so it overlaps other items. Enter the level above other items:", "", 1,
+            step.m_nValue);
     case kStepToBack:
-        return number("Change stacking order of the item so it is overlapped by other items. Enter the level below other "
-                      "items:",
-                      "", 1, step.m_nValue);
+        return number(
+            "Change stacking order of the item so it is overlapped by other items. Enter the level below other "
+            "items:",
+            "", 1, step.m_nValue);
     case kStepCursor:
         return choose("Choose cursor when it's over the item:",
                       {"Default", "Arrow", "Text selection", "Link", "Move", "Hourglass", "Help"}, step.m_nValue);

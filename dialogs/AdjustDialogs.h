@@ -77,7 +77,14 @@ protected:
 class DBrightnessContrast : public DAdjustBase {
 public:
     // The dialog's controls.
-    enum : UINT { kBrightness = 1046, kBrightnessValue = 1048, kContrast = 3, kContrastValue = 1044, kMidtones = 1057, kMidtonesValue = 1054 };
+    enum : UINT {
+        kBrightness = 1046,
+        kBrightnessValue = 1048,
+        kContrast = 3,
+        kContrastValue = 1044,
+        kMidtones = 1057,
+        kMidtonesValue = 1054
+    };
 
     explicit DBrightnessContrast(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;

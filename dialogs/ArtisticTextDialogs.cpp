@@ -178,7 +178,8 @@ BOOL DLetterDialogBase::OnInitDialog()
 
 void DLetterDialogBase::ApplyFillKindRule()
 {
-    static const char* const kCaptions[] = {"", "Bottom Color", "Right Color", "Outer Color", "Top Color", "Left Color"};
+    static const char* const kCaptions[] = {"",          "Bottom Color", "Right Color", "Outer Color",
+                                            "Top Color", "Left Color"};
     const int kind = SelectedIndex(*this, kFillKind);
     const bool gradient = kind >= 1 && kind <= 5;
     ShowControl(*this, kSecondColor, gradient);
@@ -258,7 +259,8 @@ CImageItemBase* DArtisticText::Item() const { return m_pItem; }
 DLetterDialogBase::LookFields DArtisticText::Fields() const
 {
     CArtisticTextItem& i = *m_pItem;
-    return {&i.m_crFill2, &i.m_crLine2, &i.m_nLineWidth2, &i.m_nGradient, &i.m_bGradient2Way, &i.m_nStretch, &i.m_nLineStyle2};
+    return {&i.m_crFill2,       &i.m_crLine2,  &i.m_nLineWidth2, &i.m_nGradient,
+            &i.m_bGradient2Way, &i.m_nStretch, &i.m_nLineStyle2};
 }
 
 void DArtisticText::DoDataExchange(CDataExchange* pDX)
@@ -302,7 +304,8 @@ CImageItemBase* DSymbol::Item() const { return m_pItem; }
 DLetterDialogBase::LookFields DSymbol::Fields() const
 {
     CSymbolItem& i = *m_pItem;
-    return {&i.m_crFill2, &i.m_crLine2, &i.m_nLineWidth2, &i.m_nGradient, &i.m_bGradient2Way, &i.m_nStretch, &i.m_nLineStyle2};
+    return {&i.m_crFill2,       &i.m_crLine2,  &i.m_nLineWidth2, &i.m_nGradient,
+            &i.m_bGradient2Way, &i.m_nStretch, &i.m_nLineStyle2};
 }
 
 void DSymbol::DoDataExchange(CDataExchange* pDX)

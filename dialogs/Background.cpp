@@ -110,8 +110,8 @@ const DlgControl kBackgroundShapeControls[] = {
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
-const char* const kStartColorLabels[] = {"Top Color",      "Left Color",        "Bottom Color",
-                                         "Right Color",    "Top Left Color",    "Top Right Color",
+const char* const kStartColorLabels[] = {"Top Color",         "Left Color",         "Bottom Color",
+                                         "Right Color",       "Top Left Color",     "Top Right Color",
                                          "Bottom Left Color", "Bottom Right Color", "Center Color"};
 
 QComboBox* Combo(const CDialog& d, int id) { return qobject_cast<QComboBox*>(d.GetDlgItem(id)); }
@@ -512,8 +512,9 @@ void DBackground::OnDelete()
         const int others = m_pDoc->CountTextureUses(picture, m_pFill);
         if (others > 0) {
             CString text;
-            text.Format(UiTranslate("This texture is used by %d other backgrounds, which will lose it. Delete it anyway?"),
-                        others);
+            text.Format(
+                UiTranslate("This texture is used by %d other backgrounds, which will lose it. Delete it anyway?"),
+                others);
             if (AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return;
         }
@@ -680,8 +681,8 @@ CFillStyle& FillOf(CItem& item)
     return *item.m_pFill;
 }
 
-int EditFill(CKJDoc* doc, CFillStyle* fill, const char* caption, QWidget* parent, FillTarget target,
-             int patternWidth, int patternHeight, int* applyToAll, bool browserBackground)
+int EditFill(CKJDoc* doc, CFillStyle* fill, const char* caption, QWidget* parent, FillTarget target, int patternWidth,
+             int patternHeight, int* applyToAll, bool browserBackground)
 {
     if (!fill)
         return IDCANCEL;
@@ -716,17 +717,10 @@ int EditFill(CKJDoc* doc, CFillStyle* fill, const char* caption, QWidget* parent
         *applyToAll = dlg.m_bApplyToAll;
     if (scope) {
         switch (target.kind) {
-        case FillTarget::Kind::Item:
-            scope->Touch(owner);
-            break;
-        case FillTarget::Kind::Site:
-            scope->TouchSite();
-            break;
-        case FillTarget::Kind::Stylesheet:
-            scope->TouchStylesheet();
-            break;
-        case FillTarget::Kind::Opener:
-            break;
+        case FillTarget::Kind::Item: scope->Touch(owner); break;
+        case FillTarget::Kind::Site: scope->TouchSite(); break;
+        case FillTarget::Kind::Stylesheet: scope->TouchStylesheet(); break;
+        case FillTarget::Kind::Opener: break;
         }
         // a texture is the site's: every fill that shows it changed with it
         if (dlg.m_bTextureChanged)

@@ -99,7 +99,7 @@ const TagCommand kTagCommands[] = {
 const struct {
     UINT id;
     int size;
-} kSizeCommands[] = {{ID_TEXT_SIZE_7, 1}, {ID_TEXT_SIZE_9, 2}, {ID_TEXT_SIZE_12, 3}, {ID_TEXT_SIZE_13, 4},
+} kSizeCommands[] = {{ID_TEXT_SIZE_7, 1},  {ID_TEXT_SIZE_9, 2},  {ID_TEXT_SIZE_12, 3}, {ID_TEXT_SIZE_13, 4},
                      {ID_TEXT_SIZE_18, 5}, {ID_TEXT_SIZE_24, 6}, {ID_TEXT_SIZE_36, 7}};
 
 // A typed address as every other address writer stores it: what can never stand in an
@@ -168,7 +168,9 @@ DHtml::DHtml(QWidget* parent) : DCodeTextBase(parent, kHtmlTemplate)
     }
     for (const auto& s : kSizeCommands) {
         const int size = s.size;
-        OnCommand(s.id, [this, size] { WrapSelection(QStringLiteral("<font size=%1>").arg(size), QStringLiteral("</font>")); });
+        OnCommand(s.id, [this, size] {
+            WrapSelection(QStringLiteral("<font size=%1>").arg(size), QStringLiteral("</font>"));
+        });
     }
     OnCommand(ID_TEXT_COLOR, [this] { OnColor(); });
     OnCommand(ID_TEXT_LINK, [this] { OnLink(); });

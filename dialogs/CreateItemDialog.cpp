@@ -47,7 +47,4 @@ BOOL DCreateItem::OnInitDialog()
     return TRUE;
 }
 
-void DCreateItem::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_Radio(pDX, IDC_AT_BEGINNING, m_nChoice);
-}
+void DCreateItem::DoDataExchange(CDataExchange* pDX) { DDX_Radio(pDX, IDC_AT_BEGINNING, m_nChoice); }

@@ -85,7 +85,7 @@ struct FixedSize {
     const char* text;
 };
 constexpr FixedSize kFixedSizes[] = {
-    {ID_TEXT_SIZE_7, 150, " 7.5pt"}, {ID_TEXT_SIZE_9, 180, " 9pt"},   {ID_TEXT_SIZE_12, 240, " 12pt"},
+    {ID_TEXT_SIZE_7, 150, " 7.5pt"},   {ID_TEXT_SIZE_9, 180, " 9pt"},   {ID_TEXT_SIZE_12, 240, " 12pt"},
     {ID_TEXT_SIZE_13, 270, " 13.5pt"}, {ID_TEXT_SIZE_18, 360, " 18pt"}, {ID_TEXT_SIZE_24, 480, " 24pt"},
     {ID_TEXT_SIZE_36, 720, " 36pt"},
 };
@@ -211,7 +211,8 @@ void DEditText::SetUpCommands()
         {ID_TEXT_ALIGN_LEFT, 0}, {ID_TEXT_ALIGN_CENTER, 2}, {ID_TEXT_ALIGN_RIGHT, 1}, {ID_TEXT_ALIGN_JUSTIFY, 3}};
     for (const auto& [id, value] : aligns) {
         const int alignment = value;
-        OnUpdateCommand(id, [this, alignment](CCmdUI* ui) { ui->SetCheck(m_pItem && m_pItem->m_nTextAlign == alignment); });
+        OnUpdateCommand(id,
+                        [this, alignment](CCmdUI* ui) { ui->SetCheck(m_pItem && m_pItem->m_nTextAlign == alignment); });
         if (id != ID_TEXT_ALIGN_JUSTIFY)
             OnCommand(id, [this, alignment] { Align(alignment); });
     }

@@ -136,7 +136,7 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     int m_nStepX = 0, m_nStepY = 0; // -5000..5000
-    int m_nCount = 0;                // 1..1000
+    int m_nCount = 0;               // 1..1000
     int m_bCloneImage = 0;
     int m_bCloneAllowed = 0;
 };

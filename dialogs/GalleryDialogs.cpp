@@ -192,8 +192,8 @@ void DGallery::Fill()
         list->SetItemText(row, 2, FormatFileSize(double(p.m_blob.Size())));
         CString thumb;
         if (p.m_pLinked)
-            thumb.Format("%s%s [%dx%d]", p.m_pLinked->m_strBaseName.GetString(), p.m_pLinked->m_strExtension.GetString(),
-                         p.m_pLinked->m_nWidth, p.m_pLinked->m_nHeight);
+            thumb.Format("%s%s [%dx%d]", p.m_pLinked->m_strBaseName.GetString(),
+                         p.m_pLinked->m_strExtension.GetString(), p.m_pLinked->m_nWidth, p.m_pLinked->m_nHeight);
         list->SetItemText(row, 3, thumb);
     }
     UpdateButtons();
@@ -255,8 +255,8 @@ void DGallery::OnMakeLast()
 
 void DGallery::OnAdd()
 {
-    const std::vector<CString> paths = ChooseImageFiles(
-        "Images|*.jpg;*.jpe;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|JPEG (*.jpg)|*.jpg");
+    const std::vector<CString> paths =
+        ChooseImageFiles("Images|*.jpg;*.jpe;*.jpeg;*.bmp|Portable Network Graphics (*.png)|*.png|JPEG (*.jpg)|*.jpg");
     if (paths.empty() || !m_pDoc)
         return;
     int boxW = 0, boxH = 0;
@@ -286,8 +286,8 @@ void DGallery::OnAdd()
         picture->m_strText = BaseNameOf(path).GetString();
         picture->m_strSourcePath = path;
         int w = 0, h = 0;
-        if (FitIntoBox(picture->m_picture.GetWidth(), picture->m_picture.GetHeight(), boxW, boxH, w, h) &&
-            (w != picture->m_picture.GetWidth() || h != picture->m_picture.GetHeight()))
+        if (FitIntoBox(picture->m_picture.GetWidth(), picture->m_picture.GetHeight(), boxW, boxH, w, h)
+            && (w != picture->m_picture.GetWidth() || h != picture->m_picture.GetHeight()))
             ResizeItemPicture(*picture, w, h);
         MakeScaledCopy(*m_pItem, *picture);
         m_pItem->AddPicture(picture.release());

@@ -42,7 +42,10 @@ const DlgControl kHeaderFooterControls[] = {
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 
-QListWidget* ListOf(const CDialog& d, bool header) { return qobject_cast<QListWidget*>(d.GetDlgItem(header ? DHeadersFooters::kHeaders : DHeadersFooters::kFooters)); }
+QListWidget* ListOf(const CDialog& d, bool header)
+{
+    return qobject_cast<QListWidget*>(d.GetDlgItem(header ? DHeadersFooters::kHeaders : DHeadersFooters::kFooters));
+}
 
 CHeaderFooterItem* RowBand(const QListWidgetItem* row)
 {
@@ -227,8 +230,8 @@ DHeaderFooter::DHeaderFooter(QWidget* parent) : CDialog(parent)
         if (!m_pBand)
             return;
         // A band made in the bands dialog reaches the site only at its OK, which marks it.
-        EditFill(m_pDoc, &FillOf(*m_pBand), UiTranslate("Background").GetString(), this,
-                 FillTargetOf(m_pDoc, *m_pBand), m_pBand->m_nWidth, m_pBand->m_nHeight);
+        EditFill(m_pDoc, &FillOf(*m_pBand), UiTranslate("Background").GetString(), this, FillTargetOf(m_pDoc, *m_pBand),
+                 m_pBand->m_nWidth, m_pBand->m_nHeight);
     });
 }
 

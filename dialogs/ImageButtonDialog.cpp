@@ -36,7 +36,8 @@ const DlgControl kImageButtonControls[] = {
     {DImageButton::kApply, DlgKind::Button, "Apply", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Border:", nullptr, 0},
     {DImageButton::kBorderStyle, DlgKind::Combo, nullptr, "Flat|3D|Inset", kDlgBeside},
-    {DImageButton::kBorderWidth, DlgKind::Combo, nullptr, "none|1 px|2 px|3 px|4 px|5 px|6 px|7 px|8 px|9 px|10 px", kDlgBeside},
+    {DImageButton::kBorderWidth, DlgKind::Combo, nullptr, "none|1 px|2 px|3 px|4 px|5 px|6 px|7 px|8 px|9 px|10 px",
+     kDlgBeside},
     {DImageButton::kLineColor, DlgKind::Button, "Line Color", nullptr, kDlgBeside},
     {DImageButton::kHairline, DlgKind::Check, "Hairline", nullptr, 0},
     {DImageButton::kHairlineColor, DlgKind::Button, "...", nullptr, kDlgBeside},
@@ -64,14 +65,13 @@ const ButtonSizePreset kSizePresets[] = {
 };
 
 // The controls that need an item; OK does not.
-const int kItemControls[] = {
-    DImageButton::kFillColor, DImageButton::kApply, DImageButton::kFont, DImageButton::kFontColor,
-    DImageButton::kLineColor, DImageButton::kInnerShadow, DImageButton::kHairline, DImageButton::kGlass,
-    DImageButton::kShape, DImageButton::kFillStyle, DImageButton::kWidth, DImageButton::kHeight,
-    DImageButton::kTextStyle, DImageButton::kBorderWidth, DImageButton::kBorderStyle,
-    DImageButton::kHairlineColor, DImageButton::kLabel, DImageButton::kQuickStyle, DImageButton::kSizePreset,
-    DImageButton::kLink, DImageButton::kShadow
-};
+const int kItemControls[] = {DImageButton::kFillColor,     DImageButton::kApply,       DImageButton::kFont,
+                             DImageButton::kFontColor,     DImageButton::kLineColor,   DImageButton::kInnerShadow,
+                             DImageButton::kHairline,      DImageButton::kGlass,       DImageButton::kShape,
+                             DImageButton::kFillStyle,     DImageButton::kWidth,       DImageButton::kHeight,
+                             DImageButton::kTextStyle,     DImageButton::kBorderWidth, DImageButton::kBorderStyle,
+                             DImageButton::kHairlineColor, DImageButton::kLabel,       DImageButton::kQuickStyle,
+                             DImageButton::kSizePreset,    DImageButton::kLink,        DImageButton::kShadow};
 
 // The item field behind each combo box and check box.
 int* ComboField(CImageButtonItem& item, int id)
@@ -189,8 +189,8 @@ void DImageButton::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxInt(pDX, height, kMinSide, kMaxSide);
     if (!pDX->m_bSaveAndValidate)
         return;
-    const bool changed = !(label == m_pItem->m_strText) || width != m_pItem->m_nRenderWidth
-        || height != m_pItem->m_nRenderHeight;
+    const bool changed =
+        !(label == m_pItem->m_strText) || width != m_pItem->m_nRenderWidth || height != m_pItem->m_nRenderHeight;
     m_pItem->m_strText = label;
     m_pItem->m_nRenderWidth = width;
     m_pItem->m_nRenderHeight = height;
@@ -305,7 +305,8 @@ void DImageButton::OnSizePreset()
 {
     if (!m_pItem)
         return;
-    const ButtonSizePreset* preset = ButtonSizePresetAt(qobject_cast<QComboBox*>(GetDlgItem(kSizePreset))->currentIndex());
+    const ButtonSizePreset* preset =
+        ButtonSizePresetAt(qobject_cast<QComboBox*>(GetDlgItem(kSizePreset))->currentIndex());
     if (!preset)
         return;
     m_pItem->m_nRenderWidth = preset->width;

@@ -195,11 +195,12 @@ bool DImage::CheckFileName(const CString& name)
         CItemList all;
         m_pDoc->CollectAllItems(all);
         for (CItem* other : all) {
-            if (other == m_pItem || other->m_strBaseName.CompareNoCase(name) != 0 ||
-                other->m_strExtension.CompareNoCase(m_pItem->m_strExtension) != 0)
+            if (other == m_pItem || other->m_strBaseName.CompareNoCase(name) != 0
+                || other->m_strExtension.CompareNoCase(m_pItem->m_strExtension) != 0)
                 continue;
             const CString question = CString::Formatted(
-                UiTranslate("The name %s already exists and items will conflict with each other. Do you want to use this name anyway?"),
+                UiTranslate(
+                    "The name %s already exists and items will conflict with each other. Do you want to use this name anyway?"),
                 name.GetString());
             if (AfxMessageBox(question, MB_YESNO | MB_ICONSTOP | MB_DEFBUTTON2) != IDYES)
                 return false;
@@ -209,8 +210,8 @@ bool DImage::CheckFileName(const CString& name)
     // "#" and blanks break the picture's address in a page as surely as the others
     for (const char c : std::string_view(name.GetString(), std::size_t(name.GetLength()))) {
         if (std::string_view("/\\:<>|?*\"&%# ").find(c) != std::string_view::npos)
-            return refuse(UiTranslate("The name can not contain the following characters") +
-                          " / \\ : < > | ? * \" & % |");
+            return refuse(UiTranslate("The name can not contain the following characters")
+                          + " / \\ : < > | ? * \" & % |");
     }
     for (const char c : std::string_view(name.GetString(), std::size_t(name.GetLength()))) {
         if (static_cast<unsigned char>(c) >= 0x80)

@@ -249,7 +249,8 @@ void CImageMapWnd::OnRelease(const QPoint& client)
     if (!m_pItem || !m_bDrawing)
         return;
     CPoint p = ToPicture(client);
-    p = CPoint(std::clamp(p.x, 0, std::max(0, m_image.width() - 1)), std::clamp(p.y, 0, std::max(0, m_image.height() - 1)));
+    p = CPoint(std::clamp(p.x, 0, std::max(0, m_image.width() - 1)),
+               std::clamp(p.y, 0, std::max(0, m_image.height() - 1)));
     m_current = p;
     if (m_nMode != 2) {
         m_bDrawing = false;
@@ -293,8 +294,10 @@ DImageMap::DImageMap(QWidget* parent) : CDialog(parent)
     m_pToolBar->setIconSize(QSize(28, 28));
     auto* shapes = new QActionGroup(this);
     shapes->setExclusive(true);
-    const struct { int id; const char* text; } modes[] = {
-        {ID_MAP_RECTANGLE, "Rectangle"}, {ID_MAP_CIRCLE, "Circle"}, {ID_MAP_POLYGON, "Polygon"}};
+    const struct {
+        int id;
+        const char* text;
+    } modes[] = {{ID_MAP_RECTANGLE, "Rectangle"}, {ID_MAP_CIRCLE, "Circle"}, {ID_MAP_POLYGON, "Polygon"}};
     for (int mode = 0; mode < 3; ++mode) {
         QAction* action = m_pToolBar->addAction(ShapeIcon(mode), UiTranslate(modes[mode].text).ToQString());
         action->setData(modes[mode].id);

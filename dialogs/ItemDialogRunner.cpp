@@ -52,13 +52,24 @@ template <class Dialog, class Item> int RunOnField(CItem& item, CKJDoc* doc, CPa
 bool HasItemPropertiesDialog(int type)
 {
     switch (type) {
-    case ITEM_LIST_CONTROL: case ITEM_SUBMIT_BUTTON: case ITEM_TEXT_AREA: case ITEM_CHECK_BOX:
-    case ITEM_RADIO_CHOICE: case ITEM_PREFORMATTED_TEXT: case ITEM_TEXT: case ITEM_FORM: case ITEM_YOUTUBE:
-    case ITEM_VIDEO_STREAM: case ITEM_SHAPE: case ITEM_GALLERY: case ITEM_MENU: case ITEM_EMAIL:
-    case ITEM_DATE_PICKER: case ITEM_TABLE: case ITEM_SLIDER:
-        return true;
-    default:
-        return false;
+    case ITEM_LIST_CONTROL:
+    case ITEM_SUBMIT_BUTTON:
+    case ITEM_TEXT_AREA:
+    case ITEM_CHECK_BOX:
+    case ITEM_RADIO_CHOICE:
+    case ITEM_PREFORMATTED_TEXT:
+    case ITEM_TEXT:
+    case ITEM_FORM:
+    case ITEM_YOUTUBE:
+    case ITEM_VIDEO_STREAM:
+    case ITEM_SHAPE:
+    case ITEM_GALLERY:
+    case ITEM_MENU:
+    case ITEM_EMAIL:
+    case ITEM_DATE_PICKER:
+    case ITEM_TABLE:
+    case ITEM_SLIDER: return true;
+    default: return false;
     }
 }
 
@@ -129,7 +140,6 @@ int RunItemPropertiesDialog(CItem& item, CKJDoc* doc, CPage* page, QWidget* pare
         }
         return result;
     }
-    default:
-        return kNoItemDialog;
+    default: return kNoItemDialog;
     }
 }

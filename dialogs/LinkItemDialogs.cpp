@@ -106,10 +106,11 @@ const DlgControl kDefaultLinkStyleControls[] = {
 
 // The names of the bullet pictures, by index (names repeat; the index is stored).
 const char* const kBulletNames[] = {
-    "<none>", "Circle", "Square", "Next", "Previous", "Down", "Up", "Box", "FF", "Rev", "Down", "Left", "Up", "Right",
-    "Circle", "Square", "Plus", "Minus", "Page", "Check", "Disc", "Video", "Email", "Home", "Chat", "Close", "Zoom",
-    "More", "Mobile", "Squares", "Star", "RSS", "MP3", "Gallery", "Folder", "Download", "Buy Now", "Small Rect",
-    "Small Dot", "Arrow", "Next",
+    "<none>",  "Circle",     "Square",    "Next",  "Previous", "Down",   "Up",      "Box",    "FF",
+    "Rev",     "Down",       "Left",      "Up",    "Right",    "Circle", "Square",  "Plus",   "Minus",
+    "Page",    "Check",      "Disc",      "Video", "Email",    "Home",   "Chat",    "Close",  "Zoom",
+    "More",    "Mobile",     "Squares",   "Star",  "RSS",      "MP3",    "Gallery", "Folder", "Download",
+    "Buy Now", "Small Rect", "Small Dot", "Arrow", "Next",
 };
 
 QPixmap BulletPixmap(int index)

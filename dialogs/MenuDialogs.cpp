@@ -26,7 +26,8 @@ constexpr const char* kDecorations = "no underline|underlined|strike-through";
 constexpr const char* kOverDecorations = "no over underline|over underlined|over strike-through";
 // The separators as the Windows-1252 characters they were: bullet 0x95, 0xBB, 0xA4, 0xB7, 0xAB.
 // Filled by the dialog: "|" is one of them.
-const char16_t* const kSeparators[11] = {u"", u"|", u":", u"::", u"\u2022", u"\u00BB", u"\u00A4", u"\u00B7", u"\u00AB", u">", u"<"};
+const char16_t* const kSeparators[11] = {u"",       u"|",      u":",      u"::", u"\u2022", u"\u00BB",
+                                         u"\u00A4", u"\u00B7", u"\u00AB", u">",  u"<"};
 
 const DlgControl kMenuControls[] = {
     {IDC_STATIC, DlgKind::Static, "Top Items:", nullptr, 0},
@@ -115,8 +116,8 @@ QListWidgetItem* RowFor(CMenuEntry* entry)
 
 template <class List> std::size_t IndexOf(const List& list, const CMenuEntry* entry)
 {
-    return std::size_t(std::find_if(list.begin(), list.end(), [entry](const auto& e) { return e.get() == entry; }) -
-                       list.begin());
+    return std::size_t(std::find_if(list.begin(), list.end(), [entry](const auto& e) { return e.get() == entry; })
+                       - list.begin());
 }
 
 } // namespace

@@ -67,14 +67,13 @@ struct ShadowPreset {
 };
 // Colours as COLORREF, red in the low byte.
 const ShadowPreset kShadowPresets[SHADOW_PRESET_COUNT] = {
-    {true, 0, 0, 0, 0},
-    {false, 0x808080, 5, 5, 5}, // Custom Shadow
-    {false, 0x000000, 5, 5, 5}, // Black Shadow
-    {false, 0x000000, 0, 0, 5}, // Dark Glow
-    {false, 0xFFFFFF, 0, 0, 5}, // White Glow
-    {false, 0x0000FF, 0, 0, 5}, // Red Glow
-    {false, 0x00FF00, 0, 0, 5}, // Martian Glow
-    {false, 0xFF0000, 0, 0, 5}, // UV Glow
+    {true, 0, 0, 0, 0},         {false, 0x808080, 5, 5, 5}, // Custom Shadow
+    {false, 0x000000, 5, 5, 5},                             // Black Shadow
+    {false, 0x000000, 0, 0, 5},                             // Dark Glow
+    {false, 0xFFFFFF, 0, 0, 5},                             // White Glow
+    {false, 0x0000FF, 0, 0, 5},                             // Red Glow
+    {false, 0x00FF00, 0, 0, 5},                             // Martian Glow
+    {false, 0xFF0000, 0, 0, 5},                             // UV Glow
 };
 } // namespace
 

@@ -91,8 +91,9 @@ CString CheckSiteName(const CKJDoc& doc, const CString& name, const CFolder* fol
     case SiteNameKind::File: {
         const CString ext = self ? self->m_strExtension : CString();
         for (const auto& f : doc.m_fileRecords)
-            taken = taken || (f.get() != self && f->m_pParent == folder && clash(f->m_strBaseName)
-                              && SameName(f->m_strExtension, ext));
+            taken = taken
+                || (f.get() != self && f->m_pParent == folder && clash(f->m_strBaseName)
+                    && SameName(f->m_strExtension, ext));
         break;
     }
     }

@@ -41,12 +41,12 @@ public:
     void OnOK() override;
 
     CKJDoc* m_pDoc = nullptr;
-    CSiteObject* m_pObject = nullptr; // the object named; skipped in the duplicate test
-    CFolder* m_pFolder = nullptr;     // the preset folder (null: the site root)
+    CSiteObject* m_pObject = nullptr;   // the object named; skipped in the duplicate test
+    CFolder* m_pFolder = nullptr;       // the preset folder (null: the site root)
     CFolder* m_pChosenFolder = nullptr; // set at OK
     CString m_strName;
-    CString m_strExtension;  // shown beside the name
-    int m_bEnablePhp = 0;    // negative: the box is disabled
+    CString m_strExtension; // shown beside the name
+    int m_bEnablePhp = 0;   // negative: the box is disabled
     CString m_strCaption;
     SiteNameKind m_nKind = SiteNameKind::Page;
 

@@ -62,8 +62,8 @@ DPageSetup::DPageSetup(QWidget* parent) : CDialog(parent)
     OnNotify(kPageBackground, BN_CLICKED, [this] {
         if (!m_pPage)
             return;
-        EditFill(m_pDoc, &FillOf(*m_pPage), "This Page Background", this, FillTarget::Item(*m_pPage),
-                 m_pPage->m_nWidth, m_pPage->m_nHeight);
+        EditFill(m_pDoc, &FillOf(*m_pPage), "This Page Background", this, FillTarget::Item(*m_pPage), m_pPage->m_nWidth,
+                 m_pPage->m_nHeight);
     });
     OnNotify(kDefaultBackground, BN_CLICKED, [this] {
         if (m_pDoc)
@@ -71,8 +71,8 @@ DPageSetup::DPageSetup(QWidget* parent) : CDialog(parent)
     });
     OnNotify(kBrowserBackground, BN_CLICKED, [this] {
         if (m_pDoc)
-            EditFill(m_pDoc, &m_pDoc->m_websiteBackground, "Browser Background", this, FillTarget::Site(), 100, 100, nullptr,
-                     true);
+            EditFill(m_pDoc, &m_pDoc->m_websiteBackground, "Browser Background", this, FillTarget::Site(), 100, 100,
+                     nullptr, true);
     });
 }
 

@@ -161,7 +161,8 @@ CString DPasteImage::WritePreview()
     QFile picture(folder + pictureName.ToQString());
     QFile page(folder + pageName.ToQString());
     const CString text = PreviewPage(pictureName, m_name, w, h);
-    if (!picture.open(QIODevice::WriteOnly) || picture.write(reinterpret_cast<const char*>(bytes.Data()), qint64(bytes.Size())) != qint64(bytes.Size())
+    if (!picture.open(QIODevice::WriteOnly)
+        || picture.write(reinterpret_cast<const char*>(bytes.Data()), qint64(bytes.Size())) != qint64(bytes.Size())
         || !page.open(QIODevice::WriteOnly) || page.write(text.GetString(), text.GetLength()) != text.GetLength())
         return {};
     picture.close();

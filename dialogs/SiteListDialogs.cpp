@@ -71,7 +71,8 @@ const DlgTemplate kCategoriesTemplate{369, "Categories", true, kCategoriesContro
 DCloneToPage::DCloneToPage(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kCloneToPageTemplate, MakeList);
-    connect(List(), &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { ToggleRow(List()->indexOfTopLevelItem(node)); });
+    connect(List(), &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { ToggleRow(List()->indexOfTopLevelItem(node)); });
     resize(640, 360);
 }
 

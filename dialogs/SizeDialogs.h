@@ -61,7 +61,7 @@ public:
     explicit DBoxResize(QWidget* parent = nullptr);
     void DoDataExchange(CDataExchange* pDX) override;
 
-    int m_nWidthMode = 0;  // fixed, automatic, minimum, maximum
+    int m_nWidthMode = 0; // fixed, automatic, minimum, maximum
     int m_nHeightMode = 0;
 };
 
@@ -163,9 +163,9 @@ public:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
-    int m_nPadding = 0;      // overall padding
-    CBoxSpacing m_padding;   // the four sides; an empty edit leaves its side unset
-    CString m_strName;       // shown after "Padding : " when not empty
+    int m_nPadding = 0;    // overall padding
+    CBoxSpacing m_padding; // the four sides; an empty edit leaves its side unset
+    CString m_strName;     // shown after "Padding : " when not empty
 };
 
 class DPosition : public CDialog {

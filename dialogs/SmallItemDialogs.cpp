@@ -214,8 +214,8 @@ void DInputField::DoDataExchange(CDataExchange* pDX)
     // Saving goes into a copy of the values first, so a refused field stores nothing.
     CString name = item.m_strName;
     CWString text = item.m_strText, placeholder = item.m_wstrPlaceholder, reminder = item.m_strRequiredMessage;
-    CWString allowed = item.m_strAllowedChars, forbidden = item.m_strForbiddenChars,
-             required = item.m_strRequiredChars, error = item.m_strRuleMessage;
+    CWString allowed = item.m_strAllowedChars, forbidden = item.m_strForbiddenChars, required = item.m_strRequiredChars,
+             error = item.m_strRuleMessage;
     int type = item.m_nInputType, readOnly = item.m_bReadOnly, isRequired = item.m_bRequired;
     int maxLength = item.m_nMaxLength, minLength = item.m_nMinLength;
 
@@ -344,8 +344,8 @@ DMaster::DMaster(QWidget* parent) : CDialog(parent)
     OnNotify(kBackground, BN_CLICKED, [this] {
         if (m_pFill)
             EditFill(m_pDoc, m_pFill, "Master Background", this,
-                     m_pMaster ? FillTargetOf(m_pDoc, *m_pMaster) : FillTarget::Opener(), m_pMaster ? m_pMaster->m_nWidth : 100,
-                     m_pMaster ? m_pMaster->m_nHeight : 100);
+                     m_pMaster ? FillTargetOf(m_pDoc, *m_pMaster) : FillTarget::Opener(),
+                     m_pMaster ? m_pMaster->m_nWidth : 100, m_pMaster ? m_pMaster->m_nHeight : 100);
     });
 }
 

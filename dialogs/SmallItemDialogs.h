@@ -42,7 +42,7 @@ public:
     explicit DGoToPage(QWidget* parent = nullptr);
     BOOL OnInitDialog() override;
 
-    CPage* m_pPage = nullptr;         // the chosen page; null until a row is selected
+    CPage* m_pPage = nullptr;                // the chosen page; null until a row is selected
     std::vector<CPage*>* m_pPages = nullptr; // filled by the opener
 };
 

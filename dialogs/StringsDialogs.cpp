@@ -46,7 +46,8 @@ CWString NamedStringPlaceholder(const CWString& key)
 
 DStrings::DStrings(QWidget* parent) : CDialog(parent)
 {
-    BuildDialog(*this, kStringsTemplate, [](CDialog& dlg, const DlgControl& row) { return new CReportList(&dlg, row.id); });
+    BuildDialog(*this, kStringsTemplate,
+                [](CDialog& dlg, const DlgControl& row) { return new CReportList(&dlg, row.id); });
     OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
     OnNotify(kEdit, BN_CLICKED, [this] { OnEdit(); });
     OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });

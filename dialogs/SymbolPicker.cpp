@@ -27,16 +27,14 @@ LOGFONT GlyphLogFont(const CString& face)
 }
 } // namespace
 
-CSymbolGrid::CSymbolGrid(QWidget* parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+CSymbolGrid::CSymbolGrid(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 QSize CSymbolGrid::sizeHint() const { return {kColumns * 28, kRows * 28}; }
 
 int CSymbolGrid::CodeAt(QPoint point) const
 {
-    if (width() <= 0 || height() <= 0 || point.x() < 0 || point.y() < 0 || point.x() >= width() || point.y() >= height())
+    if (width() <= 0 || height() <= 0 || point.x() < 0 || point.y() < 0 || point.x() >= width()
+        || point.y() >= height())
         return -1;
     const double cw = double(width()) / kColumns, ch = double(height()) / kRows;
     const int column = std::min(kColumns - 1, int(point.x() / cw)), row = std::min(kRows - 1, int(point.y() / ch));

@@ -422,7 +422,8 @@ void DTable::OnBackground()
     DBackground dlg(this);
     dlg.m_pFill = &fill;
     dlg.m_pDoc = m_pDoc;
-    dlg.m_strCaption = CString::Formatted(UiTranslate("Table Background : %s").GetString(), m_pItem->m_strName.GetString());
+    dlg.m_strCaption =
+        CString::Formatted(UiTranslate("Table Background : %s").GetString(), m_pItem->m_strName.GetString());
     dlg.m_nPatternWidth = m_pItem->m_nWidth > 0 ? m_pItem->m_nWidth : 100;
     dlg.m_nPatternHeight = m_pItem->m_nHeight > 0 ? m_pItem->m_nHeight : 100;
     if (dlg.DoModal() != IDOK)

@@ -21,7 +21,12 @@ extern const DlgTemplate kTableColumnTemplate;
 extern const DlgTemplate kRecordTemplate;
 
 // The commands of the row list's context menu.
-enum : UINT { ID_TABLE_DELETE = 32976, ID_TABLE_INSERT_BEFORE = 32977, ID_TABLE_INSERT_AFTER = 32978, ID_TABLE_EDIT = 32979 };
+enum : UINT {
+    ID_TABLE_DELETE = 32976,
+    ID_TABLE_INSERT_BEFORE = 32977,
+    ID_TABLE_INSERT_AFTER = 32978,
+    ID_TABLE_EDIT = 32979
+};
 
 // DRecord's height for a table of n columns: 22 n + 104, at least 240.
 int RecordDialogHeight(int columns);

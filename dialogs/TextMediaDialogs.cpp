@@ -213,7 +213,10 @@ void DText::DoDataExchange(CDataExchange* pDX)
 
 // ---- DPreformattedText
 
-DPreformattedText::DPreformattedText(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kPreformattedTextTemplate); }
+DPreformattedText::DPreformattedText(QWidget* parent) : CDialog(parent)
+{
+    BuildDialog(*this, kPreformattedTextTemplate);
+}
 
 void DPreformattedText::DoDataExchange(CDataExchange* pDX)
 {

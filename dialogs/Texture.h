@@ -26,9 +26,9 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     int m_nWidth = 0, m_nHeight = 0;
-    int m_nPattern = 0;   // 0 none, 1 horizontal, 2 vertical, 3 diagonal down, 4 diagonal up
-    int m_nLineSize = 0;  // index: n + 1 pixels
-    int m_nSpace = 2;     // index: n + 1 pixels
+    int m_nPattern = 0;  // 0 none, 1 horizontal, 2 vertical, 3 diagonal down, 4 diagonal up
+    int m_nLineSize = 0; // index: n + 1 pixels
+    int m_nSpace = 2;    // index: n + 1 pixels
     COLORREF m_crFill = 0xFFFFFF;
     COLORREF m_crPattern = 0xDDDDDD;
 

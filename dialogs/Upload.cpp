@@ -42,8 +42,8 @@ DUpload::DUpload(QWidget* parent) : CDialog(parent)
     m_list->setMinimumSize(640, 300);
     layout->addWidget(m_list, 1);
     layout->addWidget(CreateStatic(IDC_UPLOAD_FOLDER, ""));
-    layout->addLayout(DialogButtonRow({CreateButton(IDC_UPLOAD_LOGIN, "Login"), CreateButton(IDOK, "OK", true),
-                                 CreateButton(IDCANCEL, "Cancel")}));
+    layout->addLayout(DialogButtonRow(
+        {CreateButton(IDC_UPLOAD_LOGIN, "Login"), CreateButton(IDOK, "OK", true), CreateButton(IDCANCEL, "Cancel")}));
     OnNotify(IDC_UPLOAD_LOGIN, BN_CLICKED, [this] { OnLogin(); });
 }
 
@@ -222,7 +222,8 @@ DBrowse::DBrowse(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(QStringLiteral("Browse"));
     auto* layout = new QVBoxLayout(this);
-    auto* text = new QLabel(QStringLiteral("You can preview uploaded files now. Enter the link to your website below."), this);
+    auto* text =
+        new QLabel(QStringLiteral("You can preview uploaded files now. Enter the link to your website below."), this);
     text->setWordWrap(true);
     layout->addWidget(text);
     auto* row = new QHBoxLayout;

@@ -36,15 +36,15 @@ public:
     void OnOK() override;
     void OnLogin();
 
-    CPublishContext* m_pContext = nullptr;      // not owned
+    CPublishContext* m_pContext = nullptr; // not owned
     // The project's list of what its uploads left on the server (not owned; may be null):
     // a complete upload removes from the server what the site no longer makes.
     CPublishedFiles* m_pPublished = nullptr;
     CInternetSession* m_pInternet = nullptr;
     std::unique_ptr<CFtpConnection> m_pConnection; // made by OK, lives as long as the dialog
     CFtpSettings m_settings;
-    UINT m_nUploaded = 0;        // entries sent (folders included)
-    std::uint64_t m_nBytes = 0;  // bytes of the files sent
+    UINT m_nUploaded = 0;       // entries sent (folders included)
+    std::uint64_t m_nBytes = 0; // bytes of the files sent
 
 private:
     void ShowRemoteFolder();

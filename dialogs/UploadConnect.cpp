@@ -36,8 +36,8 @@ DConnect::DConnect(QWidget* parent) : CDialog(parent)
     form->addRow(QString(), CreateCheck(IDC_CONNECT_PASSIVE, "Passive Mode"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(
-        DialogButtonRow({CreateButton(IDC_CONNECT_CLEAR, "Clear"), CreateButton(IDOK, "OK", true), CreateButton(IDCANCEL, "Cancel")}));
+    layout->addLayout(DialogButtonRow(
+        {CreateButton(IDC_CONNECT_CLEAR, "Clear"), CreateButton(IDOK, "OK", true), CreateButton(IDCANCEL, "Cancel")}));
     OnNotify(IDC_CONNECT_BROWSE, BN_CLICKED, [this] { OnBrowseFolder(); });
     OnNotify(IDC_CONNECT_CLEAR, BN_CLICKED, [this] { OnClear(); });
 }
@@ -125,8 +125,8 @@ DRemoteFolder::DRemoteFolder(CFtpConnection* connection, const CString& server, 
     pal.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xC0));
     m_tree->setPalette(pal);
     layout->addWidget(m_tree, 1);
-    layout->addLayout(DialogButtonRow({CreateButton(IDC_REMOTE_NEW_FOLDER, "New Folder"), CreateButton(IDOK, "OK", true),
-                               CreateButton(IDCANCEL, "Cancel")}));
+    layout->addLayout(DialogButtonRow({CreateButton(IDC_REMOTE_NEW_FOLDER, "New Folder"),
+                                       CreateButton(IDOK, "OK", true), CreateButton(IDCANCEL, "Cancel")}));
     OnNotify(IDC_REMOTE_NEW_FOLDER, BN_CLICKED, [this] { OnNewFolder(); });
     QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
 }

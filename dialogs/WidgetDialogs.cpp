@@ -206,10 +206,12 @@ void DPayPal::DoDataExchange(CDataExchange* pDX)
     if (!m_pItem)
         return;
     CPayPalItem& i = *m_pItem;
-    CString business = i.m_strBusiness, name = i.m_strArticleName, number = i.m_strArticleNumber, language = i.m_strLanguage;
+    CString business = i.m_strBusiness, name = i.m_strArticleName, number = i.m_strArticleNumber,
+            language = i.m_strLanguage;
     int fixed = i.m_bFixedQuantity, quantity = i.m_nQuantity, currency = i.m_nCurrency;
     double amount = i.m_dAmount, tax = i.m_dTax, taxRate = i.m_dTaxRate, handling = i.m_dHandling;
-    double shipping = i.m_dShipping, shipping2 = i.m_dShipping2, rebate = i.m_dDiscountAmount, rebate2 = i.m_dDiscountAmount2;
+    double shipping = i.m_dShipping, shipping2 = i.m_dShipping2, rebate = i.m_dDiscountAmount,
+           rebate2 = i.m_dDiscountAmount2;
     double discount = i.m_dDiscountRate, discount2 = i.m_dDiscountRate2;
     DDX_Text(pDX, kEmail, business);
     DDX_Text(pDX, kProductName, name);
@@ -357,8 +359,9 @@ DExternalImage::DExternalImage(QWidget* parent) : CDialog(parent)
     OnNotify(kHeightMode, CBN_SELCHANGE, [this] { UpdateSizeEdits(); });
     OnNotify(kBrowse, BN_CLICKED, [this] { OnBrowse(); });
     for (int id : {kWidth, kHeight})
-        qobject_cast<QLineEdit*>(GetDlgItem(id))->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), GetDlgItem(id)));
+        qobject_cast<QLineEdit*>(GetDlgItem(id))
+            ->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), GetDlgItem(id)));
 }
 
 BOOL DExternalImage::OnInitDialog()

@@ -5,8 +5,7 @@
 
 #include <algorithm>
 
-CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, const char* description)
-    : m_doc(doc)
+CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, const char* description) : m_doc(doc)
 {
     Begin();
     if (m_bOutermost)

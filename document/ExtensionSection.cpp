@@ -69,8 +69,7 @@ void WriteExtensionSection(CArchive& ar, const ExtrasIo& writeExtras)
 namespace {
 
 // The section at the archive's position; reset() is what a damaged one gives.
-template <typename Reset>
-ExtensionStatus ReadSection(CArchive& ar, const ExtrasIo& readExtras, Reset&& reset)
+template <typename Reset> ExtensionStatus ReadSection(CArchive& ar, const ExtrasIo& readExtras, Reset&& reset)
 {
     if (ar.GetRemaining() < sizeof kExtraMarkerV2)
         return reset();

@@ -54,7 +54,9 @@ std::uint64_t DigestKey(int mode, int serial)
 // One generation run: the document, the context and the first failure.
 class CSiteWriter {
 public:
-    CSiteWriter(CKJDoc& doc, CPublishContext& context, CString* error) : m_doc(doc), m_context(context), m_error(error) {}
+    CSiteWriter(CKJDoc& doc, CPublishContext& context, CString* error) : m_doc(doc), m_context(context), m_error(error)
+    {
+    }
 
     int Run();
 
@@ -107,7 +109,8 @@ bool CSiteWriter::WriteFile(const CString& path, const char* data, std::size_t s
     // creating thousands of files is slow too.
     if (!file.open(QIODevice::ReadWrite))
         return Fail("The file could not be written:", path);
-    const bool ok = (size == 0 || file.write(data, qint64(size)) == qint64(size)) && file.flush() && file.resize(qint64(size));
+    const bool ok =
+        (size == 0 || file.write(data, qint64(size)) == qint64(size)) && file.flush() && file.resize(qint64(size));
     file.close();
     if (!ok || file.error() != QFileDevice::NoError) {
         file.remove();
@@ -132,7 +135,8 @@ bool CSiteWriter::MakeFolder(const CString& path)
 void CSiteWriter::CheckDigest(int serial, const CString& name, std::string_view bytes, int& uploadState)
 {
     // The name counts too: a renamed page is a new file on the server.
-    const std::size_t digest = std::hash<std::string_view>()(bytes) ^ (std::hash<std::string>()(name.str()) * 0x9E3779B97F4A7C15ull);
+    const std::size_t digest =
+        std::hash<std::string_view>()(bytes) ^ (std::hash<std::string>()(name.str()) * 0x9E3779B97F4A7C15ull);
     auto [it, inserted] = m_doc.m_outputDigests.try_emplace(DigestKey(m_context.m_nMode, serial), digest);
     if (!inserted && it->second != digest) {
         uploadState = kUploadChanged;
@@ -222,7 +226,8 @@ bool CSiteWriter::WriteTextures()
         texture->m_strOutputName.Empty();
         texture->Export(m_context);
         const CString path = m_context.m_strOutputRoot + texture->m_strOutputName;
-        if (texture->m_strOutputName.IsEmpty() || !IsInsideFolder(m_context.m_strOutputRoot, path) || !QFileInfo(path.ToQString()).isFile())
+        if (texture->m_strOutputName.IsEmpty() || !IsInsideFolder(m_context.m_strOutputRoot, path)
+            || !QFileInfo(path.ToQString()).isFile())
             return Fail("The file could not be written:", path);
     }
     return true;
@@ -288,7 +293,8 @@ int CSiteWriter::Run()
     // The previews and the upload write into the shared temporary folder under a name
     // anyone can foresee: a folder there that is a link or someone else's is not used.
     const QFileInfo existing(folder.ToQString());
-    if (m_context.m_nMode < kPublishExport && (existing.isSymLink() || (existing.exists() && existing.ownerId() != ::getuid())))
+    if (m_context.m_nMode < kPublishExport
+        && (existing.isSymLink() || (existing.exists() && existing.ownerId() != ::getuid())))
         return Fail("The folder could not be created:", folder), 0;
     if (!QDir().mkpath(folder.ToQString()))
         return Fail("The folder could not be created:", folder), 0;
@@ -296,7 +302,10 @@ int CSiteWriter::Run()
     for (CFillStyle* fill : {&m_doc.m_websiteBackground, &m_doc.m_allPagesBackground}) {
         fill->m_pFolder = nullptr;
         if (!fill->MakeImageFileName(m_context))
-            return Fail("The file could not be written:", m_context.m_strFailedPath.IsEmpty() ? m_context.m_strOutputRoot + fill->m_strOutputName : m_context.m_strFailedPath), 0;
+            return Fail("The file could not be written:",
+                        m_context.m_strFailedPath.IsEmpty() ? m_context.m_strOutputRoot + fill->m_strOutputName
+                                                            : m_context.m_strFailedPath),
+                   0;
     }
     if (!WriteStylesheet())
         return 0;
@@ -311,7 +320,8 @@ int CSiteWriter::Run()
     if (!CheckObjectFiles())
         return 0;
     PreparePages();
-    if (!CheckObjectFiles() || !WritePages() || !WriteSiteFiles() || !WriteTextures() || !CheckObjectFiles() || !WriteFileRecords())
+    if (!CheckObjectFiles() || !WritePages() || !WriteSiteFiles() || !WriteTextures() || !CheckObjectFiles()
+        || !WriteFileRecords())
         return 0;
     return 1;
 }
@@ -339,7 +349,9 @@ CString ReplacePlaceholder(const CString& text, const CString& placeholder, cons
     const CString asScript = EscapeJsString(value);
     const CString asCss = CssBlockText(value);
     auto lower = [](char c) { return char(std::tolower(static_cast<unsigned char>(c))); };
-    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':'; };
+    auto isNameChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':';
+    };
     enum { Text, Tag, Value, Script, Style } state = Text;
     std::string tag, attribute, out;
     char quote = 0;
@@ -470,12 +482,13 @@ void BuildFacebookTab(const CKJDoc& doc, CPage* /*page*/, CPageOutput& out)
     // The channel is a path segment of the page address, which is itself a query value.
     const CString channel = UrlEncodeComponent(UrlEncodeComponent(doc.m_strFacebookChannel));
     CString frame;
-    frame.Format("<div id=\"facebooktab\"><iframe src=\"%s/plugins/likebox.php?href=https%%3A%%2F%%2Fwww.facebook.com%%2F%s"
-                 "&amp;width=302&amp;height=380&amp;colorscheme=%s&amp;show_faces=%s&amp;border_color=%%23ffffff"
-                 "&amp;stream=%s&amp;header=true\" title=\"Facebook\" "
-                 "style=\"border:none; overflow:hidden; width:302px; height:380px;\"></iframe></div>\r\n",
-                 kFacebookHost, channel.GetString(), doc.m_nFacebookStyle ? "dark" : "light",
-                 doc.m_bFacebookFaces ? "true" : "false", doc.m_bFacebookStream ? "true" : "false");
+    frame.Format(
+        "<div id=\"facebooktab\"><iframe src=\"%s/plugins/likebox.php?href=https%%3A%%2F%%2Fwww.facebook.com%%2F%s"
+        "&amp;width=302&amp;height=380&amp;colorscheme=%s&amp;show_faces=%s&amp;border_color=%%23ffffff"
+        "&amp;stream=%s&amp;header=true\" title=\"Facebook\" "
+        "style=\"border:none; overflow:hidden; width:302px; height:380px;\"></iframe></div>\r\n",
+        kFacebookHost, channel.GetString(), doc.m_nFacebookStyle ? "dark" : "light",
+        doc.m_bFacebookFaces ? "true" : "false", doc.m_bFacebookStream ? "true" : "false");
     out.Append(frame);
 }
 

@@ -75,7 +75,8 @@ bool IsSafeFileName(const CString& name)
 
 bool IsClonableSource(int type)
 {
-    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE || type == ITEM_SYMBOL;
+    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE
+        || type == ITEM_SYMBOL;
 }
 
 // Sizes and distances far beyond any page would overflow the layout arithmetic.
@@ -117,7 +118,8 @@ bool IsLoadedItemSound(const CItem& i)
 {
     if (!IsSafeFileName(i.m_strBaseName) || !IsSafeFileName(i.m_strExtension))
         return false;
-    for (long long v : {i.m_nX, i.m_nY, i.m_nWidth, i.m_nHeight, i.m_nPadding, i.m_nFontSize, i.m_nLetterSpacing, i.m_nBorderRadius})
+    for (long long v :
+         {i.m_nX, i.m_nY, i.m_nWidth, i.m_nHeight, i.m_nPadding, i.m_nFontSize, i.m_nLetterSpacing, i.m_nBorderRadius})
         if (!WithinLayoutLimit(v))
             return false;
     for (const CBorderSide& b : i.m_borders)
@@ -133,8 +135,7 @@ bool IsLoadedItemSound(const CItem& i)
 
 // Every fill an item owns: its own, and the hover, drop-down and caption fills of the
 // items that have them.
-template <typename Visit>
-void VisitItemFills(CItem& item, Visit&& visit)
+template <typename Visit> void VisitItemFills(CItem& item, Visit&& visit)
 {
     if (item.m_pFill)
         visit(*item.m_pFill);
@@ -142,8 +143,7 @@ void VisitItemFills(CItem& item, Visit&& visit)
         // a hover fill not held has the defaults: no picture, nothing to visit
         if (CFillStyle* hover = link->m_hoverFill.IfHeld())
             visit(*hover);
-    }
-    else if (auto* button = dynamic_cast<CSubmitButtonItem*>(&item))
+    } else if (auto* button = dynamic_cast<CSubmitButtonItem*>(&item))
         visit(button->m_hoverFill);
     else if (auto* menu = dynamic_cast<CMenuItem*>(&item))
         visit(menu->m_dropFill);
@@ -188,10 +188,7 @@ CKJDoc::CKJDoc()
     m_strBrowserCommand = "xdg-open";
 }
 
-CKJDoc::~CKJDoc()
-{
-    FreeDocumentContent();
-}
+CKJDoc::~CKJDoc() { FreeDocumentContent(); }
 
 void CKJDoc::SetPathName(const CString& path)
 {
@@ -265,7 +262,8 @@ bool CKJDoc::OnNewDocument()
     hp->m_nX = 150;
     hp->m_nFontSize = 14;
     hp->m_crText = 0xFFFFFF;
-    CString headerText = CString(Tr("Double click to edit the header.")) + "\r\n" + Tr("The header will appear on all pages.") + "\r\n" + Tr("Insert logo and top menu here.") + "\r\n";
+    CString headerText = CString(Tr("Double click to edit the header.")) + "\r\n"
+        + Tr("The header will appear on all pages.") + "\r\n" + Tr("Insert logo and top menu here.") + "\r\n";
     hp->m_strText = headerText.GetString();
     header->AddChild(hp.release());
     if (header->m_pFill)
@@ -286,10 +284,7 @@ bool CKJDoc::OnNewDocument()
     return true;
 }
 
-void CKJDoc::BindObject(CItem& object)
-{
-    object.SetSiteStyles(&m_styles);
-}
+void CKJDoc::BindObject(CItem& object) { object.SetSiteStyles(&m_styles); }
 
 void CKJDoc::ResetToNewSite()
 {
@@ -527,10 +522,13 @@ bool CKJDoc::CheckItemName(const CString& name, const CItem* self, CPage* page) 
 {
     CItemList candidates;
     CollectCandidates(*this, page, candidates);
-    bool clash = std::any_of(candidates.begin(), candidates.end(), [&](CItem* i) { return i != self && i->m_strName == name; });
+    bool clash =
+        std::any_of(candidates.begin(), candidates.end(), [&](CItem* i) { return i != self && i->m_strName == name; });
     if (!clash)
         return false;
-    CString text = CString::Formatted(Tr("The name %s already exists and items will conflict with each other. Do you want to use this name anyway?"), name.GetString());
+    CString text = CString::Formatted(
+        Tr("The name %s already exists and items will conflict with each other. Do you want to use this name anyway?"),
+        name.GetString());
     return AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES;
 }
 
@@ -611,7 +609,8 @@ void CKJDoc::UpdateItemLinks()
     }
     for (auto& p : m_pages) {
         auto& clones = p->m_clones;
-        clones.erase(std::remove_if(clones.begin(), clones.end(), [&](CItem* c) { return !present.count(c); }), clones.end());
+        clones.erase(std::remove_if(clones.begin(), clones.end(), [&](CItem* c) { return !present.count(c); }),
+                     clones.end());
     }
     for (auto& p : m_pages) {
         p->m_pMaster1 = nullptr;
@@ -805,9 +804,11 @@ void CKJDoc::WriteProject(CArchive& ar)
         m->Serialize(ar, 0);
     for (int v : m_legacySettings)
         ar << I32(v);
-    ar << m_strFacebookChannel << I32(m_bFacebookConnect) << I32(m_bFacebookFaces) << I32(m_bFacebookStream) << I32(m_nFacebookStyle);
+    ar << m_strFacebookChannel << I32(m_bFacebookConnect) << I32(m_bFacebookFaces) << I32(m_bFacebookStream)
+       << I32(m_nFacebookStyle);
     ar << m_strLegacyText;
-    ar << I32(m_nGridX) << I32(m_nGridY) << I32(m_nDuplicateDX) << I32(m_nDuplicateDY) << I32(m_bGridOn) << I32(m_bShowGuides);
+    ar << I32(m_nGridX) << I32(m_nGridY) << I32(m_nDuplicateDX) << I32(m_nDuplicateDY) << I32(m_bGridOn)
+       << I32(m_bShowGuides);
     // the extension section: the extra values of every object in body order; a 9.2 reader
     // stops before it
     project::WriteExtensionSection(ar, [this](CArchive& a) { WriteExtras(a); });
@@ -983,7 +984,8 @@ void CKJDoc::ValidateLoadedObjects(CArchive& ar)
         in(b.m_nBottom);
     };
     auto style = [&](const CTextStyle& s) {
-        for (long long v : {s.m_nSize, s.m_nPadding, s.m_nBorderWidth, s.m_nMarginTop, s.m_nMarginBottom, s.m_nScreenHeight, s.m_nLineHeight})
+        for (long long v : {s.m_nSize, s.m_nPadding, s.m_nBorderWidth, s.m_nMarginTop, s.m_nMarginBottom,
+                            s.m_nScreenHeight, s.m_nLineHeight})
             in(v);
     };
     in(m_nPageWidth);
@@ -1125,7 +1127,7 @@ CString CKJDoc::SiteLanguage() const
             ok = part > 0 && i + 1 < tag.GetLength();
             part = 0;
         } else {
-            ok = ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ) && ++part <= 8;
+            ok = ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) && ++part <= 8;
         }
     }
     return ok ? tag : CString("en");
@@ -1535,8 +1537,8 @@ void CKJDoc::ResetUploadStatesFor(CItem* object)
         return;
     object->m_nUploadState = 0;
     for (auto& p : m_pages) {
-        if (p.get() == top || p->m_pHeaderBand == top || p->m_pFooterBand == top || p->m_pMaster1 == top ||
-            p->m_pMaster2 == top)
+        if (p.get() == top || p->m_pHeaderBand == top || p->m_pFooterBand == top || p->m_pMaster1 == top
+            || p->m_pMaster2 == top)
             p->m_nUploadState = 0;
     }
 }
@@ -1579,7 +1581,8 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
         };
         {
             CounterGuard guard{counter}; // the scratch objects' serials are given back
-            std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem : CreateItem(target->m_nType));
+            std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem
+                                                                          : CreateItem(target->m_nType));
             if (scratch)
                 ReadSnapshot(*scratch, record.m_state); // throws on a damaged record
         }

@@ -62,10 +62,10 @@ template <class Item> void Save(const Item& item, const char* section, std::span
 }
 
 // A row of an integer field: read and written as int, stored in the field's own type.
-#define FIELD_ROW(Item, key, def, expr)                                                                               \
+#define FIELD_ROW(Item, key, def, expr)                                                                                \
     KeyRow<Item>                                                                                                       \
     {                                                                                                                  \
-        key, KeyKind::Int, def, nullptr, [](const Item& i) { return int(i.expr); },                                   \
+        key, KeyKind::Int, def, nullptr, [](const Item& i) { return int(i.expr); },                                    \
             [](Item& i, int v) { i.expr = decltype(i.expr)(v); }                                                       \
     }
 
@@ -123,13 +123,24 @@ using ButtonRow = KeyRow<CImageButtonItem>;
 ButtonRow SizeRow(const char* key, int def, bool width)
 {
     if (width)
-        return {key, KeyKind::Int, def, nullptr, [](const CImageButtonItem& i) { return i.m_nRenderWidth; },
+        return {key,
+                KeyKind::Int,
+                def,
+                nullptr,
+                [](const CImageButtonItem& i) { return i.m_nRenderWidth; },
                 [](CImageButtonItem& i, int v) { i.m_nWidth = i.m_nRenderWidth = std::clamp(v, 1, kMaxButtonSide); }};
-    return {key, KeyKind::Int, def, nullptr, [](const CImageButtonItem& i) { return i.m_nRenderHeight; },
+    return {key,
+            KeyKind::Int,
+            def,
+            nullptr,
+            [](const CImageButtonItem& i) { return i.m_nRenderHeight; },
             [](CImageButtonItem& i, int v) { i.m_nHeight = i.m_nRenderHeight = std::clamp(v, 1, kMaxButtonSide); }};
 }
 
-const ButtonRow kFontHeightRow = {"FontHeight", KeyKind::Int, -12, nullptr,
+const ButtonRow kFontHeightRow = {"FontHeight",
+                                  KeyKind::Int,
+                                  -12,
+                                  nullptr,
                                   [](const CImageButtonItem& i) { return int(i.m_lf.lfHeight); },
                                   [](CImageButtonItem& i, int v) { i.m_lf.lfHeight = ClampedHeight(v); }};
 
@@ -194,7 +205,10 @@ void ApplyButton(CImageButtonItem& item, const char* section, const std::vector<
 
 } // namespace
 
-void ApplyNewItemDefaults(CArtisticTextItem& item) { Apply<CArtisticTextItem>(item, kArtisticTextSection, kArtisticRows); }
+void ApplyNewItemDefaults(CArtisticTextItem& item)
+{
+    Apply<CArtisticTextItem>(item, kArtisticTextSection, kArtisticRows);
+}
 
 void ApplyNewItemDefaults(CSymbolItem& item)
 {
@@ -213,7 +227,10 @@ void ApplyNewItemDefaults(CImageButtonItem& item) { ApplyButton(item, kImageButt
 
 void ApplyNewItemDefaults(CPayPalItem& item) { ApplyButton(item, kPayButtonSection, PayButtonRows(), true); }
 
-void SaveNewItemDefaults(const CArtisticTextItem& item) { Save<CArtisticTextItem>(item, kArtisticTextSection, kArtisticRows); }
+void SaveNewItemDefaults(const CArtisticTextItem& item)
+{
+    Save<CArtisticTextItem>(item, kArtisticTextSection, kArtisticRows);
+}
 
 void SaveNewItemDefaults(const CSymbolItem& item) { Save<CSymbolItem>(item, kSymbolSection, kSymbolRows); }
 

@@ -92,7 +92,8 @@ CString ReadPassword(CArchive& ar)
         std::int32_t v = 0;
         ar >> v;
         // unsigned arithmetic: hostile values must not overflow
-        std::uint32_t c = std::uint32_t(v) - std::uint32_t(kPasswordOffset) - std::uint32_t(i) * std::uint32_t(kPasswordStep);
+        std::uint32_t c =
+            std::uint32_t(v) - std::uint32_t(kPasswordOffset) - std::uint32_t(i) * std::uint32_t(kPasswordStep);
         out += char(c & 0xFF);
     }
     return out;

@@ -14,10 +14,7 @@
 
 namespace project {
 
-CString BackupFolder()
-{
-    return tessel::AppDataFolder() + "TesselBackups/";
-}
+CString BackupFolder() { return tessel::AppDataFolder() + "TesselBackups/"; }
 
 CString MakeBackupCopy(const CString& path)
 {
@@ -27,7 +24,9 @@ CString MakeBackupCopy(const CString& path)
     CString folder = BackupFolder();
     if (!QDir().mkpath(folder.ToQString()))
         return CString();
-    CString target = folder + CString::Formatted("%s-%lld.kjproj", CString::FromQString(info.completeBaseName()).GetString(), (long long)std::time(nullptr));
+    CString target = folder
+        + CString::Formatted("%s-%lld.kjproj", CString::FromQString(info.completeBaseName()).GetString(),
+                             (long long)std::time(nullptr));
     // QFile::copy refuses an existing target, as the backup must
     if (!QFile::copy(info.filePath(), target.ToQString()))
         return CString();
@@ -44,7 +43,8 @@ bool IsOurTemporaryName(const QString& entry, const QString& targetName)
         return false;
     for (int i = prefix.size(); i < entry.size(); ++i) {
         const QChar c = entry[i];
-        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+        if (!(c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+              || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
             return false;
     }
     return true;
@@ -105,7 +105,8 @@ void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writ
     // the new file gets the old one's permissions, or the usual ones for a new file
     QFile::Permissions perms = QFileInfo::exists(path.ToQString())
         ? QFile::permissions(path.ToQString())
-        : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+        : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
+           | QFile::ReadOther);
     QFile::setPermissions(tempPath.ToQString(), perms);
     if (std::rename(tempPath.GetString(), path.GetString()) != 0) {
         int err = errno;

@@ -48,14 +48,19 @@ enum class Scene { Skyline, Mountains, Sunset, Forest, Plate, Table, Stage, Ball
 
 QColor Mix(const QColor& a, const QColor& b, double t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
 // A small deterministic sequence, so that each build draws the same pictures.
 struct Dice {
     unsigned state;
-    int Next(int range) { state = state * 1103515245u + 12345u; return int((state >> 16) % unsigned(std::max(range, 1))); }
+    int Next(int range)
+    {
+        state = state * 1103515245u + 12345u;
+        return int((state >> 16) % unsigned(std::max(range, 1)));
+    }
 };
 
 void Sky(QPainter& p, int w, int h, QColor top, QColor bottom)
@@ -73,7 +78,8 @@ void Ridge(QPainter& p, int w, int h, int base, int peak, int teeth, QColor colo
     path.lineTo(0, base);
     const int step = w / teeth;
     for (int x = 0; x <= w + step; x += step)
-        path.lineTo(x + step / 2, base - peak / 2 - dice.Next(peak)), path.lineTo(x + step, base - dice.Next(peak / 3 + 1));
+        path.lineTo(x + step / 2, base - peak / 2 - dice.Next(peak)),
+            path.lineTo(x + step, base - dice.Next(peak / 3 + 1));
     path.lineTo(w, h);
     path.closeSubpath();
     p.fillPath(path, colour);
@@ -207,7 +213,8 @@ QImage DrawScene(Scene scene, int w, int h, QColor a, QColor b)
         p.setBrush(b);
         p.drawEllipse(QRectF(w * 0.38, h * 0.15, w * 0.25, w * 0.25));
         p.setBrush(Mix(a, b, 0.5));
-        p.drawPolygon(QPolygonF({QPointF(w * 0.8, h * 0.15), QPointF(w * 0.68, h * 0.75), QPointF(w * 0.94, h * 0.75)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(w * 0.8, h * 0.15), QPointF(w * 0.68, h * 0.75), QPointF(w * 0.94, h * 0.75)}));
         break;
     }
     case Scene::Desk: {
@@ -392,7 +399,10 @@ public:
         Advance(page, kWide, bottom + extra);
     }
     // Moves the row below items placed by hand (shapes).
-    void Below(CPage* page, const CItem& item) { Advance(page, kWide, std::max(Cursor(page, kWide), item.m_nY + item.m_nHeight + kGap)); }
+    void Below(CPage* page, const CItem& item)
+    {
+        Advance(page, kWide, std::max(Cursor(page, kWide), item.m_nY + item.m_nHeight + kGap));
+    }
 
     // The contact form that sends by mail through its mailer, back to its own page.
     CFormItem* ContactForm(CPage* page, const char* recipient, Column column = kMain)
@@ -533,8 +543,8 @@ QColor Q(int r, int g, int b) { return QColor(r, g, b); }
 
 void Tutorial(CKJDoc& doc)
 {
-    const Theme theme{RGB(250, 250, 247), RGB(40, 40, 48),  RGB(22, 78, 130), RGB(22, 78, 130),
-                      RGB(255, 255, 255), RGB(14, 54, 94), RGB(20, 90, 170),  "Verdana", "Trebuchet MS"};
+    const Theme theme{RGB(250, 250, 247), RGB(40, 40, 48),  RGB(22, 78, 130), RGB(22, 78, 130), RGB(255, 255, 255),
+                      RGB(14, 54, 94),    RGB(20, 90, 170), "Verdana",        "Trebuchet MS"};
     SiteMaker site(doc, theme, "Getting Started");
     using C = SiteMaker::Column;
     CPage* home = site.Home();
@@ -547,11 +557,14 @@ void Tutorial(CKJDoc& doc)
     CPage* publishing = site.AddPage("Publishing");
 
     site.Heading(home, 1, "Welcome to Tessel Web Designer");
-    site.Paragraph(home, "This project is a small website about making websites. Each page teaches one subject with real "
-                         "items, and says on the page how those items were made. Change anything: the project opened as "
-                         "a copy, so you can always start again from Help/Getting Started.", C::kMain);
-    site.Paragraph(home, "Move between the pages with the menu above, with the site tree on the left or with "
-                         "View/Next Page (PgDown). Press F9 (Page/Preview in Browser) to see a page as your visitors will.",
+    site.Paragraph(home,
+                   "This project is a small website about making websites. Each page teaches one subject with real "
+                   "items, and says on the page how those items were made. Change anything: the project opened as "
+                   "a copy, so you can always start again from Help/Getting Started.",
+                   C::kMain);
+    site.Paragraph(home,
+                   "Move between the pages with the menu above, with the site tree on the left or with "
+                   "View/Next Page (PgDown). Press F9 (Page/Preview in Browser) to see a page as your visitors will.",
                    C::kMain);
     site.Picture(home, Scene::Desk, "workplace", Q(70, 140, 210), Q(170, 120, 80), C::kSide, 200);
     site.EndRow(home);
@@ -567,99 +580,133 @@ void Tutorial(CKJDoc& doc)
     for (const auto& [page, text] : lessons)
         site.Link(home, text, page);
     site.EndRow(home, 10);
-    site.Paragraph(home, "This welcome text is a Paragraph (Insert/Paragraph). The heading above the lessons is a "
-                         "Heading (Insert/Heading), and each lesson is a Link (Insert/Link) that leads to its page.");
+    site.Paragraph(home,
+                   "This welcome text is a Paragraph (Insert/Paragraph). The heading above the lessons is a "
+                   "Heading (Insert/Heading), and each lesson is a Link (Insert/Link) that leads to its page.");
 
     site.Heading(placing, 1, "Placing, moving and resizing items");
-    site.Paragraph(placing, "Every part of a page is an item. Insert one from the Insert menu or the toolbar: it appears "
-                            "where you click on the page. Drag an item to move it; drag one of the small squares at its "
-                            "edges to resize it. The arrow keys move the selected items by one pixel.");
-    site.Paragraph(placing, "To select several items, hold Shift and click them, or drag a frame around them. "
-                            "Edit/Select All (Ctrl+A) selects every item of the page.");
+    site.Paragraph(placing,
+                   "Every part of a page is an item. Insert one from the Insert menu or the toolbar: it appears "
+                   "where you click on the page. Drag an item to move it; drag one of the small squares at its "
+                   "edges to resize it. The arrow keys move the selected items by one pixel.");
+    site.Paragraph(placing,
+                   "To select several items, hold Shift and click them, or drag a frame around them. "
+                   "Edit/Select All (Ctrl+A) selects every item of the page.");
     site.Heading(placing, 2, "Aligning items");
-    site.Paragraph(placing, "The three shapes below were placed by hand and then lined up with Align/Align Top "
-                            "(Ctrl+Up) and spread with Align/Space Evenly Across. Try it: move one of them, select all "
-                            "three and align them again.");
+    site.Paragraph(placing,
+                   "The three shapes below were placed by hand and then lined up with Align/Align Top "
+                   "(Ctrl+Up) and spread with Align/Space Evenly Across. Try it: move one of them, select all "
+                   "three and align them again.");
     site.EndRow(placing);
     CItem* last = nullptr;
     const std::array<std::array<COLORREF, 2>, 3> colours{{{RGB(240, 130, 60), RGB(250, 200, 120)},
                                                           {RGB(60, 150, 210), RGB(150, 210, 240)},
                                                           {RGB(90, 170, 90), RGB(180, 230, 160)}}};
     for (int i = 0; i < 3; ++i)
-        last = site.Shape(placing, i == 1 ? 1 : 0, colours[size_t(i)][0], colours[size_t(i)][1], 60 + i * 290, 200, 120);
+        last =
+            site.Shape(placing, i == 1 ? 1 : 0, colours[size_t(i)][0], colours[size_t(i)][1], 60 + i * 290, 200, 120);
     site.Below(placing, *last);
-    site.Paragraph(placing, "Item/Position sets an item's place and size by numbers. Align/Center on Page puts the "
-                            "selection in the middle of the page. Items can also flow one after another like text: "
-                            "Align/Add to Flow.");
+    site.Paragraph(placing,
+                   "Item/Position sets an item's place and size by numbers. Align/Center on Page puts the "
+                   "selection in the middle of the page. Items can also flow one after another like text: "
+                   "Align/Add to Flow.");
 
     site.Heading(texts, 1, "Texts, headings and styles");
-    site.Paragraph(texts, "A Paragraph holds running text that wraps inside its width. Double click it to type; select "
-                          "words and press Ctrl+B for bold or Ctrl+I for italic.", C::kMain);
-    site.Paragraph(texts, "A Heading is a title of a part of the page. Search engines read headings to learn what a page "
-                          "is about, so give each page one first-level heading.", C::kMain);
+    site.Paragraph(texts,
+                   "A Paragraph holds running text that wraps inside its width. Double click it to type; select "
+                   "words and press Ctrl+B for bold or Ctrl+I for italic.",
+                   C::kMain);
+    site.Paragraph(texts,
+                   "A Heading is a title of a part of the page. Search engines read headings to learn what a page "
+                   "is about, so give each page one first-level heading.",
+                   C::kMain);
     site.Heading(texts, 2, "Styles change every text at once", C::kSide);
-    site.Paragraph(texts, "The Style menu sets the font, size and colour of all paragraphs (Style/Default Font), of "
-                          "links (Style/Default Link) and of each heading level (Style/Heading 1 and the others). "
-                          "This site uses Verdana for texts and Trebuchet MS for headings.", C::kSide);
+    site.Paragraph(texts,
+                   "The Style menu sets the font, size and colour of all paragraphs (Style/Default Font), of "
+                   "links (Style/Default Link) and of each heading level (Style/Heading 1 and the others). "
+                   "This site uses Verdana for texts and Trebuchet MS for headings.",
+                   C::kSide);
     site.EndRow(texts);
     site.Heading(texts, 2, "A second-level heading");
     site.Heading(texts, 3, "A third-level heading");
-    site.Paragraph(texts, "Headings of the levels one to three are shown on this page. Item/Font and Item/Text Color "
-                          "change a single item instead of the style. Item/Class gives an item a style class you define "
-                          "in Style/Classes, to share a look between chosen items.");
+    site.Paragraph(texts,
+                   "Headings of the levels one to three are shown on this page. Item/Font and Item/Text Color "
+                   "change a single item instead of the style. Item/Class gives an item a style class you define "
+                   "in Style/Classes, to share a look between chosen items.");
 
     site.Heading(pictures, 1, "Pictures and shapes");
-    site.Paragraph(pictures, "Insert/Image reads a picture file (JPEG, PNG, GIF and more). The picture on the right was "
-                             "made that way. The Image menu turns, crops and adjusts a picture without changing your "
-                             "original file.", C::kMain);
-    site.Paragraph(pictures, "Give every picture a name (Item/Rename, F2): it becomes the text that screen readers speak "
-                             "and search engines read.", C::kMain);
+    site.Paragraph(pictures,
+                   "Insert/Image reads a picture file (JPEG, PNG, GIF and more). The picture on the right was "
+                   "made that way. The Image menu turns, crops and adjusts a picture without changing your "
+                   "original file.",
+                   C::kMain);
+    site.Paragraph(pictures,
+                   "Give every picture a name (Item/Rename, F2): it becomes the text that screen readers speak "
+                   "and search engines read.",
+                   C::kMain);
     site.Picture(pictures, Scene::Mountains, "mountains", Q(90, 150, 210), Q(80, 130, 90), C::kSide, 200);
     site.EndRow(pictures);
     site.Heading(pictures, 2, "Shapes");
-    site.Paragraph(pictures, "Insert/Shape draws rectangles, rounded boxes and other outlines. Item/Fill Color, "
-                             "Item/Line Color and Item/Line Width change them; Item/Properties holds every setting.");
+    site.Paragraph(pictures,
+                   "Insert/Shape draws rectangles, rounded boxes and other outlines. Item/Fill Color, "
+                   "Item/Line Color and Item/Line Width change them; Item/Properties holds every setting.");
     site.EndRow(pictures);
     CItem* shape = nullptr;
     const int outlines[3] = {3, 1, 5}; // rounded box, ellipse, round-ended box
     for (int i = 0; i < 3; ++i)
-        shape = site.Shape(pictures, outlines[i], colours[size_t(2 - i)][0], colours[size_t(2 - i)][1], 60 + i * 290, 180, 100);
+        shape = site.Shape(pictures, outlines[i], colours[size_t(2 - i)][0], colours[size_t(2 - i)][1], 60 + i * 290,
+                           180, 100);
     site.Below(pictures, *shape);
 
     site.Heading(links, 1, "Links, menus and pages");
-    site.Paragraph(links, "A Link item is text that leads somewhere: to a page of your site, a file or another website. "
-                          "Action/Link (F4) gives a link to any item, pictures included. This link leads home:");
+    site.Paragraph(links,
+                   "A Link item is text that leads somewhere: to a page of your site, a file or another website. "
+                   "Action/Link (F4) gives a link to any item, pictures included. This link leads home:");
     site.Link(links, "Back to the welcome page", home);
     site.Heading(links, 2, "The menu");
-    site.Paragraph(links, "The menu at the top is a Menu item (Insert/Menu) in the header band, which every page shows. "
-                          "Double click it to add, rename or reorder its entries and choose the page each one opens.");
+    site.Paragraph(links,
+                   "The menu at the top is a Menu item (Insert/Menu) in the header band, which every page shows. "
+                   "Double click it to add, rename or reorder its entries and choose the page each one opens.");
     site.Heading(links, 2, "New pages");
-    site.Paragraph(links, "Page/Insert adds a page; Page/Rename/Move gives it a title and a file name. The site tree on "
-                          "the left lists every page: drag a page there to move it into a folder (Website/New Folder).");
+    site.Paragraph(links,
+                   "Page/Insert adds a page; Page/Rename/Move gives it a title and a file name. The site tree on "
+                   "the left lists every page: drag a page there to move it into a folder (Website/New Folder).");
 
     site.Heading(forms, 1, "Forms that send mail");
-    site.Paragraph(forms, "The form on the left was made with Form/New Form, which offers a ready contact form. When "
-                          "your site is online, the answers a visitor sends arrive in your mailbox.", C::kSide);
-    site.Paragraph(forms, "Double click the form's frame to set the address the answers go to. The designer writes a "
-                          "small PHP mailer beside the page; your web host must run PHP for it to work.", C::kSide);
-    site.Paragraph(forms, "Single fields come from the Form menu: Input Field, Text Area Field, Check Box and others. "
-                          "Form/Tab Index (Ctrl+T) sets the order the Tab key visits them.", C::kSide);
+    site.Paragraph(forms,
+                   "The form on the left was made with Form/New Form, which offers a ready contact form. When "
+                   "your site is online, the answers a visitor sends arrive in your mailbox.",
+                   C::kSide);
+    site.Paragraph(forms,
+                   "Double click the form's frame to set the address the answers go to. The designer writes a "
+                   "small PHP mailer beside the page; your web host must run PHP for it to work.",
+                   C::kSide);
+    site.Paragraph(forms,
+                   "Single fields come from the Form menu: Input Field, Text Area Field, Check Box and others. "
+                   "Form/Tab Index (Ctrl+T) sets the order the Tab key visits them.",
+                   C::kSide);
     site.ContactForm(forms, "you@example.com");
 
     site.Heading(publishing, 1, "Publishing your website");
-    site.Paragraph(publishing, "Page/Preview shows the page inside the designer; Page/Preview in Browser (F9) opens it in "
-                               "your web browser. Nothing leaves your computer until you upload.", C::kMain);
-    site.Paragraph(publishing, "Website/Export to Folder writes every page and picture into a folder of your choice, to "
-                               "copy to a server yourself.", C::kMain);
+    site.Paragraph(publishing,
+                   "Page/Preview shows the page inside the designer; Page/Preview in Browser (F9) opens it in "
+                   "your web browser. Nothing leaves your computer until you upload.",
+                   C::kMain);
+    site.Paragraph(publishing,
+                   "Website/Export to Folder writes every page and picture into a folder of your choice, to "
+                   "copy to a server yourself.",
+                   C::kMain);
     site.Picture(publishing, Scene::Skyline, "online", Q(80, 140, 200), Q(60, 70, 100), C::kSide, 170);
     site.EndRow(publishing);
     site.Heading(publishing, 2, "Uploading by FTP");
-    site.Paragraph(publishing, "Website/Settings takes your host's FTP address, your login and the web address of the "
-                               "site. Website/Upload (Ctrl+U) then sends the files that changed since the last upload; "
-                               "Website/Upload All sends every file again.");
-    site.Paragraph(publishing, "The FTP explorer (File/FTP Explorer) shows the files on your server, to rename, remove "
-                               "or download them. The designer keeps a backup of each project you save: Help/Browse "
-                               "Backups opens their folder.");
+    site.Paragraph(publishing,
+                   "Website/Settings takes your host's FTP address, your login and the web address of the "
+                   "site. Website/Upload (Ctrl+U) then sends the files that changed since the last upload; "
+                   "Website/Upload All sends every file again.");
+    site.Paragraph(publishing,
+                   "The FTP explorer (File/FTP Explorer) shows the files on your server, to rename, remove "
+                   "or download them. The designer keeps a backup of each project you save: Help/Browse "
+                   "Backups opens their folder.");
     site.Finish();
     doc.SetTitle("Getting Started");
 }
@@ -668,8 +715,8 @@ void Tutorial(CKJDoc& doc)
 
 void Business(CKJDoc& doc)
 {
-    const Theme theme{RGB(255, 255, 255), RGB(45, 52, 60),   RGB(20, 60, 90),  RGB(20, 60, 90),
-                      RGB(255, 255, 255), RGB(200, 120, 30), RGB(20, 100, 160), "Arial", "Tahoma"};
+    const Theme theme{RGB(255, 255, 255), RGB(45, 52, 60),   RGB(20, 60, 90), RGB(20, 60, 90), RGB(255, 255, 255),
+                      RGB(200, 120, 30),  RGB(20, 100, 160), "Arial",         "Tahoma"};
     SiteMaker site(doc, theme, "Harbor Consulting");
     using C = SiteMaker::Column;
     CPage* home = site.Home();
@@ -678,25 +725,30 @@ void Business(CKJDoc& doc)
     CPage* contact = site.AddPage("Contact");
     site.Picture(home, Scene::Skyline, "harbor_city", Q(60, 120, 180), Q(40, 60, 90), C::kWide, 230);
     site.Heading(home, 1, "Clear advice for growing businesses");
-    site.Paragraph(home, "We help small and medium companies plan, finance and run their next step. Tell us where you "
-                         "want to be in three years, and we will work out the road with you.", C::kMain);
+    site.Paragraph(home,
+                   "We help small and medium companies plan, finance and run their next step. Tell us where you "
+                   "want to be in three years, and we will work out the road with you.",
+                   C::kMain);
     site.Link(home, "See what we offer", services, C::kMain);
     site.Heading(home, 2, "Opening hours", C::kSide);
     site.Paragraph(home, "Monday to Friday, 8:30 to 17:30.\r\nSaturday by appointment.", C::kSide);
     site.Link(home, "Write to us", contact, C::kSide);
 
     site.Heading(services, 1, "Services");
-    site.Sections(services,
-                  {{"Business plans", "A plan your bank and your team can read: market, numbers and the steps to get there."},
-                   {"Bookkeeping", "Monthly accounts, tax returns and payroll, delivered on time and explained plainly."},
-                   {"Growth workshops", "One-day sessions for owners and teams on pricing, hiring and new markets."}},
-                  C::kMain);
+    site.Sections(
+        services,
+        {{"Business plans", "A plan your bank and your team can read: market, numbers and the steps to get there."},
+         {"Bookkeeping", "Monthly accounts, tax returns and payroll, delivered on time and explained plainly."},
+         {"Growth workshops", "One-day sessions for owners and teams on pricing, hiring and new markets."}},
+        C::kMain);
     site.Picture(services, Scene::Desk, "office_desk", Q(60, 120, 180), Q(150, 110, 70), C::kSide, 220);
 
     site.Heading(about, 1, "About us");
-    site.Paragraph(about, "Harbor Consulting was founded by two accountants who wanted to spend more time with their "
-                          "clients than with their spreadsheets. Today six advisers work from our office by the old "
-                          "harbour.", C::kMain);
+    site.Paragraph(about,
+                   "Harbor Consulting was founded by two accountants who wanted to spend more time with their "
+                   "clients than with their spreadsheets. Today six advisers work from our office by the old "
+                   "harbour.",
+                   C::kMain);
     site.Paragraph(about, "We answer every message within one working day.", C::kMain);
     site.Picture(about, Scene::Sunset, "harbour_view", Q(70, 110, 170), Q(30, 70, 110), C::kSide, 200);
 
@@ -708,8 +760,8 @@ void Business(CKJDoc& doc)
 
 void Portfolio(CKJDoc& doc)
 {
-    const Theme theme{RGB(28, 28, 30),    RGB(225, 225, 220), RGB(240, 200, 120), RGB(12, 12, 14),
-                      RGB(240, 240, 235), RGB(40, 40, 44),    RGB(240, 200, 120), "Verdana", "Times New Roman"};
+    const Theme theme{RGB(28, 28, 30), RGB(225, 225, 220), RGB(240, 200, 120), RGB(12, 12, 14),  RGB(240, 240, 235),
+                      RGB(40, 40, 44), RGB(240, 200, 120), "Verdana",          "Times New Roman"};
     SiteMaker site(doc, theme, "Lena Hart Photography");
     using C = SiteMaker::Column;
     CPage* home = site.Home();
@@ -718,8 +770,10 @@ void Portfolio(CKJDoc& doc)
     CPage* contact = site.AddPage("Contact");
     site.Picture(home, Scene::Mountains, "alpine_morning", Q(110, 150, 200), Q(70, 110, 80), C::kWide, 300);
     site.Heading(home, 1, "Landscapes in quiet light");
-    site.Paragraph(home, "Mountains, coasts and forests photographed at dawn and dusk. Prints, licences and "
-                         "commissions on request.", C::kMain);
+    site.Paragraph(home,
+                   "Mountains, coasts and forests photographed at dawn and dusk. Prints, licences and "
+                   "commissions on request.",
+                   C::kMain);
     site.Link(home, "Browse the gallery", gallery, C::kSide);
 
     site.Heading(gallery, 1, "Gallery");
@@ -738,8 +792,10 @@ void Portfolio(CKJDoc& doc)
     site.Paragraph(gallery, "Every picture is available as a fine art print in three sizes.");
 
     site.Heading(about, 1, "About Lena");
-    site.Paragraph(about, "I have walked and photographed the hills for fifteen years. My pictures have appeared in "
-                          "travel magazines and hang in hotels and homes across the country.", C::kMain);
+    site.Paragraph(about,
+                   "I have walked and photographed the hills for fifteen years. My pictures have appeared in "
+                   "travel magazines and hang in hotels and homes across the country.",
+                   C::kMain);
     site.Picture(about, Scene::Forest, "forest_path", Q(200, 220, 200), Q(60, 120, 70), C::kSide, 200);
 
     site.ContactPage(contact, "For prints, licences and commissions, send a few words about what you need.",
@@ -750,8 +806,8 @@ void Portfolio(CKJDoc& doc)
 
 void Restaurant(CKJDoc& doc)
 {
-    const Theme theme{RGB(252, 247, 238), RGB(60, 45, 35),   RGB(120, 40, 30), RGB(80, 30, 25),
-                      RGB(252, 240, 220), RGB(60, 90, 50),   RGB(150, 60, 30), "Times New Roman", "Times New Roman"};
+    const Theme theme{RGB(252, 247, 238), RGB(60, 45, 35),  RGB(120, 40, 30),  RGB(80, 30, 25),  RGB(252, 240, 220),
+                      RGB(60, 90, 50),    RGB(150, 60, 30), "Times New Roman", "Times New Roman"};
     SiteMaker site(doc, theme, "Olive & Thyme");
     using C = SiteMaker::Column;
     CPage* home = site.Home();
@@ -760,23 +816,30 @@ void Restaurant(CKJDoc& doc)
     CPage* book = site.AddPage("Reservations");
     site.Picture(home, Scene::Table, "dining_room", Q(200, 140, 80), Q(110, 70, 40), C::kWide, 240);
     site.Heading(home, 1, "Mediterranean kitchen, local produce");
-    site.Paragraph(home, "Fresh pasta every morning, vegetables from the farms around town and a wood oven that never "
-                         "goes cold. Lunch and dinner, six days a week.", C::kMain);
+    site.Paragraph(home,
+                   "Fresh pasta every morning, vegetables from the farms around town and a wood oven that never "
+                   "goes cold. Lunch and dinner, six days a week.",
+                   C::kMain);
     site.Link(home, "Book a table", book, C::kMain);
     site.Heading(home, 2, "Today's special", C::kSide);
     site.Paragraph(home, "Slow-cooked lamb with rosemary potatoes and a glass of house red.", C::kSide);
 
     site.Heading(menu, 1, "Menu");
-    site.Sections(menu,
-                  {{"Starters", "Bruschetta with tomato and basil 6.50\r\nGrilled halloumi with mint 7.00\r\nSoup of the day 5.50"},
-                   {"Mains", "Tagliatelle with wild mushrooms 14.00\r\nSea bass with fennel and lemon 19.50\r\nLamb with rosemary 21.00"},
-                   {"Desserts", "Orange and almond cake 6.00\r\nPanna cotta with berries 6.50"}},
-                  C::kMain);
+    site.Sections(
+        menu,
+        {{"Starters",
+          "Bruschetta with tomato and basil 6.50\r\nGrilled halloumi with mint 7.00\r\nSoup of the day 5.50"},
+         {"Mains",
+          "Tagliatelle with wild mushrooms 14.00\r\nSea bass with fennel and lemon 19.50\r\nLamb with rosemary 21.00"},
+         {"Desserts", "Orange and almond cake 6.00\r\nPanna cotta with berries 6.50"}},
+        C::kMain);
     site.Picture(menu, Scene::Plate, "pasta_plate", Q(150, 110, 80), Q(230, 200, 120), C::kSide, 240);
 
     site.Heading(visit, 1, "Find us");
-    site.Paragraph(visit, "Olive & Thyme\r\n3 Market Square\r\nOld Town\r\n\r\nTuesday to Sunday, 12:00 to 15:00 and "
-                          "18:00 to 23:00.", C::kMain);
+    site.Paragraph(visit,
+                   "Olive & Thyme\r\n3 Market Square\r\nOld Town\r\n\r\nTuesday to Sunday, 12:00 to 15:00 and "
+                   "18:00 to 23:00.",
+                   C::kMain);
     site.Picture(visit, Scene::Plate, "wood_oven_pizza", Q(120, 80, 60), Q(210, 90, 50), C::kSide, 220);
 
     site.ContactPage(book, "Tell us the day, the time and how many you are; we confirm every booking by mail.",
@@ -787,8 +850,8 @@ void Restaurant(CKJDoc& doc)
 
 void Festival(CKJDoc& doc)
 {
-    const Theme theme{RGB(255, 251, 240), RGB(40, 30, 60),    RGB(150, 30, 110), RGB(60, 20, 90),
-                      RGB(255, 230, 120), RGB(150, 30, 110),  RGB(120, 30, 140), "Trebuchet MS", "Verdana"};
+    const Theme theme{RGB(255, 251, 240), RGB(40, 30, 60),   RGB(150, 30, 110), RGB(60, 20, 90), RGB(255, 230, 120),
+                      RGB(150, 30, 110),  RGB(120, 30, 140), "Trebuchet MS",    "Verdana"};
     SiteMaker site(doc, theme, "Riverside Summer Festival");
     using C = SiteMaker::Column;
     CPage* home = site.Home();
@@ -797,18 +860,22 @@ void Festival(CKJDoc& doc)
     CPage* contact = site.AddPage("Contact");
     site.Picture(home, Scene::Stage, "main_stage", Q(240, 120, 200), Q(250, 210, 90), C::kWide, 240);
     site.Heading(home, 1, "Three days of music by the river");
-    site.Paragraph(home, "Twenty bands, two stages, food from every corner of the world and a children's field with "
-                         "games all day. 14 to 16 August in Riverside Park.", C::kMain);
+    site.Paragraph(home,
+                   "Twenty bands, two stages, food from every corner of the world and a children's field with "
+                   "games all day. 14 to 16 August in Riverside Park.",
+                   C::kMain);
     site.Link(home, "See the programme", programme, C::kMain);
     site.Link(home, "Get your tickets", tickets, C::kMain);
     site.Picture(home, Scene::Balloons, "balloons", Q(230, 90, 150), Q(90, 140, 230), C::kSide, 160);
 
     site.Heading(programme, 1, "Programme");
-    site.Sections(programme,
-                  {{"Friday", "18:00 Opening with the Riverside Brass Band\r\n20:00 Folk on the river stage\r\n22:00 Night concert"},
-                   {"Saturday", "11:00 Children's field opens\r\n15:00 Young bands contest\r\n21:00 Headliner on the main stage"},
-                   {"Sunday", "10:00 Jazz breakfast\r\n14:00 Choirs of the region\r\n18:00 Closing party"}},
-                  C::kMain);
+    site.Sections(
+        programme,
+        {{"Friday",
+          "18:00 Opening with the Riverside Brass Band\r\n20:00 Folk on the river stage\r\n22:00 Night concert"},
+         {"Saturday", "11:00 Children's field opens\r\n15:00 Young bands contest\r\n21:00 Headliner on the main stage"},
+         {"Sunday", "10:00 Jazz breakfast\r\n14:00 Choirs of the region\r\n18:00 Closing party"}},
+        C::kMain);
     site.Picture(programme, Scene::Stage, "river_stage", Q(90, 200, 240), Q(250, 150, 80), C::kSide, 220);
 
     site.Heading(tickets, 1, "Tickets");

@@ -8,17 +8,25 @@ void BuildSiteCss(const CKJDoc& doc, CString& css)
     // The base style, then the element styles in the order the style set writes them.
     const CTextStyle* const fonts[] = {
         &styles.m_base,
-        &styles.m_styles[STYLE_H1], &styles.m_styles[STYLE_H2], &styles.m_styles[STYLE_H3],
-        &styles.m_styles[STYLE_H4], &styles.m_styles[STYLE_H5], &styles.m_styles[STYLE_H6],
-        &styles.m_styles[STYLE_PRE], &styles.m_styles[STYLE_INPUT_TEXT],
-        &styles.m_styles[STYLE_INPUT_SUBMIT], &styles.m_styles[STYLE_TEXTAREA], &styles.m_styles[STYLE_SELECT],
+        &styles.m_styles[STYLE_H1],
+        &styles.m_styles[STYLE_H2],
+        &styles.m_styles[STYLE_H3],
+        &styles.m_styles[STYLE_H4],
+        &styles.m_styles[STYLE_H5],
+        &styles.m_styles[STYLE_H6],
+        &styles.m_styles[STYLE_PRE],
+        &styles.m_styles[STYLE_INPUT_TEXT],
+        &styles.m_styles[STYLE_INPUT_SUBMIT],
+        &styles.m_styles[STYLE_TEXTAREA],
+        &styles.m_styles[STYLE_SELECT],
     };
     for (const CTextStyle* style : fonts)
         css += WriteWebFontImports(style->m_strWebFont);
 
     CString background;
     doc.m_websiteBackground.WriteCss(background);
-    css.AppendFormat("body { width:100%%; margin:%dpx; padding:0px; %s }\r\n", doc.m_nPageMargin, background.GetString());
+    css.AppendFormat("body { width:100%%; margin:%dpx; padding:0px; %s }\r\n", doc.m_nPageMargin,
+                     background.GetString());
     background.Empty();
     doc.m_allPagesBackground.WriteCss(background);
     css.AppendFormat("div.page { %s }\r\n", background.GetString());

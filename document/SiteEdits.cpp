@@ -42,7 +42,8 @@ CPage* InsertSitePage(CKJDoc& doc, CPage* after, const CWString& title, CFolder*
 int NextFolderNumber(const CKJDoc& doc)
 {
     auto taken = [&doc](int id) {
-        return std::any_of(doc.m_folders.begin(), doc.m_folders.end(), [id](const auto& f) { return f->m_nSerial == id; });
+        return std::any_of(doc.m_folders.begin(), doc.m_folders.end(),
+                           [id](const auto& f) { return f->m_nSerial == id; });
     };
     int number = std::max(doc.m_nPageCounter, 1);
     while (taken(number))

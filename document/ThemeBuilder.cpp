@@ -50,10 +50,7 @@ struct ThemeSite {
 
 // A block stands at its place y in the sample layout, or lower when the block above it
 // takes more room with the fonts at hand: below it by the gap.
-int Below(const CItem* above, int y, int gap)
-{
-    return above ? std::max(y, above->m_nY + above->m_nHeight + gap) : y;
-}
+int Below(const CItem* above, int y, int gap) { return above ? std::max(y, above->m_nY + above->m_nHeight + gap) : y; }
 
 // The preview frame, the colours, the browser background and the site font.
 void SetSiteLook(const ThemeSite& site)
@@ -203,7 +200,8 @@ void AddFooterBand(const ThemeSite& site, CPage& home)
     home.m_borders[BORDER_BOTTOM].m_nWidth = 1;
     home.m_borders[BORDER_BOTTOM].m_nStyle = 1;
     CParagraphItem* copyright = doc.NewParagraph();
-    copyright->m_strText = Translate("© Copyright. Double click to edit, the footer will appear on all pages.").GetString();
+    copyright->m_strText =
+        Translate("© Copyright. Double click to edit, the footer will appear on all pages.").GetString();
     copyright->m_nX = site.S(12);
     copyright->m_nY = site.S(6);
     copyright->m_nWidth = site.S(800);
@@ -357,18 +355,20 @@ int AddHomeTexts(const ThemeSite& site, CPage& home)
     const int gap = site.Gap();
     const int small = site.mode == 0 ? 20 : 0;
     CItem* welcome = AddHeading(site, home, 1, Translate("Welcome to our website"), S(16), S(308));
-    CItem* subtitle = AddHeading(site, home, 2, Translate("Headings improve your rank in search engine listings."), S(16),
-                                 Below(welcome, S(360), gap));
+    CItem* subtitle = AddHeading(site, home, 2, Translate("Headings improve your rank in search engine listings."),
+                                 S(16), Below(welcome, S(360), gap));
     // the three columns start on one line below the subtitle
     const int columnsTop = Below(subtitle, S(410), gap);
     const int shift = columnsTop - S(410);
     CItem* left = AddHeading(site, home, 3, Translate("Latest News"), S(16), columnsTop);
     left = AddHeading(site, home, 4, Translate("Upcoming Events"), S(16), Below(left, S(455) + shift, gap));
-    left = AddParagraph(site, home, "Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt mollit anim id.",
-                        S(16), Below(left, S(480) + shift, gap), S(220));
+    left = AddParagraph(
+        site, home,
+        "Excepteur sint occaecat cupidatat non proident, sunt in culpa qui officia deserunt mollit anim id.", S(16),
+        Below(left, S(480) + shift, gap), S(220));
     left = AddHeading(site, home, 4, Translate("New Products"), S(16), Below(left, S(540) + small + shift, gap));
-    AddParagraph(site, home, "Sed ut perspiciatis unde omnis iste natus error sit voluptatem accusantium doloremque.", S(16),
-                 Below(left, S(565) + small + shift, gap), S(220));
+    AddParagraph(site, home, "Sed ut perspiciatis unde omnis iste natus error sit voluptatem accusantium doloremque.",
+                 S(16), Below(left, S(565) + small + shift, gap), S(220));
     CItem* about = AddHeading(site, home, 3, Translate("About Us"), S(290), columnsTop);
     AddParagraph(site, home, kLorem, S(290), Below(about, S(455) + shift, gap), S(345));
     CItem* categories = AddHeading(site, home, 3, Translate("Categories"), S(680), columnsTop);
@@ -430,8 +430,8 @@ void AddSubpages(const ThemeSite& site, CPage& home, CMasterItem& master, int y)
         int want;
         const char* text;
     };
-    const Sub subs[] = {{state.wantDiscounts, "Special Discounts"}, {state.wantVideos, "Videos"},
-                        {state.wantGallery, "Photo Gallery"},       {state.wantPrices, "Price Lists"},
+    const Sub subs[] = {{state.wantDiscounts, "Special Discounts"},   {state.wantVideos, "Videos"},
+                        {state.wantGallery, "Photo Gallery"},         {state.wantPrices, "Price Lists"},
                         {state.wantDirections, "Driving Directions"}, {1, "More Resources"}};
     for (const Sub& sub : subs) {
         if (!sub.want)

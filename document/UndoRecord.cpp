@@ -40,7 +40,4 @@ void CUndoStack::DiscardHead()
         m_records.pop_front();
 }
 
-void CUndoStack::Clear()
-{
-    m_records.clear();
-}
+void CUndoStack::Clear() { m_records.clear(); }

@@ -61,9 +61,7 @@ CString FtpLoginFailureText(DWORD error, const CFtpSettings& settings, CString (
         text.Format(tr("Invalid password or username (%s) on server %s."), settings.m_strUser.GetString(),
                     settings.m_strServer.GetString());
         break;
-    default:
-        text.Format(tr("Login Failed: %s."), settings.m_strServer.GetString());
-        break;
+    default: text.Format(tr("Login Failed: %s."), settings.m_strServer.GetString()); break;
     }
     return text;
 }
@@ -149,7 +147,8 @@ CFileUploader::Status CFileUploader::Begin()
     m_nEntriesAtStart = UINT(m_queue.size());
     m_nBytesDone = 0;
     m_startTime = std::time(nullptr);
-    return m_step.Run(Running, Failed, [this] { return NextFile(); }, [this] { CloseFiles(); });
+    return m_step.Run(
+        Running, Failed, [this] { return NextFile(); }, [this] { CloseFiles(); });
 }
 
 void CFileUploader::Confirm(CPublishFile* entry)
@@ -241,7 +240,8 @@ void CFileUploader::RemoveStale()
             && name.Find('\\') < 0)
             stale.push_back(name);
     // the deepest first, so that a folder is empty when its turn comes
-    std::sort(stale.begin(), stale.end(), [](const CString& a, const CString& b) { return a.GetLength() > b.GetLength(); });
+    std::sort(stale.begin(), stale.end(),
+              [](const CString& a, const CString& b) { return a.GetLength() > b.GetLength(); });
     std::vector<CString> kept = m_pGenerated->m_generatedNames;
     for (const CString& name : stale) {
         const CString path = m_strRemoteFolder + name;
@@ -293,8 +293,8 @@ CFileUploader::Status CFileUploader::NextFile()
             if (m_step.CancelPending())
                 return Failed;
             return Failure(CString::Formatted("The folder %s does not exist on the server and could not be created.",
-                               m_strRemoteFolder.GetString()),
-                MB_ICONSTOP);
+                                              m_strRemoteFolder.GetString()),
+                           MB_ICONSTOP);
         }
     }
     for (;;) {
@@ -347,7 +347,8 @@ CFileUploader::Status CFileUploader::NextFile()
 
 CFileUploader::Status CFileUploader::Step()
 {
-    return m_step.Run(Running, Failed, [this] { return StepOnce(); }, [this] { CloseFiles(); });
+    return m_step.Run(
+        Running, Failed, [this] { return StepOnce(); }, [this] { CloseFiles(); });
 }
 
 CFileUploader::Status CFileUploader::StepOnce()

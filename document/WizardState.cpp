@@ -81,9 +81,17 @@ int CWizardState::ScaleBySizeMode(int v) const
 
 CString CWizardState::FontNameByIndex(int index)
 {
-    static const char* const kFaces[] = {"Verdana", "Arial", "Times", "Courier", "Tahoma", "Georgia",
-                                         "Lucida Sans Unicode", "Lucida Console", "Palatino Linotype",
-                                         "Comic Sans MS", "Trebuchet MS"};
+    static const char* const kFaces[] = {"Verdana",
+                                         "Arial",
+                                         "Times",
+                                         "Courier",
+                                         "Tahoma",
+                                         "Georgia",
+                                         "Lucida Sans Unicode",
+                                         "Lucida Console",
+                                         "Palatino Linotype",
+                                         "Comic Sans MS",
+                                         "Trebuchet MS"};
     return index >= 1 && index <= 10 ? CString(kFaces[index]) : CString("Verdana");
 }
 

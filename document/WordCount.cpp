@@ -115,7 +115,10 @@ bool MeasureSiteBytes(CKJDoc& doc, std::int64_t& bytes)
     return true;
 }
 
-CString WordCountLabels() { return Translate("Pages:\r\nCharacters:\r\nWords:\r\nImages:\r\nFiles:\r\nBytes:\r\nWeight:"); }
+CString WordCountLabels()
+{
+    return Translate("Pages:\r\nCharacters:\r\nWords:\r\nImages:\r\nFiles:\r\nBytes:\r\nWeight:");
+}
 
 CString WordCountValues(const CSiteCounts& c)
 {

@@ -32,7 +32,6 @@ constexpr COLORREF kDarkGrey = RGB(64, 64, 64);
 constexpr COLORREF kFrameBlue = RGB(0, 85, 229);
 constexpr int kTopGap = 20; // rows kept above a tall page when centring
 
-
 // One "/" at the end of a non-empty text, whatever it ended with.
 CString WithOneSlash(CString text)
 {
@@ -98,7 +97,7 @@ CKJView::CKJView()
     RegisterSiteCommands(*this);
     RegisterPageBackgroundCommands(*this);
     RegisterImageCommands(*this); // Image menu and Edit/Paste Into
-    RegisterItemCommands(*this); // item properties
+    RegisterItemCommands(*this);  // item properties
 }
 
 CKJView::~CKJView() = default;
@@ -136,7 +135,8 @@ void CKJView::OnInitialUpdate()
     }
     FillSiteTree();
     // The centring waits until the window has its final size.
-    QMetaObject::invokeMethod(this, [this] { CenterPage(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { CenterPage(); }, Qt::QueuedConnection);
 }
 
 void CKJView::OnUpdate(CView*, long hint, void* hintObject)
@@ -167,7 +167,8 @@ CSize CKJView::GetCanvasSize() const
     const std::int64_t w = std::int64_t(m_pContainer->m_nWidth) + kCanvasSize / 2;
     const std::int64_t h = std::int64_t(std::max(GetContentHeight(), m_pContainer->m_nHeight)) + kCanvasSize / 2;
     constexpr std::int64_t kMost = 1 << 28; // scroll positions stay far from int's end
-    return CSize(int(std::clamp<std::int64_t>(w, kCanvasSize, kMost)), int(std::clamp<std::int64_t>(h, kCanvasSize, kMost)));
+    return CSize(int(std::clamp<std::int64_t>(w, kCanvasSize, kMost)),
+                 int(std::clamp<std::int64_t>(h, kCanvasSize, kMost)));
 }
 
 CPoint CKJView::GetPageOrigin() const
@@ -201,7 +202,8 @@ CPoint CKJView::PageToClient(CPoint page) const
 
 CSize CKJView::GetClientSize() const
 {
-    return CSize(std::max(0, width() - m_vBar->sizeHint().width()), std::max(0, height() - m_hBar->sizeHint().height()));
+    return CSize(std::max(0, width() - m_vBar->sizeHint().width()),
+                 std::max(0, height() - m_hBar->sizeHint().height()));
 }
 
 void CKJView::ScrollToPosition(CPoint position)
@@ -627,7 +629,8 @@ void CKJView::DrawPage(CDC* dc)
     if (!doc || !page)
         return;
     const CFillStyle& browser = doc->m_websiteBackground;
-    const COLORREF background = tessel::ColorIsUnset(browser.m_crColor) ? RGB(255, 255, 255) : browser.m_crColor & 0xFFFFFF;
+    const COLORREF background =
+        tessel::ColorIsUnset(browser.m_crColor) ? RGB(255, 255, 255) : browser.m_crColor & 0xFFFFFF;
     CHeaderFooterItem* header = page->m_pHeaderBand;
     CHeaderFooterItem* footer = page->m_pFooterBand;
     const int pw = page->m_nWidth, ph = page->m_nHeight;
@@ -731,12 +734,12 @@ void CKJView::DrawContainer(CDC* dc)
     CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
     // One numbered tab under the slider per slide.
     if (auto* slider = dynamic_cast<CSliderItem*>(container))
-            for (int i = 0; i < int(slider->m_frames.size()); ++i) {
-                dc->FillSolidRect(24 * i, h + 4, 20, 20, RGB(255, 255, 255));
-                dc->SetTextColor(RGB(0, 0, 0));
-                CRect r(24 * i, h + 8, 24 * i + 20, h + 24);
-                dc->DrawText(CString::Formatted("%d", i + 1), &r, DT_CENTER | DT_SINGLELINE);
-            }
+        for (int i = 0; i < int(slider->m_frames.size()); ++i) {
+            dc->FillSolidRect(24 * i, h + 4, 20, 20, RGB(255, 255, 255));
+            dc->SetTextColor(RGB(0, 0, 0));
+            CRect r(24 * i, h + 8, 24 * i + 20, h + 24);
+            dc->DrawText(CString::Formatted("%d", i + 1), &r, DT_CENTER | DT_SINGLELINE);
+        }
     dc->SetTextColor(RGB(255, 255, 255));
     dc->TextOut(0, -20, CString::Formatted("%s [ %d x %d ]", container->m_strName.GetString(), w, h));
     if (oldFont)

@@ -33,7 +33,6 @@ class QScrollBar;
 class CViewTool;
 class CTextStyle;
 
-
 // Update hints of the document.
 
 class CKJView : public CView, public CEditorContext {

@@ -268,8 +268,8 @@ void CKJView::NudgeSelection(int dx, int dy)
     if (!doc || !m_pContainer || CountSelected() == 0)
         return;
     // a run goes on while nothing else took a snapshot in this container since its start
-    const bool running = m_pArrowRunContainer == m_pContainer && m_pArrowRunRecord &&
-                         static_cast<const void*>(doc->m_undo.GetHead()) == m_pArrowRunRecord;
+    const bool running = m_pArrowRunContainer == m_pContainer && m_pArrowRunRecord
+        && static_cast<const void*>(doc->m_undo.GetHead()) == m_pArrowRunRecord;
     if (running) {
         MoveSelection(dx, dy);
         return;
@@ -329,7 +329,8 @@ void CKJView::AddItemToPage(CItem* item, bool place)
     CEditScope scope(*doc);
     scope.Touch(m_pContainer);
     const auto& children = group->GetChildren();
-    const int flowCount = int(std::count_if(children.begin(), children.end(), [](const auto& c) { return !c->m_bPositioned; }));
+    const int flowCount =
+        int(std::count_if(children.begin(), children.end(), [](const auto& c) { return !c->m_bPositioned; }));
     if (flowCount > 0) {
         CItem* selected = GetSelectedItem();
         DCreateItem dlg(this);
@@ -338,8 +339,7 @@ void CKJView::AddItemToPage(CItem* item, bool place)
             dlg.m_nChoice = 4;
         dlg.m_nFlowCount = flowCount;
         dlg.m_bSelected = selected ? 1 : 0;
-        if (dlg.DoModal() == IDOK && dlg.m_nChoice >= 0 && dlg.m_nChoice <= 3 &&
-            (dlg.m_nChoice < 2 || selected)) {
+        if (dlg.DoModal() == IDOK && dlg.m_nChoice >= 0 && dlg.m_nChoice <= 3 && (dlg.m_nChoice < 2 || selected)) {
             int at = 0;
             const int n = group->GetChildCount();
             int selectedAt = 0;
@@ -390,7 +390,8 @@ void CKJView::PostViewCommand(UINT id)
         app->m_pMainWnd->PostCommand(id);
         return;
     }
-    QMetaObject::invokeMethod(this, [this, id] { ExecuteCommand(this, id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { ExecuteCommand(this, id); }, Qt::QueuedConnection);
 }
 
 BOOL CKJView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI)

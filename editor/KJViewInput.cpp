@@ -141,7 +141,8 @@ void CKJView::FollowMouse(UINT flags, CPoint client)
     // the tool may choose another cursor (resize, crop, copy)
     if (CViewTool* tool = ToolFor(m_drag.mode))
         tool->OnMove(*this, flags, client);
-    if ((m_drag.mode == DragMode::Idle && m_bCtrlDown && m_nHoverPageEdge) || (m_drag.mode == DragMode::ContainerEdge && m_nHoverPageEdge))
+    if ((m_drag.mode == DragMode::Idle && m_bCtrlDown && m_nHoverPageEdge)
+        || (m_drag.mode == DragMode::ContainerEdge && m_nHoverPageEdge))
         SetEdgeCursor(m_nHoverPageEdge);
 }
 
@@ -293,7 +294,7 @@ QMenu* CKJView::CreateContextPopup(int index, QWidget* parent)
         return nullptr;
     auto* menu = new QMenu(parent);
     std::function<void(QMenu*, const std::vector<CMenu::Item>&)> add = [&](QMenu* into,
-                                                                            const std::vector<CMenu::Item>& items) {
+                                                                           const std::vector<CMenu::Item>& items) {
         for (const auto& item : items) {
             if (item.separator) {
                 into->addSeparator();
@@ -393,8 +394,8 @@ void CKJView::KeyPress(QKeyEvent* event)
             ExecuteCommand(this, id);
         return;
     }
-    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down &&
-        key != Qt::Key_Shift && key != Qt::Key_Control)
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Shift
+        && key != Qt::Key_Control)
         EndArrowRun();
     if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
         int dx = key == Qt::Key_Left ? -1 : key == Qt::Key_Right ? 1 : 0;
@@ -411,7 +412,8 @@ void CKJView::KeyPress(QKeyEvent* event)
         return;
     }
     CItem* selected = GetSelectedItem();
-    if (selected && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+    if (selected
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
         PostViewCommand(ID_ITEM_PROPERTIES);
         return;
     }

@@ -152,7 +152,8 @@ void CKJView::HitTest(CPoint client)
     if (doc && doc->m_bShowGuides)
         for (const auto& guide : doc->m_guides) {
             const int at = guide->m_nPosition;
-            if ((guide->m_bVertical && p.x > at - 5 && p.x < at + 5) || (guide->m_bHorizontal && p.y > at - 5 && p.y < at + 5))
+            if ((guide->m_bVertical && p.x > at - 5 && p.x < at + 5)
+                || (guide->m_bHorizontal && p.y > at - 5 && p.y < at + 5))
                 m_pHoverGuide = guide.get();
         }
 }

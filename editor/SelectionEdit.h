@@ -12,8 +12,7 @@
 
 // Runs change on every selected item of view, in selection order, and marks each one changed
 // in scope. change may return bool: false means it left that item alone (not marked).
-template <class Change>
-void ChangeEachSelected(CEditScope& scope, const CEditorContext& view, Change&& change)
+template <class Change> void ChangeEachSelected(CEditScope& scope, const CEditorContext& view, Change&& change)
 {
     for (CItem* item : view.GetSelectedItems()) {
         if constexpr (std::is_same_v<std::invoke_result_t<Change&, CItem&>, bool>) {
@@ -28,8 +27,7 @@ void ChangeEachSelected(CEditScope& scope, const CEditorContext& view, Change&& 
 
 // What a scope over the selected items that pass test snapshots: the item itself when it is
 // the only one, else null (the container, so that one Undo restores all of them).
-template <class Test>
-CItem* SnapshotForSelected(const CEditorContext& view, Test&& test)
+template <class Test> CItem* SnapshotForSelected(const CEditorContext& view, Test&& test)
 {
     CItem* only = nullptr;
     for (CItem* item : view.GetSelectedItems()) {
@@ -48,7 +46,8 @@ CItem* SnapshotForSelected(const CEditorContext& view, Test&& test)
 // commands see it (CEditorContext) or the view itself.
 // False, and nothing done, without a project, a container or a selection.
 template <class View, class Change, class Finish = void (*)(View&)>
-bool ChangeSelection(View& view, const char* undo, Change&& change, Finish&& finish = [](View&) {})
+bool ChangeSelection(
+    View& view, const char* undo, Change&& change, Finish&& finish = [](View&) {})
 {
     CKJDoc* doc = view.GetProject();
     if (!doc || !view.CurrentContainer() || !view.GetSelectedItem())

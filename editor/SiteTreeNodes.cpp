@@ -129,7 +129,7 @@ void FillSiteTree(QTreeWidget& tree, CKJDoc& doc)
         for (CFolder* folder : waiting) {
             CFolder* parent = folder->GetParentFolder();
             const bool parentWaits = parent && std::find(waiting.begin(), waiting.end(), parent) != waiting.end()
-                                     && !FindNode(&tree, parent);
+                && !FindNode(&tree, parent);
             if (parentWaits && parent != folder)
                 later.push_back(folder);
             else
@@ -145,7 +145,8 @@ void FillSiteTree(QTreeWidget& tree, CKJDoc& doc)
     bool first = true;
     for (const auto& page : doc.m_pages) {
         QTreeWidgetItem* parent = FindNode(&tree, page->GetFolder());
-        QTreeWidgetItem* node = AddNode(tree, parent, GetPageTreeLabel(page.get()), GetPageFileKind(page.get()), page.get());
+        QTreeWidgetItem* node =
+            AddNode(tree, parent, GetPageTreeLabel(page.get()), GetPageFileKind(page.get()), page.get());
         if (first) { // the first page heads its level
             if (parent)
                 parent->insertChild(0, parent->takeChild(parent->indexOfChild(node)));

@@ -12,8 +12,14 @@ class QTreeWidgetItem;
 
 // Node image indices of the tree's image list.
 enum SiteTreeImage {
-    IMAGE_PAGE = 0, IMAGE_FOLDER = 1, IMAGE_HOME = 2, IMAGE_TEXTURE = 3,
-    IMAGE_FOLDER_HOME = 6, IMAGE_FILE = 7, IMAGE_MASTER = 10, IMAGE_COUNT = 11,
+    IMAGE_PAGE = 0,
+    IMAGE_FOLDER = 1,
+    IMAGE_HOME = 2,
+    IMAGE_TEXTURE = 3,
+    IMAGE_FOLDER_HOME = 6,
+    IMAGE_FILE = 7,
+    IMAGE_MASTER = 10,
+    IMAGE_COUNT = 11,
 };
 
 // The object a node shows; null for a node without one (or the one for the whole site).

@@ -6,8 +6,8 @@
 
 struct CFileEntry {
     enum Kind { file = 0, folder = 1, parent = 2 };
-    CString m_strName;   // name without folder
-    CString m_strPath;   // full path, '/' separators (local and remote)
+    CString m_strName; // name without folder
+    CString m_strPath; // full path, '/' separators (local and remote)
     int m_nKind = file;
     std::uint64_t m_nSize = 0;
     std::time_t m_time = 0;

@@ -166,9 +166,8 @@ CFileListView::CFileListView(bool remote, QWidget* parent) : CView(parent), m_bR
     QObject::connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortItems(column); });
     // Activation lists the folder again, which deletes the rows: done once the view's own
     // handling of the double click has returned.
-    QObject::connect(m_pList, &QTreeWidget::itemActivated, this, [this] {
-        QTimer::singleShot(0, this, [this] { ActivateSelection(); });
-    });
+    QObject::connect(m_pList, &QTreeWidget::itemActivated, this,
+                     [this] { QTimer::singleShot(0, this, [this] { ActivateSelection(); }); });
 }
 
 CFileListView::~CFileListView()
@@ -193,8 +192,8 @@ QTreeWidget* CFileListView::List() const { return m_pList; }
 
 void CFileListView::Setup()
 {
-    m_pList->setHeaderLabels({TranslateText("File").ToQString(), TranslateText("Size").ToQString(),
-                              TranslateText("Date").ToQString()});
+    m_pList->setHeaderLabels(
+        {TranslateText("File").ToQString(), TranslateText("Size").ToQString(), TranslateText("Date").ToQString()});
     m_pList->setColumnWidth(colName, 200);
     m_pList->setColumnWidth(colSize, 60);
     // 120 pixels, or what a date needs in this font and locale.
@@ -231,12 +230,9 @@ int CFileListView::CompareEntries(const CFileEntry* a, const CFileEntry* b, int 
         y.MakeLower();
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    case colSize:
-        return a->m_nSize > b->m_nSize ? -1 : (a->m_nSize < b->m_nSize ? 1 : 0);
-    case colDate:
-        return a->m_time > b->m_time ? -1 : (a->m_time < b->m_time ? 1 : 0);
-    default:
-        return 0;
+    case colSize: return a->m_nSize > b->m_nSize ? -1 : (a->m_nSize < b->m_nSize ? 1 : 0);
+    case colDate: return a->m_time > b->m_time ? -1 : (a->m_time < b->m_time ? 1 : 0);
+    default: return 0;
     }
 }
 
@@ -410,11 +406,13 @@ std::unique_ptr<QMenu> CFileListView::BuildContextMenu()
 {
     using I = CMenu::Item;
     const std::vector<I> tail = m_bRemote
-        ? std::vector<I> {CMenu::Command("Create Folder", ID_FTP_CREATE_FOLDER), CMenu::Command("&Refresh", ID_FTP_REFRESH),
-                          CMenu::Command("&Disconnect...", ID_FTP_DISCONNECT),
-                          CMenu::Command("&Connection Properties...", ID_FTP_PROPERTIES)}
-        : std::vector<I> {CMenu::Command("&Change Folder", ID_FTP_SELECT_FOLDER),
-                          CMenu::Command("Create Folder", ID_FTP_CREATE_FOLDER), CMenu::Command("&Refresh", ID_FTP_REFRESH)};
+        ? std::vector<I>{CMenu::Command("Create Folder", ID_FTP_CREATE_FOLDER),
+                         CMenu::Command("&Refresh", ID_FTP_REFRESH),
+                         CMenu::Command("&Disconnect...", ID_FTP_DISCONNECT),
+                         CMenu::Command("&Connection Properties...", ID_FTP_PROPERTIES)}
+        : std::vector<I>{CMenu::Command("&Change Folder", ID_FTP_SELECT_FOLDER),
+                         CMenu::Command("Create Folder", ID_FTP_CREATE_FOLDER),
+                         CMenu::Command("&Refresh", ID_FTP_REFRESH)};
     std::vector<I> items;
     switch (ContextMenuIndex()) {
     case 2:
@@ -426,14 +424,14 @@ std::unique_ptr<QMenu> CFileListView::BuildContextMenu()
                  CMenu::Command("Delete\tDel", ID_FTP_DELETE), CMenu::Separator()};
         break;
     case 4:
-        items = {CMenu::Command("Upload", ID_FTP_UPLOAD), CMenu::Command("Delete\tDel", ID_FTP_DELETE), CMenu::Separator()};
+        items = {CMenu::Command("Upload", ID_FTP_UPLOAD), CMenu::Command("Delete\tDel", ID_FTP_DELETE),
+                 CMenu::Separator()};
         break;
     case 5:
         items = {CMenu::Command("Download", ID_FTP_DOWNLOAD), CMenu::Command("Delete\tDel", ID_FTP_DELETE),
                  CMenu::Separator()};
         break;
-    default:
-        break;
+    default: break;
     }
     items.insert(items.end(), tail.begin(), tail.end());
     CMenu menu;
@@ -543,28 +541,22 @@ void CLocalView::OnInitialUpdate()
 void CLocalView::OnUpdate(CView*, long hint, void* hintObject)
 {
     switch (hint) {
-    case HINT_LIST_LOCAL:
-        RefreshLocalList();
-        break;
-    case HINT_TAKE_CURRENT_FOLDER:
-        m_strPath = CString::FromQString(QDir::currentPath());
-        break;
+    case HINT_LIST_LOCAL: RefreshLocalList(); break;
+    case HINT_TAKE_CURRENT_FOLDER: m_strPath = CString::FromQString(QDir::currentPath()); break;
     case HINT_LOCAL_FOLDER:
         if (hintObject) {
             m_strPath = *static_cast<const CString*>(hintObject);
             RefreshLocalList();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
 void CLocalView::RefreshLocalList()
 {
     m_strPath = WithSlash(m_strPath);
-    while (m_strPath.Replace("//", "/") > 0) {
-    }
+    while (m_strPath.Replace("//", "/") > 0) {}
     if (m_strPath[0] != '/')
         m_strPath = CString::FromQString(QDir(m_strPath.ToQString()).absolutePath()) + "/";
     CVFDoc* doc = GetDocument();
@@ -761,9 +753,7 @@ void CFtpView::OnInitialUpdate()
 void CFtpView::OnUpdate(CView*, long hint, void*)
 {
     switch (hint) {
-    case HINT_LIST_REMOTE:
-        RefreshRemoteList();
-        break;
+    case HINT_LIST_REMOTE: RefreshRemoteList(); break;
     case HINT_CONNECTION_CLOSED:
         ClearEntries();
         setEnabled(false);
@@ -772,8 +762,7 @@ void CFtpView::OnUpdate(CView*, long hint, void*)
         if (CVFDoc* doc = GetDocument())
             m_strPath = doc->m_strRemoteFolder;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -305,12 +305,12 @@ void FillHistoryList(QTreeWidget* list)
     list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     for (const CHistoryEvent& e : GetHistoryEvents()) {
         char time[16] = "";
-        std::tm local {};
+        std::tm local{};
         std::time_t t = e.m_time;
         if (localtime_r(&t, &local))
             std::strftime(time, sizeof time, "%H:%M:%S", &local);
         auto* row = new QTreeWidgetItem(
-            QStringList {e.m_strEvent.ToQString(), e.m_strDescription.ToQString(), QString::fromLatin1(time)});
+            QStringList{e.m_strEvent.ToQString(), e.m_strDescription.ToQString(), QString::fromLatin1(time)});
         row->setIcon(0, HistoryIcon(e.m_nIcon));
         row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         list->insertTopLevelItem(0, row);

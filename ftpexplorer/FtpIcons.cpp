@@ -16,7 +16,7 @@ QIcon FileListIcon(int index)
 QIcon HistoryIcon(int index)
 {
     static const QStyle::StandardPixmap kinds[] = {
-        QStyle::SP_FileDialogNewFolder, QStyle::SP_ArrowUp,      QStyle::SP_ArrowDown,   QStyle::SP_MessageBoxCritical,
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_ArrowUp,     QStyle::SP_ArrowDown, QStyle::SP_MessageBoxCritical,
         QStyle::SP_DriveNetIcon,        QStyle::SP_BrowserStop, QStyle::SP_TrashIcon};
     if (index < 0 || index > 6)
         return QIcon();

@@ -30,7 +30,8 @@
 
 namespace {
 
-constexpr const char* kDocString = "\nFTP-\nFTP Connection\nFTP Connections (*.ftp)\n.ftp\nFTP.Connection\nFTP Connection";
+constexpr const char* kDocString =
+    "\nFTP-\nFTP Connection\nFTP Connections (*.ftp)\n.ftp\nFTP.Connection\nFTP Connection";
 
 QIcon StdIcon(QStyle::StandardPixmap p) { return QApplication::style()->standardIcon(p); }
 
@@ -79,12 +80,14 @@ CMenu FtpMainMenu()
 {
     CMenu m;
     m.items = {
-        CMenu::Popup("&Connection", {CMenu::Command("&New\tCtrl+N", ID_FILE_NEW), CMenu::Command("&Open...\tCtrl+O", ID_FILE_OPEN),
-                                     CMenu::Command("&Profiles...", ID_FTP_PROFILES), CMenu::Separator(),
-                                     CMenu::Command("Recent File", ID_FILE_MRU_FILE1), CMenu::Separator(),
-                                     CMenu::Command("E&xit", ID_APP_EXIT)}),
-        CMenu::Popup("&View", {CMenu::Command("&Toolbar", ID_VIEW_TOOLBAR), CMenu::Command("&Status Bar", ID_VIEW_STATUS_BAR),
-                               CMenu::Command("&History", ID_FTP_HISTORY)}),
+        CMenu::Popup("&Connection",
+                     {CMenu::Command("&New\tCtrl+N", ID_FILE_NEW), CMenu::Command("&Open...\tCtrl+O", ID_FILE_OPEN),
+                      CMenu::Command("&Profiles...", ID_FTP_PROFILES), CMenu::Separator(),
+                      CMenu::Command("Recent File", ID_FILE_MRU_FILE1), CMenu::Separator(),
+                      CMenu::Command("E&xit", ID_APP_EXIT)}),
+        CMenu::Popup("&View",
+                     {CMenu::Command("&Toolbar", ID_VIEW_TOOLBAR), CMenu::Command("&Status Bar", ID_VIEW_STATUS_BAR),
+                      CMenu::Command("&History", ID_FTP_HISTORY)}),
         CMenu::Popup("&Help", {CMenu::Command("Contents\tF1", ID_FTP_HELP), CMenu::Command("&About...", ID_APP_ABOUT)}),
     };
     return m;
@@ -94,26 +97,32 @@ CMenu FtpConnectionMenu()
 {
     CMenu m;
     m.items = {
-        CMenu::Popup("&File", {CMenu::Command("&New\tCtrl+N", ID_FILE_NEW), CMenu::Command("&Open...\tCtrl+O", ID_FILE_OPEN),
-                               CMenu::Command("&Close", ID_FILE_CLOSE), CMenu::Command("&Save\tCtrl+S", ID_FILE_SAVE),
-                               CMenu::Command("Save &As...", ID_FILE_SAVE_AS), CMenu::Separator(),
-                               CMenu::Command("&Profiles...", ID_FTP_PROFILES), CMenu::Separator(),
-                               CMenu::Command("Recent File", ID_FILE_MRU_FILE1), CMenu::Separator(),
-                               CMenu::Command("E&xit", ID_APP_EXIT)}),
-        CMenu::Popup("&Connection", {CMenu::Command("&Connect...", ID_FTP_CONNECT),
-                                     CMenu::Command("&Disconnect...", ID_FTP_DISCONNECT),
-                                     CMenu::Command("&Properties...", ID_FTP_PROPERTIES)}),
-        CMenu::Popup("&Browse", {CMenu::Command("&Select Folder", ID_FTP_SELECT_FOLDER), CMenu::Command("Desktop", ID_FTP_DESKTOP),
-                                 CMenu::Command("My Documents", ID_FTP_MY_DOCUMENTS),
-                                 CMenu::Command("My Pictures", ID_FTP_MY_PICTURES), CMenu::Command("My Music", ID_FTP_MY_MUSIC),
-                                 CMenu::Command("My Video", ID_FTP_MY_VIDEO)}),
-        CMenu::Popup("&Manage", {CMenu::Command("Upload File", ID_FTP_UPLOAD), CMenu::Command("Download File", ID_FTP_DOWNLOAD),
-                                 CMenu::Separator(), CMenu::Command("Create Folder", ID_FTP_CREATE_FOLDER),
-                                 CMenu::Command("Rename\tF2", ID_FTP_RENAME), CMenu::Command("Delete\tDel", ID_FTP_DELETE)}),
-        CMenu::Popup("&View", {CMenu::Command("&Toolbar", ID_VIEW_TOOLBAR), CMenu::Command("&Status Bar", ID_VIEW_STATUS_BAR),
-                               CMenu::Command("&Refresh", ID_FTP_REFRESH), CMenu::Command("&History", ID_FTP_HISTORY)}),
-        CMenu::Popup("&Window", {CMenu::Command("&Cascade", ID_WINDOW_CASCADE), CMenu::Command("&Tile", ID_WINDOW_TILE_HORZ),
-                                 CMenu::Command("&Arrange Icons", ID_WINDOW_ARRANGE)}),
+        CMenu::Popup("&File",
+                     {CMenu::Command("&New\tCtrl+N", ID_FILE_NEW), CMenu::Command("&Open...\tCtrl+O", ID_FILE_OPEN),
+                      CMenu::Command("&Close", ID_FILE_CLOSE), CMenu::Command("&Save\tCtrl+S", ID_FILE_SAVE),
+                      CMenu::Command("Save &As...", ID_FILE_SAVE_AS), CMenu::Separator(),
+                      CMenu::Command("&Profiles...", ID_FTP_PROFILES), CMenu::Separator(),
+                      CMenu::Command("Recent File", ID_FILE_MRU_FILE1), CMenu::Separator(),
+                      CMenu::Command("E&xit", ID_APP_EXIT)}),
+        CMenu::Popup("&Connection",
+                     {CMenu::Command("&Connect...", ID_FTP_CONNECT),
+                      CMenu::Command("&Disconnect...", ID_FTP_DISCONNECT),
+                      CMenu::Command("&Properties...", ID_FTP_PROPERTIES)}),
+        CMenu::Popup("&Browse",
+                     {CMenu::Command("&Select Folder", ID_FTP_SELECT_FOLDER), CMenu::Command("Desktop", ID_FTP_DESKTOP),
+                      CMenu::Command("My Documents", ID_FTP_MY_DOCUMENTS),
+                      CMenu::Command("My Pictures", ID_FTP_MY_PICTURES), CMenu::Command("My Music", ID_FTP_MY_MUSIC),
+                      CMenu::Command("My Video", ID_FTP_MY_VIDEO)}),
+        CMenu::Popup("&Manage",
+                     {CMenu::Command("Upload File", ID_FTP_UPLOAD), CMenu::Command("Download File", ID_FTP_DOWNLOAD),
+                      CMenu::Separator(), CMenu::Command("Create Folder", ID_FTP_CREATE_FOLDER),
+                      CMenu::Command("Rename\tF2", ID_FTP_RENAME), CMenu::Command("Delete\tDel", ID_FTP_DELETE)}),
+        CMenu::Popup("&View",
+                     {CMenu::Command("&Toolbar", ID_VIEW_TOOLBAR), CMenu::Command("&Status Bar", ID_VIEW_STATUS_BAR),
+                      CMenu::Command("&Refresh", ID_FTP_REFRESH), CMenu::Command("&History", ID_FTP_HISTORY)}),
+        CMenu::Popup("&Window",
+                     {CMenu::Command("&Cascade", ID_WINDOW_CASCADE), CMenu::Command("&Tile", ID_WINDOW_TILE_HORZ),
+                      CMenu::Command("&Arrange Icons", ID_WINDOW_ARRANGE)}),
         CMenu::Popup("&Help", {CMenu::Command("Contents\tF1", ID_FTP_HELP), CMenu::Command("&About...", ID_APP_ABOUT)}),
     };
     return m;

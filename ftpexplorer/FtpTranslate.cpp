@@ -27,15 +27,9 @@ int LoadLanguageFile(const char* path)
     return Map().GetCount();
 }
 
-void ClearTranslations()
-{
-    Map().Clear();
-}
+void ClearTranslations() { Map().Clear(); }
 
-bool FtpLookupTranslation(CString& text)
-{
-    return Map().Lookup(text);
-}
+bool FtpLookupTranslation(CString& text) { return Map().Lookup(text); }
 
 CString TranslateText(const char* text)
 {

@@ -16,26 +16,17 @@ std::function<void(const CHistoryEvent&)>& Listener()
 
 CHistoryEvent AddHistoryEvent(const CString& event, const CString& description, int icon)
 {
-    Events().push_back(CHistoryEvent {event, description, std::time(nullptr), icon});
+    Events().push_back(CHistoryEvent{event, description, std::time(nullptr), icon});
     if (Listener())
         Listener()(Events().back());
     return Events().back();
 }
 
-const std::vector<CHistoryEvent>& GetHistoryEvents()
-{
-    return Events();
-}
+const std::vector<CHistoryEvent>& GetHistoryEvents() { return Events(); }
 
-void SetHistoryListener(std::function<void(const CHistoryEvent&)> listener)
-{
-    Listener() = std::move(listener);
-}
+void SetHistoryListener(std::function<void(const CHistoryEvent&)> listener) { Listener() = std::move(listener); }
 
-void ClearHistoryEvents()
-{
-    Events().clear();
-}
+void ClearHistoryEvents() { Events().clear(); }
 
 void LogUnsafeName(const CString& name, const CString& folder)
 {

@@ -46,10 +46,7 @@ CString MakePartFile(const CString& target)
 
 namespace {
 
-CString NameOfPath(const CString& path)
-{
-    return path.Mid(path.ReverseFind('/') + 1);
-}
+CString NameOfPath(const CString& path) { return path.Mid(path.ReverseFind('/') + 1); }
 
 bool IsUtf8(const CString& s)
 {
@@ -249,8 +246,8 @@ CTransferEngine::Result CTransferEngine::Start()
 void CTransferEngine::ExpandUploadFolder(const CFileEntry& folder)
 {
     QDir dir(folder.m_strPath.ToQString());
-    const QFileInfoList items = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                  QDir::Name);
+    const QFileInfoList items =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     CString target = folder.m_strTarget + folder.m_strName + "/";
     for (const QFileInfo& info : items) {
         CString name = CString::FromQString(info.fileName());
@@ -402,8 +399,9 @@ CTransferEngine::Result CTransferEngine::NextFile()
                 m_strRemotePath, m_direction == upload ? GENERIC_WRITE : GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 1));
             m_bServerPartial = m_direction == upload;
         } catch (const CInternetException&) {
-            return Fail(m_direction == upload ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
-                                              : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
+            return Fail(m_direction == upload
+                            ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
+                            : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
         }
         if (m_direction == download) {
             m_nFileSize = entry->m_nSize;
@@ -457,8 +455,8 @@ CTransferEngine::Result CTransferEngine::MoveBlock(std::chrono::steady_clock::ti
     const bool up = m_direction == upload;
     // Waits only when the link cannot take or give anything now, and not beyond the tick.
     // An upload whose bytes are all handed over reads its end at once.
-    const bool ready = up ? m_nBytesDone >= m_nFileSize || m_pRemoteFile->WriteRoom() >= kBlockSize
-                          : m_pRemoteFile->ReadReady();
+    const bool ready =
+        up ? m_nBytesDone >= m_nFileSize || m_pRemoteFile->WriteRoom() >= kBlockSize : m_pRemoteFile->ReadReady();
     if (!ready) {
         try {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());

@@ -27,7 +27,7 @@ public:
     enum Result { running, finishedOk, cancelled, finishedWithErrors };
     static constexpr unsigned kBlockSize = 256 * 1024;
     // How long one tick moves data before the window gets its turn again.
-    static constexpr std::chrono::milliseconds kTickBudget {8};
+    static constexpr std::chrono::milliseconds kTickBudget{8};
 
     CTransferEngine(Direction direction, CFtpConnection* connection);
     ~CTransferEngine();

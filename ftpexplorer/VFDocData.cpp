@@ -48,7 +48,7 @@ CVFDocData::~CVFDocData()
 void CVFDocData::ScramblePassword(CString& password)
 {
     // Each character, then one filler; fillers differ from save to save.
-    static std::mt19937 rng(std::random_device {}() ^ unsigned(std::time(nullptr)));
+    static std::mt19937 rng(std::random_device{}() ^ unsigned(std::time(nullptr)));
     CString out;
     for (int i = 0; i < password.GetLength(); ++i) {
         out += char((static_cast<unsigned char>(password[i]) + kShift) & 0xFF);
@@ -153,8 +153,8 @@ void CVFDocData::LoadFtpFile(const char* path)
 int CVFDocData::Connect()
 {
     try {
-        m_pConnection.reset(m_session.GetFtpConnection(m_strHost, m_strUser, m_strPassword, m_nPort & 0xFFFF,
-                                                       m_bPassive != 0));
+        m_pConnection.reset(
+            m_session.GetFtpConnection(m_strHost, m_strUser, m_strPassword, m_nPort & 0xFFFF, m_bPassive != 0));
     } catch (const CInternetException& e) {
         m_pConnection.reset();
         if (e.m_dwError == ERROR_INTERNET_OPERATION_CANCELLED)
@@ -173,10 +173,10 @@ int CVFDocData::Connect()
     }
     CString event = m_nPort == 21 ? FtpFormat("Connected: ftp://%s", {m_strHost.GetString()})
                                   : FtpFormat("Connected: ftp://%s:%d", {m_strHost.GetString(), std::int64_t(m_nPort)});
-    AddHistoryEvent(event,
-                    FtpFormat("Local folder: %s  Remote folder: %s",
-                              {m_strLocalFolder.GetString(), m_strRemoteFolder.GetString()}),
-                    HISTORY_CONNECTED);
+    AddHistoryEvent(
+        event,
+        FtpFormat("Local folder: %s  Remote folder: %s", {m_strLocalFolder.GetString(), m_strRemoteFolder.GetString()}),
+        HISTORY_CONNECTED);
     return 1;
 }
 
@@ -289,8 +289,8 @@ bool CVFDocData::DeleteLocalSelection()
         if (ok && S_ISDIR(st.st_mode)) {
             std::vector<CFileEntry*> found;
             QDir dir(entry->m_strPath.ToQString());
-            const QFileInfoList items = dir.entryInfoList(
-                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            const QFileInfoList items =
+                dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
             for (const QFileInfo& info : items) {
                 auto e = std::make_unique<CFileEntry>();
                 e->m_strName = CString::FromQString(info.fileName());

@@ -12,10 +12,7 @@
 
 // fontconfig, behind the GUI application, keeps blocks for the life of the process that the
 // leak checker cannot reach; they are the library's, not ours (fuzz builds use AddressSanitizer).
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
 // Qt keeps a font engine and its glyphs for every font an input names, so under a GUI

@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::vector<CFtpListEntry> entries
-        = (data[0] & 1) ? ParseListListing(text, std::time_t(1700000000)) : ParseMlsdListing(text);
+    const std::vector<CFtpListEntry> entries =
+        (data[0] & 1) ? ParseListListing(text, std::time_t(1700000000)) : ParseMlsdListing(text);
     for (const CFtpListEntry& e : entries) {
         if (e.directory && e.size != 0)
             std::abort(); // folders carry no size

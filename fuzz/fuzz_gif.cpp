@@ -31,7 +31,8 @@ void CheckBitmap(const GifBitmapHeader* h)
     if (h->size != 40 || h->width < 1 || h->height < 1 || h->width > 15000 || h->height > 15000 || h->bitCount != 32)
         std::abort();
     // Touch the last pixel: the block must hold them all.
-    volatile std::uint32_t last = GifBitmapPixels(const_cast<GifBitmapHeader*>(h))[std::size_t(h->width) * std::size_t(h->height) - 1];
+    volatile std::uint32_t last =
+        GifBitmapPixels(const_cast<GifBitmapHeader*>(h))[std::size_t(h->width) * std::size_t(h->height) - 1];
     (void)last;
 }
 } // namespace

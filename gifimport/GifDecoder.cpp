@@ -112,8 +112,8 @@ BYTE* ReadWholeFile(const char* path, std::size_t& size)
     struct stat st;
     // One byte more than the size, so that reaching the end needs no second block.
     std::size_t capacity = 65536;
-    if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-        std::uintmax_t(st.st_size) < std::uintmax_t(SIZE_MAX / 2))
+    if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
+        && std::uintmax_t(st.st_size) < std::uintmax_t(SIZE_MAX / 2))
         capacity = std::size_t(st.st_size) + 1;
     BYTE* data = static_cast<BYTE*>(AllocateFilledBlock(capacity));
     size = 0;
@@ -341,8 +341,8 @@ bool CGifDecoder::BuildFrameImage(std::size_t i, std::uint32_t* pixels)
                             break;
                         blockLeft = *block++;
                     }
-                    const std::size_t n = std::min({std::size_t(blockLeft), std::size_t(blocksEnd - block),
-                                                    std::size_t(stage + kStage - d)});
+                    const std::size_t n = std::min(
+                        {std::size_t(blockLeft), std::size_t(blocksEnd - block), std::size_t(stage + kStage - d)});
                     if (n == 0)
                         break;
                     std::memcpy(d, block, n);

@@ -20,8 +20,8 @@ public:
     // dataBegin to dataEnd in the decoder's copy of the file (the last may be cut short).
     std::size_t dataBegin = 0, dataEnd = 0;
     WORD left = 0, top = 0, width = 0, height = 0;
-    WORD delay = 0;         // hundredths of a second
-    BYTE disposal = 0;      // bits 2 to 4 of the control extension
+    WORD delay = 0;    // hundredths of a second
+    BYTE disposal = 0; // bits 2 to 4 of the control extension
     bool transparent = false;
     BYTE transparentIndex = 0;
     bool interlaced = false;

@@ -7,8 +7,7 @@
 // for a store to the same place that is still on its way to the cache.
 
 CLzwDecoder::CLzwDecoder(BYTE* output, std::size_t capacity, int minCodeSize)
-    : m_capacity(capacity), m_out(output), m_minCodeSize(minCodeSize),
-      m_usable(minCodeSize >= 0 && minCodeSize <= 11)
+    : m_capacity(capacity), m_out(output), m_minCodeSize(minCodeSize), m_usable(minCodeSize >= 0 && minCodeSize <= 11)
 {
     if (!m_usable)
         return;

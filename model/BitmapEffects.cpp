@@ -11,10 +11,7 @@
 
 namespace {
 
-int Opacity(std::uint32_t p)
-{
-    return 255 - int(p >> 24);
-}
+int Opacity(std::uint32_t p) { return 255 - int(p >> 24); }
 
 std::uint32_t WithOpacity(std::uint32_t p, int opacity)
 {
@@ -30,21 +27,35 @@ void FadeEllipse(double w, double h, bool L, bool R, bool T, bool B, double& rx,
         return;
     if (n == 1) {
         rx = w, ry = h;
-        if (R) cx = 0, cy = h / 2;
-        if (L) cx = w, cy = h / 2;
-        if (B) cx = w / 2, cy = 0;
-        if (T) cx = w / 2, cy = h;
+        if (R)
+            cx = 0, cy = h / 2;
+        if (L)
+            cx = w, cy = h / 2;
+        if (B)
+            cx = w / 2, cy = 0;
+        if (T)
+            cx = w / 2, cy = h;
         return;
     }
     if (n == 3) {
-        if (!R) rx = w, ry = h / 2, cx = w, cy = h / 2;       // L, T, B
-        else if (!L) rx = w, ry = h / 2, cx = 0, cy = h / 2;  // R, T, B
-        else if (!B) rx = w / 2, ry = h, cx = w / 2, cy = h;  // L, R, T
-        else rx = w / 2, ry = h, cx = w / 2, cy = 0;          // L, R, B
+        if (!R)
+            rx = w, ry = h / 2, cx = w, cy = h / 2; // L, T, B
+        else if (!L)
+            rx = w, ry = h / 2, cx = 0, cy = h / 2; // R, T, B
+        else if (!B)
+            rx = w / 2, ry = h, cx = w / 2, cy = h; // L, R, T
+        else
+            rx = w / 2, ry = h, cx = w / 2, cy = 0; // L, R, B
         return;
     }
-    if (L && R) { rx = w / 2, ry = 2 * h / 3, cx = w / 2, cy = h / 2; return; }
-    if (T && B) { rx = 2 * w / 3, ry = h / 2, cx = w / 2, cy = h / 2; return; }
+    if (L && R) {
+        rx = w / 2, ry = 2 * h / 3, cx = w / 2, cy = h / 2;
+        return;
+    }
+    if (T && B) {
+        rx = 2 * w / 3, ry = h / 2, cx = w / 2, cy = h / 2;
+        return;
+    }
     rx = w, ry = h;
     cx = L ? w : 0;
     cy = T ? h : 0;
@@ -63,10 +74,7 @@ std::uint32_t AddToChannels(std::uint32_t colour, int delta)
 namespace {
 
 // The shadow's growth on each axis, one formula for drawing and for measuring.
-int ShadowSide(int side, int offset, int r)
-{
-    return side + offset + 2 * r + 1;
-}
+int ShadowSide(int side, int offset, int r) { return side + offset + 2 * r + 1; }
 
 } // namespace
 
@@ -82,7 +90,7 @@ bool ShadowBitmapSize(int sw, int sh, int offset, int radius, int& width, int& h
 }
 
 std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, int offset, int radius,
-    std::uint32_t colour, COLORREF background)
+                                       std::uint32_t colour, COLORREF background)
 {
     if (!source || !source->IsValid())
         return nullptr;
@@ -95,7 +103,8 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
     const std::uint32_t* src = reinterpret_cast<const std::uint32_t*>(source->Lock());
     for (int y = 0; y < sh; ++y)
         for (int x = 0; x < sw; ++x)
-            sourceOpacity[std::size_t(y) * sw + std::size_t(x)] = std::uint8_t(Opacity(src[std::size_t(sh - 1 - y) * sw + std::size_t(x)]));
+            sourceOpacity[std::size_t(y) * sw + std::size_t(x)] =
+                std::uint8_t(Opacity(src[std::size_t(sh - 1 - y) * sw + std::size_t(x)]));
 
     // Only windows that mix opacities cost kernel work; a large picture with a large blur
     // gets a smaller blur.
@@ -131,7 +140,8 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
     const int pw = W + k + 4, ph = H + k;
     std::vector<std::uint8_t> opacity(std::size_t(pw) * ph, 0);
     for (int y = 0; y < sh; ++y)
-        std::memcpy(&opacity[std::size_t(y + 2 * r) * pw + std::size_t(2 * r)], &sourceOpacity[std::size_t(y) * sw], std::size_t(sw));
+        std::memcpy(&opacity[std::size_t(y + 2 * r) * pw + std::size_t(2 * r)], &sourceOpacity[std::size_t(y) * sw],
+                    std::size_t(sw));
 
     // Four neighbouring windows at once, each summed in the kernel's order: the same
     // result as one at a time, without waiting on one chain of additions.
@@ -181,8 +191,8 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
             for (int i = 0; i < n; ++i) {
                 const std::uint8_t c = kind[std::size_t(x + i)];
                 const int value = c == render_budget::WindowScan::kMixed ? finish(sums[i])
-                    : c == render_budget::WindowScan::kFull                 ? fullValue
-                                                                            : zeroValue;
+                    : c == render_budget::WindowScan::kFull              ? fullValue
+                                                                         : zeroValue;
                 result->SetPixel(x + i + offset, y + offset, WithOpacity(shadow, value));
             }
         }

@@ -18,7 +18,7 @@ std::uint32_t AddToChannels(std::uint32_t colour, int delta);
 // background a COLORREF for the uncovered pixels (made fully transparent). Offsets below
 // 0 count as 0, radii are kept in 1..32. Null when the source has no pixels.
 std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, int offset, int radius,
-    std::uint32_t colour, COLORREF background);
+                                       std::uint32_t colour, COLORREF background);
 
 // The size MakeShadowBitmap gives a source of sw x sh, found without its pixels: false
 // when they decide it (a blur too costly for the largest windows may be reduced) or when

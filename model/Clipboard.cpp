@@ -24,7 +24,8 @@
 
 bool IsPictureItemType(int type)
 {
-    return type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE || type == ITEM_ARTISTIC_TEXT;
+    return type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE
+        || type == ITEM_ARTISTIC_TEXT;
 }
 
 namespace {
@@ -388,25 +389,13 @@ constexpr int kBar = 17;
 
 } // namespace
 
-void DrawArrowGlyph(CDC* dc, int x, int y)
-{
-    Outline(dc, x, y, {{-3, -3}, {-4, -2}, {0, 2}, {4, -2}, {3, -3}});
-}
+void DrawArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{-3, -3}, {-4, -2}, {0, 2}, {4, -2}, {3, -3}}); }
 
-void DrawRightArrowGlyph(CDC* dc, int x, int y)
-{
-    Outline(dc, x, y, {{-3, -3}, {-2, -4}, {2, 0}, {-2, 4}, {-3, 3}});
-}
+void DrawRightArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{-3, -3}, {-2, -4}, {2, 0}, {-2, 4}, {-3, 3}}); }
 
-void DrawUpArrowGlyph(CDC* dc, int x, int y)
-{
-    Outline(dc, x, y, {{3, 3}, {4, 2}, {0, -2}, {-4, 2}, {-3, 3}});
-}
+void DrawUpArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{3, 3}, {4, 2}, {0, -2}, {-4, 2}, {-3, 3}}); }
 
-void DrawLeftArrowGlyph(CDC* dc, int x, int y)
-{
-    Outline(dc, x, y, {{3, 3}, {2, 4}, {-2, 0}, {2, -4}, {3, -3}});
-}
+void DrawLeftArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{3, 3}, {2, 4}, {-2, 0}, {2, -4}, {3, -3}}); }
 
 void DrawVertScrollBar(const CItem& item, CDC* dc, int height)
 {

@@ -18,15 +18,9 @@ namespace {
 constexpr DWORD kBiRgb = 0;
 constexpr DWORD kBiBitfields = 3;
 
-DWORD ReadDword(const BYTE* p)
-{
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
+DWORD ReadDword(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
 
-std::uint64_t Stride(std::uint64_t width, unsigned bits)
-{
-    return ((width * bits + 31) / 32) * 4;
-}
+std::uint64_t Stride(std::uint64_t width, unsigned bits) { return ((width * bits + 31) / 32) * 4; }
 
 // One channel of a bit-field pixel scaled to 0..255; a zero mask gives 0.
 struct MaskChannel {
@@ -52,10 +46,7 @@ const CDib& COptionalDib::Empty()
     return empty;
 }
 
-CDib::CDib()
-{
-    ResetSize();
-}
+CDib::CDib() { ResetSize(); }
 
 CDib::~CDib() = default;
 
@@ -95,10 +86,7 @@ CDib& CDib::operator=(CDib&& other) noexcept
     return *this;
 }
 
-void CDib::ResetSize()
-{
-    m_width = m_height = 0;
-}
+void CDib::ResetSize() { m_width = m_height = 0; }
 
 BITMAPINFOHEADER CDib::GetHeader() const
 {
@@ -148,25 +136,13 @@ bool CDib::IsValid() const
         && ByteCount() <= kMaxImageBytes;
 }
 
-BYTE* CDib::Lock()
-{
-    return IsValid() ? reinterpret_cast<BYTE*>(m_block.get()) : nullptr;
-}
+BYTE* CDib::Lock() { return IsValid() ? reinterpret_cast<BYTE*>(m_block.get()) : nullptr; }
 
-const BYTE* CDib::Lock() const
-{
-    return IsValid() ? reinterpret_cast<const BYTE*>(m_block.get()) : nullptr;
-}
+const BYTE* CDib::Lock() const { return IsValid() ? reinterpret_cast<const BYTE*>(m_block.get()) : nullptr; }
 
-void CDib::BeginPixels()
-{
-    m_pixels = reinterpret_cast<std::uint32_t*>(Lock());
-}
+void CDib::BeginPixels() { m_pixels = reinterpret_cast<std::uint32_t*>(Lock()); }
 
-void CDib::EndPixels()
-{
-    m_pixels = nullptr;
-}
+void CDib::EndPixels() { m_pixels = nullptr; }
 
 std::uint32_t CDib::GetPixelChecked(int x, int y) const
 {
@@ -258,7 +234,8 @@ void CDib::CopyTo(CDib& target, int x, int y) const
     if (!PlaceOn(target, x, y, r))
         return;
     for (int ty = r.top; ty < r.bottom; ++ty)
-        std::memcpy(target.m_block.get() + target.Index(r.left, ty), m_block.get() + Index(r.left - x, ty - y), std::size_t(r.Width()) * 4);
+        std::memcpy(target.m_block.get() + target.Index(r.left, ty), m_block.get() + Index(r.left - x, ty - y),
+                    std::size_t(r.Width()) * 4);
 }
 
 void CDib::CompositeTo(CDib& target, int x, int y) const
@@ -336,7 +313,8 @@ bool ParsePacked(const BYTE* data, std::size_t size, PackedLayout& l)
     const bool knownBits = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     l.bitfields = h.biCompression == kBiBitfields && (bits == 16 || bits == 32);
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > size || !knownBits || width < 1 || height < 1
-        || width > CDib::kMaxSide || height > CDib::kMaxSide || (h.biCompression != kBiRgb && !l.bitfields && bits != 32))
+        || width > CDib::kMaxSide || height > CDib::kMaxSide
+        || (h.biCompression != kBiRgb && !l.bitfields && bits != 32))
         return false;
     l.width = int(width);
     l.height = int(height);
@@ -383,7 +361,8 @@ bool CDib::CreateFromGlobal(const BYTE* data, std::size_t size)
     const unsigned bits = l.bits;
     const bool topDown = l.topDown, bitfields = l.bitfields;
     const std::int64_t width = l.width, height = l.height;
-    const std::uint64_t tableCount = l.tableCount, tableOffset = l.tableOffset, offset = l.pixelOffset, stride = l.stride;
+    const std::uint64_t tableCount = l.tableCount, tableOffset = l.tableOffset, offset = l.pixelOffset,
+                        stride = l.stride;
     const DWORD* masks = l.masks;
 
     Create(int(width), int(height));
@@ -414,7 +393,8 @@ bool CDib::CreateFromGlobal(const BYTE* data, std::size_t size)
         return true;
     }
 
-    const bool standard32 = bits == 32 && (!bitfields || (masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu));
+    const bool standard32 =
+        bits == 32 && (!bitfields || (masks[0] == 0xFF0000u && masks[1] == 0xFF00u && masks[2] == 0xFFu));
     if (bits == 32 && standard32) {
         for (int y = 0; y < hgt; ++y)
             std::memcpy(dst + Index(0, y), rowOf(y), std::size_t(w) * 4);
@@ -462,7 +442,8 @@ bool CDib::CreateFromGlobal(const BYTE* data, std::size_t size)
             break;
         case 24:
             for (int x = 0; x < w; ++x)
-                d[x] = std::uint32_t(s[3 * x]) | (std::uint32_t(s[3 * x + 1]) << 8) | (std::uint32_t(s[3 * x + 2]) << 16);
+                d[x] =
+                    std::uint32_t(s[3 * x]) | (std::uint32_t(s[3 * x + 1]) << 8) | (std::uint32_t(s[3 * x + 2]) << 16);
             break;
         }
     }
@@ -692,10 +673,7 @@ std::unique_ptr<CDib> CDib::Rotate(double degrees, std::uint32_t fill, bool smoo
     return result;
 }
 
-bool CDib::CreateFromBitmap(const CBitmap& bitmap)
-{
-    return CreateFromBitmapImage(bitmap.Image());
-}
+bool CDib::CreateFromBitmap(const CBitmap& bitmap) { return CreateFromBitmapImage(bitmap.Image()); }
 
 void CDib::Draw(CDC* dc, int x, int y) const
 {
@@ -704,7 +682,7 @@ void CDib::Draw(CDC* dc, int x, int y) const
     dc->SetStretchBltMode(COLORONCOLOR);
     const BITMAPINFOHEADER header = GetHeader();
     dc->StretchDIBits(x, y, GetWidth(), GetHeight(), 0, 0, GetWidth(), GetHeight(), m_block.get(), &header,
-        DIB_RGB_COLORS, SRCCOPY);
+                      DIB_RGB_COLORS, SRCCOPY);
 }
 
 void CDib::DrawTransparent(CDC* dc, int x, int y)
@@ -723,7 +701,8 @@ void CDib::DrawTransparentStretched(CDC* dc, int x, int y, int width, int height
     if (m_opaque) {
         dc->SetStretchBltMode(COLORONCOLOR);
         const BITMAPINFOHEADER header = GetHeader();
-        dc->StretchDIBits(x, y, width, height, 0, 0, GetWidth(), GetHeight(), m_block.get(), &header, DIB_RGB_COLORS, SRCCOPY);
+        dc->StretchDIBits(x, y, width, height, 0, 0, GetWidth(), GetHeight(), m_block.get(), &header, DIB_RGB_COLORS,
+                          SRCCOPY);
         return;
     }
     DrawBlended(dc, x, y, width, height);
@@ -797,7 +776,8 @@ bool CDib::CreateFromBitmapImage(const QImage& source)
 }
 
 CAlphaCapture::CAlphaCapture(int width, int height)
-    : m_dc(std::make_unique<CDC>()), m_bitmap(std::make_unique<CBitmap>()), m_width(std::max(0, width)), m_height(std::max(0, height))
+    : m_dc(std::make_unique<CDC>()), m_bitmap(std::make_unique<CBitmap>()), m_width(std::max(0, width)),
+      m_height(std::max(0, height))
 {
     m_dc->CreateCompatibleDC(nullptr);
     m_dc->SetMapMode(MM_TEXT);
@@ -818,7 +798,8 @@ void CAlphaCapture::FillBackground(int white)
 {
     if (m_width < 1)
         return;
-    m_dc->FillRect(CRect(0, 0, m_width, m_height), static_cast<CBrush*>(GetStockObject(white ? WHITE_BRUSH : BLACK_BRUSH)));
+    m_dc->FillRect(CRect(0, 0, m_width, m_height),
+                   static_cast<CBrush*>(GetStockObject(white ? WHITE_BRUSH : BLACK_BRUSH)));
 }
 
 void CAlphaCapture::Capture(int n)
@@ -829,7 +810,8 @@ void CAlphaCapture::Capture(int n)
         m_captured = 0;
     // The surface is read where it lies: the painter draws straight into its pixels.
     const QImage* surface = m_dc->Image();
-    if (!surface || surface->width() != m_width || surface->height() != m_height || surface->format() != QImage::Format_RGB32)
+    if (!surface || surface->width() != m_width || surface->height() != m_height
+        || surface->format() != QImage::Format_RGB32)
         return;
     if (n == 0)
         m_keyed.resize(std::size_t(m_width) * std::size_t(m_height));

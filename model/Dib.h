@@ -127,7 +127,7 @@ private:
     void DrawBlended(CDC* dc, int x, int y, int width, int height);
     bool CreateFromBitmapImage(const QImage& image);
 
-    std::uint32_t* m_pixels = nullptr;      // set between BeginPixels and EndPixels
+    std::uint32_t* m_pixels = nullptr; // set between BeginPixels and EndPixels
     tessel::PixelBuffer m_block;
     // Every item and fill holds an image, most of them empty: the size is all of the
     // header that is not the same for every image.

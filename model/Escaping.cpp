@@ -11,36 +11,24 @@
 
 namespace {
 
-const unsigned char* Bytes(const char* text)
-{
-    return reinterpret_cast<const unsigned char*>(text ? text : "");
-}
+const unsigned char* Bytes(const char* text) { return reinterpret_cast<const unsigned char*>(text ? text : ""); }
 
 bool IsAsciiAlnum(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool IsControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7F;
-}
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // A CSS hex escape; the blank ends it, so a following hex digit is not read into it.
-void AppendCssEscape(CString& out, unsigned char c)
-{
-    out.AppendFormat("\\%x ", unsigned(c));
-}
+void AppendCssEscape(CString& out, unsigned char c) { out.AppendFormat("\\%x ", unsigned(c)); }
 
 bool IsCssNameStart(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 
-bool IsCssNameChar(unsigned char c)
-{
-    return IsCssNameStart(c) || (c >= '0' && c <= '9') || c == '-';
-}
+bool IsCssNameChar(unsigned char c) { return IsCssNameStart(c) || (c >= '0' && c <= '9') || c == '-'; }
 
 // The characters of an address as typed that never need encoding (see UrlEscapeUnsafe).
 constexpr char kAddressSigns[] = "!#$%&'()*+,-./:;=?@[]_~";
@@ -146,15 +134,9 @@ CString PercentEncode(const char* text, PercentKeep keep)
     return CString(std::move(out));
 }
 
-CString UrlEncodePath(const char* text)
-{
-    return PercentEncode(text, "/-._~");
-}
+CString UrlEncodePath(const char* text) { return PercentEncode(text, "/-._~"); }
 
-CString UrlEncodeComponent(const char* text)
-{
-    return PercentEncode(text, "-._~");
-}
+CString UrlEncodeComponent(const char* text) { return PercentEncode(text, "-._~"); }
 
 CString UrlEncodeFormValue(const char* text)
 {
@@ -206,20 +188,11 @@ CString UrlEscapeUnsafeQuoted(const char* text)
     return EncodeBracketsOutsideHost(PercentEncode(text, {"!#$%&*+,-./:;=?@[]_~", true}));
 }
 
-CString EncodeMailAddress(const char* text)
-{
-    return PercentEncode(text, "@.-_+~!$*=/'");
-}
+CString EncodeMailAddress(const char* text) { return PercentEncode(text, "@.-_+~!$*=/'"); }
 
-CString EncodeMailField(const char* text)
-{
-    return PercentEncode(text, "!(),-./;=@[]^_`{|}~");
-}
+CString EncodeMailField(const char* text) { return PercentEncode(text, "!(),-./;=@[]^_`{|}~"); }
 
-void PercentEncodeText(CString& text)
-{
-    text = EncodeMailField(text.GetString());
-}
+void PercentEncodeText(CString& text) { text = EncodeMailField(text.GetString()); }
 
 // ---------------------------------------------------------------- CSS
 
@@ -272,8 +245,8 @@ CString CssFontFamily(const char* name)
         wordStart = false;
     }
     // a face named like a keyword would read as the keyword
-    static const char* const kKeywords[] = {"inherit", "initial", "unset", "revert", "default", "serif", "sans-serif",
-                                            "monospace", "cursive", "fantasy", "system-ui"};
+    static const char* const kKeywords[] = {"inherit",    "initial",   "unset",   "revert",  "default",  "serif",
+                                            "sans-serif", "monospace", "cursive", "fantasy", "system-ui"};
     for (const char* k : kKeywords)
         if (plain && strcasecmp(name, k) == 0)
             plain = false;

@@ -16,10 +16,7 @@
 namespace {
 
 // One channel (shift 0, 8, 16, 24) of a pixel.
-int Channel(std::uint32_t p, int shift)
-{
-    return int((p >> shift) & 0xFFu);
-}
+int Channel(std::uint32_t p, int shift) { return int((p >> shift) & 0xFFu); }
 
 // Per channel, transparency included: (b x i) / n + (a x (n - i)) / n, each quotient
 // truncated on its own.
@@ -67,15 +64,9 @@ const char* const kGradientCss[9] = {
 };
 
 const char* const kPositionCss[9] = {
-    "background-position:top center; ",
-    "background-position:center left; ",
-    "background-position:bottom center; ",
-    "background-position:center right; ",
-    "background-position:top left; ",
-    "background-position:top right; ",
-    "background-position:bottom left; ",
-    "background-position:bottom right; ",
-    "background-position:center center; ",
+    "background-position:top center; ",   "background-position:center left; ",  "background-position:bottom center; ",
+    "background-position:center right; ", "background-position:top left; ",     "background-position:top right; ",
+    "background-position:bottom left; ",  "background-position:bottom right; ", "background-position:center center; ",
 };
 
 const char* const kRepeatCss[4] = {
@@ -89,10 +80,7 @@ const char* const kRepeatCss[4] = {
 
 CFillStyle::CFillStyle() = default;
 
-bool CFillStyle::IsSet() const
-{
-    return m_nKind != KindColor || !tessel::ColorIsUnset(m_crColor);
-}
+bool CFillStyle::IsSet() const { return m_nKind != KindColor || !tessel::ColorIsUnset(m_crColor); }
 
 bool CFillStyle::IsDefaultRecord() const
 {
@@ -100,10 +88,11 @@ bool CFillStyle::IsDefaultRecord() const
     for (int i = 0; i < kStops; ++i)
         if (!(m_stops.Get(i) == d.m_stops.Get(i)))
             return false;
-    return m_nKind == d.m_nKind && m_nDirection == d.m_nDirection && m_nEndMode == d.m_nEndMode && m_nLength == d.m_nLength
-        && m_crColor == d.m_crColor && m_nPosition == d.m_nPosition && m_nRepeat == d.m_nRepeat && m_crStart == d.m_crStart
-        && m_crSecond == d.m_crSecond && m_strFileName == d.m_strFileName && m_nPictureId == d.m_nPictureId && !m_pPicture
-        && m_nX == d.m_nX && m_nY == d.m_nY && m_nUploadState == d.m_nUploadState && m_strAddress == d.m_strAddress
+    return m_nKind == d.m_nKind && m_nDirection == d.m_nDirection && m_nEndMode == d.m_nEndMode
+        && m_nLength == d.m_nLength && m_crColor == d.m_crColor && m_nPosition == d.m_nPosition
+        && m_nRepeat == d.m_nRepeat && m_crStart == d.m_crStart && m_crSecond == d.m_crSecond
+        && m_strFileName == d.m_strFileName && m_nPictureId == d.m_nPictureId && !m_pPicture && m_nX == d.m_nX
+        && m_nY == d.m_nY && m_nUploadState == d.m_nUploadState && m_strAddress == d.m_strAddress
         && m_bFixed == d.m_bFixed && m_nTransparency == d.m_nTransparency;
 }
 
@@ -164,9 +153,10 @@ void CFillStyle::Serialize(CArchive& ar, int version)
         if (m_pPicture)
             m_nPictureId = m_pPicture->m_nPictureId;
         ar << std::int32_t(m_nKind) << std::int32_t(m_nDirection) << std::int32_t(m_nEndMode) << std::int32_t(m_nLength)
-           << std::uint32_t(m_crColor) << std::int32_t(m_nPosition) << std::int32_t(m_nRepeat) << std::uint32_t(m_crStart)
-           << std::uint32_t(m_crSecond) << m_strFileName << std::int32_t(m_nPictureId) << std::int32_t(m_nX)
-           << std::int32_t(m_nY) << std::int32_t(m_nUploadState) << m_strAddress << std::int32_t(m_bFixed);
+           << std::uint32_t(m_crColor) << std::int32_t(m_nPosition) << std::int32_t(m_nRepeat)
+           << std::uint32_t(m_crStart) << std::uint32_t(m_crSecond) << m_strFileName << std::int32_t(m_nPictureId)
+           << std::int32_t(m_nX) << std::int32_t(m_nY) << std::int32_t(m_nUploadState) << m_strAddress
+           << std::int32_t(m_bFixed);
         for (int i = 0; i < kStops; ++i) {
             const CGradientStops::Stop stop = m_stops.Get(i);
             ar << std::uint32_t(stop.color) << std::int32_t(stop.alpha) << std::int32_t(stop.position);
@@ -379,15 +369,42 @@ void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int ra
             const int cx = (W - pw) / 2, cy = (H - ph) / 2, rx = W - pw, by = H - ph;
             int ox = 0, oy = 0;
             switch (m_nPosition) {
-            case 0: ox = cx; oy = 0; break;
-            case 1: ox = 0; oy = cy; break;
-            case 2: ox = cx; oy = by; break;
-            case 3: ox = rx; oy = cy; break;
-            case 5: ox = rx; oy = 0; break;
-            case 6: ox = 0; oy = by; break;
-            case 7: ox = rx; oy = by; break;
-            case 8: ox = cx; oy = cy; break;
-            case 9: ox = m_nX; oy = m_nY; break;
+            case 0:
+                ox = cx;
+                oy = 0;
+                break;
+            case 1:
+                ox = 0;
+                oy = cy;
+                break;
+            case 2:
+                ox = cx;
+                oy = by;
+                break;
+            case 3:
+                ox = rx;
+                oy = cy;
+                break;
+            case 5:
+                ox = rx;
+                oy = 0;
+                break;
+            case 6:
+                ox = 0;
+                oy = by;
+                break;
+            case 7:
+                ox = rx;
+                oy = by;
+                break;
+            case 8:
+                ox = cx;
+                oy = cy;
+                break;
+            case 9:
+                ox = m_nX;
+                oy = m_nY;
+                break;
             default: break; // 4: top left
             }
             const int ax = left + ox, ay = top + oy;
@@ -454,7 +471,7 @@ CString CFillStyle::GetRenderedFileName() const
         // Every value that changes the picture is in the name, so two different
         // gradients never share a file.
         name.Format("%c%dx%d-%x-%x-%x-d%d-e%d-t%d.png", letter, m_bitmap->GetWidth(), m_bitmap->GetHeight(),
-            unsigned(m_crStart), unsigned(m_crColor), unsigned(m_crSecond), m_nDirection, m_nEndMode, t);
+                    unsigned(m_crStart), unsigned(m_crColor), unsigned(m_crSecond), m_nDirection, m_nEndMode, t);
     }
     name.MakeLower();
     return name;
@@ -508,7 +525,8 @@ int CFillStyle::MakeImageFileName(CPublishContext& context)
         const CString path = folder + m_strOutputName;
         PackedBitmapPtr packed = m_bitmap->CopyToGlobal();
         // A file that could not be written is not recorded as written.
-        if (!context.AddWrittenFile(packed && SavePNG(path, *packed), path, m_strOutputName, kPublishFilePicture, &m_nUploadState))
+        if (!context.AddWrittenFile(packed && SavePNG(path, *packed), path, m_strOutputName, kPublishFilePicture,
+                                    &m_nUploadState))
             return 0;
     }
     return 1;

@@ -1,9 +1,6 @@
 #include "model/Folder.h"
 
-CFolder::CFolder()
-{
-    m_nType = 0;
-}
+CFolder::CFolder() { m_nType = 0; }
 
 void CFolder::Serialize(CArchive& ar, int version)
 {

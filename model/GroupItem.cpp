@@ -33,10 +33,7 @@ CGroupItem::CGroupItem()
     MakeFillAndPadding();
 }
 
-CGroupItem::~CGroupItem()
-{
-    DeleteAllChildren();
-}
+CGroupItem::~CGroupItem() { DeleteAllChildren(); }
 
 void CGroupItem::AddChild(CItem* child)
 {
@@ -79,7 +76,8 @@ void CGroupItem::Serialize(CArchive& ar, int version)
             ar << std::int32_t(child->m_nType);
             child->Serialize(ar, version);
         }
-        ar << std::int32_t(m_nOverflow) << std::int32_t(m_nZIndex) << std::int32_t(m_nMaster2Id) << std::int32_t(m_nMaster1Id);
+        ar << std::int32_t(m_nOverflow) << std::int32_t(m_nZIndex) << std::int32_t(m_nMaster2Id)
+           << std::int32_t(m_nMaster1Id);
         return;
     }
     DepthGuard depth;
@@ -141,7 +139,8 @@ void CGroupItem::SetSiteStyles(CSiteStyles* styles)
         int element = -1;
         switch (child->m_nType) {
         case ITEM_INPUT_FIELD: element = STYLE_INPUT_TEXT; break;
-        case ITEM_LIST_CONTROL: case ITEM_DATE_PICKER: element = STYLE_SELECT; break;
+        case ITEM_LIST_CONTROL:
+        case ITEM_DATE_PICKER: element = STYLE_SELECT; break;
         case ITEM_SUBMIT_BUTTON: element = STYLE_INPUT_SUBMIT; break;
         case ITEM_TEXT_AREA: element = STYLE_TEXTAREA; break;
         case ITEM_PREFORMATTED_TEXT: element = STYLE_PRE; break;
@@ -165,7 +164,8 @@ CString CGroupItem::Describe()
 
 CString CGroupItem::GetStyle()
 {
-    static const char* const kOverflow[4] = {"overflow:hidden;", "overflow:auto;", "overflow:scroll;", "overflow:visible;"};
+    static const char* const kOverflow[4] = {"overflow:hidden;", "overflow:auto;", "overflow:scroll;",
+                                             "overflow:visible;"};
     CString s = CItem::GetStyle();
     if (m_nOverflow >= 0 && m_nOverflow < 4)
         s += kOverflow[m_nOverflow];
@@ -174,10 +174,7 @@ CString CGroupItem::GetStyle()
 
 namespace {
 
-bool HasChildren(int type)
-{
-    return type == ITEM_GROUP || type == ITEM_FORM || type == ITEM_SLIDER;
-}
+bool HasChildren(int type) { return type == ITEM_GROUP || type == ITEM_FORM || type == ITEM_SLIDER; }
 
 } // namespace
 
@@ -185,7 +182,8 @@ bool FillsInnerWidth(const CItem& item)
 {
     const int type = item.m_nType;
     return item.m_nWidthMode == 1
-        && (type == ITEM_PARAGRAPH || type == ITEM_GROUP || type == ITEM_FORM || (type == ITEM_HEADING && !item.m_bPositioned));
+        && (type == ITEM_PARAGRAPH || type == ITEM_GROUP || type == ITEM_FORM
+            || (type == ITEM_HEADING && !item.m_bPositioned));
 }
 
 void CGroupItem::LayoutChildren()
@@ -273,7 +271,8 @@ CRect GetBoundingRect(const CGroupItem& group)
             r = c;
             any = true;
         } else {
-            r = CRect(std::min(r.left, c.left), std::min(r.top, c.top), std::max(r.right, c.right), std::max(r.bottom, c.bottom));
+            r = CRect(std::min(r.left, c.left), std::min(r.top, c.top), std::max(r.right, c.right),
+                      std::max(r.bottom, c.bottom));
         }
     }
     return r;

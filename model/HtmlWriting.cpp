@@ -30,7 +30,8 @@ CString LocalPathToFileUrl(const char* path)
         return {};
     CString text(path);
     const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    const bool drive = text.GetLength() > 2 && isLetter(text[0]) && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
+    const bool drive =
+        text.GetLength() > 2 && isLetter(text[0]) && text[1] == ':' && (text[2] == '\\' || text[2] == '/');
     if (!drive && (text.IsEmpty() || text[0] != '/'))
         return {};
     text.Replace('\\', '/');

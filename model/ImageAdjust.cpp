@@ -153,7 +153,8 @@ void ApplyMakeTransparent(CDib& dib, COLORREF colour, int threshold)
         for (int x = 0; x < w; ++x) {
             const std::uint32_t v = dib.GetPixel(x, y);
             const int red = int((v >> 16) & 0xFF), green = int((v >> 8) & 0xFF), blue = int(v & 0xFF);
-            if (std::abs(cr - red) <= threshold && std::abs(cg - green) <= threshold && std::abs(cb - blue) <= threshold)
+            if (std::abs(cr - red) <= threshold && std::abs(cg - green) <= threshold
+                && std::abs(cb - blue) <= threshold)
                 dib.SetPixel(x, y, v | 0xFF000000u);
         }
     }
@@ -180,9 +181,18 @@ void TurnPicture(CDib& dib, PictureTurn turn)
         for (int X = 0; X < NW; ++X) {
             int x = X, y = Y;
             switch (turn) {
-            case PictureTurn::Rotate90CW: x = Y; y = H - 1 - X; break;
-            case PictureTurn::Rotate90CCW: x = W - 1 - Y; y = X; break;
-            case PictureTurn::Rotate180: x = W - 1 - X; y = H - 1 - Y; break;
+            case PictureTurn::Rotate90CW:
+                x = Y;
+                y = H - 1 - X;
+                break;
+            case PictureTurn::Rotate90CCW:
+                x = W - 1 - Y;
+                y = X;
+                break;
+            case PictureTurn::Rotate180:
+                x = W - 1 - X;
+                y = H - 1 - Y;
+                break;
             case PictureTurn::FlipHorizontal: x = W - 1 - X; break;
             case PictureTurn::FlipVertical: y = H - 1 - Y; break;
             }
@@ -244,7 +254,6 @@ bool InvertItemColors(CImageItemBase& item)
         InvertArtisticColors(shape->m_caption);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }

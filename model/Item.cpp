@@ -132,20 +132,11 @@ void CItem::MakeFillAndPadding()
         m_pPadding = std::make_unique<CBoxSpacing>();
 }
 
-void CItem::OnBlobLoaded(const CString& title)
-{
-    m_strName = SafeHtmlId(title);
-}
+void CItem::OnBlobLoaded(const CString& title) { m_strName = SafeHtmlId(title); }
 
-void SetSafeItemName(CItem& item, const char* name)
-{
-    item.m_strName = (name && *name) ? SafeHtmlId(name) : CString();
-}
+void SetSafeItemName(CItem& item, const char* name) { item.m_strName = (name && *name) ? SafeHtmlId(name) : CString(); }
 
-CString CItem::GetFileName() const
-{
-    return (m_strBaseName.IsEmpty() ? m_strName : m_strBaseName) + m_strExtension;
-}
+CString CItem::GetFileName() const { return (m_strBaseName.IsEmpty() ? m_strName : m_strBaseName) + m_strExtension; }
 
 namespace {
 
@@ -255,20 +246,15 @@ void CItem::Serialize(CArchive& ar, int version)
         for (int* v : {&m_nX, &m_nY, &m_nWidth, &m_nHeight})
             hold(*v, -1000000, 1000000);
         hold(m_nFontSize, -1000, 1000);
-        for (int* v : {&m_nPadding, &m_nLetterSpacing, &m_nBorderRadius, &m_nBoxShadowX, &m_nBoxShadowY, &m_nBoxShadowBlur,
-                       &m_nBoxShadowSpread, &m_nTextShadowX, &m_nTextShadowY, &m_nTextShadowBlur})
+        for (int* v : {&m_nPadding, &m_nLetterSpacing, &m_nBorderRadius, &m_nBoxShadowX, &m_nBoxShadowY,
+                       &m_nBoxShadowBlur, &m_nBoxShadowSpread, &m_nTextShadowX, &m_nTextShadowY, &m_nTextShadowBlur})
             hold(*v, -100000, 100000);
     }
 }
 
-void CItem::CollectItems(CItemList& /*list*/)
-{
-}
+void CItem::CollectItems(CItemList& /*list*/) {}
 
-void CItem::CollectLinks(std::vector<CItemLink*>& out)
-{
-    out.push_back(&m_link);
-}
+void CItem::CollectLinks(std::vector<CItemLink*>& out) { out.push_back(&m_link); }
 
 void CItem::SetSiteStyles(CSiteStyles* styles)
 {
@@ -293,7 +279,7 @@ CString CItem::Describe()
         const char* suffix;
     } kSuffixes[] = {
         {EVENT_CLICK, " onClick"}, {EVENT_MOUSE_OVER, " onOver"}, {EVENT_MOUSE_OUT, " onOut"},
-        {EVENT_FOCUS, " onFocus"}, {EVENT_BLUR, " onBlur"}, {EVENT_CHANGE, " onChange"},
+        {EVENT_FOCUS, " onFocus"}, {EVENT_BLUR, " onBlur"},       {EVENT_CHANGE, " onChange"},
     };
     for (const auto& e : kSuffixes)
         if (!std::as_const(m_actions)[e.event].IsEmpty())
@@ -319,9 +305,7 @@ void CItem::TextSizeUp()
         m_nFontSize = m_pBaseStyle->m_nSize + 1;
 }
 
-void CItem::OnResized()
-{
-}
+void CItem::OnResized() {}
 
 void CItem::Draw(CDC* dc)
 {
@@ -412,7 +396,12 @@ void TakeBorders(const CBorderSide (&borders)[BORDER_COUNT], int (&widths)[4], C
 bool IsDivContainer(int type)
 {
     switch (type) {
-    case ITEM_PAGE: case ITEM_GROUP: case ITEM_FORM: case ITEM_SLIDER: case ITEM_MASTER: case ITEM_HEADER_FOOTER: return true;
+    case ITEM_PAGE:
+    case ITEM_GROUP:
+    case ITEM_FORM:
+    case ITEM_SLIDER:
+    case ITEM_MASTER:
+    case ITEM_HEADER_FOOTER: return true;
     default: return false;
     }
 }
@@ -425,11 +414,33 @@ bool IsDivContainer(int type)
 bool FlowBlockTakesStyleMargins(const CItem& item)
 {
     switch (item.m_nType) {
-    case ITEM_TEXT: case ITEM_ARTISTIC_TEXT: case ITEM_MARQUEE: case ITEM_LIST: case ITEM_EMAIL: case ITEM_RADIO_CHOICE: case ITEM_IMAGE: case ITEM_IMAGE_BUTTON: case ITEM_GIF: case ITEM_IMAGE_CLONE:
-    case ITEM_SYMBOL: case ITEM_SHAPE: case ITEM_MENU: case ITEM_CATEGORIES: case ITEM_FLASH: case ITEM_YOUTUBE:
-    case ITEM_VIDEO_STREAM: case ITEM_PAYPAL: case ITEM_LIKE_BUTTON: case ITEM_FACEBOOK: case ITEM_EXTERNAL_IMAGE:
-    case ITEM_HTML: case ITEM_JAVASCRIPT: case ITEM_PHP: case ITEM_EXTERNAL_WEBSITE: case ITEM_GALLERY: case ITEM_TABLE:
-        return false;
+    case ITEM_TEXT:
+    case ITEM_ARTISTIC_TEXT:
+    case ITEM_MARQUEE:
+    case ITEM_LIST:
+    case ITEM_EMAIL:
+    case ITEM_RADIO_CHOICE:
+    case ITEM_IMAGE:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_GIF:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_SYMBOL:
+    case ITEM_SHAPE:
+    case ITEM_MENU:
+    case ITEM_CATEGORIES:
+    case ITEM_FLASH:
+    case ITEM_YOUTUBE:
+    case ITEM_VIDEO_STREAM:
+    case ITEM_PAYPAL:
+    case ITEM_LIKE_BUTTON:
+    case ITEM_FACEBOOK:
+    case ITEM_EXTERNAL_IMAGE:
+    case ITEM_HTML:
+    case ITEM_JAVASCRIPT:
+    case ITEM_PHP:
+    case ITEM_EXTERNAL_WEBSITE:
+    case ITEM_GALLERY:
+    case ITEM_TABLE: return false;
     case ITEM_SUBMIT_BUTTON: // the stylesheet styles submit buttons only, not reset, file or colour ones
         if (const auto* button = dynamic_cast<const CSubmitButtonItem*>(&item))
             return button->m_nButtonKind == 0;
@@ -596,8 +607,9 @@ bool CItem::ExportFiles(CPublishContext& context)
         m_strImageName.Format("%d_%d_%d_%d.png", m_nIcon, int(m_crIcon), m_nIconShading, m_bIconShadow);
         const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + m_strImageName;
         const PackedBitmapPtr packed = m_dib.CopyToGlobal();
-        if (!context.AddWrittenFile(packed && SavePNG(local, *packed), local, context.m_strCurrentFolder + m_strImageName,
-                kPublishFileItemBackground, &m_nUploadState))
+        if (!context.AddWrittenFile(packed && SavePNG(local, *packed), local,
+                                    context.m_strCurrentFolder + m_strImageName, kPublishFileItemBackground,
+                                    &m_nUploadState))
             return false;
     }
     return true;
@@ -634,20 +646,31 @@ bool InShape(int s, int x, int y)
     const double px = x + 0.5 - 8.0, py = y + 0.5 - 8.0;
     const double ax = px < 0 ? -px : px, ay = py < 0 ? -py : py;
     switch (s) {
-    case 0: return px * px + py * py <= 36.0;                      // disc
-    case 1: return ax <= 5.5 && ay <= 5.5;                          // square
-    case 2: return ax + ay <= 7.0;                                  // diamond
-    case 3: return px >= -5 && px <= 6 && ay <= (6 - px) / 2 + 0.5; // triangle pointing right
+    case 0: return px * px + py * py <= 36.0;                                               // disc
+    case 1: return ax <= 5.5 && ay <= 5.5;                                                  // square
+    case 2: return ax + ay <= 7.0;                                                          // diamond
+    case 3: return px >= -5 && px <= 6 && ay <= (6 - px) / 2 + 0.5;                         // triangle pointing right
     case 4: return (ay <= 2 && px >= -6 && px <= 1) || (px > 1 && px <= 7 && ay <= 7 - px); // arrow
     case 5: return (ax <= 1.5 && ay <= 6.5) || (ay <= 1.5 && ax <= 6.5);                    // plus
-    case 6: { const double d1 = px - py, d2 = px + py; return (d1 < 0 ? -d1 : d1) <= 2.0 && ax <= 6 && ay <= 6 ? true : ((d2 < 0 ? -d2 : d2) <= 2.0 && ax <= 6 && ay <= 6); } // cross
-    case 7: return (py >= -1 && py <= 6 && px >= -6 && px <= -1 && py - px <= 8 && py - px >= 4) || (px >= -2 && px <= 7 && px + py >= 3 && px + py <= 7 && py <= 5); // check mark
+    case 6: {
+        const double d1 = px - py, d2 = px + py;
+        return (d1 < 0 ? -d1 : d1) <= 2.0 && ax <= 6 && ay <= 6 ? true
+                                                                : ((d2 < 0 ? -d2 : d2) <= 2.0 && ax <= 6 && ay <= 6);
+    } // cross
+    case 7:
+        return (py >= -1 && py <= 6 && px >= -6 && px <= -1 && py - px <= 8 && py - px >= 4)
+            || (px >= -2 && px <= 7 && px + py >= 3 && px + py <= 7 && py <= 5);               // check mark
     case 8: return ay <= 6.5 && ax <= 6.5 && (ax * 0.5 + ay <= 6.5) && (ay * 0.5 + ax <= 6.5); // octagon
-    case 9: return ax <= 6.5 && ay <= 3.5;                          // bar
-    case 10: return (px * px + py * py <= 49.0) && (px * px + py * py >= 16.0); // ring
-    case 11: return py >= -5 && py <= 6 && ax <= (py + 5) / 2 + 0.5; // triangle pointing down
-    case 12: return (ay <= 6.5 && ax <= 6.5) && ((px + 7) + (py + 7) >= 6) && ((7 - px) + (7 - py) >= 6) && ((px + 7) + (7 - py) >= 6) && ((7 - px) + (py + 7) >= 6); // rounded square
-    default: { const double d = ax * 0.6 + ay; return d <= 6.5 || (ay <= 2.0 && ax <= 7.0) || (ax <= 2.0 && ay <= 7.0); } // star
+    case 9: return ax <= 6.5 && ay <= 3.5;                                                     // bar
+    case 10: return (px * px + py * py <= 49.0) && (px * px + py * py >= 16.0);                // ring
+    case 11: return py >= -5 && py <= 6 && ax <= (py + 5) / 2 + 0.5;                           // triangle pointing down
+    case 12:
+        return (ay <= 6.5 && ax <= 6.5) && ((px + 7) + (py + 7) >= 6) && ((7 - px) + (7 - py) >= 6)
+            && ((px + 7) + (7 - py) >= 6) && ((7 - px) + (py + 7) >= 6); // rounded square
+    default: {
+        const double d = ax * 0.6 + ay;
+        return d <= 6.5 || (ay <= 2.0 && ax <= 7.0) || (ax <= 2.0 && ay <= 7.0);
+    } // star
     }
 }
 
@@ -660,14 +683,13 @@ std::uint32_t IconStripPixel(int cell, int x, int y)
     if (!InShape(shape, x, y))
         return kIconTransparent;
     switch (style) {
-    case 0:
-        return kIconInk;
+    case 0: return kIconInk;
     case 1:
         // A small light patch towards the top left.
         return (x >= 4 && x <= 6 && y >= 4 && y <= 6) ? kIconLight : kIconInk;
     default: {
-        const bool edge = !InShape(shape, x - 1, y) || !InShape(shape, x + 1, y) || !InShape(shape, x, y - 1) || !InShape(shape, x, y + 1)
-            || x == 0 || y == 0 || x == kIconSize - 1 || y == kIconSize - 1;
+        const bool edge = !InShape(shape, x - 1, y) || !InShape(shape, x + 1, y) || !InShape(shape, x, y - 1)
+            || !InShape(shape, x, y + 1) || x == 0 || y == 0 || x == kIconSize - 1 || y == kIconSize - 1;
         return edge ? kIconInk : kIconLight;
     }
     }
@@ -687,10 +709,7 @@ int Shade(int c, int mode, int x, int y)
 
 } // namespace
 
-int GetItemIconCount()
-{
-    return kIconCount;
-}
+int GetItemIconCount() { return kIconCount; }
 
 bool RenderItemIcon(CDib& picture, int icon, COLORREF colour, int shading, int shadow)
 {
@@ -712,7 +731,8 @@ bool RenderItemIcon(CDib& picture, int icon, COLORREF colour, int shading, int s
             if (p == kIconTransparent)
                 continue;
             if (p == 0)
-                p = (std::uint32_t(Shade(r, shading, x, y)) << 16) | (std::uint32_t(Shade(g, shading, x, y)) << 8) | std::uint32_t(Shade(b, shading, x, y));
+                p = (std::uint32_t(Shade(r, shading, x, y)) << 16) | (std::uint32_t(Shade(g, shading, x, y)) << 8)
+                    | std::uint32_t(Shade(b, shading, x, y));
             if (shadow)
                 picture.SetPixel(x + 1, y + 1, 0x00000000u);
             picture.SetPixel(x, y, p);

@@ -27,7 +27,16 @@ class CItem;
 using CItemList = std::vector<CItem*>;
 
 // Event order of the seven actions.
-enum ItemEvent { EVENT_CLICK = 0, EVENT_MOUSE_OVER, EVENT_MOUSE_OUT, EVENT_MOUSE_UP, EVENT_BLUR, EVENT_FOCUS, EVENT_CHANGE, EVENT_COUNT };
+enum ItemEvent {
+    EVENT_CLICK = 0,
+    EVENT_MOUSE_OVER,
+    EVENT_MOUSE_OUT,
+    EVENT_MOUSE_UP,
+    EVENT_BLUR,
+    EVENT_FOCUS,
+    EVENT_CHANGE,
+    EVENT_COUNT
+};
 // The seven actions of an item. Nearly every item has none: the actions are only held
 // once one of them is written to (the non-const access), and read access without them
 // gives empty actions.
@@ -246,4 +255,3 @@ void SetSafeItemName(CItem& item, const char* name);
 bool RenderItemIcon(CDib& picture, int icon, COLORREF colour, int shading, int shadow);
 // Number of cells of the icon strip.
 int GetItemIconCount();
-

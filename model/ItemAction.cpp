@@ -24,11 +24,15 @@ void CActionStep::GetScript(CString& out) const
     case kStepShow: s.Format("%s.style.visibility = 'visible';", el); break;
     case kStepHide: s.Format("%s.style.visibility = 'hidden';", el); break;
     case kStepTextColor: s.Format("%s.style.color = '%s';", el, ColorToHtml(COLORREF(m_nValue)).GetString()); break;
-    case kStepFontName: s.Format("%s.style.fontFamily = '%s';", el, EscapeJsString(CssFontList({m_strName.GetString()})).GetString()); break;
+    case kStepFontName:
+        s.Format("%s.style.fontFamily = '%s';", el, EscapeJsString(CssFontList({m_strName.GetString()})).GetString());
+        break;
     case kStepFontSize: s.Format("%s.style.fontSize = '%dpt';", el, m_nValue); break;
     case kStepBold:
         if (m_nValue == 0)
-            s.Format("if(%s.style.fontWeight != 'bold') %s.style.fontWeight = 'bold'; else %s.style.fontWeight = 'normal';", el, el, el);
+            s.Format(
+                "if(%s.style.fontWeight != 'bold') %s.style.fontWeight = 'bold'; else %s.style.fontWeight = 'normal';",
+                el, el, el);
         else if (m_nValue == 1)
             s.Format("%s.style.fontWeight = 'bold';", el);
         else if (m_nValue == 2)
@@ -36,7 +40,9 @@ void CActionStep::GetScript(CString& out) const
         break;
     case kStepItalic:
         if (m_nValue == 0)
-            s.Format("if(%s.style.fontStyle != 'italic') %s.style.fontStyle = 'italic'; else %s.style.fontStyle = 'normal';", el, el, el);
+            s.Format(
+                "if(%s.style.fontStyle != 'italic') %s.style.fontStyle = 'italic'; else %s.style.fontStyle = 'normal';",
+                el, el, el);
         else if (m_nValue == 1)
             s.Format("%s.style.fontStyle = 'italic';", el);
         else if (m_nValue == 2)
@@ -69,17 +75,22 @@ void CActionStep::GetScript(CString& out) const
     case kStepBackgroundColor:
         s.Format("%s.style.backgroundColor = '%s';", el, ColorToHtml(COLORREF(m_nValue)).GetString());
         break;
-    case kStepBorderColor: s.Format("%s.style.borderColor = '%s';", el, ColorToHtml(COLORREF(m_nValue)).GetString()); break;
+    case kStepBorderColor:
+        s.Format("%s.style.borderColor = '%s';", el, ColorToHtml(COLORREF(m_nValue)).GetString());
+        break;
     case kStepBorderWidth: s.Format("%s.style.borderWidth = '%dpx';", el, m_nValue); break;
     case kStepChangeText:
     case kStepChangeValue: {
         CString text;
         m_wstrText.ToUtf8(text);
-        s.Format(m_nKind == kStepChangeText ? "%s.innerHTML = '%s';" : "%s.value = '%s';", el, EscapeJsString(text).GetString());
+        s.Format(m_nKind == kStepChangeText ? "%s.innerHTML = '%s';" : "%s.value = '%s';", el,
+                 EscapeJsString(text).GetString());
         break;
     }
     case kStepMove: s.Format("%s.style.left = '%dpx';%s.style.top = '%dpx';", el, m_nValue, el, m_nYOrHeight); break;
-    case kStepResize: s.Format("%s.style.width = '%dpx';%s.style.height = '%dpx';", el, m_nValue, el, m_nYOrHeight); break;
+    case kStepResize:
+        s.Format("%s.style.width = '%dpx';%s.style.height = '%dpx';", el, m_nValue, el, m_nYOrHeight);
+        break;
     case kStepCheckBox:
         if (m_nValue == 0)
             s.Format("if(%s.checked) %s.checked = false; else %s.checked = true; ", el, el, el);
@@ -128,7 +139,7 @@ void CItemAction::GetScript(CString& out) const
 namespace {
 // The fewest bytes one stored step takes: empty text, nine numbers, two empty strings.
 constexpr std::uint64_t kMinStepBytes = 4 + 8 * 4 + 1 + 1;
-}
+} // namespace
 
 void CItemAction::Serialize(CArchive& ar, int /*version*/)
 {
@@ -137,8 +148,9 @@ void CItemAction::Serialize(CArchive& ar, int /*version*/)
         ar << std::int32_t(m_steps.size());
         for (auto& step : m_steps) {
             step->m_wstrText.Serialize(ar);
-            ar << step->m_nKind << step->m_nValue << step->m_nYOrHeight << step->m_nArchivedValue3 << step->m_nArchivedValue4
-               << step->m_strName << step->m_strTarget << step->m_nArchivedValue6 << step->m_nArchivedValue5;
+            ar << step->m_nKind << step->m_nValue << step->m_nYOrHeight << step->m_nArchivedValue3
+               << step->m_nArchivedValue4 << step->m_strName << step->m_strTarget << step->m_nArchivedValue6
+               << step->m_nArchivedValue5;
         }
         return;
     }
@@ -153,8 +165,9 @@ void CItemAction::Serialize(CArchive& ar, int /*version*/)
     for (std::int32_t i = 0; i < count; ++i) {
         auto step = std::make_unique<CActionStep>();
         step->m_wstrText.Serialize(ar);
-        ar >> step->m_nKind >> step->m_nValue >> step->m_nYOrHeight >> step->m_nArchivedValue3 >> step->m_nArchivedValue4 >> step->m_strName
-            >> step->m_strTarget >> step->m_nArchivedValue6 >> step->m_nArchivedValue5;
+        ar >> step->m_nKind >> step->m_nValue >> step->m_nYOrHeight >> step->m_nArchivedValue3
+            >> step->m_nArchivedValue4 >> step->m_strName >> step->m_strTarget >> step->m_nArchivedValue6
+            >> step->m_nArchivedValue5;
         m_steps.push_back(std::move(step));
     }
 }

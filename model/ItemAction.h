@@ -9,11 +9,34 @@
 class CArchive;
 
 enum ActionStepKind {
-    kStepShow = 0, kStepHide, kStepTextColor, kStepFontName, kStepFontSize, kStepBold,
-    kStepItalic, kStepLetterSpacing, kStepTextAlign, kStepDecoration, kStepToFront,
-    kStepToBack, kStepCursor, kStepBackgroundColor, kStepBorderColor, kStepBorderWidth,
-    kStepChangeText, kStepChangeValue, kStepMove, kStepResize, kStepCheckBox, kStepSubmit,
-    kStepOpenAddress, kStepClick, kStepFocus, kStepBlur, kStepEnable, kStepDisable,
+    kStepShow = 0,
+    kStepHide,
+    kStepTextColor,
+    kStepFontName,
+    kStepFontSize,
+    kStepBold,
+    kStepItalic,
+    kStepLetterSpacing,
+    kStepTextAlign,
+    kStepDecoration,
+    kStepToFront,
+    kStepToBack,
+    kStepCursor,
+    kStepBackgroundColor,
+    kStepBorderColor,
+    kStepBorderWidth,
+    kStepChangeText,
+    kStepChangeValue,
+    kStepMove,
+    kStepResize,
+    kStepCheckBox,
+    kStepSubmit,
+    kStepOpenAddress,
+    kStepClick,
+    kStepFocus,
+    kStepBlur,
+    kStepEnable,
+    kStepDisable,
     kStepSelect,
     kStepKindCount
 };
@@ -26,16 +49,16 @@ public:
     void GetScript(CString& out) const;
 
     std::int32_t m_nKind = kStepShow;
-    CString m_strTarget;   // HTML id of the item acted on
-    std::int32_t m_nValue = 0;     // colour, size, choice, level, x or width
-    std::int32_t m_nYOrHeight = 0; // y of a move, height of a resize
+    CString m_strTarget;                // HTML id of the item acted on
+    std::int32_t m_nValue = 0;          // colour, size, choice, level, x or width
+    std::int32_t m_nYOrHeight = 0;      // y of a move, height of a resize
     std::int32_t m_nArchivedValue3 = 0; // stored, not used by scripts
     std::int32_t m_nArchivedValue4 = 0; // stored, not used by scripts
     std::int32_t m_nArchivedValue5 = 0; // stored, not used by scripts
-    CString m_strName;     // font family or address
-    CWString m_wstrText;   // new content for change text / change value
+    CString m_strName;                  // font family or address
+    CWString m_wstrText;                // new content for change text / change value
     std::int32_t m_nArchivedValue6 = 0; // stored, not used by scripts
-    CString m_strCondition; // JavaScript condition; empty = always
+    CString m_strCondition;             // JavaScript condition; empty = always
 };
 
 class CItemAction {
@@ -61,7 +84,11 @@ public:
     int GetStepCount() const { return int(m_steps.size()); }
     CActionStep& GetStep(int index) { return *m_steps[size_t(index)]; }
     const CActionStep& GetStep(int index) const { return *m_steps[size_t(index)]; }
-    CActionStep& AddStep() { m_steps.push_back(std::make_unique<CActionStep>()); return *m_steps.back(); }
+    CActionStep& AddStep()
+    {
+        m_steps.push_back(std::make_unique<CActionStep>());
+        return *m_steps.back();
+    }
     void RemoveStep(int index) { m_steps.erase(m_steps.begin() + index); }
 
     CWString m_wstrScript;
@@ -69,4 +96,3 @@ public:
 private:
     std::vector<std::unique_ptr<CActionStep>> m_steps;
 };
-

@@ -69,16 +69,19 @@ CString CItem::GetStyle()
 {
     CString s;
     if (m_bPositioned)
-        s.AppendFormat("position:absolute;left:%dpx;top:%dpx;", m_nX - m_nEffBorder[SIDE_LEFT], m_nY - m_nEffBorder[SIDE_TOP]);
+        s.AppendFormat("position:absolute;left:%dpx;top:%dpx;", m_nX - m_nEffBorder[SIDE_LEFT],
+                       m_nY - m_nEffBorder[SIDE_TOP]);
     if (m_bHidden)
         s += "visibility:hidden;";
     static const char* const kHeight[4] = {"height", nullptr, "min-height", "max-height"};
     static const char* const kWidth[4] = {"width", nullptr, "min-width", "max-width"};
     // a box smaller than its padding and border has no room left, never a negative size
     if (m_nHeightMode >= 0 && m_nHeightMode < 4 && kHeight[m_nHeightMode])
-        s.AppendFormat("%s:%dpx;", kHeight[m_nHeightMode], std::max(0, m_nHeight - m_nEffPadding[SIDE_TOP] - m_nEffPadding[SIDE_BOTTOM]));
+        s.AppendFormat("%s:%dpx;", kHeight[m_nHeightMode],
+                       std::max(0, m_nHeight - m_nEffPadding[SIDE_TOP] - m_nEffPadding[SIDE_BOTTOM]));
     if (m_nWidthMode >= 0 && m_nWidthMode < 4 && kWidth[m_nWidthMode])
-        s.AppendFormat("%s:%dpx;", kWidth[m_nWidthMode], std::max(0, m_nWidth - m_nEffPadding[SIDE_LEFT] - m_nEffPadding[SIDE_RIGHT]));
+        s.AppendFormat("%s:%dpx;", kWidth[m_nWidthMode],
+                       std::max(0, m_nWidth - m_nEffPadding[SIDE_LEFT] - m_nEffPadding[SIDE_RIGHT]));
     static const char* const kCursors[8] = {nullptr, "default", "crosshair", "pointer", "move", "text", "wait", "help"};
     if (m_nCursor >= 1 && m_nCursor <= 7)
         s.AppendFormat("cursor:%s;", kCursors[m_nCursor]);
@@ -113,7 +116,8 @@ CString CItem::GetStyle()
         s += "display:none;";
     if (m_nBorderRadius > 0)
         s.AppendFormat("border-radius:%dpx;", m_nBorderRadius);
-    static const char* const kBorderNames[BORDER_COUNT] = {"border", "border-left", "border-top", "border-right", "border-bottom"};
+    static const char* const kBorderNames[BORDER_COUNT] = {"border", "border-left", "border-top", "border-right",
+                                                           "border-bottom"};
     for (int i = 0; i < BORDER_COUNT; ++i)
         s += WriteBorderStyle(m_borders[i], kBorderNames[i]);
     if (m_pPadding)
@@ -127,8 +131,8 @@ CString CItem::GetStyle()
     if (m_nTextAlign >= 1 && m_nTextAlign <= 4)
         s.AppendFormat("text-align:%s;", kAlign[m_nTextAlign]);
     if (m_bBoxShadow)
-        s.AppendFormat("box-shadow: %dpx %dpx %dpx %dpx %s;", m_nBoxShadowX, m_nBoxShadowY, m_nBoxShadowBlur, m_nBoxShadowSpread,
-                       ColorToHtml(m_crBoxShadow).GetString());
+        s.AppendFormat("box-shadow: %dpx %dpx %dpx %dpx %s;", m_nBoxShadowX, m_nBoxShadowY, m_nBoxShadowBlur,
+                       m_nBoxShadowSpread, ColorToHtml(m_crBoxShadow).GetString());
     if (m_bTextShadow)
         s.AppendFormat("text-shadow: %dpx %dpx %dpx %s;", m_nTextShadowX, m_nTextShadowY, m_nTextShadowBlur,
                        ColorToHtml(m_crTextShadow).GetString());
@@ -195,7 +199,8 @@ void CItem::WriteEventAttributes(CPageOutput& out)
         }
         out.AppendAttribute("onClick", click);
     }
-    static const char* const kNames[EVENT_COUNT] = {nullptr, "onMouseOver", "onMouseOut", "onMouseUp", "onBlur", "onFocus", "onChange"};
+    static const char* const kNames[EVENT_COUNT] = {nullptr,  "onMouseOver", "onMouseOut", "onMouseUp",
+                                                    "onBlur", "onFocus",     "onChange"};
     for (int i = EVENT_MOUSE_OVER; i < EVENT_COUNT; ++i) {
         CString script;
         std::as_const(m_actions)[i].GetScript(script);
@@ -233,12 +238,13 @@ void CItem::WriteParagraphEnd(CPageOutput& out)
 
 CString FlowingFrameStyle(const CItem& item)
 {
-    return CString::Formatted("display:block;border:none;width:%dpx;height:%dpx;overflow:hidden;", item.m_nWidth, item.m_nHeight)
+    return CString::Formatted("display:block;border:none;width:%dpx;height:%dpx;overflow:hidden;", item.m_nWidth,
+                              item.m_nHeight)
         + WriteMarginStyle(item.m_margin, item.m_nBlockAlign);
 }
 
 void WriteStreamMedia(CItem& item, CPageOutput& out, const char* element, const CString& address, bool autoplay,
-    bool controls)
+                      bool controls)
 {
     out.Append("<");
     out.Append(element);

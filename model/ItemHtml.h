@@ -44,4 +44,4 @@ CString FlowingFrameStyle(const CItem& item);
 // autoplay. Browsers play these without a plug-in, and the markup stays valid HTML5
 // when no address is set yet.
 void WriteStreamMedia(CItem& item, CPageOutput& out, const char* element, const CString& address, bool autoplay,
-    bool controls);
+                      bool controls);

@@ -35,7 +35,7 @@ public:
 
     CWString m_wstrTitle;
     CString m_strUrl;
-    CString m_strHref;     // filled in before generation; not stored
+    CString m_strHref; // filled in before generation; not stored
     CString m_strArguments;
     CString m_strPicture;
     std::int32_t m_nTargetId = 0;

@@ -58,7 +58,8 @@ void CItem::DrawBorders(CDC* dc)
     const int* w = m_nEffBorder;
     const COLORREF* c = m_crEffBorder;
     const int width = m_nWidth, height = m_nHeight;
-    if (w[SIDE_LEFT] > 0 && w[0] == w[1] && w[0] == w[2] && w[0] == w[3] && c[0] == c[1] && c[0] == c[2] && c[0] == c[3]) {
+    if (w[SIDE_LEFT] > 0 && w[0] == w[1] && w[0] == w[2] && w[0] == w[3] && c[0] == c[1] && c[0] == c[2]
+        && c[0] == c[3]) {
         CPen pen(PS_SOLID, w[SIDE_LEFT], c[SIDE_LEFT] & 0xFFFFFF);
         CPen* oldPen = dc->SelectObject(&pen);
         CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
@@ -91,10 +92,7 @@ CRect ContentRect(const CItem& item)
                  item.m_nHeight - item.m_nInset[SIDE_BOTTOM]);
 }
 
-UINT AlignFlags(int textAlign)
-{
-    return textAlign == 1 ? DT_RIGHT : (textAlign == 2 ? DT_CENTER : DT_LEFT);
-}
+UINT AlignFlags(int textAlign) { return textAlign == 1 ? DT_RIGHT : (textAlign == 2 ? DT_CENTER : DT_LEFT); }
 
 // A measuring dc with the item's layout font (kept in font) and letter spacing selected.
 void SelectTextFont(CDC& dc, CFont& font, const CItem& item, bool letterSpacing)
@@ -152,10 +150,12 @@ struct TextPainter {
 TextPainter TextPainterOf(const CItem& item)
 {
     switch (item.m_nType) {
-    case ITEM_TEXT: case ITEM_HEADING: return {kTextPaintFlags, true, item.m_nIcon > 0 ? 24 : 0};
+    case ITEM_TEXT:
+    case ITEM_HEADING: return {kTextPaintFlags, true, item.m_nIcon > 0 ? 24 : 0};
     case ITEM_PREFORMATTED_TEXT: return {kTextPaintFlags, false, 0};
     case ITEM_HTML: return {kTextPaintFlags, true, 0};
-    case ITEM_PHP: case ITEM_JAVASCRIPT: return {kCodePaintFlags, true, 0};
+    case ITEM_PHP:
+    case ITEM_JAVASCRIPT: return {kCodePaintFlags, true, 0};
     default: return {};
     }
 }
@@ -204,25 +204,13 @@ std::vector<QString> ItemTextLines(CItem& item)
     return dc.DrawTextLines(item.m_strText.ToQString(), r.Width() - painter.shift, painter.flags);
 }
 
-void CPreformattedTextItem::Draw(CDC* dc)
-{
-    DrawItemText(*this, dc, kTextPaintFlags, false);
-}
+void CPreformattedTextItem::Draw(CDC* dc) { DrawItemText(*this, dc, kTextPaintFlags, false); }
 
-void CHtmlItem::Draw(CDC* dc)
-{
-    DrawItemText(*this, dc, kTextPaintFlags, true);
-}
+void CHtmlItem::Draw(CDC* dc) { DrawItemText(*this, dc, kTextPaintFlags, true); }
 
-void CPhpItem::Draw(CDC* dc)
-{
-    DrawItemText(*this, dc, kCodePaintFlags, true);
-}
+void CPhpItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true); }
 
-void CJavaScriptItem::Draw(CDC* dc)
-{
-    DrawItemText(*this, dc, kCodePaintFlags, true);
-}
+void CJavaScriptItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true); }
 
 void CTextItem::Draw(CDC* dc)
 {
@@ -268,7 +256,7 @@ namespace {
 
 void ThumbPath(CDC* dc, int dx, int dy)
 {
-    static const POINT kThumb[] = {{10, 10}, {12, 10}, {15, 5}, {16, 5}, {16, 9}, {18, 9},
+    static const POINT kThumb[] = {{10, 10}, {12, 10}, {15, 5},  {16, 5},  {16, 9},  {18, 9},
                                    {19, 10}, {19, 15}, {18, 16}, {13, 16}, {12, 15}, {10, 15}};
     dc->BeginPath();
     dc->MoveTo(kThumb[0].x + dx, kThumb[0].y + dy);
@@ -392,25 +380,13 @@ void CPreformattedTextItem::RecalcLayout()
     m_nHeight = r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
 }
 
-void CPhpItem::RecalcLayout()
-{
-    CItem::RecalcLayout();
-}
+void CPhpItem::RecalcLayout() { CItem::RecalcLayout(); }
 
-void CHtmlItem::RecalcLayout()
-{
-    CItem::RecalcLayout();
-}
+void CHtmlItem::RecalcLayout() { CItem::RecalcLayout(); }
 
-void CJavaScriptItem::RecalcLayout()
-{
-    CItem::RecalcLayout();
-}
+void CJavaScriptItem::RecalcLayout() { CItem::RecalcLayout(); }
 
-void CExternalWebsiteItem::RecalcLayout()
-{
-    CItem::RecalcLayout();
-}
+void CExternalWebsiteItem::RecalcLayout() { CItem::RecalcLayout(); }
 
 void CParagraphItem::RecalcLayout()
 {
@@ -572,8 +548,11 @@ std::optional<CRect> InkBox(CItem& item)
 {
     CRect box(0, 0, item.m_nWidth, item.m_nHeight);
     switch (item.m_nType) {
-    case ITEM_IMAGE: case ITEM_IMAGE_BUTTON: case ITEM_SHAPE: case ITEM_SYMBOL: case ITEM_ARTISTIC_TEXT:
-        break; // the look is drawn into the content box, stretched if it differs
+    case ITEM_IMAGE:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_SHAPE:
+    case ITEM_SYMBOL:
+    case ITEM_ARTISTIC_TEXT: break; // the look is drawn into the content box, stretched if it differs
     case ITEM_PARAGRAPH:
         Cover(box, static_cast<CParagraphItem&>(item).m_dib2, item.m_nInset[SIDE_LEFT], item.m_nInset[SIDE_TOP]);
         break;
@@ -582,8 +561,7 @@ std::optional<CRect> InkBox(CItem& item)
         if (static_cast<CGroupItem&>(item).m_nOverflow == 3)
             return std::nullopt;
         break;
-    default:
-        return std::nullopt;
+    default: return std::nullopt;
     }
     // Borders lie outside the box, a pen's width is centred on its edge, and smoothed
     // edges take a pixel more.
@@ -609,18 +587,9 @@ bool ReachesClip(CItem& item, const RECT& clip)
 } // namespace
 
 namespace canvas_culling {
-void SetEnabled(bool enabled)
-{
-    g_culling = enabled;
-}
-bool Enabled()
-{
-    return g_culling.load();
-}
-std::uint64_t PaintedItems()
-{
-    return g_painted.load();
-}
+void SetEnabled(bool enabled) { g_culling = enabled; }
+bool Enabled() { return g_culling.load(); }
+std::uint64_t PaintedItems() { return g_painted.load(); }
 } // namespace canvas_culling
 
 RECT CanvasClipBox(CDC* dc)
@@ -707,9 +676,19 @@ namespace {
 bool FlowsOnTextLine(int type)
 {
     switch (type) {
-    case ITEM_IMAGE: case ITEM_IMAGE_BUTTON: case ITEM_GIF: case ITEM_IMAGE_CLONE: case ITEM_ARTISTIC_TEXT:
-    case ITEM_SYMBOL: case ITEM_SHAPE: case ITEM_FLASH: case ITEM_AUDIO_STREAM: case ITEM_VIDEO_STREAM:
-    case ITEM_EXTERNAL_IMAGE: case ITEM_EXTERNAL_WEBSITE: case ITEM_TEXT_AREA: return true;
+    case ITEM_IMAGE:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_GIF:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_ARTISTIC_TEXT:
+    case ITEM_SYMBOL:
+    case ITEM_SHAPE:
+    case ITEM_FLASH:
+    case ITEM_AUDIO_STREAM:
+    case ITEM_VIDEO_STREAM:
+    case ITEM_EXTERNAL_IMAGE:
+    case ITEM_EXTERNAL_WEBSITE:
+    case ITEM_TEXT_AREA: return true;
     default: return false;
     }
 }
@@ -720,10 +699,23 @@ bool FlowsOnTextLine(int type)
 bool FlowsInTextBox(int type)
 {
     switch (type) {
-    case ITEM_CHECK_BOX: case ITEM_DATE_PICKER: case ITEM_EMAIL: case ITEM_EXTERNAL_IMAGE: case ITEM_EXTERNAL_WEBSITE:
-    case ITEM_FLASH: case ITEM_IMAGE: case ITEM_IMAGE_BUTTON: case ITEM_GIF: case ITEM_IMAGE_CLONE:
-    case ITEM_ARTISTIC_TEXT: case ITEM_SYMBOL: case ITEM_SHAPE: case ITEM_INPUT_FIELD: case ITEM_SUBMIT_BUTTON:
-    case ITEM_TEXT_AREA: case ITEM_TEXT: return true;
+    case ITEM_CHECK_BOX:
+    case ITEM_DATE_PICKER:
+    case ITEM_EMAIL:
+    case ITEM_EXTERNAL_IMAGE:
+    case ITEM_EXTERNAL_WEBSITE:
+    case ITEM_FLASH:
+    case ITEM_IMAGE:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_GIF:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_ARTISTIC_TEXT:
+    case ITEM_SYMBOL:
+    case ITEM_SHAPE:
+    case ITEM_INPUT_FIELD:
+    case ITEM_SUBMIT_BUTTON:
+    case ITEM_TEXT_AREA:
+    case ITEM_TEXT: return true;
     default: return false;
     }
 }

@@ -94,10 +94,7 @@ void CPage::Serialize(CArchive& ar, int version)
     }
 }
 
-CFolder* CPage::GetFolder() const
-{
-    return static_cast<CFolder*>(m_pParent);
-}
+CFolder* CPage::GetFolder() const { return static_cast<CFolder*>(m_pParent); }
 
 void CPage::CollectBandItems(CItemList& out)
 {

@@ -50,8 +50,8 @@ public:
     int* m_pCenter = nullptr;
     // The PHP visitor counter is written only when both are set.
     int m_bStatsEnabled = 1, m_bVisitCounter = 0;
-    std::vector<CItem*> m_clones;  // not owned
-    std::vector<int> m_cloneIds;   // as read, until the document resolves them
+    std::vector<CItem*> m_clones; // not owned
+    std::vector<int> m_cloneIds;  // as read, until the document resolves them
     CItemAction m_pageAction;
     int m_nActionValue = 0;
     int m_nValues[3] = {0, 0, 0};

@@ -50,10 +50,7 @@ CPageOutput& CPageOutput::Append(const char* text)
     return *this;
 }
 
-CPageOutput& CPageOutput::AppendLine()
-{
-    return Append(kCrLf);
-}
+CPageOutput& CPageOutput::AppendLine() { return Append(kCrLf); }
 
 CPageOutput& CPageOutput::AppendText(const CWString& text)
 {
@@ -187,7 +184,10 @@ void CPageOutput::AssemblePage()
     m_wstrHeadText.ToUtf8(utf8);
     page += utf8;
 
-    const struct { const char* name; const CWString* text; } metas[] = {
+    const struct {
+        const char* name;
+        const CWString* text;
+    } metas[] = {
         {"description", &m_wstrDescription},
         {"keywords", &m_wstrKeywords},
     };
@@ -252,24 +252,16 @@ void CPageOutput::AssemblePage()
         page += "</td></tr>";
         page += "<tr><td align=\"center\"><img id=\"dimimg\" alt=\"\" src=\"";
         page += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayLoadingFileName));
-        page.AppendFormat("\" style=\"max-width:%dpx; padding:6px; background:white; border:solid gray 1px; cursor:pointer;\">"
-                          "</td></tr></table></td></tr><tr><td></td></tr></table></div>",
-                          m_nOverlayMaxWidth);
+        page.AppendFormat(
+            "\" style=\"max-width:%dpx; padding:6px; background:white; border:solid gray 1px; cursor:pointer;\">"
+            "</td></tr></table></td></tr><tr><td></td></tr></table></div>",
+            m_nOverlayMaxWidth);
     }
     page += "</body>\r\n</html>\r\n";
 }
 
-void EscapeHtmlChar(CPageOutput& out, char16_t ch)
-{
-    out.AppendHtmlChar(ch);
-}
+void EscapeHtmlChar(CPageOutput& out, char16_t ch) { out.AppendHtmlChar(ch); }
 
-CRawTextScope::CRawTextScope(CPageOutput& out, int raw) : m_out(out), m_saved(out.m_bRawText)
-{
-    out.m_bRawText = raw;
-}
+CRawTextScope::CRawTextScope(CPageOutput& out, int raw) : m_out(out), m_saved(out.m_bRawText) { out.m_bRawText = raw; }
 
-CRawTextScope::~CRawTextScope()
-{
-    m_out.m_bRawText = m_saved;
-}
+CRawTextScope::~CRawTextScope() { m_out.m_bRawText = m_saved; }

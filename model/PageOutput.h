@@ -73,18 +73,18 @@ public:
     CString m_strOnLoad;         // script of the body's onLoad attribute
     CWString m_wstrPhpCode;      // placed before the doctype when the page is published
     CWString m_wstrDescription;
-    int m_bRunsPhp = 1;           // the page's extension runs PHP on the server
+    int m_bRunsPhp = 1; // the page's extension runs PHP on the server
     // Problems the page's items found that did not stop it (each names the item); the
     // generator reports them with the page's name.
     std::vector<CString> m_warnings;
     CString m_strLanguage = "en"; // the html element's lang: how screen readers speak the page
-    CWString m_wstrTitle;        // page title, then a space and the site title when set
+    CWString m_wstrTitle;         // page title, then a space and the site title when set
     CWString m_wstrKeywords;
-    CWString m_wstrHeadText;     // the page's own head text, right after the title
+    CWString m_wstrHeadText; // the page's own head text, right after the title
     CFolder* m_pPageFolder = nullptr;
-    int m_nMode = 0;             // copy of CPublishContext::m_nMode
-    int m_bRawText = 0;          // when 1, text appends do not escape
-    int m_bOverlayUsed = 0;      // an item shows pictures in the page overlay
+    int m_nMode = 0;        // copy of CPublishContext::m_nMode
+    int m_bRawText = 0;     // when 1, text appends do not escape
+    int m_bOverlayUsed = 0; // an item shows pictures in the page overlay
     int m_nOverlayMaxWidth = 0;
     int m_bJqueryUsed = 0;
     int m_bMapsUsed = 0;

@@ -22,10 +22,7 @@ namespace {
 
 const char* const kBorderNames[BORDER_COUNT] = {"border", "border-left", "border-top", "border-right", "border-bottom"};
 
-bool FullWidth(const int* flag)
-{
-    return flag && *flag != 0;
-}
+bool FullWidth(const int* flag) { return flag && *flag != 0; }
 
 CString BorderAndFillCss(const CItem& item)
 {
@@ -54,7 +51,8 @@ CString BlockStyle(const CGroupItem& item, const int* fullWidth, bool band)
     else if (item.m_nTextAlign == 2)
         s += "text-align:center;";
     if (band) {
-        static const char* const kOverflow[4] = {"overflow:hidden;", "overflow:auto;", "overflow:scroll;", "overflow:visible;"};
+        static const char* const kOverflow[4] = {"overflow:hidden;", "overflow:auto;", "overflow:scroll;",
+                                                 "overflow:visible;"};
         if (item.m_nOverflow >= 0 && item.m_nOverflow < 4)
             s += kOverflow[item.m_nOverflow];
     }
@@ -91,11 +89,12 @@ void WriteMaster(CMasterItem* master, CPageOutput& out)
 bool IsScriptIdentifier(const CString& name)
 {
     static const std::set<CString> kReserved = {
-        "break", "case", "catch", "class", "const", "continue", "debugger", "default", "delete", "do", "else", "enum",
-        "export", "extends", "false", "finally", "for", "function", "if", "implements", "import", "in", "instanceof",
-        "interface", "let", "new", "null", "package", "private", "protected", "public", "return", "static", "super",
-        "switch", "this", "throw", "true", "try", "typeof", "var", "void", "while", "with", "yield", "await",
-        "arguments", "eval", "undefined", "NaN", "Infinity"};
+        "break",   "case",       "catch",     "class",     "const",      "continue",  "debugger", "default", "delete",
+        "do",      "else",       "enum",      "export",    "extends",    "false",     "finally",  "for",     "function",
+        "if",      "implements", "import",    "in",        "instanceof", "interface", "let",      "new",     "null",
+        "package", "private",    "protected", "public",    "return",     "static",    "super",    "switch",  "this",
+        "throw",   "true",       "try",       "typeof",    "var",        "void",      "while",    "with",    "yield",
+        "await",   "arguments",  "eval",      "undefined", "NaN",        "Infinity"};
     if (name.IsEmpty())
         return false;
     for (int i = 0; i < name.GetLength(); ++i) {
@@ -108,10 +107,7 @@ bool IsScriptIdentifier(const CString& name)
     return kReserved.count(name) == 0;
 }
 
-bool IsPhpPage(const CPage& page)
-{
-    return page.m_strExtension.CompareNoCase(".php") == 0;
-}
+bool IsPhpPage(const CPage& page) { return page.m_strExtension.CompareNoCase(".php") == 0; }
 
 // The background extent of a page or band on the canvas.
 void CanvasExtent(const CGroupItem& item, const int* fullWidth, int contentWidth, int& left, int& right)
@@ -147,10 +143,7 @@ void PaintBackground(CGroupItem& item, CDC* dc, int left, int right)
 
 // ---------------------------------------------------------------- band
 
-CString CHeaderFooterItem::GetStyle()
-{
-    return BlockStyle(*this, m_pStretch, true);
-}
+CString CHeaderFooterItem::GetStyle() { return BlockStyle(*this, m_pStretch, true); }
 
 void CHeaderFooterItem::WriteHtml(CPageOutput& out)
 {
@@ -193,10 +186,7 @@ void CHeaderFooterItem::DrawOnCanvas(CDC* dc, int contentWidth)
 
 // ---------------------------------------------------------------- page
 
-CString CPage::GetStyle()
-{
-    return BlockStyle(*this, m_pStretch, false);
-}
+CString CPage::GetStyle() { return BlockStyle(*this, m_pStretch, false); }
 
 namespace {
 
@@ -350,9 +340,10 @@ void CPage::WriteHtml(CPageOutput& out)
     }
     // The visitor counter runs on the server, so only published PHP pages carry it.
     if (m_bStatsEnabled && m_bVisitCounter && out.m_nMode > kPublishBrowserPreview && IsPhpPage(*this)) {
-        out.Append(CString::Formatted("<?php date_default_timezone_set('GMT');$dat=date(\"Y-m-d\");$dat = \"_stats_%d_\".$dat.\".txt\";"
-                                      "$f = @fopen($dat, 'a');@fwrite($f,\" \",1);@fclose($f);?>",
-                                      m_nSerial));
+        out.Append(CString::Formatted(
+            "<?php date_default_timezone_set('GMT');$dat=date(\"Y-m-d\");$dat = \"_stats_%d_\".$dat.\".txt\";"
+            "$f = @fopen($dat, 'a');@fwrite($f,\" \",1);@fclose($f);?>",
+            m_nSerial));
     }
 }
 
@@ -375,7 +366,8 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
         dc->SelectObject(&font);
         dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
         dc->SetBkMode(TRANSPARENT);
-        CRect r(m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT], m_nHeight - m_nInset[SIDE_BOTTOM]);
+        CRect r(m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT],
+                m_nHeight - m_nInset[SIDE_BOTTOM]);
         UINT format = DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX;
         if (m_nTextAlign == 1)
             format |= DT_RIGHT;

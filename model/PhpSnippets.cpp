@@ -58,9 +58,9 @@ CString BuildPhpSnippet(int row, const CString& email)
     case 4: return Para("$content = \"\";") + FieldLoop("$_REQUEST", "\\n") + EchoContent();
     case 5: return BuildMailScript(email);
     case 6:
-        return Para("$yourfile = \"mydata.txt\";") + Para("$content = \"*** \" . date(\"Y-m-d H:i:s\") . \" ***\\r\\n\";")
-            + FieldLoop("$_POST", "\\r\\n") + Para("$content .= \"***************************\\r\\n\\r\\n\";")
-            + Para("$f = fopen($yourfile,\"a\");")
+        return Para("$yourfile = \"mydata.txt\";")
+            + Para("$content = \"*** \" . date(\"Y-m-d H:i:s\") . \" ***\\r\\n\";") + FieldLoop("$_POST", "\\r\\n")
+            + Para("$content .= \"***************************\\r\\n\\r\\n\";") + Para("$f = fopen($yourfile,\"a\");")
             + Para("if($f!==false) { fwrite($f,$content); fclose($f); }") + EchoContent();
     case 7:
         return Para("$counterfile = \"mycounter.txt\";") + Line("if(!file_exists($counterfile))") + Line("{")

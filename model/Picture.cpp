@@ -112,7 +112,8 @@ void CPicture::Serialize(CArchive& ar, int /*version*/)
         ar << std::int32_t(m_nSupersampling) << std::int32_t(m_bInvert) << std::int32_t(m_nChannelSwap);
         ar << std::uint32_t(m_crFrame) << std::int32_t(m_nFrameShading) << std::int32_t(m_nFrameWidth);
         ar << std::int32_t(m_nCornerRadius) << std::int32_t(m_nShape) << std::int32_t(m_nFadeKind);
-        ar << std::int32_t(m_nFadeLeft) << std::int32_t(m_nFadeRight) << std::int32_t(m_nFadeTop) << std::int32_t(m_nFadeBottom);
+        ar << std::int32_t(m_nFadeLeft) << std::int32_t(m_nFadeRight) << std::int32_t(m_nFadeTop)
+           << std::int32_t(m_nFadeBottom);
         ar << std::int32_t(m_nFadeWidth) << std::uint32_t(m_crShadow) << std::int32_t(m_nShadowOffset);
         ar << std::int32_t(m_nShadowSoftness) << std::int32_t(m_bShadow);
         if (m_blob.Size() > std::size_t(std::numeric_limits<std::int32_t>::max()))
@@ -220,10 +221,7 @@ PackedBitmapPtr DecodeGifData(const BYTE* data, std::size_t size)
     }
 }
 
-PackedBitmapPtr PackedFromDib(const CDib& dib)
-{
-    return dib.IsValid() ? dib.CopyToGlobal() : nullptr;
-}
+PackedBitmapPtr PackedFromDib(const CDib& dib) { return dib.IsValid() ? dib.CopyToGlobal() : nullptr; }
 
 } // namespace
 
@@ -384,20 +382,37 @@ std::uint32_t SwapChannels(std::uint32_t p, int swap)
     const std::uint32_t R = (p >> 16) & 0xFF, G = (p >> 8) & 0xFF, B = p & 0xFF;
     std::uint32_t r = R, g = G, b = B;
     switch (swap) {
-    case 1: r = G; g = R; b = B; break;
-    case 2: r = B; g = G; b = R; break;
-    case 3: r = R; g = B; b = G; break;
-    case 4: r = B; g = R; b = G; break;
-    case 5: r = G; g = B; b = R; break;
+    case 1:
+        r = G;
+        g = R;
+        b = B;
+        break;
+    case 2:
+        r = B;
+        g = G;
+        b = R;
+        break;
+    case 3:
+        r = R;
+        g = B;
+        b = G;
+        break;
+    case 4:
+        r = B;
+        g = R;
+        b = G;
+        break;
+    case 5:
+        r = G;
+        g = B;
+        b = R;
+        break;
     default: break;
     }
     return t | r << 16 | g << 8 | b;
 }
 
-bool AnyFadeFlag(const CPicture& p)
-{
-    return p.m_nFadeLeft || p.m_nFadeRight || p.m_nFadeTop || p.m_nFadeBottom;
-}
+bool AnyFadeFlag(const CPicture& p) { return p.m_nFadeLeft || p.m_nFadeRight || p.m_nFadeTop || p.m_nFadeBottom; }
 
 } // namespace
 
@@ -424,8 +439,9 @@ void CPicture::Render()
     }
     if (m_bShadow) {
         const std::uint32_t colour = tessel::ColorRefToPixel(m_crShadow) & 0x00FFFFFFu;
-        std::unique_ptr<CDib> shadow = MakeShadowBitmap(&m_rendering, 100 - std::clamp(m_nShadowTransparency, 0, 100),
-            m_nShadowOffset, std::max(0, m_nShadowSoftness) + 1, colour, m_crFrame);
+        std::unique_ptr<CDib> shadow =
+            MakeShadowBitmap(&m_rendering, 100 - std::clamp(m_nShadowTransparency, 0, 100), m_nShadowOffset,
+                             std::max(0, m_nShadowSoftness) + 1, colour, m_crFrame);
         if (shadow)
             m_rendering = *shadow;
     }

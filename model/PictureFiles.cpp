@@ -28,10 +28,7 @@ struct JpegError {
     std::jmp_buf jump;
 };
 
-[[noreturn]] void JpegErrorExit(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
 // Warnings about damaged data are not shown; the decoder goes on as well as it can.
 void JpegOutputMessage(j_common_ptr) {}
@@ -190,17 +187,15 @@ bool EncodeJpeg(EncodeState* st, const CPackedBitmap* bmp, int quality)
         const int first = int(cinfo.next_scanline);
         const int n = std::min(kBatch, h - first);
         for (int i = 0; i < n; ++i)
-            st->rows[std::size_t(i)] = reinterpret_cast<JSAMPROW>(const_cast<std::uint32_t*>(bits + std::size_t(h - 1 - first - i) * std::size_t(w)));
+            st->rows[std::size_t(i)] = reinterpret_cast<JSAMPROW>(
+                const_cast<std::uint32_t*>(bits + std::size_t(h - 1 - first - i) * std::size_t(w)));
         jpeg_write_scanlines(&cinfo, st->rows.data(), JDIMENSION(n));
     }
     jpeg_finish_compress(&cinfo);
     return true;
 }
 
-void ReadError()
-{
-    ShowMessageBox("Error reading JPEG file", "Error", MB_ICONHAND);
-}
+void ReadError() { ShowMessageBox("Error reading JPEG file", "Error", MB_ICONHAND); }
 
 } // namespace
 
@@ -278,10 +273,7 @@ namespace {
 
 constexpr const char* kBmpCaption = "Error loading BMP file";
 
-DWORD Dword(const BYTE* p)
-{
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
+DWORD Dword(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
 
 CDataBlock NotBitmap()
 {
@@ -297,7 +289,8 @@ CDataBlock LoadBmpData(const BYTE* data, std::size_t size)
     if (!data || size < kFileHeader || data[0] != 'B' || data[1] != 'M')
         return NotBitmap();
     if (size < kFileHeader + 4 || Dword(data + kFileHeader) != kInfo) {
-        ShowMessageBox("File is not Windows Bitmap. Save BMP file in Windows bitmap format and try again.", kBmpCaption);
+        ShowMessageBox("File is not Windows Bitmap. Save BMP file in Windows bitmap format and try again.",
+                       kBmpCaption);
         return CDataBlock();
     }
     if (size < kFileHeader + kInfo)
@@ -305,7 +298,8 @@ CDataBlock LoadBmpData(const BYTE* data, std::size_t size)
     BITMAPINFOHEADER h;
     std::memcpy(&h, data + kFileHeader, kInfo);
     if (h.biCompression == 1 || h.biCompression == 2) {
-        ShowMessageBox("File is RLE compressed what is not supported. Save BMP file without RLE compression and try again.",
+        ShowMessageBox(
+            "File is RLE compressed what is not supported. Save BMP file without RLE compression and try again.",
             "RLE compression not supported");
         return CDataBlock();
     }
@@ -365,7 +359,8 @@ bool WriteFileBytes(const char* path, const void* data, std::size_t size)
     QFile file(QString::fromUtf8(path ? path : ""));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const bool ok = (size == 0 || file.write(static_cast<const char*>(data), qint64(size)) == qint64(size)) && file.flush();
+    const bool ok =
+        (size == 0 || file.write(static_cast<const char*>(data), qint64(size)) == qint64(size)) && file.flush();
     file.close();
     if (!ok || file.error() != QFileDevice::NoError) {
         file.remove();

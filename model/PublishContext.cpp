@@ -18,7 +18,7 @@ CString WithSlashes(const char* text)
     s.Replace('\\', '/');
     return s;
 }
-}
+} // namespace
 
 bool CPublishContext::FindFile(const char* name, const int* owner) const
 {
@@ -68,7 +68,8 @@ void CPublishContext::AddFile(const char* localPath, const char* remoteName, int
     m_files.push_back(std::move(file));
 }
 
-bool CPublishContext::AddWrittenFile(bool written, const char* localPath, const char* remoteName, int kind, int* uploadState)
+bool CPublishContext::AddWrittenFile(bool written, const char* localPath, const char* remoteName, int kind,
+                                     int* uploadState)
 {
     if (written)
         AddFile(localPath, remoteName, kind, uploadState);

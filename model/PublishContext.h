@@ -12,21 +12,21 @@ class CFolder;
 
 // What a recorded file is.
 enum PublishFileKind {
-    kPublishFilePage = 0,         // a page or other generated file
-    kPublishFileFolder = 1,       // a site folder
-    kPublishFileTopIndex = 2,     // the page named "index" at the top of the site
+    kPublishFilePage = 0,     // a page or other generated file
+    kPublishFileFolder = 1,   // a site folder
+    kPublishFileTopIndex = 2, // the page named "index" at the top of the site
     kPublishFilePicture = 3,
     kPublishFileItemBackground = 5,
-    kPublishFileFolderIndex = 6,  // a page named "index" inside a folder
-    kPublishFileScript = 7,       // a form mailer script or a stored file
+    kPublishFileFolderIndex = 6, // a page named "index" inside a folder
+    kPublishFileScript = 7,      // a form mailer script or a stored file
     kPublishFileFlash = 8,
 };
 
 // Upload state word of every site object.
 enum UploadState {
-    kUploadChanged = 0,  // changed since its last upload
-    kUploadListed = 1,   // listed for upload in this run
-    kUploadDone = 2,     // uploaded and unchanged
+    kUploadChanged = 0, // changed since its last upload
+    kUploadListed = 1,  // listed for upload in this run
+    kUploadDone = 2,    // uploaded and unchanged
 };
 
 // Where an upload put the site: the server, the login and the folder on it.
@@ -47,10 +47,10 @@ struct CPublishedFiles {
 };
 
 struct CPublishFile {
-    CString m_strRemoteName;       // path from the site root, '/'-separated
-    CString m_strLocalPath;        // full path of the written file
-    int m_bDirectory = 0;          // 1 for a site folder to create
-    std::uint32_t m_nSize = 0;     // size when recorded; 0 when the file could not be opened
+    CString m_strRemoteName;   // path from the site root, '/'-separated
+    CString m_strLocalPath;    // full path of the written file
+    int m_bDirectory = 0;      // 1 for a site folder to create
+    std::uint32_t m_nSize = 0; // size when recorded; 0 when the file could not be opened
     int m_nKind = kPublishFilePage;
     int* m_pUploadState = nullptr; // the producing object's upload state word
     // Further objects that write the same file (items sharing an icon): uploaded with it.
@@ -100,8 +100,8 @@ public:
     CFolder* m_pWorkingFolder = nullptr; // the generator's own
     int m_nMode = 0;
     int m_bUploadAll = 0;
-    int m_bWorkingFlag = 0;              // the generator's own
-    CString m_strFailedPath;             // first file an object could not write; empty when none
+    int m_bWorkingFlag = 0;  // the generator's own
+    CString m_strFailedPath; // first file an object could not write; empty when none
     // What the run left out or could not make without failing (PHP on a page that does
     // not run it, a form without a mailer, a link to something gone): one line each,
     // naming the page and item, for the user to hear of after the run.

@@ -15,7 +15,7 @@ namespace {
 std::atomic<bool> g_clamped{false};
 // Bumped by Reset: a message still queued from before it is not shown after it.
 std::atomic<unsigned> g_round{0};
-}
+} // namespace
 
 std::int64_t ShadowKernelTaps(int radius)
 {
@@ -39,9 +39,9 @@ bool SupersamplingFits(int width, int height)
 }
 
 WindowScan::WindowScan(const std::uint8_t* opacity, int sw, int sh, int k)
-    : m_opacity(opacity), m_sw(sw), m_sh(sh), m_k(k), m_nx(sw + k),
-      m_ringFull(std::size_t(k) * std::size_t(sw + k)), m_ringNonzero(std::size_t(k) * std::size_t(sw + k)),
-      m_colFull(std::size_t(sw + k)), m_colNonzero(std::size_t(sw + k))
+    : m_opacity(opacity), m_sw(sw), m_sh(sh), m_k(k), m_nx(sw + k), m_ringFull(std::size_t(k) * std::size_t(sw + k)),
+      m_ringNonzero(std::size_t(k) * std::size_t(sw + k)), m_colFull(std::size_t(sw + k)),
+      m_colNonzero(std::size_t(sw + k))
 {
 }
 
@@ -86,7 +86,9 @@ int WindowScan::Row(int y, std::uint8_t* kinds)
     const int all = m_k * m_k;
     int mixed = 0;
     for (int x = 0; x < m_nx; ++x) {
-        const std::uint8_t kind = m_colNonzero[std::size_t(x)] == 0 ? kZero : m_colFull[std::size_t(x)] == all ? kFull : kMixed;
+        const std::uint8_t kind = m_colNonzero[std::size_t(x)] == 0 ? kZero
+            : m_colFull[std::size_t(x)] == all                      ? kFull
+                                                                    : kMixed;
         kinds[x] = kind;
         mixed += kind == kMixed;
     }
@@ -106,16 +108,10 @@ std::int64_t MixedWindows(const std::uint8_t* opacity, int sw, int sh, int k)
 }
 
 // Windows the shadow of radius r sums over: every one, mixed or not.
-std::int64_t Windows(int sw, int sh, int r)
-{
-    return (std::int64_t(sw) + 2 * r + 1) * (std::int64_t(sh) + 2 * r + 1);
-}
+std::int64_t Windows(int sw, int sh, int r) { return (std::int64_t(sw) + 2 * r + 1) * (std::int64_t(sh) + 2 * r + 1); }
 
 // Without counting: even every window mixed stays under the ceiling.
-bool FitsWithoutCounting(int sw, int sh, int r)
-{
-    return Windows(sw, sh, r) * ShadowKernelTaps(r) <= kMaxShadowTaps;
-}
+bool FitsWithoutCounting(int sw, int sh, int r) { return Windows(sw, sh, r) * ShadowKernelTaps(r) <= kMaxShadowTaps; }
 
 } // namespace
 
@@ -163,10 +159,7 @@ void NoteClamped()
         AfxMessageBox(ClampedMessage(), MB_OK | MB_ICONINFORMATION);
 }
 
-bool WasClamped()
-{
-    return g_clamped.load();
-}
+bool WasClamped() { return g_clamped.load(); }
 
 void Reset()
 {

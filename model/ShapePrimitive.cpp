@@ -125,9 +125,17 @@ void DrawShapeFigure(CDC* dc, int kind, int W, int H, int m, int r, bool picture
         break;
     }
     case 8:
-        Poly(f, {{W / 2, m}, {W * 61 / 100, H * 35 / 100}, {W - m, H * 35 / 100}, {W * 68 / 100, H * 58 / 100},
-                 {W * 80 / 100, H * 94 / 100 - m}, {W * 50 / 100, H * 72 / 100}, {W * 20 / 100, H * 94 / 100 - m},
-                 {W * 32 / 100, H * 58 / 100}, {m, H * 35 / 100}, {W * 39 / 100, H * 35 / 100}});
+        Poly(f,
+             {{W / 2, m},
+              {W * 61 / 100, H * 35 / 100},
+              {W - m, H * 35 / 100},
+              {W * 68 / 100, H * 58 / 100},
+              {W * 80 / 100, H * 94 / 100 - m},
+              {W * 50 / 100, H * 72 / 100},
+              {W * 20 / 100, H * 94 / 100 - m},
+              {W * 32 / 100, H * 58 / 100},
+              {m, H * 35 / 100},
+              {W * 39 / 100, H * 35 / 100}});
         break;
     case 9: RayStar(f, 10, W, H, m, pictureVariant); break;
     case 10: RayStar(f, 20, W, H, m, pictureVariant); break;
@@ -144,10 +152,46 @@ void DrawShapeFigure(CDC* dc, int kind, int W, int H, int m, int r, bool picture
         case 17: Poly(f, {{W / 2, H - m}, {m, H - H / 4}, {m, m}, {W - m, m}, {W - m, H - H / 4}}); break;
         case 18: Poly(f, {{m, H / 2}, {W / 4, m}, {W - m, m}, {W - m, H - m}, {W / 4, H - m}}); break;
         case 19: Poly(f, {{W - m, H / 2}, {W - W / 4, m}, {m, m}, {m, H - m}, {W - W / 4, H - m}}); break;
-        case 20: Poly(f, {{W / 2, m}, {m, H / 2}, {W / 4, H / 2}, {W / 4, H - m}, {W - W / 4, H - m}, {W - W / 4, H / 2}, {W - m, H / 2}}); break;
-        case 21: Poly(f, {{W / 2, H - m}, {m, H / 2}, {W / 4, H / 2}, {W / 4, m}, {W - W / 4, m}, {W - W / 4, H / 2}, {W - m, H / 2}}); break;
-        case 22: Poly(f, {{m, H / 2}, {W / 2, m}, {W / 2, H / 4}, {W - m, H / 4}, {W - m, H - H / 4}, {W / 2, H - H / 4}, {W / 2, H - m}}); break;
-        case 23: Poly(f, {{W - m, H / 2}, {W / 2, m}, {W / 2, H / 4}, {m, H / 4}, {m, H - H / 4}, {W / 2, H - H / 4}, {W / 2, H - m}}); break;
+        case 20:
+            Poly(f,
+                 {{W / 2, m},
+                  {m, H / 2},
+                  {W / 4, H / 2},
+                  {W / 4, H - m},
+                  {W - W / 4, H - m},
+                  {W - W / 4, H / 2},
+                  {W - m, H / 2}});
+            break;
+        case 21:
+            Poly(f,
+                 {{W / 2, H - m},
+                  {m, H / 2},
+                  {W / 4, H / 2},
+                  {W / 4, m},
+                  {W - W / 4, m},
+                  {W - W / 4, H / 2},
+                  {W - m, H / 2}});
+            break;
+        case 22:
+            Poly(f,
+                 {{m, H / 2},
+                  {W / 2, m},
+                  {W / 2, H / 4},
+                  {W - m, H / 4},
+                  {W - m, H - H / 4},
+                  {W / 2, H - H / 4},
+                  {W / 2, H - m}});
+            break;
+        case 23:
+            Poly(f,
+                 {{W - m, H / 2},
+                  {W / 2, m},
+                  {W / 2, H / 4},
+                  {m, H / 4},
+                  {m, H - H / 4},
+                  {W / 2, H - H / 4},
+                  {W / 2, H - m}});
+            break;
         default: break;
         }
     }

@@ -10,27 +10,15 @@ namespace {
 std::atomic<int> g_objectCounter{0};
 }
 
-int GetObjectCounter()
-{
-    return g_objectCounter.load();
-}
+int GetObjectCounter() { return g_objectCounter.load(); }
 
-void SetObjectCounter(int value)
-{
-    g_objectCounter.store(value);
-}
+void SetObjectCounter(int value) { g_objectCounter.store(value); }
 
-CSiteObject::CSiteObject()
-    : m_nSerial(++g_objectCounter)
-{
-}
+CSiteObject::CSiteObject() : m_nSerial(++g_objectCounter) {}
 
 CSiteObject::~CSiteObject() = default;
 
-CString CSiteObject::GetFileName() const
-{
-    return m_strBaseName + m_strExtension;
-}
+CString CSiteObject::GetFileName() const { return m_strBaseName + m_strExtension; }
 
 void CSiteObject::Serialize(CArchive& ar, int /*version*/)
 {

@@ -80,7 +80,9 @@ public:
     // the stored third name when there is one, else the file name.
     CString GetPublishedName() const
     {
-        return !m_strOutputName.IsEmpty() ? m_strOutputName : !m_strThirdName.IsEmpty() ? m_strThirdName : GetFileName();
+        return !m_strOutputName.IsEmpty() ? m_strOutputName
+            : !m_strThirdName.IsEmpty()   ? m_strThirdName
+                                          : GetFileName();
     }
     int m_nSerial = 0;
     // Parent reference: the stored id (folders, pages) and, once resolved or while a

@@ -4,12 +4,6 @@
 #include "framework/core/CString.h"
 
 // "www.facebook.com": the host name that page names are placed under.
-inline CString SocialNetworkHost()
-{
-    return "www.facebook.com";
-}
+inline CString SocialNetworkHost() { return "www.facebook.com"; }
 // The scheme and host of the plug-in addresses.
-inline CString SocialNetworkAddress()
-{
-    return "https://" + SocialNetworkHost();
-}
+inline CString SocialNetworkAddress() { return "https://" + SocialNetworkHost(); }

@@ -53,8 +53,13 @@ void SetTextRun(CDataBlock& block, int index, const CTextRun& run)
 {
     if (index < 0 || index >= GetTextRunCount(block))
         return;
-    const std::uint32_t words[7] = {run.color, std::uint32_t(run.bold), std::uint32_t(run.italic), std::uint32_t(run.decoration),
-                                    std::uint32_t(run.monospace), std::uint32_t(run.link), std::uint32_t(run.size)};
+    const std::uint32_t words[7] = {run.color,
+                                    std::uint32_t(run.bold),
+                                    std::uint32_t(run.italic),
+                                    std::uint32_t(run.decoration),
+                                    std::uint32_t(run.monospace),
+                                    std::uint32_t(run.link),
+                                    std::uint32_t(run.size)};
     std::memcpy(block.Data() + std::size_t(index) * kTextRunBytes, words, sizeof words);
 }
 
@@ -74,15 +79,9 @@ constexpr int kStepPoints[8] = {0, 8, 9, 12, 13, 18, 24, 36};
 
 } // namespace
 
-int RunSizeTwips(int step)
-{
-    return step >= 1 && step <= 7 ? kStepTwips[step] : 0;
-}
+int RunSizeTwips(int step) { return step >= 1 && step <= 7 ? kStepTwips[step] : 0; }
 
-int RunSizePoints(int step)
-{
-    return step >= 1 && step <= 7 ? kStepPoints[step] : 0;
-}
+int RunSizePoints(int step) { return step >= 1 && step <= 7 ? kStepPoints[step] : 0; }
 
 int RunSizeStepOfTwips(int twips)
 {
@@ -102,15 +101,12 @@ enum RunTag { TAG_LINK, TAG_TT, TAG_FONT, TAG_S, TAG_U, TAG_B, TAG_I, TAG_COUNT 
 
 const char* const kCloseTags[TAG_COUNT] = {"</a>", "</tt>", "</font>", "</s>", "</u>", "</b>", "</i>"};
 
-std::uint32_t NormalColor(std::uint32_t c)
-{
-    return !tessel::ColorIsUnset(c) ? c : kRunColorInherit;
-}
+std::uint32_t NormalColor(std::uint32_t c) { return !tessel::ColorIsUnset(c) ? c : kRunColorInherit; }
 
 bool StyleDiffers(const CTextRun& a, const CTextRun& b)
 {
-    return a.italic != b.italic || a.bold != b.bold || a.decoration != b.decoration || NormalColor(a.color) != NormalColor(b.color)
-        || a.monospace != b.monospace || a.size != b.size;
+    return a.italic != b.italic || a.bold != b.bold || a.decoration != b.decoration
+        || NormalColor(a.color) != NormalColor(b.color) || a.monospace != b.monospace || a.size != b.size;
 }
 
 class RunTagStack {
@@ -229,7 +225,8 @@ void WriteRichText(CItem& item, CPageOutput& out)
                 if (!tessel::ColorIsUnset(run.color))
                     colour = "color=\"" + ColorToHtml(run.color) + "\"";
                 if (!size.IsEmpty() || !colour.IsEmpty())
-                    tags.Open(TAG_FONT, "<font " + size + (!size.IsEmpty() && !colour.IsEmpty() ? " " : "") + colour + ">");
+                    tags.Open(TAG_FONT,
+                              "<font " + size + (!size.IsEmpty() && !colour.IsEmpty() ? " " : "") + colour + ">");
             }
             if (run.decoration == 2 && !tags.IsOpen(TAG_S))
                 tags.Open(TAG_S, "<s>");
@@ -261,10 +258,7 @@ int HeightTwips(const LOGFONT& lf)
     return pixels * 15;
 }
 
-int TwipsToPixels(int twips)
-{
-    return std::max(1, int(std::lround(twips / 15.0)));
-}
+int TwipsToPixels(int twips) { return std::max(1, int(std::lround(twips / 15.0))); }
 
 CString FaceOf(const QTextCharFormat& f)
 {
@@ -383,7 +377,8 @@ QTextCharFormat RichCharFormatToText(const CRichCharFormat& cf) { return ToQt(cf
 void SetRichEditFont(CParagraphItem& item, QTextDocument* doc)
 {
     CRichCharFormat cf;
-    cf.face = CString(item.m_lfText->lfFaceName, int(strnlen(item.m_lfText->lfFaceName, sizeof item.m_lfText->lfFaceName)));
+    cf.face =
+        CString(item.m_lfText->lfFaceName, int(strnlen(item.m_lfText->lfFaceName, sizeof item.m_lfText->lfFaceName)));
     cf.heightTwips = HeightTwips(item.m_lfText);
     cf.color = item.m_crLayoutText & 0xFFFFFF;
     cf.bold = item.m_lfText->lfWeight == FW_BOLD;
@@ -544,9 +539,11 @@ void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc)
         CTextRun run;
         const int link = f.intProperty(kLinkProperty);
         run.link = link > 0 && link <= 0xFFFF ? link : 0;
-        const COLORREF colour = f.foreground().style() == Qt::NoBrush ? stored.color : tessel::QColorToColorRef(f.foreground().color());
+        const COLORREF colour =
+            f.foreground().style() == Qt::NoBrush ? stored.color : tessel::QColorToColorRef(f.foreground().color());
         run.color = colour != stored.color ? colour : kRunColorInherit;
-        const int px = f.hasProperty(QTextFormat::FontPixelSize) ? f.intProperty(QTextFormat::FontPixelSize) : TwipsToPixels(stored.heightTwips);
+        const int px = f.hasProperty(QTextFormat::FontPixelSize) ? f.intProperty(QTextFormat::FontPixelSize)
+                                                                 : TwipsToPixels(stored.heightTwips);
         const int twips = px * 15;
         run.size = twips == stored.heightTwips ? 0 : RunSizeStepOfTwips(twips);
         run.bold = f.fontWeight() >= QFont::Bold && item.m_nBold != 1 ? 1 : 0;
@@ -563,7 +560,8 @@ void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc)
 
     if (!runs.empty()) {
         const std::uint32_t first = runs.front().color;
-        if (first != kRunColorInherit && std::all_of(runs.begin(), runs.end(), [first](const CTextRun& r) { return r.color == first; })) {
+        if (first != kRunColorInherit
+            && std::all_of(runs.begin(), runs.end(), [first](const CTextRun& r) { return r.color == first; })) {
             item.m_crText = first;
             for (size_t i = 0; i < runs.size(); ++i) {
                 runs[i].color = kRunColorInherit;
@@ -571,7 +569,8 @@ void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc)
             }
         }
         const int step = runs.front().size;
-        if (step >= 1 && step <= 7 && std::all_of(runs.begin(), runs.end(), [step](const CTextRun& r) { return r.size == step; })) {
+        if (step >= 1 && step <= 7
+            && std::all_of(runs.begin(), runs.end(), [step](const CTextRun& r) { return r.size == step; })) {
             item.m_nFontSize = RunSizePoints(step);
             for (size_t i = 0; i < runs.size(); ++i) {
                 runs[i].size = 0;
@@ -584,10 +583,7 @@ void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc)
 
 // ---------------------------------------------------------------- layout
 
-bool CanLayOutText()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool CanLayOutText() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
 namespace {
 
@@ -641,7 +637,8 @@ RichLayout LayOutRichText(CParagraphItem& item, int width, QTextDocument& doc)
     RichLayout r;
     r.textBottom = std::clamp(int(std::ceil(textHeight)), 1, CDib::kMaxSide - 1);
     // The picture keeps the descenders of the last line even where the box ends.
-    r.height = std::clamp(int(std::ceil(doc.documentLayout()->documentSize().height())), r.textBottom, CDib::kMaxSide - 1);
+    r.height =
+        std::clamp(int(std::ceil(doc.documentLayout()->documentSize().height())), r.textBottom, CDib::kMaxSide - 1);
     return r;
 }
 
@@ -658,7 +655,8 @@ void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int heig
         // A set line height puts its extra room above the text here; the browser shares
         // it out above and below (half-leading), so the text moves up by half of it.
         const double fixed = doc.begin().blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight
-            ? doc.begin().blockFormat().lineHeight() : 0.0;
+            ? doc.begin().blockFormat().lineHeight()
+            : 0.0;
         if (fixed > 0) {
             const QTextBlock::iterator first = doc.begin().begin();
             const QFontMetricsF metrics(first.atEnd() ? doc.defaultFont() : first.fragment().charFormat().font());
@@ -698,17 +696,21 @@ bool g_richLayoutCacheEnabled = true;
 QByteArray RichLayoutKey(const CParagraphItem& item, int width)
 {
     QByteArray key;
-    auto add = [&key](const void* data, std::size_t size) { key.append(static_cast<const char*>(data), qsizetype(size)); };
+    auto add = [&key](const void* data, std::size_t size) {
+        key.append(static_cast<const char*>(data), qsizetype(size));
+    };
     auto addInt = [&add](std::int64_t v) { add(&v, sizeof v); };
     const CRichCharFormat& cf = item.m_charFormat;
-    for (std::int64_t v : {std::int64_t(width), std::int64_t(cf.heightTwips), std::int64_t(cf.color), std::int64_t(cf.bold),
-             std::int64_t(cf.italic), std::int64_t(cf.underline), std::int64_t(cf.strikeout), std::int64_t(item.m_nTextAlign),
-             std::int64_t(item.m_nLineHeight), std::int64_t(item.m_pBaseStyle ? item.m_pBaseStyle->m_nLineHeight : 0),
-             std::int64_t(item.m_nBold), std::int64_t(item.m_nItalic), std::int64_t(item.m_nDecoration)})
+    for (std::int64_t v :
+         {std::int64_t(width), std::int64_t(cf.heightTwips), std::int64_t(cf.color), std::int64_t(cf.bold),
+          std::int64_t(cf.italic), std::int64_t(cf.underline), std::int64_t(cf.strikeout),
+          std::int64_t(item.m_nTextAlign), std::int64_t(item.m_nLineHeight),
+          std::int64_t(item.m_pBaseStyle ? item.m_pBaseStyle->m_nLineHeight : 0), std::int64_t(item.m_nBold),
+          std::int64_t(item.m_nItalic), std::int64_t(item.m_nDecoration)})
         addInt(v);
     if (const CLinkStyle* ls = item.m_pLinkStyle) {
         for (std::int64_t v : {std::int64_t(ls->m_crColor), std::int64_t(ls->m_crBack), std::int64_t(ls->m_nBold),
-                 std::int64_t(ls->m_nItalic), std::int64_t(ls->m_nDecoration)})
+                               std::int64_t(ls->m_nItalic), std::int64_t(ls->m_nDecoration)})
             addInt(v);
     } else {
         addInt(-1);
@@ -725,10 +727,7 @@ QByteArray RichLayoutKey(const CParagraphItem& item, int width)
 
 } // namespace
 
-void SetRichTextLayoutCacheEnabled(bool enabled)
-{
-    g_richLayoutCacheEnabled = enabled;
-}
+void SetRichTextLayoutCacheEnabled(bool enabled) { g_richLayoutCacheEnabled = enabled; }
 
 void MeasureRichTextSize(CParagraphItem& item, int width)
 {

@@ -12,10 +12,7 @@ namespace {
 
 using archive_io::Io;
 
-bool IsSet(COLORREF c)
-{
-    return !tessel::ColorIsUnset(c);
-}
+bool IsSet(COLORREF c) { return !tessel::ColorIsUnset(c); }
 
 const char* kCrLf = "\r\n";
 
@@ -237,10 +234,7 @@ void CSiteStyles::Serialize(CArchive& ar, int version)
         st.Serialize(ar, version);
 }
 
-void CSiteStyles::SerializeExtra(CArchive& ar, int version)
-{
-    m_link.SerializeExtra(ar, version);
-}
+void CSiteStyles::SerializeExtra(CArchive& ar, int version) { m_link.SerializeExtra(ar, version); }
 
 CString CSiteStyles::WriteCss() const
 {
@@ -248,8 +242,9 @@ CString CSiteStyles::WriteCss() const
     CString s;
     s.Format("body { font-family:%s;font-size:%dpt;}\r\n", families.GetString(), m_base.m_nSize);
     s += m_base.WriteCss("p,span");
-    static const int kOrder[STYLE_COUNT] = {STYLE_H1, STYLE_H2, STYLE_H3, STYLE_H4, STYLE_H5, STYLE_H6, STYLE_PRE,
-                                            STYLE_INPUT_TEXT, STYLE_INPUT_SUBMIT, STYLE_TEXTAREA, STYLE_SELECT};
+    static const int kOrder[STYLE_COUNT] = {STYLE_H1,           STYLE_H2,       STYLE_H3,    STYLE_H4,
+                                            STYLE_H5,           STYLE_H6,       STYLE_PRE,   STYLE_INPUT_TEXT,
+                                            STYLE_INPUT_SUBMIT, STYLE_TEXTAREA, STYLE_SELECT};
     for (int i : kOrder)
         s += m_styles[i].WriteCss(kElementSelectors[i]);
     s += m_link.WriteCss("a");
@@ -261,15 +256,37 @@ CString CSiteStyles::WriteCss() const
 namespace {
 
 const char* const kClassElements[CLASS_KIND_COUNT] = {
-    "", "p", "span", "h1", "h2", "h3", "h4", "h5", "h6", "pre", "form", "img", "a", "div",
-    "input.text", "input.password", "input.submit", "input.reset", "input.radio", "input.checkbox",
-    "input.color", "input.date", "input.file", "textarea", "select",
+    "",
+    "p",
+    "span",
+    "h1",
+    "h2",
+    "h3",
+    "h4",
+    "h5",
+    "h6",
+    "pre",
+    "form",
+    "img",
+    "a",
+    "div",
+    "input.text",
+    "input.password",
+    "input.submit",
+    "input.reset",
+    "input.radio",
+    "input.checkbox",
+    "input.color",
+    "input.date",
+    "input.file",
+    "textarea",
+    "select",
 };
 
 const char* const kClassNames[CLASS_DIV + 1] = {
-    "Class%d", "ParaClass%d", "SpanClass%d", "Heading1Class%d", "Heading2Class%d", "Heading3Class%d",
-    "Heading4Class%d", "Heading5Class%d", "Heading6Class%d", "PreClass%d", "FormClass%d", "ImgClass%d",
-    "AClass%d", "DivClass%d",
+    "Class%d",         "ParaClass%d",     "SpanClass%d",     "Heading1Class%d", "Heading2Class%d",
+    "Heading3Class%d", "Heading4Class%d", "Heading5Class%d", "Heading6Class%d", "PreClass%d",
+    "FormClass%d",     "ImgClass%d",      "AClass%d",        "DivClass%d",
 };
 
 void AppendStyleAndWeight(CString& s, int italic, int bold)
@@ -302,8 +319,7 @@ const char* CStyleClass::GetElement(int kind)
     return kind >= 0 && kind < CLASS_KIND_COUNT ? kClassElements[kind] : "";
 }
 
-CStyleClass::CStyleClass(int kind, int number)
-    : m_nKind(kind)
+CStyleClass::CStyleClass(int kind, int number) : m_nKind(kind)
 {
     if (kind >= 1 && kind <= CLASS_DIV)
         m_strName.Format(kClassNames[kind], number);
@@ -413,7 +429,8 @@ CString WriteWebFontImports(const CString& family)
     return "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=" + UrlEncodeFormValue(family) + ");\r\n";
 }
 
-CString BuildSiteStylesheet(const CSiteStyles& styles, const std::vector<const CStyleClass*>& classes, const std::set<CString>& webFonts)
+CString BuildSiteStylesheet(const CSiteStyles& styles, const std::vector<const CStyleClass*>& classes,
+                            const std::set<CString>& webFonts)
 {
     CString s;
     for (const CString& family : webFonts)

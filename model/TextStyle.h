@@ -63,8 +63,18 @@ public:
 
 // Indexes of the element styles.
 enum ElementStyle {
-    STYLE_H1 = 0, STYLE_H2, STYLE_H3, STYLE_H4, STYLE_H5, STYLE_H6, STYLE_PRE,
-    STYLE_INPUT_TEXT, STYLE_TEXTAREA, STYLE_INPUT_SUBMIT, STYLE_SELECT, STYLE_COUNT
+    STYLE_H1 = 0,
+    STYLE_H2,
+    STYLE_H3,
+    STYLE_H4,
+    STYLE_H5,
+    STYLE_H6,
+    STYLE_PRE,
+    STYLE_INPUT_TEXT,
+    STYLE_TEXTAREA,
+    STYLE_INPUT_SUBMIT,
+    STYLE_SELECT,
+    STYLE_COUNT
 };
 
 class CSiteStyles {
@@ -83,7 +93,21 @@ public:
 };
 
 // Element kinds of a style class.
-enum StyleClassKind { CLASS_ANY = 0, CLASS_P, CLASS_SPAN, CLASS_H1, CLASS_H6 = 8, CLASS_PRE, CLASS_FORM, CLASS_IMG, CLASS_A, CLASS_DIV, CLASS_INPUT_TEXT, CLASS_SELECT = 24, CLASS_KIND_COUNT };
+enum StyleClassKind {
+    CLASS_ANY = 0,
+    CLASS_P,
+    CLASS_SPAN,
+    CLASS_H1,
+    CLASS_H6 = 8,
+    CLASS_PRE,
+    CLASS_FORM,
+    CLASS_IMG,
+    CLASS_A,
+    CLASS_DIV,
+    CLASS_INPUT_TEXT,
+    CLASS_SELECT = 24,
+    CLASS_KIND_COUNT
+};
 
 class CStyleClass {
 public:
@@ -128,4 +152,5 @@ public:
 CString WriteWebFontImports(const CString& family);
 // The site stylesheet: the web-font imports first (CSS allows @import only before every
 // other rule), then the style set, then each class.
-CString BuildSiteStylesheet(const CSiteStyles& styles, const std::vector<const CStyleClass*>& classes, const std::set<CString>& webFonts);
+CString BuildSiteStylesheet(const CSiteStyles& styles, const std::vector<const CStyleClass*>& classes,
+                            const std::set<CString>& webFonts);

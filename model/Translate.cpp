@@ -20,17 +20,8 @@ void LoadTranslations(const CString& path)
     }
 }
 
-void LoadTranslations()
-{
-    LoadTranslations(tessel::ProgramFolder() + CString("lang.ini"));
-}
+void LoadTranslations() { LoadTranslations(tessel::ProgramFolder() + CString("lang.ini")); }
 
-bool LookupTranslation(CString& text)
-{
-    return TheTranslationMap().Lookup(text);
-}
+bool LookupTranslation(CString& text) { return TheTranslationMap().Lookup(text); }
 
-CString Translate(const char* text)
-{
-    return TheTranslationMap().Translate(text);
-}
+CString Translate(const char* text) { return TheTranslationMap().Translate(text); }

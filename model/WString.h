@@ -53,7 +53,12 @@ public:
     void ToAsciiName(CString& out) const;
 
     // Convenience forms.
-    CString GetUtf8() const { CString s; ToUtf8(s); return s; }
+    CString GetUtf8() const
+    {
+        CString s;
+        ToUtf8(s);
+        return s;
+    }
     QString ToQString() const;
     void SetQString(const QString& text);
 

@@ -22,12 +22,21 @@
 bool IsLinkableKind(int type)
 {
     switch (type) {
-    case ITEM_GROUP: case ITEM_PARAGRAPH: case ITEM_LINK: case ITEM_ARTISTIC_TEXT: case ITEM_IMAGE: case ITEM_TEXT:
-    case ITEM_HEADING: case ITEM_IMAGE_BUTTON: case ITEM_FORM: case ITEM_SHAPE: case ITEM_IMAGE_CLONE: case ITEM_GIF:
-    case ITEM_SYMBOL: case ITEM_EXTERNAL_IMAGE:
-        return true;
-    default:
-        return false;
+    case ITEM_GROUP:
+    case ITEM_PARAGRAPH:
+    case ITEM_LINK:
+    case ITEM_ARTISTIC_TEXT:
+    case ITEM_IMAGE:
+    case ITEM_TEXT:
+    case ITEM_HEADING:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_FORM:
+    case ITEM_SHAPE:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_GIF:
+    case ITEM_SYMBOL:
+    case ITEM_EXTERNAL_IMAGE: return true;
+    default: return false;
     }
 }
 
@@ -36,30 +45,31 @@ namespace {
 struct EventCommand {
     UINT id;
     int event;
-    const char* undo;   // also the event's name in the dialog's title
+    const char* undo; // also the event's name in the dialog's title
 };
 constexpr EventCommand kEventCommands[] = {
-    {ID_ACTION_ONCLICK, EVENT_CLICK, "On Click"},   {ID_ACTION_ON_OVER, EVENT_MOUSE_OVER, "On Over"},
-    {ID_ACTION_ON_OUT, EVENT_MOUSE_OUT, "On Out"},  {ID_ACTION_ON_BLUR, EVENT_BLUR, "On Blur"},
+    {ID_ACTION_ONCLICK, EVENT_CLICK, "On Click"},  {ID_ACTION_ON_OVER, EVENT_MOUSE_OVER, "On Over"},
+    {ID_ACTION_ON_OUT, EVENT_MOUSE_OUT, "On Out"}, {ID_ACTION_ON_BLUR, EVENT_BLUR, "On Blur"},
     {ID_ACTION_ON_FOCUS, EVENT_FOCUS, "On Focus"}, {ID_ACTION_ON_CHANGE, EVENT_CHANGE, "On Change"},
 };
 
 // Embedded players take no mouse events of the page.
 bool TakesMouseEvents(int type)
 {
-    return type != ITEM_YOUTUBE && type != ITEM_GOOGLE_MAP && type != ITEM_VIDEO_STREAM && type != ITEM_FLASH &&
-           type != ITEM_AUDIO_STREAM;
+    return type != ITEM_YOUTUBE && type != ITEM_GOOGLE_MAP && type != ITEM_VIDEO_STREAM && type != ITEM_FLASH
+        && type != ITEM_AUDIO_STREAM;
 }
 
 bool TakesFocus(int type)
 {
-    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_TEXT_AREA || type == ITEM_CHECK_BOX ||
-           type == ITEM_RADIO_CHOICE;
+    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_TEXT_AREA || type == ITEM_CHECK_BOX
+        || type == ITEM_RADIO_CHOICE;
 }
 
 bool ReportsChange(int type)
 {
-    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_SUBMIT_BUTTON || type == ITEM_TEXT_AREA;
+    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_SUBMIT_BUTTON
+        || type == ITEM_TEXT_AREA;
 }
 
 // The items inside the selected groups that carry a link of their own.
@@ -147,8 +157,8 @@ static void OnUpdateActionOnChange(CEditorContext& view, CCmdUI* ui)
 static void OnUpdateActionLink(CEditorContext& view, CCmdUI* ui)
 {
     const std::vector<CItem*> selected = view.CurrentContainer() ? view.GetSelectedItems() : std::vector<CItem*>{};
-    ui->Enable(!selected.empty() &&
-               std::all_of(selected.begin(), selected.end(), [](CItem* i) { return IsLinkableKind(i->m_nType); }));
+    ui->Enable(!selected.empty()
+               && std::all_of(selected.begin(), selected.end(), [](CItem* i) { return IsLinkableKind(i->m_nType); }));
 }
 
 // ---------------------------------------------------------------- commands
@@ -209,9 +219,12 @@ static void OnActionLink(CEditorContext& view)
     // A linked group may hold no link of its own inside: a link in a link is no valid
     // page. The user decides before anything changes; No leaves the project as it was.
     const std::vector<CItem*> inner = link.m_nKind != kLinkNone ? LinksInsideGroups(selected) : std::vector<CItem*>{};
-    if (!inner.empty() &&
-        AfxMessageBox(UiTranslate("Group contains links inside. They must be removed. Do you want to remove links inside group?"),
-                      MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!inner.empty()
+        && AfxMessageBox(
+               UiTranslate(
+                   "Group contains links inside. They must be removed. Do you want to remove links inside group?"),
+               MB_YESNO | MB_ICONQUESTION)
+            != IDYES)
         return;
     const bool several = selected.size() > 1 || !inner.empty();
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), several ? nullptr : first, "Link");

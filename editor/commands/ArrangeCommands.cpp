@@ -18,7 +18,6 @@
 #include "model/Page.h"
 #include "model/items/ImageItemBase.h"
 
-
 #include <algorithm>
 
 namespace {
@@ -28,8 +27,8 @@ CGroupItem* Group(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 // Items whose size is that of their picture: Item/Resize keeps their centre.
 bool ResizesAsPicture(int type)
 {
-    return type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE ||
-           type == ITEM_ARTISTIC_TEXT || type == ITEM_SYMBOL;
+    return type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE
+        || type == ITEM_ARTISTIC_TEXT || type == ITEM_SYMBOL;
 }
 
 struct AlignCommand {
@@ -37,8 +36,8 @@ struct AlignCommand {
     const char* undo;
 };
 constexpr AlignCommand kAlignCommands[] = {
-    {ID_ARRANGE_LEFT, "Align Left"},   {ID_ARRANGE_CENTER, "Align Center"}, {ID_ARRANGE_RIGHT, "Align Right"},
-    {ID_ARRANGE_TOP, "Align Top"},     {ID_ARRANGE_MIDDLE, "Align Middle"}, {ID_ARRANGE_BOTTOM, "Align Bottom"},
+    {ID_ARRANGE_LEFT, "Align Left"}, {ID_ARRANGE_CENTER, "Align Center"}, {ID_ARRANGE_RIGHT, "Align Right"},
+    {ID_ARRANGE_TOP, "Align Top"},   {ID_ARRANGE_MIDDLE, "Align Middle"}, {ID_ARRANGE_BOTTOM, "Align Bottom"},
 };
 
 } // namespace
@@ -90,8 +89,8 @@ void RegisterArrangeCommands(CEditorContext& view)
     view.OnUpdateCommand(ID_ARRANGE_SPACE_DOWN, several);
     view.OnUpdateCommand(ID_ARRANGE_ADD_TO_FLOW, [v](CCmdUI* ui) {
         const std::vector<CItem*> items = v->GetSelectedItems();
-        ui->Enable(Group(v->CurrentContainer()) &&
-                   std::any_of(items.begin(), items.end(), [](const CItem* i) { return i->m_bPositioned != 0; }));
+        ui->Enable(Group(v->CurrentContainer())
+                   && std::any_of(items.begin(), items.end(), [](const CItem* i) { return i->m_bPositioned != 0; }));
     });
     view.OnUpdateCommand(ID_CONTAINER_RESIZE, [v](CCmdUI* ui) { ui->Enable(v->CurrentContainer() != nullptr); });
 }
@@ -198,7 +197,8 @@ static void OnAlignStack(CEditorContext& view, bool toFront)
     if (!doc || !group)
         return;
     view.InvalidateSelection();
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, toFront ? "Bring to Front" : "Send to Back");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr,
+                     toFront ? "Bring to Front" : "Send to Back");
     bool flowChanged = false;
     std::vector<CItem*> moved;
     for (CItem* item : view.GetSelectedItems()) {
@@ -290,7 +290,8 @@ static void OnAlignSpaceEvenly(CEditorContext& view, bool across)
         return;
     const CRect r = GetBoundingRect(*group);
     view.InvalidateSelection();
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, across ? "Space Evenly Across" : "Space Evenly Down");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr,
+                     across ? "Space Evenly Across" : "Space Evenly Down");
     auto pos = [across](const CItem* i) { return across ? i->m_nX : i->m_nY; };
     auto extent = [across](const CItem* i) { return across ? i->m_nWidth : i->m_nHeight; };
     // by position; the same position keeps the child order
@@ -373,7 +374,8 @@ static void OnAlignFlowOrder(CEditorContext& view, bool first)
     if (!doc || !group)
         return;
     view.InvalidateSelection();
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, first ? "Flow as First" : "Flow as Last");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr,
+                     first ? "Flow as First" : "Flow as Last");
     std::vector<CItem*> moved;
     for (CItem* item : view.GetSelectedItems()) {
         item->m_bPositioned = 0;

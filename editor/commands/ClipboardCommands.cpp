@@ -47,11 +47,16 @@ CGroupItem* Group(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 
 // What the clipboard offers to Edit/Paste. A picture alone offers nothing until the
 // picture paste has its dialog.
-bool ClipboardHasItems(const QMimeData* mime) { return mime && mime->hasFormat(QString::fromLatin1(kItemStreamMimeType)); }
+bool ClipboardHasItems(const QMimeData* mime)
+{
+    return mime && mime->hasFormat(QString::fromLatin1(kItemStreamMimeType));
+}
 bool ClipboardOffersPaste()
 {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    return mime && (ClipboardHasItems(mime) || mime->hasImage() || mime->hasText() || mime->hasFormat(QString::fromLatin1(kDrawingMimeType)));
+    return mime
+        && (ClipboardHasItems(mime) || mime->hasImage() || mime->hasText()
+            || mime->hasFormat(QString::fromLatin1(kDrawingMimeType)));
 }
 
 // The item a clipboard text becomes (with CR LF line ends): a table when it holds TABs and
@@ -390,7 +395,9 @@ void OnEditDuplicate(CEditorContext& view)
     dlg.m_nStepY = doc->m_nDuplicateDY;
     dlg.m_nCount = 1;
     dlg.m_bCloneImage = 0;
-    dlg.m_bCloneAllowed = std::any_of(selected.begin(), selected.end(), [](const CItem* i) { return IsPictureItemType(i->m_nType); }) ? 1 : 0;
+    dlg.m_bCloneAllowed =
+        std::any_of(selected.begin(), selected.end(), [](const CItem* i) { return IsPictureItemType(i->m_nType); }) ? 1
+                                                                                                                    : 0;
     if (dlg.DoModal() != IDOK)
         return;
     view.ClearInteraction();
@@ -415,7 +422,8 @@ void OnEditDuplicate(CEditorContext& view)
 // and flags, their places made relative to the box) and the group, laid out and
 // selected, goes to the tail of the container. One undo step; false when nothing is
 // selected.
-bool WrapSelection(CEditorContext& view, std::unique_ptr<CGroupItem> wrapper, int grow, const char* pattern, const char* undo)
+bool WrapSelection(CEditorContext& view, std::unique_ptr<CGroupItem> wrapper, int grow, const char* pattern,
+                   const char* undo)
 {
     CKJDoc* doc = view.GetProject();
     auto* container = Group(view.CurrentContainer());
@@ -611,7 +619,8 @@ void RegisterClipboardCommands(CEditorContext& view)
     // Copy, Cut, Delete and Duplicate act on the selection: with none they are off
     for (UINT id : {UINT(ID_EDIT_COPY), UINT(ID_EDIT_CUT), UINT(ID_EDIT_DELETE), UINT(ID_EDIT_DUPLICATE)})
         view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateItemCommand(*v, ui); });
-    view.OnUpdateCommand(ID_EDIT_PASTE, [hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && ClipboardOffersPaste()); });
+    view.OnUpdateCommand(ID_EDIT_PASTE,
+                         [hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && ClipboardOffersPaste()); });
     auto several = [v, hasContainer](CCmdUI* ui) { ui->Enable(hasContainer() && v->CountSelected() > 1); };
     view.OnUpdateCommand(ID_EDIT_GROUP, several);
     view.OnUpdateCommand(ID_EDIT_GROUP_AS_FORM, several);
@@ -622,11 +631,10 @@ void RegisterClipboardCommands(CEditorContext& view)
     view.OnCommand(ID_EDIT_CLONE_TO_PAGE, [v] { OnEditCloneToPage(*v); });
     view.OnUpdateCommand(ID_EDIT_CLONE_TO_PAGE, [v](CCmdUI* ui) {
         CKJDoc* doc = v->GetProject();
-        ui->Enable(doc && v->CurrentContainer() && v->CurrentContainer() == v->CurrentPage() && v->GetSelectedItem() &&
-                   doc->m_pages.size() >= 2);
+        ui->Enable(doc && v->CurrentContainer() && v->CurrentContainer() == v->CurrentPage() && v->GetSelectedItem()
+                   && doc->m_pages.size() >= 2);
     });
 
     view.CanvasWidget()->setAcceptDrops(true);
     view.CanvasWidget()->installEventFilter(new CanvasDropFilter(view));
 }
-

@@ -66,8 +66,8 @@ CString WritePictureFile(const CDib& dib, bool jpeg, const QTemporaryDir& folder
     bool written = false;
     if (encoded && folder.isValid()) {
         QFile file(path.ToQString());
-        written = file.open(QIODevice::WriteOnly) &&
-                  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+        written = file.open(QIODevice::WriteOnly)
+            && file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
     }
     if (written)
         return path;
@@ -105,7 +105,8 @@ bool PastePicture(CEditorContext& view, const CDib& picture, const CWString& typ
         AfxMessageBox(UiTranslate("The picture could not be pasted."), MB_ICONEXCLAMATION);
         return false;
     }
-    CFillStyle* fill = placement == PastePictureBackground ? view.CurrentContainer()->m_pFill.get() : &doc->m_websiteBackground;
+    CFillStyle* fill =
+        placement == PastePictureBackground ? view.CurrentContainer()->m_pFill.get() : &doc->m_websiteBackground;
     if (!fill)
         return false;
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Image");

@@ -12,8 +12,7 @@ template <class D, class R, class DV, class RV> struct DialogField {
     RV R::*record;
 };
 
-template <class D, class R, class DV, class RV>
-constexpr DialogField<D, R, DV, RV> Field(DV D::*dialog, RV R::*record)
+template <class D, class R, class DV, class RV> constexpr DialogField<D, R, DV, RV> Field(DV D::*dialog, RV R::*record)
 {
     return {dialog, record};
 }
@@ -37,8 +36,7 @@ template <class... Fields> constexpr DialogFieldSet<Fields...> FieldSet(Fields..
 }
 
 // The dialog on the record's fields: in, run, out on OK; the dialog's result.
-template <class Dialog, class Record, class... Fields>
-int RunOnFields(Dialog& dlg, Record& record, Fields... fields)
+template <class Dialog, class Record, class... Fields> int RunOnFields(Dialog& dlg, Record& record, Fields... fields)
 {
     const auto set = FieldSet(fields...);
     set.In(dlg, record);

@@ -75,13 +75,27 @@ CommandDialogs& GetCommandDialogs()
 bool IsTextStyleKind(int type)
 {
     switch (type) {
-    case ITEM_PARAGRAPH: case ITEM_INPUT_FIELD: case ITEM_LIST_CONTROL: case ITEM_SUBMIT_BUTTON:
-    case ITEM_TEXT_AREA: case ITEM_CHECK_BOX: case ITEM_RADIO_CHOICE: case ITEM_LINK: case ITEM_ARTISTIC_TEXT:
-    case ITEM_PREFORMATTED_TEXT: case ITEM_TEXT: case ITEM_HEADING: case ITEM_IMAGE_BUTTON: case ITEM_SHAPE:
-    case ITEM_MARQUEE: case ITEM_PHP: case ITEM_EMAIL: case ITEM_LIST: case ITEM_TABLE: case ITEM_CATEGORIES:
-        return true;
-    default:
-        return false;
+    case ITEM_PARAGRAPH:
+    case ITEM_INPUT_FIELD:
+    case ITEM_LIST_CONTROL:
+    case ITEM_SUBMIT_BUTTON:
+    case ITEM_TEXT_AREA:
+    case ITEM_CHECK_BOX:
+    case ITEM_RADIO_CHOICE:
+    case ITEM_LINK:
+    case ITEM_ARTISTIC_TEXT:
+    case ITEM_PREFORMATTED_TEXT:
+    case ITEM_TEXT:
+    case ITEM_HEADING:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_SHAPE:
+    case ITEM_MARQUEE:
+    case ITEM_PHP:
+    case ITEM_EMAIL:
+    case ITEM_LIST:
+    case ITEM_TABLE:
+    case ITEM_CATEGORIES: return true;
+    default: return false;
     }
 }
 
@@ -97,10 +111,7 @@ namespace {
 CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 
 // The whole view drawn again at once (counted like the view's own redraws).
-void RedrawWhole(CEditorContext& view)
-{
-    view.RedrawNow();
-}
+void RedrawWhole(CEditorContext& view) { view.RedrawNow(); }
 
 // After a change of the selection: when one of the selected items flows, the container is
 // laid out again (children moved) or only recalculated, and the whole view drawn at once;
@@ -203,7 +214,8 @@ void RegisterFormatCommands(CEditorContext& view)
     view.OnCommand(ID_BOLD, [v] { OnBold(*v); });
     view.OnCommand(ID_ITALIC, [v] { OnItalic(*v); });
     view.OnCommand(ID_UNDERLINE, [v] { OnUnderline(*v); });
-    for (UINT id : {ID_ITEM_TEXT_COLOR, ID_ITEM_FONT, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD, ID_ITALIC, ID_UNDERLINE})
+    for (UINT id :
+         {ID_ITEM_TEXT_COLOR, ID_ITEM_FONT, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD, ID_ITALIC, ID_UNDERLINE})
         view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateTextStyleCommand(*v, ui); });
 
     view.OnCommand(ID_ALIGN_LEFT, [v] { SetTextAlign(*v, 0); });
@@ -217,7 +229,10 @@ void RegisterFormatCommands(CEditorContext& view)
 
 // ---------------------------------------------------------------- update handlers
 
-void OnUpdateItemCommand(CEditorContext& view, CCmdUI* ui) { ui->Enable(view.CurrentContainer() && view.CountSelected() > 0); }
+void OnUpdateItemCommand(CEditorContext& view, CCmdUI* ui)
+{
+    ui->Enable(view.CurrentContainer() && view.CountSelected() > 0);
+}
 
 static void OnUpdateTextStyleCommand(CEditorContext& view, CCmdUI* ui)
 {
@@ -225,9 +240,15 @@ static void OnUpdateTextStyleCommand(CEditorContext& view, CCmdUI* ui)
     ui->Enable(std::any_of(selected.begin(), selected.end(), [](CItem* i) { return IsTextStyleKind(i->m_nType); }));
 }
 
-static void OnUpdateTextAlignDialog(CEditorContext& view, CCmdUI* ui) { ui->Enable(view.CurrentContainer() && view.CountSelected() > 0); }
+static void OnUpdateTextAlignDialog(CEditorContext& view, CCmdUI* ui)
+{
+    ui->Enable(view.CurrentContainer() && view.CountSelected() > 0);
+}
 
-static void OnUpdateBoxAlign(CEditorContext& view, CCmdUI* ui) { ui->Enable(view.CurrentContainer() && view.CountSelected() > 0); }
+static void OnUpdateBoxAlign(CEditorContext& view, CCmdUI* ui)
+{
+    ui->Enable(view.CurrentContainer() && view.CountSelected() > 0);
+}
 
 // ---------------------------------------------------------------- Style menu
 
@@ -512,15 +533,20 @@ static void OnItemFont(CEditorContext& view)
 namespace {
 // Larger/Smaller Font, Bold, Italic, Underline: one change on every selected item, each
 // measured again, and the flow of the container after them.
-template <class Change>
-void ChangeTextLook(CEditorContext& view, const char* undo, Change change)
+template <class Change> void ChangeTextLook(CEditorContext& view, const char* undo, Change change)
 {
     ChangeSelectionLook(view, undo, change, [](CEditorContext& v) { FlowRepaint(v, Relayout::Recalc); });
 }
 } // namespace
 
-static void OnLargerFont(CEditorContext& view) { ChangeTextLook(view, "Font Larger", [](CItem& i) { i.TextSizeUp(); }); }
-static void OnSmallerFont(CEditorContext& view) { ChangeTextLook(view, "Font Smaller", [](CItem& i) { i.TextSizeDown(); }); }
+static void OnLargerFont(CEditorContext& view)
+{
+    ChangeTextLook(view, "Font Larger", [](CItem& i) { i.TextSizeUp(); });
+}
+static void OnSmallerFont(CEditorContext& view)
+{
+    ChangeTextLook(view, "Font Smaller", [](CItem& i) { i.TextSizeDown(); });
+}
 
 static void OnBold(CEditorContext& view)
 {

@@ -34,8 +34,9 @@ CItem* EnsureContainer(CEditorContext& view)
 bool HoverGuideAlive(const CEditorContext& view)
 {
     const CKJDoc* doc = view.GetProject();
-    return doc && view.HoverGuide() &&
-           std::any_of(doc->m_guides.begin(), doc->m_guides.end(), [&](const auto& g) { return g.get() == view.HoverGuide(); });
+    return doc && view.HoverGuide() && std::any_of(doc->m_guides.begin(), doc->m_guides.end(), [&](const auto& g) {
+               return g.get() == view.HoverGuide();
+           });
 }
 } // namespace
 

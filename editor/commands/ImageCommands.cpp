@@ -39,8 +39,8 @@
 
 bool IsEffectKind(int type)
 {
-    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE ||
-           type == ITEM_SYMBOL;
+    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE
+        || type == ITEM_SYMBOL;
 }
 bool IsRotatableKind(int type) { return IsEffectKind(type) || type == ITEM_GIF; }
 bool IsInvertibleKind(int type) { return IsEffectKind(type); }
@@ -126,13 +126,11 @@ void RefreshOverLook(CImageItemBase& item)
 
 void ReportPictureNotStored()
 {
-    AfxMessageBox(UiTranslate("The changed picture could not be stored. Nothing was changed."), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(UiTranslate("The changed picture could not be stored. Nothing was changed."),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
-void RedrawImageView(CEditorContext& view)
-{
-    view.RedrawNow();
-}
+void RedrawImageView(CEditorContext& view) { view.RedrawNow(); }
 
 void AbandonPictureEdit(CEditorContext& view, CEditScope& scope)
 {
@@ -195,9 +193,18 @@ bool FirstSelectedIs(CEditorContext& view, bool (*kind)(int))
 } // namespace
 
 static void OnUpdateImageEffect(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsEffectKind)); }
-static void OnUpdateImageCloneImage(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsCloneSourceKind)); }
-static void OnUpdateImageInvert(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsInvertibleKind)); }
-static void OnUpdateImageConvertToBitmap(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsConvertibleKind)); }
+static void OnUpdateImageCloneImage(CEditorContext& view, CCmdUI* ui)
+{
+    ui->Enable(FirstSelectedIs(view, IsCloneSourceKind));
+}
+static void OnUpdateImageInvert(CEditorContext& view, CCmdUI* ui)
+{
+    ui->Enable(FirstSelectedIs(view, IsInvertibleKind));
+}
+static void OnUpdateImageConvertToBitmap(CEditorContext& view, CCmdUI* ui)
+{
+    ui->Enable(FirstSelectedIs(view, IsConvertibleKind));
+}
 
 static void OnUpdateImageOverColor(CEditorContext& view, CCmdUI* ui)
 {
@@ -232,8 +239,8 @@ static void OnUpdateEditPasteInto(CEditorContext& view, CCmdUI* ui)
     auto* group = dynamic_cast<CGroupItem*>(view.CurrentContainer());
     CItem* selected = view.GetSelectedItem();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    ui->Enable(mime && mime->hasImage() && group && group->CountFlaggedChildren() == 1 && selected &&
-               selected->m_nType == ITEM_IMAGE);
+    ui->Enable(mime && mime->hasImage() && group && group->CountFlaggedChildren() == 1 && selected
+               && selected->m_nType == ITEM_IMAGE);
 }
 
 // ---------------------------------------------------------------- live adjustments
@@ -484,9 +491,12 @@ static void OnImageInvert(CEditorContext& view)
     CItem* first = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
     if (!doc || !first || !IsInvertibleKind(first->m_nType))
         return;
-    auto invertible = [](CItem& item) { return IsInvertibleKind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item); };
+    auto invertible = [](CItem& item) {
+        return IsInvertibleKind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item);
+    };
     // several items change: their container's snapshot, so one Undo restores them all
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, invertible), "Invert");
+    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, invertible),
+                     "Invert");
     bool stored = true;
     ChangeEachSelected(scope, view, [&](CItem& selected) {
         if (!stored || !invertible(selected))
@@ -528,9 +538,9 @@ void RegisterImageCommands(CEditorContext& view)
     view.OnCommand(ID_IMAGE_ROTATE_180, [v] { OnImageRotate180(*v); });
     view.OnCommand(ID_IMAGE_FLIP_HORIZONTAL, [v] { OnImageFlipHorizontal(*v); });
     view.OnCommand(ID_IMAGE_FLIP_VERTICAL, [v] { OnImageFlipVertical(*v); });
-    for (UINT id : {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_ROTATE_CCW, ID_IMAGE_ROTATE_180, ID_IMAGE_FLIP_HORIZONTAL,
-                    ID_IMAGE_FLIP_VERTICAL, ID_IMAGE_SATURATION, ID_IMAGE_CONTRAST, ID_IMAGE_REMOVE_BACKGROUND,
-                    ID_IMAGE_HUE, ID_IMAGE_CHANGE})
+    for (UINT id : {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_ROTATE_CCW, ID_IMAGE_ROTATE_180,
+                    ID_IMAGE_FLIP_HORIZONTAL, ID_IMAGE_FLIP_VERTICAL, ID_IMAGE_SATURATION, ID_IMAGE_CONTRAST,
+                    ID_IMAGE_REMOVE_BACKGROUND, ID_IMAGE_HUE, ID_IMAGE_CHANGE})
         view.OnUpdateCommand(id, [v](CCmdUI* ui) { OnUpdateImageCommand(*v, ui); });
 
     view.OnCommand(ID_IMAGE_SHADOW, [v] { OnImageShadow(*v); });

@@ -43,15 +43,33 @@ CRect CropRectForAnchor(int W, int H, int w, int h, int anchor)
 {
     int dx = 0, dy = 0;
     switch (anchor) {
-    case 0: dx = (W - w) / 2; dy = (H - h) / 2; break;
-    case 1: dx = 0; dy = (H - h) / 2; break;
-    case 2: dx = W - w; dy = (H - h) / 2; break;
-    case 3: dx = (W - w) / 2; dy = 0; break;
-    case 4: dx = (W - w) / 2; dy = H - h; break;
+    case 0:
+        dx = (W - w) / 2;
+        dy = (H - h) / 2;
+        break;
+    case 1:
+        dx = 0;
+        dy = (H - h) / 2;
+        break;
+    case 2:
+        dx = W - w;
+        dy = (H - h) / 2;
+        break;
+    case 3:
+        dx = (W - w) / 2;
+        dy = 0;
+        break;
+    case 4:
+        dx = (W - w) / 2;
+        dy = H - h;
+        break;
     case 5: break;
     case 6: dx = W - w; break;
     case 7: dy = H - h; break;
-    case 8: dx = W - w; dy = H - h; break;
+    case 8:
+        dx = W - w;
+        dy = H - h;
+        break;
     default: break;
     }
     return CRect(dx, dy, dx + w, dy + h);
@@ -145,8 +163,9 @@ static void OnImageConvertToBitmap(CEditorContext& view)
         image->m_bSelected = 1;
         view.InvalidateItem(old);
         const auto& children = group->GetChildren();
-        const int index = int(std::find_if(children.begin(), children.end(), [old](const auto& c) { return c.get() == old; }) -
-                              children.begin());
+        const int index =
+            int(std::find_if(children.begin(), children.end(), [old](const auto& c) { return c.get() == old; })
+                - children.begin());
         std::unique_ptr<CItem> gone(group->DetachChild(old));
         view.ForgetItem(gone.get());
         // a flowing item keeps its place in the flow; a placed one goes on top
@@ -404,7 +423,8 @@ static void OnImageCrop(CEditorContext& view)
     const int result = crop.DoModal();
     CRect rect;
     if (result == IDOK) {
-        rect = CropRectForAnchor(W, H, std::clamp(crop.m_nWidth, 1, W), std::clamp(crop.m_nHeight, 1, H), crop.m_nAnchor);
+        rect =
+            CropRectForAnchor(W, H, std::clamp(crop.m_nWidth, 1, W), std::clamp(crop.m_nHeight, 1, H), crop.m_nAnchor);
     } else if (result == IDR_CROP_SELECT_AREA) {
         // the area is chosen on the picture as it is shown
         CDib shown = item.m_picture;
@@ -522,14 +542,14 @@ static void OnImageOverColor(CEditorContext& view)
             colour &= 0x00FFFFFF;
         if (!ChooseColorDlg(colour, UiTranslate("Over Color"), TRUE))
             return;
-        changeEach("Over Color",
-                   [](int t) { return t == ITEM_ARTISTIC_TEXT || t == ITEM_SHAPE || t == ITEM_SYMBOL; },
-                   [colour](CImageItemBase& item) {
-                       item.m_crOverShift = colour;
-                       // the hover effect needs the link element the page writes for a link
-                       if (!tessel::ColorIsUnset(colour) && item.m_link.m_nKind == kLinkNone)
-                           item.m_link.m_nKind = kLinkAddress;
-                   });
+        changeEach(
+            "Over Color", [](int t) { return t == ITEM_ARTISTIC_TEXT || t == ITEM_SHAPE || t == ITEM_SYMBOL; },
+            [colour](CImageItemBase& item) {
+                item.m_crOverShift = colour;
+                // the hover effect needs the link element the page writes for a link
+                if (!tessel::ColorIsUnset(colour) && item.m_link.m_nKind == kLinkNone)
+                    item.m_link.m_nKind = kLinkAddress;
+            });
     } else if (type == ITEM_IMAGE) {
         auto* image = dynamic_cast<CImageItem*>(first);
         if (!image)
@@ -542,14 +562,16 @@ static void OnImageOverColor(CEditorContext& view)
         dlg.m_crColorize = image->m_crOverShift;
         if (dlg.DoModal() != IDOK)
             return;
-        changeEach("Over Color", [](int t) { return t == ITEM_IMAGE; }, [&dlg](CImageItemBase& item) {
-            auto& i = static_cast<CImageItem&>(item);
-            i.m_nHueShift = dlg.m_nHue;
-            i.m_nBrightnessShift = dlg.m_nBrightness;
-            i.m_nSaturationShift = dlg.m_nSaturation;
-            i.m_bShowOverState = dlg.m_nState;
-            i.m_crOverShift = dlg.m_crColorize;
-        });
+        changeEach(
+            "Over Color", [](int t) { return t == ITEM_IMAGE; },
+            [&dlg](CImageItemBase& item) {
+                auto& i = static_cast<CImageItem&>(item);
+                i.m_nHueShift = dlg.m_nHue;
+                i.m_nBrightnessShift = dlg.m_nBrightness;
+                i.m_nSaturationShift = dlg.m_nSaturation;
+                i.m_bShowOverState = dlg.m_nState;
+                i.m_crOverShift = dlg.m_crColorize;
+            });
     } else if (type == ITEM_IMAGE_BUTTON) {
         auto* button = dynamic_cast<CImageButtonItem*>(first);
         if (!button)
@@ -562,14 +584,16 @@ static void OnImageOverColor(CEditorContext& view)
         dlg.m_nBorder = button->m_nHoverBorderWidthPlus1;
         if (dlg.DoModal() != IDOK)
             return;
-        changeEach("Over Color", [](int t) { return t == ITEM_IMAGE_BUTTON; }, [&dlg](CImageItemBase& item) {
-            auto& b = static_cast<CImageButtonItem&>(item);
-            b.m_crHoverFace = dlg.m_crFill;
-            b.m_crHoverBorder = dlg.m_crLine;
-            b.m_crHoverCaption = dlg.m_crText;
-            b.m_nHoverShadingPlus1 = dlg.m_nFill;
-            b.m_nHoverBorderWidthPlus1 = dlg.m_nBorder;
-        });
+        changeEach(
+            "Over Color", [](int t) { return t == ITEM_IMAGE_BUTTON; },
+            [&dlg](CImageItemBase& item) {
+                auto& b = static_cast<CImageButtonItem&>(item);
+                b.m_crHoverFace = dlg.m_crFill;
+                b.m_crHoverBorder = dlg.m_crLine;
+                b.m_crHoverCaption = dlg.m_crText;
+                b.m_nHoverShadingPlus1 = dlg.m_nFill;
+                b.m_nHoverBorderWidthPlus1 = dlg.m_nBorder;
+            });
     }
 }
 

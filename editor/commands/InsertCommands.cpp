@@ -194,7 +194,10 @@ void EmailAfter(CEditorContext& view, CItem& item)
     WriteProfileString("Current", "Email", As<CEmailItem>(item).m_strAddress);
 }
 
-void PayPalBefore(CEditorContext&, CItem& item) { As<CPayPalItem>(item).m_strBusiness = GetProfileString("Current", "PayPalID", ""); }
+void PayPalBefore(CEditorContext&, CItem& item)
+{
+    As<CPayPalItem>(item).m_strBusiness = GetProfileString("Current", "PayPalID", "");
+}
 
 void PayPalAfter(CEditorContext& view, CItem& item)
 {
@@ -322,8 +325,7 @@ const InsertRow kRows[] = {
     // Insert menu: shapes
     {ID_INSERT_SHAPE, ITEM_SHAPE, nullptr, kNoName, -1, "Insert Shape", true, true, nullptr, nullptr, nullptr},
     {ID_INSERT_TAB, ITEM_SHAPE, nullptr, kNoName, -1, "Insert Shape", true, true, ShapeTab, nullptr, nullptr},
-    {ID_INSERT_GRADIENT, ITEM_SHAPE, nullptr, kNoName, -1, "Insert Shape", true, true, ShapeGradient, nullptr,
-     nullptr},
+    {ID_INSERT_GRADIENT, ITEM_SHAPE, nullptr, kNoName, -1, "Insert Shape", true, true, ShapeGradient, nullptr, nullptr},
 
     // Insert menu: media and widgets
     {ID_INSERT_FLASH, ITEM_FLASH, "Flash%d", kNameAfter, -1, "Insert Flash", true, true,
@@ -337,7 +339,8 @@ const InsertRow kRows[] = {
     {ID_INSERT_VIDEO, ITEM_VIDEO_STREAM, "Video%d", kNameAfter, -1, "Insert Video", true, true, nullptr, nullptr,
      nullptr},
     {ID_INSERT_AUDIO, ITEM_AUDIO_STREAM, "Audio%d", kNameBefore, -1, "Insert Audio", true, true,
-     [](CEditorContext&, CItem& i) { i.m_strThirdName = "https://media.example.org/samples/sound.mp3"; }, nullptr, nullptr},
+     [](CEditorContext&, CItem& i) { i.m_strThirdName = "https://media.example.org/samples/sound.mp3"; }, nullptr,
+     nullptr},
     {ID_INSERT_GOOGLE_MAP, ITEM_GOOGLE_MAP, "Map%d", kNameBefore, -1, "Insert Map", true, true,
      [](CEditorContext&, CItem& i) { As<CGoogleMapItem>(i).SetDefaultCentre(); }, nullptr, nullptr},
     {ID_INSERT_PAYPAL, ITEM_PAYPAL, nullptr, kNoName, -1, "Insert PayPal", true, true, PayPalBefore, PayPalAfter,
@@ -345,8 +348,8 @@ const InsertRow kRows[] = {
     {ID_INSERT_SYMBOL, ITEM_SYMBOL, nullptr, kNoName, -1, "Insert Symbol", false, true, nullptr, SymbolFont, nullptr},
     {ID_INSERT_LIKE_BUTTON, ITEM_LIKE_BUTTON, "Like%d", kNameAfter, -1, "Insert Like Button", true, true, nullptr,
      nullptr, nullptr},
-    {ID_INSERT_FACEBOOK, ITEM_FACEBOOK, "Facebook%d", kNameAfter, -1, "Insert Facebook", true, true, nullptr,
-     nullptr, nullptr},
+    {ID_INSERT_FACEBOOK, ITEM_FACEBOOK, "Facebook%d", kNameAfter, -1, "Insert Facebook", true, true, nullptr, nullptr,
+     nullptr},
     {ID_INSERT_EXTERNAL_IMAGE, ITEM_EXTERNAL_IMAGE, "Img%d", kNameAfter, -1, "Insert External Image", true, true,
      nullptr, nullptr, nullptr},
 

@@ -35,8 +35,8 @@ using NewItemBuilder = std::function<CItem*(CEditorContext& view)>;
 
 // Insert/Image and Insert/Button with pictures to clone: IDOK with the chosen candidate
 // (or none: load new), IDCANCEL, ID_EDIT_PASTE or ID_INSERT_EXTERNAL_IMAGE.
-using ImageChoiceDialog =
-    std::function<int(CEditorContext& view, const std::vector<CItem*>& candidates, const CString& loadLabel, CItem*& chosen)>;
+using ImageChoiceDialog = std::function<int(CEditorContext& view, const std::vector<CItem*>& candidates,
+                                            const CString& loadLabel, CItem*& chosen)>;
 ImageChoiceDialog SetImageChoiceDialog(ImageChoiceDialog dialog);
 
 struct GalleryValues {

@@ -70,7 +70,8 @@ CGalleryItem* BuildGallery(CKJDoc& doc, int W, int H, int TW, int TH, const std:
     gallery->m_nThumbHeight = TH;
     gallery->m_nThumbWidth = TW;
     gallery->m_nWidth = W + 16;
-    gallery->m_nHeight = H + TH + 2 * (gallery->m_nCellPadding + gallery->m_nThumbPadding + gallery->m_nThumbBorder) + 41;
+    gallery->m_nHeight =
+        H + TH + 2 * (gallery->m_nCellPadding + gallery->m_nThumbPadding + gallery->m_nThumbBorder) + 41;
     gallery->m_nPadding = 8;
     gallery->SetSiteStyles(&doc.m_styles);
     for (const CString& path : paths) {
@@ -138,8 +139,7 @@ CTableItem* BuildTable(CKJDoc& doc, const CString& name, int columnsChoice, int 
         table->AddColumn().m_strHeader = CString::Formatted("Col %d", c).GetString();
     for (int r = 1; r <= rows; ++r) {
         CTableRow& row = table->AddRow();
-        for (int c = 0; c < columns; ++c)
-        {
+        for (int c = 0; c < columns; ++c) {
             row.m_cells[c] = std::make_unique<CWString>();
             *row.m_cells[c] = CString::Formatted("%c%d", 'A' + c, r).GetString();
         }
@@ -443,7 +443,8 @@ void OnInsertGallery(CEditorContext& view)
     CKJDoc& doc = *view.GetProject();
     CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Insert Gallery");
     CWaitCursor wait;
-    CGalleryItem* gallery = BuildGallery(doc, values.width, values.height, values.thumbWidth, values.thumbHeight, values.paths);
+    CGalleryItem* gallery =
+        BuildGallery(doc, values.width, values.height, values.thumbWidth, values.thumbHeight, values.paths);
     view.AddItemToPage(gallery, true);
 }
 
@@ -519,16 +520,16 @@ void RegisterAvailableDialogs()
 {
     RegisterValueDialogs();
     // Insert/Image and Insert/Button: which picture to clone, or where a new one comes from
-    SetImageChoiceDialog([](CEditorContext& view, const std::vector<CItem*>& candidates, const CString& loadLabel,
-                            CItem*& chosen) {
-        DInsertImage dlg(view.DialogParent());
-        dlg.m_candidates = candidates;
-        dlg.m_strLoadCaption = loadLabel;
-        dlg.m_pChosen = chosen;
-        const int result = int(dlg.DoModal());
-        chosen = result == IDOK ? dlg.m_pChosen : nullptr;
-        return result;
-    });
+    SetImageChoiceDialog(
+        [](CEditorContext& view, const std::vector<CItem*>& candidates, const CString& loadLabel, CItem*& chosen) {
+            DInsertImage dlg(view.DialogParent());
+            dlg.m_candidates = candidates;
+            dlg.m_strLoadCaption = loadLabel;
+            dlg.m_pChosen = chosen;
+            const int result = int(dlg.DoModal());
+            chosen = result == IDOK ? dlg.m_pChosen : nullptr;
+            return result;
+        });
     // Insert/PDF: the attached file's name and folder
     SetFileNameDialog([](CEditorContext& view, FileNameValues& values) {
         DPageName dlg(view.DialogParent());
@@ -549,7 +550,10 @@ void RegisterAvailableDialogs()
 
 } // namespace
 
-ImageChoiceDialog SetImageChoiceDialog(ImageChoiceDialog dialog) { return std::exchange(ImageChoice(), std::move(dialog)); }
+ImageChoiceDialog SetImageChoiceDialog(ImageChoiceDialog dialog)
+{
+    return std::exchange(ImageChoice(), std::move(dialog));
+}
 GalleryDialog SetGalleryDialog(GalleryDialog dialog) { return std::exchange(GalleryChoice(), std::move(dialog)); }
 SliderDialog SetSliderDialog(SliderDialog dialog) { return std::exchange(SliderChoice(), std::move(dialog)); }
 TableDialog SetTableDialog(TableDialog dialog) { return std::exchange(TableChoice(), std::move(dialog)); }
@@ -569,8 +573,10 @@ void RegisterInsertCommands(CEditorContext& view)
         view.OnCommand(id, [&view, run] { run(view); });
         view.OnUpdateCommand(id, [enabled](CCmdUI* ui) { ui->Enable(enabled()); });
     };
-    add(ID_INSERT_IMAGE, OnInsertImage, [&view, hasPage] { return hasPage() && CandidatesAnswerable(view, IsImageCandidate); });
-    add(ID_INSERT_BUTTON, OnInsertButton, [&view, hasPage] { return hasPage() && CandidatesAnswerable(view, IsButtonCandidate); });
+    add(ID_INSERT_IMAGE, OnInsertImage,
+        [&view, hasPage] { return hasPage() && CandidatesAnswerable(view, IsImageCandidate); });
+    add(ID_INSERT_BUTTON, OnInsertButton,
+        [&view, hasPage] { return hasPage() && CandidatesAnswerable(view, IsButtonCandidate); });
     add(ID_INSERT_ICON, OnInsertIcon, hasPage);
     add(ID_INSERT_GALLERY, OnInsertGallery, [hasPage] { return hasPage() && bool(GalleryChoice()); });
     add(ID_INSERT_SLIDER, OnInsertSlider, [hasPage] { return hasPage() && bool(SliderChoice()); });

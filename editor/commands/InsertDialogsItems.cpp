@@ -48,6 +48,7 @@ void RegisterValueDialogs()
         DCreateTable dlg(view.DialogParent());
         return RunOnFields(dlg, values, Field(&DCreateTable::m_strName, &TableValues::name),
                            Field(&DCreateTable::m_nColumns, &TableValues::columnsChoice),
-                           Field(&DCreateTable::m_nRows, &TableValues::rowsChoice)) == IDOK;
+                           Field(&DCreateTable::m_nRows, &TableValues::rowsChoice))
+            == IDOK;
     });
 }

@@ -48,8 +48,13 @@ int ClassKindOf(const CItem& item)
     case ITEM_HEADING: return 3 + std::clamp(static_cast<const CHeadingItem&>(item).m_nLevel, 0, 5);
     case ITEM_PREFORMATTED_TEXT: return 9;
     case ITEM_FORM: return 10;
-    case ITEM_IMAGE: case ITEM_GIF: case ITEM_IMAGE_BUTTON: case ITEM_IMAGE_CLONE: case ITEM_SHAPE: return 11;
-    case ITEM_LINK: case ITEM_CATEGORIES: return 12;
+    case ITEM_IMAGE:
+    case ITEM_GIF:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_SHAPE: return 11;
+    case ITEM_LINK:
+    case ITEM_CATEGORIES: return 12;
     case ITEM_GROUP: return 13;
     case ITEM_INPUT_FIELD: {
         static constexpr int kByInput[] = {14, 15, 21};
@@ -68,7 +73,10 @@ int ClassKindOf(const CItem& item)
     }
 }
 
-bool IsImageDrawnKind(int type) { return type == ITEM_ARTISTIC_TEXT || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE; }
+bool IsImageDrawnKind(int type)
+{
+    return type == ITEM_ARTISTIC_TEXT || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE;
+}
 
 void ApplyLineWidth(CItem& item, int width)
 {
@@ -89,22 +97,32 @@ void ApplyLineWidth(CItem& item, int width)
 bool IsTextAlignKind(int type)
 {
     switch (type) {
-    case ITEM_PREFORMATTED_TEXT: case ITEM_PARAGRAPH: case ITEM_INPUT_FIELD: case ITEM_TEXT_AREA:
-    case ITEM_SUBMIT_BUTTON: case ITEM_TEXT: case ITEM_MARQUEE: case ITEM_HEADING: case ITEM_LINK:
-        return true;
-    default:
-        return false;
+    case ITEM_PREFORMATTED_TEXT:
+    case ITEM_PARAGRAPH:
+    case ITEM_INPUT_FIELD:
+    case ITEM_TEXT_AREA:
+    case ITEM_SUBMIT_BUTTON:
+    case ITEM_TEXT:
+    case ITEM_MARQUEE:
+    case ITEM_HEADING:
+    case ITEM_LINK: return true;
+    default: return false;
     }
 }
 
 bool IsTabIndexKind(int type)
 {
     switch (type) {
-    case ITEM_LINK: case ITEM_SUBMIT_BUTTON: case ITEM_CHECK_BOX: case ITEM_FLASH: case ITEM_INPUT_FIELD:
-    case ITEM_LIST_CONTROL: case ITEM_TEXT_AREA: case ITEM_RADIO_CHOICE: case ITEM_DATE_PICKER:
-        return true;
-    default:
-        return false;
+    case ITEM_LINK:
+    case ITEM_SUBMIT_BUTTON:
+    case ITEM_CHECK_BOX:
+    case ITEM_FLASH:
+    case ITEM_INPUT_FIELD:
+    case ITEM_LIST_CONTROL:
+    case ITEM_TEXT_AREA:
+    case ITEM_RADIO_CHOICE:
+    case ITEM_DATE_PICKER: return true;
+    default: return false;
     }
 }
 
@@ -112,10 +130,7 @@ namespace {
 
 CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 
-void RedrawWhole(CEditorContext& view)
-{
-    view.RedrawNow();
-}
+void RedrawWhole(CEditorContext& view) { view.RedrawNow(); }
 
 // The image-drawn kinds draw a new picture after a change of their own fields.
 void RenderImageDrawn(CItem& item)
@@ -151,8 +166,7 @@ bool EnsureContainer(CEditorContext& view)
 
 // One change applied to every selected item, each measured again, then the selection
 // repainted where it is now.
-template <class Change>
-void ForSelection(CEditorContext& view, const char* undo, Change change)
+template <class Change> void ForSelection(CEditorContext& view, const char* undo, Change change)
 {
     ChangeSelectionLook(view, undo, change, [](CEditorContext& v) {
         v.InvalidateSelection();
@@ -194,10 +208,10 @@ void OnItemRename(CEditorContext& view)
     dlg.m_pItem = item;
     dlg.m_pPage = view.CurrentPage();
     // the name goes back made safe, not as typed
-    const auto fields = FieldSet(Field(&DRename::m_bHidden, &CItem::m_bHidden), Field(&DRename::m_nCursor, &CItem::m_nCursor),
-                                 Field(&DRename::m_nDisplay, &CItem::m_bDisplayNone),
-                                 Field(&DRename::m_strAnchor, &CItem::m_strAnchor),
-                                 Field(&DRename::m_bDeclareVariable, &CItem::m_bInclude));
+    const auto fields =
+        FieldSet(Field(&DRename::m_bHidden, &CItem::m_bHidden), Field(&DRename::m_nCursor, &CItem::m_nCursor),
+                 Field(&DRename::m_nDisplay, &CItem::m_bDisplayNone), Field(&DRename::m_strAnchor, &CItem::m_strAnchor),
+                 Field(&DRename::m_bDeclareVariable, &CItem::m_bInclude));
     fields.In(dlg, *item);
     dlg.m_strName = item->m_strName;
     // the dialog writes the item's title itself: the snapshot comes first
@@ -388,7 +402,8 @@ void OnItemColumns(CEditorContext& view)
     if (!Selected(view, t))
         return;
     const std::vector<CItem*> selected = view.GetSelectedItems();
-    auto paragraph = std::find_if(selected.begin(), selected.end(), [](CItem* i) { return i->m_nType == ITEM_PARAGRAPH; });
+    auto paragraph =
+        std::find_if(selected.begin(), selected.end(), [](CItem* i) { return i->m_nType == ITEM_PARAGRAPH; });
     if (paragraph == selected.end())
         return;
     auto* first = static_cast<CParagraphItem*>(*paragraph);
@@ -554,7 +569,8 @@ void RegisterItemCommands(CEditorContext& view)
     view.OnCommand(ID_ITEM_COLUMNS, [v] { OnItemColumns(*v); });
     view.OnUpdateCommand(ID_ITEM_COLUMNS, [v](CCmdUI* ui) {
         const auto selected = v->CurrentContainer() ? v->GetSelectedItems() : std::vector<CItem*>{};
-        ui->Enable(std::any_of(selected.begin(), selected.end(), [](CItem* i) { return i->m_nType == ITEM_PARAGRAPH; }));
+        ui->Enable(
+            std::any_of(selected.begin(), selected.end(), [](CItem* i) { return i->m_nType == ITEM_PARAGRAPH; }));
     });
     view.OnCommand(ID_ITEM_BULLET, [v] { OnItemBullet(*v); });
     view.OnUpdateCommand(ID_ITEM_BULLET, [v](CCmdUI* ui) {

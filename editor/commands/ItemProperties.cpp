@@ -45,7 +45,8 @@ void RenderAgain(CItem& item)
 
 // Runs change on the other selected items of the edited item's kind in the container,
 // each marked changed in scope.
-template <class Change> void ChangeOthersOfKind(CEditScope& scope, CEditorContext& view, const CItem& edited, Change change)
+template <class Change>
+void ChangeOthersOfKind(CEditScope& scope, CEditorContext& view, const CItem& edited, Change change)
 {
     ChangeEachSelected(scope, view, [&](CItem& other) {
         if (&other == &edited || other.m_nType != edited.m_nType)
@@ -158,23 +159,17 @@ void OwnSteps(CEditorContext& view, CKJDoc& doc, CItem& item, const PropertiesRu
         });
         break;
     }
-    case ITEM_PAYPAL:
-        WriteProfileString("Current", "PayPalID", static_cast<CPayPalItem&>(item).m_strBusiness);
-        break;
+    case ITEM_PAYPAL: WriteProfileString("Current", "PayPalID", static_cast<CPayPalItem&>(item).m_strBusiness); break;
     case ITEM_HEADING: {
         const int level = std::clamp(static_cast<CHeadingItem&>(item).m_nLevel, 0, 5);
         item.m_pBaseStyle = &doc.m_styles.m_styles[level];
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
-void RedrawWhole(CEditorContext& view)
-{
-    view.RedrawNow();
-}
+void RedrawWhole(CEditorContext& view) { view.RedrawNow(); }
 
 } // namespace
 

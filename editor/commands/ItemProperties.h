@@ -27,12 +27,11 @@ struct PropertiesRun {
     CEditorContext& view;
     CItem& item;
     std::function<void()> BeginEdit;
-    bool severalSelected = false;    // more than one selected item in the container
+    bool severalSelected = false;         // more than one selected item in the container
     bool defaultLinkStyleChanged = false; // the Link dialog changed the site's link style
-    bool exportJpeg = false;          // the Image dialog's "Export as JPEG"
+    bool exportJpeg = false;              // the Image dialog's "Export as JPEG"
 };
 using PropertiesDialog = std::function<int(PropertiesRun& run)>;
-
 
 // The command itself (also what double-click, Enter and Space post).
 void RunItemProperties(CEditorContext& view);

@@ -37,11 +37,13 @@ void OnPageBackground(CEditorContext& view)
     if (container->m_pFill) {
         CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Background");
         const bool isPage = container == view.CurrentPage();
-        const CString caption = Translate("Background : ") + (isPage ? PageTitle(*view.CurrentPage()) : container->GetHtmlId());
+        const CString caption =
+            Translate("Background : ") + (isPage ? PageTitle(*view.CurrentPage()) : container->GetHtmlId());
         int applyToAll = 0;
         CFillStyle& fill = *container->m_pFill;
-        if (EditFill(doc, &fill, caption.GetString(), view.DialogParent(), FillTarget::Item(*container), container->m_nWidth, container->m_nHeight,
-                     isPage ? &applyToAll : nullptr) != IDOK) {
+        if (EditFill(doc, &fill, caption.GetString(), view.DialogParent(), FillTarget::Item(*container),
+                     container->m_nWidth, container->m_nHeight, isPage ? &applyToAll : nullptr)
+            != IDOK) {
             scope.Cancel();
             return;
         }
@@ -65,8 +67,9 @@ void OnMasterBackground(CEditorContext& view)
     if (!doc || !page)
         return;
     CEditScope scope(*doc);
-    if (EditFill(doc, &doc->m_allPagesBackground, Translate("All Pages Background").GetString(), view.DialogParent(), FillTarget::Site(),
-                 page->m_nWidth, page->m_nHeight) != IDOK) {
+    if (EditFill(doc, &doc->m_allPagesBackground, Translate("All Pages Background").GetString(), view.DialogParent(),
+                 FillTarget::Site(), page->m_nWidth, page->m_nHeight)
+        != IDOK) {
         scope.Cancel();
         return;
     }
@@ -127,7 +130,8 @@ void RegisterPageBackgroundCommands(CEditorContext& view)
     view.OnCommand(ID_BACKGROUND_MASTER, [v] { OnMasterBackground(*v); });
     view.OnUpdateCommand(ID_BACKGROUND_MASTER, [v](CCmdUI* ui) { ui->Enable(v->GetProject() && PageBeingEdited(*v)); });
 
-    view.OnCommand(ID_PAGE_JAVASCRIPT, [v] { EditPageCode<DJavaScript>(*v, &CPage::m_script, "JavaScript", "JavaScript"); });
+    view.OnCommand(ID_PAGE_JAVASCRIPT,
+                   [v] { EditPageCode<DJavaScript>(*v, &CPage::m_script, "JavaScript", "JavaScript"); });
     view.OnCommand(ID_PAGE_RAW_HTML, [v] { EditPageCode<DHtml>(*v, &CPage::m_bodyText, "Raw HTML", "Page HTML"); });
     view.OnCommand(ID_PAGE_RAW_HEAD, [v] { EditPageCode<DHeadCode>(*v, &CPage::m_pageExtra, "Raw HEAD", "HEAD"); });
     view.OnCommand(ID_PAGE_RAW_PHP, [v] { OnPageRawPhp(*v); });

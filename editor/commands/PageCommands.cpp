@@ -175,7 +175,6 @@ static void OnUpdatePageDelete(CEditorContext& view, CCmdUI* ui)
         ui->Enable(view.CurrentContainer()->m_nType == ITEM_PAGE && doc->m_pages.size() > 1);
 }
 
-
 // ---------------------------------------------------------------- pages
 
 static void OnPageSearchOptimization(CEditorContext& view)
@@ -185,8 +184,9 @@ static void OnPageSearchOptimization(CEditorContext& view)
     if (!doc || !page || EditingMaster(view))
         return;
     DTitle dlg(view.DialogParent());
-    const auto fields = FieldSet(Field(&DTitle::m_title, &CPage::m_title), Field(&DTitle::m_description, &CPage::m_description),
-                                 Field(&DTitle::m_keywords, &CPage::m_keywords));
+    const auto fields =
+        FieldSet(Field(&DTitle::m_title, &CPage::m_title), Field(&DTitle::m_description, &CPage::m_description),
+                 Field(&DTitle::m_keywords, &CPage::m_keywords));
     fields.In(dlg, *page);
     if (dlg.DoModal() != IDOK)
         return;
@@ -392,8 +392,11 @@ static void OnPageSetup(CEditorContext& view)
     }
 
     const int type = container->m_nType;
-    const char* undo = type == ITEM_SLIDER ? "Slider Setup" : type == ITEM_FORM ? "Form Setup" : type == ITEM_MASTER ? "Master Setup"
-                     : type == ITEM_HEADER_FOOTER ? "Header/Footer Setup" : "Div Setup";
+    const char* undo = type == ITEM_SLIDER ? "Slider Setup"
+        : type == ITEM_FORM                ? "Form Setup"
+        : type == ITEM_MASTER              ? "Master Setup"
+        : type == ITEM_HEADER_FOOTER       ? "Header/Footer Setup"
+                                           : "Div Setup";
     CEditScope scope(*doc, page, container, nullptr, undo);
     int result = IDCANCEL;
     if (type == ITEM_MASTER) {
@@ -581,7 +584,8 @@ static void OnPageDelete(CEditorContext& view)
     const bool isMaster = container->m_nType == ITEM_MASTER;
     if (!isMaster && (container->m_nType != ITEM_PAGE || doc->m_pages.size() < 2))
         return;
-    const char* question = isMaster ? "Do you want to delete the current master?" : "Do you want to delete the current page?";
+    const char* question =
+        isMaster ? "Do you want to delete the current master?" : "Do you want to delete the current page?";
     if (AfxMessageBox(UiTranslate(question), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     // The object leaves the document first; the view moves to the first page before the
@@ -694,8 +698,9 @@ static void OnPreviewOnline(CEditorContext& view)
         return;
     CString address;
     if (!MakePreviewOnlineAddress(doc->m_strRootUrl, CString(), address)) {
-        AfxMessageBox(UiTranslate("Enter the address of the website (starting with http:// or https://) in Website/Settings."),
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            UiTranslate("Enter the address of the website (starting with http:// or https://) in Website/Settings."),
+            MB_ICONEXCLAMATION);
         return;
     }
     QTemporaryDir folder;

@@ -69,7 +69,8 @@ void RegisterSiteCommands(CEditorContext& view)
     });
     v->OnUpdateCommand(ID_FILE_DELETE_RECORD,
                        [v](CCmdUI* ui) { ui->Enable(SelectedAs<CFileRecord>(*v, ITEM_FILE_RECORD) != nullptr); });
-    v->OnUpdateCommand(ID_TEXTURE_DELETE, [v](CCmdUI* ui) { ui->Enable(SelectedAs<CPicture>(*v, ITEM_PICTURE) != nullptr); });
+    v->OnUpdateCommand(ID_TEXTURE_DELETE,
+                       [v](CCmdUI* ui) { ui->Enable(SelectedAs<CPicture>(*v, ITEM_PICTURE) != nullptr); });
 }
 
 void SelectTreeNode(CEditorContext& view, const CSiteObject* object)
@@ -181,7 +182,8 @@ void OnFolderRename(CEditorContext& view)
         CEditScope scope(*doc);
         if (folder && !RenameSiteFolder(*doc, *folder, dlg.m_strName, parent)) {
             scope.Cancel();
-            AfxMessageBox(UiTranslate("A folder can not be moved into itself or into one of its folders."), MB_ICONSTOP);
+            AfxMessageBox(UiTranslate("A folder can not be moved into itself or into one of its folders."),
+                          MB_ICONSTOP);
             return;
         }
         if (file) {

@@ -19,8 +19,8 @@ public:
         const int w = container->m_nWidth, h = container->m_nHeight;
         auto& drag = view.m_drag;
         // the back box right of an entered container's name line
-        if (p.x > w - 16 && p.y > -16 && p.x < w && p.y < -4 && container != view.m_pCurrentPage &&
-            !view.m_navigation.empty()) {
+        if (p.x > w - 16 && p.y > -16 && p.x < w && p.y < -4 && container != view.m_pCurrentPage
+            && !view.m_navigation.empty()) {
             view.LeaveContainer();
             return;
         }

@@ -9,10 +9,22 @@ CRect HandleDragRect(const CRect& start, int handle, CPoint p, bool keepAspect, 
 {
     CRect r = start;
     switch (handle) {
-    case 1: r.left = p.x; r.top = p.y; break;
-    case 2: r.right = p.x; r.top = p.y; break;
-    case 3: r.left = p.x; r.bottom = p.y; break;
-    case 4: r.right = p.x; r.bottom = p.y; break;
+    case 1:
+        r.left = p.x;
+        r.top = p.y;
+        break;
+    case 2:
+        r.right = p.x;
+        r.top = p.y;
+        break;
+    case 3:
+        r.left = p.x;
+        r.bottom = p.y;
+        break;
+    case 4:
+        r.right = p.x;
+        r.bottom = p.y;
+        break;
     case 5: r.left = p.x; break;
     case 6: r.right = p.x; break;
     case 7: r.top = p.y; break;

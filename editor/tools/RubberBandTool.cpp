@@ -18,7 +18,8 @@ public:
     }
     void OnRelease(CKJView& view, UINT, CPoint) override
     {
-        view.SelectItemsInRect(CRect(view.m_drag.start.x, view.m_drag.start.y, view.m_drag.current.x, view.m_drag.current.y));
+        view.SelectItemsInRect(
+            CRect(view.m_drag.start.x, view.m_drag.start.y, view.m_drag.current.x, view.m_drag.current.y));
         view.InvalidateSelection();
     }
 };

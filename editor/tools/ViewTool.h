@@ -25,14 +25,14 @@ public:
 // DragMode::Idle: no button held. Shows the mouse position; a press starts the gesture of
 // what is under the mouse (back box, slider tab, guide, container edge, handle, item, space).
 std::unique_ptr<CViewTool> MakeIdleTool();
-std::unique_ptr<CViewTool> MakeRubberBandTool();     // DragMode::RubberBand
-std::unique_ptr<CViewTool> MakePressTool();          // DragMode::Pressed
-std::unique_ptr<CViewTool> MakeMoveTool();           // DragMode::Moving
-std::unique_ptr<CViewTool> MakeResizeTool();         // DragMode::Resizing
-std::unique_ptr<CViewTool> MakeCropTool();           // DragMode::Cropping
-std::unique_ptr<CViewTool> MakeGuideTool();          // DragMode::Guide
-std::unique_ptr<CViewTool> MakeContainerEdgeTool();  // DragMode::ContainerEdge
-std::unique_ptr<CViewTool> MakePlacingTool();        // DragMode::Placing
+std::unique_ptr<CViewTool> MakeRubberBandTool();    // DragMode::RubberBand
+std::unique_ptr<CViewTool> MakePressTool();         // DragMode::Pressed
+std::unique_ptr<CViewTool> MakeMoveTool();          // DragMode::Moving
+std::unique_ptr<CViewTool> MakeResizeTool();        // DragMode::Resizing
+std::unique_ptr<CViewTool> MakeCropTool();          // DragMode::Cropping
+std::unique_ptr<CViewTool> MakeGuideTool();         // DragMode::Guide
+std::unique_ptr<CViewTool> MakeContainerEdgeTool(); // DragMode::ContainerEdge
+std::unique_ptr<CViewTool> MakePlacingTool();       // DragMode::Placing
 // Registers the tool of every drag mode on the view.
 void RegisterEditingTools(CKJView& view);
 

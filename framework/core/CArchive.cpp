@@ -65,10 +65,7 @@ UINT CArchive::ReadFile(void* p, std::size_t n)
     return got;
 }
 
-void CArchive::ThrowEof() const
-{
-    throw CArchiveException(CArchiveException::endOfFile, m_strFileName);
-}
+void CArchive::ThrowEof() const { throw CArchiveException(CArchiveException::endOfFile, m_strFileName); }
 
 void CArchive::CheckCount(std::int64_t count, std::uint64_t itemSize) const
 {

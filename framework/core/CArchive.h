@@ -82,10 +82,7 @@ private:
         static_assert(std::endian::native == std::endian::little);
         return Put(&v, sizeof v);
     }
-    template <typename T> CArchive& GetLE(T& v)
-    {
-        return Get(&v, sizeof v);
-    }
+    template <typename T> CArchive& GetLE(T& v) { return Get(&v, sizeof v); }
     CArchive& Put(const void* p, std::size_t n)
     {
         if (std::size_t(m_end - m_cur) >= n && m_storing) {

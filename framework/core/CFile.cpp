@@ -59,10 +59,7 @@ bool CFile::Open(const char* path, UINT flags, CFileException* error)
     return true;
 }
 
-void CFile::ThrowOsError(int err) const
-{
-    throw CFileException(CFileException::OsErrorToCause(err), err, m_path);
-}
+void CFile::ThrowOsError(int err) const { throw CFileException(CFileException::OsErrorToCause(err), err, m_path); }
 
 void CFile::Close()
 {

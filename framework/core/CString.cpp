@@ -22,8 +22,9 @@ locale_t CLocale()
 }
 
 const char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 } // namespace
@@ -73,20 +74,24 @@ bool IsPlainFormat(const char* f)
             ++f;
         }
         switch (*f) {
-        case 'd': case 'i': case 'u': case 'x': case 'X':
-            break;
-        case 'c': case 's':
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 'X': break;
+        case 'c':
+        case 's':
             if (zero)
                 return false;
             break;
-        default:
-            return false;
+        default: return false;
         }
     }
     return true;
 }
 
-void AppendUnsigned(std::string& out, unsigned long long v, unsigned base, bool upper, bool negative, int width, bool zero)
+void AppendUnsigned(std::string& out, unsigned long long v, unsigned base, bool upper, bool negative, int width,
+                    bool zero)
 {
     // right to left into a buffer, then one append
     char buf[4096 + 24];
@@ -163,7 +168,10 @@ void AppendPlain(std::string& out, const char* f, va_list args)
         switch (*f) {
         case 'd':
         case 'i': {
-            long long v = size ? (long long)va_arg(args, std::ptrdiff_t) : longs == 2 ? va_arg(args, long long) : longs == 1 ? va_arg(args, long) : va_arg(args, int);
+            long long v = size ? (long long)va_arg(args, std::ptrdiff_t)
+                : longs == 2   ? va_arg(args, long long)
+                : longs == 1   ? va_arg(args, long)
+                               : va_arg(args, int);
             const unsigned long long magnitude = v < 0 ? 0ull - (unsigned long long)v : (unsigned long long)v;
             AppendUnsigned(out, magnitude, 10, false, v < 0, width, zero);
             break;
@@ -171,7 +179,10 @@ void AppendPlain(std::string& out, const char* f, va_list args)
         case 'u':
         case 'x':
         case 'X': {
-            unsigned long long v = size ? va_arg(args, size_t) : longs == 2 ? va_arg(args, unsigned long long) : longs == 1 ? va_arg(args, unsigned long) : va_arg(args, unsigned);
+            unsigned long long v = size ? va_arg(args, size_t)
+                : longs == 2            ? va_arg(args, unsigned long long)
+                : longs == 1            ? va_arg(args, unsigned long)
+                                        : va_arg(args, unsigned);
             AppendUnsigned(out, v, *f == 'u' ? 10 : 16, *f == 'X', false, width, zero);
             break;
         }
@@ -267,10 +278,7 @@ CString CString::FromQString(const QString& s)
     return CString(std::string(b.constData(), size_t(b.size())));
 }
 
-QString CString::ToQString() const
-{
-    return DecodeNarrow(C().data(), int(C().size()));
-}
+QString CString::ToQString() const { return DecodeNarrow(C().data(), int(C().size())); }
 
 char* CString::GetBuffer(int minLength)
 {
@@ -298,10 +306,7 @@ CString CString::Right(int n) const
     return CString(C().substr(C().size() - size_t(n)));
 }
 
-CString CString::Mid(int first) const
-{
-    return Mid(first, GetLength());
-}
+CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const
 {
@@ -407,10 +412,7 @@ CString& CString::MakeLower()
     return *this;
 }
 
-static bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 CString& CString::Trim() { return TrimRight().TrimLeft(); }
 
@@ -481,7 +483,6 @@ void CString::AppendFormat(const char* fmt, ...)
     AppendFormatCLocale(S(), fmt, args);
     va_end(args);
 }
-
 
 CString CString::Formatted(const char* fmt, ...)
 {

@@ -10,12 +10,36 @@
 class CString {
 public:
     CString() = default;
-    CString(const char* s) { if (s && *s) m_p = std::make_unique<std::string>(s); }
-    CString(const char* s, int n) { if (s && n > 0) m_p = std::make_unique<std::string>(s, size_t(n)); }
-    CString(char c, int repeat = 1) { if (repeat > 0) m_p = std::make_unique<std::string>(size_t(repeat), c); }
-    CString(std::string s) { if (!s.empty()) m_p = std::make_unique<std::string>(std::move(s)); }
-    CString(std::string_view s) { if (!s.empty()) m_p = std::make_unique<std::string>(s); }
-    CString(const CString& other) { if (!other.IsEmpty()) m_p = std::make_unique<std::string>(*other.m_p); }
+    CString(const char* s)
+    {
+        if (s && *s)
+            m_p = std::make_unique<std::string>(s);
+    }
+    CString(const char* s, int n)
+    {
+        if (s && n > 0)
+            m_p = std::make_unique<std::string>(s, size_t(n));
+    }
+    CString(char c, int repeat = 1)
+    {
+        if (repeat > 0)
+            m_p = std::make_unique<std::string>(size_t(repeat), c);
+    }
+    CString(std::string s)
+    {
+        if (!s.empty())
+            m_p = std::make_unique<std::string>(std::move(s));
+    }
+    CString(std::string_view s)
+    {
+        if (!s.empty())
+            m_p = std::make_unique<std::string>(s);
+    }
+    CString(const CString& other)
+    {
+        if (!other.IsEmpty())
+            m_p = std::make_unique<std::string>(*other.m_p);
+    }
     CString(CString&& other) noexcept = default;
     CString& operator=(const CString& other)
     {
@@ -32,7 +56,11 @@ public:
 
     int GetLength() const { return m_p ? int(m_p->size()) : 0; }
     bool IsEmpty() const { return !m_p || m_p->empty(); }
-    void Empty() { if (m_p) m_p->clear(); }
+    void Empty()
+    {
+        if (m_p)
+            m_p->clear();
+    }
     char GetAt(int i) const { return C()[size_t(i)]; }
     char operator[](int i) const { return C()[size_t(i)]; }
     operator const char*() const { return m_p ? m_p->c_str() : ""; }
@@ -79,12 +107,38 @@ public:
 
     int CompareNoCase(const char* s) const;
 
-    CString& operator=(const char* s) { Assign(s ? std::string_view(s) : std::string_view()); return *this; }
-    CString& operator=(char c) { S().assign(1, c); return *this; }
-    CString& operator+=(const CString& s) { if (!s.IsEmpty()) S() += *s.m_p; return *this; }
-    CString& operator+=(const char* s) { if (s && *s) S() += s; return *this; }
-    CString& operator+=(char c) { S() += c; return *this; }
-    void Append(const char* s, int n) { if (s && n > 0) S().append(s, size_t(n)); }
+    CString& operator=(const char* s)
+    {
+        Assign(s ? std::string_view(s) : std::string_view());
+        return *this;
+    }
+    CString& operator=(char c)
+    {
+        S().assign(1, c);
+        return *this;
+    }
+    CString& operator+=(const CString& s)
+    {
+        if (!s.IsEmpty())
+            S() += *s.m_p;
+        return *this;
+    }
+    CString& operator+=(const char* s)
+    {
+        if (s && *s)
+            S() += s;
+        return *this;
+    }
+    CString& operator+=(char c)
+    {
+        S() += c;
+        return *this;
+    }
+    void Append(const char* s, int n)
+    {
+        if (s && n > 0)
+            S().append(s, size_t(n));
+    }
 
     friend CString operator+(const CString& a, const CString& b) { return CString(a.C() + b.C()); }
     friend CString operator+(const CString& a, const char* b) { return CString(a.C() + (b ? b : "")); }

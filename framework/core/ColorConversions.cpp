@@ -11,21 +11,31 @@ COLORREF HueToRgb(unsigned hue, unsigned saturation, unsigned brightness)
     unsigned r, g, b;
     auto f = [hue](unsigned start) { return (hue - start) * 255 / 60; };
     if (hue < 60) {
-        r = 255; g = f(0); b = 0;
+        r = 255;
+        g = f(0);
+        b = 0;
     } else if (hue < 120) {
-        r = 255 - f(60); g = 255; b = 0;
+        r = 255 - f(60);
+        g = 255;
+        b = 0;
     } else if (hue < 180) {
-        r = 0; g = 255; b = f(120);
+        r = 0;
+        g = 255;
+        b = f(120);
     } else if (hue < 240) {
-        r = 0; g = 255 - f(180); b = 255;
+        r = 0;
+        g = 255 - f(180);
+        b = 255;
     } else if (hue < 300) {
-        r = f(240); g = 0; b = 255;
+        r = f(240);
+        g = 0;
+        b = 255;
     } else {
-        r = 255; g = 0; b = 255 - f(300);
+        r = 255;
+        g = 0;
+        b = 255 - f(300);
     }
-    auto shade = [&](unsigned c) {
-        return (c + (255 - c) * (100 - saturation) / 100) * brightness / 100 & 0xFF;
-    };
+    auto shade = [&](unsigned c) { return (c + (255 - c) * (100 - saturation) / 100) * brightness / 100 & 0xFF; };
     return shade(r) | shade(g) << 8 | shade(b) << 16;
 }
 
@@ -51,14 +61,12 @@ void RgbToHsv(int red, int green, int blue, int& hue, int& saturation, int& brig
         hue = 60 - r + g;
 }
 
-COLORREF DarkenColor(COLORREF c)
-{
-    return RGB(GetRValue(c) * 2 / 3, GetGValue(c) * 2 / 3, GetBValue(c) * 2 / 3);
-}
+COLORREF DarkenColor(COLORREF c) { return RGB(GetRValue(c) * 2 / 3, GetGValue(c) * 2 / 3, GetBValue(c) * 2 / 3); }
 
 COLORREF LightenColor(COLORREF c)
 {
-    return RGB(std::min(GetRValue(c) * 3 / 2, 255), std::min(GetGValue(c) * 3 / 2, 255), std::min(GetBValue(c) * 3 / 2, 255));
+    return RGB(std::min(GetRValue(c) * 3 / 2, 255), std::min(GetGValue(c) * 3 / 2, 255),
+               std::min(GetBValue(c) * 3 / 2, 255));
 }
 
 } // namespace tessel

@@ -11,15 +11,8 @@ namespace tessel {
 constexpr bool ColorIsUnset(COLORREF c) { return (c >> 24) == 0xFF; }
 constexpr COLORREF kColorUnset = 0xFF000000u;
 
-
-inline QColor ColorRefToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-inline COLORREF QColorToColorRef(const QColor& c)
-{
-    return RGB(c.red(), c.green(), c.blue());
-}
+inline QColor ColorRefToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF QColorToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 // Pixel 0xTTRRGGBB <-> Qt's premultiplied-free 0xAARRGGBB.
 constexpr QRgb PixelToQRgb(std::uint32_t p) { return (p & 0x00FFFFFFu) | ((255u - (p >> 24)) << 24); }

@@ -15,10 +15,7 @@
 
 namespace {
 
-QColor ToQColor(COLORREF c)
-{
-    return tessel::ColorRefToQColor(c);
-}
+QColor ToQColor(COLORREF c) { return tessel::ColorRefToQColor(c); }
 
 // Region of the whole device; also the unclipped area of a context without one.
 QRect DeviceBounds(const QPaintDevice* device)
@@ -257,7 +254,7 @@ TextLines LayOutLines(const QString& input, UINT format, int width, const TextLa
 // same fonts and widths (every measure of an item, every repaint), so the lines are kept,
 // up to a bound on the characters held.
 const TextLines& CachedLines(const QByteArray& fontKey, const QString& input, UINT format, int tabChars, int width,
-    const TextLayout& layout)
+                             const TextLayout& layout)
 {
     constexpr qsizetype kMaxCachedChars = qsizetype(4) << 20;
     thread_local QCache<TextLinesKey, TextLines> cache(kMaxCachedChars);
@@ -268,7 +265,8 @@ const TextLines& CachedLines(const QByteArray& fontKey, const QString& input, UI
     }
     constexpr UINT kShapingFlags = DT_NOPREFIX | DT_SINGLELINE | DT_WORDBREAK | DT_END_ELLIPSIS | DT_EXPANDTABS;
     const bool wraps = (format & (DT_WORDBREAK | DT_END_ELLIPSIS)) != 0;
-    TextLinesKey key{fontKey, format & kShapingFlags, (format & DT_EXPANDTABS) ? tabChars : 0, wraps ? width : 0, input};
+    TextLinesKey key{fontKey, format & kShapingFlags, (format & DT_EXPANDTABS) ? tabChars : 0, wraps ? width : 0,
+                     input};
     if (const TextLines* hit = cache.object(key))
         return *hit;
     auto lines = std::make_unique<TextLines>(LayOutLines(input, format, width, layout));
@@ -300,17 +298,11 @@ UINT SplitTabStop(UINT format, int& tabChars)
 
 } // namespace
 
-void SetTextLayoutCacheEnabled(bool enabled)
-{
-    g_textLinesCacheEnabled = enabled;
-}
+void SetTextLayoutCacheEnabled(bool enabled) { g_textLinesCacheEnabled = enabled; }
 
 // Construction and devices.
 
-CDC::CDC()
-{
-    InitDefaults();
-}
+CDC::CDC() { InitDefaults(); }
 
 CDC::CDC(QPaintDevice* device)
 {
@@ -454,7 +446,6 @@ CPoint CDC::OffsetViewportOrg(int dx, int dy)
     return std::exchange(m_s.vpOrg, CPoint(m_s.vpOrg.x + dx, m_s.vpOrg.y + dy));
 }
 
-
 CSize CDC::SetViewportExt(int cx, int cy)
 {
     const CSize old = m_s.vpExt;
@@ -527,8 +518,7 @@ void CDC::DPtoLP(SIZE* size) const
 // Objects.
 
 // Keeps the previous object where the returned pointer can reach it, then selects the new one.
-template <class T>
-static T* SwapSelected(std::deque<T>& previous, T& current, const T* next)
+template <class T> static T* SwapSelected(std::deque<T>& previous, T& current, const T* next)
 {
     if (!next)
         return nullptr;
@@ -537,20 +527,11 @@ static T* SwapSelected(std::deque<T>& previous, T& current, const T* next)
     return &previous.back();
 }
 
-CPen* CDC::SelectObject(const CPen* pen)
-{
-    return SwapSelected(m_oldPens, m_s.pen, pen);
-}
+CPen* CDC::SelectObject(const CPen* pen) { return SwapSelected(m_oldPens, m_s.pen, pen); }
 
-CBrush* CDC::SelectObject(const CBrush* brush)
-{
-    return SwapSelected(m_oldBrushes, m_s.brush, brush);
-}
+CBrush* CDC::SelectObject(const CBrush* brush) { return SwapSelected(m_oldBrushes, m_s.brush, brush); }
 
-CFont* CDC::SelectObject(const CFont* font)
-{
-    return SwapSelected(m_oldFonts, m_s.font, font);
-}
+CFont* CDC::SelectObject(const CFont* font) { return SwapSelected(m_oldFonts, m_s.font, font); }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap)
 {
@@ -581,10 +562,7 @@ void CDC::ReleaseBitmap(CBitmap* bitmap)
         SelectObject(m_defaultBitmap.get());
 }
 
-int CDC::SelectObject(const CRgn* region)
-{
-    return SelectClipRgn(region, RGN_COPY);
-}
+int CDC::SelectObject(const CRgn* region) { return SelectClipRgn(region, RGN_COPY); }
 
 CGdiObject* CDC::SelectObject(CGdiObject* object)
 {
@@ -603,10 +581,7 @@ CGdiObject* CDC::SelectObject(CGdiObject* object)
     return nullptr;
 }
 
-CGdiObject* CDC::SelectStockObject(int index)
-{
-    return SelectObject(GetStockObject(index));
-}
+CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(GetStockObject(index)); }
 
 // Painting helpers.
 
@@ -849,8 +824,8 @@ void CDC::DrawShape(Shape shape, int l, int t, int r, int b, int ew, int eh)
     const double innerW = std::max(0.0, outerW - 2 * pw), innerH = std::max(0.0, outerH - 2 * pw);
 
     if (!m_s.brush.IsHollow()) {
-        const QPainterPath area = pw > 0 && solidBand ? ShapePath(kind, inner, innerW, innerH)
-                                                       : ShapePath(kind, QRectF(dr), cw, ch);
+        const QPainterPath area =
+            pw > 0 && solidBand ? ShapePath(kind, inner, innerW, innerH) : ShapePath(kind, QRectF(dr), cw, ch);
         if (!area.isEmpty())
             FillDevicePath(area, m_s.brush.Color());
     }
@@ -988,15 +963,9 @@ BOOL CDC::DrawClosedPath(bool fill, bool stroke)
     return TRUE;
 }
 
-BOOL CDC::StrokePath()
-{
-    return DrawClosedPath(false, true);
-}
+BOOL CDC::StrokePath() { return DrawClosedPath(false, true); }
 
-BOOL CDC::StrokeAndFillPath()
-{
-    return DrawClosedPath(true, true);
-}
+BOOL CDC::StrokeAndFillPath() { return DrawClosedPath(true, true); }
 
 BOOL CDC::SelectClipPath(int mode)
 {
@@ -1010,10 +979,7 @@ BOOL CDC::SelectClipPath(int mode)
 
 // Clipping.
 
-int CDC::ClipType() const
-{
-    return m_s.clip ? RegionKind(*m_s.clip) : SIMPLEREGION;
-}
+int CDC::ClipType() const { return m_s.clip ? RegionKind(*m_s.clip) : SIMPLEREGION; }
 
 int CDC::SetClip(const std::optional<QRegion>& region, int mode)
 {
@@ -1040,10 +1006,7 @@ int CDC::SelectClipRgn(const CRgn* region, int mode)
     return SetClip(region->Region(), mode);
 }
 
-int CDC::IntersectClipRect(int l, int t, int r, int b)
-{
-    return SetClip(QRegion(ToDeviceRect(l, t, r, b)), RGN_AND);
-}
+int CDC::IntersectClipRect(int l, int t, int r, int b) { return SetClip(QRegion(ToDeviceRect(l, t, r, b)), RGN_AND); }
 
 int CDC::GetClipBox(RECT* rc) const
 {
@@ -1081,10 +1044,7 @@ CSize CDC::GetTextExtent(const QString& text) const
     return CSize(int(std::lround(w / std::abs(ScaleX()))), int(std::lround(fm.height() / std::abs(ScaleY()))));
 }
 
-CSize CDC::GetTextExtent(const char16_t* text, int length) const
-{
-    return GetTextExtent(FromUtf16(text, length));
-}
+CSize CDC::GetTextExtent(const char16_t* text, int length) const { return GetTextExtent(FromUtf16(text, length)); }
 
 BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const
 {
@@ -1142,15 +1102,9 @@ BOOL CDC::TextOutDevice(QPointF p, const QString& text)
     return TRUE;
 }
 
-BOOL CDC::TextOut(int x, int y, const QString& text)
-{
-    return TextOutDevice(ToDeviceF(x, y), text);
-}
+BOOL CDC::TextOut(int x, int y, const QString& text) { return TextOutDevice(ToDeviceF(x, y), text); }
 
-BOOL CDC::TextOut(int x, int y, const char16_t* text, int length)
-{
-    return TextOut(x, y, FromUtf16(text, length));
-}
+BOOL CDC::TextOut(int x, int y, const char16_t* text, int length) { return TextOut(x, y, FromUtf16(text, length)); }
 
 int CDC::DrawText(const char* text, int length, RECT* rc, UINT format)
 {
@@ -1195,7 +1149,7 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
 
     // Copied out: painting below may measure other texts and replace the cached lines.
     const TextLines laidOut = CachedLines(DeviceFontKey(m_s.font.LogFont(), ScaleY(), letterSpacing), input, format,
-        tabChars, dr.width(), layout);
+                                          tabChars, dr.width(), layout);
     const QStringList& lines = laidOut.lines;
     const int maxWidth = laidOut.maxWidth;
     const int totalHeight = int(lines.size()) * lineHeight;
@@ -1269,13 +1223,13 @@ void CDC::BlitImage(const QRect& dest, const QImage& source, const QRect& srcRec
 }
 
 int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-    int srcHeight, const void* bits, const BITMAPINFOHEADER* header, UINT, DWORD rop)
+                       int srcHeight, const void* bits, const BITMAPINFOHEADER* header, UINT, DWORD rop)
 {
     if (!bits || !header || header->biWidth <= 0 || header->biHeight == 0 || header->biPlanes != 1)
         return 0;
     const int bpp = header->biBitCount;
     if (!((bpp == 32 && (header->biCompression == 0 || header->biCompression == 3))
-            || (bpp == 24 && header->biCompression == 0)))
+          || (bpp == 24 && header->biCompression == 0)))
         return 0;
     const int width = header->biWidth;
     const bool bottomUp = header->biHeight > 0;
@@ -1285,7 +1239,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
     const qsizetype stride = bpp == 32 ? qsizetype(width) * 4 : (qsizetype(width) * 3 + 3) & ~qsizetype(3);
     // Wraps the caller's pixels; for bottom-up rows, row 0 of this image is the bottom row.
     const QImage wrapped(static_cast<const uchar*>(bits), width, height, stride,
-        bpp == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888);
+                         bpp == 32 ? QImage::Format_RGB32 : QImage::Format_BGR888);
     const QRect src = QRect(xSrc, ySrc, srcWidth, srcHeight).intersected(wrapped.rect());
     if (src.isEmpty())
         return 0;

@@ -108,10 +108,16 @@ public:
     BOOL Ellipse(const RECT& rc) { return Ellipse(rc.left, rc.top, rc.right, rc.bottom); }
     // ew, eh: width and height of the ellipse that rounds the corners.
     BOOL RoundRect(int l, int t, int r, int b, int ew, int eh);
-    BOOL RoundRect(const RECT& rc, CPoint ellipse) { return RoundRect(rc.left, rc.top, rc.right, rc.bottom, ellipse.x, ellipse.y); }
+    BOOL RoundRect(const RECT& rc, CPoint ellipse)
+    {
+        return RoundRect(rc.left, rc.top, rc.right, rc.bottom, ellipse.x, ellipse.y);
+    }
     void FillRect(const RECT& rc, const CBrush* brush);
     void FillSolidRect(const RECT& rc, COLORREF color);
-    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color) { FillSolidRect(CRect(x, y, x + cx, y + cy), color); }
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
+    {
+        FillSolidRect(CRect(x, y, x + cx, y + cy), color);
+    }
     // Inverts every other pixel of the rectangle's edge; a second call removes it.
     void DrawFocusRect(const RECT& rc);
     COLORREF SetPixel(int x, int y, COLORREF color);
@@ -141,7 +147,10 @@ public:
     int DrawText(const CString& text, RECT* rc, UINT format) { return DrawText(text.ToQString(), rc, format); }
     int DrawText(const char* text, int length, RECT* rc, UINT format);
     int DrawText(const char16_t* text, int length, RECT* rc, UINT format);
-    int DrawTextW(const char16_t* text, int length, RECT* rc, UINT format) { return DrawText(text, length, rc, format); }
+    int DrawTextW(const char16_t* text, int length, RECT* rc, UINT format)
+    {
+        return DrawText(text, length, rc, format);
+    }
     // The lines DrawText breaks the text into for a rectangle of that width (logical) and
     // format, each as it is drawn.
     std::vector<QString> DrawTextLines(const QString& text, int width, UINT format) const;
@@ -161,7 +170,7 @@ public:
     // destination. The source rectangle starts at the lower-left for bottom-up bitmaps.
     // Returns the number of rows drawn, 0 when nothing was.
     int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
-        int srcHeight, const void* bits, const BITMAPINFOHEADER* header, UINT usage, DWORD rop);
+                      int srcHeight, const void* bits, const BITMAPINFOHEADER* header, UINT usage, DWORD rop);
     // Draws an image with its alpha over the device at (x, y), scaled to width x height
     // when those are positive (nearest pixel).
     void DrawImage(int x, int y, const QImage& image, int width = -1, int height = -1);

@@ -34,7 +34,8 @@ CString CFileException::GetErrorMessage() const
     switch (m_cause) {
     case fileNotFound: return CString::Formatted("%s was not found.", name.GetString());
     case badPath: return CString::Formatted("%s contains an invalid path.", name.GetString());
-    case tooManyOpenFiles: return CString::Formatted("%s could not be opened because there are too many open files.", name.GetString());
+    case tooManyOpenFiles:
+        return CString::Formatted("%s could not be opened because there are too many open files.", name.GetString());
     case accessDenied: return CString::Formatted("Access to %s was denied.", name.GetString());
     case invalidFile: return CString::Formatted("An unsupported operation was attempted on %s.", name.GetString());
     case badSeek: return CString::Formatted("An error occurred while seeking in %s.", name.GetString());
@@ -60,5 +61,8 @@ CString CArchiveException::GetErrorMessage() const
 }
 
 void AfxThrowArchiveException(int cause, const CString& fileName) { throw CArchiveException(cause, fileName); }
-void AfxThrowFileException(int cause, int osError, const CString& fileName) { throw CFileException(cause, osError, fileName); }
+void AfxThrowFileException(int cause, int osError, const CString& fileName)
+{
+    throw CFileException(cause, osError, fileName);
+}
 void AfxThrowMemoryException() { throw CMemoryException(); }

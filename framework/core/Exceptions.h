@@ -40,7 +40,9 @@ public:
         endOfFile,
     };
     CFileException(int cause = none, int osError = 0, const CString& fileName = CString())
-        : m_cause(cause), m_lOsError(osError), m_strFileName(fileName) {}
+        : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
+    {
+    }
     CString GetErrorMessage() const override;
     static int OsErrorToCause(int err);
 
@@ -63,7 +65,9 @@ public:
         bufferFull,
     };
     explicit CArchiveException(int cause = none, const CString& fileName = CString())
-        : m_cause(cause), m_strFileName(fileName) {}
+        : m_cause(cause), m_strFileName(fileName)
+    {
+    }
     CString GetErrorMessage() const override;
 
     int m_cause;

@@ -15,10 +15,7 @@ std::string Lower(const char* s)
     return out;
 }
 
-bool Contains(const std::string& text, const char* word)
-{
-    return text.find(word) != std::string::npos;
-}
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
 } // namespace
 
 const std::vector<FontFamilyRow>& FontFamilyTable()
@@ -94,11 +91,13 @@ const char* GenericFontFamily(const char* face)
                 return g;
         return "sans-serif";
     }
-    if (Contains(n, "mono") || Contains(n, "courier") || Contains(n, "console") || Contains(n, "code") || Contains(n, "typewriter"))
+    if (Contains(n, "mono") || Contains(n, "courier") || Contains(n, "console") || Contains(n, "code")
+        || Contains(n, "typewriter"))
         return "monospace";
     if (Contains(n, "sans"))
         return "sans-serif";
-    if (Contains(n, "serif") || Contains(n, "times") || Contains(n, "roman") || Contains(n, "garamond") || Contains(n, "baskerville"))
+    if (Contains(n, "serif") || Contains(n, "times") || Contains(n, "roman") || Contains(n, "garamond")
+        || Contains(n, "baskerville"))
         return "serif";
     if (Contains(n, "script") || Contains(n, "hand") || Contains(n, "brush") || Contains(n, "comic"))
         return "cursive";

@@ -90,10 +90,7 @@ QHash<QString, QString> ReadAliases(const QString& path)
     return aliases;
 }
 
-QString XmlEscaped(const QString& s)
-{
-    return s.toHtmlEscaped();
-}
+QString XmlEscaped(const QString& s) { return s.toHtmlEscaped(); }
 
 } // namespace
 
@@ -116,9 +113,11 @@ bool InstallFontSubstitutes(const QString& confPath)
                 system = QStringLiteral("/etc/fonts/fonts.conf");
             QFile out(dir->filePath(QStringLiteral("fonts.conf")));
             if (out.open(QIODevice::WriteOnly)) {
-                const QString text = QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-                                                    "  <include ignore_missing=\"yes\">%1</include>\n  <include>%2</include>\n</fontconfig>\n")
-                                         .arg(XmlEscaped(system), XmlEscaped(conf));
+                const QString text =
+                    QStringLiteral(
+                        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
+                        "  <include ignore_missing=\"yes\">%1</include>\n  <include>%2</include>\n</fontconfig>\n")
+                        .arg(XmlEscaped(system), XmlEscaped(conf));
                 if (out.write(text.toUtf8()) > 0 && out.flush()) {
                     out.close();
                     qputenv("FONTCONFIG_FILE", QFile::encodeName(out.fileName()));
@@ -143,9 +142,6 @@ QString SubstituteFace(const QString& face)
     return it == s.aliases.cend() ? face : it.value();
 }
 
-QString FontSubstitutesFile()
-{
-    return State().file;
-}
+QString FontSubstitutesFile() { return State().file; }
 
 } // namespace tessel

@@ -14,4 +14,4 @@ bool InstallFontSubstitutes(const QString& confPath = QString());
 QString SubstituteFace(const QString& face);
 // The fonts.conf in use, empty when none was found.
 QString FontSubstitutesFile();
-}
+} // namespace tessel

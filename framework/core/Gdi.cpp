@@ -238,7 +238,8 @@ struct StockObjects {
     CFont ansiFixed, ansiVar, system, gui;
     StockObjects()
     {
-        const COLORREF greys[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0)};
+        const COLORREF greys[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64),
+                                   RGB(0, 0, 0)};
         for (int i = 0; i < 5; ++i)
             brushes[i].CreateSolidBrush(greys[i]);
         brushes[5].CreateHollowBrush();

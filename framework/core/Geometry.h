@@ -26,9 +26,23 @@ struct CPoint {
     CPoint operator-(CSize s) const { return {x - s.cx, y - s.cy}; }
     CPoint operator+(CPoint p) const { return {x + p.x, y + p.y}; }
     CSize operator-(CPoint p) const { return {x - p.x, y - p.y}; }
-    CPoint& operator+=(CSize s) { x += s.cx; y += s.cy; return *this; }
-    CPoint& operator-=(CSize s) { x -= s.cx; y -= s.cy; return *this; }
-    void Offset(int dx, int dy) { x += dx; y += dy; }
+    CPoint& operator+=(CSize s)
+    {
+        x += s.cx;
+        y += s.cy;
+        return *this;
+    }
+    CPoint& operator-=(CSize s)
+    {
+        x -= s.cx;
+        y -= s.cy;
+        return *this;
+    }
+    void Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
 };
 
 struct CRect {
@@ -49,22 +63,49 @@ struct CRect {
     bool IsRectEmpty() const { return right <= left || bottom <= top; }
     bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     bool PtInRect(CPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRectEmpty() { left = top = right = bottom = 0; }
-    void OffsetRect(int dx, int dy) { left += dx; right += dx; top += dy; bottom += dy; }
+    void OffsetRect(int dx, int dy)
+    {
+        left += dx;
+        right += dx;
+        top += dy;
+        bottom += dy;
+    }
     void OffsetRect(CSize s) { OffsetRect(s.cx, s.cy); }
     void OffsetRect(CPoint p) { OffsetRect(p.x, p.y); }
-    void InflateRect(int dx, int dy) { left -= dx; right += dx; top -= dy; bottom += dy; }
-    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    void InflateRect(int dx, int dy)
+    {
+        left -= dx;
+        right += dx;
+        top -= dy;
+        bottom += dy;
+    }
+    void InflateRect(int l, int t, int r, int b)
+    {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     void NormalizeRect()
     {
-        if (left > right) std::swap(left, right);
-        if (top > bottom) std::swap(top, bottom);
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
     }
     // Intersection; an empty result is set to all zeros, as the framework does.
     bool IntersectRect(const CRect& a, const CRect& b)
     {
-        CRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom));
+        CRect r(std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom));
         if (r.IsRectEmpty()) {
             SetRectEmpty();
             return false;
@@ -75,10 +116,17 @@ struct CRect {
     // Union of the non-empty rectangles.
     bool UnionRect(const CRect& a, const CRect& b)
     {
-        if (a.IsRectEmpty()) { *this = b; }
-        else if (b.IsRectEmpty()) { *this = a; }
-        else *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
-        if (IsRectEmpty()) { SetRectEmpty(); return false; }
+        if (a.IsRectEmpty()) {
+            *this = b;
+        } else if (b.IsRectEmpty()) {
+            *this = a;
+        } else
+            *this = CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                          std::max(a.bottom, b.bottom));
+        if (IsRectEmpty()) {
+            SetRectEmpty();
+            return false;
+        }
         return true;
     }
     bool operator==(const CRect&) const = default;

@@ -39,4 +39,4 @@ int ShowMessageBox(const CString& text, const CString& caption, unsigned type = 
 namespace tessel {
 // The caption AfxMessageBox uses.
 void SetMessageBoxCaption(const CString& caption);
-}
+} // namespace tessel

@@ -23,12 +23,8 @@ CString FormatFileSize(double bytes)
     static const struct {
         double threshold;
         const char* unit;
-    } units[] = {{1024.0, " kB"},
-                 {1048576.0, " MB"},
-                 {1073741824.0, " GB"},
-                 {1099511627776.0, " TB"},
-                 {1125899906842624.0, " PB"},
-                 {1152921504606846976.0, " EB"}};
+    } units[] = {{1024.0, " kB"},          {1048576.0, " MB"},          {1073741824.0, " GB"},
+                 {1099511627776.0, " TB"}, {1125899906842624.0, " PB"}, {1152921504606846976.0, " EB"}};
     double divisor = 1;
     const char* unit = " bytes";
     for (const auto& u : units)

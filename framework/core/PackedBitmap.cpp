@@ -7,7 +7,7 @@
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kMapFrom = std::size_t(4) << 20;
-}
+} // namespace
 
 void tessel::PixelDeleter::operator()(std::uint32_t* p) const
 {
@@ -33,7 +33,8 @@ tessel::PixelBuffer tessel::AllocatePixels(std::size_t count)
             return PixelBuffer(pixels, PixelDeleter{base, length});
         }
     }
-    return PixelBuffer(static_cast<std::uint32_t*>(std::calloc(count ? count : 1, sizeof(std::uint32_t))), PixelDeleter{});
+    return PixelBuffer(static_cast<std::uint32_t*>(std::calloc(count ? count : 1, sizeof(std::uint32_t))),
+                       PixelDeleter{});
 }
 
 std::unique_ptr<CPackedBitmap> CPackedBitmap::Create(int width, int height, int maxSide)

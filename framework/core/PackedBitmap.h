@@ -29,7 +29,7 @@ namespace tessel {
 // Zeroed memory for pixels. Blocks of megabytes are mapped on their own with transparent
 // huge pages, which makes the first touch of a large picture several times cheaper.
 struct PixelDeleter {
-    void* base = nullptr;  // the mapping, when the block is one
+    void* base = nullptr; // the mapping, when the block is one
     std::size_t length = 0;
     void operator()(std::uint32_t* p) const;
 };
@@ -52,8 +52,14 @@ public:
     const std::uint32_t* Bits() const { return m_pixels.get(); }
     std::size_t PixelCount() const { return m_count; }
     // Pixel at (x, y) with y counted from the top.
-    std::uint32_t& At(int x, int y) { return m_pixels[std::size_t(Height() - 1 - y) * std::size_t(Width()) + std::size_t(x)]; }
-    std::uint32_t At(int x, int y) const { return m_pixels[std::size_t(Height() - 1 - y) * std::size_t(Width()) + std::size_t(x)]; }
+    std::uint32_t& At(int x, int y)
+    {
+        return m_pixels[std::size_t(Height() - 1 - y) * std::size_t(Width()) + std::size_t(x)];
+    }
+    std::uint32_t At(int x, int y) const
+    {
+        return m_pixels[std::size_t(Height() - 1 - y) * std::size_t(Width()) + std::size_t(x)];
+    }
     // Non-zero: the fourth byte of each pixel is transparency; 0: it means nothing and
     // readers take every pixel as opaque. New bitmaps carry transparency.
     void SetClrImportant(DWORD value) { m_header.biClrImportant = value; }

@@ -15,4 +15,4 @@ CString AppDataFolder();
 CString FileNameOf(const CString& path);
 // The path without its last component, with a trailing '/' (empty when none).
 CString FolderOf(const CString& path);
-}
+} // namespace tessel

@@ -45,14 +45,12 @@ void FlushNothing(png_structp) {}
 // Warnings of damaged ancillary chunks are not worth a message; errors end the decode
 // quietly, since the caller's result says there is no picture.
 void IgnoreWarning(png_structp, png_const_charp) {}
-[[noreturn]] void QuietError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+[[noreturn]] void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 // Everything that libpng may jump out of lives in the caller's frame (result, rows), so
 // no object with a destructor is skipped by the long jump.
-bool Decode(png_structp png, png_infop info, MemoryReader* reader, PackedBitmapPtr* result, std::vector<png_bytep>* rows)
+bool Decode(png_structp png, png_infop info, MemoryReader* reader, PackedBitmapPtr* result,
+            std::vector<png_bytep>* rows)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -92,14 +90,15 @@ bool Decode(png_structp png, png_infop info, MemoryReader* reader, PackedBitmapP
     return true;
 }
 
-bool Encode(png_structp png, png_infop info, const CPackedBitmap* bitmap, std::vector<BYTE>* out, std::vector<png_bytep>* rows, bool alpha)
+bool Encode(png_structp png, png_infop info, const CPackedBitmap* bitmap, std::vector<BYTE>* out,
+            std::vector<png_bytep>* rows, bool alpha)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, WriteToVector, FlushNothing);
     const int w = bitmap->Width(), h = bitmap->Height();
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     // Sub and Up filters and compression level 3: within a few percent of the size of
     // the default settings at a third of their time on photographs.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
@@ -112,7 +111,8 @@ bool Encode(png_structp png, png_infop info, const CPackedBitmap* bitmap, std::v
         png_set_filler(png, 0, PNG_FILLER_AFTER); // drop the transparency byte
     rows->resize(std::size_t(h));
     for (int y = 0; y < h; ++y)
-        (*rows)[std::size_t(y)] = const_cast<png_bytep>(reinterpret_cast<png_const_bytep>(bitmap->Bits() + std::size_t(h - 1 - y) * std::size_t(w)));
+        (*rows)[std::size_t(y)] = const_cast<png_bytep>(
+            reinterpret_cast<png_const_bytep>(bitmap->Bits() + std::size_t(h - 1 - y) * std::size_t(w)));
     png_write_image(png, rows->data());
     png_write_end(png, nullptr);
     return true;
@@ -206,7 +206,8 @@ bool tessel::WriteFileReplacing(const char* path, const void* data, std::size_t 
         return false;
     if (!temp.flush())
         return false;
-    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
     const QByteArray from = QFile::encodeName(temp.fileName());
     temp.close();
     if (std::rename(from.constData(), path) != 0)

@@ -22,4 +22,4 @@ namespace tessel {
 // Writes bytes to a temporary file beside path and renames it over path once complete:
 // either the whole new file is there or the old state is untouched. False on failure.
 bool WriteFileReplacing(const char* path, const void* data, std::size_t size);
-}
+} // namespace tessel

@@ -7,7 +7,7 @@
 namespace tessel {
 // Sets the application name under which the settings are kept (the FTP explorer has its own).
 void SetProfileApplication(const QString& application);
-}
+} // namespace tessel
 
 int GetProfileInt(const char* section, const char* entry, int defaultValue);
 CString GetProfileString(const char* section, const char* entry, const char* defaultValue = "");

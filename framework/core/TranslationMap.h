@@ -62,4 +62,3 @@ private:
 // True when both texts ask for the same printf arguments in the same order (and neither
 // writes through %n).
 bool SamePlaceholders(std::string_view a, std::string_view b);
-

@@ -4,15 +4,9 @@
 #include "framework/net/FtpLink.h"
 #include <ctime>
 
-CFtpConnection::CFtpConnection(const FtpConfig& config)
-    : m_link(std::make_shared<FtpLink>(config))
-{
-}
+CFtpConnection::CFtpConnection(const FtpConfig& config) : m_link(std::make_shared<FtpLink>(config)) {}
 
-CFtpConnection::~CFtpConnection()
-{
-    Close();
-}
+CFtpConnection::~CFtpConnection() { Close(); }
 
 void CFtpConnection::Close()
 {
@@ -20,15 +14,9 @@ void CFtpConnection::Close()
         m_link->Close();
 }
 
-bool CFtpConnection::IsOpen() const
-{
-    return m_link && !m_link->IsClosed();
-}
+bool CFtpConnection::IsOpen() const { return m_link && !m_link->IsClosed(); }
 
-CString CFtpConnection::GetLoginDirectory() const
-{
-    return CString(m_link->EntryPath());
-}
+CString CFtpConnection::GetLoginDirectory() const { return CString(m_link->EntryPath()); }
 
 BOOL CFtpConnection::Command(std::initializer_list<CString> commands)
 {
@@ -71,20 +59,11 @@ BOOL CFtpConnection::GetCurrentDirectory(CString& directory)
     return TRUE;
 }
 
-BOOL CFtpConnection::CreateDirectory(const char* path)
-{
-    return Command({CString("MKD ") + path});
-}
+BOOL CFtpConnection::CreateDirectory(const char* path) { return Command({CString("MKD ") + path}); }
 
-BOOL CFtpConnection::RemoveDirectory(const char* path)
-{
-    return Command({CString("RMD ") + path});
-}
+BOOL CFtpConnection::RemoveDirectory(const char* path) { return Command({CString("RMD ") + path}); }
 
-BOOL CFtpConnection::Remove(const char* path)
-{
-    return Command({CString("DELE ") + path});
-}
+BOOL CFtpConnection::Remove(const char* path) { return Command({CString("DELE ") + path}); }
 
 BOOL CFtpConnection::Rename(const char* existing, const char* newName)
 {

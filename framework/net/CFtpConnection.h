@@ -62,7 +62,6 @@ public:
     // ends with ERROR_INTERNET_OPERATION_CANCELLED. Nothing when no step waits.
     void CancelStep();
 
-
 private:
     friend class CInternetSession;
     explicit CFtpConnection(const FtpConfig& config);

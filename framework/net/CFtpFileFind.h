@@ -35,14 +35,13 @@ public:
     // ERROR_NO_MORE_FILES for an empty match, else the Internet error of the listing.
     DWORD GetLastError() const { return m_lastError; }
 
-
 private:
     const CFtpListEntry* Current() const;
 
     CFtpConnection* m_connection;
     std::vector<CFtpListEntry> m_entries;
     CString m_root;
-    int m_next = 0;    // index of the entry FindNextFile steps to
+    int m_next = 0; // index of the entry FindNextFile steps to
     int m_current = -1;
     DWORD m_lastError = 0;
 };

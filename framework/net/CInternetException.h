@@ -25,7 +25,9 @@ enum : DWORD {
 class CInternetException : public CException {
 public:
     explicit CInternetException(DWORD error, const CString& serverReply = CString(), std::uintptr_t context = 1)
-        : m_dwError(error), m_dwContext(context), m_strReply(serverReply) {}
+        : m_dwError(error), m_dwContext(context), m_strReply(serverReply)
+    {
+    }
     CString GetErrorMessage() const override;
 
     DWORD m_dwError;

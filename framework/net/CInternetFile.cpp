@@ -7,10 +7,7 @@ CInternetFile::CInternetFile(std::shared_ptr<FtpLink> link, const CString& path,
 {
 }
 
-CInternetFile::~CInternetFile()
-{
-    Abort();
-}
+CInternetFile::~CInternetFile() { Abort(); }
 
 UINT CInternetFile::Read(void* buffer, UINT count)
 {
@@ -45,15 +42,9 @@ void CInternetFile::Write(const void* buffer, UINT count)
     }
 }
 
-std::size_t CInternetFile::WriteRoom() const
-{
-    return m_open && m_writing ? m_link->UploadRoom() : 0;
-}
+std::size_t CInternetFile::WriteRoom() const { return m_open && m_writing ? m_link->UploadRoom() : 0; }
 
-bool CInternetFile::ReadReady() const
-{
-    return !m_open || m_writing || m_eof || m_link->DownloadReady();
-}
+bool CInternetFile::ReadReady() const { return !m_open || m_writing || m_eof || m_link->DownloadReady(); }
 
 void CInternetFile::Pump(int waitMs)
 {

@@ -78,17 +78,11 @@ std::function<void()> AfxSetInternetIdleHandler(std::function<void()> idle)
     return FtpLink::SetIdleHandler(std::move(idle));
 }
 
-void AfxCancelInternetWait()
-{
-    FtpLink::CancelWaitingStep();
-}
+void AfxCancelInternetWait() { FtpLink::CancelWaitingStep(); }
 
 CInternetEventPump::CInternetEventPump()
     : m_previous(AfxSetInternetIdleHandler([] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }))
 {
 }
 
-CInternetEventPump::~CInternetEventPump()
-{
-    AfxSetInternetIdleHandler(std::move(m_previous));
-}
+CInternetEventPump::~CInternetEventPump() { AfxSetInternetIdleHandler(std::move(m_previous)); }

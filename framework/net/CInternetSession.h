@@ -47,14 +47,12 @@ public:
 
     // Connects and logs in. Throws CInternetException (12007 name not resolved, 12014 user
     // or password refused, 12029 no server, ...). Port 0 means 21.
-    CFtpConnection* GetFtpConnection(const char* server, const char* userName = nullptr,
-                                     const char* password = nullptr, int port = INTERNET_DEFAULT_FTP_PORT,
-                                     BOOL passive = FALSE);
+    CFtpConnection* GetFtpConnection(const char* server, const char* userName = nullptr, const char* password = nullptr,
+                                     int port = INTERNET_DEFAULT_FTP_PORT, BOOL passive = FALSE);
 
     // Time limits for connecting and for each server reply (milliseconds).
     void SetTimeouts(long connectMs, long responseMs);
     void Close() {}
-
 
 private:
     CString m_agent;

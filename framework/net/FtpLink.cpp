@@ -40,10 +40,7 @@ FtpLink::FtpLink(FtpConfig config) : m_config(std::move(config))
     }
 }
 
-FtpLink::~FtpLink()
-{
-    Close();
-}
+FtpLink::~FtpLink() { Close(); }
 
 std::function<void()> FtpLink::SetIdleHandler(std::function<void()> idle)
 {
@@ -89,10 +86,7 @@ void FtpLink::RunIdle()
     running = false;
 }
 
-void FtpLink::ThrowStopped()
-{
-    AfxThrowInternetException(1, m_stopCode ? m_stopCode : ERROR_INTERNET_TIMEOUT);
-}
+void FtpLink::ThrowStopped() { AfxThrowInternetException(1, m_stopCode ? m_stopCode : ERROR_INTERNET_TIMEOUT); }
 
 void FtpLink::Close()
 {
@@ -211,7 +205,6 @@ void FtpLink::Prepare(const std::string& urlPath)
     curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kCurlBuffer);
 }
 
-
 bool FtpLink::PerformOnce()
 {
     if (m_done)
@@ -233,10 +226,7 @@ bool FtpLink::PerformOnce()
     return m_done;
 }
 
-void FtpLink::Wait(int ms)
-{
-    curl_multi_poll(m_multi, nullptr, 0, ms, nullptr);
-}
+void FtpLink::Wait(int ms) { curl_multi_poll(m_multi, nullptr, 0, ms, nullptr); }
 
 template <typename Enough> bool FtpLink::Drive(Enough enough)
 {
@@ -291,7 +281,8 @@ DWORD FtpLink::RunBlocking()
     curl_multi_add_handle(m_multi, m_easy);
     m_attached = true;
     if (!Drive([] { return false; }))
-        m_result = m_stopCode == ERROR_INTERNET_OPERATION_CANCELLED ? CURLE_ABORTED_BY_CALLBACK : CURLE_OPERATION_TIMEDOUT;
+        m_result =
+            m_stopCode == ERROR_INTERNET_OPERATION_CANCELLED ? CURLE_ABORTED_BY_CALLBACK : CURLE_OPERATION_TIMEDOUT;
     Detach();
     return m_result == CURLE_OK ? 0 : MapError(m_result);
 }
@@ -301,24 +292,16 @@ DWORD FtpLink::MapError(CURLcode rc) const
     if (m_overflow)
         return ERROR_INTERNET_INTERNAL_ERROR;
     switch (rc) {
-    case CURLE_OK:
-        return 0;
+    case CURLE_OK: return 0;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return ERROR_INTERNET_NAME_NOT_RESOLVED;
-    case CURLE_LOGIN_DENIED:
-        return ERROR_INTERNET_INCORRECT_PASSWORD;
-    case CURLE_COULDNT_CONNECT:
-        return ERROR_INTERNET_CANNOT_CONNECT;
-    case CURLE_OPERATION_TIMEDOUT:
-        return ERROR_INTERNET_TIMEOUT;
+    case CURLE_COULDNT_RESOLVE_PROXY: return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_LOGIN_DENIED: return ERROR_INTERNET_INCORRECT_PASSWORD;
+    case CURLE_COULDNT_CONNECT: return ERROR_INTERNET_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT: return ERROR_INTERNET_TIMEOUT;
     case CURLE_URL_MALFORMAT:
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return ERROR_INTERNET_INVALID_URL;
-    case CURLE_ABORTED_BY_CALLBACK:
-        return ERROR_INTERNET_OPERATION_CANCELLED;
-    default:
-        break;
+    case CURLE_UNSUPPORTED_PROTOCOL: return ERROR_INTERNET_INVALID_URL;
+    case CURLE_ABORTED_BY_CALLBACK: return ERROR_INTERNET_OPERATION_CANCELLED;
+    default: break;
     }
     // The server answered with a refusal: report its reply. Otherwise the link broke.
     if (m_lastCode >= 400)
@@ -336,15 +319,12 @@ DWORD FtpLink::MapError(CURLcode rc) const
     case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_FTP_PORT_FAILED:
     case CURLE_UPLOAD_FAILED:
-    case CURLE_QUOTE_ERROR:
-        return ERROR_INTERNET_CONNECTION_ABORTED;
+    case CURLE_QUOTE_ERROR: return ERROR_INTERNET_CONNECTION_ABORTED;
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_FTP_COULDNT_RETR_FILE:
-    case CURLE_REMOTE_DISK_FULL:
-        return ERROR_INTERNET_EXTENDED_ERROR;
-    default:
-        return ERROR_INTERNET_INTERNAL_ERROR;
+    case CURLE_REMOTE_DISK_FULL: return ERROR_INTERNET_EXTENDED_ERROR;
+    default: return ERROR_INTERNET_INTERNAL_ERROR;
     }
 }
 
@@ -662,10 +642,7 @@ std::size_t FtpLink::UploadRoom() const
     return held < kMaxBuffered ? kMaxBuffered - held : 0;
 }
 
-bool FtpLink::DownloadReady() const
-{
-    return m_transfer == Transfer::Download && (m_buf.size() > m_bufPos || m_done);
-}
+bool FtpLink::DownloadReady() const { return m_transfer == Transfer::Download && (m_buf.size() > m_bufPos || m_done); }
 
 void FtpLink::Pump(int waitMs)
 {

@@ -59,7 +59,7 @@ std::time_t MakeUtc(int year, int month, int day, int hour, int minute, int seco
     if (year < 1970 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23
         || minute < 0 || minute > 59 || second < 0 || second > 60)
         return 0;
-    std::tm t {};
+    std::tm t{};
     t.tm_year = year - 1900;
     t.tm_mon = month - 1;
     t.tm_mday = day;
@@ -71,7 +71,8 @@ std::time_t MakeUtc(int year, int month, int day, int hour, int minute, int seco
 
 int MonthIndex(std::string_view m)
 {
-    static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    static const char* const names[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                        "jul", "aug", "sep", "oct", "nov", "dec"};
     if (m.size() != 3)
         return 0;
     for (int i = 0; i < 12; ++i) {
@@ -150,7 +151,7 @@ bool ParseUnixLine(std::string_view line, std::time_t now, CFtpListEntry& entry)
                     minute = ParseInt(timeOrYear.substr(colon + 1));
                     if (hour < 0 || minute < 0)
                         return false;
-                    std::tm nowTm {};
+                    std::tm nowTm{};
                     gmtime_r(&now, &nowTm);
                     year = nowTm.tm_year + 1900;
                 } else {
@@ -164,7 +165,7 @@ bool ParseUnixLine(std::string_view line, std::time_t now, CFtpListEntry& entry)
                 std::string_view name = TakeName(afterDay);
                 if (name.empty())
                     return false;
-                entry = CFtpListEntry {};
+                entry = CFtpListEntry{};
                 entry.directory = type == 'd';
                 entry.link = type == 'l';
                 if (entry.link) {
@@ -228,7 +229,7 @@ bool ParseDosLine(std::string_view line, CFtpListEntry& entry)
     std::time_t t = MakeUtc(year, month, day, hour, minute, 0);
     if (t == 0)
         return false;
-    entry = CFtpListEntry {};
+    entry = CFtpListEntry{};
     if (what == "<DIR>") {
         entry.directory = true;
     } else if (!ParseU64(what, entry.size)) {
@@ -253,7 +254,7 @@ bool ParseMlsdLine(std::string_view line, CFtpListEntry& entry)
         return false;
     std::string_view facts = line.substr(0, space);
     std::string_view name = line.substr(space + 1);
-    entry = CFtpListEntry {};
+    entry = CFtpListEntry{};
     bool typed = false;
     while (!facts.empty()) {
         size_t semi = facts.find(';');

@@ -8,8 +8,7 @@ class CNetworkStep {
 public:
     // Runs step() and returns its result; re-entered, returns busy at once. When a cancel
     // came meanwhile, calls onCancel() and returns cancelled instead.
-    template <typename R, typename Step, typename OnCancel>
-    R Run(R busy, R cancelled, Step&& step, OnCancel&& onCancel)
+    template <typename R, typename Step, typename OnCancel> R Run(R busy, R cancelled, Step&& step, OnCancel&& onCancel)
     {
         if (m_inStep)
             return busy;

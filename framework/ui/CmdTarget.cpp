@@ -50,10 +50,7 @@ BOOL CCmdTarget::DispatchOwn(UINT id, CmdMode mode, CCmdUI* pUI)
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI) { return DispatchOwn(id, mode, pUI); }
 
-BOOL ExecuteCommand(CCmdTarget* target, UINT id)
-{
-    return target && target->OnCmdMsg(id, CmdMode::Execute, nullptr);
-}
+BOOL ExecuteCommand(CCmdTarget* target, UINT id) { return target && target->OnCmdMsg(id, CmdMode::Execute, nullptr); }
 
 void UpdateCommand(CCmdTarget* target, CCmdUI& ui, bool disableIfNoHandler)
 {

@@ -33,13 +33,21 @@ public:
     explicit CCmdUI(UINT id) : m_nID(id) {}
     UINT m_nID;
 
-    void Enable(BOOL on = TRUE) { m_bEnabled = on != 0; m_bEnableSet = true; }
+    void Enable(BOOL on = TRUE)
+    {
+        m_bEnabled = on != 0;
+        m_bEnableSet = true;
+    }
     void SetCheck(int check = 1) { m_nCheck = check; }
-    void SetText(const char* text) { m_strText = text; m_bTextSet = true; }
+    void SetText(const char* text)
+    {
+        m_strText = text;
+        m_bTextSet = true;
+    }
 
     bool m_bEnabled = true;
     bool m_bEnableSet = false;
-    int m_nCheck = -1;          // -1: not set by the handler
+    int m_nCheck = -1; // -1: not set by the handler
     CString m_strText;
     bool m_bTextSet = false;
 };

@@ -191,18 +191,21 @@ void DDX_Text(CDataExchange* pDX, int id, std::u16string& value)
 
 void DDX_Text(CDataExchange* pDX, int id, int& value)
 {
-    ExchangeNumber(pDX, id, value, ParseInt, [](int v) { return CString::Formatted("%d", v); }, "Please enter an integer.");
+    ExchangeNumber(
+        pDX, id, value, ParseInt, [](int v) { return CString::Formatted("%d", v); }, "Please enter an integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int id, unsigned& value)
 {
-    ExchangeNumber(pDX, id, value, ParseUInt, [](unsigned v) { return CString::Formatted("%u", v); },
-                   "Please enter a positive integer.");
+    ExchangeNumber(
+        pDX, id, value, ParseUInt, [](unsigned v) { return CString::Formatted("%u", v); },
+        "Please enter a positive integer.");
 }
 
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {
-    ExchangeNumber(pDX, id, value, ParseDouble, [](double v) { return FormatDouble(v, 15); }, "Please enter a number.");
+    ExchangeNumber(
+        pDX, id, value, ParseDouble, [](double v) { return FormatDouble(v, 15); }, "Please enter a number.");
 }
 
 void DDX_Text(CDataExchange* pDX, int id, float& value)
@@ -214,7 +217,8 @@ void DDX_Text(CDataExchange* pDX, int id, float& value)
         v = float(d);
         return true;
     };
-    ExchangeNumber(pDX, id, value, parse, [](float v) { return FormatDouble(v, 6); }, "Please enter a number.");
+    ExchangeNumber(
+        pDX, id, value, parse, [](float v) { return FormatDouble(v, 6); }, "Please enter a number.");
 }
 
 namespace {
@@ -313,7 +317,10 @@ void ExchangeComboText(CDataExchange* pDX, int id, CString& value, Qt::MatchFlag
 }
 } // namespace
 
-void DDX_CBString(CDataExchange* pDX, int id, CString& value) { ExchangeComboText(pDX, id, value, Qt::MatchStartsWith); }
+void DDX_CBString(CDataExchange* pDX, int id, CString& value)
+{
+    ExchangeComboText(pDX, id, value, Qt::MatchStartsWith);
+}
 
 void DDX_CBStringExact(CDataExchange* pDX, int id, CString& value)
 {
@@ -347,7 +354,9 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minValue, int maxValue)
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minValue, double maxValue)
 {
     if (pDX->m_bSaveAndValidate && (value < minValue || value > maxValue))
-        Refuse(pDX, "Please enter a number between " + FormatDouble(minValue, 15) + " and " + FormatDouble(maxValue, 15) + ".");
+        Refuse(pDX,
+               "Please enter a number between " + FormatDouble(minValue, 15) + " and " + FormatDouble(maxValue, 15)
+                   + ".");
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars)

@@ -287,7 +287,10 @@ bool CDialog::StartsGroup(int id) const
     return it != m_groupStart.end() && it->second;
 }
 
-QLabel* CDialog::CreateStatic(int id, const char* text) { return AddControl(id, new QLabel(QString::fromUtf8(text), this)); }
+QLabel* CDialog::CreateStatic(int id, const char* text)
+{
+    return AddControl(id, new QLabel(QString::fromUtf8(text), this));
+}
 QLineEdit* CDialog::CreateEdit(int id) { return AddControl(id, new QLineEdit(this)); }
 QPlainTextEdit* CDialog::CreateMultiLineEdit(int id) { return AddControl(id, new QPlainTextEdit(this)); }
 
@@ -299,7 +302,10 @@ QPushButton* CDialog::CreateButton(int id, const char* text, bool isDefault)
     return AddControl(id, b);
 }
 
-QCheckBox* CDialog::CreateCheck(int id, const char* text) { return AddControl(id, new QCheckBox(QString::fromUtf8(text), this)); }
+QCheckBox* CDialog::CreateCheck(int id, const char* text)
+{
+    return AddControl(id, new QCheckBox(QString::fromUtf8(text), this));
+}
 
 QRadioButton* CDialog::CreateRadio(int id, const char* text, bool groupStart)
 {

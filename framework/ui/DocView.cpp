@@ -88,8 +88,9 @@ BOOL CDocument::CanCloseFrame(CMDIChildWnd*) { return SaveModified(); }
 BOOL CDocument::PromptSaveName(CString& path)
 {
     CWinApp* app = AfxGetApp();
-    return app && app->DoPromptFileName(path, UiTranslate("Save As"), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE,
-                                        m_pDocTemplate);
+    return app
+        && app->DoPromptFileName(path, UiTranslate("Save As"), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE,
+                                 m_pDocTemplate);
 }
 
 BOOL CDocument::DoSave(const CString& path, BOOL replace)
@@ -119,7 +120,10 @@ void CDocument::AddView(CView* view)
         m_views.push_back(view);
 }
 
-void CDocument::RemoveView(CView* view) { m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end()); }
+void CDocument::RemoveView(CView* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
 
 void CDocument::UpdateAllViews(CView* sender, long hint, void* hintObject)
 {

@@ -426,7 +426,8 @@ void CMDIFrameWnd::ListWindows(QMenu* menu)
 
 void CMDIFrameWnd::PostCommand(UINT id)
 {
-    QMetaObject::invokeMethod(this, [this, id] { SendCommand(id); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, id] { SendCommand(id); }, Qt::QueuedConnection);
 }
 
 namespace {

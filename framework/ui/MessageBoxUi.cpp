@@ -13,8 +13,9 @@ int Show(const CString& text, const CString& caption, unsigned type)
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    if (owner && (owner->windowType() == Qt::SplashScreen || owner->windowType() == Qt::Popup ||
-                  owner->windowType() == Qt::ToolTip))
+    if (owner
+        && (owner->windowType() == Qt::SplashScreen || owner->windowType() == Qt::Popup
+            || owner->windowType() == Qt::ToolTip))
         owner = nullptr;
     // On the heap: if the owner goes away while the box is up, it takes the box with it.
     QPointer<QMessageBox> guard = new QMessageBox(owner);
@@ -28,14 +29,19 @@ int Show(const CString& text, const CString& caption, unsigned type)
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
-    struct Choice { QMessageBox::StandardButton button; int id; };
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int id;
+    };
     std::vector<Choice> choices;
     switch (type & 0xF) {
     case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
     case MB_ABORTRETRYIGNORE:
         choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
         break;
-    case MB_YESNOCANCEL: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNOCANCEL:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
     case MB_YESNOALLCANCEL:
         choices = {{QMessageBox::Yes, IDYES},
                    {QMessageBox::No, IDNO},

@@ -16,9 +16,9 @@ BOOL AfxLoadString(UINT id, CString& text);
 struct CMenu {
     struct Item {
         CString text;
-        UINT id = 0;               // command id; 0 for popups and separators
+        UINT id = 0; // command id; 0 for popups and separators
         bool separator = false;
-        std::vector<Item> popup;   // non-empty (or isPopup) for a popup
+        std::vector<Item> popup; // non-empty (or isPopup) for a popup
         bool isPopup = false;
     };
     std::vector<Item> items;
@@ -30,11 +30,26 @@ struct CMenu {
     };
     std::vector<Accel> accelerators;
 
-    static Item Command(const char* text, UINT id) { Item i; i.text = text; i.id = id; return i; }
-    static Item Separator() { Item i; i.separator = true; return i; }
+    static Item Command(const char* text, UINT id)
+    {
+        Item i;
+        i.text = text;
+        i.id = id;
+        return i;
+    }
+    static Item Separator()
+    {
+        Item i;
+        i.separator = true;
+        return i;
+    }
     static Item Popup(const char* text, std::vector<Item> items)
     {
-        Item i; i.text = text; i.popup = std::move(items); i.isPopup = true; return i;
+        Item i;
+        i.text = text;
+        i.popup = std::move(items);
+        i.isPopup = true;
+        return i;
     }
     // The first item with that command id, searching popups depth first.
     const Item* Find(UINT id) const;

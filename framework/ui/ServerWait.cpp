@@ -18,10 +18,7 @@ CServerWait::CServerWait(const CString& text, std::function<void()> cancel)
     });
 }
 
-CServerWait::~CServerWait()
-{
-    Close();
-}
+CServerWait::~CServerWait() { Close(); }
 
 void CServerWait::Idle()
 {

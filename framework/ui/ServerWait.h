@@ -33,8 +33,8 @@ private:
 
     CString m_text;
     std::function<void()> m_cancel;
-    QElapsedTimer m_waiting;   // since the wait began
-    QElapsedTimer m_lastIdle;  // since the last call
+    QElapsedTimer m_waiting;  // since the wait began
+    QElapsedTimer m_lastIdle; // since the last call
     QPointer<QProgressDialog> m_window;
     QTimer* m_closer = nullptr;
     bool m_arrowCursor = false;

@@ -29,4 +29,4 @@ namespace tessel {
 // Tests see every shell request instead of the desktop acting on it; null restores.
 using ShellHook = std::function<bool(const CString& target, bool isProgram)>;
 ShellHook SetShellHook(ShellHook hook);
-}
+} // namespace tessel

@@ -307,15 +307,12 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& info, const QStringList& argume
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     switch (info.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        OnFileNew();
-        return TRUE;
+    case CCommandLineInfo::FileNew: OnFileNew(); return TRUE;
     case CCommandLineInfo::FileOpen:
         // A file that cannot be opened was reported; the program still starts.
         OpenDocumentFile(info.m_strFileName);
         return TRUE;
-    case CCommandLineInfo::FileNothing:
-        return TRUE;
+    case CCommandLineInfo::FileNothing: return TRUE;
     }
     return TRUE;
 }

@@ -10,7 +10,9 @@ namespace {
 // A page that keeps what scripts write to the console.
 class RecordingPage : public QWebEnginePage {
 public:
-    RecordingPage(QObject* parent, std::vector<CHtmlView::ConsoleMessage>& sink) : QWebEnginePage(parent), m_sink(sink) {}
+    RecordingPage(QObject* parent, std::vector<CHtmlView::ConsoleMessage>& sink) : QWebEnginePage(parent), m_sink(sink)
+    {
+    }
 
 protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,

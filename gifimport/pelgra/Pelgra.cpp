@@ -35,9 +35,9 @@ int PelgraMessage(const CString& text, const CString& caption, unsigned type)
     QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app && QThread::currentThread() == app->thread()) {
         const unsigned icon = type & 0xF0;
-        QMessageBox box(icon == MB_ICONERROR ? QMessageBox::Critical
-                        : icon == MB_ICONWARNING ? QMessageBox::Warning
-                                                 : QMessageBox::Information,
+        QMessageBox box(icon == MB_ICONERROR         ? QMessageBox::Critical
+                            : icon == MB_ICONWARNING ? QMessageBox::Warning
+                                                     : QMessageBox::Information,
                         caption.ToQString(), text.ToQString(), QMessageBox::Ok);
         box.exec();
         return IDOK;
@@ -197,7 +197,8 @@ void FreeBlock(void* block)
     // the arena's last block (then no other can be freed meanwhile), which releases all.
     if (a->live.load(std::memory_order_acquire) > 1) {
         const std::uintptr_t begin = RoundUp(reinterpret_cast<std::uintptr_t>(block), kPage);
-        const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + prefix->size) & ~std::uintptr_t(kPage - 1);
+        const std::uintptr_t end =
+            (reinterpret_cast<std::uintptr_t>(block) + prefix->size) & ~std::uintptr_t(kPage - 1);
         if (end > begin)
             madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
     }
@@ -232,8 +233,8 @@ extern "C" PELGRA_API GifBitmapHeader* GIFLoad(const char* path)
         if (!decoder.ParseFile(path, PelgraMessage))
             return nullptr;
         if (decoder.multipleImages)
-            PelgraMessage("This GIF animation contains multiple images. Only first image will be loaded.",
-                          "GIF Import", MB_OK | MB_ICONWARNING);
+            PelgraMessage("This GIF animation contains multiple images. Only first image will be loaded.", "GIF Import",
+                          MB_OK | MB_ICONWARNING);
         if (decoder.FrameCount() == 0 || !decoder.FrameHasImage(0))
             return nullptr;
         ArenaBuilder arena;

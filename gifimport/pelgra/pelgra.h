@@ -37,17 +37,17 @@ extern "C" {
 
 /* The 40-byte header at the start of every bitmap block. */
 typedef struct GifBitmapHeader {
-    uint32_t size;          /* 40 */
+    uint32_t size; /* 40 */
     int32_t width;
-    int32_t height;         /* positive: rows bottom-up */
-    uint16_t planes;        /* 1 */
-    uint16_t bitCount;      /* 32 */
-    uint32_t compression;   /* 0: plain pixels */
-    uint32_t sizeImage;     /* width * height * 4 */
-    int32_t xPelsPerMeter;  /* 0 */
-    int32_t yPelsPerMeter;  /* 0 */
-    uint32_t clrUsed;       /* 0: no colour table follows */
-    uint32_t clrImportant;  /* 0 */
+    int32_t height;        /* positive: rows bottom-up */
+    uint16_t planes;       /* 1 */
+    uint16_t bitCount;     /* 32 */
+    uint32_t compression;  /* 0: plain pixels */
+    uint32_t sizeImage;    /* width * height * 4 */
+    int32_t xPelsPerMeter; /* 0 */
+    int32_t yPelsPerMeter; /* 0 */
+    uint32_t clrUsed;      /* 0: no colour table follows */
+    uint32_t clrImportant; /* 0 */
 } GifBitmapHeader;
 
 /* The pixels that follow a bitmap header. */
@@ -63,8 +63,8 @@ static inline uint32_t* GifBitmapPixels(GifBitmapHeader* bitmap)
  * (so it lies on an 8-byte boundary of the block).
  */
 typedef struct GifAnimation {
-    uint32_t width;      /* logical screen width */
-    uint32_t height;     /* logical screen height */
+    uint32_t width;  /* logical screen width */
+    uint32_t height; /* logical screen height */
     uint32_t frameCount;
     uint32_t loopCount;  /* from the looping extension; 1 when the file has none, 0 = forever */
     uint32_t background; /* red | green << 8 | blue << 16 from the global colour table; 0 without one */
@@ -72,7 +72,7 @@ typedef struct GifAnimation {
 
 #pragma pack(push, 4)
 typedef struct GifAnimationFrame {
-    uint32_t left;           /* position on the logical screen */
+    uint32_t left; /* position on the logical screen */
     uint32_t top;
     uint32_t delay;          /* hundredths of a second */
     GifBitmapHeader* bitmap; /* the frame's own size, not the screen's; null when the frame
@@ -85,7 +85,8 @@ typedef struct GifAnimationFrame {
 /* Record n of an animation block. */
 static inline GifAnimationFrame* GifAnimationFrameAt(GifAnimation* animation, uint32_t n)
 {
-    return (GifAnimationFrame*)((unsigned char*)animation + sizeof(GifAnimation) + (size_t)n * sizeof(GifAnimationFrame));
+    return (GifAnimationFrame*)((unsigned char*)animation + sizeof(GifAnimation)
+                                + (size_t)n * sizeof(GifAnimationFrame));
 }
 
 /* The first image of the file, or null when the file cannot be read, is not a GIF or

@@ -19,10 +19,7 @@ constexpr int kMaxFontHeight = 1000;
 constexpr int kMaxLineWidth = 100;
 constexpr std::int64_t kMaxWorkingPixels = 64'000'000;
 
-std::uint32_t Channel(COLORREF c, int i)
-{
-    return (c >> (8 * i)) & 0xFFu;
-}
+std::uint32_t Channel(COLORREF c, int i) { return (c >> (8 * i)) & 0xFFu; }
 
 } // namespace
 
@@ -48,7 +45,8 @@ int ReliefAmount(int style, int y, int H)
 
 void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, const ArtisticLook& look)
 {
-    const int lw = std::clamp(item.m_nFrameWidth, 0, kMaxLineWidth), lw2 = std::clamp(look.lineWidth2, 0, kMaxLineWidth);
+    const int lw = std::clamp(item.m_nFrameWidth, 0, kMaxLineWidth),
+              lw2 = std::clamp(look.lineWidth2, 0, kMaxLineWidth);
     const int o = (lw + lw2) * 4;
     if (lw2 > 0) {
         CPen pen(PS_SOLID, o, look.line2 & 0xFFFFFF);
@@ -88,7 +86,8 @@ bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const A
     // Fonts need the GUI application; without one (a tool, a fuzz run) nothing is drawn.
     if (text.isEmpty() || !CanLayOutText())
         return false;
-    const int lw = std::clamp(item.m_nFrameWidth, 0, kMaxLineWidth), lw2 = std::clamp(look.lineWidth2, 0, kMaxLineWidth);
+    const int lw = std::clamp(item.m_nFrameWidth, 0, kMaxLineWidth),
+              lw2 = std::clamp(look.lineWidth2, 0, kMaxLineWidth);
     LOGFONT lf = item.m_lf;
     lf.lfHeight = std::clamp<LONG>(lf.lfHeight, -kMaxFontHeight, kMaxFontHeight);
     lf.lfWidth = 0;
@@ -116,7 +115,7 @@ bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const A
         box.W4 += 32;
     box.H4 = extent.cy + (lw + lw2) * 8;
     return !(box.W4 < 4 || box.H4 < 4 || box.W4 >= CDib::kMaxSide || box.H4 >= CDib::kMaxSide
-        || std::int64_t(box.W4) * box.H4 > kMaxWorkingPixels);
+             || std::int64_t(box.W4) * box.H4 > kMaxWorkingPixels);
 }
 
 } // namespace
@@ -161,8 +160,10 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
 
     int S = 0;
     switch (look.gradient) {
-    case 1: case 4: S = H; break;
-    case 2: case 5: S = W; break;
+    case 1:
+    case 4: S = H; break;
+    case 2:
+    case 5: S = W; break;
     case 3: S = int(std::sqrt(double((W * W) / 4 + (H * H) / 4))) + 1; break;
     default: break;
     }
@@ -245,10 +246,7 @@ void SetLetterItemDefaults(CImageItemBase& item, int type, const char* face, int
 
 // ---------------------------------------------------------------- Artistic Text
 
-CArtisticTextItem::CArtisticTextItem()
-{
-    SetLetterItemDefaults(*this, ITEM_ARTISTIC_TEXT, "Arial", -48);
-}
+CArtisticTextItem::CArtisticTextItem() { SetLetterItemDefaults(*this, ITEM_ARTISTIC_TEXT, "Arial", -48); }
 
 void CArtisticTextItem::Serialize(CArchive& ar, int version)
 {

@@ -20,15 +20,14 @@ public:
     // then the effects.
     std::optional<CSize> MeasureNormalLook() override;
 
-    COLORREF m_crFill2 = 0x00FFFF;   // second fill colour
-    COLORREF m_crLine2 = 0x808080;   // outer outline colour
-    int m_nLineWidth2 = 2;           // outer outline width
-    int m_nGradient = 1;             // 0 solid, 1 down, 2 right, 3 circular, 4 up, 5 left
+    COLORREF m_crFill2 = 0x00FFFF; // second fill colour
+    COLORREF m_crLine2 = 0x808080; // outer outline colour
+    int m_nLineWidth2 = 2;         // outer outline width
+    int m_nGradient = 1;           // 0 solid, 1 down, 2 right, 3 circular, 4 up, 5 left
     int m_bGradient2Way = 0;
-    int m_nStretch = 100;            // horizontal stretch in percent
-    int m_nCharExtra = 0;            // Artistic Text: letter spacing; Symbol: outer outline relief
-    int m_nLineStyle2 = 0;           // Artistic Text: outer outline relief; Symbol: the glyph
-
+    int m_nStretch = 100;  // horizontal stretch in percent
+    int m_nCharExtra = 0;  // Artistic Text: letter spacing; Symbol: outer outline relief
+    int m_nLineStyle2 = 0; // Artistic Text: outer outline relief; Symbol: the glyph
 };
 
 // The constructor defaults shared by Artistic Text and Symbol: the type, the face and

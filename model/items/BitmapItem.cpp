@@ -60,5 +60,5 @@ bool CBitmapItem::ExportFiles(CPublishContext& context)
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;
     const PackedBitmapPtr packed = m_bitmap.CopyToGlobal();
     return context.AddWrittenFile(packed && WriteJpegFile(local, *packed, 8), local, context.m_strCurrentFolder + name,
-        kPublishFilePicture, &m_nUploadState);
+                                  kPublishFilePicture, &m_nUploadState);
 }

@@ -100,7 +100,8 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             css += "font-weight:bold;";
         else if (m_nHeadingBold == 0)
             css += "font-weight:normal;";
-        static const char* const kDecorations[3] = {"text-decoration:none;", "text-decoration:underline;", "text-decoration:line-through;"};
+        static const char* const kDecorations[3] = {"text-decoration:none;", "text-decoration:underline;",
+                                                    "text-decoration:line-through;"};
         if (m_nDecoration >= 0 && m_nDecoration < 3)
             css += kDecorations[m_nDecoration];
         out.Append("<span");
@@ -115,7 +116,8 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
     int y = m_nFirstEntryY;
     for (const auto& entry : m_entries) {
         if (icon)
-            out.Append(LinkIconTag(*this, out, m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP] + y + (m_nEntryLineHeight - 16) / 2));
+            out.Append(
+                LinkIconTag(*this, out, m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP] + y + (m_nEntryLineHeight - 16) / 2));
         out.Append("<a");
         if (!m_strClass.IsEmpty())
             out.AppendAttribute("class", m_strClass);
@@ -123,7 +125,8 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
         entry->BuildHref(href, GetRelativePath(out.m_pPageFolder, entry->m_pTargetFolder));
         // Without a target the anchor has no address: an empty one would only reload the page.
         out.Append(href);
-        CString css = CString::Formatted("position:absolute;left:%dpx;top:%dpx;", m_nInset[SIDE_LEFT] + xOffset, m_nInset[SIDE_TOP] + y);
+        CString css = CString::Formatted("position:absolute;left:%dpx;top:%dpx;", m_nInset[SIDE_LEFT] + xOffset,
+                                         m_nInset[SIDE_TOP] + y);
         if (!tessel::ColorIsUnset(m_crText))
             css += "color:" + ColorToHtml(m_crText) + ";";
         out.AppendAttribute("style", css);
@@ -150,7 +153,8 @@ void CCategoriesItem::RecalcLayout()
     m_lfHeading.lfItalic = m_nHeadingItalic == 1;
     m_lfHeading.lfUnderline = m_nHeadingDecoration == 2;
     m_lfHeading.lfStrikeOut = m_nHeadingDecoration == 3;
-    const int needed = m_nInset[SIDE_TOP] + m_nFirstEntryY + int(m_entries.size()) * m_nRowSpacing + m_nInset[SIDE_BOTTOM];
+    const int needed =
+        m_nInset[SIDE_TOP] + m_nFirstEntryY + int(m_entries.size()) * m_nRowSpacing + m_nInset[SIDE_BOTTOM];
     m_nHeight = std::max(m_nHeight, needed);
     if (m_nIcon >= 1)
         RenderItemIcon(m_dib, m_nIcon, m_crIcon, m_nIconShading, m_bIconShadow);

@@ -48,7 +48,8 @@ void CCheckBoxItem::WriteHtml(CPageOutput& out)
 void CCheckBoxItem::WriteValidationScript(CString& script)
 {
     const CString ref = FormElementRef(GetFieldName());
-    script += Statement("!form" + ref + ".checked", ScriptMessage(m_strRequiredMessage, "The checkbox must be checked."), ref);
+    script += Statement("!form" + ref + ".checked",
+                        ScriptMessage(m_strRequiredMessage, "The checkbox must be checked."), ref);
 }
 
 void CCheckBoxItem::RecalcLayout()

@@ -50,8 +50,8 @@ void CDatePickerItem::WriteHtml(CPageOutput& out)
     // calendar days, so a daylight-saving change never repeats or skips a date.
     out.Append("<script type=\"text/javascript\">\r\n");
     out.Append("(function() { var m = new Array(");
-    static const char* const kMonths[12] = {"January", "February", "March", "April", "May", "June", "July", "August",
-        "September", "October", "November", "December"};
+    static const char* const kMonths[12] = {"January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December"};
     for (int i = 0; i < 12; ++i) {
         out.Append("'");
         out.Append(EscapeJsString(Translate(kMonths[i]).GetString()));
@@ -75,7 +75,8 @@ void CDatePickerItem::WriteHtml(CPageOutput& out)
     }
     if (!filter.IsEmpty())
         out.Append("if(" + filter + ") { ");
-    out.Append("var o=document.createElement('option'); o.text = d.getDate() + ' ' + m[d.getMonth()] + ' ' + d.getFullYear();");
+    out.Append(
+        "var o=document.createElement('option'); o.text = d.getDate() + ' ' + m[d.getMonth()] + ' ' + d.getFullYear();");
     if (m_nValueFormat == 0)
         out.Append("o.value = o.text;");
     else if (m_nValueFormat == 1)
@@ -83,7 +84,8 @@ void CDatePickerItem::WriteHtml(CPageOutput& out)
     else if (m_nValueFormat == 2)
         out.Append("o.value = d.getTime();");
     const CString id = EscapeJsString(GetHtmlId().GetString());
-    out.Append("try { document.getElementById(\"" + id + "\").add(o,null);} catch(ex) { document.getElementById(\"" + id + "\").add(o); }");
+    out.Append("try { document.getElementById(\"" + id + "\").add(o,null);} catch(ex) { document.getElementById(\"" + id
+               + "\").add(o); }");
     if (!filter.IsEmpty())
         out.Append(" } \r\n");
     out.Append(" d.setDate(d.getDate() + 1); } })();\r\n");

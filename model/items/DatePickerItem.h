@@ -5,10 +5,7 @@
 
 class CDatePickerItem : public CListControlItem {
 public:
-    CDatePickerItem()
-    {
-        m_nType = ITEM_DATE_PICKER;
-    }
+    CDatePickerItem() { m_nType = ITEM_DATE_PICKER; }
     void Serialize(CArchive& ar, int version) override;
     void WriteHtml(CPageOutput& out) override;
     void Draw(CDC* dc) override;
@@ -19,7 +16,7 @@ public:
     int m_nMonth = 0; // 0-based
     int m_nDayCount = 365;
     int m_bWeekdays[7] = {1, 1, 1, 1, 1, 1, 1}; // Sunday to Saturday
-    int m_nValueFormat = 0; // 0 the text, 1 seconds, 2 milliseconds since 1970
+    int m_nValueFormat = 0;                     // 0 the text, 1 seconds, 2 milliseconds since 1970
     int m_nArchivedWord = 0;
     int m_nDayOffset = 0;
 };

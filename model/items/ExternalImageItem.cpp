@@ -64,12 +64,14 @@ void CExternalImageItem::SetRect(int left, int top, int right, int bottom)
 void CExternalImageItem::Draw(CDC* dc)
 {
     if (dc)
-        dc->DrawFocusRect(CRect(m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT], m_nHeight - m_nInset[SIDE_BOTTOM]));
+        dc->DrawFocusRect(CRect(m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT],
+                                m_nHeight - m_nInset[SIDE_BOTTOM]));
     CItem::Draw(dc);
     if (!dc)
         return;
     // Placeholder: the address in magenta.
-    CRect rc(m_nInset[SIDE_LEFT] + 2, m_nInset[SIDE_TOP] + 2, m_nWidth - m_nInset[SIDE_RIGHT] - 2, m_nHeight - m_nInset[SIDE_BOTTOM] - 2);
+    CRect rc(m_nInset[SIDE_LEFT] + 2, m_nInset[SIDE_TOP] + 2, m_nWidth - m_nInset[SIDE_RIGHT] - 2,
+             m_nHeight - m_nInset[SIDE_BOTTOM] - 2);
     const COLORREF old = dc->SetTextColor(RGB(0xFF, 0x00, 0xFF));
     const int mode = dc->SetBkMode(TRANSPARENT);
     dc->DrawText(m_strThirdName, &rc, DT_WORDBREAK | DT_NOPREFIX);

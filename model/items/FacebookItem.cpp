@@ -25,15 +25,19 @@ void CFacebookItem::WriteHtml(CPageOutput& out)
     CString border = ColorToHtml(m_crBorder);
     border.Replace("#", "%23");
     const CString href = SocialNetworkHost() + "/" + m_strPage;
-    const CString src = SocialNetworkAddress()
-        + CString::Formatted("/plugins/likebox.php?href=%s&width=%d&height=%d&header=false&show_faces=%s&stream=%s&border_color=%s&colorscheme=%s",
-                             UrlEncodePath(href).GetString(), m_nWidth, m_nHeight, m_nShowFaces ? "true" : "false",
-                             m_nStream ? "true" : "false", border.GetString(), m_nColorScheme == 1 ? "dark" : "light");
+    const CString src =
+        SocialNetworkAddress()
+        + CString::Formatted(
+            "/plugins/likebox.php?href=%s&width=%d&height=%d&header=false&show_faces=%s&stream=%s&border_color=%s&colorscheme=%s",
+            UrlEncodePath(href).GetString(), m_nWidth, m_nHeight, m_nShowFaces ? "true" : "false",
+            m_nStream ? "true" : "false", border.GetString(), m_nColorScheme == 1 ? "dark" : "light");
     out.AppendAttribute("src", src);
     out.AppendAttribute("title", FrameTitle(*this, "Facebook page"));
     out.Append(" allowtransparency=\"true\"");
-    out.AppendAttribute("style", m_bPositioned ? CString::Formatted("position:absolute;left:%dpx;top:%dpx;border:none;width:%dpx;height:%dpx;overflow:hidden;",
-                                                                    m_nX, m_nY, m_nWidth, m_nHeight)
-                                               : FlowingFrameStyle(*this));
+    out.AppendAttribute("style",
+                        m_bPositioned ? CString::Formatted(
+                            "position:absolute;left:%dpx;top:%dpx;border:none;width:%dpx;height:%dpx;overflow:hidden;",
+                            m_nX, m_nY, m_nWidth, m_nHeight)
+                                      : FlowingFrameStyle(*this));
     out.Append("></iframe>");
 }

@@ -99,10 +99,7 @@ CRect CFlashItem::SwfReadRect()
     return CRect(xmin, ymin, xmax, ymax);
 }
 
-double CFlashItem::SwfReadFixed8()
-{
-    return SwfReadU16() / 256.0;
-}
+double CFlashItem::SwfReadFixed8() { return SwfReadU16() / 256.0; }
 
 int CFlashItem::ReadSwfHeader()
 {
@@ -134,7 +131,8 @@ int CFlashItem::ReadSwfHeader()
         inflateEnd(&zs);
         // Running out of input or output is expected; anything else is a damaged stream.
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-            ShowMessageBox(CString::Formatted("Error uncompressing SWF file: %d", rc), "SWF Import", MB_OK | MB_ICONERROR);
+            ShowMessageBox(CString::Formatted("Error uncompressing SWF file: %d", rc), "SWF Import",
+                           MB_OK | MB_ICONERROR);
             m_reader.fill(0);
             return 0;
         }
@@ -190,8 +188,8 @@ bool CFlashItem::ExportFiles(CPublishContext& context)
         return false; // no movie: nothing to write
     const CString name = SafeObjectFileName(*this);
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;
-    return context.AddWrittenFile(WriteFileBytes(local, m_blob.Data(), m_blob.Size()), local, context.m_strCurrentFolder + name, kPublishFileFlash,
-        &m_nUploadState);
+    return context.AddWrittenFile(WriteFileBytes(local, m_blob.Data(), m_blob.Size()), local,
+                                  context.m_strCurrentFolder + name, kPublishFileFlash, &m_nUploadState);
 }
 
 void CFlashItem::Draw(CDC* dc)
@@ -230,7 +228,8 @@ void CFlashItem::WriteHtml(CPageOutput& out)
     const CString address = GetMovieAddress();
     if (!address.IsEmpty())
         out.AppendAttribute("src", address);
-    out.Append(CString::Formatted(" type=\"application/x-shockwave-flash\" width=\"%d\" height=\"%d\"", m_nWidth, m_nHeight));
+    out.Append(
+        CString::Formatted(" type=\"application/x-shockwave-flash\" width=\"%d\" height=\"%d\"", m_nWidth, m_nHeight));
     if (!tessel::ColorIsUnset(m_crBackground))
         out.AppendAttribute("bgcolor", ColorToHtml(m_crBackground));
     if (!m_strFlashVars.IsEmpty())

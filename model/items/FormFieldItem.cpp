@@ -88,9 +88,7 @@ void CFormFieldItem::Serialize(CArchive& ar, int version)
     Io(ar, m_bRequired);
 }
 
-void CFormFieldItem::WriteValidationScript(CString& /*script*/)
-{
-}
+void CFormFieldItem::WriteValidationScript(CString& /*script*/) {}
 
 CString OneLineText(const CWString& text)
 {
@@ -146,8 +144,11 @@ void CFormFieldItem::WriteLengthRules(CString& script, const CString& ref)
     if (m_bRequired)
         script += Statement(value + ".length==0", ScriptMessage(m_strRequiredMessage, "This field is required."), ref);
     if (m_nMinLength != 0)
-        script += Statement(value + CString::Formatted(".length<%d", m_nMinLength),
-            ScriptMessage(m_strRuleMessage, CString::Formatted("This field must have at least %d characters.", m_nMinLength)), ref);
+        script +=
+            Statement(value + CString::Formatted(".length<%d", m_nMinLength),
+                      ScriptMessage(m_strRuleMessage,
+                                    CString::Formatted("This field must have at least %d characters.", m_nMinLength)),
+                      ref);
 }
 
 int CFormFieldItem::BeginFieldPaint(CDC* dc, CFont& font)

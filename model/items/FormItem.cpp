@@ -26,10 +26,8 @@ bool IsValidatedField(int type)
     case ITEM_LIST_CONTROL:
     case ITEM_DATE_PICKER:
     case ITEM_TEXT_AREA:
-    case ITEM_CHECK_BOX:
-        return true;
-    default:
-        return false;
+    case ITEM_CHECK_BOX: return true;
+    default: return false;
     }
 }
 
@@ -38,10 +36,7 @@ CFormFieldItem* AsValidatedField(CItem* item)
     return item && IsValidatedField(item->m_nType) ? dynamic_cast<CFormFieldItem*>(item) : nullptr;
 }
 
-bool HasLineBreak(const CString& text)
-{
-    return text.Find('\r') >= 0 || text.Find('\n') >= 0;
-}
+bool HasLineBreak(const CString& text) { return text.Find('\r') >= 0 || text.Find('\n') >= 0; }
 
 } // namespace
 
@@ -100,7 +95,8 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
     // The visitor reads the mail body only when a mail went out, the failure otherwise.
     php += "$sent = false;\n";
     php += "if ($content !== '' && strpbrk($to . $subject, \"\\r\\n\") === false) {\n";
-    php += "    $sent = mail($to, $subject, $content, 'From: ' . $to . \"\\r\\nMIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\");\n";
+    php +=
+        "    $sent = mail($to, $subject, $content, 'From: ' . $to . \"\\r\\nMIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\");\n";
     php += "}\n";
     php += "?>";
     // Older forms were made with a placeholder of a stranger's site as the page after
@@ -116,13 +112,15 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
                 next = "./";
         }
     }
-    php += "<html><head> <meta http-equiv=\"Refresh\" content=\"1; url=" + HtmlEscape(next.GetString(), true) + "\" /></head><body>";
+    php += "<html><head> <meta http-equiv=\"Refresh\" content=\"1; url=" + HtmlEscape(next.GetString(), true)
+        + "\" /></head><body>";
     if (mode < kPublishUpload)
         php += HtmlEscape(Translate("PHP Code Works only on the Server.").GetString());
     // Both messages are script strings inside PHP literals: neither can end the literal,
     // the string or the script block.
     php += "<script>alert(\"<?php echo $sent ? " + PhpQuoted(EscapeJsString(m_link.m_strBody.GetString())) + " : "
-        + PhpQuoted(EscapeJsString(Translate("The form could not be sent.").GetString())) + "; ?>\");</script></body></html>";
+        + PhpQuoted(EscapeJsString(Translate("The form could not be sent.").GetString()))
+        + "; ?>\");</script></body></html>";
     return php;
 }
 
@@ -132,8 +130,9 @@ bool CFormItem::ExportFiles(CPublishContext& context)
     if (!SendsMail()) {
         // a form meant to send mail that cannot would post to nothing without a word
         if (m_link.m_nKind == kSendByMail)
-            context.m_warnings.push_back("Page \"" + context.m_strCurrentFolder + context.m_strCurrentPage + "\": the form \"" + m_strName
-                + "\" sends nothing: its recipient is not one e-mail address on one line.");
+            context.m_warnings.push_back("Page \"" + context.m_strCurrentFolder + context.m_strCurrentPage
+                                         + "\": the form \"" + m_strName
+                                         + "\" sends nothing: its recipient is not one e-mail address on one line.");
         return true;
     }
     const CString name = GetMailerName(context.m_nMode);
@@ -145,7 +144,7 @@ bool CFormItem::ExportFiles(CPublishContext& context)
     const CString text = BuildMailer(context.m_nMode, context.m_strCurrentPage, depth);
     m_strLocalPath = local;
     return context.AddWrittenFile(WriteFileBytes(local, text.GetString(), std::size_t(text.GetLength())), local,
-        context.m_strCurrentFolder + name, kPublishFileScript, &m_nUploadState);
+                                  context.m_strCurrentFolder + name, kPublishFileScript, &m_nUploadState);
 }
 
 void CFormItem::WriteHtml(CPageOutput& out)
@@ -176,7 +175,8 @@ void CFormItem::WriteHtml(CPageOutput& out)
     if (m_link.m_nKind > 0) {
         // A mailer's name is known from the run alone, so the project keeps its address.
         // an address as typed, percent-encoded where it could not stand ("thanks page.php")
-        const CString action = m_link.m_nKind == kSendByMail && SendsMail() ? GetMailerName(out.m_nMode) : m_link.m_strUrl;
+        const CString action =
+            m_link.m_nKind == kSendByMail && SendsMail() ? GetMailerName(out.m_nMode) : m_link.m_strUrl;
         // without an address (a mailer that cannot be made, reported by the run) the form
         // stays on its page: an empty action is no valid address
         if (!action.IsEmpty())

@@ -22,10 +22,7 @@ void IoColor(CArchive& ar, COLORREF& c)
 }
 
 // The name a picture or thumbnail was written under by the last export.
-CString PublishName(const CSiteObject& object)
-{
-    return object.GetPublishedName();
-}
+CString PublishName(const CSiteObject& object) { return object.GetPublishedName(); }
 
 } // namespace
 
@@ -82,10 +79,7 @@ CString FixFileUrl(const CSiteObject& object)
     return name;
 }
 
-void CGalleryItem::AddPicture(CImageItem* picture)
-{
-    m_pictures.emplace_back(picture);
-}
+void CGalleryItem::AddPicture(CImageItem* picture) { m_pictures.emplace_back(picture); }
 
 int CGalleryItem::ViewHeight() const
 {
@@ -236,11 +230,13 @@ void CGalleryItem::WriteHtml(CPageOutput& out)
     CImageItem* current = GetGalleryPicture(*this);
     // An empty gallery shows an empty view.
     const CString large = current ? HtmlAttributeEscape(ItemFileHref(*current, out, PublishName(*current))) : CString();
-    out.Append(CString::Formatted("<div style=\"width:100%%; height:%dpx; overflow: hidden; background-image:url('%s'); "
-                                  "background-repeat:no-repeat; background-position: center center;  text-align:center;\" id=\"%s\"></div>",
+    out.Append(CString::Formatted(
+        "<div style=\"width:100%%; height:%dpx; overflow: hidden; background-image:url('%s'); "
+        "background-repeat:no-repeat; background-position: center center;  text-align:center;\" id=\"%s\"></div>",
         ViewHeight(), large.GetString(), id.GetString()));
     // the strip scrolls: reachable by keyboard too
-    out.Append(CString::Formatted("<div style=\"width:100%%; height:%dpx; overflow: auto; text-align:center;\" tabindex=\"0\">", strip));
+    out.Append(CString::Formatted(
+        "<div style=\"width:100%%; height:%dpx; overflow: auto; text-align:center;\" tabindex=\"0\">", strip));
     out.Append(CString::Formatted("<table cellpadding=\"%d\" align=\"center\">", m_nCellPadding));
     bool rowOpen = false; // a row needs a cell: an empty gallery writes none
     for (auto& p : m_pictures) {
@@ -252,10 +248,11 @@ void CGalleryItem::WriteHtml(CPageOutput& out)
         if (!rowOpen)
             out.Append("<tr valign=\"bottom\">");
         rowOpen = true;
-        out.Append(CString::Formatted("<td><img alt=\"[]\" src=\"%s\" width=\"%d\" height=\"%d\" style=\"cursor:pointer; padding:%dpx; "
-                                      "background-color:%s; border:%dpx solid %s;\" onClick=\"document.getElementById('%s').style.backgroundImage='url(%s)';\"></td>",
-            src.GetString(), thumb->m_nWidth, thumb->m_nHeight, m_nThumbPadding, ColorToHtml(m_crThumbBack).GetString(), m_nThumbBorder,
-            ColorToHtml(m_crThumbBorder).GetString(), jsId.GetString(), swap.GetString()));
+        out.Append(CString::Formatted(
+            "<td><img alt=\"[]\" src=\"%s\" width=\"%d\" height=\"%d\" style=\"cursor:pointer; padding:%dpx; "
+            "background-color:%s; border:%dpx solid %s;\" onClick=\"document.getElementById('%s').style.backgroundImage='url(%s)';\"></td>",
+            src.GetString(), thumb->m_nWidth, thumb->m_nHeight, m_nThumbPadding, ColorToHtml(m_crThumbBack).GetString(),
+            m_nThumbBorder, ColorToHtml(m_crThumbBorder).GetString(), jsId.GetString(), swap.GetString()));
     }
     out.Append(rowOpen ? "</tr></table>\r\n</div>\r\n" : "</table>\r\n</div>\r\n");
     out.Append("</div>\r\n");

@@ -41,10 +41,7 @@ const LanguageCentre kCentres[] = {
 };
 
 // Numbers of the map script: ten significant digits, C locale.
-CString Number(double v)
-{
-    return CString::Formatted("%.10g", v);
-}
+CString Number(double v) { return CString::Formatted("%.10g", v); }
 
 } // namespace
 
@@ -57,39 +54,26 @@ int SystemLanguageId()
         int id;
     };
     static const Entry kIds[] = {
-        {QLocale::Polish, QLocale::AnyTerritory, 1045},
-        {QLocale::Arabic, QLocale::AnyTerritory, 1025},
-        {QLocale::Danish, QLocale::AnyTerritory, 1030},
-        {QLocale::German, QLocale::Switzerland, 2055},
-        {QLocale::German, QLocale::Austria, 3079},
-        {QLocale::German, QLocale::AnyTerritory, 1031},
-        {QLocale::Greek, QLocale::AnyTerritory, 1032},
-        {QLocale::English, QLocale::Australia, 3081},
-        {QLocale::English, QLocale::Canada, 4105},
-        {QLocale::English, QLocale::NewZealand, 5129},
-        {QLocale::English, QLocale::Ireland, 6153},
-        {QLocale::English, QLocale::SouthAfrica, 7177},
-        {QLocale::English, QLocale::AnyTerritory, 1033},
-        {QLocale::Spanish, QLocale::Mexico, 2058},
-        {QLocale::French, QLocale::Switzerland, 4108},
-        {QLocale::French, QLocale::Canada, 3084},
-        {QLocale::French, QLocale::Belgium, 2060},
-        {QLocale::French, QLocale::AnyTerritory, 1036},
-        {QLocale::Dutch, QLocale::Belgium, 2067},
-        {QLocale::Hungarian, QLocale::AnyTerritory, 1038},
-        {QLocale::Portuguese, QLocale::Portugal, 2070},
-        {QLocale::Croatian, QLocale::AnyTerritory, 1050},
+        {QLocale::Polish, QLocale::AnyTerritory, 1045},  {QLocale::Arabic, QLocale::AnyTerritory, 1025},
+        {QLocale::Danish, QLocale::AnyTerritory, 1030},  {QLocale::German, QLocale::Switzerland, 2055},
+        {QLocale::German, QLocale::Austria, 3079},       {QLocale::German, QLocale::AnyTerritory, 1031},
+        {QLocale::Greek, QLocale::AnyTerritory, 1032},   {QLocale::English, QLocale::Australia, 3081},
+        {QLocale::English, QLocale::Canada, 4105},       {QLocale::English, QLocale::NewZealand, 5129},
+        {QLocale::English, QLocale::Ireland, 6153},      {QLocale::English, QLocale::SouthAfrica, 7177},
+        {QLocale::English, QLocale::AnyTerritory, 1033}, {QLocale::Spanish, QLocale::Mexico, 2058},
+        {QLocale::French, QLocale::Switzerland, 4108},   {QLocale::French, QLocale::Canada, 3084},
+        {QLocale::French, QLocale::Belgium, 2060},       {QLocale::French, QLocale::AnyTerritory, 1036},
+        {QLocale::Dutch, QLocale::Belgium, 2067},        {QLocale::Hungarian, QLocale::AnyTerritory, 1038},
+        {QLocale::Portuguese, QLocale::Portugal, 2070},  {QLocale::Croatian, QLocale::AnyTerritory, 1050},
     };
     for (const Entry& e : kIds)
-        if (e.language == locale.language() && (e.territory == QLocale::AnyTerritory || e.territory == locale.territory()))
+        if (e.language == locale.language()
+            && (e.territory == QLocale::AnyTerritory || e.territory == locale.territory()))
             return e.id;
     return 0;
 }
 
-void CGoogleMapItem::SetDefaultCentre()
-{
-    SetDefaultCentre(SystemLanguageId());
-}
+void CGoogleMapItem::SetDefaultCentre() { SetDefaultCentre(SystemLanguageId()); }
 
 void CGoogleMapItem::SetDefaultCentre(int languageId)
 {
@@ -147,22 +131,25 @@ void CGoogleMapItem::WriteHtml(CPageOutput& out)
     const CString lat = Number(m_dLatitude), lng = Number(m_dLongitude);
     if (m_nApiVersion == 0) {
         out.Append("<script type=\"text/javascript\" src=\"" + HtmlAttributeEscape(CPageOutput::Servers().mapsHost)
-            + "/maps?file=api&amp;v=2&amp;key=" + UrlEncodePath(m_strApiKey) + "\"></script>");
+                   + "/maps?file=api&amp;v=2&amp;key=" + UrlEncodePath(m_strApiKey) + "\"></script>");
         out.AppendLine();
         out.Append("<script type=\"text/javascript\">");
         out.AppendLine();
         out.Append(CString::Formatted("var map%d = new GMap2(document.getElementById('%s'));", k, jsId.GetString()));
         out.AppendLine();
-        out.Append(CString::Formatted("map%d.setCenter(new GLatLng(%s,%s), %d);", k, lat.GetString(), lng.GetString(), m_nZoom));
+        out.Append(CString::Formatted("map%d.setCenter(new GLatLng(%s,%s), %d);", k, lat.GetString(), lng.GetString(),
+                                      m_nZoom));
         out.AppendLine();
         out.Append(CString::Formatted("map%d.setUIToDefault(); ", k));
         out.AppendLine();
         if (m_bMarker) {
-            out.Append(CString::Formatted("map%d.addOverlay(new GMarker(new GLatLng(%s,%s)));", k, lat.GetString(), lng.GetString()));
+            out.Append(CString::Formatted("map%d.addOverlay(new GMarker(new GLatLng(%s,%s)));", k, lat.GetString(),
+                                          lng.GetString()));
             out.AppendLine();
         }
         if (!info.IsEmpty()) {
-            out.Append(CString::Formatted("map%d.openInfoWindowHtml(map%d.getCenter(),'<p>%s</p>');", k, k, info.GetString()));
+            out.Append(
+                CString::Formatted("map%d.openInfoWindowHtml(map%d.getCenter(),'<p>%s</p>');", k, k, info.GetString()));
             out.AppendLine();
         }
         out.Append("</script>");
@@ -175,23 +162,29 @@ void CGoogleMapItem::WriteHtml(CPageOutput& out)
     // Without the map service (offline, blocked) the page shows an empty box, not a script error.
     out.Append("if (window.google && google.maps) {");
     out.AppendLine();
-    out.Append(CString::Formatted("var myLatlng%d = new google.maps.LatLng(%s,%s);", k, lat.GetString(), lng.GetString()));
+    out.Append(
+        CString::Formatted("var myLatlng%d = new google.maps.LatLng(%s,%s);", k, lat.GetString(), lng.GetString()));
     out.AppendLine();
-    out.Append(CString::Formatted("var myOptions%d = { zoom: %d, center: myLatlng%d, mapTypeId: google.maps.MapTypeId.ROADMAP }", k, m_nZoom, k));
+    out.Append(CString::Formatted(
+        "var myOptions%d = { zoom: %d, center: myLatlng%d, mapTypeId: google.maps.MapTypeId.ROADMAP }", k, m_nZoom, k));
     out.AppendLine();
-    out.Append(CString::Formatted("var map%d = new google.maps.Map(document.getElementById(\"%s\"), myOptions%d);", k, jsId.GetString(), k));
+    out.Append(CString::Formatted("var map%d = new google.maps.Map(document.getElementById(\"%s\"), myOptions%d);", k,
+                                  jsId.GetString(), k));
     out.AppendLine();
     if (m_bMarker) {
-        out.Append(CString::Formatted("var marker%d = new google.maps.Marker({ position: myLatlng%d, map: map%d });   ", k, k, k));
+        out.Append(CString::Formatted("var marker%d = new google.maps.Marker({ position: myLatlng%d, map: map%d });   ",
+                                      k, k, k));
         out.AppendLine();
     }
     if (!info.IsEmpty()) {
-        out.Append(CString::Formatted("var infowindow%d = new google.maps.InfoWindow({     content: '<div>%s</div>' }); ", k, info.GetString()));
+        out.Append(CString::Formatted(
+            "var infowindow%d = new google.maps.InfoWindow({     content: '<div>%s</div>' }); ", k, info.GetString()));
         // Without a marker the window opens at the centre.
         if (m_bMarker)
             out.Append(CString::Formatted("infowindow%d.open(map%d,marker%d);", k, k, k));
         else
-            out.Append(CString::Formatted("infowindow%d.setPosition(myLatlng%d); infowindow%d.open(map%d);", k, k, k, k));
+            out.Append(
+                CString::Formatted("infowindow%d.setPosition(myLatlng%d); infowindow%d.open(map%d);", k, k, k, k));
         out.AppendLine();
     }
     out.Append("}");

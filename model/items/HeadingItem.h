@@ -5,10 +5,7 @@
 
 class CHeadingItem : public CTextItem {
 public:
-    CHeadingItem()
-    {
-        m_nType = ITEM_HEADING;
-    }
+    CHeadingItem() { m_nType = ITEM_HEADING; }
     // The base description, then the level as " H1" to " H6".
     CString Describe() override
     {

@@ -50,10 +50,7 @@ struct Outline {
     }
 };
 
-int ShapeKindOf(int kind)
-{
-    return kind <= 0 ? 0 : (kind == 1 ? 1 : 2);
-}
+int ShapeKindOf(int kind) { return kind <= 0 ? 0 : (kind == 1 ? 1 : 2); }
 
 struct Geometry {
     int w, h, k, W, H, kind;
@@ -71,14 +68,12 @@ struct Geometry {
     }
 };
 
-int Clamp255(int v)
-{
-    return std::clamp(v, 0, 255);
-}
+int Clamp255(int v) { return std::clamp(v, 0, 255); }
 
 std::uint32_t Pixel(int r, int g, int b, int t)
 {
-    return std::uint32_t(Clamp255(t)) << 24 | std::uint32_t(Clamp255(r)) << 16 | std::uint32_t(Clamp255(g)) << 8 | std::uint32_t(Clamp255(b));
+    return std::uint32_t(Clamp255(t)) << 24 | std::uint32_t(Clamp255(r)) << 16 | std::uint32_t(Clamp255(g)) << 8
+        | std::uint32_t(Clamp255(b));
 }
 
 } // namespace
@@ -138,8 +133,8 @@ bool CImageButtonItem::HasRollover() const
 {
     if (m_nType == ITEM_GIF)
         return false;
-    return !tessel::ColorIsUnset(m_crHoverCaption) || !tessel::ColorIsUnset(m_crHoverFace) || !tessel::ColorIsUnset(m_crHoverBorder)
-        || m_nHoverShadingPlus1 > 0 || m_nHoverBorderWidthPlus1 >= 1;
+    return !tessel::ColorIsUnset(m_crHoverCaption) || !tessel::ColorIsUnset(m_crHoverFace)
+        || !tessel::ColorIsUnset(m_crHoverBorder) || m_nHoverShadingPlus1 > 0 || m_nHoverBorderWidthPlus1 >= 1;
 }
 
 void CImageButtonItem::RenderOverState()
@@ -170,7 +165,9 @@ namespace {
 int WorkingScale(int w, int h, int requested)
 {
     int k = std::clamp(requested, 1, 8);
-    while (k > 1 && (std::int64_t(w) * k * std::int64_t(h) * k > kMaxWorkingPixels || w * k >= CDib::kMaxSide || h * k >= CDib::kMaxSide))
+    while (k > 1
+           && (std::int64_t(w) * k * std::int64_t(h) * k > kMaxWorkingPixels || w * k >= CDib::kMaxSide
+               || h * k >= CDib::kMaxSide))
         --k;
     return k;
 }
@@ -237,12 +234,14 @@ void PaintFace(CDib& work, const Geometry& g, const ButtonLook& look, int frameW
         for (int x = 0; x < W; ++x) {
             if (!O.Contains(x, y))
                 continue;
-            int ch[3] = {Clamp255(GetRValue(face) + dr), Clamp255(GetGValue(face) + dr), Clamp255(GetBValue(face) + dr)};
+            int ch[3] = {Clamp255(GetRValue(face) + dr), Clamp255(GetGValue(face) + dr),
+                         Clamp255(GetBValue(face) + dr)};
             if (glass && I.Contains(x, y) && !L.Contains(x, y)) {
                 const int px = 2 * x / k;
                 double v;
                 if (g.kind == 2)
-                    v = std::sqrt(double(w - px) * (w - px) + double(h - py) * (h - py)) / std::max(w, h) * (h - py) / h;
+                    v = std::sqrt(double(w - px) * (w - px) + double(h - py) * (h - py)) / std::max(w, h) * (h - py)
+                        / h;
                 else
                     v = double(h - (3 * py) / 2) / h;
                 v = std::max(v, 0.0);
@@ -256,7 +255,8 @@ void PaintFace(CDib& work, const Geometry& g, const ButtonLook& look, int frameW
 
 // The band between the outlines at insets from and to, moved by dx, dy, blended in with
 // transparency t and shaded as the border shading says.
-void PaintRing(CDib& work, const Geometry& g, int borderShading, COLORREF colour, int from, int to, int dx, int dy, int t)
+void PaintRing(CDib& work, const Geometry& g, int borderShading, COLORREF colour, int from, int to, int dx, int dy,
+               int t)
 {
     const int h = g.h, k = g.k, W = g.W, H = g.H;
     const Outline A = g.At(from), B = g.At(to);
@@ -346,8 +346,7 @@ void PaintCaption(CDib& work, const Geometry& g, const CImageButtonItem& item, C
         PaintCaptionLayer(work, g, font, text, dark, 2 * k, 2 * k);
         PaintCaptionLayer(work, g, font, text, light, -2 * k, -2 * k);
         break;
-    default:
-        break;
+    default: break;
     }
     PaintCaptionLayer(work, g, font, text, caption, 0, 0);
 }
@@ -368,7 +367,9 @@ void AverageDown(const CDib& work, int k, CDib& out, int w, int h)
                     for (int c = 0; c < 4; ++c)
                         sum[c] += int((p >> (8 * c)) & 0xFF);
                 }
-            out.SetPixel(x, y, std::uint32_t(sum[3] / kk) << 24 | std::uint32_t(sum[2] / kk) << 16 | std::uint32_t(sum[1] / kk) << 8 | std::uint32_t(sum[0] / kk));
+            out.SetPixel(x, y,
+                         std::uint32_t(sum[3] / kk) << 24 | std::uint32_t(sum[2] / kk) << 16
+                             | std::uint32_t(sum[1] / kk) << 8 | std::uint32_t(sum[0] / kk));
         }
     }
     out.EndPixels();

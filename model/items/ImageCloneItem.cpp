@@ -18,7 +18,8 @@ const CImageItemBase* SourceOf(const CImageCloneItem& clone)
 
 bool CImageCloneItem::IsCloneableType(int type)
 {
-    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE || type == ITEM_SYMBOL;
+    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE
+        || type == ITEM_SYMBOL;
 }
 
 void CImageCloneItem::Serialize(CArchive& ar, int version)
@@ -39,10 +40,7 @@ void CImageCloneItem::RecalcLayout()
     }
 }
 
-bool CImageCloneItem::ExportFiles(CPublishContext& /*context*/)
-{
-    return m_pSource != nullptr;
-}
+bool CImageCloneItem::ExportFiles(CPublishContext& /*context*/) { return m_pSource != nullptr; }
 
 void CImageCloneItem::Draw(CDC* dc)
 {
@@ -56,7 +54,8 @@ void CImageCloneItem::Draw(CDC* dc)
         if (dib.GetWidth() == m_nWidth && dib.GetHeight() == m_nHeight)
             dib.DrawTransparent(dc, l, t);
         else
-            dib.DrawTransparentStretched(dc, l, t, m_nWidth - l - m_nInset[SIDE_RIGHT], m_nHeight - t - m_nInset[SIDE_BOTTOM]);
+            dib.DrawTransparentStretched(dc, l, t, m_nWidth - l - m_nInset[SIDE_RIGHT],
+                                         m_nHeight - t - m_nInset[SIDE_BOTTOM]);
     }
     CRect rc(l + 2, t + 2, m_nWidth - m_nInset[SIDE_RIGHT] - 2, m_nHeight - m_nInset[SIDE_BOTTOM] - 2);
     const COLORREF old = dc->SetTextColor(RGB(0xFF, 0x00, 0xFF));

@@ -98,7 +98,6 @@ bool ReadWholeFile(const char* path, CDataBlock& out)
     return true;
 }
 
-
 } // namespace
 
 void CImageMapArea::Serialize(CArchive& ar, int version)
@@ -158,7 +157,8 @@ bool CImageItem::IsModified() const
 
 bool CImageItem::CanExportAsJpeg() const
 {
-    return m_bJpegSource && m_nFrameShape == 0 && m_dRotation == 0.0 && m_nEdgeKind == 0 && m_nShadowKind == 0 && !HasRollover();
+    return m_bJpegSource && m_nFrameShape == 0 && m_dRotation == 0.0 && m_nEdgeKind == 0 && m_nShadowKind == 0
+        && !HasRollover();
 }
 
 CString CImageItem::GetFileName() const
@@ -291,7 +291,8 @@ void CImageItem::DrawBorder(CDib& state)
             const int red = int(GetRValue(p));
             std::uint32_t v = outside;
             if ((p >> 24) != 0xFF && red == 128) {
-                const std::uint32_t source = m_picture.GetPixel(int(std::int64_t(x) * pw / W), int(std::int64_t(y) * ph / H));
+                const std::uint32_t source =
+                    m_picture.GetPixel(int(std::int64_t(x) * pw / W), int(std::int64_t(y) * ph / H));
                 v = AddToChannels(source, ShadeAmount(m_nInteriorShading, y, H, true));
                 if (m_nFrameWidth == 0)
                     outside = source | 0xFF000000u;
@@ -367,7 +368,8 @@ CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out, co
                   std::max(d.top, d.bottom));
     switch (area.m_nKind) {
     case CImageMapArea::Circle:
-        s.Format("<area shape=circle coords=\"%d,%d,%d\"", (r.left + r.right) / 2, (r.top + r.bottom) / 2, (r.right - r.left) / 2);
+        s.Format("<area shape=circle coords=\"%d,%d,%d\"", (r.left + r.right) / 2, (r.top + r.bottom) / 2,
+                 (r.right - r.left) / 2);
         break;
     case CImageMapArea::Polygon:
         s = "<area shape=poly coords=\"";
@@ -375,9 +377,7 @@ CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out, co
             s.AppendFormat(i ? ",%d,%d" : "%d,%d", area.m_points[i].x, area.m_points[i].y); // numbers only: no blanks
         s += "\"";
         break;
-    default:
-        s.Format("<area shape=rect coords=\"%d,%d,%d,%d\"", r.left, r.top, r.right, r.bottom);
-        break;
+    default: s.Format("<area shape=rect coords=\"%d,%d,%d,%d\"", r.left, r.top, r.right, r.bottom); break;
     }
     s += link;
     s += " alt=\"" + HtmlAttributeEscape(alt) + "\">\r\n";
@@ -476,7 +476,8 @@ bool CImageItem::ExportFiles(CPublishContext& context)
         written = jpeg ? WriteJpegFile(local, *packed, 8) != 0 : SavePNG(local, *packed) != 0;
     }
     m_strOutputName = name;
-    if (!context.AddWrittenFile(written, local, context.m_strCurrentFolder + name, kPublishFilePicture, &m_nUploadState))
+    if (!context.AddWrittenFile(written, local, context.m_strCurrentFolder + name, kPublishFilePicture,
+                                &m_nUploadState))
         return false;
     return !m_pLinked || m_pLinked->ExportFiles(context);
 }
@@ -505,7 +506,9 @@ void DecodeStoredImage(CImageItem& item)
 {
     if (item.m_blob.IsEmpty())
         return;
-    const int format = item.IsGif() ? CPicture::FormatGif : item.m_bJpegSource ? CPicture::FormatJpeg : CPicture::FormatPng;
+    const int format = item.IsGif() ? CPicture::FormatGif
+        : item.m_bJpegSource        ? CPicture::FormatJpeg
+                                    : CPicture::FormatPng;
     PackedBitmapPtr packed = DecodePictureData(item.m_blob.Data(), item.m_blob.Size(), format);
     if (packed) {
         CDib dib;
@@ -536,7 +539,8 @@ int ImportImageFile(CImageItem& item, const char* path)
     }
     CDib picture;
     if (!packed || !picture.CreateFromGlobal(*packed)) {
-        AfxMessageBox(Translate("The picture could not be read:") + "\n" + CString(path ? path : ""), MB_OK | MB_ICONERROR);
+        AfxMessageBox(Translate("The picture could not be read:") + "\n" + CString(path ? path : ""),
+                      MB_OK | MB_ICONERROR);
         return 0;
     }
     if (format == CPicture::FormatBmp) {

@@ -125,10 +125,7 @@ void CImageItemBase::TextSizeUp()
     Render(0);
 }
 
-bool CImageItemBase::HasRollover() const
-{
-    return !tessel::ColorIsUnset(m_crOverShift);
-}
+bool CImageItemBase::HasRollover() const { return !tessel::ColorIsUnset(m_crOverShift); }
 
 void CImageItemBase::RenderOverState()
 {
@@ -139,7 +136,8 @@ void CImageItemBase::RenderOverState()
     std::uint32_t* p = reinterpret_cast<std::uint32_t*>(over.Lock());
     if (!p)
         return;
-    const int dr = int(GetRValue(m_crOverShift)) - 128, dg = int(GetGValue(m_crOverShift)) - 128, db = int(GetBValue(m_crOverShift)) - 128;
+    const int dr = int(GetRValue(m_crOverShift)) - 128, dg = int(GetGValue(m_crOverShift)) - 128,
+              db = int(GetBValue(m_crOverShift)) - 128;
     const std::size_t n = std::size_t(over.GetWidth()) * std::size_t(over.GetHeight());
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t v = p[i];
@@ -160,7 +158,8 @@ void CImageItemBase::Render(int state)
     if (m_nEdgeKind == 1)
         ApplyLinearEdgeFade(B, m_nEdgeLeft, m_nEdgeRight, m_nEdgeTop, m_nEdgeBottom, m_nEdgeSize);
     else if (m_nEdgeKind == 2)
-        ApplyEllipticalEdgeFade(B, m_nEdgeLeft, m_nEdgeRight, m_nEdgeTop, m_nEdgeBottom, std::clamp(m_nEdgeSize, 0, 100) / 100.0);
+        ApplyEllipticalEdgeFade(B, m_nEdgeLeft, m_nEdgeRight, m_nEdgeTop, m_nEdgeBottom,
+                                std::clamp(m_nEdgeSize, 0, 100) / 100.0);
     if (m_dRotation != 0.0) {
         const std::uint32_t fill = tessel::ColorRefToPixel(m_crLayoutBack) | 0xFF000000u;
         if (std::unique_ptr<CDib> rotated = B.Rotate(m_dRotation, fill, true, false)) {
@@ -169,8 +168,9 @@ void CImageItemBase::Render(int state)
         }
     }
     if (m_nShadowKind > 0) {
-        std::unique_ptr<CDib> shadow = MakeShadowBitmap(&B, 100 - std::clamp(m_nShadowTransparency, 0, 100), m_nShadowOffset,
-            m_nShadowBlur + 1, tessel::ColorRefToPixel(m_crShadow) & 0x00FFFFFFu, m_crSecond);
+        std::unique_ptr<CDib> shadow =
+            MakeShadowBitmap(&B, 100 - std::clamp(m_nShadowTransparency, 0, 100), m_nShadowOffset, m_nShadowBlur + 1,
+                             tessel::ColorRefToPixel(m_crShadow) & 0x00FFFFFFu, m_crSecond);
         if (shadow) {
             B = std::move(*shadow);
             B.SetOpaqueFlag(0);
@@ -178,10 +178,7 @@ void CImageItemBase::Render(int state)
     }
 }
 
-std::optional<CSize> CImageItemBase::MeasureNormalLook()
-{
-    return std::nullopt;
-}
+std::optional<CSize> CImageItemBase::MeasureNormalLook() { return std::nullopt; }
 
 std::optional<CSize> CImageItemBase::EffectsSize(CSize look) const
 {
@@ -274,15 +271,9 @@ CString CImageItemBase::GetSafeBaseName() const
     return safe;
 }
 
-CString CImageItemBase::GetFileName() const
-{
-    return GetSafeBaseName() + ".png";
-}
+CString CImageItemBase::GetFileName() const { return GetSafeBaseName() + ".png"; }
 
-CString GetRolloverFileName(const CImageItemBase& item)
-{
-    return item.GetOutputBaseName() + "_over.png";
-}
+CString GetRolloverFileName(const CImageItemBase& item) { return item.GetOutputBaseName() + "_over.png"; }
 
 void CImageItemBase::SettleBaseName(CPublishContext& context, const char* extension)
 {
@@ -293,7 +284,8 @@ void CImageItemBase::SettleBaseName(CPublishContext& context, const char* extens
         base.Format("%d", m_nSerial);
     const bool sprite = HasRollover();
     auto taken = [&](const CString& b) {
-        return context.FindFile(b + extension, &m_nUploadState) || (sprite && context.FindFile(b + "_over.png", &m_nUploadState));
+        return context.FindFile(b + extension, &m_nUploadState)
+            || (sprite && context.FindFile(b + "_over.png", &m_nUploadState));
     };
     CString candidate = base;
     for (int n = 2; taken(candidate); ++n)
@@ -318,8 +310,10 @@ int CImageItemBase::ExportRolloverSprite(CPublishContext& context)
     if (below.IsValid())
         below.CompositeTo(sprite, 0, h);
     const PackedBitmapPtr packed = sprite.CopyToGlobal();
-    return context.AddWrittenFile(packed && SavePNG(local, *packed), local, context.m_strCurrentFolder + name, kPublishFilePicture,
-        &m_nUploadState) ? 1 : 0;
+    return context.AddWrittenFile(packed && SavePNG(local, *packed), local, context.m_strCurrentFolder + name,
+                                  kPublishFilePicture, &m_nUploadState)
+        ? 1
+        : 0;
 }
 
 bool CImageItemBase::ExportFiles(CPublishContext& context)
@@ -341,8 +335,8 @@ bool CImageItemBase::ExportFiles(CPublishContext& context)
         clear.FillRect(0xFFFFFFFFu); // the top byte is transparency: white, fully clear
     }
     const PackedBitmapPtr packed = (m_state[0].IsValid() ? m_state[0] : clear).CopyToGlobal();
-    return context.AddWrittenFile(packed && SavePNG(local, *packed), local, context.m_strCurrentFolder + name, kPublishFilePicture,
-        &m_nUploadState);
+    return context.AddWrittenFile(packed && SavePNG(local, *packed), local, context.m_strCurrentFolder + name,
+                                  kPublishFilePicture, &m_nUploadState);
 }
 
 void CImageItemBase::Draw(CDC* dc)
@@ -358,7 +352,8 @@ void CImageItemBase::Draw(CDC* dc)
     if (dib.GetWidth() == m_nWidth && dib.GetHeight() == m_nHeight)
         dib.DrawTransparent(dc, l, t);
     else
-        dib.DrawTransparentStretched(dc, l, t, m_nWidth - l - m_nInset[SIDE_RIGHT], m_nHeight - t - m_nInset[SIDE_BOTTOM]);
+        dib.DrawTransparentStretched(dc, l, t, m_nWidth - l - m_nInset[SIDE_RIGHT],
+                                     m_nHeight - t - m_nInset[SIDE_BOTTOM]);
 }
 
 CString CImageItemBase::GetStyle()
@@ -380,7 +375,8 @@ CString CImageItemBase::GetStyle()
     // A rollover's background is its sprite, addressed from the page (WriteRolloverCss).
     if (!HasRollover() && m_pFill)
         m_pFill->WriteCss(s);
-    static const char* const kBorderNames[BORDER_COUNT] = {"border", "border-left", "border-top", "border-right", "border-bottom"};
+    static const char* const kBorderNames[BORDER_COUNT] = {"border", "border-left", "border-top", "border-right",
+                                                           "border-bottom"};
     for (int i = 0; i < BORDER_COUNT; ++i)
         s += WriteBorderStyle(m_borders[i], kBorderNames[i]);
     if (m_nOpacity != 100)
@@ -402,7 +398,9 @@ void CImageItemBase::WriteRolloverCss(CPageOutput& out)
     // an anchor only where the picture leads somewhere; :hover works on any element
     const bool link = href.Find(" href=") >= 0;
     out.Append(link ? "<a" : "<span");
-    out.AppendAttribute("style", GetStyle() + "background-image:url(" + ItemFileHref(*this, out, GetRolloverFileName(*this)) + ");display:block;");
+    out.AppendAttribute("style",
+                        GetStyle() + "background-image:url(" + ItemFileHref(*this, out, GetRolloverFileName(*this))
+                            + ");display:block;");
     out.AppendAttribute("id", htmlId);
     out.Append(href);
     if (!m_strTitle.IsEmpty())

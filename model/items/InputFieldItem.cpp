@@ -108,14 +108,18 @@ void CInputFieldItem::WriteValidationScript(CString& script)
     const CString value = "form" + ref + ".value";
     WriteLengthRules(script, ref);
     if (!m_strForbiddenChars.IsEmpty())
-        script += Statement(value + ".search('[" + EscapeJsString(BracketSet(m_strForbiddenChars)) + "]')>=0",
-            ScriptMessage(m_strRuleMessage, "This field must not contain characters: " + m_strForbiddenChars.GetUtf8()), ref);
+        script += Statement(
+            value + ".search('[" + EscapeJsString(BracketSet(m_strForbiddenChars)) + "]')>=0",
+            ScriptMessage(m_strRuleMessage, "This field must not contain characters: " + m_strForbiddenChars.GetUtf8()),
+            ref);
     if (!m_strAllowedChars.IsEmpty())
-        script += Statement(value + ".search('[^" + EscapeJsString(BracketSet(m_strAllowedChars)) + "]')>=0",
-            ScriptMessage(m_strRuleMessage, "This field must contain only characters: " + m_strAllowedChars.GetUtf8()), ref);
+        script += Statement(
+            value + ".search('[^" + EscapeJsString(BracketSet(m_strAllowedChars)) + "]')>=0",
+            ScriptMessage(m_strRuleMessage, "This field must contain only characters: " + m_strAllowedChars.GetUtf8()),
+            ref);
     for (const CString& c : Characters(m_strRequiredChars))
         script += Statement(value + ".search('[" + EscapeJsString(BracketChar(c)) + "]')<0",
-            ScriptMessage(m_strRuleMessage, "This field must contain characters: " + c), ref);
+                            ScriptMessage(m_strRuleMessage, "This field must contain characters: " + c), ref);
 }
 
 void CInputFieldItem::RecalcLayout()

@@ -24,13 +24,17 @@ void CLikeButtonItem::WriteHtml(CPageOutput& out)
     if (page.Find("facebook") < 0)
         page = SocialNetworkAddress() + "/" + page;
     const CString src = SocialNetworkAddress()
-        + CString::Formatted("/plugins/like.php?action=like&href=%s&colorscheme=%s&layout=%s", UrlEncodePath(page).GetString(),
-                             m_nColorScheme == 1 ? "dark" : "light", kLayouts[m_nLayout >= 0 && m_nLayout <= 2 ? m_nLayout : 0]);
+        + CString::Formatted("/plugins/like.php?action=like&href=%s&colorscheme=%s&layout=%s",
+                             UrlEncodePath(page).GetString(), m_nColorScheme == 1 ? "dark" : "light",
+                             kLayouts[m_nLayout >= 0 && m_nLayout <= 2 ? m_nLayout : 0]);
     out.AppendAttribute("src", src);
     out.AppendAttribute("title", FrameTitle(*this, "Like button"));
     out.Append(" scrolling=\"no\" frameborder=\"0\" allowTransparency=\"true\"");
-    out.AppendAttribute("style", m_bPositioned ? CString::Formatted("position:absolute;left:%dpx;top:%dpx;border:none;width:%dpx;height:%dpx;border:none;overflow:hidden;",
-                                                                    m_nX, m_nY, m_nWidth, m_nHeight)
-                                               : FlowingFrameStyle(*this));
+    out.AppendAttribute(
+        "style",
+        m_bPositioned ? CString::Formatted(
+            "position:absolute;left:%dpx;top:%dpx;border:none;width:%dpx;height:%dpx;border:none;overflow:hidden;",
+            m_nX, m_nY, m_nWidth, m_nHeight)
+                      : FlowingFrameStyle(*this));
     out.Append("></iframe>");
 }

@@ -22,14 +22,18 @@ constexpr int kIconColumn = 24;
 CString LinkIconTag(const CItem& item, const CPageOutput& out, int left, int top)
 {
     CString tag;
-    tag.Format("<img alt=\"o\" style=\"position:absolute; left:%dpx; top:%dpx;\" src=\"%s\" width=\"%d\" height=\"%d\">", left, top,
-        HtmlAttributeEscape(ItemFileHref(item, out, item.m_strImageName)).GetString(), item.m_dib.GetWidth(), item.m_dib.GetHeight());
+    tag.Format(
+        "<img alt=\"o\" style=\"position:absolute; left:%dpx; top:%dpx;\" src=\"%s\" width=\"%d\" height=\"%d\">", left,
+        top, HtmlAttributeEscape(ItemFileHref(item, out, item.m_strImageName)).GetString(), item.m_dib.GetWidth(),
+        item.m_dib.GetHeight());
     return tag;
 }
 
 CString TransitionCss(double seconds)
 {
-    return seconds > 0.0 ? CString::Formatted("transition: border %fs, color %fs, background %fs;", seconds, seconds, seconds) : CString();
+    return seconds > 0.0
+        ? CString::Formatted("transition: border %fs, color %fs, background %fs;", seconds, seconds, seconds)
+        : CString();
 }
 
 CString HoverCss(int italic, int bold, int decoration, COLORREF border, COLORREF text, const CFillStyle& fill)
@@ -43,7 +47,8 @@ CString HoverCss(int italic, int bold, int decoration, COLORREF border, COLORREF
         css += "font-weight:bold;";
     else if (bold == 0)
         css += "font-weight:normal;";
-    static const char* const kDecorations[4] = {nullptr, "text-decoration:none;", "text-decoration:underline;", "text-decoration:line-through;"};
+    static const char* const kDecorations[4] = {nullptr, "text-decoration:none;", "text-decoration:underline;",
+                                                "text-decoration:line-through;"};
     if (decoration >= 1 && decoration <= 3)
         css += kDecorations[decoration];
     if (!tessel::ColorIsUnset(border))
@@ -91,7 +96,8 @@ CString CLinkItem::GetHoverCss(CFolder* folder)
 {
     if (CFillStyle* hover = m_hoverFill.IfHeld())
         hover->m_pFolder = folder;
-    return HoverCss(m_nHoverItalic, m_nHoverBold, m_nHoverDecoration, m_crLinkHoverBorder, m_crLinkHoverText, m_hoverFill.Get());
+    return HoverCss(m_nHoverItalic, m_nHoverBold, m_nHoverDecoration, m_crLinkHoverBorder, m_crLinkHoverText,
+                    m_hoverFill.Get());
 }
 
 void CLinkItem::WriteHtml(CPageOutput& out)
@@ -178,7 +184,8 @@ void CLinkItem::Draw(CDC* dc)
     dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
-    CRect r(m_nInset[SIDE_LEFT] + icon, m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT], m_nHeight - m_nInset[SIDE_BOTTOM]);
+    CRect r(m_nInset[SIDE_LEFT] + icon, m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT],
+            m_nHeight - m_nInset[SIDE_BOTTOM]);
     const UINT align = m_nTextAlign == 1 ? DT_RIGHT : m_nTextAlign == 2 ? DT_CENTER : DT_LEFT;
     if (!m_strText.IsEmpty())
         dc->DrawTextW(m_strText.GetBuffer(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | align);

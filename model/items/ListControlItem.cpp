@@ -35,7 +35,8 @@ void CListControlItem::WriteHtml(CPageOutput& out)
     CItem::WriteHtml(out);
     if (!m_bPositioned) {
         out.Append("<p");
-        static const char* const kAlign[3] = {" style=\"text-align:left;\"", " style=\"text-align:right;\"", " style=\"text-align:center;\""};
+        static const char* const kAlign[3] = {" style=\"text-align:left;\"", " style=\"text-align:right;\"",
+                                              " style=\"text-align:center;\""};
         if (m_nTextAlign >= 0 && m_nTextAlign < 3)
             out.Append(kAlign[m_nTextAlign]);
         out.Append(">");
@@ -83,8 +84,8 @@ void CListControlItem::WriteValidationScript(CString& script)
     const CString el = "form" + ref;
     const CString message = ScriptMessage(m_strRequiredMessage, "The option must be selected.");
     script += Statement(el + ".selectedIndex<0", message, ref);
-    script += "if(" + el + ".selectedIndex>=0) if(" + el + ".options[" + el + ".selectedIndex].value.length==0){ alert('" + message + "'); "
-        + el + ".focus(); return false; }";
+    script += "if(" + el + ".selectedIndex>=0) if(" + el + ".options[" + el
+        + ".selectedIndex].value.length==0){ alert('" + message + "'); " + el + ".focus(); return false; }";
 }
 
 void CListControlItem::SetSiteStyles(CSiteStyles* styles)

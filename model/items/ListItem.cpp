@@ -69,10 +69,22 @@ CWString ListLabel(int style, int n)
     case 2: label.AppendChar(u'\u25CF'); break;
     case 3: label.AppendChar(u'\u25CB'); break;
     case 4: label.AppendChar(u'\u25A0'); break;
-    case 5: label.AppendChar(char16_t(0x03B0 + n % 25)); label.AppendChar(u'.'); break;
-    case 6: label.AppendChar(char16_t(0x0390 + n % 25)); label.AppendChar(u'.'); break;
-    case 7: label.AppendChar(char16_t(u'a' + (n - 1) % 25)); label.AppendChar(u'.'); break;
-    case 8: label.AppendChar(char16_t(u'A' + (n - 1) % 25)); label.AppendChar(u'.'); break;
+    case 5:
+        label.AppendChar(char16_t(0x03B0 + n % 25));
+        label.AppendChar(u'.');
+        break;
+    case 6:
+        label.AppendChar(char16_t(0x0390 + n % 25));
+        label.AppendChar(u'.');
+        break;
+    case 7:
+        label.AppendChar(char16_t(u'a' + (n - 1) % 25));
+        label.AppendChar(u'.');
+        break;
+    case 8:
+        label.AppendChar(char16_t(u'A' + (n - 1) % 25));
+        label.AppendChar(u'.');
+        break;
     case 9: {
         static const char* const kTens[10] = {"", "X", "XX", "XXX", "XL", "L", "LX", "LXX", "LXXX", "XC"};
         static const char* const kUnits[10] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
@@ -121,8 +133,10 @@ void CListItem::WriteHtml(CPageOutput& out)
         CString css = CString::Formatted("margin-bottom:%dpx;", margin);
         if (icon) {
             const int labelHeight = m_labels.empty() ? 16 : m_labels[0].rect.Height();
-            css += "background-image:url('" + ItemFileHref(*this, out, m_strImageName) + "'); background-repeat:no-repeat;";
-            css.AppendFormat(" background-position:0px %dpx; padding-left:%dpx;", labelHeight * 3 / 5 - 9 - (m_bIconShadow ? 1 : 0), m_nLabelWidth);
+            css += "background-image:url('" + ItemFileHref(*this, out, m_strImageName)
+                + "'); background-repeat:no-repeat;";
+            css.AppendFormat(" background-position:0px %dpx; padding-left:%dpx;",
+                             labelHeight * 3 / 5 - 9 - (m_bIconShadow ? 1 : 0), m_nLabelWidth);
         }
         if (lines[i].IsEmpty())
             css += "list-style:none;";
@@ -158,7 +172,9 @@ void CListItem::RecalcLayout()
         label.text = ListLabel(m_nStyle, int(i) + 1);
         int width = 16;
         if (measure) {
-            const CSize size = m_nStyle == 0 || label.text.IsEmpty() ? dc.GetTextExtent(CString("xy")) : dc.GetTextExtent(label.text.GetBuffer(), label.text.GetLength());
+            const CSize size = m_nStyle == 0 || label.text.IsEmpty()
+                ? dc.GetTextExtent(CString("xy"))
+                : dc.GetTextExtent(label.text.GetBuffer(), label.text.GetLength());
             if (m_nStyle != 0)
                 width = size.cx;
             textHeight = size.cy;
@@ -209,14 +225,16 @@ void CListItem::Draw(CDC* dc)
         const Label& label = m_labels[i];
         if (m_nStyle == 0) {
             if (m_nIcon >= 1 && m_dib.IsValid())
-                m_dib.DrawTransparent(dc, label.rect.left + left, top + label.rect.top - 9 + label.rect.Height() * 3 / 5 - (m_bIconShadow ? 1 : 0));
+                m_dib.DrawTransparent(dc, label.rect.left + left,
+                                      top + label.rect.top - 9 + label.rect.Height() * 3 / 5 - (m_bIconShadow ? 1 : 0));
         } else {
             dc->SelectObject(m_nStyle >= 2 && m_nStyle <= 4 ? &bulletFont : &font);
             dc->TextOutW(label.rect.left + left, label.rect.top + top, label.text.GetBuffer(), label.text.GetLength());
         }
         if (!lines[i].IsEmpty()) {
             dc->SelectObject(&font);
-            CRect r(m_nLabelWidth + left + (m_nStyle != 0 ? m_nLabelGap : 0), label.rect.top + top, m_nWidth - m_nInset[SIDE_RIGHT], m_nHeight);
+            CRect r(m_nLabelWidth + left + (m_nStyle != 0 ? m_nLabelGap : 0), label.rect.top + top,
+                    m_nWidth - m_nInset[SIDE_RIGHT], m_nHeight);
             dc->DrawTextW(lines[i].GetBuffer(), -1, &r, DT_WORDBREAK | DT_NOPREFIX);
         }
     }

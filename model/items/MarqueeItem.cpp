@@ -23,7 +23,8 @@ void CMarqueeItem::WriteHtml(CPageOutput& out)
     // The scrolling is a CSS animation: the <marquee> element is obsolete. The text
     // starts just past the right edge (a padding of the box's width) and moves until it
     // has left the box, at the marquee's speed of scrollamount pixels per 85 ms tick.
-    static const char kKeyframes[] = "@keyframes tessel-marquee{from{transform:translateX(0)}to{transform:translateX(-100%)}}";
+    static const char kKeyframes[] =
+        "@keyframes tessel-marquee{from{transform:translateX(0)}to{transform:translateX(-100%)}}";
     if (out.m_strPageCss.Find(kKeyframes) < 0)
         out.AppendCssLine(kKeyframes);
     out.Append("<div");
@@ -35,7 +36,8 @@ void CMarqueeItem::WriteHtml(CPageOutput& out)
     const int speed = std::max(1, m_nScrollAmount);
     const int travel = 2 * std::max(1, m_nWidth); // the box, then about as much text
     CString animation;
-    animation.AppendFormat("display:inline-block;margin:0;padding-left:100%%;animation:tessel-marquee %dms linear %s%s;",
+    animation.AppendFormat(
+        "display:inline-block;margin:0;padding-left:100%%;animation:tessel-marquee %dms linear %s%s;",
         std::max(100, travel * 85 / speed), m_nLoop > 0 ? CString::Formatted("%d", m_nLoop).GetString() : "infinite",
         m_nDirection == 1 ? " reverse" : "");
 

@@ -6,7 +6,8 @@
 
 inline bool HasNoPaintedBorder(const CItem& item)
 {
-    return item.m_nEffBorder[0] == 0 && item.m_nEffBorder[1] == 0 && item.m_nEffBorder[2] == 0 && item.m_nEffBorder[3] == 0;
+    return item.m_nEffBorder[0] == 0 && item.m_nEffBorder[1] == 0 && item.m_nEffBorder[2] == 0
+        && item.m_nEffBorder[3] == 0;
 }
 
 inline void DrawMediaOutline(const CItem& item, CDC* dc)

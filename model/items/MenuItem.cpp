@@ -37,7 +37,10 @@ CString EntryLookCss(const CMenuEntry& e)
 }
 const char* DecorationCss(int v)
 {
-    return v == 0 ? "text-decoration:none;" : v == 1 ? "text-decoration:underline;" : v == 2 ? "text-decoration:line-through;" : "";
+    return v == 0 ? "text-decoration:none;"
+        : v == 1  ? "text-decoration:underline;"
+        : v == 2  ? "text-decoration:line-through;"
+                  : "";
 }
 
 // Hover texts that differ from the normal look.
@@ -55,13 +58,15 @@ CString HoverDiff(int italic, int bold, int decoration, int baseItalic, int base
 
 const char* SeparatorHtml(int kind)
 {
-    static const char* const kTexts[11] = {"", "|", ":", "::", "&bull;", "&raquo;", "&curren;", "&middot;", "&laquo;", "&gt;", "&lt;"};
+    static const char* const kTexts[11] = {"",         "|",        ":",       "::",   "&bull;", "&raquo;",
+                                           "&curren;", "&middot;", "&laquo;", "&gt;", "&lt;"};
     return kind >= 1 && kind <= 10 ? kTexts[kind] : "";
 }
 
 const char16_t* SeparatorText(int kind)
 {
-    static const char16_t* const kTexts[11] = {u"", u"|", u":", u"::", u"\u2022", u"\u00BB", u"\u00A4", u"\u00B7", u"\u00AB", u">", u"<"};
+    static const char16_t* const kTexts[11] = {u"",       u"|",      u":",      u"::", u"\u2022", u"\u00BB",
+                                               u"\u00A4", u"\u00B7", u"\u00AB", u">",  u"<"};
     return kind >= 1 && kind <= 10 ? kTexts[kind] : u"";
 }
 
@@ -85,10 +90,7 @@ void SerializeEntries(CArchive& ar, int version, std::vector<std::unique_ptr<CMe
 
 } // namespace
 
-CMenuEntry::CMenuEntry()
-{
-    m_link.m_strUrl = CString("/");
-}
+CMenuEntry::CMenuEntry() { m_link.m_strUrl = CString("/"); }
 
 void CMenuEntry::SerializeMenuEntry(CArchive& ar, int version)
 {
@@ -145,10 +147,7 @@ bool CMenuItem::ExportFiles(CPublishContext& context)
     return true;
 }
 
-CString CMenuItem::GetScriptName() const
-{
-    return ScriptIdentifier(GetHtmlId());
-}
+CString CMenuItem::GetScriptName() const { return ScriptIdentifier(GetHtmlId()); }
 
 LOGFONT CMenuItem::EntryFont(const CMenuEntry& e) const
 {
@@ -162,7 +161,8 @@ LOGFONT CMenuItem::EntryFont(const CMenuEntry& e) const
 
 int CMenuItem::CountSameLevelChildren(const CMenuEntry& entry) const
 {
-    return int(std::count_if(m_dropEntries.begin(), m_dropEntries.end(), [&](const auto& e) { return e->m_nNumber == entry.m_nNumber; }));
+    return int(std::count_if(m_dropEntries.begin(), m_dropEntries.end(),
+                             [&](const auto& e) { return e->m_nNumber == entry.m_nNumber; }));
 }
 
 void CMenuItem::RecalcLayout()
@@ -206,8 +206,7 @@ void CMenuItem::RecalcLayout()
             }
             dc.DrawTextW(e.m_strCaption.GetBuffer(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
             dc.SelectObject(&font);
-        }
-        else
+        } else
             r = CRect(0, 0, 0, 0);
         e.m_nWidth = r.Width() + 6;
         e.m_nHeight = r.Height() + 2 * m_nPadding;
@@ -282,11 +281,14 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     const CString text = ColorToHtml(m_crText);
     const CString drop = ColorToHtml(m_crDropText);
     auto css = [&out](const CString& line) { out.AppendCssLine(line.GetString()); };
-    css(CString::Formatted("a.%sTC { padding:%dpx; %s%s color:%s; %s}", N, m_nPadding, ItalicCss(m_nItalic), BoldCss(m_nBold), text.GetString(), DecorationCss(m_nDecoration)));
+    css(CString::Formatted("a.%sTC { padding:%dpx; %s%s color:%s; %s}", N, m_nPadding, ItalicCss(m_nItalic),
+                           BoldCss(m_nBold), text.GetString(), DecorationCss(m_nDecoration)));
     css(CString::Formatted("a.%sTC:link { color:%s; }", N, text.GetString()));
     css(CString::Formatted("a.%sTC:visited { color:%s; }", N, text.GetString()));
-    css(CString::Formatted("a.%sTC:hover { color:%s; %s}", N, ColorToHtml(m_crBarHover).GetString(),
-        HoverDiff(m_nBarHoverItalic, m_nBarHoverBold, m_nBarHoverDecoration, m_nItalic, m_nBold, m_nDecoration).GetString()));
+    css(CString::Formatted(
+        "a.%sTC:hover { color:%s; %s}", N, ColorToHtml(m_crBarHover).GetString(),
+        HoverDiff(m_nBarHoverItalic, m_nBarHoverBold, m_nBarHoverDecoration, m_nItalic, m_nBold, m_nDecoration)
+            .GetString()));
     CString dropLook;
     if (m_nDropSize > 0)
         dropLook.AppendFormat("font-size:%dpt;", m_nDropSize);
@@ -294,11 +296,14 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     dropLook += BoldCss(m_nDropBold);
     if (!m_strDropFace.IsEmpty())
         dropLook += "font-family:" + CssFontList({m_strDropFace.GetString()}) + ";";
-    css(CString::Formatted("a.%sSC { padding:%dpx;  color:%s; %s %s }", N, m_nPadding, drop.GetString(), DecorationCss(m_nDropDecoration), dropLook.GetString()));
+    css(CString::Formatted("a.%sSC { padding:%dpx;  color:%s; %s %s }", N, m_nPadding, drop.GetString(),
+                           DecorationCss(m_nDropDecoration), dropLook.GetString()));
     css(CString::Formatted("a.%sSC:link { color:%s; }", N, drop.GetString()));
     css(CString::Formatted("a.%sSC:visited { color:%s; }", N, drop.GetString()));
     css(CString::Formatted("a.%sSC:hover { color:%s; %s}", N, ColorToHtml(m_crDropHover).GetString(),
-        HoverDiff(m_nDropHoverItalic, m_nDropHoverBold, m_nDropHoverDecoration, m_nDropItalic, m_nDropBold, m_nDropDecoration).GetString()));
+                           HoverDiff(m_nDropHoverItalic, m_nDropHoverBold, m_nDropHoverDecoration, m_nDropItalic,
+                                     m_nDropBold, m_nDropDecoration)
+                               .GetString()));
     css(CString::Formatted("td.%sSP { color:%s;}", N, ColorToHtml(m_crSeparator).GetString()));
     // An entry's own colour, bold and italic (the Menu Item dialog) over its level's look,
     // by the id of its cell; hovering keeps the level's hover colour.
@@ -321,15 +326,19 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     }
 
     out.Append("<script type=\"text/javascript\">\r\n");
-    out.Append(CString::Formatted("var %sHideTimer = null;function %sTimerMenu(){if(%sHideTimer) clearTimeout(%sHideTimer);%sHideTimer = setTimeout(\"%sHideAll();\",1000);}\r\n", N, N, N, N, N, N));
-    out.Append(CString::Formatted("function %sHideMenu(menuname){document.getElementById(menuname).style.visibility = 'hidden';}\r\n", N));
+    out.Append(CString::Formatted(
+        "var %sHideTimer = null;function %sTimerMenu(){if(%sHideTimer) clearTimeout(%sHideTimer);%sHideTimer = setTimeout(\"%sHideAll();\",1000);}\r\n",
+        N, N, N, N, N, N));
+    out.Append(CString::Formatted(
+        "function %sHideMenu(menuname){document.getElementById(menuname).style.visibility = 'hidden';}\r\n", N));
     out.Append(CString::Formatted("function %sShowMenu(menuname){\r\n", N));
     out.Append(CString::Formatted("if(%sHideTimer) clearTimeout(%sHideTimer);\r\n", N, N));
     out.Append("document.getElementById(menuname).style.visibility = 'visible';\r\n");
     CString hideAll;
     for (const auto& e : m_topEntries) {
         if (CountSameLevelChildren(*e) > 0) {
-            out.Append(CString::Formatted("if(menuname!='%sSM%d') %sHideMenu('%sSM%d');", N, e->m_nNumber, N, N, e->m_nNumber));
+            out.Append(CString::Formatted("if(menuname!='%sSM%d') %sHideMenu('%sSM%d');", N, e->m_nNumber, N, N,
+                                          e->m_nNumber));
             hideAll.AppendFormat("%sHideMenu('%sSM%d');", N, N, e->m_nNumber);
         }
         out.Append("\r\n");
@@ -341,7 +350,8 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     WriteTextBoxStyle(out);
     CString style = GetStyle();
     if (!m_bPositioned) {
-        static const char* const kMargins[3] = {"margin-right:auto;", "margin-left:auto;", "margin-right:auto;margin-left:auto;"};
+        static const char* const kMargins[3] = {"margin-right:auto;", "margin-left:auto;",
+                                                "margin-right:auto;margin-left:auto;"};
         if (m_nBlockAlign >= 0 && m_nBlockAlign < 3)
             style += kMargins[m_nBlockAlign];
         // The drop-downs are placed from the bar's own box.
@@ -375,7 +385,8 @@ void CMenuItem::WriteHtml(CPageOutput& out)
         out.AppendText(e.m_strCaption);
         out.Append("</a></td>\r\n");
         if (m_nSeparator > 0 && m_nSeparator <= 10 && i + 1 < m_topEntries.size())
-            out.Append(CString::Formatted("<td class=\"%sSP\" style=\"width:10px\">%s</td>\r\n", N, SeparatorHtml(m_nSeparator)));
+            out.Append(CString::Formatted("<td class=\"%sSP\" style=\"width:10px\">%s</td>\r\n", N,
+                                          SeparatorHtml(m_nSeparator)));
     }
     if (m_nTextAlign == 0 || m_nTextAlign == 1)
         out.Append("<td> &nbsp; </td>\r\n");
@@ -399,8 +410,11 @@ void CMenuItem::WriteSubmenuHtml(const CMenuEntry& entry, CPageOutput& out)
     // Inside the bar's box, so entry positions are the bar's own.
     out.Append("<table");
     out.AppendAttribute("id", CString::Formatted("%sSM%d", N, i));
-    out.AppendAttribute("style", CString::Formatted("position: absolute; left:%dpx; top:%dpx; width:%dpx; %s z-index:%d; visibility:hidden; %s",
-        entry.m_nX, entry.m_nY + m_nHeight, m_nDropWidth, fill.GetString(), m_nZIndex + 1, WriteBorderStyle(m_dropBorder, "border").GetString()));
+    out.AppendAttribute(
+        "style",
+        CString::Formatted("position: absolute; left:%dpx; top:%dpx; width:%dpx; %s z-index:%d; visibility:hidden; %s",
+                           entry.m_nX, entry.m_nY + m_nHeight, m_nDropWidth, fill.GetString(), m_nZIndex + 1,
+                           WriteBorderStyle(m_dropBorder, "border").GetString()));
     out.Append(">\r\n");
     int k = 0;
     const CString highlight = ColorToHtml(m_crDropHighlight);
@@ -410,8 +424,15 @@ void CMenuItem::WriteSubmenuHtml(const CMenuEntry& entry, CPageOutput& out)
         out.Append("<tr><td");
         out.AppendAttribute("id", CString::Formatted("%sSI%dx%d", N, i, k));
         out.AppendAttribute("style", CString::Formatted("padding:%dpx;", m_nPadding));
-        out.AppendAttribute("onMouseOver", CString::Formatted("%sShowMenu('%sSM%d'); document.getElementById('%sSI%dx%d').style.backgroundColor = '%s';", N, N, i, N, i, k, highlight.GetString()));
-        out.AppendAttribute("onMouseOut", CString::Formatted("%sTimerMenu(''); document.getElementById('%sSI%dx%d').style.background = 'none';", N, N, i, k));
+        out.AppendAttribute(
+            "onMouseOver",
+            CString::Formatted(
+                "%sShowMenu('%sSM%d'); document.getElementById('%sSI%dx%d').style.backgroundColor = '%s';", N, N, i, N,
+                i, k, highlight.GetString()));
+        out.AppendAttribute(
+            "onMouseOut",
+            CString::Formatted("%sTimerMenu(''); document.getElementById('%sSI%dx%d').style.background = 'none';", N, N,
+                               i, k));
         out.Append("><a");
         out.AppendAttribute("class", n + "SC");
         CString href;

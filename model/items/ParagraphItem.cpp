@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kMaxParagraphLineHeight = 1000;  // 10100 percent
+constexpr int kMaxParagraphLineHeight = 1000; // 10100 percent
 constexpr int kMaxParagraphExtraColumns = 99;
 constexpr int kMaxParagraphColumnGap = 100000; // pixels, the bound of every other distance
 } // namespace
@@ -64,7 +64,8 @@ void CParagraphItem::WriteHtml(CPageOutput& out)
     if (m_nExtraColumns > 0) {
         const int columns = m_nExtraColumns + 1;
         style.AppendFormat("column-count:%d;-moz-column-count:%d;-webkit-column-count:%d;", columns, columns, columns);
-        style.AppendFormat("column-gap:%dpx;-moz-column-gap:%dpx;-webkit-column-gap:%dpx;", m_nColumnGap, m_nColumnGap, m_nColumnGap);
+        style.AppendFormat("column-gap:%dpx;-moz-column-gap:%dpx;-webkit-column-gap:%dpx;", m_nColumnGap, m_nColumnGap,
+                           m_nColumnGap);
     }
     if (!m_bPositioned)
         style += WriteMarginStyle(m_margin, m_nBlockAlign);

@@ -36,8 +36,8 @@ public:
 
     // Links the text runs refer to, by their 16-bit number (owned).
     std::map<WORD, std::unique_ptr<CItemLink>> m_links;
-    CDib m_dib2; // the text as last laid out (MeasureRichText)
-    CRichCharFormat m_charFormat; // item-wide format last applied (SetRichEditFont)
+    CDib m_dib2;                             // the text as last laid out (MeasureRichText)
+    CRichCharFormat m_charFormat;            // item-wide format last applied (SetRichEditFont)
     int m_nTextWidth = 0, m_nTextHeight = 0; // measured size of the laid-out text
     COLORREF m_crEditorBack = 0x000001;
     int m_nLineHeight = 0; // n > 0: n * 10 + 100 percent

@@ -13,25 +13,16 @@ namespace {
 
 using archive_io::Io;
 
-constexpr const char* kCurrencies[15] = {nullptr, "AUD", "CAD", "CZK", "CHF", "DKK", "EUR", "GBP", "HUF", "JPY", "NOK", "NZD",
-    "PLN", "SGD", "SEK"};
+constexpr const char* kCurrencies[15] = {nullptr, "AUD", "CAD", "CZK", "CHF", "DKK", "EUR", "GBP",
+                                         "HUF",   "JPY", "NOK", "NZD", "PLN", "SGD", "SEK"};
 
 // Currencies the checkout takes without cents.
-bool WithoutCents(int currency)
-{
-    return currency == 8 || currency == 9;
-}
+bool WithoutCents(int currency) { return currency == 8 || currency == 9; }
 
-bool Positive(double v)
-{
-    return std::isfinite(v) && v > 0;
-}
+bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
 // A price with the currency's decimals, in the C locale.
-CString Price(double v, int currency)
-{
-    return CString::Formatted(WithoutCents(currency) ? "%.0f" : "%.2f", v);
-}
+CString Price(double v, int currency) { return CString::Formatted(WithoutCents(currency) ? "%.0f" : "%.2f", v); }
 
 // A rate in percent: up to three decimals, trailing zeros dropped.
 CString Rate(double v)
@@ -107,7 +98,8 @@ void CPayPalItem::WriteHtml(CPageOutput& out)
 
     // An address is hidden from collectors as character references.
     const int at = m_strBusiness.Find('@');
-    Hidden(out, "business", at > 0 ? EncodeCharRefs(m_strBusiness.GetString()) : HtmlAttributeEscape(m_strBusiness.GetString()));
+    Hidden(out, "business",
+           at > 0 ? EncodeCharRefs(m_strBusiness.GetString()) : HtmlAttributeEscape(m_strBusiness.GetString()));
     if (!m_bFixedQuantity)
         Hidden(out, "undefined_quantity", "1");
     else

@@ -21,7 +21,8 @@ void CPhpItem::WriteHtml(CPageOutput& out)
         // show the code (passwords too) to every visitor: a notice stands in its place.
         out.Append(HtmlEscape(Translate("PHP Code Works only on the Server.")));
         if (out.m_nMode >= kPublishUpload)
-            out.m_warnings.push_back("The PHP item \"" + m_strName + "\" is not published: the page's extension does not run PHP.");
+            out.m_warnings.push_back("The PHP item \"" + m_strName
+                                     + "\" is not published: the page's extension does not run PHP.");
     } else {
         out.AppendLine();
         out.Append("<?php ");

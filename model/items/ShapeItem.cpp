@@ -19,10 +19,7 @@ using archive_io::Io;
 
 constexpr std::int64_t kMaxWorkingPixels = 64'000'000;
 
-std::uint32_t Channel(std::uint32_t p, int i)
-{
-    return (p >> (8 * i)) & 0xFFu;
-}
+std::uint32_t Channel(std::uint32_t p, int i) { return (p >> (8 * i)) & 0xFFu; }
 
 // FNV-1a over the text: a short fingerprint for the file name.
 std::uint32_t Fingerprint(const CString& text)
@@ -122,10 +119,10 @@ CString CShapeItem::GetFileName() const
     }
     const int kind = std::clamp(m_nFrameShape, 0, kShapeKinds - 1);
     name.AppendFormat("%c%dx%d-%d_%x-%x-%d_%x-%x", 'A' + kind, m_nRenderWidth, m_nRenderHeight, m_nCornerRadius,
-        m_crSecond, m_crGradient, m_nFrameWidth, m_crFrame, m_nFileNameWord);
+                      m_crSecond, m_crGradient, m_nFrameWidth, m_crFrame, m_nFileNameWord);
     const int edges = (m_nEdgeTop ? 8 : 0) + (m_nEdgeLeft ? 4 : 0) + (m_nEdgeRight ? 16 : 0) + (m_nEdgeBottom ? 32 : 0);
-    name.AppendFormat("_%d-%d-%c%d-%d-%d-%d", m_nEdgeSize, edges, 'a' + (m_nSupersampling ? 1 : 0), m_nFill, m_nFrameShading,
-        m_nInteriorShading, m_b2Way);
+    name.AppendFormat("_%d-%d-%c%d-%d-%d-%d", m_nEdgeSize, edges, 'a' + (m_nSupersampling ? 1 : 0), m_nFill,
+                      m_nFrameShading, m_nInteriorShading, m_b2Way);
     if (m_nOpacityStep > 0)
         name.AppendFormat("T%d", m_nOpacityStep);
     if (m_nShadowKind != 0)
@@ -135,12 +132,13 @@ CString CShapeItem::GetFileName() const
 
     // Everything else that changes the picture goes into a fingerprint.
     CString key;
-    key.AppendFormat("%s|%ld|%ld|%d|%d|%d|%x|%d|%d|%d|%d|%x|", m_lf.lfFaceName, long(m_lf.lfHeight), long(m_lf.lfWeight),
-        m_lf.lfItalic, m_lf.lfUnderline, m_lf.lfCharSet, m_crText, m_nEdgeKind, m_nShadowKind, m_nShadowTransparency,
-        m_bLineBehind, m_crLayoutBack);
+    key.AppendFormat("%s|%ld|%ld|%d|%d|%d|%x|%d|%d|%d|%d|%x|", m_lf.lfFaceName, long(m_lf.lfHeight),
+                     long(m_lf.lfWeight), m_lf.lfItalic, m_lf.lfUnderline, m_lf.lfCharSet, m_crText, m_nEdgeKind,
+                     m_nShadowKind, m_nShadowTransparency, m_bLineBehind, m_crLayoutBack);
     const CArtisticTextItem& c = m_caption;
-    key.AppendFormat("%x|%x|%d|%x|%d|%d|%d|%d|%d|%d|%d|%d|", c.m_crFill2, c.m_crLine2, c.m_nLineWidth2, c.m_crFrame, c.m_nFrameWidth,
-        c.m_nGradient, c.m_bGradient2Way, c.m_nStretch, c.m_nCharExtra, c.m_nLineStyle2, c.m_nInteriorShading, c.m_nFrameShading);
+    key.AppendFormat("%x|%x|%d|%x|%d|%d|%d|%d|%d|%d|%d|%d|", c.m_crFill2, c.m_crLine2, c.m_nLineWidth2, c.m_crFrame,
+                     c.m_nFrameWidth, c.m_nGradient, c.m_bGradient2Way, c.m_nStretch, c.m_nCharExtra, c.m_nLineStyle2,
+                     c.m_nInteriorShading, c.m_nFrameShading);
     key += c.m_strText.GetUtf8();
     name.AppendFormat("-%08x", Fingerprint(key));
     return name + ".png";
@@ -272,7 +270,8 @@ void CShapeItem::Render(int state)
                     t = std::clamp(t, 0.0, 1.0);
                     std::uint32_t g = F & 0xFF000000u;
                     for (int ch = 0; ch < 3; ++ch)
-                        g |= std::uint32_t(Channel(F, ch) * 256 * t / 256 + Channel(G, ch) * (256 - 256 * t) / 256) << (8 * ch);
+                        g |= std::uint32_t(Channel(F, ch) * 256 * t / 256 + Channel(G, ch) * (256 - 256 * t) / 256)
+                            << (8 * ch);
                     v = g;
                 }
                 v = AddToChannels(v, fillD);

@@ -24,12 +24,12 @@ public:
     COLORREF m_crGradient = 0x000000; // second colour of a gradient fill
     int m_nFileNameWord = 0;          // stored; only goes into the file name
     int m_nArchivedAfterName = 0;
-    int m_nFill = 0;                  // 0 none, 1 solid, 2 down, 3 right, 4 circular, 5 up, 6 left
+    int m_nFill = 0; // 0 none, 1 solid, 2 down, 3 right, 4 circular, 5 up, 6 left
     int m_b2Way = 0;
-    int m_nOpacityStep = 0;           // 0-9: 100% down to 10%
+    int m_nOpacityStep = 0; // 0-9: 100% down to 10%
     int m_nArchivedAfterTwoWay = 0;
-    CArtisticTextItem m_caption;      // its text is the shape's caption
-    int m_bLineBehind = 0;            // the fill is painted over the line
+    CArtisticTextItem m_caption; // its text is the shape's caption
+    int m_bLineBehind = 0;       // the fill is painted over the line
 
 private:
     void SettleStoredLook();

@@ -100,10 +100,7 @@ bool CSliderItem::ExportFiles(CPublishContext& context)
     return true;
 }
 
-CString CSliderItem::GetStyle()
-{
-    return CItem::GetStyle() + "overflow:hidden;";
-}
+CString CSliderItem::GetStyle() { return CItem::GetStyle() + "overflow:hidden;"; }
 
 void CSliderItem::LayoutChildren()
 {
@@ -161,7 +158,8 @@ CString CSliderItem::GetScript()
     for (int i = 0; i < count; ++i)
         s += CString(i ? "," : "") + "\"" + EscapeJsString(m_frames[size_t(i)]->m_strName) + "\"";
     s += ");";
-    s += CString::Formatted("slide%dNo = 0;slide%dNx = 1;slide%dW = %d;slide%dH = %d;slide%dCnt = %d;", n, n, n, m_nWidth, n, m_nHeight, n, count);
+    s += CString::Formatted("slide%dNo = 0;slide%dNx = 1;slide%dW = %d;slide%dH = %d;slide%dCnt = %d;", n, n, n,
+                            m_nWidth, n, m_nHeight, n, count);
     if (m_nTransition <= 3) {
         static const char* const kMoves[4] = {
             "slideP2 = -slide%dW * easing%d[i%dI];slideP1 = slide%dW * (1-easing%d[i%dI]);",
@@ -175,21 +173,26 @@ CString CSliderItem::GetScript()
         s += WithNumber("function inout%d(){", n);
         s += WithNumber(kMoves[t], n);
         s += WithNumber("slide%dNx = slide%dNo+1;", n);
-        s += WithNumber("document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.", n) + side + " = slideP1 + \"px\";";
-        s += WithNumber("document.getElementById(slides%d[slide%dNx%slide%dCnt]).style.", n) + side + " = slideP2 + \"px\";";
+        s += WithNumber("document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.", n) + side
+            + " = slideP1 + \"px\";";
+        s += WithNumber("document.getElementById(slides%d[slide%dNx%slide%dCnt]).style.", n) + side
+            + " = slideP2 + \"px\";";
         s += WithNumber("document.getElementById(slides%d[slide%dNx%slide%dCnt]).style.visibility = \"visible\";", n);
         s += WithNumber("i%dI ++; if(i%dI<10) { setTimeout(inout%d,50); return; }", n);
         s += WithNumber("document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.visibility = \"hidden\";", n);
         s += WithNumber("document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.opacity = \"1\";", n);
-        s += CString::Formatted("slide%dNo ++; if(slide%dNo>=%d) slide%dNo = 0; i%dI=0; setTimeout(start%dS,%d); }", n, n, count, n, n, n, wait);
-        s += CString::Formatted("function start%dS() {  i%dI = 0; setTimeout(inout%d,50); } setTimeout(start%dS,%d); ", n, n, n, n, wait);
+        s += CString::Formatted("slide%dNo ++; if(slide%dNo>=%d) slide%dNo = 0; i%dI=0; setTimeout(start%dS,%d); }", n,
+                                n, count, n, n, n, wait);
+        s += CString::Formatted("function start%dS() {  i%dI = 0; setTimeout(inout%d,50); } setTimeout(start%dS,%d); ",
+                                n, n, n, n, wait);
     } else {
         s += WithNumber("function fade%dI() { bg%dO += 0.1; slide%dNx = slide%dNo+1;", n);
         s += WithNumber("document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.opacity = 1-bg%dO;", n);
         s += WithNumber("document.getElementById(slides%d[slide%dNx%slide%dCnt]).style.visibility = \"visible\";", n);
         s += WithNumber("document.getElementById(slides%d[slide%dNx%slide%dCnt]).style.opacity = bg%dO;", n);
         s += WithNumber("i%dI ++; if(i%dI<10) { setTimeout(fade%dI,50); return; } ", n);
-        s += WithNumber("document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.visibility = \"hidden\";slide%dNo ++;", n);
+        s += WithNumber(
+            "document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.visibility = \"hidden\";slide%dNo ++;", n);
         s += CString::Formatted("if(slide%dNo>=%d) slide%dNo = 0;", n, count, n);
         s += WithNumber("document.getElementById(slides%d[slide%dNo%slide%dCnt]).style.opacity = \"1\"; i%dI=0; ", n);
         s += CString::Formatted("setTimeout(start%dF,%d); }", n, wait);

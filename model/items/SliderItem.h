@@ -11,10 +11,7 @@ class CImageItem;
 
 class CSliderItem : public CGroupItem {
 public:
-    CSliderItem()
-    {
-        m_nType = ITEM_SLIDER;
-    }
+    CSliderItem() { m_nType = ITEM_SLIDER; }
 
     void Serialize(CArchive& ar, int version) override;
     // The group's extras, then each frame's.

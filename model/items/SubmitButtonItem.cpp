@@ -48,7 +48,8 @@ void CSubmitButtonItem::WriteHtml(CPageOutput& out)
 
     m_hoverFill.m_pFolder = out.m_pPageFolder;
     const CString normal = GetStyle() + TransitionCss(m_dHoverTransition);
-    const CString hover = HoverCss(m_nHoverItalic, m_nHoverBold, m_nHoverDecoration, m_crHoverBorder, m_crHoverText, m_hoverFill);
+    const CString hover =
+        HoverCss(m_nHoverItalic, m_nHoverBold, m_nHoverDecoration, m_crHoverBorder, m_crHoverText, m_hoverFill);
     const CString selector = "#" + CssEscapeIdent(name.GetString());
     if (!normal.IsEmpty())
         out.AppendCssLine((selector + " { " + normal + " }").GetString());

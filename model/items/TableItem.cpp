@@ -216,7 +216,8 @@ void CTableItem::RecalcLayout()
         const int n = std::min<int>(int(m_columns.size()), kTableMaxCells);
         for (int i = 0; i < n; ++i)
             if (r->m_cells[i])
-                height = std::max(height, MeasureHeight(dc, *r->m_cells[i], m_columns[size_t(i)]->m_nWidth) + 2 * m_nCellPadding);
+                height = std::max(
+                    height, MeasureHeight(dc, *r->m_cells[i], m_columns[size_t(i)]->m_nWidth) + 2 * m_nCellPadding);
         r->m_nHeight = height;
         y += height + m_nSpacing;
     }
@@ -399,7 +400,8 @@ void CTableItem::WriteHtml(CPageOutput& out)
         for (size_t i = 0; i < m_columns.size(); ++i) {
             const CTableColumn& c = *m_columns[i];
             out.Append("<td");
-            out.AppendAttribute("style", CString::Formatted("padding:%dpx;", m_nCellPadding) + TextAlignCss(c.m_nAlign));
+            out.AppendAttribute("style",
+                                CString::Formatted("padding:%dpx;", m_nCellPadding) + TextAlignCss(c.m_nAlign));
             out.Append(">");
             openFlags(c);
             if (i < size_t(kTableMaxCells) && r->m_cells[i])

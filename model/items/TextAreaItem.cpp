@@ -52,8 +52,11 @@ void CTextAreaItem::WriteValidationScript(CString& script)
     const CString value = "form" + ref + ".value";
     WriteLengthRules(script, ref);
     if (m_nMaxLength != 0)
-        script += Statement(value + CString::Formatted(".length>%d", m_nMaxLength),
-            ScriptMessage(m_strRuleMessage, CString::Formatted("This field must have maxmimum %d characters.", m_nMaxLength)), ref);
+        script +=
+            Statement(value + CString::Formatted(".length>%d", m_nMaxLength),
+                      ScriptMessage(m_strRuleMessage,
+                                    CString::Formatted("This field must have maxmimum %d characters.", m_nMaxLength)),
+                      ref);
 }
 
 void CTextAreaItem::Draw(CDC* dc)
@@ -62,7 +65,8 @@ void CTextAreaItem::Draw(CDC* dc)
         return;
     CFont font;
     const int saved = BeginFieldPaint(dc, font);
-    CRect r(m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT] - 16, m_nHeight - m_nInset[SIDE_BOTTOM]);
+    CRect r(m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT] - 16,
+            m_nHeight - m_nInset[SIDE_BOTTOM]);
     const UINT format = DT_WORDBREAK | DT_NOPREFIX;
     if (!m_strText.IsEmpty()) {
         dc->DrawTextW(m_strText.GetBuffer(), -1, &r, format);

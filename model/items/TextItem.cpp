@@ -24,7 +24,9 @@ void CTextItem::WriteHtml(CPageOutput& out)
     out.Append(">");
     if (bullet) {
         out.Append("<img alt=\"o\"");
-        out.AppendAttribute("style", CString::Formatted("position:absolute; left:%dpx; top:%dpx;", m_nEffPadding[SIDE_LEFT], m_nHeight * 3 / 5 - 10));
+        out.AppendAttribute("style",
+                            CString::Formatted("position:absolute; left:%dpx; top:%dpx;", m_nEffPadding[SIDE_LEFT],
+                                               m_nHeight * 3 / 5 - 10));
         out.AppendAttribute("src", ItemFileHref(*this, out, m_strImageName));
         out.AppendAttributeInt("width", m_dib.GetWidth());
         out.AppendAttributeInt("height", m_dib.GetHeight());

@@ -51,10 +51,13 @@ void CYouTubeItem::WriteHtml(CPageOutput& out)
     out.Append(">");
     // The service's embed player in a frame: its Flash player (an <object> of obsolete
     // <param>s) no longer plays anywhere.
-    const CString address = CString(kVideoServiceAddress) + "/embed/" + UrlEncodePath(m_strVideoId) + UrlEscapeUnsafe(GetParameterSuffix());
+    const CString address =
+        CString(kVideoServiceAddress) + "/embed/" + UrlEncodePath(m_strVideoId) + UrlEscapeUnsafe(GetParameterSuffix());
     out.Append("<iframe");
     out.AppendAttribute("src", address);
-    out.Append(CString::Formatted(" width=\"%d\" height=\"%d\" style=\"border:0;display:block;\" title=\"YouTube\" allowfullscreen></iframe></div>", m_nWidth, m_nHeight));
+    out.Append(CString::Formatted(
+        " width=\"%d\" height=\"%d\" style=\"border:0;display:block;\" title=\"YouTube\" allowfullscreen></iframe></div>",
+        m_nWidth, m_nHeight));
     WriteParagraphEnd(out);
     out.AppendLine();
 }

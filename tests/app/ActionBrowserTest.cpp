@@ -85,16 +85,16 @@ TEST(ActionsInTheBrowser, EventAttributesRunWithoutConsoleErrors)
     browsertest::Browser browser;
     ASSERT_TRUE(browsertest::LoadFile(browser.page, file.ToQString()));
     ASSERT_TRUE(browsertest::Settle(browser.page));
-    const QString fire = QStringLiteral(
-        "(function(){"
-        "function at(id){var e=document.getElementById(id);if(!e)throw new Error('no '+id);return e;}"
-        "at('t1').dispatchEvent(new MouseEvent('click',{bubbles:true}));"
-        "at('t1').dispatchEvent(new MouseEvent('mouseover',{bubbles:true}));"
-        "at('i1').dispatchEvent(new MouseEvent('click',{bubbles:true}));"
-        "at('i1').dispatchEvent(new FocusEvent('focus'));"
-        "at('i1').dispatchEvent(new Event('change',{bubbles:true}));"
-        "at('b1').dispatchEvent(new MouseEvent('click',{bubbles:false,cancelable:true}));"
-        "return window.hits || '';})()");
+    const QString fire =
+        QStringLiteral("(function(){"
+                       "function at(id){var e=document.getElementById(id);if(!e)throw new Error('no '+id);return e;}"
+                       "at('t1').dispatchEvent(new MouseEvent('click',{bubbles:true}));"
+                       "at('t1').dispatchEvent(new MouseEvent('mouseover',{bubbles:true}));"
+                       "at('i1').dispatchEvent(new MouseEvent('click',{bubbles:true}));"
+                       "at('i1').dispatchEvent(new FocusEvent('focus'));"
+                       "at('i1').dispatchEvent(new Event('change',{bubbles:true}));"
+                       "at('b1').dispatchEvent(new MouseEvent('click',{bubbles:false,cancelable:true}));"
+                       "return window.hits || '';})()");
     EXPECT_EQ(browsertest::RunScript(browser.page, fire).toString(), QStringLiteral("c\"&<oc\"&<fhc\"&<"));
     EXPECT_TRUE(browser.page.errors.isEmpty()) << browser.page.errors.join(QLatin1Char('\n')).toStdString();
 }

@@ -53,7 +53,8 @@ QString TestHome() { return g_home->path(); }
 
 void ClearProfile()
 {
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"), QStringLiteral("Tessel Web Designer"))
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
+              QStringLiteral("Tessel Web Designer"))
         .clear();
 }
 

@@ -32,14 +32,56 @@ int CoveredPixels(const QImage& image)
 
 TEST(Artwork, EveryToolbarCommandHasItsOwnPicture)
 {
-    const UINT ids[] = {ID_FILE_NEW, ID_FILE_OPEN_PROJECT, ID_FILE_SAVE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_UNDO,
-        ID_ITEM_FONT, ID_ITEM_TEXT_COLOR, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD, ID_ITALIC, ID_UNDERLINE, ID_ALIGN_LEFT,
-        ID_ALIGN_CENTER, ID_ALIGN_RIGHT, ID_PAGE_PREVIEW, ID_PAGE_PREVIEW_BROWSER, ID_WEBSITE_UPLOAD, ID_PREVIEW_ONLINE, ID_HELP_CONTENTS,
-        ID_INSERT_PARAGRAPH, ID_INSERT_TEXT, ID_INSERT_HEADING, ID_INSERT_LINK, ID_INSERT_ARTISTIC, ID_INSERT_IMAGE,
-        ID_INSERT_BUTTON, ID_INSERT_MENU, ID_INSERT_SHAPE, ID_INSERT_GROUP, ID_INSERT_SCROLLAREA, ID_FORM_NEW, ID_FORM_INPUT,
-        ID_FORM_LIST, ID_FORM_DROPDOWN, ID_FORM_TEXTAREA, ID_FORM_CHECKBOX, ID_FORM_RADIO, ID_FORM_SUBMIT, ID_ACTION_ONCLICK,
-        ID_ACTION_LINK, ID_INSERT_FLASH, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO, ID_INSERT_PHP, ID_INSERT_MARQUEE, ID_INSERT_TAB,
-        ID_INSERT_GRADIENT};
+    const UINT ids[] = {ID_FILE_NEW,
+                        ID_FILE_OPEN_PROJECT,
+                        ID_FILE_SAVE,
+                        ID_EDIT_CUT,
+                        ID_EDIT_COPY,
+                        ID_EDIT_PASTE,
+                        ID_EDIT_UNDO,
+                        ID_ITEM_FONT,
+                        ID_ITEM_TEXT_COLOR,
+                        ID_LARGER_FONT,
+                        ID_SMALLER_FONT,
+                        ID_BOLD,
+                        ID_ITALIC,
+                        ID_UNDERLINE,
+                        ID_ALIGN_LEFT,
+                        ID_ALIGN_CENTER,
+                        ID_ALIGN_RIGHT,
+                        ID_PAGE_PREVIEW,
+                        ID_PAGE_PREVIEW_BROWSER,
+                        ID_WEBSITE_UPLOAD,
+                        ID_PREVIEW_ONLINE,
+                        ID_HELP_CONTENTS,
+                        ID_INSERT_PARAGRAPH,
+                        ID_INSERT_TEXT,
+                        ID_INSERT_HEADING,
+                        ID_INSERT_LINK,
+                        ID_INSERT_ARTISTIC,
+                        ID_INSERT_IMAGE,
+                        ID_INSERT_BUTTON,
+                        ID_INSERT_MENU,
+                        ID_INSERT_SHAPE,
+                        ID_INSERT_GROUP,
+                        ID_INSERT_SCROLLAREA,
+                        ID_FORM_NEW,
+                        ID_FORM_INPUT,
+                        ID_FORM_LIST,
+                        ID_FORM_DROPDOWN,
+                        ID_FORM_TEXTAREA,
+                        ID_FORM_CHECKBOX,
+                        ID_FORM_RADIO,
+                        ID_FORM_SUBMIT,
+                        ID_ACTION_ONCLICK,
+                        ID_ACTION_LINK,
+                        ID_INSERT_FLASH,
+                        ID_INSERT_YOUTUBE,
+                        ID_INSERT_VIDEO,
+                        ID_INSERT_PHP,
+                        ID_INSERT_MARQUEE,
+                        ID_INSERT_TAB,
+                        ID_INSERT_GRADIENT};
     const QImage fallback = Picture(0, 16);
     EXPECT_GT(CoveredPixels(fallback), 0) << "the plain square of commands without a picture";
     std::vector<QImage> seen;
@@ -68,7 +110,8 @@ TEST(Artwork, PicturesAreResourceFiles)
 TEST(Artwork, SiteTreePicturesAreDrawnFromTheirFiles)
 {
     const std::vector<QIcon> images = MakeSiteTreeImages();
-    for (int index : {IMAGE_PAGE, IMAGE_FOLDER, IMAGE_HOME, IMAGE_TEXTURE, IMAGE_FOLDER_HOME, IMAGE_FILE, IMAGE_MASTER}) {
+    for (int index :
+         {IMAGE_PAGE, IMAGE_FOLDER, IMAGE_HOME, IMAGE_TEXTURE, IMAGE_FOLDER_HOME, IMAGE_FILE, IMAGE_MASTER}) {
         SCOPED_TRACE(index);
         const QImage image = images[size_t(index)].pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_GT(CoveredPixels(image), 10);

@@ -119,7 +119,8 @@ QStringList CanvasFirstWords(CItem& item)
 // A pixel that differs between the two pictures.
 bool Differs(QRgb a, QRgb b)
 {
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > kPixelDifference;
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
+        > kPixelDifference;
 }
 
 // Pixels of the box that stand out from its most common colour.
@@ -132,20 +133,22 @@ int Ink(const QImage& image, QRect box)
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x)
             ++counts[image.pixel(x, y) | 0xFF000000u];
-    const QRgb back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    const QRgb back =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
     int n = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {
             const QRgb p = image.pixel(x, y);
-            n += std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) + std::abs(qBlue(p) - qBlue(back)) > 150;
+            n += std::abs(qRed(p) - qRed(back)) + std::abs(qGreen(p) - qGreen(back)) + std::abs(qBlue(p) - qBlue(back))
+                > 150;
         }
     return n;
 }
 
 struct Entry {
     CItem* item;
-    CString topId;  // the id of the band's or page's child that holds it
-    QRect canvas;   // relative to its page or band
+    CString topId; // the id of the band's or page's child that holds it
+    QRect canvas;  // relative to its page or band
     QPoint rootOnCanvas;
 };
 
@@ -176,10 +179,10 @@ enum class Compare {
 struct Rule {
     Compare compare;
     const char* reason;
-    int left = 0;          // the element starts this far right of the item's box
-    bool pageInk = false;  // NoElement: whether the page shows anything in the item's box
+    int left = 0;               // the element starts this far right of the item's box
+    bool pageInk = false;       // NoElement: whether the page shows anything in the item's box
     int tolerance = kTolerance; // the box may differ by this much (the measured figure)
-    bool sameLines = true; // each line starts with the same word on the canvas and in the browser
+    bool sameLines = true;      // each line starts with the same word on the canvas and in the browser
 };
 using Rules = std::map<int, Rule>;
 
@@ -196,8 +199,8 @@ const Rules kMeasuredRules = {{ITEM_PARAGRAPH, kParagraphRule}};
 // pictures and links leave up to 7.7% of a page's pixels differing.
 const Rules kSampleSiteRules = {
     {ITEM_PARAGRAPH,
-     {Compare::Box, "measured 4 (see the wizard's paragraph); a line can break a word earlier without kerning", 0, false,
-      4, false}},
+     {Compare::Box, "measured 4 (see the wizard's paragraph); a line can break a word earlier without kerning", 0,
+      false, 4, false}},
     {ITEM_LINK, {Compare::Box, "measured 16: laid out without kerning, 2 to 3% wider than the browser", 0, false, 16}},
 };
 constexpr double kSampleSitePixelShare = 0.08;
@@ -210,9 +213,10 @@ constexpr double kWizardPixelShare = 0.015;
 // not compared. Players and outside content (the canvas does not run them), code (the
 // canvas shows it to edit), the dotted outlines of groups and forms, and the marquee,
 // whose text the browser moves (the canvas shows it at rest).
-const std::set<int> kPlaceholders = {ITEM_FLASH, ITEM_YOUTUBE, ITEM_VIDEO_STREAM, ITEM_AUDIO_STREAM, ITEM_GOOGLE_MAP,
-                                     ITEM_EXTERNAL_WEBSITE, ITEM_FACEBOOK, ITEM_LIKE_BUTTON, ITEM_PHP, ITEM_JAVASCRIPT,
-                                     ITEM_GROUP, ITEM_FORM, ITEM_MARQUEE};
+const std::set<int> kPlaceholders = {ITEM_FLASH,      ITEM_YOUTUBE,          ITEM_VIDEO_STREAM, ITEM_AUDIO_STREAM,
+                                     ITEM_GOOGLE_MAP, ITEM_EXTERNAL_WEBSITE, ITEM_FACEBOOK,     ITEM_LIKE_BUTTON,
+                                     ITEM_PHP,        ITEM_JAVASCRIPT,       ITEM_GROUP,        ITEM_FORM,
+                                     ITEM_MARQUEE};
 
 QString ArtifactFolder()
 {
@@ -224,7 +228,8 @@ QString ArtifactFolder()
 
 void SaveSideBySide(const Outcome& o)
 {
-    QImage both(o.canvas.width() + o.browser.width() + 8, std::max(o.canvas.height(), o.browser.height()), QImage::Format_RGB32);
+    QImage both(o.canvas.width() + o.browser.width() + 8, std::max(o.canvas.height(), o.browser.height()),
+                QImage::Format_RGB32);
     both.fill(Qt::red);
     QPainter p(&both);
     p.drawImage(0, 0, o.canvas);
@@ -301,8 +306,7 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             browsertest::Wait(400);
         }
         QJsonArray pairs;
-        for (const Entry& e : entries)
-        {
+        for (const Entry& e : entries) {
             auto rule = rules.find(e.item->m_nType);
             const bool wrapper = rule != rules.end() && rule->second.compare == Compare::Wrapper;
             pairs.append(QJsonArray{e.item->GetHtmlId().ToQString(), e.topId.ToQString(), wrapper ? 1 : 0,
@@ -310,39 +314,44 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
         }
         // A text's lines: a Range over each word; a word whose top lies below the middle of
         // its line's first word starts the next line.
-        const QString script = QStringLiteral(
-            "(function(list){var out={};"
-            "function lines(el){var words=[],top=0,bottom=-1e9,range=document.createRange(),"
-            "walk=document.createTreeWalker(el,NodeFilter.SHOW_TEXT),n;while((n=walk.nextNode())){"
-            "var re=/\\S+/g,m;while((m=re.exec(n.data))){range.setStart(n,m.index);range.setEnd(n,m.index+m[0].length);"
-            "var rs=range.getClientRects();if(!rs.length)continue;"
-            "if(rs[0].top>(top+bottom)/2){words.push(m[0]);top=rs[0].top;bottom=rs[0].bottom;}}}return words;}"
-            "for(var i=0;i<list.length;i++){"
-            "var el=document.getElementById(list[i][0]),t=document.getElementById(list[i][1]);if(!el||!t)continue;"
-            "if(list[i][2])el=el.parentElement;"
-            "var root=t.closest('body>div>div');var r=el.getBoundingClientRect(),q=root.getBoundingClientRect();"
-            "out[list[i][0]]=[r.left-q.left,r.top-q.top,r.width,r.height,r.left,r.top];"
-            "if(list[i][3])out['lines:'+list[i][0]]=lines(el);}"
-            "var pg=document.querySelector('div.page>div');if(pg){var g=pg.getBoundingClientRect();out['#page']=[g.left,g.top];}"
-            "return JSON.stringify(out);})(%1)")
-                                   .arg(QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Compact)));
-        const QJsonObject boxes = QJsonDocument::fromJson(browsertest::RunScript(*browser.page(), script).toString().toUtf8()).object();
+        const QString script =
+            QStringLiteral(
+                "(function(list){var out={};"
+                "function lines(el){var words=[],top=0,bottom=-1e9,range=document.createRange(),"
+                "walk=document.createTreeWalker(el,NodeFilter.SHOW_TEXT),n;while((n=walk.nextNode())){"
+                "var re=/\\S+/g,m;while((m=re.exec(n.data))){range.setStart(n,m.index);range.setEnd(n,m.index+m[0].length);"
+                "var rs=range.getClientRects();if(!rs.length)continue;"
+                "if(rs[0].top>(top+bottom)/2){words.push(m[0]);top=rs[0].top;bottom=rs[0].bottom;}}}return words;}"
+                "for(var i=0;i<list.length;i++){"
+                "var el=document.getElementById(list[i][0]),t=document.getElementById(list[i][1]);if(!el||!t)continue;"
+                "if(list[i][2])el=el.parentElement;"
+                "var root=t.closest('body>div>div');var r=el.getBoundingClientRect(),q=root.getBoundingClientRect();"
+                "out[list[i][0]]=[r.left-q.left,r.top-q.top,r.width,r.height,r.left,r.top];"
+                "if(list[i][3])out['lines:'+list[i][0]]=lines(el);}"
+                "var pg=document.querySelector('div.page>div');if(pg){var g=pg.getBoundingClientRect();out['#page']=[g.left,g.top];}"
+                "return JSON.stringify(out);})(%1)")
+                .arg(QString::fromUtf8(QJsonDocument(pairs).toJson(QJsonDocument::Compact)));
+        const QJsonObject boxes =
+            QJsonDocument::fromJson(browsertest::RunScript(*browser.page(), script).toString().toUtf8()).object();
         // The resized view paints what it newly shows in later frames; on a loaded machine
         // 400 ms may not be enough, so the picture is taken once two grabs agree.
         QImage shot = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        browsertest::WaitFor([&] {
-            const QImage again = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const bool same = again == shot;
-            shot = again;
-            return same;
-        }, 10000, 150);
+        browsertest::WaitFor(
+            [&] {
+                const QImage again = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const bool same = again == shot;
+                shot = again;
+                return same;
+            },
+            10000, 150);
 
         Outcome o{pageName, 0, 0.0, canvas, shot, QImage()};
         for (const Entry& e : entries) {
             const QString id = e.item->GetHtmlId().ToQString();
             const QJsonArray b = boxes.value(id).toArray();
             const QString what = id + " (" + e.item->Describe().ToQString() + ")";
-            if (auto rule = rules.find(e.item->m_nType); rule != rules.end() && rule->second.compare == Compare::NoElement) {
+            if (auto rule = rules.find(e.item->m_nType);
+                rule != rules.end() && rule->second.compare == Compare::NoElement) {
                 EXPECT_NE(b.size(), 6) << what.toStdString() << " has an element in the browser, though "
                                        << rule->second.reason;
                 // What the page shows in the item's box (an item of the page itself), against
@@ -350,10 +359,11 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                 const QJsonArray pageAt = boxes.value("#page").toArray();
                 if (e.rootOnCanvas != QPoint(0, 0) || pageAt.size() != 2 || e.canvas.isEmpty())
                     continue;
-                const QRect inPage(qRound(pageAt[0].toDouble()) + e.canvas.x(), qRound(pageAt[1].toDouble()) + e.canvas.y(),
-                                   e.canvas.width(), e.canvas.height());
+                const QRect inPage(qRound(pageAt[0].toDouble()) + e.canvas.x(),
+                                   qRound(pageAt[1].toDouble()) + e.canvas.y(), e.canvas.width(), e.canvas.height());
                 const CPoint at = view.PageToClient(CPoint(e.canvas.x(), e.canvas.y()));
-                const int pageInk = Ink(shot, inPage), canvasInk = Ink(canvas, QRect(at.x, at.y, e.canvas.width(), e.canvas.height()));
+                const int pageInk = Ink(shot, inPage),
+                          canvasInk = Ink(canvas, QRect(at.x, at.y, e.canvas.width(), e.canvas.height()));
                 // Open: under a fresh browser profile the PHP notice of the tall every-kind pages
                 // is not found in the picture, though the page holds it; it is reported, not
                 // failed, until the cause is found.
@@ -361,7 +371,8 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                     std::printf("OPEN: %s: %d pixels of ink in the browser\n", what.toUtf8().constData(), pageInk);
                 else
                     EXPECT_EQ(pageInk >= kInk, rule->second.pageInk)
-                        << what.toStdString() << ": " << pageInk << " pixels of ink in the browser, though " << rule->second.reason;
+                        << what.toStdString() << ": " << pageInk << " pixels of ink in the browser, though "
+                        << rule->second.reason;
                 EXPECT_GE(canvasInk, kInk) << what.toStdString() << " shows no code on the canvas";
                 continue;
             }
@@ -372,17 +383,20 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             const Rule* rule = rules.count(e.item->m_nType) ? &rules.at(e.item->m_nType) : nullptr;
             const int left = rule ? rule->left : 0;
             const int tolerance = rule ? rule->tolerance : kTolerance;
-            const QRect inBrowser(qRound(b[0].toDouble()) - left, qRound(b[1].toDouble()), qRound(b[2].toDouble()), qRound(b[3].toDouble()));
+            const QRect inBrowser(qRound(b[0].toDouble()) - left, qRound(b[1].toDouble()), qRound(b[2].toDouble()),
+                                  qRound(b[3].toDouble()));
             std::printf("  %-28s canvas %5d,%5d %4dx%-4d browser %5d,%5d %4dx%-4d\n", what.toUtf8().constData(),
                         e.canvas.x(), e.canvas.y(), e.canvas.width(), e.canvas.height(), inBrowser.x(), inBrowser.y(),
                         inBrowser.width(), inBrowser.height());
             const int d = std::max({std::abs(inBrowser.x() - e.canvas.x()), std::abs(inBrowser.y() - e.canvas.y()),
-                                    std::abs(inBrowser.width() - e.canvas.width()), std::abs(inBrowser.height() - e.canvas.height())});
+                                    std::abs(inBrowser.width() - e.canvas.width()),
+                                    std::abs(inBrowser.height() - e.canvas.height())});
             o.worst = std::max(o.worst, d);
-            EXPECT_LE(d, tolerance) << what.toStdString() << (rule ? std::string(" (") + rule->reason + ")" : std::string())
-                                    << ": canvas " << e.canvas.x() << "," << e.canvas.y() << " "
-                                     << e.canvas.width() << "x" << e.canvas.height() << ", browser " << inBrowser.x() << ","
-                                     << inBrowser.y() << " " << inBrowser.width() << "x" << inBrowser.height();
+            EXPECT_LE(d, tolerance) << what.toStdString()
+                                    << (rule ? std::string(" (") + rule->reason + ")" : std::string()) << ": canvas "
+                                    << e.canvas.x() << "," << e.canvas.y() << " " << e.canvas.width() << "x"
+                                    << e.canvas.height() << ", browser " << inBrowser.x() << "," << inBrowser.y() << " "
+                                    << inBrowser.width() << "x" << inBrowser.height();
             if (BreaksLines(e.item->m_nType) && (!rule || rule->sameLines)) {
                 QStringList browserWords;
                 for (const QJsonValue& w : boxes.value("lines:" + id).toArray())
@@ -395,8 +409,10 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             }
             if (!IsTextItem(e.item->m_nType))
                 continue;
-            const QRect browserBox(qRound(b[4].toDouble()), qRound(b[5].toDouble()), inBrowser.width(), inBrowser.height());
-            const CPoint topLeft = view.PageToClient(CPoint(e.rootOnCanvas.x() + e.canvas.x(), e.rootOnCanvas.y() + e.canvas.y()));
+            const QRect browserBox(qRound(b[4].toDouble()), qRound(b[5].toDouble()), inBrowser.width(),
+                                   inBrowser.height());
+            const CPoint topLeft =
+                view.PageToClient(CPoint(e.rootOnCanvas.x() + e.canvas.x(), e.rootOnCanvas.y() + e.canvas.y()));
             const QRect canvasBox(topLeft.x, topLeft.y, e.canvas.width(), e.canvas.height());
             const int browserInk = Ink(shot, browserBox), canvasInk = Ink(canvas, canvasBox);
             if (browserInk >= kInk) {
@@ -420,22 +436,26 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                 for (int x = 0; x < pw; ++x) {
                     const QPoint inBrowser = browserPage + QPoint(x, y);
                     const QPoint c(zero.x + x, zero.y + y);
-                    if (!shot.rect().contains(inBrowser) || !canvas.rect().contains(c) || skipped.contains(QPoint(x, y)))
+                    if (!shot.rect().contains(inBrowser) || !canvas.rect().contains(c)
+                        || skipped.contains(QPoint(x, y)))
                         continue;
                     ++compared;
                     const QRgb a = canvas.pixel(c);
                     const bool differs = Differs(a, shot.pixel(inBrowser));
                     differing += differs;
                     // the canvas faded, the differing pixels in red
-                    difference.setPixel(x, y - top, differs ? qRgb(255, 0, 0) : qRgb(128 + qRed(a) / 2, 128 + qGreen(a) / 2, 128 + qBlue(a) / 2));
+                    difference.setPixel(x, y - top,
+                                        differs ? qRgb(255, 0, 0)
+                                                : qRgb(128 + qRed(a) / 2, 128 + qGreen(a) / 2, 128 + qBlue(a) / 2));
                 }
             o.differing = compared ? double(differing) / double(compared) : 0.0;
             o.difference = difference;
-            std::printf("%s: %ld of %ld pixels differ (%.2f%%), box differences up to %d\n", pageName.toUtf8().constData(),
-                        differing, compared, 100.0 * o.differing, o.worst);
+            std::printf("%s: %ld of %ld pixels differ (%.2f%%), box differences up to %d\n",
+                        pageName.toUtf8().constData(), differing, compared, 100.0 * o.differing, o.worst);
         }
         // Both pictures cut to the page's surroundings for the side-by-side file.
-        const CPoint origin = view.PageToClient(CPoint(-112, -(page->m_pHeaderBand ? page->m_pHeaderBand->m_nHeight : 0) - doc.m_nPageMargin));
+        const CPoint origin = view.PageToClient(
+            CPoint(-112, -(page->m_pHeaderBand ? page->m_pHeaderBand->m_nHeight : 0) - doc.m_nPageMargin));
         o.canvas = canvas.copy(origin.x, origin.y, pw + 224, shot.height());
         outcomes.push_back(std::move(o));
     }
@@ -450,10 +470,11 @@ void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, dou
     // and the difference pictures of the three pages whose pixels differ most.
     for (const Outcome& o : outcomes) {
         SaveSideBySide(o);
-        EXPECT_LT(o.differing, pixelShare) << o.name.toStdString() << ": " << 100.0 * o.differing
-                                           << "% of the pixels differ outside placeholders";
+        EXPECT_LT(o.differing, pixelShare)
+            << o.name.toStdString() << ": " << 100.0 * o.differing << "% of the pixels differ outside placeholders";
     }
-    Outcome worst = *std::max_element(outcomes.begin(), outcomes.end(), [](auto& a, auto& b) { return a.worst < b.worst; });
+    Outcome worst =
+        *std::max_element(outcomes.begin(), outcomes.end(), [](auto& a, auto& b) { return a.worst < b.worst; });
     worst.name = name + "-worst";
     SaveSideBySide(worst);
     std::sort(outcomes.begin(), outcomes.end(), [](auto& a, auto& b) { return a.differing > b.differing; });
@@ -463,10 +484,7 @@ void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, dou
 }
 
 struct Samples {
-    Samples()
-    {
-        ok = WriteSampleProjects(CString::FromQString(folder.path() + "/"));
-    }
+    Samples() { ok = WriteSampleProjects(CString::FromQString(folder.path() + "/")); }
     QTemporaryDir folder;
     bool ok = false;
 };
@@ -541,7 +559,8 @@ public:
         {
             QFile f(gif);
             f.open(QIODevice::WriteOnly);
-            f.write(QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c00000000010001000002024401003b"));
+            f.write(QByteArray::fromHex(
+                "474946383961010001008000000000ffffff21f90401000000002c00000000010001000002024401003b"));
         }
         std::vector<QString> nextFiles;
         CFileChooser::DialogHook previousFiles = CFileChooser::SetDialogHook([&nextFiles](CFileChooser& chooser, bool) {
@@ -559,15 +578,20 @@ public:
             });
 
         m_view.SetCurrentPage(m_page);
-        const UINT commands[] = {
-            ID_INSERT_PARAGRAPH, ID_INSERT_HEADING, ID_INSERT_TEXT, ID_INSERT_PREFORMATTED, ID_INSERT_LINK,
-            ID_INSERT_ARTISTIC, ID_INSERT_MARQUEE, ID_INSERT_LIST, ID_INSERT_EMAIL, ID_FORM_INPUT, ID_FORM_LIST,
-            ID_FORM_DROPDOWN, ID_FORM_TEXTAREA, ID_FORM_CHECKBOX, ID_FORM_RADIO, ID_FORM_SUBMIT, ID_FORM_DATE_PICKER,
-            ID_FORM_FILE_CHOOSER, ID_FORM_COLOR_PICKER, ID_INSERT_GROUP, ID_INSERT_SCROLLAREA, ID_INSERT_MENU,
-            ID_INSERT_CATEGORIES, ID_INSERT_SHAPE, ID_INSERT_TAB, ID_INSERT_GRADIENT, ID_INSERT_FLASH,
-            ID_INSERT_YOUTUBE, ID_INSERT_VIDEO, ID_INSERT_AUDIO, ID_INSERT_GOOGLE_MAP, ID_INSERT_PAYPAL,
-            ID_INSERT_SYMBOL, ID_INSERT_LIKE_BUTTON, ID_INSERT_FACEBOOK, ID_INSERT_EXTERNAL_IMAGE, ID_INSERT_HTML,
-            ID_INSERT_JAVASCRIPT, ID_INSERT_EXTERNAL_WEBSITE, ID_INSERT_PHP};
+        const UINT commands[] = {ID_INSERT_PARAGRAPH,    ID_INSERT_HEADING,    ID_INSERT_TEXT,
+                                 ID_INSERT_PREFORMATTED, ID_INSERT_LINK,       ID_INSERT_ARTISTIC,
+                                 ID_INSERT_MARQUEE,      ID_INSERT_LIST,       ID_INSERT_EMAIL,
+                                 ID_FORM_INPUT,          ID_FORM_LIST,         ID_FORM_DROPDOWN,
+                                 ID_FORM_TEXTAREA,       ID_FORM_CHECKBOX,     ID_FORM_RADIO,
+                                 ID_FORM_SUBMIT,         ID_FORM_DATE_PICKER,  ID_FORM_FILE_CHOOSER,
+                                 ID_FORM_COLOR_PICKER,   ID_INSERT_GROUP,      ID_INSERT_SCROLLAREA,
+                                 ID_INSERT_MENU,         ID_INSERT_CATEGORIES, ID_INSERT_SHAPE,
+                                 ID_INSERT_TAB,          ID_INSERT_GRADIENT,   ID_INSERT_FLASH,
+                                 ID_INSERT_YOUTUBE,      ID_INSERT_VIDEO,      ID_INSERT_AUDIO,
+                                 ID_INSERT_GOOGLE_MAP,   ID_INSERT_PAYPAL,     ID_INSERT_SYMBOL,
+                                 ID_INSERT_LIKE_BUTTON,  ID_INSERT_FACEBOOK,   ID_INSERT_EXTERNAL_IMAGE,
+                                 ID_INSERT_HTML,         ID_INSERT_JAVASCRIPT, ID_INSERT_EXTERNAL_WEBSITE,
+                                 ID_INSERT_PHP};
         const size_t half = 19; // up to the Form menu's last command
         for (size_t i = 0; i < std::size(commands); ++i)
             if (parts & (i < half ? 1 : 2))
@@ -586,8 +610,8 @@ public:
     std::vector<UINT> failed;
 
 private:
-    void BuildPictures(const QString& picture, const QString& button, const QString& gif, std::vector<QString>& nextFiles,
-                       bool& clone)
+    void BuildPictures(const QString& picture, const QString& button, const QString& gif,
+                       std::vector<QString>& nextFiles, bool& clone)
     {
         nextFiles = {picture};
         Run(ID_INSERT_IMAGE);
@@ -651,7 +675,10 @@ private:
             switch (item->m_nType) {
             case ITEM_PREFORMATTED_TEXT: item->m_strText = "Opening hours\r\n  Monday    9 - 17"; break;
             case ITEM_HEADING: item->m_strText = "Getting Started"; break;
-            case ITEM_PARAGRAPH: item->m_strText = "Our shop opens at nine. Come early for the fresh bread and stay for a coffee in the garden."; break;
+            case ITEM_PARAGRAPH:
+                item->m_strText =
+                    "Our shop opens at nine. Come early for the fresh bread and stay for a coffee in the garden.";
+                break;
             case ITEM_HTML: item->m_strText = "<p>Written <b>by hand</b></p>"; break;
             case ITEM_JAVASCRIPT: item->m_strText = "var visits = 1;"; break;
             case ITEM_PHP: item->m_strText = "echo 'Hello';"; break;
@@ -708,8 +735,9 @@ const Rules kEveryKindRules = {
     {ITEM_GALLERY, {Compare::Wrapper, "the id is the big picture's, which the thumbnails change"}},
     {ITEM_LIST, {Compare::Box, "the markers stand in the list element's left margin, inside the item's box", 20}},
     {ITEM_PARAGRAPH, kParagraphRule},
-    {ITEM_TEXT, {Compare::Box, "measured 3: a one-word text is 35 wide on the canvas, 32 in the browser, which kerns", 0,
-                 false, 3}},
+    {ITEM_TEXT,
+     {Compare::Box, "measured 3: a one-word text is 35 wide on the canvas, 32 in the browser, which kerns", 0, false,
+      3}},
     // flowing below the texts, whose heights differ by a pixel or two, the offsets add up
     {ITEM_RADIO_CHOICE, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
     {ITEM_SUBMIT_BUTTON, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
@@ -755,8 +783,8 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
         for (auto [page, flow, parts] : pages) {
             EveryKindPage every(doc, view, page, flow, dir);
             every.Build(parts);
-            EXPECT_TRUE(every.failed.empty()) << "command " << (every.failed.empty() ? 0 : every.failed.front())
-                                              << " inserted nothing";
+            EXPECT_TRUE(every.failed.empty())
+                << "command " << (every.failed.empty() ? 0 : every.failed.front()) << " inserted nothing";
         }
         // A master of the flowing page, its heading and paragraph placed below the page's items.
         CMasterItem* master = InsertSiteMaster(doc);
@@ -769,8 +797,10 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
         flowing->m_nHeight += 160;
         master->m_nHeight = flowing->m_nHeight;
         for (auto [type, text, y] : {std::tuple{ITEM_HEADING, "From the master", 10},
-                                     std::tuple{ITEM_PARAGRAPH, "Every page that takes this master shows this line of "
-                                                                "text, and it wraps where the browser wraps it.", 60}}) {
+                                     std::tuple{ITEM_PARAGRAPH,
+                                                "Every page that takes this master shows this line of "
+                                                "text, and it wraps where the browser wraps it.",
+                                                60}}) {
             CItem* item = CreateItem(type);
             item->m_strText = text;
             item->m_bPositioned = 1;

@@ -72,8 +72,8 @@ void ExpectPageInView(CKJView& view, const char* what)
     ASSERT_TRUE(view.isVisible());
     const CSize client = view.GetClientSize();
     const QWidget* frame = view.parentWidget();
-    ASSERT_GT(client.cx, 50) << "view " << view.width() << "x" << view.height() << " at " << view.x() << " in a frame of "
-                             << frame->width() << "x" << frame->height() << " in an area of "
+    ASSERT_GT(client.cx, 50) << "view " << view.width() << "x" << view.height() << " at " << view.x()
+                             << " in a frame of " << frame->width() << "x" << frame->height() << " in an area of "
                              << frame->parentWidget()->parentWidget()->parentWidget()->width() << "x"
                              << frame->parentWidget()->parentWidget()->parentWidget()->height();
     ASSERT_GT(client.cy, 50);
@@ -104,13 +104,14 @@ void ExpectPageInView(CKJView& view, const char* what)
     // The page is painted, not the plain canvas.
     const QImage image = view.RenderClient();
     const QPoint middle((topLeft.x + bottomRight.x) / 2, std::min(topLeft.y + 5, client.cy - 1));
-    EXPECT_NE(image.pixel(middle) | 0xFF000000u, qRgb(64, 64, 64)) << "page painted at " << middle.x() << "," << middle.y();
+    EXPECT_NE(image.pixel(middle) | 0xFF000000u, qRgb(64, 64, 64))
+        << "page painted at " << middle.x() << "," << middle.y();
 }
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
-    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
 
@@ -131,13 +132,18 @@ TEST(CanvasWindow, PageStaysInViewAfterEveryWindowEvent)
     } events[] = {
         {"opened maximised", [] {}},
         {"tile", [&] { area->tileSubWindows(); }},
-        {"page change after tile", [&] { a.view->SetCurrentPage(a.narrow); b.view->SetCurrentPage(b.narrow); }},
+        {"page change after tile",
+         [&] {
+             a.view->SetCurrentPage(a.narrow);
+             b.view->SetCurrentPage(b.narrow);
+         }},
         {"cascade", [&] { area->cascadeSubWindows(); }},
         {"maximise", [&] { sub(a)->showMaximized(); }},
         {"page change back", [&] { a.view->SetCurrentPage(a.document.Project().m_pages.front().get()); }},
         {"restore", [&] { sub(a)->showNormal(); }},
         {"tile again", [&] { area->tileSubWindows(); }},
-        {"splitter dragged", [&] {
+        {"splitter dragged",
+         [&] {
              for (OpenProject* p : {&a, &b}) {
                  const int gap = p->frame->GetTreeWidth();
                  SendMouse(p->frame, QEvent::MouseButtonPress, QPoint(gap, 300), Qt::LeftButton);
@@ -206,7 +212,8 @@ TEST(CanvasWindow, OnlyTheGapMovesTheDivider)
         SendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
         SendMouse(target, QEvent::MouseMove, at + QPoint(200, 0), Qt::LeftButton);
         SendMouse(target, QEvent::MouseButtonRelease, at + QPoint(200, 0), Qt::NoButton);
-        EXPECT_EQ(p.frame->GetTreeWidth(), width) << (target == p.view ? "press on the view" : "press on the frame inside the view");
+        EXPECT_EQ(p.frame->GetTreeWidth(), width)
+            << (target == p.view ? "press on the view" : "press on the frame inside the view");
     }
     // A drag from the gap does.
     SendMouse(p.frame, QEvent::MouseButtonPress, QPoint(width, 300), Qt::LeftButton);

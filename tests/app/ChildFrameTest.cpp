@@ -71,8 +71,8 @@ QRgb Grey(int g) { return qRgb(g, g, g); }
 
 void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
 {
-    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &event);
 }
 
@@ -95,7 +95,11 @@ TEST(ChildFrame, RulerStripTicksLabelsAndGap)
     ASSERT_EQ(zero, w.view->x() + w.view->GetPageOrigin().x - w.view->GetScrollPosition().x);
     ASSERT_GT(zero, 250);
     ASSERT_LT(zero + 300, image.width());
-    const struct { int x, y; QRgb expected; const char* what; } samples[] = {
+    const struct {
+        int x, y;
+        QRgb expected;
+        const char* what;
+    } samples[] = {
         {zero, 25, qRgb(255, 0, 0), "red line at the page's left edge"},
         {zero + 100, 23, Grey(0), "100 tick"},
         {zero + 100, 21, Grey(192 + 42), "100 tick is 10 long"},
@@ -116,7 +120,8 @@ TEST(ChildFrame, RulerStripTicksLabelsAndGap)
     // Labels right-aligned left of their ticks on both sides, none left of the 0 tick's own.
     EXPECT_GT(DarkPixels(image, QRect(zero + 100 - 24, 18, 22, 12)), 5) << "label 100";
     EXPECT_GT(DarkPixels(image, QRect(zero - 100 - 24, 18, 22, 12)), 5) << "label 100 on the left";
-    EXPECT_EQ(DarkPixels(image, QRect(zero + 100 - 24, 18, 22, 12)), DarkPixels(image, QRect(zero - 100 - 24, 18, 22, 12)))
+    EXPECT_EQ(DarkPixels(image, QRect(zero + 100 - 24, 18, 22, 12)),
+              DarkPixels(image, QRect(zero - 100 - 24, 18, 22, 12)))
         << "no minus sign on the left";
     EXPECT_EQ(DarkPixels(image, QRect(zero + 100 + 2, 18, 40, 4)), 0) << "nothing right of a tick";
 }
@@ -134,7 +139,9 @@ TEST(ChildFrame, TreeAndViewPlaces)
 TEST(ChildFrame, DraggingTheGapResizesTheTree)
 {
     ProjectWindow w;
-    const struct { int to, width; } cases[] = {{300, 300}, {3, 10}, {-50, 10}, {10, 10}, {11, 11}, {140, 140}};
+    const struct {
+        int to, width;
+    } cases[] = {{300, 300}, {3, 10}, {-50, 10}, {10, 10}, {11, 11}, {140, 140}};
     for (const auto& c : cases) {
         const int gap = w.frame->GetTreeWidth();
         SendMouse(w.frame.get(), QEvent::MouseButtonPress, QPoint(gap, 300), Qt::LeftButton);
@@ -190,8 +197,9 @@ TEST(ChildFrame, ContextMenuByNodeKind)
 
     const CMenu& menu = tree->ContextMenu();
     ASSERT_EQ(menu.items.size(), 6u);
-    const std::vector<std::vector<UINT>> ids = {
-        {32802, 32891}, {32814, 0, 32775, 32892, 32882, 32884, 0, 32822, 32947}, {32942}, {32942, 33027}, {32814, 32947}, {33058}};
+    const std::vector<std::vector<UINT>> ids = {{32802, 32891}, {32814, 0, 32775, 32892, 32882, 32884, 0, 32822, 32947},
+                                                {32942},        {32942, 33027},
+                                                {32814, 32947}, {33058}};
     for (size_t i = 0; i < ids.size(); ++i) {
         std::vector<UINT> got;
         for (const auto& item : menu.items[i].popup)
@@ -304,7 +312,11 @@ TEST(ChildFrame, DropsThatDoNothing)
     CSiteTreeCtrl* tree = w.frame->SiteTree();
     auto* bare = new QTreeWidgetItem(tree, QStringList("site"));
     SetNodeSiteMarker(bare);
-    const struct { QTreeWidgetItem* dragged; QTreeWidgetItem* target; const char* what; } cases[] = {
+    const struct {
+        QTreeWidgetItem* dragged;
+        QTreeWidgetItem* target;
+        const char* what;
+    } cases[] = {
         {w.Node(page), w.Node(page), "onto itself"},
         {w.Node(shop), w.Node(other), "a folder"},
         {w.Node(shop), w.Node(page), "a folder onto a page"},
@@ -404,11 +416,16 @@ TEST(ChildFrame, FileNewOpensAProjectWindow)
 
         // The tree's context menu through the main window's routing: the page commands
         // answer for the current page; the node commands wait for a node of their kind.
-        const struct { int popup; std::vector<bool> enabled; } menus[] = {
-            {0, {true, true}},                                     // Insert Page, Insert Folder
-            {1, {true, true, true, true, true, true, false}},      // Setup .. View Source; Delete with one page
-            {2, {false}},                                          // folder Rename
-            {3, {false, false}}, {4, {true, false}}, {5, {false}},
+        const struct {
+            int popup;
+            std::vector<bool> enabled;
+        } menus[] = {
+            {0, {true, true}},                                // Insert Page, Insert Folder
+            {1, {true, true, true, true, true, true, false}}, // Setup .. View Source; Delete with one page
+            {2, {false}},                                     // folder Rename
+            {3, {false, false}},
+            {4, {true, false}},
+            {5, {false}},
         };
         for (const auto& m : menus) {
             QMenu menu;
@@ -429,16 +446,23 @@ TEST(ChildFrame, FileNewOpensAProjectWindow)
 
 TEST(ChildFrame, PagePreviewShowsTheGeneratedPage)
 {
-    const struct { int pageWidth, contentWidth; } cases[] = {{800, 1024}, {900, 1024}, {1200, 1300}};
+    const struct {
+        int pageWidth, contentWidth;
+    } cases[] = {{800, 1024}, {900, 1024}, {1200, 1300}};
     for (const auto& c : cases) {
         ProjectWindow w;
         CPage* page = w.Project().m_pages.front().get();
         page->m_nWidth = c.pageWidth;
         page->m_title = "Home & Garden";
-        struct { int w = 0, h = 0; CString address, caption; bool seen = false; } shown;
+        struct {
+            int w = 0, h = 0;
+            CString address, caption;
+            bool seen = false;
+        } shown;
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& dlg) {
             if (auto* preview = dynamic_cast<DPreview*>(&dlg)) {
-                shown = {preview->m_nContentWidth, preview->m_nContentHeight, preview->m_strAddress, preview->m_strCaption, true};
+                shown = {preview->m_nContentWidth, preview->m_nContentHeight, preview->m_strAddress,
+                         preview->m_strCaption, true};
             }
             return IDCANCEL;
         });
@@ -483,6 +507,7 @@ TEST(ChildFrame, PreviewInBrowserOpensTheGeneratedFile)
     const QFileInfo info(opened[0].ToQString());
     EXPECT_TRUE(info.exists()) << opened[0].GetString();
     // A PHP page gets ".html" added so that a browser shows it without a server.
-    EXPECT_TRUE(info.fileName().startsWith(w.Project().m_pages.front()->GetFileName().ToQString())) << opened[0].GetString();
+    EXPECT_TRUE(info.fileName().startsWith(w.Project().m_pages.front()->GetFileName().ToQString()))
+        << opened[0].GetString();
     EXPECT_TRUE(info.fileName().endsWith(".html"));
 }

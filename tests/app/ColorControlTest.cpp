@@ -51,8 +51,8 @@ TEST(ColorControl, WebTableAndItsLookups)
     struct Case {
         COLORREF color;
         int index;
-    } cases[] = {{RGB(0, 0x8B, 0x8B), 96},       {RGB(0x7B, 0x68, 0xEE), 119}, {RGB(0, 0, 0), 0},
-                 {RGB(255, 255, 255), 7},        {RGB(0xDC, 0x14, 0x3C), 60},  {RGB(1, 2, 3), -1},
+    } cases[] = {{RGB(0, 0x8B, 0x8B), 96},        {RGB(0x7B, 0x68, 0xEE), 119}, {RGB(0, 0, 0), 0},
+                 {RGB(255, 255, 255), 7},         {RGB(0xDC, 0x14, 0x3C), 60},  {RGB(1, 2, 3), -1},
                  {0xFF000000u | RGB(0, 0, 0), -1}};
     for (const auto& c : cases)
         EXPECT_EQ(FindWebColor(c.color), c.index) << std::hex << c.color;

@@ -116,7 +116,10 @@ std::vector<std::string> ClippedTexts(QWidget& dialog)
 }
 
 // A typical web address, which an address field shows whole.
-int AddressWidth(const QWidget& field) { return field.fontMetrics().horizontalAdvance(QStringLiteral("https://www.example.com/media/movie.mp4")); }
+int AddressWidth(const QWidget& field)
+{
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("https://www.example.com/media/movie.mp4"));
+}
 
 // Pixels of the selection colour in the list's rows.
 int HighlightPixels(QTreeWidget& list)
@@ -249,11 +252,13 @@ void LookAt(CDialog& d, const Opening& opening)
             continue;
         list->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(!list->currentItem() || list->currentItem()->isSelected()) << "the current row is not a selected one";
+        EXPECT_TRUE(!list->currentItem() || list->currentItem()->isSelected())
+            << "the current row is not a selected one";
         EXPECT_EQ(HighlightPixels(*list), 0) << "a row is drawn as selected while none is";
     }
     QImage picture = d.grab().toImage();
-    picture.save(testsupport::ArtifactPath(QStringLiteral("dialogs/%1.png").arg(QString::fromStdString(FileName(opening.name)))));
+    picture.save(testsupport::ArtifactPath(
+        QStringLiteral("dialogs/%1.png").arg(QString::fromStdString(FileName(opening.name)))));
 }
 
 } // namespace
@@ -291,7 +296,8 @@ TEST(DialogLooks, EveryDialogShowsItsTextsWholeAndClosesWithOkAndCancel)
             ASSERT_GE(seen, 1) << "no dialog opened"; // an OK may go on to the next step's dialog
             if (ok) {
                 // an OK the dialog refuses says why
-                EXPECT_TRUE((ended && result == IDOK) || !messages.messages.empty()) << "OK neither closed the dialog nor said why";
+                EXPECT_TRUE((ended && result == IDOK) || !messages.messages.empty())
+                    << "OK neither closed the dialog nor said why";
             } else {
                 EXPECT_TRUE(ended && result == IDCANCEL) << "Cancel did not close the dialog";
             }
@@ -306,15 +312,33 @@ TEST(DialogLooks, RichTextToolbarHasPicturesAndTooltips)
         UINT id;
         const char* tooltip;
     } buttons[] = {
-        {32831, "Cut"},          {32832, "Copy"},           {32833, "Paste Unformatted"},
-        {32842, "Paste Formatted"}, {32834, "Undo"},        {32988, "Align Left"},
-        {32989, "Align Center"}, {32990, "Align Right"},    {33068, "Align Justify"},
-        {32835, "Bold"},         {32836, "Italic"},         {32837, "Underline"},
-        {32850, "Strikeout"},    {32961, "Teletype"},       {32838, "Text Color"},
-        {32851, "Remove All Formatting"}, {32862, "Smaller Font"}, {32863, "Larger Font"},
-        {32843, "Font Size 7.5pt"}, {32845, "Font Size 9pt"}, {32846, "Font Size 12pt"},
-        {32847, "Font Size 13.5pt"}, {32848, "Font Size 18pt"}, {32849, "Font Size 24pt"},
-        {32844, "Font Size 36pt"}, {32852, "Link"},         {32860, "Special Character"},
+        {32831, "Cut"},
+        {32832, "Copy"},
+        {32833, "Paste Unformatted"},
+        {32842, "Paste Formatted"},
+        {32834, "Undo"},
+        {32988, "Align Left"},
+        {32989, "Align Center"},
+        {32990, "Align Right"},
+        {33068, "Align Justify"},
+        {32835, "Bold"},
+        {32836, "Italic"},
+        {32837, "Underline"},
+        {32850, "Strikeout"},
+        {32961, "Teletype"},
+        {32838, "Text Color"},
+        {32851, "Remove All Formatting"},
+        {32862, "Smaller Font"},
+        {32863, "Larger Font"},
+        {32843, "Font Size 7.5pt"},
+        {32845, "Font Size 9pt"},
+        {32846, "Font Size 12pt"},
+        {32847, "Font Size 13.5pt"},
+        {32848, "Font Size 18pt"},
+        {32849, "Font Size 24pt"},
+        {32844, "Font Size 36pt"},
+        {32852, "Link"},
+        {32860, "Special Character"},
         {32923, "Bullet"},
     };
     DEditText dlg;

@@ -21,7 +21,9 @@ TEST(FileChooser, MultiSelectionYieldsFolderPlusEachName)
         std::vector<CString> paths;
     } cases[] = {
         {"/", {"a", "b", "c"}, {"/a", "/b", "/c"}},
-        {"/home/user/sites", {"one.kjproj", "two.kjproj"}, {"/home/user/sites/one.kjproj", "/home/user/sites/two.kjproj"}},
+        {"/home/user/sites",
+         {"one.kjproj", "two.kjproj"},
+         {"/home/user/sites/one.kjproj", "/home/user/sites/two.kjproj"}},
         {"", {"/only/one.kjproj"}, {"/only/one.kjproj"}},
     };
     for (const auto& c : cases) {

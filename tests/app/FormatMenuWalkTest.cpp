@@ -50,15 +50,35 @@ struct Effect {
 };
 
 const Effect kEffects[] = {
-    {ID_STYLE_DEFAULT_FONT, "DFontStyle"}, {ID_STYLE_HEADING1, "DFontStyle"}, {ID_STYLE_HEADING2, "DFontStyle"},
-    {ID_STYLE_HEADING3, "DFontStyle"},     {ID_STYLE_HEADING4, "DFontStyle"}, {ID_STYLE_HEADING5, "DFontStyle"},
-    {ID_STYLE_HEADING6, "DFontStyle"},     {ID_STYLE_PREFORMATTED, "DFontStyle"}, {ID_STYLE_NORMAL, "DFontStyle"},
-    {ID_ITEM_FONT, "DFont"},               {ID_ITEM_TEXT_COLOR, "DChooseColor"}, {ID_ITEM_BORDERS, "CPropertySheet"},
-    {ID_ITEM_PADDING, "DPadding"},         {ID_TEXT_ALIGN_DIALOG, "DTextAlign"}, {ID_BOX_ALIGN_DIALOG, "DBoxAlign"},
-    {ID_ACTION_LINK, "DLink"},             {ID_ITEM_BACKGROUND, "DBackground"}, {ID_STYLE_DEFAULT_LINK, "DDefaultLinkStyle"},
-    {ID_ACTION_ONCLICK, "DAction"},        {ID_ACTION_ON_OVER, "DAction"},    {ID_ACTION_ON_OUT, "DAction"},             {ID_LARGER_FONT, nullptr},         {ID_SMALLER_FONT, nullptr},
-    {ID_BOLD, nullptr},                    {ID_ITALIC, nullptr},              {ID_UNDERLINE, nullptr},
-    {ID_ALIGN_LEFT, nullptr},              {ID_ALIGN_CENTER, nullptr},        {ID_ALIGN_RIGHT, nullptr},
+    {ID_STYLE_DEFAULT_FONT, "DFontStyle"},
+    {ID_STYLE_HEADING1, "DFontStyle"},
+    {ID_STYLE_HEADING2, "DFontStyle"},
+    {ID_STYLE_HEADING3, "DFontStyle"},
+    {ID_STYLE_HEADING4, "DFontStyle"},
+    {ID_STYLE_HEADING5, "DFontStyle"},
+    {ID_STYLE_HEADING6, "DFontStyle"},
+    {ID_STYLE_PREFORMATTED, "DFontStyle"},
+    {ID_STYLE_NORMAL, "DFontStyle"},
+    {ID_ITEM_FONT, "DFont"},
+    {ID_ITEM_TEXT_COLOR, "DChooseColor"},
+    {ID_ITEM_BORDERS, "CPropertySheet"},
+    {ID_ITEM_PADDING, "DPadding"},
+    {ID_TEXT_ALIGN_DIALOG, "DTextAlign"},
+    {ID_BOX_ALIGN_DIALOG, "DBoxAlign"},
+    {ID_ACTION_LINK, "DLink"},
+    {ID_ITEM_BACKGROUND, "DBackground"},
+    {ID_STYLE_DEFAULT_LINK, "DDefaultLinkStyle"},
+    {ID_ACTION_ONCLICK, "DAction"},
+    {ID_ACTION_ON_OVER, "DAction"},
+    {ID_ACTION_ON_OUT, "DAction"},
+    {ID_LARGER_FONT, nullptr},
+    {ID_SMALLER_FONT, nullptr},
+    {ID_BOLD, nullptr},
+    {ID_ITALIC, nullptr},
+    {ID_UNDERLINE, nullptr},
+    {ID_ALIGN_LEFT, nullptr},
+    {ID_ALIGN_CENTER, nullptr},
+    {ID_ALIGN_RIGHT, nullptr},
 };
 
 // Events a paragraph has no use for: on the menu, but disabled.
@@ -98,9 +118,9 @@ TEST(FormatMenus, MainMenuEntriesAreFoundEnabledAndRun)
         return nullptr;
     };
     for (const Effect& e : kEffects) {
-        if (e.id == ID_STYLE_NORMAL || e.id == ID_TEXT_ALIGN_DIALOG || e.id == ID_BOX_ALIGN_DIALOG || e.id == ID_LARGER_FONT ||
-            e.id == ID_SMALLER_FONT || e.id == ID_BOLD || e.id == ID_ITALIC || e.id == ID_UNDERLINE ||
-            e.id == ID_ALIGN_LEFT || e.id == ID_ALIGN_CENTER || e.id == ID_ALIGN_RIGHT)
+        if (e.id == ID_STYLE_NORMAL || e.id == ID_TEXT_ALIGN_DIALOG || e.id == ID_BOX_ALIGN_DIALOG
+            || e.id == ID_LARGER_FONT || e.id == ID_SMALLER_FONT || e.id == ID_BOLD || e.id == ID_ITALIC
+            || e.id == ID_UNDERLINE || e.id == ID_ALIGN_LEFT || e.id == ID_ALIGN_CENTER || e.id == ID_ALIGN_RIGHT)
             continue; // toolbar and popup only
         main->UpdateCmdUI();
         ExpectRuns(p, find(e.id), e, "main menu");
@@ -126,10 +146,12 @@ TEST(FormatMenus, ToolbarButtonsAndKeysRunTheirCommands)
                     return a;
         return nullptr;
     };
-    const UINT toolbar[] = {ID_ITEM_FONT, ID_ITEM_TEXT_COLOR, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD, ID_ITALIC,
-                            ID_UNDERLINE, ID_ALIGN_LEFT, ID_ALIGN_CENTER, ID_ALIGN_RIGHT, ID_ACTION_LINK};
+    const UINT toolbar[] = {ID_ITEM_FONT,    ID_ITEM_TEXT_COLOR, ID_LARGER_FONT, ID_SMALLER_FONT,
+                            ID_BOLD,         ID_ITALIC,          ID_UNDERLINE,   ID_ALIGN_LEFT,
+                            ID_ALIGN_CENTER, ID_ALIGN_RIGHT,     ID_ACTION_LINK};
     for (UINT id : toolbar) {
-        const Effect* e = std::find_if(std::begin(kEffects), std::end(kEffects), [id](const Effect& x) { return x.id == id; });
+        const Effect* e =
+            std::find_if(std::begin(kEffects), std::end(kEffects), [id](const Effect& x) { return x.id == id; });
         main->UpdateCmdUI();
         ExpectRuns(p, button(id), *e, "toolbar");
     }
@@ -166,12 +188,14 @@ TEST(FormatMenus, ItemPopupEntriesRun)
     ASSERT_NE(p.view, nullptr);
     p.AddSelected(ITEM_PARAGRAPH, 20);
     p.view->m_bContextMenuModal = false;
-    const UINT popup[] = {ID_ITEM_FONT, ID_ITEM_TEXT_COLOR, ID_ITEM_BORDERS, ID_ITEM_PADDING, ID_TEXT_ALIGN_DIALOG,
-                          ID_BOX_ALIGN_DIALOG, ID_STYLE_DEFAULT_FONT, ID_STYLE_NORMAL, ID_ACTION_LINK};
+    const UINT popup[] = {ID_ITEM_FONT,          ID_ITEM_TEXT_COLOR,   ID_ITEM_BORDERS,
+                          ID_ITEM_PADDING,       ID_TEXT_ALIGN_DIALOG, ID_BOX_ALIGN_DIALOG,
+                          ID_STYLE_DEFAULT_FONT, ID_STYLE_NORMAL,      ID_ACTION_LINK};
     for (UINT id : popup) {
         std::unique_ptr<QMenu> menu(p.view->CreateContextPopup(int(ITEM_PARAGRAPH) + int(POPUP_ITEM_OFFSET), nullptr));
         ASSERT_NE(menu, nullptr);
-        const Effect* e = std::find_if(std::begin(kEffects), std::end(kEffects), [id](const Effect& x) { return x.id == id; });
+        const Effect* e =
+            std::find_if(std::begin(kEffects), std::end(kEffects), [id](const Effect& x) { return x.id == id; });
         ExpectRuns(p, apptest::FindMenuCommand(menu.get(), id), *e, "item popup");
     }
     // a form's popup offers Send Form Data To, enabled with its dialog

@@ -50,7 +50,8 @@ void WalkMenu(const CMenu& menu, const std::function<void(const CString& top, co
                 if (item.separator)
                     continue;
                 if (item.isPopup || !item.popup.empty())
-                    walk(item.popup, top.IsEmpty() ? item.text : top, top.IsEmpty() ? CString() : prefix + MenuEntryText(item.text) + ": ");
+                    walk(item.popup, top.IsEmpty() ? item.text : top,
+                         top.IsEmpty() ? CString() : prefix + MenuEntryText(item.text) + ": ");
                 else
                     visit(top, prefix + MenuEntryText(item.text));
             }
@@ -153,7 +154,8 @@ TEST(FtpExplorerHelp, EveryCommandHasItsEntryEveryLinkResolvesAndThePageIsValid)
     int entries = 0;
     for (const CMenu& menu : {FtpMainMenu(), FtpConnectionMenu()})
         WalkMenu(menu, [&](const CString&, const CString& entry) {
-            EXPECT_TRUE(help.contains("<h3>" + QByteArray(HtmlEscape(entry.GetString()).GetString()) + "</h3>")) << entry.GetString();
+            EXPECT_TRUE(help.contains("<h3>" + QByteArray(HtmlEscape(entry.GetString()).GetString()) + "</h3>"))
+                << entry.GetString();
             ++entries;
         });
     EXPECT_GT(entries, 30);

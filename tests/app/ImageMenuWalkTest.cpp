@@ -55,16 +55,26 @@ struct Entry {
 };
 
 const Entry kImageMenu[] = {
-    {ID_IMAGE_CHANGE, true, nullptr},           {ID_IMAGE_CLONE, true, nullptr},
-    {ID_IMAGE_CROP, true, "DCrop"},             {ID_IMAGE_ROTATE_CW, true, nullptr},
-    {ID_IMAGE_ROTATE_CCW, true, nullptr},       {ID_IMAGE_ROTATE_180, true, nullptr},
-    {ID_IMAGE_FLIP_HORIZONTAL, true, nullptr},  {ID_IMAGE_FLIP_VERTICAL, true, nullptr},
-    {ID_IMAGE_ANGLE, true, "DAngle"},           {ID_IMAGE_CONTRAST, true, "DBrightnessContrast"},
-    {ID_IMAGE_HUE, true, "DHue"},               {ID_IMAGE_SATURATION, true, "DSaturation"},
-    {ID_IMAGE_INVERT, true, nullptr},           {ID_IMAGE_REMOVE_BACKGROUND, true, "DMakeTransparent"},
-    {ID_IMAGE_SHADOW, true, "DDropShadow"},     {ID_IMAGE_FADEOUT, true, "DEdgeFadeout"},
-    {ID_IMAGE_OVER_COLOR, true, "DImageOverColor"}, {ID_IMAGE_CONVERT_TO_BITMAP, false, nullptr},
-    {ID_IMAGE_MERGE, false, nullptr},           {ID_EDIT_PASTE_INTO, true, nullptr},
+    {ID_IMAGE_CHANGE, true, nullptr},
+    {ID_IMAGE_CLONE, true, nullptr},
+    {ID_IMAGE_CROP, true, "DCrop"},
+    {ID_IMAGE_ROTATE_CW, true, nullptr},
+    {ID_IMAGE_ROTATE_CCW, true, nullptr},
+    {ID_IMAGE_ROTATE_180, true, nullptr},
+    {ID_IMAGE_FLIP_HORIZONTAL, true, nullptr},
+    {ID_IMAGE_FLIP_VERTICAL, true, nullptr},
+    {ID_IMAGE_ANGLE, true, "DAngle"},
+    {ID_IMAGE_CONTRAST, true, "DBrightnessContrast"},
+    {ID_IMAGE_HUE, true, "DHue"},
+    {ID_IMAGE_SATURATION, true, "DSaturation"},
+    {ID_IMAGE_INVERT, true, nullptr},
+    {ID_IMAGE_REMOVE_BACKGROUND, true, "DMakeTransparent"},
+    {ID_IMAGE_SHADOW, true, "DDropShadow"},
+    {ID_IMAGE_FADEOUT, true, "DEdgeFadeout"},
+    {ID_IMAGE_OVER_COLOR, true, "DImageOverColor"},
+    {ID_IMAGE_CONVERT_TO_BITMAP, false, nullptr},
+    {ID_IMAGE_MERGE, false, nullptr},
+    {ID_EDIT_PASTE_INTO, true, nullptr},
 };
 
 TEST(ImageMenus, MainMenuEntriesAreFoundEnabledAndRun)

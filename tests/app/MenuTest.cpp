@@ -85,15 +85,15 @@ TEST(Menus, KeysOfTheMenuAndTheAcceleratorTable)
         const char* key;
         UINT id;
     } keys[] = {
-        {"Ctrl+N", ID_FILE_NEW},         {"Ctrl+O", ID_FILE_OPEN_PROJECT}, {"Ctrl+S", ID_FILE_SAVE},
-        {"Ctrl+Z", ID_EDIT_UNDO},        {"Ctrl+X", ID_EDIT_CUT},          {"Ctrl+C", ID_EDIT_COPY},
-        {"Ctrl+V", ID_EDIT_PASTE},       {"Ctrl+A", ID_EDIT_SELECT_ALL},   {"Del", ID_EDIT_DELETE},
-        {"F1", ID_HELP_CONTENTS},        {"F2", ID_ITEM_RENAME},           {"F3", ID_ITEM_CLASS},
-        {"F4", ID_ACTION_LINK},          {"F5", ID_ACTION_ONCLICK},        {"F6", ID_ACTION_ON_CHANGE},
-        {"F9", ID_PAGE_PREVIEW_BROWSER}, {"Ctrl+T", ID_FORM_TAB_INDEX},    {"Ctrl+U", ID_WEBSITE_UPLOAD},
-        {"Ctrl+J", ID_PAGE_JAVASCRIPT},  {"Ctrl+H", ID_PAGE_RAW_HTML},     {"Ctrl+P", ID_PAGE_RAW_PHP},
-        {"Ctrl+Left", ID_ARRANGE_LEFT},  {"Ctrl+Right", ID_ARRANGE_RIGHT}, {"Ctrl+Up", ID_ARRANGE_TOP},
-        {"Ctrl+Down", ID_ARRANGE_BOTTOM}, {"PgDown", ID_VIEW_NEXT_PAGE},   {"PgUp", ID_VIEW_PREVIOUS_PAGE},
+        {"Ctrl+N", ID_FILE_NEW},          {"Ctrl+O", ID_FILE_OPEN_PROJECT}, {"Ctrl+S", ID_FILE_SAVE},
+        {"Ctrl+Z", ID_EDIT_UNDO},         {"Ctrl+X", ID_EDIT_CUT},          {"Ctrl+C", ID_EDIT_COPY},
+        {"Ctrl+V", ID_EDIT_PASTE},        {"Ctrl+A", ID_EDIT_SELECT_ALL},   {"Del", ID_EDIT_DELETE},
+        {"F1", ID_HELP_CONTENTS},         {"F2", ID_ITEM_RENAME},           {"F3", ID_ITEM_CLASS},
+        {"F4", ID_ACTION_LINK},           {"F5", ID_ACTION_ONCLICK},        {"F6", ID_ACTION_ON_CHANGE},
+        {"F9", ID_PAGE_PREVIEW_BROWSER},  {"Ctrl+T", ID_FORM_TAB_INDEX},    {"Ctrl+U", ID_WEBSITE_UPLOAD},
+        {"Ctrl+J", ID_PAGE_JAVASCRIPT},   {"Ctrl+H", ID_PAGE_RAW_HTML},     {"Ctrl+P", ID_PAGE_RAW_PHP},
+        {"Ctrl+Left", ID_ARRANGE_LEFT},   {"Ctrl+Right", ID_ARRANGE_RIGHT}, {"Ctrl+Up", ID_ARRANGE_TOP},
+        {"Ctrl+Down", ID_ARRANGE_BOTTOM}, {"PgDown", ID_VIEW_NEXT_PAGE},    {"PgUp", ID_VIEW_PREVIOUS_PAGE},
     };
     // which command each key runs, from the menu's actions and the window's hidden ones
     std::map<QString, std::vector<UINT>> owners;
@@ -136,7 +136,8 @@ TEST(Menus, PicturesOfTheMenusAndTheItemContextMenu)
         const QImage shot = menu->grab().toImage();
         EXPECT_GT(shot.height(), 20 * int(menu->actions().size() / 2)) << top->text().toStdString();
         if (!folder.isEmpty())
-            shot.save(folder + QStringLiteral("/menu-") + top->text().remove(QLatin1Char('&')) + QStringLiteral(".png"));
+            shot.save(folder + QStringLiteral("/menu-") + top->text().remove(QLatin1Char('&'))
+                      + QStringLiteral(".png"));
         ++drawn;
     }
     EXPECT_GE(drawn, 14);

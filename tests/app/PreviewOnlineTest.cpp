@@ -50,8 +50,9 @@ CDialog::ModalHook UploadAnswers()
 QByteArray StatusOf(const CString& address)
 {
     const testsupport::ProcessResult r = testsupport::RunProcess(
-        QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("--noproxy"), QStringLiteral("*"), QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-w"),
-                                 QStringLiteral("%{http_code}"), address.ToQString()});
+        QStringLiteral("curl"),
+        {QStringLiteral("-s"), QStringLiteral("--noproxy"), QStringLiteral("*"), QStringLiteral("-o"),
+         QStringLiteral("/dev/null"), QStringLiteral("-w"), QStringLiteral("%{http_code}"), address.ToQString()});
     return r.out;
 }
 } // namespace
@@ -73,9 +74,9 @@ TEST(PreviewOnline, UploadsAndOpensThePageOnTheServer)
             http.waitForFinished();
         }
         port = FreePort();
-        http.start(QStringLiteral("python3"), {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
-                                               QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("--directory"), site});
+        http.start(QStringLiteral("python3"),
+                   {QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port),
+                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), site});
         ASSERT_TRUE(http.waitForStarted());
         for (int i = 0; i < 200 && http.state() == QProcess::Running && !answering; ++i) {
             answering = StatusOf(CString::Formatted("http://127.0.0.1:%d/", port)) == "200";

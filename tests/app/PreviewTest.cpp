@@ -49,7 +49,9 @@ bool WaitFor(const std::function<bool()>& done, int ms)
 TEST(Preview, WindowSizeFollowsTheContent)
 {
     (void)g_flags;
-    const struct { int w, h, ew, eh; } cases[] = {{200, 100, 300, 140}, {290, 0, 300, 40}, {291, 650, 301, 690}, {1014, 700, 1024, 740}};
+    const struct {
+        int w, h, ew, eh;
+    } cases[] = {{200, 100, 300, 140}, {290, 0, 300, 40}, {291, 650, 301, 690}, {1014, 700, 1024, 740}};
     DPreview::s_bFailBrowserCreation = true; // sizes only; no engine needed
     for (const auto& c : cases) {
         MessageRecorder messages;

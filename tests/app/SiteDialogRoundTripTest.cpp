@@ -20,7 +20,6 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 
-
 #include <memory>
 #include <vector>
 
@@ -126,23 +125,27 @@ std::vector<Trip> Trips()
         {"Website Settings", Command(ID_WEBSITE_SETTINGS)},
         // its Settings button's dialog holds the Facebook box's settings
         {"Website Settings, Facebook",
-         Command(ID_WEBSITE_SETTINGS, [](CKJDoc& doc) { doc.m_bFacebookConnect = 1; },
-                 [](CDialog& d) { Press(d, DWebsite::kSettings); }),
-         {{1019, "the border colour is the Facebook box item's: the site's settings have none"}}, 1},
+         Command(
+             ID_WEBSITE_SETTINGS, [](CKJDoc& doc) { doc.m_bFacebookConnect = 1; },
+             [](CDialog& d) { Press(d, DWebsite::kSettings); }),
+         {{1019, "the border colour is the Facebook box item's: the site's settings have none"}},
+         1},
         // a string of the list, edited through the Edit button
         {"Website Strings, a string",
-         Command(ID_WEBSITE_STRINGS,
-                 [](CKJDoc& doc) {
-                     auto phone = std::make_unique<CNamedString>();
-                     phone->m_name = CWString(u"Phone");
-                     phone->m_value = CWString(u"555 0100");
-                     doc.m_namedStrings.push_back(std::move(phone));
-                 },
-                 [](CDialog& d) {
-                     static_cast<DStrings&>(d).List()->SelectRow(0);
-                     Press(d, DStrings::kEdit);
-                 }),
-         {}, 1},
+         Command(
+             ID_WEBSITE_STRINGS,
+             [](CKJDoc& doc) {
+                 auto phone = std::make_unique<CNamedString>();
+                 phone->m_name = CWString(u"Phone");
+                 phone->m_value = CWString(u"555 0100");
+                 doc.m_namedStrings.push_back(std::move(phone));
+             },
+             [](CDialog& d) {
+                 static_cast<DStrings&>(d).List()->SelectRow(0);
+                 Press(d, DStrings::kEdit);
+             }),
+         {},
+         1},
         {"Page Width", Command(ID_PAGE_WIDTH)},
         {"Website Statistics", Command(ID_WEBSITE_STATISTICS)},
         {"Website Background", Command(ID_BACKGROUND_BROWSER)},
@@ -154,16 +157,25 @@ std::vector<Trip> Trips()
         {"Wizard Buttons", Wizard(3), {}, 0, false, true},
         {"Wizard Slogan", Wizard(4), {}, 0, false, true},
         {"Wizard Background", Wizard(5), {}, 0, false, true},
-        {"Wizard Contact", Wizard(6),
-         {{1018, "the three form kinds build the same form from one options record, as the system does; the next row "
-                 "starts from No contact form"}},
-         0, false, true},
-        {"Wizard Contact, from no form", Wizard(6, [](CDialog& page) {
-             auto* kinds = qobject_cast<QComboBox*>(page.GetDlgItem(1018));
-             kinds->setCurrentIndex(0);
-             emit kinds->activated(0);
-         }),
-         {}, 0, false, true},
+        {"Wizard Contact",
+         Wizard(6),
+         {{1018,
+           "the three form kinds build the same form from one options record, as the system does; the next row "
+           "starts from No contact form"}},
+         0,
+         false,
+         true},
+        {"Wizard Contact, from no form",
+         Wizard(6,
+                [](CDialog& page) {
+                    auto* kinds = qobject_cast<QComboBox*>(page.GetDlgItem(1018));
+                    kinds->setCurrentIndex(0);
+                    emit kinds->activated(0);
+                }),
+         {},
+         0,
+         false,
+         true},
     };
 }
 
@@ -174,4 +186,6 @@ class SiteDialogRoundTrip : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(SiteDialogRoundTrip, EveryControlReachesTheRecordOnOkAndCancelKeepsIt) { CheckRoundTrip(Trips()[GetParam()]); }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, SiteDialogRoundTrip, ::testing::Range(std::size_t(0), Trips().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) { return TestName(Trips()[info.param].name); });
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return TestName(Trips()[info.param].name);
+                         });

@@ -102,14 +102,14 @@ struct SiteWindow {
 
 void DoubleClick(QWidget* w, QPoint at)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &dbl);
     QApplication::sendEvent(w, &release);
 }
@@ -124,9 +124,16 @@ TEST(SiteTreeMenu, EachEntryEnabledExactlyWhenItActs)
         int popup;
         std::map<UINT, bool> entries;
     } cases[] = {
-        {"page", w.about, 1,
-         {{ID_PAGE_SETUP, true}, {ID_PAGE_TITLE, true}, {ID_PAGE_RENAME_MOVE, true}, {ID_PAGE_PREVIEW, true},
-          {ID_PAGE_PREVIEW_BROWSER, true}, {ID_VIEW_SOURCE, true}, {ID_PAGE_DELETE, true}}},
+        {"page",
+         w.about,
+         1,
+         {{ID_PAGE_SETUP, true},
+          {ID_PAGE_TITLE, true},
+          {ID_PAGE_RENAME_MOVE, true},
+          {ID_PAGE_PREVIEW, true},
+          {ID_PAGE_PREVIEW_BROWSER, true},
+          {ID_VIEW_SOURCE, true},
+          {ID_PAGE_DELETE, true}}},
         {"folder", w.shop, 2, {{ID_FOLDER_RENAME, true}}},
         {"file", w.file, 3, {{ID_FOLDER_RENAME, true}, {ID_FILE_DELETE_RECORD, true}}},
         {"master", w.master, 4, {{ID_PAGE_SETUP, true}, {ID_PAGE_DELETE, true}}},
@@ -220,4 +227,3 @@ TEST(SiteTreeMenu, Screenshot)
     }
     menu.close();
 }
-

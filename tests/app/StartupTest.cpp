@@ -133,8 +133,8 @@ TEST_F(Startup, WithoutArgumentsShowsWelcomeWithItsSevenChoices)
     ASSERT_TRUE(seen.shown);
     EXPECT_EQ(seen.title, "Welcome");
     const std::vector<std::pair<int, QString>> expected{
-        {1184, "Blank Website"}, {1185, "Website Wizard"}, {1189, "Templates"}, {1186, "Open a Project from file"},
-        {1190, "Open Last Project"}, {1188, "Help"}, {1191, "Home Page"}};
+        {1184, "Blank Website"},     {1185, "Website Wizard"}, {1189, "Templates"}, {1186, "Open a Project from file"},
+        {1190, "Open Last Project"}, {1188, "Help"},           {1191, "Home Page"}};
     EXPECT_EQ(seen.choices, expected);
     EXPECT_EQ(seen.checked, 1) << "the wizard is preselected without a stored choice";
     EXPECT_EQ(app->m_nWelcomeResult, IDCANCEL);
@@ -230,7 +230,8 @@ TEST_F(Startup, LastProjectWithoutRecentFileAsksForAProject)
     ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
     EXPECT_EQ(app->GetOpenDocuments()[0]->GetTitle(), "Chosen.kjproj");
     // The chosen folder is kept for the next Open Project.
-    EXPECT_EQ(GetProfileString("Current", "ProjectFolder"), CString::FromQString(QFileInfo(chooserAnswer).absolutePath()));
+    EXPECT_EQ(GetProfileString("Current", "ProjectFolder"),
+              CString::FromQString(QFileInfo(chooserAnswer).absolutePath()));
 }
 
 TEST_F(Startup, WelcomeChoicesReachTheirCommands)
@@ -295,15 +296,23 @@ TEST_F(Startup, FormattersNeverShowExponents)
     struct Case {
         double value;
         const char* number;
-    } numbers[] = {{0, "0"}, {1.5, "1.5"}, {12.345, "12.3"}, {999.4, "999"}, {999.5, "1000"}, {1000.9, "1000"},
-                   {123456.7, "123456"}, {0.5, "0.5"}, {0.00001234, "0.0000123"}};
+    } numbers[] = {{0, "0"},         {1.5, "1.5"},         {12.345, "12.3"}, {999.4, "999"},           {999.5, "1000"},
+                   {1000.9, "1000"}, {123456.7, "123456"}, {0.5, "0.5"},     {0.00001234, "0.0000123"}};
     for (const auto& c : numbers)
         EXPECT_EQ(FormatNumber(c.value), c.number) << c.value;
     struct Size {
         double bytes;
         const char* text;
-    } sizes[] = {{999, "999 bytes"}, {1000, "1000 bytes"}, {1024, "1024 bytes"}, {1025, "1 kB"}, {1536, "1.5 kB"},
-                 {1048576, "1024 kB"}, {1048577, "1 MB"}, {1073741824.0 * 3, "3 GB"}, {1048576.0 * 999.7, "1000 MB"}, {1048576.0 * 1023.7, "1023 MB"}};
+    } sizes[] = {{999, "999 bytes"},
+                 {1000, "1000 bytes"},
+                 {1024, "1024 bytes"},
+                 {1025, "1 kB"},
+                 {1536, "1.5 kB"},
+                 {1048576, "1024 kB"},
+                 {1048577, "1 MB"},
+                 {1073741824.0 * 3, "3 GB"},
+                 {1048576.0 * 999.7, "1000 MB"},
+                 {1048576.0 * 1023.7, "1023 MB"}};
     for (const auto& s : sizes)
         EXPECT_EQ(FormatFileSize(s.bytes), s.text) << s.bytes;
 }
@@ -313,7 +322,8 @@ TEST_F(Startup, TranslationFileTranslatesMenusDialogsPromptsAndTooltips)
     // CRLF lines and the \t escape, as the file is written on other systems.
     WriteProgramFile("lang.ini",
                      "&File=&Datei\r\n"
-                     "Open Project\\tCtrl+O=Projekt \xc3\xb6" "ffnen\\tCtrl+O\r\n"
+                     "Open Project\\tCtrl+O=Projekt \xc3\xb6"
+                     "ffnen\\tCtrl+O\r\n"
                      "&Help=&Hilfe\r\n"
                      "Welcome=Willkommen\r\n"
                      "Blank Website=Leere Website\r\n"
@@ -331,12 +341,16 @@ TEST_F(Startup, TranslationFileTranslatesMenusDialogsPromptsAndTooltips)
     ASSERT_GE(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[0]->text(), "&Datei");
     EXPECT_EQ(bar->actions().back()->text(), "&Hilfe");
-    EXPECT_EQ(Frame()->MenuActionOf(ID_FILE_OPEN_PROJECT)->text(), QString::fromUtf8("Projekt \xc3\xb6" "ffnen\tCtrl+O"));
+    EXPECT_EQ(Frame()->MenuActionOf(ID_FILE_OPEN_PROJECT)->text(),
+              QString::fromUtf8("Projekt \xc3\xb6"
+                                "ffnen\tCtrl+O"));
     EXPECT_EQ(Frame()->MenuActionOf(ID_FILE_OPEN_PROJECT)->shortcut(), QKeySequence("Ctrl+O"));
     // The project menu was translated too.
     const CMenu::Item* open = app->m_pDocTemplate->m_menu.Find(ID_FILE_OPEN_PROJECT);
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open->text, "Projekt \xc3\xb6" "ffnen\tCtrl+O");
+    EXPECT_EQ(open->text,
+              "Projekt \xc3\xb6"
+              "ffnen\tCtrl+O");
     CString prompt;
     Frame()->GetMessageString(ID_FILE_NEW, prompt);
     EXPECT_EQ(prompt, "Neues Projekt anlegen");
@@ -378,7 +392,8 @@ TEST_F(Startup, MainWindowHasItsBarsWhereTheyBelong)
     CMainFrame* f = Frame();
     ASSERT_EQ(f->ToolBars().size(), 4u);
     const UINT ids[] = {128, 171, 235, 135};
-    const Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea};
+    const Qt::ToolBarArea areas[] = {Qt::TopToolBarArea, Qt::LeftToolBarArea, Qt::LeftToolBarArea,
+                                     Qt::RightToolBarArea};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(f->ToolBars()[i]->GetDlgCtrlID(), ids[i]);
         EXPECT_EQ(f->toolBarArea(f->ToolBars()[i]), areas[i]);
@@ -400,7 +415,8 @@ TEST_F(Startup, FindBarLayoutFollowsItsModes)
     Start({"new"});
     CFindBar* bar = Frame()->GetFindBar();
     bar->m_sizeDocked = bar->m_sizeFloating = QSize(500, 80);
-    EXPECT_EQ(bar->CalcDynamicLayout(0, CFindBar::LM_HORZDOCK | CFindBar::LM_STRETCH | CFindBar::LM_HORZ), QSize(32767, 80));
+    EXPECT_EQ(bar->CalcDynamicLayout(0, CFindBar::LM_HORZDOCK | CFindBar::LM_STRETCH | CFindBar::LM_HORZ),
+              QSize(32767, 80));
     EXPECT_EQ(bar->CalcDynamicLayout(0, CFindBar::LM_VERTDOCK | CFindBar::LM_STRETCH), QSize(500, 32767));
     EXPECT_EQ(bar->CalcDynamicLayout(0, CFindBar::LM_VERTDOCK), QSize(500, 80));
     EXPECT_EQ(bar->CalcDynamicLayout(120, CFindBar::LM_LENGTHY), QSize(500, 120));
@@ -534,8 +550,11 @@ TEST_F(Startup, ExampleAndTemplateProjectsOpenWithTheirPages)
     struct Case {
         const char* file;
         size_t pages;
-    } cases[] = {{"examples/Tutorial.kjproj", 7},    {"templates/Business.kjproj", 4}, {"templates/Photography.kjproj", 4},
-                 {"templates/Restaurant.kjproj", 4}, {"templates/Festival.kjproj", 4}};
+    } cases[] = {{"examples/Tutorial.kjproj", 7},
+                 {"templates/Business.kjproj", 4},
+                 {"templates/Photography.kjproj", 4},
+                 {"templates/Restaurant.kjproj", 4},
+                 {"templates/Festival.kjproj", 4}};
     for (const auto& c : cases) {
         CProjectDocument doc;
         ASSERT_TRUE(doc.OnOpenDocument(folder + c.file)) << c.file;
@@ -611,7 +630,10 @@ TEST_F(Startup, AboutShowsTheVersionAndTheBrowserCommand)
 {
     Start({"new"});
     const QByteArray browser = qgetenv("BROWSER");
-    const struct { const char* env; const char* command; } cases[] = {{"", "xdg-open"}, {"firefox", "firefox"}};
+    const struct {
+        const char* env;
+        const char* command;
+    } cases[] = {{"", "xdg-open"}, {"firefox", "firefox"}};
     for (const auto& c : cases) {
         qputenv("BROWSER", c.env);
         std::vector<CString> texts;
@@ -642,7 +664,10 @@ TEST_F(Startup, ABrowserThatCannotStartIsNamedInAMessage)
         opened.push_back(target);
         return false; // the desktop refuses
     });
-    const struct { UINT id; CString target; } cases[] = {
+    const struct {
+        UINT id;
+        CString target;
+    } cases[] = {
         {ID_BROWSE_BACKUPS, tessel::AppDataFolder() + "TesselBackups"},
         {ID_HELP_CONTENTS, app->m_strProgramFolder + "help/index.htm"},
         {ID_HELP_LIKE_IT, CString()},
@@ -713,7 +738,11 @@ TEST_F(Startup, WindowMenuListsTheOpenProjectsAndViewMenuHasItsKeys)
         EXPECT_TRUE(listed[1].startsWith(QLatin1String("&2 ")) && listed[1].contains(QLatin1String("Business")));
         EXPECT_EQ(checked, listed[1]) << "the project opened last is active";
     }
-    const struct { UINT id; const char* text; const char* key; } entries[] = {
+    const struct {
+        UINT id;
+        const char* text;
+        const char* key;
+    } entries[] = {
         {ID_VIEW_CENTER, "Center", ""},
         {ID_VIEW_BROWSER_FRAME, "Browser Frame", ""},
         {ID_VIEW_MOBILE_FRAME, "Mobile Device Frame", ""},

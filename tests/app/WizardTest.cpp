@@ -147,7 +147,8 @@ protected:
         QPainter painter(&shot);
         painter.drawImage((shot.width() - wizard.width()) / 2, (shot.height() - wizard.height()) / 2, wizard);
         painter.end();
-        EXPECT_TRUE(shot.save(testsupport::ArtifactPath(QStringLiteral("screenshots/wizard-%1.png").arg(QString::fromLatin1(name)))));
+        EXPECT_TRUE(shot.save(
+            testsupport::ArtifactPath(QStringLiteral("screenshots/wizard-%1.png").arg(QString::fromLatin1(name)))));
     }
 
     std::unique_ptr<CDesignerApp> app;
@@ -264,7 +265,8 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
         EXPECT_NE(show, nullptr);
         EXPECT_EQ(show ? show->m_frames.size() : 0u, 2u);
         EXPECT_EQ(show ? show->m_nInterval : 0, 2);
-        EXPECT_EQ(static_cast<CWizardPage&>(style).Doc().m_pages.front()->GetChildren().front().get(), state->slideshow);
+        EXPECT_EQ(static_cast<CWizardPage&>(style).Doc().m_pages.front()->GetChildren().front().get(),
+                  state->slideshow);
         EXPECT_EQ(state->mainImage, nullptr);
         otherDialogs = [](CDialog&) { return int(IDCANCEL); };
         Click(style, DWizard1A::kCreateSlideshow);
@@ -374,7 +376,8 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
         if (name == QStringLiteral("send_form.php"))
             continue; // the mail script: php -l below
         EXPECT_EQ(testsupport::TidyErrors(bytes), QByteArray()) << name.toStdString();
-        const QString twin = site.filePath(QStringLiteral("check-") + QFileInfo(name).completeBaseName() + QStringLiteral(".html"));
+        const QString twin =
+            site.filePath(QStringLiteral("check-") + QFileInfo(name).completeBaseName() + QStringLiteral(".html"));
         QFile t(twin);
         ASSERT_TRUE(t.open(QIODevice::WriteOnly));
         t.write(bytes);
@@ -382,7 +385,8 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
         browser.page.errors.clear();
         ASSERT_TRUE(browsertest::LoadFile(browser.page, twin)) << name.toStdString();
         browsertest::Settle(browser.page);
-        EXPECT_TRUE(browser.page.errors.isEmpty()) << name.toStdString() << ": " << browser.page.errors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(browser.page.errors.isEmpty())
+            << name.toStdString() << ": " << browser.page.errors.join(QLatin1Char('\n')).toStdString();
     }
     // The mail script of the thank-you page is valid PHP.
     QFile php(site.filePath(QStringLiteral("send_form.php")));
@@ -392,7 +396,8 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
     EXPECT_EQ(testsupport::PhpLintErrors(phpPage), QByteArray());
 
     // The contact page's form: its validation in the browser.
-    const QString contactFile = site.filePath(QStringLiteral("check-") + project.m_pages[7]->m_strBaseName.ToQString() + QStringLiteral(".html"));
+    const QString contactFile = site.filePath(QStringLiteral("check-") + project.m_pages[7]->m_strBaseName.ToQString()
+                                              + QStringLiteral(".html"));
     {
         QFile c(site.filePath(project.m_pages[7]->GetFileName().ToQString()));
         ASSERT_TRUE(c.open(QIODevice::ReadOnly));
@@ -464,7 +469,8 @@ TEST(ContactFormInBrowser, RequiredCountryAsksUntilOneIsChosen)
     CString written;
     ASSERT_TRUE(ExportWebsiteToFolder(doc, CString::FromQString(out.path()), &written));
     const QString page = QDir(written.ToQString()).filePath(QStringLiteral("index.html"));
-    ASSERT_TRUE(QFile::exists(page)) << page.toStdString() << " " << QDir(written.ToQString()).entryList().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(QFile::exists(page)) << page.toStdString() << " "
+                                     << QDir(written.ToQString()).entryList().join(QLatin1Char(' ')).toStdString();
     QFile f(page);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(testsupport::TidyErrors(f.readAll()), QByteArray());
@@ -476,9 +482,12 @@ TEST(ContactFormInBrowser, RequiredCountryAsksUntilOneIsChosen)
         " const f = document.forms[0]; const s = f.elements['%1'];"
         " s.selectedIndex = %2; const ok = f.onsubmit(); return (ok ? 'pass' : 'stop') + '|' + __said + '|' + s.options.length; })()");
     const QString country = (form->m_strName + "Country").ToQString();
-    EXPECT_EQ(browsertest::RunScript(browser.page, check.arg(country).arg(0)).toString(), QStringLiteral("stop|Choose your country.|201"));
+    EXPECT_EQ(browsertest::RunScript(browser.page, check.arg(country).arg(0)).toString(),
+              QStringLiteral("stop|Choose your country.|201"));
     EXPECT_EQ(browsertest::RunScript(browser.page, check.arg(country).arg(43)).toString(), QStringLiteral("pass||201"));
-    EXPECT_EQ(browsertest::RunScript(browser.page, QStringLiteral("document.forms[0].elements['%1'].options[43].text").arg(country)).toString(),
+    EXPECT_EQ(browsertest::RunScript(browser.page,
+                                     QStringLiteral("document.forms[0].elements['%1'].options[43].text").arg(country))
+                  .toString(),
               QStringLiteral("Cote d'Ivoire"));
     EXPECT_TRUE(browser.page.errors.isEmpty()) << browser.page.errors.join(QLatin1Char('\n')).toStdString();
 }
@@ -600,8 +609,13 @@ TEST_F(Wizard, WebsiteStatisticsCommandEditsTheCodeInItsDialog)
     CKJDoc& doc = project->Project();
     doc.m_strAnalytics = "<script>old()</script>";
     doc.SetModifiedFlag(false);
-    struct Case { bool ok; const char* expected; bool modified; };
-    for (const Case c : {Case{false, "<script>old()</script>", false}, Case{true, "<script>counted()</script>", true}}) {
+    struct Case {
+        bool ok;
+        const char* expected;
+        bool modified;
+    };
+    for (const Case c :
+         {Case{false, "<script>old()</script>", false}, Case{true, "<script>counted()</script>", true}}) {
         SCOPED_TRACE(c.ok ? "OK" : "Cancel");
         CString shown;
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& dlg) -> int {

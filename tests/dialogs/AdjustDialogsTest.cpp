@@ -32,7 +32,9 @@ struct Recorder {
     std::vector<Preview> seen;
     AdjustPreview Callback(int count)
     {
-        return [this, count](int kind, const int* values) { seen.push_back({kind, std::vector<int>(values, values + count)}); };
+        return [this, count](int kind, const int* values) {
+            seen.push_back({kind, std::vector<int>(values, values + count)});
+        };
     }
 };
 
@@ -40,8 +42,9 @@ QSlider* Slider(CDialog& d, int id) { return qobject_cast<QSlider*>(d.GetDlgItem
 QString Label(CDialog& d, int id) { return qobject_cast<QLabel*>(d.GetDlgItem(id))->text(); }
 
 // Runs the dialog with act on it; a nested dialog (the colour picker) goes to nested.
-int RunAdjust(DAdjustBase& dlg, const std::function<void(DAdjustBase&)>& act,
-        const std::function<int(CDialog&)>& nested = [](CDialog&) { return IDCANCEL; })
+int RunAdjust(
+    DAdjustBase& dlg, const std::function<void(DAdjustBase&)>& act,
+    const std::function<int(CDialog&)>& nested = [](CDialog&) { return IDCANCEL; })
 {
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (&d != &dlg)
@@ -72,10 +75,17 @@ TEST(AdjustDialogs, SlidersRangesLabelsAndCaptions)
 {
     const DialogCase cases[] = {
         {"hue", [] { return std::make_unique<DHue>(); }, "Hue", {{1046, 1048, -180, 180}}, "0\xC2\xB0"},
-        {"tone", [] { return std::make_unique<DBrightnessContrast>(); }, "Brightness/Contrast",
-         {{1046, 1048, -100, 100}, {3, 1044, -100, 100}, {1057, 1054, -100, 100}}, "0"},
+        {"tone",
+         [] { return std::make_unique<DBrightnessContrast>(); },
+         "Brightness/Contrast",
+         {{1046, 1048, -100, 100}, {3, 1044, -100, 100}, {1057, 1054, -100, 100}},
+         "0"},
         {"saturation", [] { return std::make_unique<DSaturation>(); }, "Saturation", {{1046, 1048, -100, 100}}, "0"},
-        {"transparent", [] { return std::make_unique<DMakeTransparent>(); }, "Make Transparent", {{1051, 1015, 0, 255}}, "0"},
+        {"transparent",
+         [] { return std::make_unique<DMakeTransparent>(); },
+         "Make Transparent",
+         {{1051, 1015, 0, 255}},
+         "0"},
     };
     for (const DialogCase& c : cases) {
         std::unique_ptr<DAdjustBase> dlg = c.make();
@@ -189,11 +199,12 @@ TEST(AdjustDialogs, OkWithNothingPendingSendsNothing)
     DHue dlg;
     Recorder rec;
     dlg.m_preview = rec.Callback(1);
-    EXPECT_EQ(RunAdjust(dlg, [&](DAdjustBase& d) {
-                  Slider(d, 1046)->setValue(-10);
-                  FirePreview(d);
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunAdjust(dlg,
+                        [&](DAdjustBase& d) {
+                            Slider(d, 1046)->setValue(-10);
+                            FirePreview(d);
+                            PressOk(d);
+                        }),
               IDOK);
     EXPECT_EQ(rec.seen, (std::vector<Preview>{{ADJUST_HUE, {-10}}}));
 }

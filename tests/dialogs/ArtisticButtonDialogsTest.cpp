@@ -150,7 +150,8 @@ TEST_F(ArtisticText, FillKindAndLineRules)
         const struct {
             int kind;
             const char* caption;
-        } captions[] = {{1, "Bottom Color"}, {2, "Right Color"}, {3, "Outer Color"}, {4, "Top Color"}, {5, "Left Color"}};
+        } captions[] = {
+            {1, "Bottom Color"}, {2, "Right Color"}, {3, "Outer Color"}, {4, "Top Color"}, {5, "Left Color"}};
         for (const auto& c : captions) {
             Choose(d, DArtisticText::kFillKind, c.kind);
             EXPECT_TRUE(Shown(d, DArtisticText::kSecondColor)) << c.kind;
@@ -404,7 +405,8 @@ TEST(ImageButton, SizePresetsQuickStylesAndLiveEdits)
                             Click(d, 1016);
                             EXPECT_EQ(item.m_bGlass, 1);
                             d.SetDlgItemText(1067, "Send");
-                            EXPECT_EQ(item.m_strText.ToQString(), QStringLiteral("OK")) << "not before the focus leaves";
+                            EXPECT_EQ(item.m_strText.ToQString(), QStringLiteral("OK"))
+                                << "not before the focus leaves";
                             d.SendNotify(1067, EN_KILLFOCUS);
                             EXPECT_EQ(item.m_strText.ToQString(), QStringLiteral("Send"));
                             Screenshot(d, "DImageButton");
@@ -474,8 +476,8 @@ TEST(ImageButton, LinkOnlyForImageButtonsAndNothingWithoutAnItem)
 
     DImageButton empty;
     RunDialog(empty, [](CDialog& d) {
-        for (int id : {1056, 1032, 1006, 1080, 1094, 1013, 1164, 1016, 1018, 1099, 1000, 1023, 1161, 1097, 1088, 1166,
-                       1067, 1025, 1027, 1036, 1020})
+        for (int id : {1056, 1032, 1006, 1080, 1094, 1013, 1164, 1016, 1018, 1099, 1000,
+                       1023, 1161, 1097, 1088, 1166, 1067, 1025, 1027, 1036, 1020})
             EXPECT_FALSE(d.GetDlgItem(id)->isEnabled()) << id;
         EXPECT_TRUE(d.GetDlgItem(IDOK)->isEnabled());
         EXPECT_EQ(static_cast<DImageButton&>(d).Preview()->m_pItem, nullptr);
@@ -613,8 +615,9 @@ TEST(ImageButton, SizePresetsReadBackByPillow)
         int index;
         const char* text;
         int width, height, fontHeight;
-    } presets[] = {{1, "XXS", 32, 16, -6},   {2, "XS", 48, 24, -10}, {3, "Small", 64, 32, -12}, {4, "Medium", 92, 46, -16},
-                   {5, "Large", 128, 64, -18}, {6, "XL", 164, 82, -24}, {7, "XXL", 256, 128, -32}};
+    } presets[] = {{1, "XXS", 32, 16, -6},     {2, "XS", 48, 24, -10},     {3, "Small", 64, 32, -12},
+                   {4, "Medium", 92, 46, -16}, {5, "Large", 128, 64, -18}, {6, "XL", 164, 82, -24},
+                   {7, "XXL", 256, 128, -32}};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (const auto& p : presets) {

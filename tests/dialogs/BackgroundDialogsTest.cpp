@@ -62,7 +62,8 @@ bool Enabled(CDialog& d, int id) { return d.GetDlgItem(id)->isEnabled(); }
 COLORREF ButtonColor(CDialog& d, int id) { return static_cast<CColorButton*>(d.GetDlgItem(id))->GetColor(); }
 
 // A picture of w x h whose pixels come from colour(x, y) (0xTTRRGGBB).
-std::unique_ptr<CPicture> MakeTexture(const char* name, int w, int h, const std::function<std::uint32_t(int, int)>& colour)
+std::unique_ptr<CPicture> MakeTexture(const char* name, int w, int h,
+                                      const std::function<std::uint32_t(int, int)>& colour)
 {
     auto p = std::make_unique<CPicture>();
     p->m_strName = name;
@@ -115,9 +116,6 @@ struct Project {
         d.m_pDoc = &doc;
     }
 };
-
-
-
 
 // A picture file chosen in the file dialog.
 struct ChosenFile {
@@ -286,8 +284,8 @@ TEST(Background, OffsetsOnlyForCustomAlignment)
         int align;
         bool offsets;
     };
-    const Case cases[] = {{2, true, 8, false}, {2, true, 9, true}, {2, false, 9, false},
-                          {3, false, 9, true},  {3, false, 0, false}, {1, true, 9, false}};
+    const Case cases[] = {{2, true, 8, false}, {2, true, 9, true},   {2, false, 9, false},
+                          {3, false, 9, true}, {3, false, 0, false}, {1, true, 9, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.align);
         Project p;
@@ -347,8 +345,8 @@ TEST(Background, RangesAreCheckedOnlyOnEnabledFields)
 
 TEST(Background, StartColourLabelFollowsTheDirection)
 {
-    const char* labels[] = {"Top Color",      "Left Color",        "Bottom Color",
-                            "Right Color",    "Top Left Color",    "Top Right Color",
+    const char* labels[] = {"Top Color",         "Left Color",         "Bottom Color",
+                            "Right Color",       "Top Left Color",     "Top Right Color",
                             "Bottom Left Color", "Bottom Right Color", "Center Color"};
     Project p;
     p.fill.m_nKind = 1;
@@ -376,9 +374,21 @@ TEST(Background, LoadGuessesTheRepeatAndTakesTheCornerColour)
     // 6 x 5 pictures; the bottom-left pixel is opaque 0x123456
     const auto corner = [](int x, int y, QRgb other) { return (x == 0 && y == 4) ? qRgb(0x12, 0x34, 0x56) : other; };
     const Case cases[] = {
-        {"rows.png", [&](int x, int y) { return corner(x, y, (y == 0 || y == 4) ? qRgb(0x12, 0x34, 0x56) : qRgb(x * 40, y * 40, 0)); }, 1},
-        {"columns.png", [&](int x, int y) { return corner(x, y, (x == 0 || x == 5) ? qRgb(0x12, 0x34, 0x56) : qRgb(x * 40, y * 40, 0)); }, 2},
-        {"both.png", [&](int x, int y) { return corner(x, y, (x == 0 || x == 5 || y == 0 || y == 4) ? qRgb(0x12, 0x34, 0x56) : qRgb(9, 9, 9)); }, 3},
+        {"rows.png",
+         [&](int x, int y) {
+             return corner(x, y, (y == 0 || y == 4) ? qRgb(0x12, 0x34, 0x56) : qRgb(x * 40, y * 40, 0));
+         },
+         1},
+        {"columns.png",
+         [&](int x, int y) {
+             return corner(x, y, (x == 0 || x == 5) ? qRgb(0x12, 0x34, 0x56) : qRgb(x * 40, y * 40, 0));
+         },
+         2},
+        {"both.png",
+         [&](int x, int y) {
+             return corner(x, y, (x == 0 || x == 5 || y == 0 || y == 4) ? qRgb(0x12, 0x34, 0x56) : qRgb(9, 9, 9));
+         },
+         3},
         {"neither.png", [&](int x, int y) { return corner(x, y, qRgb(x * 40, y * 40, 7)); }, 0},
     };
     QTemporaryDir dir;
@@ -455,8 +465,10 @@ TEST(Background, RepeatGuessOnFixtures)
         int repeat;
     };
     const Case cases[] = {
-        {"rows equal", [](int x, int y) { return (y == 0 || y == 9) ? 0x00AA0000u : std::uint32_t(x * 7 + y * 300); }, 1},
-        {"columns equal", [](int x, int y) { return (x == 0 || x == 9) ? 0x0000AA00u : std::uint32_t(x * 7 + y * 300); }, 2},
+        {"rows equal", [](int x, int y) { return (y == 0 || y == 9) ? 0x00AA0000u : std::uint32_t(x * 7 + y * 300); },
+         1},
+        {"columns equal",
+         [](int x, int y) { return (x == 0 || x == 9) ? 0x0000AA00u : std::uint32_t(x * 7 + y * 300); }, 2},
         {"both", [](int, int) { return 0x00ABCDEFu; }, 3},
         {"neither", [](int x, int y) { return std::uint32_t(x * 7 + y * 300); }, 0},
     };
@@ -646,7 +658,8 @@ TEST(Background, CancelAfterATextureOperationLeavesTheProjectByteIdentical)
         p.page->m_pFill->m_nPictureId = p.shared->m_nPictureId;
         const std::vector<BYTE> before = SaveToBytes(p.doc);
         ChosenFile chosen(png);
-        const MessageBoxHandler previous = SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDYES; });
+        const MessageBoxHandler previous =
+            SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDYES; });
         bool changed = false;
         const CDialog::ModalHook hook = CDialog::SetModalHook([&](CDialog& d) {
             if (auto* shape = dynamic_cast<DBackgroundShape*>(&d)) {
@@ -675,7 +688,8 @@ TEST(Background, CancelAfterATextureOperationLeavesTheProjectByteIdentical)
             }
             return d.IsEnded() ? d.GetResult() : IDCANCEL;
         });
-        const int result = EditFill(&p.doc, p.page->m_pFill.get(), "This Page Background", nullptr, FillTarget::Item(*p.page));
+        const int result =
+            EditFill(&p.doc, p.page->m_pFill.get(), "This Page Background", nullptr, FillTarget::Item(*p.page));
         CDialog::SetModalHook(hook);
         SetMessageBoxHandler(previous);
         EXPECT_EQ(result, IDCANCEL);
@@ -695,7 +709,8 @@ TEST(Background, OkAfterDeleteKeepsTheDeletionAndMarksThePages)
     p.fill.m_nKind = 2;
     p.fill.m_pPicture = p.shared;
     p.page->m_nUploadState = 2;
-    const MessageBoxHandler previous = SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDYES; });
+    const MessageBoxHandler previous =
+        SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDYES; });
     const CDialog::ModalHook hook = CDialog::SetModalHook([&](CDialog& d) {
         Click(d, DBackground::kDelete);
         PressOk(d);
@@ -717,7 +732,7 @@ TEST(Background, OkMarksForUploadWhatTheTargetNames)
     const struct {
         const char* name;
         Target target;
-        bool resizeTexture; // a texture other fills may show changes in the dialog
+        bool resizeTexture;    // a texture other fills may show changes in the dialog
         int home, second, css; // upload states after OK (2: left alone)
     } cases[] = {
         {"item", ItemOnHome, false, 0, 2, 2},
@@ -743,9 +758,9 @@ TEST(Background, OkMarksForUploadWhatTheTargetNames)
         fill.m_pPicture = p.shared;
         fill.m_nPictureId = p.shared->m_nPictureId;
         const FillTarget target = c.target == ItemOnHome ? FillTarget::Item(*p.box)
-                                  : c.target == Site     ? FillTarget::Site()
-                                  : c.target == Stylesheet ? FillTarget::Stylesheet()
-                                                           : FillTarget::Opener();
+            : c.target == Site                           ? FillTarget::Site()
+            : c.target == Stylesheet                     ? FillTarget::Stylesheet()
+                                                         : FillTarget::Opener();
         const CDialog::ModalHook hook = CDialog::SetModalHook([&](CDialog& d) {
             if (auto* resize = dynamic_cast<DResize*>(&d)) {
                 d.OnOK();
@@ -835,7 +850,8 @@ TEST(BackgroundShape, RoundingAndLineControlsFollowTheChoices)
         int shape, width;
         bool rounding, line;
     };
-    const Case cases[] = {{0, 0, false, false}, {2, 0, true, false}, {6, 3, true, true}, {7, 1, true, true}, {8, 2, false, true}};
+    const Case cases[] = {
+        {0, 0, false, false}, {2, 0, true, false}, {6, 3, true, true}, {7, 1, true, true}, {8, 2, false, true}};
     for (const Case& c : cases) {
         DBackgroundShape dlg;
         dlg.m_nShape = c.shape;
@@ -919,7 +935,8 @@ namespace {
 void Mouse(QWidget* w, QEvent::Type type, QPoint p)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -1010,13 +1027,14 @@ TEST(ImageCrop, EnterWithoutASelectionIsCancel)
     EXPECT_EQ(RunDialog(dlg, PressOk), IDCANCEL);
     DImageCrop withSelection;
     withSelection.m_pPicture = &picture;
-    EXPECT_EQ(RunDialog(withSelection, [](CDialog& d) {
-                  auto* canvas = static_cast<DImageCrop&>(d).m_pCanvas;
-                  canvas->resize(300, 200);
-                  Mouse(canvas, QEvent::MouseButtonPress, canvas->ToClient({1, 1}));
-                  Mouse(canvas, QEvent::MouseButtonRelease, canvas->ToClient({9, 9}));
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunDialog(withSelection,
+                        [](CDialog& d) {
+                            auto* canvas = static_cast<DImageCrop&>(d).m_pCanvas;
+                            canvas->resize(300, 200);
+                            Mouse(canvas, QEvent::MouseButtonPress, canvas->ToClient({1, 1}));
+                            Mouse(canvas, QEvent::MouseButtonRelease, canvas->ToClient({9, 9}));
+                            PressOk(d);
+                        }),
               IDOK);
 }
 
@@ -1120,7 +1138,8 @@ TEST(PasteImage, PreviewPagePassesTidyWithAHostileName)
     QFile f(page.ToQString());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray html = f.readAll();
-    EXPECT_TRUE(html.contains("my &quot;best&quot; #1 &lt;pic&gt; [ 40 x 20 ]") || html.contains("my \"best\" #1 &lt;pic&gt; [ 40 x 20 ]"))
+    EXPECT_TRUE(html.contains("my &quot;best&quot; #1 &lt;pic&gt; [ 40 x 20 ]")
+                || html.contains("my \"best\" #1 &lt;pic&gt; [ 40 x 20 ]"))
         << html.constData();
     EXPECT_EQ(testsupport::TidyErrors(html), QByteArray());
     const QString picture = QFileInfo(page.ToQString()).dir().filePath(QStringLiteral("preview1.png"));
@@ -1279,14 +1298,15 @@ TEST(Background, CssOfTextureAndExternalImageFillsParses)
         ChosenFile chosen(local);
         DBackground dlg;
         p.Open(dlg);
-        ASSERT_EQ(RunDialog(dlg, [&](CDialog& d) {
-                      if (c.chooseFile)
-                          Click(d, DBackground::kChooseFile);
-                      if (c.typed)
-                          Type(d.GetDlgItem(DBackground::kAddress), QString::fromUtf8(c.typed));
-                      Type(d.GetDlgItem(DBackground::kX), "-12");
-                      PressOk(d);
-                  }),
+        ASSERT_EQ(RunDialog(dlg,
+                            [&](CDialog& d) {
+                                if (c.chooseFile)
+                                    Click(d, DBackground::kChooseFile);
+                                if (c.typed)
+                                    Type(d.GetDlgItem(DBackground::kAddress), QString::fromUtf8(c.typed));
+                                Type(d.GetDlgItem(DBackground::kX), "-12");
+                                PressOk(d);
+                            }),
                   IDOK);
         p.fill.Render(true);
         CString css = ".box {";
@@ -1352,7 +1372,7 @@ TEST(Texture, SizesOutsideOneToThreeThousandAreRefused)
         const char* text;
         bool accepted;
     };
-    const Case cases[] = {{1000, "0", false}, {1000, "3001", false}, {1001, "", false},
+    const Case cases[] = {{1000, "0", false},   {1000, "3001", false}, {1001, "", false},
                           {1001, "abc", false}, {1000, "1", true},     {1001, "3000", true}};
     for (const Case& c : cases) {
         DTexture dlg;

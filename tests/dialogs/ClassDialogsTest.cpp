@@ -99,12 +99,7 @@ TEST(ClassNames, FilterKeepsLettersAndDigitsWithNoDigitInFront)
         const char* typed;
         const char* stored;
     } cases[] = {
-        {"my-box 1", "mybox1"},
-        {"1abc", "abc"},
-        {"-1a", "a"},
-        {"x_1", "x1"},
-        {"123", ""},
-        {"!-- .;{}", ""},
+        {"my-box 1", "mybox1"},       {"1abc", "abc"}, {"-1a", "a"}, {"x_1", "x1"}, {"123", ""}, {"!-- .;{}", ""},
         {"\xC3\x84pfel 2", "Apfel2"}, // accented letters become their base letters
         {"Plain", "Plain"},
     };
@@ -214,7 +209,8 @@ TEST(ClassDialog, PreviewIsTheClassCssAfterEveryChange)
     EXPECT_EQ(previews[0], initial);
     EXPECT_EQ(previews[0].Left(15), CString("p.ParaClass3 {\r"));
     EXPECT_EQ(previews[1].Left(9), CString("p.Lead {\r"));
-    EXPECT_NE(previews[2].Find("font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"), -1) << previews[2].GetString();
+    EXPECT_NE(previews[2].Find("font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"), -1)
+        << previews[2].GetString();
     EXPECT_NE(previews[2].Find("font-size:12pt;\r\n"), -1);
     EXPECT_NE(previews[3].Find("padding:7px;\r\n"), -1) << previews[3].GetString();
     // After OK the class is what the preview showed last.
@@ -228,10 +224,10 @@ TEST(ClassDialog, FontUnderlineEntriesAreTheClassDecorations)
 {
     const struct {
         const char* what;
-        int decoration;   // the class's before
-        int shownEntry;   // the underline list's row when the font dialog opens (-1 none)
-        int chosenEntry;  // the row chosen, -1 to leave the list alone
-        int stored;       // the class's decoration after OK
+        int decoration;  // the class's before
+        int shownEntry;  // the underline list's row when the font dialog opens (-1 none)
+        int chosenEntry; // the row chosen, -1 to leave the list alone
+        int stored;      // the class's decoration after OK
     } cases[] = {
         {"inherit shows nothing and stays", 0, -1, -1, 0},
         {"none chosen on inherit", 0, -1, 0, 1},
@@ -432,12 +428,8 @@ TEST(SelectClass, ListsKindZeroForEveryFilterAndOnlyKindZeroForNone)
         int filter;
         QStringList listed;
     } cases[] = {
-        {-1, {"Box", "Any2"}},
-        {0, {"Box", "Any2"}},
-        {1, {"Box", "Other", "Any2"}},
-        {3, {"Box", "Head", "Any2"}},
-        {23, {"Box", "Area", "Any2"}},
-        {12, {"Box", "Any2"}},
+        {-1, {"Box", "Any2"}},        {0, {"Box", "Any2"}},          {1, {"Box", "Other", "Any2"}},
+        {3, {"Box", "Head", "Any2"}}, {23, {"Box", "Area", "Any2"}}, {12, {"Box", "Any2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
@@ -514,8 +506,8 @@ TEST(ClassList, NewClassRowsGiveTheRecordKindsAndPictures)
         const char* name; // with the class counter at 5
         int picture;
     } cases[] = {
-        {0, 0, "Class5", 0},        {1, 1, "ParaClass5", 1}, {12, 12, "AClass5", 12},
-        {19, 19, "Class5", 19},     {20, 23, "Class5", 20},  {21, 24, "Class5", 21},
+        {0, 0, "Class5", 0},    {1, 1, "ParaClass5", 1}, {12, 12, "AClass5", 12},
+        {19, 19, "Class5", 19}, {20, 23, "Class5", 20},  {21, 24, "Class5", 21},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -678,7 +670,8 @@ TEST(ClassStylesheet, ProjectWithAClassOfEveryKindPassesTheCssChecker)
     BuildSiteCss(doc, css);
     EXPECT_EQ(css.Find("}body{color:red"), -1) << "a class name cannot end the rule";
     for (int kind = 0; kind < CLASS_KIND_COUNT; ++kind) {
-        const CString selector = CString(CStyleClass::GetElement(kind)) + "." + doc.m_styleClasses[first + std::size_t(kind)]->m_strName;
+        const CString selector =
+            CString(CStyleClass::GetElement(kind)) + "." + doc.m_styleClasses[first + std::size_t(kind)]->m_strName;
         EXPECT_NE(css.Find(selector.GetString()), -1) << selector.GetString();
     }
     const QString jar = testsupport::VnuJarPath();
@@ -689,10 +682,11 @@ TEST(ClassStylesheet, ProjectWithAClassOfEveryKindPassesTheCssChecker)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(css.GetString(), css.GetLength());
     file.close();
-    const testsupport::ProcessResult r = testsupport::RunProcess(
-        QStringLiteral("java"), {QStringLiteral("-jar"), jar, QStringLiteral("--css"), QStringLiteral("--errors-only"),
+    const testsupport::ProcessResult r =
+        testsupport::RunProcess(QStringLiteral("java"),
+                                {QStringLiteral("-jar"), jar, QStringLiteral("--css"), QStringLiteral("--errors-only"),
                                  QStringLiteral("--format"), QStringLiteral("gnu"), path},
-        QByteArray(), 300000);
+                                QByteArray(), 300000);
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString() << "\n" << css.GetString();
 }

@@ -80,14 +80,22 @@ TEST(HtmlDialog, TagCommandsWrapTheSelection)
         UINT id;
         const char* expected;
     } tags[] = {
-        {ID_TEXT_BOLD, "say <b>hello</b> now"},       {ID_TEXT_ITALIC, "say <i>hello</i> now"},
-        {ID_TEXT_UNDERLINE, "say <u>hello</u> now"},  {ID_TEXT_STRIKEOUT, "say <s>hello</s> now"},
-        {ID_TEXT_TELETYPE, "say <tt>hello</tt> now"}, {ID_HTML_H1, "say <h1>hello</h1> now"},
-        {ID_HTML_H4, "say <h4>hello</h4> now"},       {ID_HTML_H6, "say <h6>hello</h6> now"},
-        {ID_TEXT_SIZE_7, "say <font size=1>hello</font> now"}, {ID_TEXT_SIZE_9, "say <font size=2>hello</font> now"},
-        {ID_TEXT_SIZE_12, "say <font size=3>hello</font> now"}, {ID_TEXT_SIZE_13, "say <font size=4>hello</font> now"},
-        {ID_TEXT_SIZE_18, "say <font size=5>hello</font> now"}, {ID_TEXT_SIZE_24, "say <font size=6>hello</font> now"},
-        {ID_TEXT_SIZE_36, "say <font size=7>hello</font> now"}, {ID_TEXT_SPECIAL_CHAR, "say hello now"},
+        {ID_TEXT_BOLD, "say <b>hello</b> now"},
+        {ID_TEXT_ITALIC, "say <i>hello</i> now"},
+        {ID_TEXT_UNDERLINE, "say <u>hello</u> now"},
+        {ID_TEXT_STRIKEOUT, "say <s>hello</s> now"},
+        {ID_TEXT_TELETYPE, "say <tt>hello</tt> now"},
+        {ID_HTML_H1, "say <h1>hello</h1> now"},
+        {ID_HTML_H4, "say <h4>hello</h4> now"},
+        {ID_HTML_H6, "say <h6>hello</h6> now"},
+        {ID_TEXT_SIZE_7, "say <font size=1>hello</font> now"},
+        {ID_TEXT_SIZE_9, "say <font size=2>hello</font> now"},
+        {ID_TEXT_SIZE_12, "say <font size=3>hello</font> now"},
+        {ID_TEXT_SIZE_13, "say <font size=4>hello</font> now"},
+        {ID_TEXT_SIZE_18, "say <font size=5>hello</font> now"},
+        {ID_TEXT_SIZE_24, "say <font size=6>hello</font> now"},
+        {ID_TEXT_SIZE_36, "say <font size=7>hello</font> now"},
+        {ID_TEXT_SPECIAL_CHAR, "say hello now"},
         {ID_TEXT_BULLET, "say hello now"},
     };
     for (const auto& t : tags) {
@@ -152,7 +160,8 @@ TEST(HtmlDialog, LinkPictureAndColour)
             d.OnOK();
             return d.GetResult();
         });
-        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_IMAGE); }).text, QString::fromUtf8(p.expected));
+        EXPECT_EQ(WrapIn("xyz", 1, 2, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_IMAGE); }).text,
+                  QString::fromUtf8(p.expected));
     }
     {
         SubDialogs cancel([](CDialog&) { return IDCANCEL; });
@@ -194,8 +203,8 @@ TEST(HtmlDialog, ButtonsWithoutACommandAreDisabled)
         ASSERT_NE(dlg.ToolBar()->Action(id), nullptr) << id;
         EXPECT_FALSE(dlg.ToolBar()->Action(id)->isEnabled()) << id;
     }
-    for (UINT id : std::initializer_list<UINT>{ID_EDIT_CUT_TEXT, ID_TEXT_BOLD, ID_TEXT_SIZE_36, ID_TEXT_COLOR, ID_TEXT_LINK,
-                                             ID_HTML_IMAGE, ID_HTML_H6}) {
+    for (UINT id : std::initializer_list<UINT>{ID_EDIT_CUT_TEXT, ID_TEXT_BOLD, ID_TEXT_SIZE_36, ID_TEXT_COLOR,
+                                               ID_TEXT_LINK, ID_HTML_IMAGE, ID_HTML_H6}) {
         ASSERT_NE(dlg.ToolBar()->Action(id), nullptr) << id;
         EXPECT_TRUE(dlg.ToolBar()->Action(id)->isEnabled()) << id;
     }
@@ -215,8 +224,8 @@ TEST(HtmlDialog, ToolbarOutputMakesAValidPage)
             d.OnOK();
             return d.GetResult();
         });
-        const UINT commands[] = {ID_TEXT_BOLD, ID_TEXT_ITALIC, ID_TEXT_UNDERLINE, ID_TEXT_STRIKEOUT, ID_TEXT_COLOR,
-                                 ID_TEXT_SIZE_12, ID_TEXT_LINK};
+        const UINT commands[] = {ID_TEXT_BOLD,  ID_TEXT_ITALIC,  ID_TEXT_UNDERLINE, ID_TEXT_STRIKEOUT,
+                                 ID_TEXT_COLOR, ID_TEXT_SIZE_12, ID_TEXT_LINK};
         body = WrapIn("<p>text</p>", 3, 7, [&](DHtml& d) {
                    for (UINT id : commands)
                        ExecuteCommand(&d, id);
@@ -224,7 +233,8 @@ TEST(HtmlDialog, ToolbarOutputMakesAValidPage)
         body += WrapIn("<p>pic</p>", 3, 6, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_IMAGE); }).text;
         body += WrapIn("title", 0, 5, [](DHtml& d) { ExecuteCommand(&d, ID_HTML_H2); }).text;
     }
-    const QByteArray page = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
+    const QByteArray page =
+        "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
         + body.toUtf8() + "\n</body></html>\n";
     EXPECT_EQ(testsupport::TidyErrors(page), QByteArray()) << page.constData();
 }
@@ -232,7 +242,7 @@ TEST(HtmlDialog, ToolbarOutputMakesAValidPage)
 TEST(CodeDialogs, TabAndEnterAreTextInEachBox)
 {
     const std::function<DCodeTextBase*()> makers[] = {
-        [] { return new DHtml; }, [] { return new DHeadCode; }, [] { return new DJavaScript; },
+        [] { return new DHtml; },    [] { return new DHeadCode; }, [] { return new DJavaScript; },
         [] { return new DPhpCode; }, [] { return new DRawPhp; },
     };
     for (const auto& make : makers) {

@@ -72,15 +72,15 @@ TEST(ControlNames, TheCheckFindsEveryKindOfLiteralId)
 
 TEST(ControlNames, DialogsUseTheirControlNames)
 {
-    source_rules::ExpectFolderKeepsRule(QStringLiteral("dialogs"), {QStringLiteral("*.cpp")}, 20, {},
-                                        LiteralControlIds, "controls addressed by name, not number");
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("dialogs"), {QStringLiteral("*.cpp")}, 20, {}, LiteralControlIds,
+                                        "controls addressed by name, not number");
 }
 
 // The designer's own dialogs (the website wizard's pages, the About box) follow the same rule.
 TEST(ControlNames, AppDialogsUseTheirControlNames)
 {
-    source_rules::ExpectFolderKeepsRule(QStringLiteral("app"), {QStringLiteral("*.cpp")}, 10, {},
-                                        LiteralControlIds, "controls addressed by name, not number");
+    source_rules::ExpectFolderKeepsRule(QStringLiteral("app"), {QStringLiteral("*.cpp")}, 10, {}, LiteralControlIds,
+                                        "controls addressed by name, not number");
 }
 
 } // namespace

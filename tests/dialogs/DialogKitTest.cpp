@@ -75,28 +75,17 @@ bool IsKind(QWidget* w, DlgKind kind)
 {
     switch (kind) {
     case DlgKind::Static:
-    case DlgKind::Group:
-        return qobject_cast<QLabel*>(w) != nullptr;
-    case DlgKind::Edit:
-        return qobject_cast<QLineEdit*>(w) != nullptr;
-    case DlgKind::MultiEdit:
-        return qobject_cast<QPlainTextEdit*>(w) != nullptr;
-    case DlgKind::Button:
-        return qobject_cast<QPushButton*>(w) != nullptr;
-    case DlgKind::Check:
-        return qobject_cast<QCheckBox*>(w) != nullptr;
-    case DlgKind::Radio:
-        return qobject_cast<QRadioButton*>(w) != nullptr;
-    case DlgKind::Combo:
-        return qobject_cast<QComboBox*>(w) && !qobject_cast<QComboBox*>(w)->isEditable();
-    case DlgKind::EditCombo:
-        return qobject_cast<QComboBox*>(w) && qobject_cast<QComboBox*>(w)->isEditable();
-    case DlgKind::List:
-        return qobject_cast<QListWidget*>(w) != nullptr;
-    case DlgKind::Color:
-        return dynamic_cast<CColorButton*>(w) != nullptr;
-    case DlgKind::Custom:
-        return w != nullptr;
+    case DlgKind::Group: return qobject_cast<QLabel*>(w) != nullptr;
+    case DlgKind::Edit: return qobject_cast<QLineEdit*>(w) != nullptr;
+    case DlgKind::MultiEdit: return qobject_cast<QPlainTextEdit*>(w) != nullptr;
+    case DlgKind::Button: return qobject_cast<QPushButton*>(w) != nullptr;
+    case DlgKind::Check: return qobject_cast<QCheckBox*>(w) != nullptr;
+    case DlgKind::Radio: return qobject_cast<QRadioButton*>(w) != nullptr;
+    case DlgKind::Combo: return qobject_cast<QComboBox*>(w) && !qobject_cast<QComboBox*>(w)->isEditable();
+    case DlgKind::EditCombo: return qobject_cast<QComboBox*>(w) && qobject_cast<QComboBox*>(w)->isEditable();
+    case DlgKind::List: return qobject_cast<QListWidget*>(w) != nullptr;
+    case DlgKind::Color: return dynamic_cast<CColorButton*>(w) != nullptr;
+    case DlgKind::Custom: return w != nullptr;
     }
     return false;
 }
@@ -154,12 +143,9 @@ std::vector<TableCase> AllTables()
 
 // A small dialog on a table of the test's own.
 const DlgControl kTinyControls[] = {
-    {IDC_STATIC, DlgKind::Static, "A", nullptr, 0},
-    {1000, DlgKind::Edit, nullptr, nullptr, 0},
-    {1001, DlgKind::Combo, nullptr, "one|two", 0},
-    {1002, DlgKind::Custom, nullptr, nullptr, 0},
-    {1003, DlgKind::Check, "Check", nullptr, 0},
-    {1004, DlgKind::EditCombo, nullptr, "7|8", 0},
+    {IDC_STATIC, DlgKind::Static, "A", nullptr, 0},      {1000, DlgKind::Edit, nullptr, nullptr, 0},
+    {1001, DlgKind::Combo, nullptr, "one|two", 0},       {1002, DlgKind::Custom, nullptr, nullptr, 0},
+    {1003, DlgKind::Check, "Check", nullptr, 0},         {1004, DlgKind::EditCombo, nullptr, "7|8", 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
 };
 const DlgTemplate kTinyTemplate{1, "A", true, kTinyControls};
@@ -416,7 +402,10 @@ TEST(DialogKit, BlankForZeroDoublesAndSignedComboNumbers)
         const char* typed;
         double out;
     } const cases[] = {
-        {0, "", "", 0}, {0.5, "0.5", "0.5", 0.5}, {12, "12", " 12 ", 12}, {-2.25, "-2.25", "", 0},
+        {0, "", "", 0},
+        {0.5, "0.5", "0.5", 0.5},
+        {12, "12", " 12 ", 12},
+        {-2.25, "-2.25", "", 0},
     };
     for (const Case& c : cases) {
         d = c.in;
@@ -440,8 +429,9 @@ TEST(DialogKit, DecimalPointUnderACommaLocale)
     // A German locale, compiled for the test when the system has none.
     QTemporaryDir locales;
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
-        QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                                        QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                           locales.filePath(QStringLiteral("de_DE.UTF-8"))});
         qputenv("LOCPATH", QFile::encodeName(locales.path()));
         if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
             GTEST_SKIP() << "no comma locale available";
@@ -502,7 +492,8 @@ TEST(DialogKit, MagentaStripIsTransparentExactlyThere)
         const QImage img = list.GetImage(i);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
-                const bool opaque = (i == 0 && x == 3 && y == 4) || (i == 1 && ((x == 5 && y == 6) || (x == 7 && y == 7)));
+                const bool opaque =
+                    (i == 0 && x == 3 && y == 4) || (i == 1 && ((x == 5 && y == 6) || (x == 7 && y == 7)));
                 EXPECT_EQ(qAlpha(img.pixel(x, y)), opaque ? 255 : 0) << i << " " << x << "," << y;
             }
     }

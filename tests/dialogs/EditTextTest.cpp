@@ -24,7 +24,6 @@
 using namespace dialogtest;
 using namespace edittexttest;
 
-
 TEST(EditText, SizeSteps)
 {
     const struct {
@@ -32,8 +31,8 @@ TEST(EditText, SizeSteps)
         bool larger;
         int expected;
     } cases[] = {
-        {360, true, 480}, {720, true, 180}, {180, false, 150}, {150, false, 180}, {0, true, 270}, {0, false, 180},
-        {240, true, 270}, {270, true, 360}, {480, false, 360},
+        {360, true, 480}, {720, true, 180}, {180, false, 150}, {150, false, 180}, {0, true, 270},
+        {0, false, 180},  {240, true, 270}, {270, true, 360},  {480, false, 360},
     };
     for (const auto& c : cases) {
         const int got = c.larger ? LargerFontTwips(c.twips, -16) : SmallerFontTwips(c.twips, -16);
@@ -47,25 +46,26 @@ TEST(EditText, EveryFormatReachesTheRunsAndComesBack)
     ASSERT_EQ(item->m_lfText->lfHeight, -16);
     DEditText dlg;
     dlg.m_pItem = item.get();
-    EXPECT_EQ(RunEditor(dlg, [](DEditText& d) {
-                  Select(d, 0, 1);
-                  Command(d, ID_TEXT_BOLD);
-                  Select(d, 1, 2);
-                  Command(d, ID_TEXT_ITALIC);
-                  Select(d, 2, 3);
-                  Command(d, ID_TEXT_UNDERLINE);
-                  Select(d, 3, 4);
-                  Command(d, ID_TEXT_UNDERLINE);
-                  Command(d, ID_TEXT_STRIKEOUT); // excludes the underline
-                  Select(d, 4, 5);
-                  Command(d, ID_TEXT_TELETYPE);
-                  Select(d, 5, 6);
-                  Command(d, ID_TEXT_SIZE_36);
-                  Select(d, 6, 7);
-                  Command(d, ID_TEXT_SIZE_7);
-                  Screenshot(d, "DEditText");
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunEditor(dlg,
+                        [](DEditText& d) {
+                            Select(d, 0, 1);
+                            Command(d, ID_TEXT_BOLD);
+                            Select(d, 1, 2);
+                            Command(d, ID_TEXT_ITALIC);
+                            Select(d, 2, 3);
+                            Command(d, ID_TEXT_UNDERLINE);
+                            Select(d, 3, 4);
+                            Command(d, ID_TEXT_UNDERLINE);
+                            Command(d, ID_TEXT_STRIKEOUT); // excludes the underline
+                            Select(d, 4, 5);
+                            Command(d, ID_TEXT_TELETYPE);
+                            Select(d, 5, 6);
+                            Command(d, ID_TEXT_SIZE_36);
+                            Select(d, 6, 7);
+                            Command(d, ID_TEXT_SIZE_7);
+                            Screenshot(d, "DEditText");
+                            PressOk(d);
+                        }),
               IDOK);
     std::vector<CTextRun> runs = Runs(*item);
     ASSERT_EQ(runs.size(), 8u);
@@ -104,9 +104,12 @@ TEST(EditText, LargerAndSmallerFromTheSelection)
         UINT command;
         int twips;
     } cases[] = {
-        {ID_TEXT_SIZE_18, ID_TEXT_LARGER, 480}, {ID_TEXT_SIZE_36, ID_TEXT_LARGER, 180},
-        {ID_TEXT_SIZE_9, ID_TEXT_SMALLER, 150}, {ID_TEXT_SIZE_7, ID_TEXT_SMALLER, 180},
-        {0, ID_TEXT_LARGER, 270},               {0, ID_TEXT_SMALLER, 180},
+        {ID_TEXT_SIZE_18, ID_TEXT_LARGER, 480},
+        {ID_TEXT_SIZE_36, ID_TEXT_LARGER, 180},
+        {ID_TEXT_SIZE_9, ID_TEXT_SMALLER, 150},
+        {ID_TEXT_SIZE_7, ID_TEXT_SMALLER, 180},
+        {0, ID_TEXT_LARGER, 270},
+        {0, ID_TEXT_SMALLER, 180},
     };
     for (const auto& c : cases) {
         auto item = MakeParagraph(u"abcd");
@@ -136,7 +139,7 @@ TEST(EditText, TheItemsOwnSettingsGreyTheirButtons)
         int bold, italic, decoration;
         bool b, i, u;
     } cases[] = {
-        {2, 2, 0, true, true, true}, {1, 2, 0, false, true, true}, {0, 2, 0, false, true, true},
+        {2, 2, 0, true, true, true},  {1, 2, 0, false, true, true}, {0, 2, 0, false, true, true},
         {2, 1, 0, true, false, true}, {2, 2, 1, true, true, false}, {2, 2, 2, true, true, false},
         {2, 2, 3, true, true, false},
     };
@@ -225,7 +228,9 @@ TEST(EditText, AlignmentClosesAsOkWithTheText)
         UINT command;
         int alignment;
         size_t messages;
-    } cases[] = {{ID_TEXT_ALIGN_LEFT, 0, 0}, {ID_TEXT_ALIGN_CENTER, 2, 0}, {ID_TEXT_ALIGN_RIGHT, 1, 0},
+    } cases[] = {{ID_TEXT_ALIGN_LEFT, 0, 0},
+                 {ID_TEXT_ALIGN_CENTER, 2, 0},
+                 {ID_TEXT_ALIGN_RIGHT, 1, 0},
                  {ID_TEXT_ALIGN_JUSTIFY, 3, 1}};
     for (const auto& c : cases) {
         auto item = MakeParagraph(u"old");
@@ -233,10 +238,11 @@ TEST(EditText, AlignmentClosesAsOkWithTheText)
         DEditText dlg;
         dlg.m_pItem = item.get();
         MessageLog log;
-        EXPECT_EQ(RunEditor(dlg, [&](DEditText& d) {
-                      d.Editor()->setPlainText(QStringLiteral("new text"));
-                      Command(d, c.command);
-                  }),
+        EXPECT_EQ(RunEditor(dlg,
+                            [&](DEditText& d) {
+                                d.Editor()->setPlainText(QStringLiteral("new text"));
+                                Command(d, c.command);
+                            }),
                   IDOK);
         EXPECT_EQ(item->m_nTextAlign, c.alignment);
         EXPECT_EQ(item->m_strText.ToQString(), QStringLiteral("new text"));
@@ -303,7 +309,8 @@ TEST(EditText, TeletypeTogglesTheFace)
     RunEditor(dlg, [&](DEditText& d) {
         Select(d, 0, 4);
         Command(d, ID_TEXT_TELETYPE);
-        EXPECT_EQ(d.Editor()->textCursor().charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Courier New")});
+        EXPECT_EQ(d.Editor()->textCursor().charFormat().fontFamilies().toStringList(),
+                  QStringList{QStringLiteral("Courier New")});
         EXPECT_TRUE(d.ToolBar()->Action(ID_TEXT_TELETYPE)->isChecked());
         Command(d, ID_TEXT_TELETYPE);
         EXPECT_EQ(d.Editor()->textCursor().charFormat().fontFamilies().toStringList(),
@@ -381,10 +388,11 @@ TEST(EditText, HostileWebFontLeavesAValidStylesheet)
 {
     CSiteStyles styles;
     DFontStyle dlg(&styles.m_base);
-    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) {
-                  d.SetDlgItemText(1022, "Open' Sans); color:red; }");
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunDialog(dlg,
+                        [](CDialog& d) {
+                            d.SetDlgItemText(1022, "Open' Sans); color:red; }");
+                            PressOk(d);
+                        }),
               IDOK);
     EXPECT_EQ(styles.m_base.m_strWebFont, CString("Open' Sans); color:red; }"));
     const CString css = styles.WriteCss();

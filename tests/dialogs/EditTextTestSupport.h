@@ -49,7 +49,7 @@ inline std::unique_ptr<CParagraphItem> MakeParagraph(const char16_t* text)
 
 // Runs the editor: act on it, and answer the dialogs it opens with their own handlers.
 inline int RunEditor(DEditText& dlg, const std::function<void(DEditText&)>& act,
-              const std::function<int(CDialog&)>& nested = {})
+                     const std::function<int(CDialog&)>& nested = {})
 {
     bool outer = true;
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
@@ -84,9 +84,9 @@ inline void FormatEverything(DEditText& d)
         int from, to;
         UINT command;
     } steps[] = {
-        {0, 16, ID_TEXT_BOLD},       {5, 9, ID_TEXT_LINK},      {10, 16, ID_TEXT_ITALIC},  {17, 22, ID_TEXT_UNDERLINE},
-        {23, 29, ID_TEXT_STRIKEOUT}, {30, 34, ID_TEXT_TELETYPE}, {35, 38, ID_TEXT_SIZE_36}, {39, 44, ID_TEXT_SIZE_7},
-        {45, 45, ID_TEXT_BULLET},
+        {0, 16, ID_TEXT_BOLD},       {5, 9, ID_TEXT_LINK},        {10, 16, ID_TEXT_ITALIC},
+        {17, 22, ID_TEXT_UNDERLINE}, {23, 29, ID_TEXT_STRIKEOUT}, {30, 34, ID_TEXT_TELETYPE},
+        {35, 38, ID_TEXT_SIZE_36},   {39, 44, ID_TEXT_SIZE_7},    {45, 45, ID_TEXT_BULLET},
     };
     for (const auto& s : steps) {
         Select(d, s.from, s.to);

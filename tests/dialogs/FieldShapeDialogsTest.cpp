@@ -119,9 +119,9 @@ TEST(FieldDialogs, DatePickerScreenshot)
 TEST(FieldDialogs, ListRowsAreAnIndexAndTheSelectionALabel)
 {
     const struct {
-        int rows;      // stored
-        int index;     // chosen
-        int expected;  // stored after OK
+        int rows;     // stored
+        int index;    // chosen
+        int expected; // stored after OK
     } cases[] = {{4, 0, 1}, {1, 39, 40}, {0, 0, 0}, {0, 2, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rows << " " << c.index);
@@ -347,9 +347,8 @@ TEST(SmallItemDialogs, ShapeVisibilityFollowsFillLineAndShape)
         int shape, fill, line;
         bool fillColor, gradient, lineColor, radius;
     } cases[] = {
-        {0, 0, 0, false, false, false, false}, {2, 1, 3, true, false, true, true},
-        {6, 2, 0, true, true, false, true},    {7, 6, 1, true, true, true, true},
-        {8, 1, 0, true, false, false, false},
+        {0, 0, 0, false, false, false, false}, {2, 1, 3, true, false, true, true},   {6, 2, 0, true, true, false, true},
+        {7, 6, 1, true, true, true, true},     {8, 1, 0, true, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.shape << " " << c.fill << " " << c.line);

@@ -105,7 +105,9 @@ TEST(SendFormDialog, TargetsPagesAndFiles)
     const struct {
         int stored;
         QString shown;
-    } cases[] = {{4242, QStringLiteral("/")}, {0, QStringLiteral("/")}, {77, QStringLiteral("about [about.html]")},
+    } cases[] = {{4242, QStringLiteral("/")},
+                 {0, QStringLiteral("/")},
+                 {77, QStringLiteral("about [about.html]")},
                  {900, QStringLiteral("price_list.pdf")}};
     for (const auto& c : cases) {
         CItemLink link;
@@ -311,8 +313,8 @@ CString MenuPage(Site& s)
 {
     CPageOutput out;
     s.home->WriteHtml(out);
-    return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n" + out.m_strBody +
-           "</body></html>\r\n";
+    return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n" + out.m_strBody
+        + "</body></html>\r\n";
 }
 } // namespace
 
@@ -425,8 +427,9 @@ TEST(MenuDialogs, SubListFollowsTheTopSelectionAndSubEdits)
     });
     dlg.DoModal();
     CDialog::SetModalHook(previous);
-    EXPECT_EQ(Owners(*menu), (std::vector<std::string>{"1.1>Top 1", "edited 1>Top 1", "0.0>edited 3", "0.1>edited 3",
-                                                       "edited 2>Top 1", "2.0>Top 2", "2.1>Top 2"}));
+    EXPECT_EQ(Owners(*menu),
+              (std::vector<std::string>{"1.1>Top 1", "edited 1>Top 1", "0.0>edited 3", "0.1>edited 3", "edited 2>Top 1",
+                                        "2.0>Top 2", "2.1>Top 2"}));
 }
 
 TEST(MenuDialogs, WithoutTopEntriesSubPlusDoesNothingAndCancelThroughTheScopeRestores)

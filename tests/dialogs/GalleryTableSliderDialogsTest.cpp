@@ -128,14 +128,15 @@ CString PageHtml(Project& p)
 {
     CPageOutput out;
     p.page->WriteHtml(out);
-    return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n" + out.m_strBody +
-           "</body></html>\r\n";
+    return "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n" + out.m_strBody
+        + "</body></html>\r\n";
 }
 
 void Mouse(QWidget* w, QEvent::Type type, QPoint p)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -163,8 +164,9 @@ TEST(GalleryDialogs, FittingComparesCrossProducts)
         bool ok;
         int outW, outH;
     } cases[] = {
-        {1200, 400, 600, 400, true, 600, 200}, {1100, 450, 600, 400, true, 600, 245}, {400, 1200, 600, 400, true, 133, 400},
-        {600, 400, 600, 400, true, 600, 400},  {90, 60, 600, 400, true, 90, 60},      {601, 401, 600, 400, true, 599, 400},
+        {1200, 400, 600, 400, true, 600, 200}, {1100, 450, 600, 400, true, 600, 245},
+        {400, 1200, 600, 400, true, 133, 400}, {600, 400, 600, 400, true, 600, 400},
+        {90, 60, 600, 400, true, 90, 60},      {601, 401, 600, 400, true, 599, 400},
         {300, 200, 0, 400, false, 0, 0},       {300, 200, 600, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
@@ -922,7 +924,7 @@ TEST(SliderDialogs, FrameTimeEntriesAreTheSecondsTheyShow)
     struct Case {
         int stored;
         const char* shown;
-        int chosen;      // entry chosen before OK (-1: none)
+        int chosen; // entry chosen before OK (-1: none)
         int afterOk;
     } cases[] = {{3, "3", -1, 3}, {1, "1", 9, 10}, {10, "10", 0, 1}, {0, "1", -1, 1}, {25, "10", -1, 10}};
     for (const Case& c : cases) {

@@ -73,10 +73,19 @@ struct Answering {
 
 TEST(ImageDialog, OkChecksTheFileNameInOrder)
 {
-    const struct { const char* name; int answer; const char* message; bool accepted; } cases[] = {
+    const struct {
+        const char* name;
+        int answer;
+        const char* message;
+        bool accepted;
+    } cases[] = {
         {"", IDOK, "File name can not be empty.", false},
-        {"PHOTO2", IDNO, "The name PHOTO2 already exists and items will conflict with each other. Do you want to use this name anyway?", false},
-        {"Photo2", IDYES, "The name Photo2 already exists and items will conflict with each other. Do you want to use this name anyway?", true},
+        {"PHOTO2", IDNO,
+         "The name PHOTO2 already exists and items will conflict with each other. Do you want to use this name anyway?",
+         false},
+        {"Photo2", IDYES,
+         "The name Photo2 already exists and items will conflict with each other. Do you want to use this name anyway?",
+         true},
         {"a&b", IDOK, "The name can not contain the following characters / \\ : < > | ? * \" & % |", false},
         {"a#b", IDOK, "The name can not contain the following characters / \\ : < > | ? * \" & % |", false},
         {"a b", IDOK, "The name can not contain the following characters / \\ : < > | ? * \" & % |", false},
@@ -166,7 +175,11 @@ TEST(ImageDialog, BackgroundGivesAnImageFourPixelsOfPaddingButNotAClone)
 
 TEST(ImageCloneDialog, SizesRunFromOneTo3000)
 {
-    const struct { const char* w; const char* h; bool ok; } cases[] = {
+    const struct {
+        const char* w;
+        const char* h;
+        bool ok;
+    } cases[] = {
         {"1", "1", true}, {"3000", "20", true}, {"0", "20", false}, {"20", "3001", false}, {"-5", "20", false},
     };
     for (const auto& k : cases) {
@@ -228,7 +241,10 @@ struct MapEditor {
         QMouseEvent e(type, At(x, y), canvas().mapToGlobal(At(x, y)), button, buttons, Qt::NoModifier);
         QApplication::sendEvent(&canvas(), &e);
     }
-    void Move(int x, int y, bool held = true) { Send(QEvent::MouseMove, x, y, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton); }
+    void Move(int x, int y, bool held = true)
+    {
+        Send(QEvent::MouseMove, x, y, Qt::NoButton, held ? Qt::LeftButton : Qt::NoButton);
+    }
     void Press(int x, int y)
     {
         Move(x, y, false);
@@ -381,7 +397,10 @@ TEST(InsertImageDialog, ResultsByButton)
     site.image->m_nHeight = 40;
     CImageItem* titled = site.Add(ITEM_IMAGE, "logo", ".png", 20, 10);
     titled->m_strText.FromUtf8("Our logo");
-    const struct { int button; int result; bool chosen;
+    const struct {
+        int button;
+        int result;
+        bool chosen;
     } cases[] = {
         {IDOK, IDOK, true},
         {DInsertImage::kLoadNew, IDOK, false},

@@ -32,9 +32,12 @@ std::string Bytes(CItem& item)
 
 TEST(ItemDialogRunner, EveryKindWithADialogOpensItAndCancelKeepsTheItem)
 {
-    const int kinds[] = {ITEM_LIST_CONTROL, ITEM_SUBMIT_BUTTON, ITEM_TEXT_AREA, ITEM_CHECK_BOX, ITEM_RADIO_CHOICE,
-                         ITEM_PREFORMATTED_TEXT, ITEM_TEXT, ITEM_FORM, ITEM_YOUTUBE, ITEM_VIDEO_STREAM, ITEM_SHAPE,
-                         ITEM_GALLERY, ITEM_MENU, ITEM_EMAIL, ITEM_DATE_PICKER, ITEM_TABLE, ITEM_SLIDER};
+    const int kinds[] = {ITEM_LIST_CONTROL, ITEM_SUBMIT_BUTTON, ITEM_TEXT_AREA,
+                         ITEM_CHECK_BOX,    ITEM_RADIO_CHOICE,  ITEM_PREFORMATTED_TEXT,
+                         ITEM_TEXT,         ITEM_FORM,          ITEM_YOUTUBE,
+                         ITEM_VIDEO_STREAM, ITEM_SHAPE,         ITEM_GALLERY,
+                         ITEM_MENU,         ITEM_EMAIL,         ITEM_DATE_PICKER,
+                         ITEM_TABLE,        ITEM_SLIDER};
     CKJDoc doc;
     auto page = std::make_unique<CPage>();
     for (int type = ITEM_PAGE; type <= ITEM_PICTURE; ++type) {

@@ -186,7 +186,6 @@ TEST(Bullet, RowsAndTheBulletKeptWithoutARow)
 
 // ---- Cancel after sub-dialogs, inside the opener's edit scope
 
-
 namespace {
 
 // Confirms every sub-dialog with a change where it has one.
@@ -348,7 +347,9 @@ TEST(LinkItem, BackgroundButtonsOpenTheBackgroundEditorOnTheLinksFills)
     dlg.m_pItem = &item;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     CDialog::SetModalHook(previous);
-    EXPECT_EQ(captions, (std::vector<QString>{QStringLiteral("Link Background : Home"), QStringLiteral("Link Over Background : Home")}));
+    EXPECT_EQ(captions,
+              (std::vector<QString>{QStringLiteral("Link Background : Home"),
+                                    QStringLiteral("Link Over Background : Home")}));
 }
 
 TEST(LinkItem, BackgroundWorksWithoutAFillRecordAndMarksOnlyAPlacedLinksPage)

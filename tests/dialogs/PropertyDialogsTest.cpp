@@ -43,10 +43,10 @@ struct RangeCase {
     const char* typed;
     bool accepted;
     std::function<int(CDialog&)> value; // the member the field stores into
-    int expected;                        // after OK when accepted
+    int expected;                       // after OK when accepted
 };
 
-template <class D> std::function<int(CDialog&)> Member(int D::* member)
+template <class D> std::function<int(CDialog&)> Member(int D::*member)
 {
     return [member](CDialog& d) { return dynamic_cast<D&>(d).*member; };
 }
@@ -143,10 +143,11 @@ TEST(PropertyDialogs, RangesAreCheckedAtOkAndCancelKeepsTheValues)
         // Cancel after typing keeps the value the opener gave.
         std::unique_ptr<CDialog> cancelled = c.make();
         const int before = c.value(*cancelled);
-        EXPECT_EQ(RunDialog(*cancelled, [&](CDialog& d) {
-                      d.SetDlgItemText(c.id, c.typed);
-                      PressCancel(d);
-                  }),
+        EXPECT_EQ(RunDialog(*cancelled,
+                            [&](CDialog& d) {
+                                d.SetDlgItemText(c.id, c.typed);
+                                PressCancel(d);
+                            }),
                   IDCANCEL);
         EXPECT_EQ(c.value(*cancelled), before);
 
@@ -267,13 +268,14 @@ TEST(PropertyDialogs, FontStyleEditsTheStyleOnlyAtOk)
     SetTranslationLookup(previous);
 
     DFontStyle dlg(&style);
-    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) {
-                  d.SetDlgItemText(1000, "18");
-                  d.CheckDlgButton(1009, 1);
-                  d.SetDlgItemText(1003, "2");
-                  Choose(d, 1023, 0);
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunDialog(dlg,
+                        [](CDialog& d) {
+                            d.SetDlgItemText(1000, "18");
+                            d.CheckDlgButton(1009, 1);
+                            d.SetDlgItemText(1003, "2");
+                            Choose(d, 1023, 0);
+                            PressOk(d);
+                        }),
               IDOK);
     EXPECT_EQ(style.m_nSize, 18);
     EXPECT_EQ(style.m_nItalic, 1);
@@ -355,10 +357,9 @@ TEST(PropertyDialogs, BoxShadowPresetsAndDelete)
         COLORREF color;
         int dx, dy, blur, intensity;
     } cases[] = {
-        {0, 0x000011, 9, 9, 9, 9},    // "No Shadow" changes nothing
-        {1, 0x808080, 5, 5, 5, 0},    {2, 0x000000, 5, 5, 5, 2}, {3, 0x000000, 0, 0, 5, 2},
-        {4, 0xFFFFFF, 0, 0, 5, 2},    {5, 0x0000FF, 0, 0, 5, 2}, {6, 0x00FF00, 0, 0, 5, 2},
-        {7, 0xFF0000, 0, 0, 5, 2},
+        {0, 0x000011, 9, 9, 9, 9}, // "No Shadow" changes nothing
+        {1, 0x808080, 5, 5, 5, 0}, {2, 0x000000, 5, 5, 5, 2}, {3, 0x000000, 0, 0, 5, 2}, {4, 0xFFFFFF, 0, 0, 5, 2},
+        {5, 0x0000FF, 0, 0, 5, 2}, {6, 0x00FF00, 0, 0, 5, 2}, {7, 0xFF0000, 0, 0, 5, 2},
     };
     for (const auto& c : cases) {
         DBoxShadow dlg;
@@ -444,9 +445,9 @@ TEST(PropertyDialogs, InsertCharacterPicksByCell)
         {{1, 1}, 0x25CF},
         {{23 * size + size / 2, 15 * size + size / 2}, 0x044E},
         {{13 * size + 2, 2}, 0x007E},
-        {{5 * size + 1, 3 * size + 1}, 0x0396},     // cell 77: the sixth capital Greek letter
-        {{24 * size + 1, 5}, -1},                   // right of the grid
-        {{5, 16 * size + 1}, -1},                   // below it
+        {{5 * size + 1, 3 * size + 1}, 0x0396}, // cell 77: the sixth capital Greek letter
+        {{24 * size + 1, 5}, -1},               // right of the grid
+        {{5, 16 * size + 1}, -1},               // below it
     };
     for (const auto& c : cases) {
         DInsertCharacter dlg;
@@ -543,18 +544,19 @@ TEST(PropertyDialogs, LinkTargetsAndKinds)
     DLink dlg;
     dlg.m_pDoc = &f.doc;
     dlg.m_pLink = &link;
-    EXPECT_EQ(RunDialog(dlg, [&](CDialog& d) {
-                  for (int id : {1018, 1000, 1011, 1014, 1001, 1012, 1013, 1002, 1003})
-                      EXPECT_FALSE(d.GetDlgItem(id)->isEnabled()) << "no link: " << id;
-                  qobject_cast<QRadioButton*>(d.GetDlgItem(1044))->click();
-                  EXPECT_TRUE(d.GetDlgItem(1018)->isEnabled());
-                  EXPECT_TRUE(d.GetDlgItem(1014)->isEnabled());
-                  EXPECT_FALSE(d.GetDlgItem(1011)->isEnabled());
-                  Choose(d, 1018, 2);
-                  EXPECT_EQ(d.GetDlgItemText(1011), CString("about.html"));
-                  Screenshot(d, "DLink");
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunDialog(dlg,
+                        [&](CDialog& d) {
+                            for (int id : {1018, 1000, 1011, 1014, 1001, 1012, 1013, 1002, 1003})
+                                EXPECT_FALSE(d.GetDlgItem(id)->isEnabled()) << "no link: " << id;
+                            qobject_cast<QRadioButton*>(d.GetDlgItem(1044))->click();
+                            EXPECT_TRUE(d.GetDlgItem(1018)->isEnabled());
+                            EXPECT_TRUE(d.GetDlgItem(1014)->isEnabled());
+                            EXPECT_FALSE(d.GetDlgItem(1011)->isEnabled());
+                            Choose(d, 1018, 2);
+                            EXPECT_EQ(d.GetDlgItemText(1011), CString("about.html"));
+                            Screenshot(d, "DLink");
+                            PressOk(d);
+                        }),
               IDOK);
     EXPECT_EQ(link.m_nKind, kLinkPage);
     EXPECT_EQ(link.m_nTargetId, f.about->m_nSerial);
@@ -727,16 +729,17 @@ TEST(PropertyDialogs, PaddingEmptyVersusZero)
     dlg.m_padding.m_bTop = 0;
     dlg.m_padding.m_nTop = 9;
     dlg.m_strName = "Text1";
-    EXPECT_EQ(RunDialog(dlg, [](CDialog& d) {
-                  EXPECT_EQ(d.windowTitle(), QStringLiteral("Padding : Text1"));
-                  EXPECT_EQ(d.GetDlgItemText(DPadding::kPadding), CString(""));
-                  EXPECT_EQ(d.GetDlgItemText(DPadding::kLeft), CString("6"));
-                  EXPECT_EQ(d.GetDlgItemText(DPadding::kTop), CString(""));
-                  d.SetDlgItemText(DPadding::kLeft, "");
-                  d.SetDlgItemText(DPadding::kTop, "0");
-                  d.SetDlgItemText(DPadding::kBottom, "-3");
-                  PressOk(d);
-              }),
+    EXPECT_EQ(RunDialog(dlg,
+                        [](CDialog& d) {
+                            EXPECT_EQ(d.windowTitle(), QStringLiteral("Padding : Text1"));
+                            EXPECT_EQ(d.GetDlgItemText(DPadding::kPadding), CString(""));
+                            EXPECT_EQ(d.GetDlgItemText(DPadding::kLeft), CString("6"));
+                            EXPECT_EQ(d.GetDlgItemText(DPadding::kTop), CString(""));
+                            d.SetDlgItemText(DPadding::kLeft, "");
+                            d.SetDlgItemText(DPadding::kTop, "0");
+                            d.SetDlgItemText(DPadding::kBottom, "-3");
+                            PressOk(d);
+                        }),
               IDOK);
     EXPECT_EQ(dlg.m_padding.m_bLeft, 0);
     EXPECT_EQ(dlg.m_padding.m_bTop, 1);

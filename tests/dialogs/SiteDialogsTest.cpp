@@ -294,7 +294,10 @@ TEST(Strings, AddEditDeleteAndCopy)
                       Screenshot(s, "strings");
                       return Ok(d);
                   },
-                  define("phone", "555"), define("phone", "777"), define("", "x"), Script::Step(Cancel),
+                  define("phone", "555"),
+                  define("phone", "777"),
+                  define("", "x"),
+                  Script::Step(Cancel),
                   define("fax", "123")};
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(doc.m_namedStrings.size(), 2u);
@@ -554,10 +557,17 @@ TEST(Action, SentencesByKindAndIndex)
         int value;
         const char* expected;
     } cases[] = {
-        {kStepShow, 0, "Show x"},          {kStepBold, 0, "Toggle bold of x"},  {kStepBold, 1, "Apply bold to x"},
-        {kStepBold, 2, "Remove bold from x"}, {kStepItalic, 1, "Apply italic to x"}, {kStepCheckBox, 0, "Toggle x"},
-        {kStepCheckBox, 1, "Check x"},     {kStepCheckBox, 2, "Uncheck x"},      {kStepToBack, 3, "Send x behind to level -3"},
-        {kStepFontSize, 12, "Set font size of x to 12pt"}, {kStepBlur, 0, "Remove focus from x"},
+        {kStepShow, 0, "Show x"},
+        {kStepBold, 0, "Toggle bold of x"},
+        {kStepBold, 1, "Apply bold to x"},
+        {kStepBold, 2, "Remove bold from x"},
+        {kStepItalic, 1, "Apply italic to x"},
+        {kStepCheckBox, 0, "Toggle x"},
+        {kStepCheckBox, 1, "Check x"},
+        {kStepCheckBox, 2, "Uncheck x"},
+        {kStepToBack, 3, "Send x behind to level -3"},
+        {kStepFontSize, 12, "Set font size of x to 12pt"},
+        {kStepBlur, 0, "Remove focus from x"},
         {kStepSelect, 0, "Select text in x"},
     };
     for (const Case& c : cases) {
@@ -617,8 +627,10 @@ TEST(Action, AddingStepsAskingForTheirValues)
                       a.OnAdd();    // Bold, first choice by plain OK
                       a.OnAdd();    // cancelled at the type
                       a.OnAdd();    // Font Size cancelled at the target
-                      EXPECT_EQ(Rows(a.List()), QStringList({"Open URL http://example.com", QString("Move item %1 to 5,7").arg(p.paragraph->m_strName.ToQString()),
-                                                             QString("Toggle bold of %1").arg(p.paragraph->m_strName.ToQString())}));
+                      EXPECT_EQ(Rows(a.List()),
+                                QStringList({"Open URL http://example.com",
+                                             QString("Move item %1 to 5,7").arg(p.paragraph->m_strName.ToQString()),
+                                             QString("Toggle bold of %1").arg(p.paragraph->m_strName.ToQString())}));
                       a.SetDlgItemText(DAction::kScript, "alert(1);");
                       Screenshot(a, "action");
                       a.List()->clearSelection();
@@ -633,11 +645,20 @@ TEST(Action, AddingStepsAskingForTheirValues)
                       d.SetDlgItemText(DInput::kValue, "http://example.com");
                       return Ok(d);
                   },
-                  pickType(kStepMove), pickTarget(0), number(5), number(7),
-                  pickType(kStepMove), pickTarget(0), number(1), Script::Step(Cancel),
-                  pickType(kStepBold), pickTarget(0), Script::Step(Ok),
+                  pickType(kStepMove),
+                  pickTarget(0),
+                  number(5),
+                  number(7),
+                  pickType(kStepMove),
+                  pickTarget(0),
+                  number(1),
                   Script::Step(Cancel),
-                  pickType(kStepFontSize), Script::Step(Cancel)};
+                  pickType(kStepBold),
+                  pickTarget(0),
+                  Script::Step(Ok),
+                  Script::Step(Cancel),
+                  pickType(kStepFontSize),
+                  Script::Step(Cancel)};
     EXPECT_EQ(dlg.DoModal(), IDOK);
     ASSERT_EQ(action.GetStepCount(), 2);
     EXPECT_EQ(action.GetStep(0).m_nKind, kStepOpenAddress);
@@ -676,7 +697,10 @@ TEST(Action, GeneratedIdsWithAndWithoutAProject)
     CPage page;
     CItem* unnamed = CreateItem(ITEM_GROUP);
     page.AddChild(unnamed);
-    const struct { int serial; const char* id; } first[] = {{1, "id2"}, {2, "id1"}, {7, "id1"}};
+    const struct {
+        int serial;
+        const char* id;
+    } first[] = {{1, "id2"}, {2, "id1"}, {7, "id1"}};
     for (const auto& k : first) {
         unnamed->m_nSerial = k.serial;
         EXPECT_EQ(MakeUniqueActionId(nullptr, &page), CString(k.id)) << k.serial;

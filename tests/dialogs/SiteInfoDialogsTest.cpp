@@ -60,7 +60,10 @@ TEST(WebsiteDialog, CancelKeepsTheMembers)
 
 TEST(WordCountDialog, ShowsItsTextsAndEndsWithTheButtonsCodes)
 {
-    const struct { int button; int result; } cases[] = {{1002, 3001}, {1003, 3002}, {IDOK, IDOK}, {IDCANCEL, IDCANCEL}};
+    const struct {
+        int button;
+        int result;
+    } cases[] = {{1002, 3001}, {1003, 3002}, {IDOK, IDOK}, {IDCANCEL, IDCANCEL}};
     for (const auto& k : cases) {
         DWordCount dlg;
         dlg.m_strFirst = "Words: 120";

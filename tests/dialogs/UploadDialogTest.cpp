@@ -211,7 +211,8 @@ TEST(UploadDialog, SendsTheListedFilesWithProgressAndReportsTheTotal)
         bytes += f->m_nSize;
     }
     ASSERT_EQ(messages.list.size(), 1u);
-    EXPECT_EQ(messages.list[0].text, CString::Formatted("Uploaded %d files ( %s ).", n, FormatFileSize(double(bytes)).GetString()));
+    EXPECT_EQ(messages.list[0].text,
+              CString::Formatted("Uploaded %d files ( %s ).", n, FormatFileSize(double(bytes)).GetString()));
     EXPECT_EQ(messages.list[0].type, unsigned(MB_OK));
     EXPECT_TRUE(site.doc.IsModified());
 }
@@ -361,7 +362,8 @@ TEST(UploadDialog, ServerFailuresAreReportedAndALaterUploadFinishes)
         for (const QString& rel : site.Files()) {
             const QString local = site.context.m_strOutputFolder.ToQString() + QLatin1Char('/') + rel;
             if (QFileInfo(local).isFile()) {
-                EXPECT_EQ(Bytes(good.LocalPath(QStringLiteral("public_html/") + rel)), Bytes(local)) << rel.toStdString();
+                EXPECT_EQ(Bytes(good.LocalPath(QStringLiteral("public_html/") + rel)), Bytes(local))
+                    << rel.toStdString();
             }
         }
     }
@@ -546,7 +548,7 @@ TEST(RemoteFolderDialog, ListsServerFoldersAndMakesNewOnes)
     for (int i = 0; i < root->childCount(); ++i)
         names << root->child(i)->text(0);
     names.sort();
-    EXPECT_EQ(names, (QStringList {QStringLiteral("logs"), QStringLiteral("public_html"), QStringLiteral("www")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("logs"), QStringLiteral("public_html"), QStringLiteral("www")}));
     // A double click lists the folder below; OK takes its path.
     QTreeWidgetItem* publicHtml = nullptr;
     for (int i = 0; i < root->childCount(); ++i)
@@ -582,8 +584,8 @@ TEST(RemoteFolderDialog, ListsServerFoldersAndMakesNewOnes)
             return Result(d);
         });
         dlg.OnNewFolder();
-        EXPECT_EQ(QFileInfo(server.LocalPath(QStringLiteral("public_html/") + QString::fromLatin1(c.name))).isDir() &&
-                      *c.name,
+        EXPECT_EQ(QFileInfo(server.LocalPath(QStringLiteral("public_html/") + QString::fromLatin1(c.name))).isDir()
+                      && *c.name,
                   c.made);
         if (c.made) {
             EXPECT_EQ(dlg.m_strSelected, CString("/public_html/new_1"));
@@ -649,7 +651,7 @@ TEST(LoginCommand, CancelOfAStalledLoginSaysNothing)
     FtpServer server;
     ASSERT_TRUE(server.Start()) << server.Error().constData();
     testsupport::FtpFaults faults;
-    faults.stall = QStringList {QStringLiteral("PASS")};
+    faults.stall = QStringList{QStringLiteral("PASS")};
     ASSERT_TRUE(server.SetFaults(faults));
     for (const char* key : {"User", "Host", "Folder"})
         WriteProfileString("Server", key, "");
@@ -744,7 +746,7 @@ TEST(UploadDialog, StalledServerLeavesTheWindowAnsweringAndStopWorks)
     FtpServer server;
     ASSERT_TRUE(server.Start()) << server.Error().constData();
     testsupport::FtpFaults faults;
-    faults.stall = QStringList {QStringLiteral("STOR b.bin")};
+    faults.stall = QStringList{QStringLiteral("STOR b.bin")};
     ASSERT_TRUE(server.SetFaults(faults));
     QTemporaryDir local;
     int states[2] = {kUploadListed, kUploadListed};

@@ -57,7 +57,8 @@ struct CommaLocale {
 struct WidgetDialogs : ::testing::Test {
     void SetUp() override
     {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"), QStringLiteral("Tessel Web Designer"))
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
+                  QStringLiteral("Tessel Web Designer"))
             .remove(QString::fromUtf8(kPayButtonSection));
     }
 };
@@ -188,8 +189,8 @@ TEST_F(WidgetDialogs, MapValuesInRangeOrNothingStored)
         const char* latitude;
         const char* longitude;
         bool accepted;
-    } cases[] = {{"90", "-180", true}, {"90.5", "10", false}, {"10", "181", false}, {"abc", "10", false},
-                 {"-90", "180", true}};
+    } cases[] = {
+        {"90", "-180", true}, {"90.5", "10", false}, {"10", "181", false}, {"abc", "10", false}, {"-90", "180", true}};
     for (const auto& c : cases) {
         CGoogleMapItem item;
         item.m_dLatitude = 1.5;
@@ -229,7 +230,10 @@ TEST_F(WidgetDialogs, LocalPicturePathsBecomeFileAddresses)
     } cases[] = {
         {"C:\\My Pictures\\a b.jpg", "/C:/My Pictures/a b.jpg"},
         {"/home/u/pics/#1 100%.png", "/home/u/pics/#1 100%.png"},
-        {"/home/u/Bilder/\xC3\xBC" "ber.jpg", "/home/u/Bilder/\xC3\xBC" "ber.jpg"},
+        {"/home/u/Bilder/\xC3\xBC"
+         "ber.jpg",
+         "/home/u/Bilder/\xC3\xBC"
+         "ber.jpg"},
         {"https://example.com/a.png", nullptr},
         {"pics/a.png", nullptr},
     };
@@ -279,19 +283,19 @@ TEST_F(WidgetDialogs, ExternalImageSizeEditsFollowTheirModes)
 
     DExternalWebsite site;
     site.m_strSource = "https://example.com/";
-    EXPECT_EQ(RunDialog(site,
-                        [](CDialog& d) {
-                            EXPECT_EQ(d.GetDlgItemText(DExternalWebsite::kSource), CString("https://example.com/"));
-                            QStringList notes;
-                            for (const QLabel* label : d.findChildren<QLabel*>())
-                                notes << label->text();
-                            EXPECT_TRUE(
-                                notes.contains(QStringLiteral("Load and display HTML code from another website.")))
-                                << notes.join(QLatin1Char('|')).toStdString();
-                            d.SetDlgItemText(DExternalWebsite::kSource, "https://example.org/");
-                            PressOk(d);
-                        }),
-              IDOK);
+    EXPECT_EQ(
+        RunDialog(site,
+                  [](CDialog& d) {
+                      EXPECT_EQ(d.GetDlgItemText(DExternalWebsite::kSource), CString("https://example.com/"));
+                      QStringList notes;
+                      for (const QLabel* label : d.findChildren<QLabel*>())
+                          notes << label->text();
+                      EXPECT_TRUE(notes.contains(QStringLiteral("Load and display HTML code from another website.")))
+                          << notes.join(QLatin1Char('|')).toStdString();
+                      d.SetDlgItemText(DExternalWebsite::kSource, "https://example.org/");
+                      PressOk(d);
+                  }),
+        IDOK);
     EXPECT_EQ(site.m_strSource.ToQString(), QStringLiteral("https://example.org/"));
 }
 

@@ -26,10 +26,7 @@ MessageRecorder::MessageRecorder(int answer)
     });
 }
 
-MessageRecorder::~MessageRecorder()
-{
-    SetMessageBoxHandler(previous);
-}
+MessageRecorder::~MessageRecorder() { SetMessageBoxHandler(previous); }
 
 void DataHomeRedirect::Redirect(const QString& folder)
 {
@@ -177,7 +174,8 @@ std::size_t OffsetOfTextureCount(CKJDoc& doc)
         ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
         ar << doc.m_strCssFile << doc.m_strExportFolder;
         ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
-        ar << doc.m_strRootUrl << doc.m_strFtpHost << std::int32_t(0) << doc.m_strFtpUser << doc.m_strFtpFolder << std::int32_t(0);
+        ar << doc.m_strRootUrl << doc.m_strFtpHost << std::int32_t(0) << doc.m_strFtpUser << doc.m_strFtpFolder
+           << std::int32_t(0);
         ar << std::int32_t(0); // empty password
         doc.m_allPagesBackground.Serialize(ar, 0);
         doc.m_websiteBackground.Serialize(ar, 0);

@@ -114,11 +114,14 @@ TEST(DocumentContent, NewSiteBandsAndOrderOfAllItems)
     doc.CollectAllItems(all);
     CPage* page = doc.m_pages.front().get();
     // page and its items, then the master, then the footer band, then the header band
-    std::vector<CItem*> expected{page, page->GetChild(0), page->GetChild(1), page->GetChild(2), m, footer, footer->GetChild(0), header, header->GetChild(0)};
+    std::vector<CItem*> expected{
+        page,   page->GetChild(0),  page->GetChild(1), page->GetChild(2), m, footer, footer->GetChild(0),
+        header, header->GetChild(0)};
     EXPECT_EQ(all, expected);
     doc.m_nPageWidth = 640;
     doc.ApplyPageWidth();
-    for (CItem* o : {static_cast<CItem*>(page), static_cast<CItem*>(header), static_cast<CItem*>(footer), static_cast<CItem*>(m)})
+    for (CItem* o :
+         {static_cast<CItem*>(page), static_cast<CItem*>(header), static_cast<CItem*>(footer), static_cast<CItem*>(m)})
         EXPECT_EQ(o->m_nWidth, 640);
 }
 
@@ -172,12 +175,12 @@ TEST(DocumentLookups, FindItemByNameComparesBaseNameAndExtension)
         CPage* page;
         bool found;
     } cases[] = {
-        {"photo", self, page, true},     // another item of the page, same extension
-        {"photo", a, page, false},       // never itself
-        {"Photo", self, page, false},    // exact comparison
-        {"draft", png, page, false},     // the other "draft" has another extension
-        {"logo", self, page, false},     // other page
-        {"logo", self, nullptr, true},   // the whole site
+        {"photo", self, page, true},   // another item of the page, same extension
+        {"photo", a, page, false},     // never itself
+        {"Photo", self, page, false},  // exact comparison
+        {"draft", png, page, false},   // the other "draft" has another extension
+        {"logo", self, page, false},   // other page
+        {"logo", self, nullptr, true}, // the whole site
     };
     for (const Case& k : cases)
         EXPECT_EQ(doc.FindItemByName(k.name, k.self, k.page), k.found) << k.name;
@@ -230,7 +233,10 @@ TEST(DocumentLinks, ResolveLinksForEachMode)
         int mode;
         const char* cartHref;
         const char* homeHref;
-    } cases[] = {{0, "cart.html", "index.php.html"}, {1, "cart.html", "index.php.html"}, {2, "cart.html", "./"}, {3, "cart.html", "./"}};
+    } cases[] = {{0, "cart.html", "index.php.html"},
+                 {1, "cart.html", "index.php.html"},
+                 {2, "cart.html", "./"},
+                 {3, "cart.html", "./"}};
     for (const Case& k : cases) {
         CPublishContext context;
         context.m_nMode = k.mode;

@@ -123,8 +123,12 @@ TEST(SafeItemName, KeepsLettersDigitsAndUnderscoreStartingWithALetter)
         const char* in;
         const char* out;
     } cases[] = {
-        {"Contact Form", "ContactForm"}, {"2nd-field", "id2ndfield"}, {"_x", "id_x"},
-        {"caf\xC3\xA9 <b>", "cafb"},    {"", ""},                     {"!!!", "id"},
+        {"Contact Form", "ContactForm"},
+        {"2nd-field", "id2ndfield"},
+        {"_x", "id_x"},
+        {"caf\xC3\xA9 <b>", "cafb"},
+        {"", ""},
+        {"!!!", "id"},
         {"Name_1", "Name_1"},
     };
     CItem* item = CreateItem(ITEM_INPUT_FIELD);

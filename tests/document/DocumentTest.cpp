@@ -158,7 +158,8 @@ TEST(Document, TruncatedFilesAlwaysReportAnError)
     // Cut inside the extension section, the layout before it is whole: the project opens
     // with the section's defaults and says so (ExtensionSectionTest).
     const char marker[] = "TSLXTRA2";
-    const std::size_t section = std::size_t(std::search(bytes.begin(), bytes.end(), marker, marker + 8) - bytes.begin());
+    const std::size_t section =
+        std::size_t(std::search(bytes.begin(), bytes.end(), marker, marker + 8) - bytes.begin());
     ASSERT_LT(section, bytes.size());
     for (std::size_t n = 0; n < bytes.size(); n += 97) {
         std::vector<BYTE> cut(bytes.begin(), bytes.begin() + n);
@@ -328,7 +329,7 @@ TEST(DocumentLookups, IdsNamesAndIndex)
     item->m_strName = "Box";
     CItem* other = page->GetChildren().back().get();
     MessageRecorder no(IDNO);
-    EXPECT_FALSE(doc.CheckItemName("Box", item, page)); // never itself
+    EXPECT_FALSE(doc.CheckItemName("Box", item, page));  // never itself
     EXPECT_FALSE(doc.CheckItemName("box", other, page)); // case matters
     EXPECT_TRUE(doc.CheckItemName("Box", other, page));
     EXPECT_FALSE(doc.CheckItemName("Box", other, doc.m_pages.back().get())); // other page
@@ -378,7 +379,7 @@ TEST(DocumentLinks, CloneOfADeletedSourceKeepsNoPointer)
     std::size_t before = second->GetChildren().size();
     EXPECT_TRUE(doc.RemoveItemReferences(source));
     EXPECT_EQ(second->GetChildren().size(), before - 1); // the top-level clone is gone
-    EXPECT_EQ(nestedClone->m_pSource, nullptr);      // the nested one lost its source
+    EXPECT_EQ(nestedClone->m_pSource, nullptr);          // the nested one lost its source
     EXPECT_EQ(PageHasClone(second, source), 0);
     EXPECT_FALSE(doc.RemoveItemReferences(source));
     // a source id that finds nothing leaves no pointer
@@ -393,7 +394,8 @@ TEST(DocumentHostile, LoopsSeparatorsAndHugeCounts)
         const char* what;
         std::function<void(CKJDoc&)> spoil;
     } cases[] = {
-        {"folder loop", [](CKJDoc& d) {
+        {"folder loop",
+         [](CKJDoc& d) {
              auto a = std::make_unique<CFolder>();
              auto b = std::make_unique<CFolder>();
              a->m_strBaseName = "a";
@@ -403,25 +405,29 @@ TEST(DocumentHostile, LoopsSeparatorsAndHugeCounts)
              d.m_folders.push_back(std::move(a));
              d.m_folders.push_back(std::move(b));
          }},
-        {"folder with separator", [](CKJDoc& d) {
+        {"folder with separator",
+         [](CKJDoc& d) {
              auto a = std::make_unique<CFolder>();
              a->m_strBaseName = "x/y";
              d.m_folders.push_back(std::move(a));
          }},
-        {"dot-dot folder", [](CKJDoc& d) {
+        {"dot-dot folder",
+         [](CKJDoc& d) {
              auto a = std::make_unique<CFolder>();
              a->m_strBaseName = "..";
              d.m_folders.push_back(std::move(a));
          }},
         {"page leaving the folder", [](CKJDoc& d) { d.m_pages.front()->m_strBaseName = "../evil"; }},
         {"absurd item height", [](CKJDoc& d) { d.m_pages.front()->GetChild(0)->m_nHeight = 2000000000; }},
-        {"absurd margin", [](CKJDoc& d) {
+        {"absurd margin",
+         [](CKJDoc& d) {
              CItem* i = d.m_pages.front()->GetChild(1);
              i->m_margin.m_bTop = 1;
              i->m_margin.m_nTop = -1900000000;
          }},
         {"absurd style padding", [](CKJDoc& d) { d.m_styles.m_styles[3].m_nPadding = 1 << 30; }},
-        {"site file with backslash", [](CKJDoc& d) {
+        {"site file with backslash",
+         [](CKJDoc& d) {
              auto f = std::make_unique<CFileRecord>();
              f->m_strBaseName = "..\\x";
              d.m_fileRecords.push_back(std::move(f));
@@ -446,7 +452,8 @@ TEST(DocumentHostile, LoopsSeparatorsAndHugeCounts)
         // the group writes the child's type code, then the child's record starts with its
         // type and serial
         std::int32_t pattern[3] = {item->m_nType, item->m_nType, item->m_nSerial};
-        auto it = std::search(bytes.begin(), bytes.end(), reinterpret_cast<BYTE*>(pattern), reinterpret_cast<BYTE*>(pattern) + 12);
+        auto it = std::search(bytes.begin(), bytes.end(), reinterpret_cast<BYTE*>(pattern),
+                              reinterpret_cast<BYTE*>(pattern) + 12);
         ASSERT_NE(it, bytes.end());
         std::int32_t unknown = 999;
         std::memcpy(&*it, &unknown, 4);

@@ -199,7 +199,10 @@ TEST(EditScope, UndoGivesTheContainerBytesBack)
         int where; // 0 page, 1 band, 2 master
         bool itemOnly;
     } cases[] = {
-        {"page", 0, false}, {"band", 1, false}, {"master", 2, false}, {"one item in a band", 1, true},
+        {"page", 0, false},
+        {"band", 1, false},
+        {"master", 2, false},
+        {"one item in a band", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,8 +212,7 @@ TEST(EditScope, UndoGivesTheContainerBytesBack)
         CGroupItem* container = containers[c.where];
         const std::vector<BYTE> before = Bytes(*container);
         {
-            CEditScope scope(s.doc, s.doc.m_pages[0].get(), container, c.itemOnly ? groups[c.where] : nullptr,
-                             "Move");
+            CEditScope scope(s.doc, s.doc.m_pages[0].get(), container, c.itemOnly ? groups[c.where] : nullptr, "Move");
             groups[c.where]->m_nX = 400;
             if (!c.itemOnly)
                 container->AddChild(CreateItem(ITEM_GROUP)); // an insert as well

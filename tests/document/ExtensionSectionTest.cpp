@@ -51,8 +51,8 @@ Extras ExtrasOf(const CKJDoc& doc)
             doc.m_pages.front()->m_pFill->m_nTransparency, doc.m_textures.front()->m_nShadowTransparency};
 }
 
-constexpr Extras kSaved {4, 6, 7, 35};
-constexpr Extras kDefaults {0, 0, 0, 0};
+constexpr Extras kSaved{4, 6, 7, 35};
+constexpr Extras kDefaults{0, 0, 0, 0};
 
 // Opens bytes; the messages shown.
 std::vector<CString> Open(CKJDoc& doc, const std::vector<BYTE>& bytes, bool& opened)
@@ -148,7 +148,8 @@ TEST(ExtensionSection, OlderSectionLoadsAndACutOneResets)
         SCOPED_TRACE(cut);
         CKJDoc doc;
         bool opened = false;
-        const std::vector<CString> messages = Open(doc, std::vector<BYTE>(older.begin(), older.begin() + std::ptrdiff_t(cut)), opened);
+        const std::vector<CString> messages =
+            Open(doc, std::vector<BYTE>(older.begin(), older.begin() + std::ptrdiff_t(cut)), opened);
         ASSERT_TRUE(opened);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_NE(messages[0].Find(kResetText), -1);

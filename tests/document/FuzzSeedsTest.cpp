@@ -39,11 +39,15 @@ QString SourceDir()
 {
     // CTest names the source folder; __FILE__ may be relative to the build folder.
     const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
-    return root.isEmpty() ? QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."))
-                          : QString::fromLocal8Bit(root);
+    return root.isEmpty()
+        ? QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../.."))
+        : QString::fromLocal8Bit(root);
 }
 
-QDir SeedFolder(const char* target) { return QDir(SourceDir() + QStringLiteral("/fuzz/seeds/") + QLatin1String(target)); }
+QDir SeedFolder(const char* target)
+{
+    return QDir(SourceDir() + QStringLiteral("/fuzz/seeds/") + QLatin1String(target));
+}
 
 struct ProjectSeed {
     const char* file;
@@ -335,8 +339,9 @@ TEST(FuzzSeedsArchive, ArchiveSeedsReadBack)
     };
     const std::vector<Seed> seeds = {
         {"short", {"index.html", "", "Home Page"}},
-        {"long", {CString(QString(300, QLatin1Char('a')).toUtf8().constData()),
-                  CString(QString(70000, QLatin1Char('b')).toUtf8().constData())}},
+        {"long",
+         {CString(QString(300, QLatin1Char('a')).toUtf8().constData()),
+          CString(QString(70000, QLatin1Char('b')).toUtf8().constData())}},
         {"utf8", {CString("Caf\xC3\xA9 \xE2\x82\xAC"), CString("\xF0\x9F\x98\x80")}},
     };
     for (const Seed& seed : seeds) {

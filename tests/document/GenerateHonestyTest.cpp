@@ -147,7 +147,8 @@ TEST(GenerateFailures, APictureThatCannotBeWrittenIsNamedAndNotListed)
         CItem* (*make)(CKJDoc&);
     };
     const Case cases[] = {
-        {"item icon", "2_0_0_0.png", [](CKJDoc&) -> CItem* {
+        {"item icon", "2_0_0_0.png",
+         [](CKJDoc&) -> CItem* {
              auto* text = new CTextItem();
              text->m_nIcon = 2;
              text->m_crIcon = 0;
@@ -156,12 +157,14 @@ TEST(GenerateFailures, APictureThatCannotBeWrittenIsNamedAndNotListed)
              return text;
          }},
         {"image", "photo.png", [](CKJDoc&) -> CItem* { return Photo(); }},
-        {"rollover sprite", "photo_over.png", [](CKJDoc&) -> CItem* {
+        {"rollover sprite", "photo_over.png",
+         [](CKJDoc&) -> CItem* {
              CImageItem* image = Photo();
              image->m_crOverShift = 0x00808080u;
              return image;
          }},
-        {"gallery thumbnail", "red_80x60.jpg", [](CKJDoc&) -> CItem* {
+        {"gallery thumbnail", "red_80x60.jpg",
+         [](CKJDoc&) -> CItem* {
              auto* gallery = new CGalleryItem();
              gallery->m_nThumbWidth = 80;
              gallery->m_nThumbHeight = 60;
@@ -176,7 +179,8 @@ TEST(GenerateFailures, APictureThatCannotBeWrittenIsNamedAndNotListed)
              MakeScaledCopy(*gallery, *image);
              return gallery;
          }},
-        {"exported texture", "stone.png", [](CKJDoc& doc) -> CItem* {
+        {"exported texture", "stone.png",
+         [](CKJDoc& doc) -> CItem* {
              auto texture = std::make_unique<CPicture>();
              texture->m_strName = "stone";
              texture->m_nFormat = CPicture::FormatPng;
@@ -272,7 +276,10 @@ TEST(GenerateSiteFiles, JqueryAndOverlayPicturesAreWrittenAndAddressedFromEveryF
     EXPECT_TRUE(gif.readAll().startsWith("GIF89a"));
 
     // The page in shop/offers addresses them two levels up, the top page beside it.
-    const struct { const char* page; const char* prefix; } pages[] = {
+    const struct {
+        const char* page;
+        const char* prefix;
+    } pages[] = {
         {"site/shop/offers/summer.php", "../../"},
         {"site/index.php", ""},
     };
@@ -281,7 +288,8 @@ TEST(GenerateSiteFiles, JqueryAndOverlayPicturesAreWrittenAndAddressedFromEveryF
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << p.page;
         const QByteArray text = f.readAll();
         EXPECT_TRUE(text.contains(QByteArray("src=\"") + p.prefix + "jquery.min.js\"")) << p.page;
-        EXPECT_FALSE(text.contains("varnelo.com/tessel/jquery") || text.contains("varnelo.com/tessel/facebooktab")) << p.page;
+        EXPECT_FALSE(text.contains("varnelo.com/tessel/jquery") || text.contains("varnelo.com/tessel/facebooktab"))
+            << p.page;
         // the social tab's picture, from the page's own folder
         EXPECT_TRUE(text.contains(QByteArray("url('") + p.prefix + "facebooktab.png')")) << p.page;
     }
@@ -312,12 +320,12 @@ TEST(GenerateSiteFiles, AMissingPackagedJqueryIsReported)
 
 TEST(GenerateExportFolder, NeverHiddenNorEmpty)
 {
-    const struct { const char* file; const char* folder; } cases[] = {
-        {"Shop.kjproj", "Shop"},
-        {".kjproj", "website"},
-        {".site.kjproj", "site"},
-        {"...kjproj", "website"},
-        {"..x.kjproj", "x"},
+    const struct {
+        const char* file;
+        const char* folder;
+    } cases[] = {
+        {"Shop.kjproj", "Shop"},  {".kjproj", "website"}, {".site.kjproj", "site"},
+        {"...kjproj", "website"}, {"..x.kjproj", "x"},
     };
     QTemporaryDir tmp;
     for (const auto& c : cases) {

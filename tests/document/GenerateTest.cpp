@@ -62,7 +62,10 @@ TEST_P(GenerateModes, SampleSiteIsCompleteValidAndStaysInItsFolder)
 
     const bool preview = mode < kPublishUpload;
     // every page at its place, under its name on the server
-    struct Expected { const char* remote; int kind; };
+    struct Expected {
+        const char* remote;
+        int kind;
+    };
     const Expected pages[] = {
         {"index.php", kPublishFileTopIndex},
         {"shop/index.html", kPublishFileFolderIndex},
@@ -113,7 +116,9 @@ TEST_P(GenerateModes, SampleSiteIsCompleteValidAndStaysInItsFolder)
         const QByteArray text = Read(local);
         ASSERT_FALSE(text.isEmpty()) << local.toStdString();
         // PHP blocks run on the server; the checker reads the HTML around them
-        documents << QString::fromUtf8(text).remove(QRegularExpression("<\\?php.*?\\?>", QRegularExpression::DotMatchesEverythingOption)).toUtf8();
+        documents << QString::fromUtf8(text)
+                         .remove(QRegularExpression("<\\?php.*?\\?>", QRegularExpression::DotMatchesEverythingOption))
+                         .toUtf8();
         documentNames << QStringLiteral("%1.html = %2").arg(documentNames.size()).arg(local);
         EXPECT_EQ(testsupport::TidyErrors(WithoutPhpBlock(text)), QByteArray()) << local.toStdString();
         if (local.endsWith(".php")) {
@@ -123,9 +128,11 @@ TEST_P(GenerateModes, SampleSiteIsCompleteValidAndStaysInItsFolder)
         const QString folder = QFileInfo(local).absolutePath();
         for (const QString& ref : LocalReferences(text, false)) {
             const QString target = QDir::cleanPath(folder + "/" + ref);
-            EXPECT_TRUE(target == root || target.startsWith(root + "/")) << local.toStdString() << " leaves the site: " << ref.toStdString();
-            EXPECT_TRUE(QFileInfo::exists(target)) << local.toStdString() << " refers to missing " << ref.toStdString() << " in\n"
-                                                   << text.mid(std::max<qsizetype>(0, text.indexOf(ref.toUtf8()) - 160), 200).toStdString();
+            EXPECT_TRUE(target == root || target.startsWith(root + "/"))
+                << local.toStdString() << " leaves the site: " << ref.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(target))
+                << local.toStdString() << " refers to missing " << ref.toStdString() << " in\n"
+                << text.mid(std::max<qsizetype>(0, text.indexOf(ref.toUtf8()) - 160), 200).toStdString();
         }
         ++pagesChecked;
     }
@@ -154,7 +161,8 @@ TEST_P(GenerateModes, SampleSiteIsCompleteValidAndStaysInItsFolder)
     for (const QString& f : FilesUnder(root))
         if (f.endsWith(".js") && f != "jquery.min.js") {
             for (const QString& ref : LocalReferences(Read(root + "/" + f), true))
-                EXPECT_TRUE(QFileInfo::exists(root + "/" + ref)) << f.toStdString() << " refers to " << ref.toStdString();
+                EXPECT_TRUE(QFileInfo::exists(root + "/" + ref))
+                    << f.toStdString() << " refers to " << ref.toStdString();
         }
     for (const QString& f : FilesUnder(root))
         if (f.endsWith(".php") && !f.endsWith(".php.html")) {
@@ -320,14 +328,14 @@ TEST(GenerateText, WebFontImportsComeFirstInStyleOrder)
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
     doc.m_styles.m_base.m_strWebFont = "Open Sans";
-    doc.m_styles.m_styles[STYLE_TEXTAREA].m_strWebFont = "Lobster";   // style 9
+    doc.m_styles.m_styles[STYLE_TEXTAREA].m_strWebFont = "Lobster";    // style 9
     doc.m_styles.m_styles[STYLE_INPUT_SUBMIT].m_strWebFont = "Oswald"; // style 10, written before 9
     doc.m_styles.m_styles[STYLE_H1].m_strWebFont = "Open Sans";
     doc.m_nPageMargin = 12;
     CString css;
     BuildSiteCss(doc, css);
-    const CString imports = WriteWebFontImports("Open Sans") + WriteWebFontImports("Open Sans") +
-                            WriteWebFontImports("Oswald") + WriteWebFontImports("Lobster");
+    const CString imports = WriteWebFontImports("Open Sans") + WriteWebFontImports("Open Sans")
+        + WriteWebFontImports("Oswald") + WriteWebFontImports("Lobster");
     EXPECT_EQ(css.Left(imports.GetLength()), imports);
     EXPECT_EQ(css.Mid(imports.GetLength()).Left(44), "body { width:100%; margin:12px; padding:0px;");
     EXPECT_EQ(CssSyntaxErrors(QByteArray(css.GetString())), QStringList());
@@ -355,17 +363,19 @@ TEST(GenerateText, SmallPageInAFolderIsAssembledExactly)
     CPageOutput alone(kPublishExport, doc.m_nPageWidth);
     alone.m_pPageFolder = shop;
     page->WriteHtml(alone);
-    const CString expected =
-        "<!DOCTYPE HTML>\r\n<html lang=\"en\">\r\n<head>\r\n"
-        "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\r\n"
-        "<title>Deals &amp; 555 My Site</title>\r\n"
-        "<meta name=\"description\" content=\"Cheap &quot;things&quot;\">\r\n"
-        "\r\n<meta name=\"generator\" content=\"Varnelo Tessel Web Designer 8\">\r\n"
-        "<link rel=stylesheet type='text/css' href='../../styles.css'>\r\n"
-        "<style type=\"text/css\">\r\n" + alone.m_strPageCss + "</style>\r\n"
-        "<script>var tracked = 1;</script>\r\n</head>\r\n\r\n"
-        "<body" + (alone.m_strOnLoad.IsEmpty() ? CString() : " onLoad=\"" + HtmlAttributeEscape(alone.m_strOnLoad) + "\"") + ">" +
-        alone.m_strBody + "</body>\r\n</html>\r\n";
+    const CString expected = "<!DOCTYPE HTML>\r\n<html lang=\"en\">\r\n<head>\r\n"
+                             "<meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\">\r\n"
+                             "<title>Deals &amp; 555 My Site</title>\r\n"
+                             "<meta name=\"description\" content=\"Cheap &quot;things&quot;\">\r\n"
+                             "\r\n<meta name=\"generator\" content=\"Varnelo Tessel Web Designer 8\">\r\n"
+                             "<link rel=stylesheet type='text/css' href='../../styles.css'>\r\n"
+                             "<style type=\"text/css\">\r\n"
+        + alone.m_strPageCss
+        + "</style>\r\n"
+          "<script>var tracked = 1;</script>\r\n</head>\r\n\r\n"
+          "<body"
+        + (alone.m_strOnLoad.IsEmpty() ? CString() : " onLoad=\"" + HtmlAttributeEscape(alone.m_strOnLoad) + "\"") + ">"
+        + alone.m_strBody + "</body>\r\n</html>\r\n";
     EXPECT_EQ(out.m_strFinalPage, expected);
     EXPECT_EQ(testsupport::TidyErrors(QByteArray(out.m_strFinalPage.GetString())), QByteArray());
 }
@@ -377,11 +387,13 @@ TEST(GenerateText, StylesheetHrefCountsFolderLevels)
     CFolder* a = AddFolder(doc, "a", nullptr);
     CFolder* b = AddFolder(doc, "b", a);
     CFolder* c = AddFolder(doc, "c", b);
-    const struct { CFolder* folder; const char* css; const char* href; } cases[] = {
-        {nullptr, "styles.css", "styles.css"},
-        {a, "styles.css", "../styles.css"},
-        {b, "styles.css", "../../styles.css"},
-        {c, "site.css", "../../../site.css"},
+    const struct {
+        CFolder* folder;
+        const char* css;
+        const char* href;
+    } cases[] = {
+        {nullptr, "styles.css", "styles.css"},    {a, "styles.css", "../styles.css"},
+        {b, "styles.css", "../../styles.css"},    {c, "site.css", "../../../site.css"},
         {a, "../../evil.css", "../....evil.css"},
     };
     for (const auto& k : cases) {
@@ -399,7 +411,10 @@ TEST(GenerateText, NamedStringsAreReplacedEverywhereInOrder)
     page->m_title = CWString(u"Call ###phone###");
     page->m_phpCode = CWString(u"$n = '###phone###';");
     doc.m_strAnalytics = "<script>var p = '###phone###'; var q = '###first###';</script>";
-    const struct { const char16_t* name; const char16_t* value; } pairs[] = {
+    const struct {
+        const char16_t* name;
+        const char16_t* value;
+    } pairs[] = {
         {u"first", u"###phone###"}, // a later pair replaces what an earlier one put in
         {u"phone", u"555"},
         {u"nowhere", u"x"},
@@ -429,7 +444,8 @@ TEST(GenerateText, SocialTab)
         const char* channel;
         const char* query;
     } cases[] = {
-        {0, 0, 0, "Varnelo", "href=https%3A%2F%2Fwww.facebook.com%2FVarnelo&amp;width=302&amp;height=380&amp;colorscheme=light&amp;show_faces=false&amp;border_color=%23ffffff&amp;stream=false&amp;header=true\""},
+        {0, 0, 0, "Varnelo",
+         "href=https%3A%2F%2Fwww.facebook.com%2FVarnelo&amp;width=302&amp;height=380&amp;colorscheme=light&amp;show_faces=false&amp;border_color=%23ffffff&amp;stream=false&amp;header=true\""},
         {1, 1, 1, "Varnelo", "colorscheme=dark&amp;show_faces=true&amp;border_color=%23ffffff&amp;stream=true&amp;"},
         {0, 1, 0, "a b\"/&x", "%2Fa%2520b%2522%252F%2526x&amp;width=302"},
     };
@@ -449,7 +465,8 @@ TEST(GenerateText, SocialTab)
         EXPECT_GE(text.Find("jquery.min.js"), 0);
         EXPECT_GE(text.Find("<div id=\"facebooktab\"><iframe src=\"https://www.facebook.com/plugins/likebox.php?"), 0);
         EXPECT_GE(text.Find("$(\"#facebooktab\").css(\"left\",\"-352px\");"), 0);
-        EXPECT_GE(out.m_strPageCss.Find("#facebooktab{ background: url('facebooktab.png') no-repeat "), 0) << out.m_strPageCss.GetString();
+        EXPECT_GE(out.m_strPageCss.Find("#facebooktab{ background: url('facebooktab.png') no-repeat "), 0)
+            << out.m_strPageCss.GetString();
         EXPECT_EQ(testsupport::TidyErrors(QByteArray(text.GetString())), QByteArray()) << k.channel;
         CString script = text.Mid(text.Find("<script type=\"text/javascript\">$(function"));
         script = script.Mid(31, script.Find("</script>") - 31);
@@ -461,7 +478,10 @@ TEST(GenerateText, SocialTab)
 
 TEST(Generate, PageNamesAndKindsByMode)
 {
-    const struct { int mode; const char* local; } cases[] = {
+    const struct {
+        int mode;
+        const char* local;
+    } cases[] = {
         {kPublishEditorPreview, "a/shop/index.php.html"},
         {kPublishBrowserPreview, "a/shop/index.php.html"},
         {kPublishUpload, "a/shop/index.php"},
@@ -491,7 +511,11 @@ TEST(Generate, PageNamesAndKindsByMode)
 
 TEST(Generate, HomeLinkByModeLeadsToTheTopOfTheSite)
 {
-    const struct { int mode; bool index; const char* href; } cases[] = {
+    const struct {
+        int mode;
+        bool index;
+        const char* href;
+    } cases[] = {
         {kPublishEditorPreview, true, "../../index.php.html"},
         {kPublishBrowserPreview, true, "../../index.php.html"},
         {kPublishBrowserPreview, false, "../.././"},
@@ -523,7 +547,12 @@ TEST(Generate, HomeLinkByModeLeadsToTheTopOfTheSite)
 
 TEST(Generate, UploadStatesDecideWhatIsListed)
 {
-    const struct { int state; int uploadAll; bool listed; int after; } cases[] = {
+    const struct {
+        int state;
+        int uploadAll;
+        bool listed;
+        int after;
+    } cases[] = {
         {kUploadChanged, 0, true, kUploadListed},
         {kUploadListed, 0, true, kUploadListed},
         {kUploadDone, 0, false, kUploadDone},
@@ -563,12 +592,10 @@ TEST(Generate, ChangedOutputResetsTheUploadState)
         EXPECT_EQ(GenerateWebsite(doc, context), 1);
         return context.GetFileCount();
     };
-    auto uploaded = [&] {
-        home->m_nUploadState = other->m_nUploadState = doc.m_nCssUploadState = kUploadDone;
-    };
+    auto uploaded = [&] { home->m_nUploadState = other->m_nUploadState = doc.m_nCssUploadState = kUploadDone; };
     run(kPublishUpload);
     uploaded();
-    EXPECT_EQ(run(kPublishUpload), 0);   // nothing changed: nothing listed
+    EXPECT_EQ(run(kPublishUpload), 0);        // nothing changed: nothing listed
     EXPECT_EQ(run(kPublishEditorPreview), 0); // a preview writes other text, which is no change
     EXPECT_EQ(run(kPublishUpload), 0);
 
@@ -623,7 +650,11 @@ TEST(Generate, ChangedOutputResetsTheUploadState)
 
 TEST(Generate, UnwritableFileStopsTheRunAndNamesIt)
 {
-    const struct { const char* blocker; bool cssListed; bool pageListed; } cases[] = {
+    const struct {
+        const char* blocker;
+        bool cssListed;
+        bool pageListed;
+    } cases[] = {
         {"styles.css", false, false},
         {"index.php", true, false},
         {"price.pdf", true, true},
@@ -718,7 +749,8 @@ TEST(Generate, TemporaryOutputThatIsALinkIsNotUsed)
 
 TEST(Generate, HostileNamesStayInsideTheFolder)
 {
-    const char* const names[] = {"../x", "a/b", "C:\\x", "..", ".", "ctl\x01\x1f", "q\"uo'te<>", "/etc/passwd", "../../.."};
+    const char* const names[] = {"../x",        "a/b",        "C:\\x",       "..",      ".",
+                                 "ctl\x01\x1f", "q\"uo'te<>", "/etc/passwd", "../../.."};
     QTemporaryDir tmp;
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
@@ -728,7 +760,7 @@ TEST(Generate, HostileNamesStayInsideTheFolder)
     for (const char* name : names) {
         CFolder* folder = AddFolder(doc, name, parent);
         CPage* page = AddNamedPage(doc, name, "", folder);
-        page->m_strExtension = name; // extensions come from the project too
+        page->m_strExtension = name;   // extensions come from the project too
         auto* link = new CGroupItem(); // a block linking each page
         link->m_link.SetPageLink(page->m_nSerial);
         home->AddChild(link);
@@ -754,9 +786,11 @@ TEST(Generate, HostileNamesStayInsideTheFolder)
         CString error;
         ASSERT_EQ(GenerateWebsite(doc, context, &error), 1) << error.GetString();
         for (const QString& f : FilesUnder(tmp.path()))
-            EXPECT_TRUE(f.startsWith("deep/er/site/") || f == "deep" || f == "deep/er" || f == "deep/er/site") << f.toStdString();
+            EXPECT_TRUE(f.startsWith("deep/er/site/") || f == "deep" || f == "deep/er" || f == "deep/er/site")
+                << f.toStdString();
         for (const auto& f : context.GetFiles()) {
-            EXPECT_TRUE(QFileInfo(f->m_strLocalPath.ToQString()).absoluteFilePath().startsWith(out + "/")) << f->m_strLocalPath.GetString();
+            EXPECT_TRUE(QFileInfo(f->m_strLocalPath.ToQString()).absoluteFilePath().startsWith(out + "/"))
+                << f->m_strLocalPath.GetString();
             for (const QString& part : f->m_strRemoteName.ToQString().split('/'))
                 EXPECT_TRUE(part != ".." && part != "." && !part.isEmpty()) << f->m_strRemoteName.GetString();
             for (unsigned char c : f->m_strRemoteName.str())
@@ -779,7 +813,10 @@ TEST(Generate, HostileNamesStayInsideTheFolder)
 
 TEST(GenerateSupport, CssCheckerFindsBrokenStylesheets)
 {
-    const struct { const char* css; bool ok; } cases[] = {
+    const struct {
+        const char* css;
+        bool ok;
+    } cases[] = {
         {"@import url(https://x/css?family=A+B);\r\nbody { margin:0px; }\r\na:hover { color:#FF0000; }", true},
         {"@media screen { p { color:red; } }", true},
         {"p { background:url('a b.png') no-repeat; }", true},
@@ -796,16 +833,19 @@ TEST(GenerateSupport, CssCheckerFindsBrokenStylesheets)
         {"/* open", false},
     };
     for (const auto& k : cases)
-        EXPECT_EQ(CssSyntaxErrors(k.css).isEmpty(), k.ok) << k.css << "\n" << CssSyntaxErrors(k.css).join("\n").toStdString();
+        EXPECT_EQ(CssSyntaxErrors(k.css).isEmpty(), k.ok) << k.css << "\n"
+                                                          << CssSyntaxErrors(k.css).join("\n").toStdString();
 }
 
 TEST(GenerateSupport, LocalReferencesSkipOutsideAddresses)
 {
-    const QByteArray html = "<a href=\"shop/a%20b.html?x=1\">x</a><img src='p.png'><a href=\"https://e.com/\">"
-                            "<a href=\"#top\"><a href=\"/\"><a href=\"mailto:a@b\"><div style=\"background:url(&quot;t.png&quot;)\">"
-                            "<form action=\"send.php\">";
+    const QByteArray html =
+        "<a href=\"shop/a%20b.html?x=1\">x</a><img src='p.png'><a href=\"https://e.com/\">"
+        "<a href=\"#top\"><a href=\"/\"><a href=\"mailto:a@b\"><div style=\"background:url(&quot;t.png&quot;)\">"
+        "<form action=\"send.php\">";
     EXPECT_EQ(LocalReferences(html, false), (QStringList{"t.png", "shop/a b.html", "p.png", "send.php"}));
-    EXPECT_EQ(LocalReferences("p { background:url(\"../t.png\"); } q { background:url(//cdn/x.png); }", true), QStringList{"../t.png"});
+    EXPECT_EQ(LocalReferences("p { background:url(\"../t.png\"); } q { background:url(//cdn/x.png); }", true),
+              QStringList{"../t.png"});
 }
 
 } // namespace

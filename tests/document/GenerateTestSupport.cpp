@@ -37,10 +37,7 @@
 #if defined(TESSEL_ADDRESS_SANITIZER)
 // fontconfig (behind the GUI application the items measure text with) keeps blocks for
 // the life of the process that the leak checker cannot reach; they are the library's.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
 namespace gentest {
@@ -52,7 +49,8 @@ class GuiEnvironment : public ::testing::Environment {
 public:
     void SetUp() override { dctest::EnsureGuiApplication(); }
 };
-[[maybe_unused]] ::testing::Environment* const kGuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+[[maybe_unused]] ::testing::Environment* const kGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 } // namespace
 
 CFolder* AddFolder(CKJDoc& doc, const char* name, CFolder* parent)
@@ -199,7 +197,8 @@ CString WizardFolder()
 {
     // CTest names the source folder; __FILE__ may be relative to the build folder.
     const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
-    const QString base = root.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..") : QString::fromLocal8Bit(root);
+    const QString base = root.isEmpty() ? QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..")
+                                        : QString::fromLocal8Bit(root);
     return CString::FromQString(QDir::cleanPath(base + QStringLiteral("/data/wizard"))) + "/";
 }
 
@@ -547,10 +546,7 @@ QString Clean(QString address)
 
 } // namespace
 
-QStringList CssSyntaxErrors(const QByteArray& css)
-{
-    return CssChecker(css).Check();
-}
+QStringList CssSyntaxErrors(const QByteArray& css) { return CssChecker(css).Check(); }
 
 QStringList LocalReferences(const QByteArray& text, bool css)
 {
@@ -567,8 +563,9 @@ QStringList LocalReferences(const QByteArray& text, bool css)
     }
     if (!css) {
         // attributes, not script properties ("x.style.background = 'none'")
-        static const QRegularExpression attr("(?<![.\\w])(?:src|href|action|background)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))",
-                                             QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression attr(
+            "(?<![.\\w])(?:src|href|action|background)\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))",
+            QRegularExpression::CaseInsensitiveOption);
         for (auto m = attr.globalMatch(t); m.hasNext();) {
             const auto match = m.next();
             const QString a = match.captured(1) + match.captured(2) + match.captured(3);
@@ -585,7 +582,8 @@ QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const
     QStringList out;
     const QString text = QString::fromUtf8(page);
     static const QRegularExpression tag("<(?:a|area)\\b[^>]*>", QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression href("\\shref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression href("\\shref\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s>]+))",
+                                         QRegularExpression::CaseInsensitiveOption);
     for (auto m = tag.globalMatch(text); m.hasNext();) {
         const auto found = m.next();
         const QString t = found.captured(0);
@@ -599,7 +597,8 @@ QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const
             out << t;
             continue;
         }
-        if (address.startsWith("javascript:", Qt::CaseInsensitive) || (address.startsWith('/') && !address.startsWith("//"))) {
+        if (address.startsWith("javascript:", Qt::CaseInsensitive)
+            || (address.startsWith('/') && !address.startsWith("//"))) {
             out << t; // a script instead of an address, or one that only works at the server's root
             continue;
         }
@@ -612,7 +611,8 @@ QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const
         }
         const QFileInfo info(target);
         const bool folderWithIndex = info.isDir()
-            && (QFileInfo::exists(target + "/index.html") || QFileInfo::exists(target + "/index.php") || QFileInfo::exists(target + "/index.htm"));
+            && (QFileInfo::exists(target + "/index.html") || QFileInfo::exists(target + "/index.php")
+                || QFileInfo::exists(target + "/index.htm"));
         if (!info.isFile() && !folderWithIndex)
             out << t;
     }
@@ -622,7 +622,8 @@ QStringList DeadAnchors(const QByteArray& page, const QString& pageFolder, const
 QStringList FontFamilies(const QByteArray& text)
 {
     QStringList out;
-    static const QRegularExpression declaration("font-family\\s*:\\s*([^;}\"<]*)", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression declaration("font-family\\s*:\\s*([^;}\"<]*)",
+                                                QRegularExpression::CaseInsensitiveOption);
     for (auto m = declaration.globalMatch(QString::fromUtf8(text)); m.hasNext();)
         out << m.next().captured(1).trimmed();
     return out;
@@ -654,7 +655,8 @@ QStringList FilesUnder(const QString& root)
 {
     QStringList out;
     QDir base(root);
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         out << base.relativeFilePath(it.next());
     out.sort();

@@ -80,16 +80,14 @@ CWString HostilePair(int n)
     return s;
 }
 
-CString Hostile(int n)
-{
-    return HostileW(n).GetUtf8();
-}
+CString Hostile(int n) { return HostileW(n).GetUtf8(); }
 
 // Gives every text of an item that the user types as text (not as markup or script) a
 // hostile value; n keeps ids apart.
 void MakeHostile(CItem* item, int n)
 {
-    const bool markup = dynamic_cast<CHtmlItem*>(item) || dynamic_cast<CJavaScriptItem*>(item) || dynamic_cast<CPhpItem*>(item);
+    const bool markup =
+        dynamic_cast<CHtmlItem*>(item) || dynamic_cast<CJavaScriptItem*>(item) || dynamic_cast<CPhpItem*>(item);
     item->m_strName = Hostile(n);
     item->m_strClass = Hostile(1); // one class shared with the site's style class
     item->m_strAnchor = Hostile(n);
@@ -401,7 +399,8 @@ TEST_P(HostileText, GeneratedSiteStaysValidAndUninjected)
         QByteArray text = Read(path);
         if (path.endsWith(".php")) {
             const PhpParts parts = SplitPhp(path);
-            EXPECT_FALSE(parts.code.contains("echo6*7")) << path.toStdString() << " runs the PHP block of a text:\n" << parts.code.constData();
+            EXPECT_FALSE(parts.code.contains("echo6*7")) << path.toStdString() << " runs the PHP block of a text:\n"
+                                                         << parts.code.constData();
             text = parts.html;
         }
         const QString copy = markup.filePath(QString::number(markupFiles.size()) + ".html");
@@ -414,8 +413,9 @@ TEST_P(HostileText, GeneratedSiteStaysValidAndUninjected)
     for (int i = 0; i < html.size(); ++i) {
         const QByteArray text = Read(markupFiles[i]);
         const std::string path = html[i].toStdString();
-        EXPECT_FALSE(text.contains(kPhpMarker)) << path << " holds a raw PHP block from a text near\n"
-                                                << text.mid(std::max<qsizetype>(0, text.indexOf(kPhpMarker) - 200), 260).toStdString();
+        EXPECT_FALSE(text.contains(kPhpMarker))
+            << path << " holds a raw PHP block from a text near\n"
+            << text.mid(std::max<qsizetype>(0, text.indexOf(kPhpMarker) - 200), 260).toStdString();
         if (html[i].endsWith(".php") && !text.contains("<html"))
             continue; // a script without a page
         const QByteArray errors = testsupport::TidyErrors(text);
@@ -454,9 +454,12 @@ TEST_P(HostileText, GeneratedSiteStaysValidAndUninjected)
             ++scripts;
         }
         for (const auto& v : page.value("styles").toArray())
-            EXPECT_EQ(CssSyntaxErrors(v.toString().toUtf8()).join("; ").toStdString(), "") << path.toStdString() << " style:\n" << v.toString().toStdString();
+            EXPECT_EQ(CssSyntaxErrors(v.toString().toUtf8()).join("; ").toStdString(), "")
+                << path.toStdString() << " style:\n"
+                << v.toString().toStdString();
         for (const auto& v : page.value("styleattrs").toArray())
-            EXPECT_EQ(CssSyntaxErrors("x{" + v.toString().toUtf8() + "}").join("; ").toStdString(), "") << path.toStdString() << " style attribute: " << v.toString().toStdString();
+            EXPECT_EQ(CssSyntaxErrors("x{" + v.toString().toUtf8() + "}").join("; ").toStdString(), "")
+                << path.toStdString() << " style attribute: " << v.toString().toStdString();
     }
     EXPECT_GT(scripts, 0); // the hostile steps wrote handlers that are checked here
     const QList<QByteArray> scriptErrors = testsupport::JsSyntaxErrorsOfEach(scriptTexts);
@@ -513,7 +516,8 @@ TEST(HostilePlaceholders, ValueEscapedForTextScriptAndHandler)
         ASSERT_GT(end, click);
         const CString handler = text.Mid(click + 9, end - click - 9);
         EXPECT_GE(handler.Find((CString("innerHTML = '") + c.js + "';").GetString()), 0) << handler.GetString();
-        const QByteArray errors = testsupport::JsSyntaxErrorsOfEach({QByteArray("var v = '") + c.js + "';\n" + handler.GetString()}).value(0);
+        const QByteArray errors =
+            testsupport::JsSyntaxErrorsOfEach({QByteArray("var v = '") + c.js + "';\n" + handler.GetString()}).value(0);
         EXPECT_TRUE(errors.isEmpty()) << errors.constData();
         EXPECT_TRUE(testsupport::TidyErrors(QByteArray(text.GetString())).isEmpty());
         EXPECT_LT(text.Find("###"), 0);
@@ -524,8 +528,10 @@ TEST(HostilePlaceholders, ValueEscapedForTextScriptAndHandler)
 // an unescaped line separator inside a string is valid (as in the engines of today).
 TEST(HostileCheckers, EachBrokenScriptIsNamed)
 {
-    const QList<QByteArray> errors = testsupport::JsSyntaxErrorsOfEach(
-        {"var a = 'x';", "var = ;", "(function(event){\nalert('a\xE2\x80\xA8" "b');\n});", "f('</script>", "return 1;"});
+    const QList<QByteArray> errors = testsupport::JsSyntaxErrorsOfEach({"var a = 'x';", "var = ;",
+                                                                        "(function(event){\nalert('a\xE2\x80\xA8"
+                                                                        "b');\n});",
+                                                                        "f('</script>", "return 1;"});
     ASSERT_EQ(errors.size(), 5);
     EXPECT_EQ(errors[0], QByteArray());
     EXPECT_TRUE(errors[1].contains("SyntaxError")) << errors[1].constData();

@@ -32,9 +32,14 @@ TEST(ImageItemImport, NamesFollowTheFileAndClashesTakeTheCounter)
     ASSERT_TRUE(doc.OnNewDocument());
     CPage* page = doc.m_pages.front().get();
     doc.m_nImageCounter = 7;
-    const struct { const char* file; const char* base; const char* id; int counterAfter; } cases[] = {
+    const struct {
+        const char* file;
+        const char* base;
+        const char* id;
+        int counterAfter;
+    } cases[] = {
         {"logo.png", "logo", "logo", 7},
-        {"other/logo.png", "img7", "img7", 8},  // the site has a logo already
+        {"other/logo.png", "img7", "img7", 8}, // the site has a logo already
         {"2 my:pic.png", "2myxpic", "id2myxpic", 8},
         {"other/logo.png", "img8", "img8", 9},
     };

@@ -78,10 +78,7 @@ void BuildEffectsProject(CKJDoc& doc)
     gentest::GivePicturesToImages(doc);
 }
 
-std::vector<BYTE> SaveAt(CKJDoc& doc, int counter)
-{
-    return doctest::SaveAtCounter(doc, counter);
-}
+std::vector<BYTE> SaveAt(CKJDoc& doc, int counter) { return doctest::SaveAtCounter(doc, counter); }
 
 // Where two saves part: -1 when they are the same bytes.
 long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
@@ -159,7 +156,6 @@ TEST(LoadEquivalence, FileAndMemoryLoadsAndLazyRenderingAgree)
     }
 }
 
-
 // What a page, an item or a fill points at once ids are resolved, in one comparable list.
 std::vector<const void*> ResolvedPointers(CKJDoc& doc)
 {
@@ -175,8 +171,8 @@ std::vector<const void*> ResolvedPointers(CKJDoc& doc)
     doc.ForEachFill([&](CFillStyle& fill) { out.push_back(fill.m_pPicture); });
     for (auto& p : doc.m_pages) {
         for (const void* q : {static_cast<const void*>(p->m_pHeaderBand), static_cast<const void*>(p->m_pFooterBand),
-                 static_cast<const void*>(p->m_pMaster1), static_cast<const void*>(p->m_pMaster2),
-                 static_cast<const void*>(p->m_pParent)})
+                              static_cast<const void*>(p->m_pMaster1), static_cast<const void*>(p->m_pMaster2),
+                              static_cast<const void*>(p->m_pParent)})
             out.push_back(q);
         out.push_back(reinterpret_cast<const void*>(p->m_clones.size()));
         for (CItem* c : p->m_clones)
@@ -249,7 +245,8 @@ TEST(LoadEquivalence, OneWalkAfterReadingResolvesWhatTheSeparateStepsResolve)
     EXPECT_GE(sources, 1);
     EXPECT_NE(doc.m_pages.front()->m_pMaster1, nullptr);
     EXPECT_NE(doc.m_pages.front()->m_pHeaderBand, nullptr);
-    EXPECT_TRUE(std::any_of(doc.m_pages.begin(), doc.m_pages.end(), [](const auto& p) { return !p->m_clones.empty(); }));
+    EXPECT_TRUE(
+        std::any_of(doc.m_pages.begin(), doc.m_pages.end(), [](const auto& p) { return !p->m_clones.empty(); }));
 
     for (auto& p : doc.m_pages)
         doc.FixupPageAfterLoad(p.get());

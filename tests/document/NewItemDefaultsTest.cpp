@@ -30,7 +30,8 @@ QString SettingsFile()
 
 void ClearSection(const char* section)
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"), QStringLiteral("Tessel Web Designer"));
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
+                QStringLiteral("Tessel Web Designer"));
     s.remove(QString::fromUtf8(section));
     s.sync();
 }
@@ -154,12 +155,12 @@ TEST_F(DefaultsTest, ArtisticTextAndSymbolWrittenInKeyOrderWithoutGradientStyle)
     art.m_nLineWidth2 = 7;
     art.m_nGradient = 4;
     SaveNewItemDefaults(art);
-    const Pairs expected = {{"CharExtra", "-3"},    {"Face", "Georgia"},     {"FillColor2", "4478310"},
-                            {"FillStyle3D", "5"},   {"FontColor", "1122867"}, {"FontHeight", "-30"},
-                            {"Gradient2Way", "1"},  {"Italic", "1"},          {"LineColor", "66051"},
-                            {"LineColor2", "263430"}, {"LineStyle3D", "2"},   {"LineStyle3D2", "3"},
-                            {"LineWidth", "6"},     {"LineWidth2", "7"},      {"Stretch", "150"},
-                            {"Underline", "0"},     {"Weight", "700"}};
+    const Pairs expected = {{"CharExtra", "-3"},      {"Face", "Georgia"},      {"FillColor2", "4478310"},
+                            {"FillStyle3D", "5"},     {"FontColor", "1122867"}, {"FontHeight", "-30"},
+                            {"Gradient2Way", "1"},    {"Italic", "1"},          {"LineColor", "66051"},
+                            {"LineColor2", "263430"}, {"LineStyle3D", "2"},     {"LineStyle3D2", "3"},
+                            {"LineWidth", "6"},       {"LineWidth2", "7"},      {"Stretch", "150"},
+                            {"Underline", "0"},       {"Weight", "700"}};
     EXPECT_EQ(ReadSection(kArtisticTextSection), expected) << "the settings file keeps its keys sorted";
 
     CArtisticTextItem back;

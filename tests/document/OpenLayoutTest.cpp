@@ -71,7 +71,8 @@ void BuildMixedStyles(CKJDoc& doc)
         ASSERT_NE(group, nullptr);
         group->m_nY = 600;
         page->AddChild(group);
-        const int kinds[] = {ITEM_SHAPE, ITEM_IMAGE, ITEM_ARTISTIC_TEXT, ITEM_SYMBOL, ITEM_IMAGE_BUTTON, ITEM_PAYPAL, ITEM_PARAGRAPH};
+        const int kinds[] = {ITEM_SHAPE,        ITEM_IMAGE,  ITEM_ARTISTIC_TEXT, ITEM_SYMBOL,
+                             ITEM_IMAGE_BUTTON, ITEM_PAYPAL, ITEM_PARAGRAPH};
         for (int kind : kinds)
             for (int v = 0; v < 3; ++v, ++n) {
                 CItem* made = CreateItem(kind);

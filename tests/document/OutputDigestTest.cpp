@@ -349,8 +349,10 @@ void InstalledAndCheck(const QString& installed, const std::string& name, const 
 DigestMap CurrentDigests(const QString& work)
 {
     DigestMap out;
-    BuildAndCheck("sample-site", [](CKJDoc& doc) { gentest::BuildSampleSite(doc); }, work, out);
-    BuildAndCheck("every-item-kind", [](CKJDoc& doc) { doctest::BuildRichProject(doc); }, work, out);
+    BuildAndCheck(
+        "sample-site", [](CKJDoc& doc) { gentest::BuildSampleSite(doc); }, work, out);
+    BuildAndCheck(
+        "every-item-kind", [](CKJDoc& doc) { doctest::BuildRichProject(doc); }, work, out);
     BuildAndCheck(
         "wizard-default",
         [](CKJDoc& doc) {

@@ -33,9 +33,9 @@ TEST(ProjectFormat, VersionTextIsReadFromItsDigits)
         const char* text;
         int version;
     } cases[] = {
-        {" 9.2", 92}, {" 8.4", 84}, {"9.2", 92}, {" 8.3", 83}, {" 9.3", 93}, {"10.0", 100},
-        {" 8.6 ", 86}, {" 8.79", 87}, {" 7", 70}, {" 0.1", 1}, {" 8.", 80},
-        {"", -1}, {"   ", -1}, {" x.2", -1}, {" 9,2", -1}, {"-9.2", -1}, {" 9.2a", -1},
+        {" 9.2", 92},  {" 8.4", 84},  {"9.2", 92},  {" 8.3", 83}, {" 9.3", 93},  {"10.0", 100},
+        {" 8.6 ", 86}, {" 8.79", 87}, {" 7", 70},   {" 0.1", 1},  {" 8.", 80},   {"", -1},
+        {"   ", -1},   {" x.2", -1},  {" 9,2", -1}, {"-9.2", -1}, {" 9.2a", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(project::ParseVersionText(c.text), c.version) << '"' << c.text << '"';
@@ -62,7 +62,8 @@ TEST(ProjectFormat, HeaderRejectsWrongMagicAndShortInput)
     EXPECT_THROW(Load<int>(wrong, [](CArchive& ar) { return project::ReadHeader(ar, nullptr); }), CArchiveException);
     for (std::size_t n = 0; n < bytes.size(); n += 3) {
         std::vector<BYTE> cut(bytes.begin(), bytes.begin() + n);
-        EXPECT_THROW(Load<int>(cut, [](CArchive& ar) { return project::ReadHeader(ar, nullptr); }), CArchiveException) << n;
+        EXPECT_THROW(Load<int>(cut, [](CArchive& ar) { return project::ReadHeader(ar, nullptr); }), CArchiveException)
+            << n;
     }
     std::vector<BYTE> garbage = bytes;
     garbage[16] = 'Z';
@@ -109,7 +110,8 @@ TEST(ProjectFormat, PasswordCountsAreBounded)
     std::vector<BYTE> huge = Store([](CArchive& ar) { ar << std::int32_t(0x7FFFFFFF) << std::int32_t(1); });
     EXPECT_THROW(Load<CString>(huge, [](CArchive& ar) { return project::ReadPassword(ar); }), CArchiveException);
     // hostile values do not overflow
-    std::vector<BYTE> odd = Store([](CArchive& ar) { ar << std::int32_t(2) << std::int32_t(INT32_MIN) << std::int32_t(INT32_MAX); });
+    std::vector<BYTE> odd =
+        Store([](CArchive& ar) { ar << std::int32_t(2) << std::int32_t(INT32_MIN) << std::int32_t(INT32_MAX); });
     EXPECT_EQ(Load<CString>(odd, [](CArchive& ar) { return project::ReadPassword(ar); }).GetLength(), 2);
 }
 

@@ -52,10 +52,7 @@ QByteArray Read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-CImageItem* NewPicture()
-{
-    return NewSmallPicture("picture", 0x3060C0);
-}
+CImageItem* NewPicture() { return NewSmallPicture("picture", 0x3060C0); }
 
 std::unique_ptr<CMenuEntry> Entry(const char16_t* caption, int number)
 {
@@ -116,7 +113,9 @@ struct TinySite {
     // The links of the source page that lead nowhere, one a line.
     std::string DeadLinks(const QByteArray& page) const
     {
-        return DeadAnchors(page, QFileInfo(source->m_strLocalPath.ToQString()).absolutePath(), Root()).join('\n').toStdString();
+        return DeadAnchors(page, QFileInfo(source->m_strLocalPath.ToQString()).absolutePath(), Root())
+            .join('\n')
+            .toStdString();
     }
     QString Warnings() const
     {
@@ -329,7 +328,9 @@ TEST(LaidOutSite, EveryLinkLeadsSomewhereAndEveryPageIsValid)
         const QByteArray bytes = files.at(name);
         // PHP blocks run on the server; the checker reads the HTML around them
         documentNames << QStringLiteral("%1.html = %2").arg(documents.size()).arg(name);
-        documents << QString::fromUtf8(bytes).remove(QRegularExpression("<\\?php.*?\\?>", QRegularExpression::DotMatchesEverythingOption)).toUtf8();
+        documents << QString::fromUtf8(bytes)
+                         .remove(QRegularExpression("<\\?php.*?\\?>", QRegularExpression::DotMatchesEverythingOption))
+                         .toUtf8();
         EXPECT_TRUE(bytes.contains("<html lang=\"en\">"));
         for (const QString& family : FontFamilies(bytes))
             EXPECT_TRUE(EndsWithGenericFamily(family)) << family.toStdString();
@@ -410,8 +411,10 @@ CFormItem* AddMailForm(TinySite& site, const char* recipient, const char* afterS
 
 QString MailerOf(const TinySite& site)
 {
-    QStringList mailers = QDir(QFileInfo(site.source->m_strLocalPath.ToQString()).absolutePath()).entryList({"form*mailer.php"}, QDir::Files);
-    return mailers.size() == 1 ? QFileInfo(site.source->m_strLocalPath.ToQString()).absolutePath() + "/" + mailers[0] : QString();
+    QStringList mailers = QDir(QFileInfo(site.source->m_strLocalPath.ToQString()).absolutePath())
+                              .entryList({"form*mailer.php"}, QDir::Files);
+    return mailers.size() == 1 ? QFileInfo(site.source->m_strLocalPath.ToQString()).absolutePath() + "/" + mailers[0]
+                               : QString();
 }
 
 // One tiny project per corner a user can reach: what its page must and must not hold, and
@@ -422,26 +425,40 @@ struct Corner {
     std::function<void(TinySite&)> build;
     std::vector<const char*> has;
     std::vector<const char*> hasNot;
-    const char* reportedItem; // the item the run's message names; null when none is expected
+    const char* reportedItem;  // the item the run's message names; null when none is expected
     const char* mailerLeadsTo; // where the page's form mailer sends the visitor; null: no mailer
     std::function<void(const QByteArray&)> more;
 };
 
 const Corner kCorners[] = {
-    {"zero-sized text field with a border", [](TinySite& site) { AddNarrowField<CInputFieldItem>(site, "narrow"); },
-     {"name=\"narrow\""}, {}, nullptr, nullptr, nullptr},
-    {"zero-sized text area with a border", [](TinySite& site) { AddNarrowField<CTextAreaItem>(site, "notes"); },
-     {"name=\"notes\""}, {}, nullptr, nullptr, nullptr},
+    {"zero-sized text field with a border",
+     [](TinySite& site) { AddNarrowField<CInputFieldItem>(site, "narrow"); },
+     {"name=\"narrow\""},
+     {},
+     nullptr,
+     nullptr,
+     nullptr},
+    {"zero-sized text area with a border",
+     [](TinySite& site) { AddNarrowField<CTextAreaItem>(site, "notes"); },
+     {"name=\"notes\""},
+     {},
+     nullptr,
+     nullptr,
+     nullptr},
     {"map areas with too few points or no link",
      [](TinySite& site) {
-         AddMap(site, {{CImageMapArea::Polygon, {CPoint(1, 2), CPoint(3, 4)}, true},
-                       {CImageMapArea::Polygon, {CPoint(1, 2)}, true},
-                       {CImageMapArea::Polygon, {}, true},
-                       {CImageMapArea::Rect, {}, false},
-                       {CImageMapArea::Polygon, {CPoint(0, 0), CPoint(10, 0), CPoint(0, 10)}, true},
-                       {CImageMapArea::Rect, {}, true}});
+         AddMap(site,
+                {{CImageMapArea::Polygon, {CPoint(1, 2), CPoint(3, 4)}, true},
+                 {CImageMapArea::Polygon, {CPoint(1, 2)}, true},
+                 {CImageMapArea::Polygon, {}, true},
+                 {CImageMapArea::Rect, {}, false},
+                 {CImageMapArea::Polygon, {CPoint(0, 0), CPoint(10, 0), CPoint(0, 10)}, true},
+                 {CImageMapArea::Rect, {}, true}});
      },
-     {"coords=\"0,0,10,0,0,10\""}, {"coords=\"1,2,3,4\"", "coords=\"1,2\"", "coords=\"\""}, nullptr, nullptr,
+     {"coords=\"0,0,10,0,0,10\""},
+     {"coords=\"1,2,3,4\"", "coords=\"1,2\"", "coords=\"\""},
+     nullptr,
+     nullptr,
      [](const QByteArray& page) {
          EXPECT_EQ(page.count("<area"), 2);
          // an area without a title of its own is named by its picture
@@ -458,25 +475,66 @@ const Corner kCorners[] = {
          form->AddChild(field);
          site.source->AddChild(form);
      },
-     {"value=\"first second\"", "placeholder=\"your name here\""}, {}, nullptr, nullptr, nullptr},
-    {"PHP item on an .html page", [](TinySite& site) { AddPhp(site, ".html"); }, {},
-     {"secret-password", "page-password", "<?php"}, "Database login", nullptr, nullptr},
-    {"PHP item on an .htm page", [](TinySite& site) { AddPhp(site, ".htm"); }, {},
-     {"secret-password", "page-password", "<?php"}, "Database login", nullptr, nullptr},
-    {"PHP item on a .php page", [](TinySite& site) { AddPhp(site, ".php"); },
-     {"secret-password", "page-password", "<?php"}, {}, nullptr, nullptr, nullptr},
-    {"form whose recipient holds a line break",
-     [](TinySite& site) { AddMailForm(site, "team@example.org\r\nBcc: all@example.org", ""); }, {}, {}, "Contact", nullptr,
+     {"value=\"first second\"", "placeholder=\"your name here\""},
+     {},
+     nullptr,
+     nullptr,
      nullptr},
-    {"form whose recipient is no address", [](TinySite& site) { AddMailForm(site, "nobody", ""); }, {}, {}, "Contact",
-     nullptr, nullptr},
-    {"mailer without a page to return to", [](TinySite& site) { AddMailForm(site, "team@example.org", ""); }, {}, {},
-     nullptr, "url=source.html", nullptr},
+    {"PHP item on an .html page",
+     [](TinySite& site) { AddPhp(site, ".html"); },
+     {},
+     {"secret-password", "page-password", "<?php"},
+     "Database login",
+     nullptr,
+     nullptr},
+    {"PHP item on an .htm page",
+     [](TinySite& site) { AddPhp(site, ".htm"); },
+     {},
+     {"secret-password", "page-password", "<?php"},
+     "Database login",
+     nullptr,
+     nullptr},
+    {"PHP item on a .php page",
+     [](TinySite& site) { AddPhp(site, ".php"); },
+     {"secret-password", "page-password", "<?php"},
+     {},
+     nullptr,
+     nullptr,
+     nullptr},
+    {"form whose recipient holds a line break",
+     [](TinySite& site) { AddMailForm(site, "team@example.org\r\nBcc: all@example.org", ""); },
+     {},
+     {},
+     "Contact",
+     nullptr,
+     nullptr},
+    {"form whose recipient is no address",
+     [](TinySite& site) { AddMailForm(site, "nobody", ""); },
+     {},
+     {},
+     "Contact",
+     nullptr,
+     nullptr},
+    {"mailer without a page to return to",
+     [](TinySite& site) { AddMailForm(site, "team@example.org", ""); },
+     {},
+     {},
+     nullptr,
+     "url=source.html",
+     nullptr},
     {"mailer returning to the old default's foreign site",
-     [](TinySite& site) { AddMailForm(site, "team@example.org", "https://www.example.com/"); }, {}, {}, nullptr,
-     "url=source.html", nullptr},
+     [](TinySite& site) { AddMailForm(site, "team@example.org", "https://www.example.com/"); },
+     {},
+     {},
+     nullptr,
+     "url=source.html",
+     nullptr},
     {"mailer returning to a page of the site's own choosing",
-     [](TinySite& site) { AddMailForm(site, "team@example.org", "thanks.html"); }, {}, {}, nullptr, "url=thanks.html",
+     [](TinySite& site) { AddMailForm(site, "team@example.org", "thanks.html"); },
+     {},
+     {},
+     nullptr,
+     "url=thanks.html",
      nullptr},
 };
 
@@ -500,7 +558,8 @@ TEST(PublishedCorners, EveryCornerGivesAValidPageAndAWordToTheUser)
         const QString warnings = site.Warnings();
         if (c.reportedItem) {
             EXPECT_TRUE(warnings.contains(QStringLiteral("\"%1\"").arg(c.reportedItem))) << warnings.toStdString();
-            EXPECT_TRUE(warnings.contains(QFileInfo(site.source->m_strLocalPath.ToQString()).fileName())) << warnings.toStdString();
+            EXPECT_TRUE(warnings.contains(QFileInfo(site.source->m_strLocalPath.ToQString()).fileName()))
+                << warnings.toStdString();
         } else {
             EXPECT_EQ(warnings.toStdString(), "");
         }
@@ -532,8 +591,8 @@ TEST(SiteLanguage, EveryPageNamesItAndTheProjectKeepsIt)
     struct Row {
         const char* stored;
         const char* written;
-    } rows[] = {{"de-CH", "de-CH"}, {"zh-Hant-TW", "zh-Hant-TW"}, {"", "en"}, {"en\" onload=\"x", "en"},
-                {"-de", "en"}, {"de-", "en"}, {"abcdefghi", "en"}};
+    } rows[] = {{"de-CH", "de-CH"}, {"zh-Hant-TW", "zh-Hant-TW"}, {"", "en"}, {"en\" onload=\"x", "en"}, {"-de", "en"},
+                {"de-", "en"},      {"abcdefghi", "en"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.stored);
         TinySite site;

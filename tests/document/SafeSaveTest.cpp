@@ -80,7 +80,11 @@ TEST_F(SafeSave, FailedWriterLeavesTheOldFileAndNoLeftovers)
         const char* what;
         std::function<void(CFile&)> writer;
     } failures[] = {
-        {"archive error midway", [](CFile& f) { f.Write("partial", 7); AfxThrowArchiveException(CArchiveException::genericException); }},
+        {"archive error midway",
+         [](CFile& f) {
+             f.Write("partial", 7);
+             AfxThrowArchiveException(CArchiveException::genericException);
+         }},
         {"file error at once", [](CFile&) { AfxThrowFileException(CFileException::diskFull); }},
     };
     for (const Failure& f : failures) {
@@ -97,7 +101,8 @@ TEST_F(SafeSave, FailedWriterLeavesTheOldFileAndNoLeftovers)
 TEST_F(SafeSave, MissingFolderReportsAFileError)
 {
     QString target = m_dir.filePath("no/such/folder/site.kjproj");
-    EXPECT_THROW(project::SaveFileSafely(CString::FromQString(target), [](CFile& f) { f.Write("x", 1); }), CFileException);
+    EXPECT_THROW(project::SaveFileSafely(CString::FromQString(target), [](CFile& f) { f.Write("x", 1); }),
+                 CFileException);
 }
 
 TEST_F(SafeSave, BackupCopyGoesToTheBackupFolderWithNameAndTime)
@@ -208,14 +213,15 @@ TEST_F(SafeSave, KilledSavesLeaveOldOrNewAndTheNextSaveCleansUp)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
         const QByteArray now = ReadAll(target);
         const std::vector<BYTE> nowBytes(now.begin(), now.end());
-        ASSERT_TRUE(nowBytes == oldBytes || nowBytes == newBytes) << "a mixed or partial project, " << now.size() << " bytes";
+        ASSERT_TRUE(nowBytes == oldBytes || nowBytes == newBytes)
+            << "a mixed or partial project, " << now.size() << " bytes";
         CKJDoc loaded;
         ASSERT_TRUE(doctest::OpenBytes(loaded, nowBytes));
         leftovers += Entries(m_dir.path()).size() - 1;
         if (round % 2 == 1) {
             // The next save in this process removes what the killed one left.
             project::SaveFileSafely(CString::FromQString(target), write(oldBytes));
-            EXPECT_EQ(Entries(m_dir.path()), QStringList {"site.kjproj"});
+            EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
         }
     }
     RecordProperty("leftovers_seen", leftovers);
@@ -232,9 +238,11 @@ TEST_F(SafeSave, OnlyOurTemporaryNamesAreRemoved)
     QFile::link(target, m_dir.filePath(".site.kjproj.LiNk01"));
     project::SaveFileSafely(CString::FromQString(target), [](CFile& f) { f.Write("new", 3); });
     EXPECT_EQ(ReadAll(target), "new");
-    QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    EXPECT_EQ(left, (QStringList {".other.kjproj.Ab12Cd", ".site.kjproj.Ab-2Cd", ".site.kjproj.Ab12C", ".site.kjproj.Ab12Cd7",
-                                  ".site.kjproj.LiNk01", "site.kjproj", "site.kjproj.Ab12Cd"}));
+    QStringList left =
+        QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_EQ(left,
+              (QStringList{".other.kjproj.Ab12Cd", ".site.kjproj.Ab-2Cd", ".site.kjproj.Ab12C", ".site.kjproj.Ab12Cd7",
+                           ".site.kjproj.LiNk01", "site.kjproj", "site.kjproj.Ab12Cd"}));
 }
 
 // Runs a save that runs out of room and checks what it leaves: the old file, no temporary
@@ -253,12 +261,13 @@ void ExpectFullDiskSave(const QString& folder)
     } catch (const CFileException& e) {
         thrown = true;
         EXPECT_EQ(e.m_cause, CFileException::diskFull);
-        EXPECT_EQ(e.GetErrorMessage(), CString::Formatted("There is not enough space on the disk for %s.", target.toUtf8().constData()));
+        EXPECT_EQ(e.GetErrorMessage(),
+                  CString::Formatted("There is not enough space on the disk for %s.", target.toUtf8().constData()));
         EXPECT_EQ(e.m_strFileName, CString::FromQString(target));
     }
     EXPECT_TRUE(thrown);
     EXPECT_EQ(ReadAll(target), "the old project");
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {"site.kjproj"});
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"site.kjproj"});
 }
 
 // A real small filesystem (tmpfs of 256 kB), where this test may mount one.
@@ -275,7 +284,7 @@ TEST_F(SafeSave, FullSmallFilesystemKeepsTheOldFileAndNamesIt)
 // The same with the kernel refusing writes beyond a file size limit (works without root).
 TEST_F(SafeSave, WriteRefusedByTheSystemKeepsTheOldFileAndNamesIt)
 {
-    rlimit old {};
+    rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto previous = signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;

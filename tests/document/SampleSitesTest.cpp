@@ -90,14 +90,16 @@ TEST_P(SampleSites, OpensWithItsMenuFormPicturesAndTextsApart)
                 continue;
             EXPECT_GT(box.height(), 0);
             for (const auto& [other, name] : texts)
-                EXPECT_FALSE(box.intersects(other)) << CString(child->m_strText.GetUtf8()).GetString() << " / " << name.GetString();
+                EXPECT_FALSE(box.intersects(other))
+                    << CString(child->m_strText.GetUtf8()).GetString() << " / " << name.GetString();
             texts.emplace_back(box, CString(child->m_strText.GetUtf8()));
         }
         EXPECT_TRUE(firstLevel) << "each page has its first-level heading";
     }
     if (GetParam().name == "Tutorial") {
         // it teaches by example, with items of many kinds
-        for (int kind : {ITEM_PARAGRAPH, ITEM_HEADING, ITEM_LINK, ITEM_IMAGE, ITEM_SHAPE, ITEM_FORM, ITEM_MENU, ITEM_ARTISTIC_TEXT})
+        for (int kind : {ITEM_PARAGRAPH, ITEM_HEADING, ITEM_LINK, ITEM_IMAGE, ITEM_SHAPE, ITEM_FORM, ITEM_MENU,
+                         ITEM_ARTISTIC_TEXT})
             EXPECT_TRUE(kinds.count(kind)) << kind;
         EXPECT_GE(doc.m_pages.size(), 7u);
     }

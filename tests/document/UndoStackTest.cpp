@@ -44,10 +44,10 @@ TEST(UndoStack, SizeBoundDropsTheOldestFirst)
         std::size_t pushed;
         std::vector<int> remaining;
     } cases[] = {
-        {{50, 50}, 10, {3, 2, 1}},          // exactly at the limit: nothing goes
-        {{50, 51}, 10, {3, 2}},             // one above: the oldest goes
-        {{60, 30, 20}, 10, {4, 3, 2}},      // 110 -> drop 60 -> 50
-        {{101}, 5, {2}},                    // one big snapshot goes at the next push
+        {{50, 50}, 10, {3, 2, 1}},             // exactly at the limit: nothing goes
+        {{50, 51}, 10, {3, 2}},                // one above: the oldest goes
+        {{60, 30, 20}, 10, {4, 3, 2}},         // 110 -> drop 60 -> 50
+        {{101}, 5, {2}},                       // one big snapshot goes at the next push
         {{30, 30, 30, 30}, 200, {5, 4, 3, 2}}, // the new one is not counted before the push
         {{}, 500, {1}},
     };

@@ -109,7 +109,10 @@ void BuildSite(CKJDoc& doc)
 }
 
 // Files and folders of the generated site (relative paths).
-QStringList SiteFiles(const CPublishContext& context) { return gentest::FilesUnder(context.m_strOutputFolder.ToQString()); }
+QStringList SiteFiles(const CPublishContext& context)
+{
+    return gentest::FilesUnder(context.m_strOutputFolder.ToQString());
+}
 
 } // namespace
 
@@ -149,7 +152,11 @@ TEST(Upload, AMissingRemoteFolderIsMadeOrNamed)
     blocker.write("a file, not a folder");
     blocker.close();
 
-    struct Case { const char* remote; const char* serverFolder; bool made; };
+    struct Case {
+        const char* remote;
+        const char* serverFolder;
+        bool made;
+    };
     const Case cases[] = {
         {"/public_html/new/site/", "public_html/new/site", true}, // two levels missing
         {"shop", "shop", true},                                   // relative to the login folder
@@ -171,7 +178,9 @@ TEST(Upload, AMissingRemoteFolderIsMadeOrNamed)
         } else {
             EXPECT_EQ(run.status, CFileUploader::Failed);
             ASSERT_EQ(messages.texts.size(), 1u);
-            EXPECT_EQ(messages.texts[0], CString("The folder /public_html/taken/site/ does not exist on the server and could not be created."));
+            EXPECT_EQ(
+                messages.texts[0],
+                CString("The folder /public_html/taken/site/ does not exist on the server and could not be created."));
             for (const auto& f : run.context.GetFiles())
                 EXPECT_NE(*f->m_pUploadState, kUploadDone) << f->m_strRemoteName.GetString();
         }
@@ -324,7 +333,8 @@ TEST(Upload, AListKeptForAnotherPlaceOrNoKnownPlaceRemovesNothing)
         std::vector<BYTE> old(saved.begin(), saved.begin() + std::ptrdiff_t(at));
         old.insert(old.end(), std::begin(project::kExtraMarkerV1), std::end(project::kExtraMarkerV1));
         ASSERT_GT(saved.size(), at + 16 + tail.Bytes().size());
-        old.insert(old.end(), saved.begin() + std::ptrdiff_t(at + 16), saved.end() - std::ptrdiff_t(tail.Bytes().size()));
+        old.insert(old.end(), saved.begin() + std::ptrdiff_t(at + 16),
+                   saved.end() - std::ptrdiff_t(tail.Bytes().size()));
         saved = old;
     }
     CKJDoc old;
@@ -588,7 +598,9 @@ TEST(Upload, ServerIndexPageIsKeptWithoutReplacingAnEarlierCopy)
     const Case cases[] = {
         {{}, QString(), {}},
         {{"index.html"}, "original_index.html", {"original_index.html"}},
-        {{"index.html", "original_index.html"}, "original_index_2.html", {"original_index.html", "original_index_2.html"}},
+        {{"index.html", "original_index.html"},
+         "original_index_2.html",
+         {"original_index.html", "original_index_2.html"}},
         {{"index.html", "original_index.html", "original_index_2.html"},
          "original_index_3.html",
          {"original_index.html", "original_index_2.html", "original_index_3.html"}},
@@ -597,7 +609,9 @@ TEST(Upload, ServerIndexPageIsKeptWithoutReplacingAnEarlierCopy)
     ASSERT_TRUE(server.Start()) << server.Error().constData();
     for (const char* folder : {"/site", "/site/", "site"}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1 %2").arg(QString::fromLatin1(folder), c.before.join(QLatin1Char(','))).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1 %2")
+                             .arg(QString::fromLatin1(folder), c.before.join(QLatin1Char(',')))
+                             .toStdString());
             QDir dir(server.LocalPath(QStringLiteral("site")));
             dir.removeRecursively();
             QDir(server.Root()).mkpath(QStringLiteral("site"));
@@ -679,7 +693,11 @@ TEST(Upload, LoginFailuresGiveTheirMessagesWithoutThePassword)
         }
     }
     // The format is translated before the names go in.
-    auto upper = [](const CString& s) { CString t = s; t.Replace("Login Failed", "LOGIN FAILED"); return t; };
+    auto upper = [](const CString& s) {
+        CString t = s;
+        t.Replace("Login Failed", "LOGIN FAILED");
+        return t;
+    };
     static CString (*tr)(const CString&) = +upper;
     EXPECT_EQ(FtpLoginFailureText(ERROR_INTERNET_LOGIN_FAILURE, noServer, tr), CString("LOGIN FAILED: 127.0.0.1."));
 }
@@ -689,7 +707,12 @@ TEST(Upload, RemoteFolderTakesOneTrailingSlash)
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"/public_html", "/public_html/"}, {"/public_html/", "/public_html/"}, {"/a//", "/a/"}, {"", ""}, {"/", "/"}, {"//", "/"}};
+    } cases[] = {{"/public_html", "/public_html/"},
+                 {"/public_html/", "/public_html/"},
+                 {"/a//", "/a/"},
+                 {"", ""},
+                 {"/", "/"},
+                 {"//", "/"}};
     for (const auto& c : cases)
         EXPECT_EQ(NormalizeRemoteFolder(c.in), CString(c.out)) << c.in;
 }

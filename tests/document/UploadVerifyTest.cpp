@@ -109,7 +109,7 @@ TEST(UploadVerify, WhatIsMarkedLoggedAndSentNextTime)
         std::size_t sentNext;         // files the next upload (fault gone) sends
     };
     FtpFaults truncate;
-    truncate.truncate = QStringList {QStringLiteral("styles.css")};
+    truncate.truncate = QStringList{QStringLiteral("styles.css")};
     FtpFaults truncateNoSize = truncate;
     truncateNoSize.refuseSize = true;
     FtpFaults noSize;
@@ -117,14 +117,15 @@ TEST(UploadVerify, WhatIsMarkedLoggedAndSentNextTime)
     FtpFaults drop;
     drop.dropAfter = 20000; // inside pic.bin
     FtpFaults stallStore;
-    stallStore.stall = QStringList {QStringLiteral("STOR")};
+    stallStore.stall = QStringList{QStringLiteral("STOR")};
     FtpFaults stallSize;
-    stallSize.stall = QStringList {QStringLiteral("SIZE")};
+    stallSize.stall = QStringList{QStringLiteral("SIZE")};
     FtpFaults truncateStallSize = truncate;
-    truncateStallSize.stall = QStringList {QStringLiteral("SIZE")};
+    truncateStallSize.stall = QStringList{QStringLiteral("SIZE")};
     const Case cases[] = {
         {"no fault", {}, CFileUploader::Finished, "", "UUU", 0},
-        {"226 for a truncated file", truncate, CFileUploader::Failed, "Error writing remote file /site/styles.css", "U--", 2},
+        {"226 for a truncated file", truncate, CFileUploader::Failed, "Error writing remote file /site/styles.css",
+         "U--", 2},
         {"truncated, SIZE refused: the listing tells", truncateNoSize, CFileUploader::Failed,
          "Error writing remote file /site/styles.css", "U--", 2},
         {"SIZE refused, files whole", noSize, CFileUploader::Finished, "", "UUU", 0},
@@ -146,7 +147,8 @@ TEST(UploadVerify, WhatIsMarkedLoggedAndSentNextTime)
         EXPECT_EQ(UploadPending(site, server), c.status);
         if (*c.message) {
             ASSERT_EQ(messages.texts.size(), 1u);
-            EXPECT_EQ(messages.texts[0].Left(int(strlen(c.message))), CString(c.message)) << messages.texts[0].GetString();
+            EXPECT_EQ(messages.texts[0].Left(int(strlen(c.message))), CString(c.message))
+                << messages.texts[0].GetString();
         } else {
             EXPECT_TRUE(messages.texts.empty()) << (messages.texts.empty() ? "" : messages.texts[0].GetString());
         }

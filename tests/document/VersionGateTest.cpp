@@ -30,9 +30,9 @@ void OldFill(CArchive& ar, int v, std::uint32_t colour)
 
 void OldTextStyle(CArchive& ar, int v, int size)
 {
-    ar << std::int32_t(1) << CString("Arial") << std::int32_t(size) << std::int32_t(0) << std::int32_t(0) << std::int32_t(0)
-       << std::int32_t(0) << std::uint32_t(0) << std::uint32_t(0xFF000000) << std::uint32_t(0xFF000000)
-       << CString("Arial") << std::int32_t(-16);
+    ar << std::int32_t(1) << CString("Arial") << std::int32_t(size) << std::int32_t(0) << std::int32_t(0)
+       << std::int32_t(0) << std::int32_t(0) << std::uint32_t(0) << std::uint32_t(0xFF000000)
+       << std::uint32_t(0xFF000000) << CString("Arial") << std::int32_t(-16);
     if (v >= 88)
         ar << std::int32_t(0);
     if (v >= 90)
@@ -52,8 +52,8 @@ std::vector<BYTE> OldProject(int v, const char* versionText)
         ar.Write(header, 20);
         ar << std::int32_t(5000) << std::int32_t(7) << std::int32_t(8) << std::int32_t(9);
         ar << CString("old.css") << CString("/exports") << std::int32_t(3) << std::int32_t(77) << std::int32_t(1);
-        ar << CString("http://old.example/") << CString("ftp.old") << std::int32_t(2121) << CString("user") << CString("/www/")
-           << std::int32_t(0);
+        ar << CString("http://old.example/") << CString("ftp.old") << std::int32_t(2121) << CString("user")
+           << CString("/www/") << std::int32_t(0);
         ar << std::int32_t(2) << std::int32_t('p' + 0x5C1) << std::int32_t('w' + 0x5C1 + 0x6B);
         OldFill(ar, v, 0x112233);
         OldFill(ar, v, 0x445566);
@@ -62,7 +62,7 @@ std::vector<BYTE> OldProject(int v, const char* versionText)
             ar << std::int32_t(0); // link style
         for (int i = 0; i < 11; ++i)
             OldTextStyle(ar, v, 20 + i);
-        ar << std::int32_t(0);                                                     // textures
+        ar << std::int32_t(0);                                                           // textures
         ar << std::int32_t(1) << std::int32_t(1) << std::int32_t(0) << std::int32_t(33); // one guide
         for (int i = 0; i < 7; ++i)
             ar << std::int32_t(0); // strings, classes, footers, headers, folders, pages, files
@@ -78,7 +78,8 @@ std::vector<BYTE> OldProject(int v, const char* versionText)
         if (v >= 87)
             ar << CString("legacy");
         if (v >= 88)
-            ar << std::int32_t(11) << std::int32_t(12) << std::int32_t(13) << std::int32_t(14) << std::int32_t(1) << std::int32_t(0);
+            ar << std::int32_t(11) << std::int32_t(12) << std::int32_t(13) << std::int32_t(14) << std::int32_t(1)
+               << std::int32_t(0);
         ar.Close();
     }
     return f.Bytes();
@@ -89,7 +90,8 @@ TEST(VersionGates, EachGateReadsItsFieldsOnly)
     struct Case {
         int v;
         const char* text;
-    } cases[] = {{80, " 8.0"}, {83, " 8.3"}, {84, " 8.4"}, {85, " 8.5"}, {86, " 8.6"}, {87, " 8.7"}, {88, " 8.8"}, {90, " 9.0"}, {92, " 9.2"}};
+    } cases[] = {{80, " 8.0"}, {83, " 8.3"}, {84, " 8.4"}, {85, " 8.5"}, {86, " 8.6"},
+                 {87, " 8.7"}, {88, " 8.8"}, {90, " 9.0"}, {92, " 9.2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         CKJDoc fresh; // defaults to compare with

@@ -71,7 +71,8 @@ TEST(WizardState, ScaleBySizeModeTruncatesTowardZero)
     CWizardState s;
     struct Case {
         int mode, v, expected;
-    } cases[] = {{0, 900, 600}, {2, 900, 1350}, {0, -16, -10}, {2, -16, -24}, {0, -20, -13}, {2, 25, 37}, {1, 77, 77}, {5, 77, 77}};
+    } cases[] = {{0, 900, 600}, {2, 900, 1350}, {0, -16, -10}, {2, -16, -24},
+                 {0, -20, -13}, {2, 25, 37},    {1, 77, 77},   {5, 77, 77}};
     for (const Case& c : cases) {
         s.sizeMode = c.mode;
         EXPECT_EQ(s.ScaleBySizeMode(c.v), c.expected) << c.mode << " " << c.v;
@@ -81,9 +82,9 @@ TEST(WizardState, ScaleBySizeModeTruncatesTowardZero)
 TEST(WizardState, FontNamesByIndex)
 {
     CWizardState s;
-    const std::pair<int, const char*> cases[] = {{0, "Verdana"}, {1, "Arial"}, {2, "Times"}, {3, "Courier"},
-                                                 {6, "Lucida Sans Unicode"}, {10, "Trebuchet MS"}, {11, "Verdana"},
-                                                 {-1, "Verdana"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "Verdana"},       {1, "Arial"},    {2, "Times"},   {3, "Courier"}, {6, "Lucida Sans Unicode"},
+        {10, "Trebuchet MS"}, {11, "Verdana"}, {-1, "Verdana"}};
     for (auto [index, face] : cases) {
         s.defaultFont = index;
         EXPECT_EQ(s.GetFontName(), CString(face)) << index;
@@ -95,9 +96,10 @@ TEST(ThemeBuilder, EverySubpageGivesFourteenPagesAndTheLinkColumn)
     BuiltSite site(true);
     CKJDoc& doc = site.doc;
     ASSERT_EQ(doc.m_pages.size(), 14u);
-    const char* titles[] = {"Home Page", "Start", "Company", "Products", "Services", "Delivery", "Resources", "Contact",
-                            "Special Discounts", "Videos", "Photo Gallery", "Price Lists", "Driving Directions",
-                            "More Resources"};
+    const char* titles[] = {"Home Page",          "Start",         "Company",       "Products",
+                            "Services",           "Delivery",      "Resources",     "Contact",
+                            "Special Discounts",  "Videos",        "Photo Gallery", "Price Lists",
+                            "Driving Directions", "More Resources"};
     for (size_t i = 0; i < 14; ++i)
         EXPECT_EQ(Text(doc.m_pages[i]->m_title), QString::fromUtf8(titles[i])) << i;
     EXPECT_EQ(doc.m_pages[0]->m_strBaseName, CString("index"));
@@ -169,7 +171,8 @@ TEST(ThemeBuilder, MenuButtonsStandInARowEndingAt900)
     ASSERT_EQ(s.menuButtons.size(), 6u);
     struct Style {
         int style, firstX, step, y, height, shape;
-    } styles[] = {{4, 310, 100, 35, 30, 3}, {1, 285, 105, 10, 80, 0}, {3, 285, 105, 10, 80, 1}, {6, 310, 100, 35, 30, 4}};
+    } styles[] = {
+        {4, 310, 100, 35, 30, 3}, {1, 285, 105, 10, 80, 0}, {3, 285, 105, 10, 80, 1}, {6, 310, 100, 35, 30, 4}};
     for (const Style& st : styles) {
         s.menuStyle = st.style;
         s.ApplyWizardMenuStyle();
@@ -414,8 +417,16 @@ TEST(WizardFinish, ThankYouPageScriptAndFormOnTheContactPage)
 
 TEST(WizardFinish, AddressesThatCouldReachTheHeadersAreRefused)
 {
-    const char* refused[] = {"me@example.com\r\nBcc: x@y.z", "me@example.com\nX: y", "", "no-at-sign", "a@b@c",
-                             "@example.com", "me@", "me @example.com", "me@example.com;rm", "me\"@x.org"};
+    const char* refused[] = {"me@example.com\r\nBcc: x@y.z",
+                             "me@example.com\nX: y",
+                             "",
+                             "no-at-sign",
+                             "a@b@c",
+                             "@example.com",
+                             "me@",
+                             "me @example.com",
+                             "me@example.com;rm",
+                             "me\"@x.org"};
     for (const char* address : refused) {
         EXPECT_FALSE(IsPlainMailAddress(address)) << address;
         EXPECT_TRUE(BuildWizardMailScript(address).IsEmpty()) << address;
@@ -445,8 +456,8 @@ MailRun RunMailer(const CString& script, const char* method, const QByteArray& p
     {
         QFile f(stub);
         f.open(QIODevice::WriteOnly);
-        f.write(QByteArray("#!/bin/sh\necho '=====MESSAGE=====' >> '") + mailFile.toUtf8() + "'\ncat >> '" + mailFile.toUtf8()
-                + "'\n");
+        f.write(QByteArray("#!/bin/sh\necho '=====MESSAGE=====' >> '") + mailFile.toUtf8() + "'\ncat >> '"
+                + mailFile.toUtf8() + "'\n");
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     const QString page = dir.filePath(QStringLiteral("send_form.php"));
@@ -477,11 +488,12 @@ TEST(WizardFinish, MailScriptIsPhp8AndSendsOneSafeMessage)
 
     // A POST: one message; a field that tries a header line stays in the body; the
     // echoed values are escaped.
-    const MailRun post = RunMailer(script, "POST",
-                                   "name=%3Cb%3EAnn%3C%2Fb%3E&email=x%40y.z%0D%0ABcc%3A+victim%40evil.test&x=1&y=2");
+    const MailRun post =
+        RunMailer(script, "POST", "name=%3Cb%3EAnn%3C%2Fb%3E&email=x%40y.z%0D%0ABcc%3A+victim%40evil.test&x=1&y=2");
     EXPECT_EQ(post.exitCode, 0) << post.output.constData();
     EXPECT_EQ(post.mails.count("=====MESSAGE====="), 1) << post.mails.constData();
-    const qsizetype bodyStart = post.mails.indexOf("\n\n") >= 0 ? post.mails.indexOf("\n\n") : post.mails.indexOf("\r\n\r\n");
+    const qsizetype bodyStart =
+        post.mails.indexOf("\n\n") >= 0 ? post.mails.indexOf("\n\n") : post.mails.indexOf("\r\n\r\n");
     ASSERT_GT(bodyStart, 0) << post.mails.constData();
     const QByteArray headers = post.mails.left(bodyStart);
     EXPECT_FALSE(headers.contains("victim")) << headers.constData();
@@ -534,8 +546,9 @@ TEST(ContactForm, EveryRowMakesTheFormHeight850)
     // Fourteen labels, fifteen fields, the button.
     EXPECT_EQ(form->GetChildCount(), 30);
     const CString name = form->m_strName;
-    const char* order[] = {"First_Name", "Last_Name", "Company", "Email", "Address", "ZIP", "City", "Phone",
-                           "Fax", "Country", "Date", "Time", "CustomOption", "RadioOption", "Comments", "Submit"};
+    const char* order[] = {"First_Name",   "Last_Name",   "Company",  "Email",   "Address", "ZIP",
+                           "City",         "Phone",       "Fax",      "Country", "Date",    "Time",
+                           "CustomOption", "RadioOption", "Comments", "Submit"};
     std::vector<CString> names;
     for (const auto& child : form->GetChildren())
         if (dynamic_cast<CFormFieldItem*>(child.get()))
@@ -633,10 +646,10 @@ TEST(ThemeBuilder, NoTwoTextsOverlapOnAnyPage)
                     const CItem& b = *boxes[j];
                     const bool apart = a.m_nX + a.m_nWidth <= b.m_nX || b.m_nX + b.m_nWidth <= a.m_nX
                         || a.m_nY + a.m_nHeight <= b.m_nY || b.m_nY + b.m_nHeight <= a.m_nY;
-                    EXPECT_TRUE(apart) << page->m_strBaseName.GetString() << ": \"" << Text(a.m_strText).toStdString() << "\" "
-                                       << a.m_nX << "," << a.m_nY << " " << a.m_nWidth << "x" << a.m_nHeight << " overlaps \""
-                                       << Text(b.m_strText).toStdString() << "\" " << b.m_nX << "," << b.m_nY << " " << b.m_nWidth << "x"
-                                       << b.m_nHeight;
+                    EXPECT_TRUE(apart) << page->m_strBaseName.GetString() << ": \"" << Text(a.m_strText).toStdString()
+                                       << "\" " << a.m_nX << "," << a.m_nY << " " << a.m_nWidth << "x" << a.m_nHeight
+                                       << " overlaps \"" << Text(b.m_strText).toStdString() << "\" " << b.m_nX << ","
+                                       << b.m_nY << " " << b.m_nWidth << "x" << b.m_nHeight;
                 }
         }
         EXPECT_GE(texts, 11); // the home page's headings and paragraphs at least
@@ -668,13 +681,15 @@ TEST(ThemeBuilder, EveryPageOfTheFullSiteIsValid)
             documents << gentest::WithoutPhpBlock(bytes);
             // a visitor's browser without the face picks one of its kind
             for (const QString& family : gentest::FontFamilies(bytes))
-                EXPECT_TRUE(gentest::EndsWithGenericFamily(family)) << name.toStdString() << ": " << family.toStdString();
+                EXPECT_TRUE(gentest::EndsWithGenericFamily(family))
+                    << name.toStdString() << ": " << family.toStdString();
             EXPECT_TRUE(bytes.contains("<html lang=\"en\">")) << name.toStdString();
         }
     }
     // every menu entry, button and link leads to a page of the site
     EXPECT_EQ(gentest::DeadAnchorsOfSite(folder.path()).join('\n').toStdString(), "");
-    EXPECT_EQ(QString::fromUtf8(testsupport::VnuErrors(documents)).toStdString(), "") << documentNames.join('\n').toStdString();
+    EXPECT_EQ(QString::fromUtf8(testsupport::VnuErrors(documents)).toStdString(), "")
+        << documentNames.join('\n').toStdString();
     QFile css(folder.filePath(QStringLiteral("styles.css")));
     ASSERT_TRUE(css.open(QIODevice::ReadOnly));
     for (const QString& family : gentest::FontFamilies(css.readAll()))

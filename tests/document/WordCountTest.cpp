@@ -38,7 +38,8 @@ TEST(WordCount, CountsCharactersAndWordsAsTheDialogShowsThem)
     struct Case {
         const char* text;
         int words;
-    } cases[] = {{"Hello  big\tworld", 3}, {"   ", 0}, {"", 0}, {"one", 1}, {" a b ", 2}, {"line\r\nnext", 2}, {"x  \t ", 1}};
+    } cases[] = {{"Hello  big\tworld", 3}, {"   ", 0},   {"", 0}, {"one", 1}, {" a b ", 2},
+                 {"line\r\nnext", 2},      {"x  \t ", 1}};
     for (const Case& c : cases)
         EXPECT_EQ(CountWords(Wide(c.text)), c.words) << c.text;
 
@@ -84,8 +85,8 @@ TEST(WordCount, ExportWritesOneEscapedLinePerText)
     EXPECT_EQ(ExportTextBytes(doc), Bom()) << "a site without texts gives the signature alone";
     CParagraphItem* p = AddParagraph(doc, "First\nSecond");
     CParagraphItem* q = AddParagraph(doc, "a\\nb\tc\r");
-    const QByteArray expected = Bom() + "[" + QByteArray::number(p->m_nSerial) + "]=First\\nSecond\r\n\r\n[" +
-                                QByteArray::number(q->m_nSerial) + "]=a\\\\nb\\tc\\r\r\n\r\n";
+    const QByteArray expected = Bom() + "[" + QByteArray::number(p->m_nSerial) + "]=First\\nSecond\r\n\r\n["
+        + QByteArray::number(q->m_nSerial) + "]=a\\\\nb\\tc\\r\r\n\r\n";
     EXPECT_EQ(ExportTextBytes(doc), expected);
 }
 
@@ -93,8 +94,13 @@ TEST(WordCount, ExportImportExportGivesIdenticalBytes)
 {
     CKJDoc doc;
     doc.ResetToNewSite();
-    const char* texts[] = {"Über den Wolken", "日本語のテキスト", "smile \xF0\x9F\x98\x80 now", "tab\there",
-                           "line one\r\nline two\nthree", "back\\slash \\n not a break \\", "=[1]=x"};
+    const char* texts[] = {"Über den Wolken",
+                           "日本語のテキスト",
+                           "smile \xF0\x9F\x98\x80 now",
+                           "tab\there",
+                           "line one\r\nline two\nthree",
+                           "back\\slash \\n not a break \\",
+                           "=[1]=x"};
     std::vector<CParagraphItem*> items;
     for (const char* t : texts)
         items.push_back(AddParagraph(doc, t));
@@ -166,7 +172,8 @@ TEST(WordCount, ImportIsOneChangeThatEmptiesUndo)
     ASSERT_EQ(ImportTextBytes(doc, Bom() + "[424242]=x\r\n"), TextImportResult::Done);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(hints, 0);
-    ASSERT_EQ(ImportTextBytes(doc, Bom() + "[" + QByteArray::number(p->m_nSerial) + "]=after\r\n"), TextImportResult::Done);
+    ASSERT_EQ(ImportTextBytes(doc, Bom() + "[" + QByteArray::number(p->m_nSerial) + "]=after\r\n"),
+              TextImportResult::Done);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(hints, 1);
     EXPECT_EQ(doc.m_undo.GetCount(), 0u);

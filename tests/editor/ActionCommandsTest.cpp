@@ -271,12 +271,14 @@ struct LinkedGroup : FormatCanvas {
     // The Link dialog answered with an address.
     void AnswerLink(const char* url, bool ok)
     {
-        Answer<DLink>([url](DLink& d) {
-            d.CheckDlgButton(1043, 0);
-            d.CheckDlgButton(1045, 1);
-            d.UpdateControls();
-            d.SetDlgItemText(1011, url);
-        }, ok);
+        Answer<DLink>(
+            [url](DLink& d) {
+                d.CheckDlgButton(1043, 0);
+                d.CheckDlgButton(1045, 1);
+                d.UpdateControls();
+                d.SetDlgItemText(1011, url);
+            },
+            ok);
     }
 };
 
@@ -289,7 +291,8 @@ TEST(ActionCommands, LinkOnAGroupRemovesTheLinksInsideAfterYes)
     c.AnswerLink("https://example.com/?a=1&b=\"2\"", true);
     c.Run(ID_ACTION_LINK);
     ASSERT_EQ(yes.texts.size(), 1u) << "asked once";
-    EXPECT_EQ(yes.texts[0], CString("Group contains links inside. They must be removed. Do you want to remove links inside group?"));
+    EXPECT_EQ(yes.texts[0],
+              CString("Group contains links inside. They must be removed. Do you want to remove links inside group?"));
     EXPECT_EQ(c.group->m_link.m_nKind, kLinkAddress);
     EXPECT_EQ(c.para->m_link.m_nKind, kLinkAddress);
     EXPECT_EQ(c.para->m_link.m_strUrl, c.group->m_link.m_strUrl);

@@ -94,7 +94,8 @@ TEST(ArrangeCommands, SendToBackAndBringToFront)
         UINT id;
         std::vector<std::string> order;
     };
-    const Case cases[] = {{ID_ARRANGE_SEND_TO_BACK, {"B", "D", "A", "C"}}, {ID_ARRANGE_BRING_TO_FRONT, {"A", "C", "B", "D"}}};
+    const Case cases[] = {{ID_ARRANGE_SEND_TO_BACK, {"B", "D", "A", "C"}},
+                          {ID_ARRANGE_BRING_TO_FRONT, {"A", "C", "B", "D"}}};
     for (const Case& k : cases) {
         EditCanvas c;
         std::vector<CItem*> items = Lettered(c, 4, true);
@@ -340,15 +341,31 @@ TEST(ArrangeCommands, UndoAfterEachCommandGivesTheContainerBack)
         std::map<int, CString> answers;
     };
     const Case cases[] = {
-        {ID_ARRANGE_SEND_TO_BACK, {}},   {ID_ARRANGE_BRING_TO_FRONT, {}}, {ID_ARRANGE_LEFT, {}},
-        {ID_ARRANGE_CENTER, {}},         {ID_ARRANGE_RIGHT, {}},          {ID_ARRANGE_TOP, {}},
-        {ID_ARRANGE_MIDDLE, {}},         {ID_ARRANGE_BOTTOM, {}},         {ID_ARRANGE_SPACE_ACROSS, {}},
-        {ID_ARRANGE_SPACE_DOWN, {}},     {ID_ARRANGE_CENTER_ON_PAGE, {}}, {ID_ARRANGE_FIT_TO_PAGE, {}},
-        {ID_ARRANGE_ADD_TO_FLOW, {}},    {ID_ARRANGE_FLOW_FIRST, {}},     {ID_ARRANGE_FLOW_LAST, {}},
-        {ID_ARRANGE_OVERLAPPING, {{1000, "5"}}}, {ID_ARRANGE_POSITION, {{1000, "10"}, {1003, "15"}}},
-        {ID_ITEM_RESIZE, {{1000, "70"}, {1001, "30"}}}, {ID_EDIT_GROUP, {}}, {ID_EDIT_GROUP_AS_FORM, {}},
-        {ID_EDIT_DELETE, {}},            {ID_EDIT_CUT, {}},               {ID_EDIT_DUPLICATE, {{1004, "2"}}},
-        {ID_EDIT_PASTE, {}},             {ID_EDIT_UNGROUP, {}},
+        {ID_ARRANGE_SEND_TO_BACK, {}},
+        {ID_ARRANGE_BRING_TO_FRONT, {}},
+        {ID_ARRANGE_LEFT, {}},
+        {ID_ARRANGE_CENTER, {}},
+        {ID_ARRANGE_RIGHT, {}},
+        {ID_ARRANGE_TOP, {}},
+        {ID_ARRANGE_MIDDLE, {}},
+        {ID_ARRANGE_BOTTOM, {}},
+        {ID_ARRANGE_SPACE_ACROSS, {}},
+        {ID_ARRANGE_SPACE_DOWN, {}},
+        {ID_ARRANGE_CENTER_ON_PAGE, {}},
+        {ID_ARRANGE_FIT_TO_PAGE, {}},
+        {ID_ARRANGE_ADD_TO_FLOW, {}},
+        {ID_ARRANGE_FLOW_FIRST, {}},
+        {ID_ARRANGE_FLOW_LAST, {}},
+        {ID_ARRANGE_OVERLAPPING, {{1000, "5"}}},
+        {ID_ARRANGE_POSITION, {{1000, "10"}, {1003, "15"}}},
+        {ID_ITEM_RESIZE, {{1000, "70"}, {1001, "30"}}},
+        {ID_EDIT_GROUP, {}},
+        {ID_EDIT_GROUP_AS_FORM, {}},
+        {ID_EDIT_DELETE, {}},
+        {ID_EDIT_CUT, {}},
+        {ID_EDIT_DUPLICATE, {{1004, "2"}}},
+        {ID_EDIT_PASTE, {}},
+        {ID_EDIT_UNGROUP, {}},
     };
     for (const Case& k : cases) {
         EditCanvas c;

@@ -37,8 +37,11 @@ std::uint64_t CheckEveryItemAtEveryEdge(CKJView& view, CPage& page)
     std::uint64_t saved = 0;
     for (int i = 0; i < page.GetChildCount(); ++i) {
         const CRect r = page.GetChild(i)->GetRect();
-        const CPoint at[] = {{r.right + 1, r.top - 50}, {r.left - 1 - client.cx, r.top - 50}, {r.left - 50, r.bottom + 1},
-                             {r.left - 50, r.top - 1 - client.cy}, {r.left - 10, r.top - 10}};
+        const CPoint at[] = {{r.right + 1, r.top - 50},
+                             {r.left - 1 - client.cx, r.top - 50},
+                             {r.left - 50, r.bottom + 1},
+                             {r.left - 50, r.top - 1 - client.cy},
+                             {r.left - 10, r.top - 10}};
         for (const CPoint& p : at) {
             view.ScrollToPosition(CPoint(origin.x + p.x, origin.y + p.y));
             const Painted all = Paint(view, false);
@@ -46,8 +49,8 @@ std::uint64_t CheckEveryItemAtEveryEdge(CKJView& view, CPage& page)
             EXPECT_LE(some.items, all.items);
             saved += all.items - some.items;
             if (some.image != all.image) {
-                ADD_FAILURE() << "item " << i << " (kind " << page.GetChild(i)->m_nType << ") with the client at " << p.x << ","
-                              << p.y << ": skipping changed the picture";
+                ADD_FAILURE() << "item " << i << " (kind " << page.GetChild(i)->m_nType << ") with the client at "
+                              << p.x << "," << p.y << ": skipping changed the picture";
                 return saved;
             }
         }

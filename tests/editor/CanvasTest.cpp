@@ -56,7 +56,11 @@ TEST(Canvas, PageWithBandsMasterItemsAndHandles)
     Site site;
     ViewFixture f(site.doc);
     const QImage image = f.view.RenderClient();
-    const struct { int x, y; QRgb expected; const char* what; } samples[] = {
+    const struct {
+        int x, y;
+        QRgb expected;
+        const char* what;
+    } samples[] = {
         {200, 150, Rgb(kPage), "page body"},
         {200, -20, Rgb(kHeader), "header band above the page"},
         {200, 320, Rgb(kFooter), "footer band below the page"},
@@ -112,11 +116,14 @@ TEST(Canvas, GridInvertsPixelsAtEveryStep)
     ViewFixture f(site.doc);
     const QImage image = f.view.RenderClient();
     const QRgb inverted = Rgb(kPage) ^ 0x00FFFFFFu;
-    const struct { int x, y; QRgb expected; } samples[] = {
-        {50, 120, inverted}, {200, 160, inverted}, {350, 280, inverted}, {51, 120, Rgb(kPage)}, {50, 121, Rgb(kPage)},
-        {10, 10, Rgb(kPage)},      // the grid starts one step in
-        {400, 120, Rgb(kBrowser)}, // and stops before the right edge
-        {350, 300, Rgb(kFooter)},  // and the bottom
+    const struct {
+        int x, y;
+        QRgb expected;
+    } samples[] = {
+        {50, 120, inverted},       {200, 160, inverted},  {350, 280, inverted},
+        {51, 120, Rgb(kPage)},     {50, 121, Rgb(kPage)}, {10, 10, Rgb(kPage)}, // the grid starts one step in
+        {400, 120, Rgb(kBrowser)},                                              // and stops before the right edge
+        {350, 300, Rgb(kFooter)},                                               // and the bottom
     };
     for (const auto& s : samples)
         EXPECT_EQ(ViewFixture::At(image, f.view, s.x, s.y), s.expected) << s.x << "," << s.y;
@@ -124,7 +131,9 @@ TEST(Canvas, GridInvertsPixelsAtEveryStep)
 
 TEST(Canvas, GridStepsFromAFileAreClamped)
 {
-    const struct { int stored, used; } cases[] = {{0, 5}, {1, 5}, {-7, 5}, {5, 5}, {37, 37}, {100, 100}, {1000, 100}};
+    const struct {
+        int stored, used;
+    } cases[] = {{0, 5}, {1, 5}, {-7, 5}, {5, 5}, {37, 37}, {100, 100}, {1000, 100}};
     for (const auto& c : cases) {
         Site site;
         site.doc.m_bGridOn = 1;
@@ -186,7 +195,11 @@ TEST(Canvas, BrowserFrameOfASmallPage)
     ScrollTo(f.view, -200, -100);
     const QImage image = f.view.RenderClient();
     const QRgb blue = qRgb(0, 85, 229), white = qRgb(255, 255, 255);
-    const struct { int x, y; QRgb expected; const char* what; } samples[] = {
+    const struct {
+        int x, y;
+        QRgb expected;
+        const char* what;
+    } samples[] = {
         {-112, 767, white, "browser area 1024 x 768 from (-112, 0)"},
         {-112 + 1023, 300, white, "right column of the browser area"},
         {-112 + 1025, 300, blue, "right border"},
@@ -258,7 +271,11 @@ TEST(Canvas, BandsSitOnThePageWhateverTheTextStyleMargins)
     }
     ViewFixture f(site.doc);
     const QImage image = f.view.RenderClient();
-    const struct { int x, y; QRgb expected; const char* what; } samples[] = {
+    const struct {
+        int x, y;
+        QRgb expected;
+        const char* what;
+    } samples[] = {
         {200, -1, Rgb(kHeader), "header's last row right above the page"},
         {200, -40, Rgb(kHeader), "header's first row"},
         {200, -41, kDarkGrey, "canvas above the header"},

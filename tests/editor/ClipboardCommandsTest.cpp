@@ -183,7 +183,7 @@ TEST(ClipboardCommands, TextBecomesATableAParagraphATextOrNothing)
 {
     struct Case {
         const char* text;
-        int type;              // 0: nothing made
+        int type; // 0: nothing made
         std::vector<const char*> columns;
         std::vector<std::vector<const char*>> rows; // nullptr: no cell
     };
@@ -274,7 +274,11 @@ TEST(ClipboardCommands, APictureGoesThroughThePasteImageDialog)
     QGuiApplication::clipboard()->setImage(image);
     EXPECT_TRUE(Enabled(c.view(), ID_EDIT_PASTE));
     const int counter = c.doc.m_nImageCounter;
-    struct Case { bool ok; const char* name; size_t children; };
+    struct Case {
+        bool ok;
+        const char* name;
+        size_t children;
+    };
     for (const Case k : {Case{false, nullptr, 0}, Case{true, "My Logo", 1}}) {
         SCOPED_TRACE(k.ok ? "OK" : "Cancel");
         const std::vector<BYTE> before = RecordBytes(*c.page);
@@ -290,7 +294,7 @@ TEST(ClipboardCommands, APictureGoesThroughThePasteImageDialog)
                 return IDCANCEL;
             d.SetDlgItemText(1000, k.name);
             for (int i = 0; i < 3; ++i)
-                paste->OnMinus(); // 100 % to 85 %
+                paste->OnMinus();                                             // 100 % to 85 %
             qobject_cast<QComboBox*>(d.GetDlgItem(1018))->setCurrentIndex(0); // PNG
             paste->OnOK();
             return d.GetResult();
@@ -583,7 +587,11 @@ TEST(ClipboardCommands, CloneToPageShowsTheItemOnTheTickedPagesOnly)
     EXPECT_FALSE(Enabled(c.view(), ID_EDIT_CLONE_TO_PAGE)) << "one page has nowhere to clone to";
     CPage* second = AddPage(c.doc, 600, 400, 0xFFFFFF, "second");
     ASSERT_TRUE(Enabled(c.view(), ID_EDIT_CLONE_TO_PAGE));
-    struct Step { bool toggle; bool ok; bool cloned; };
+    struct Step {
+        bool toggle;
+        bool ok;
+        bool cloned;
+    };
     // tick and Cancel, tick and OK, untick and OK
     for (const Step step : {Step{true, false, false}, Step{true, true, true}, Step{true, true, false}}) {
         c.doc.SetModifiedFlag(false);

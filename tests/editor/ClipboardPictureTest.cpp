@@ -48,13 +48,13 @@ QByteArray PillowInfo(const QByteArray& bytes)
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     f.close();
-    const testsupport::ProcessResult r = testsupport::RunPython(
-        "import sys\n"
-        "from PIL import Image\n"
-        "im = Image.open(sys.argv[1]); im.load()\n"
-        "q = getattr(im, 'quantization', None)\n"
-        "print(im.format, im.size[0], im.size[1], q[0][0] if q else '-')\n",
-        {path});
+    const testsupport::ProcessResult r =
+        testsupport::RunPython("import sys\n"
+                               "from PIL import Image\n"
+                               "im = Image.open(sys.argv[1]); im.load()\n"
+                               "q = getattr(im, 'quantization', None)\n"
+                               "print(im.format, im.size[0], im.size[1], q[0][0] if q else '-')\n",
+                               {path});
     return r.out.trimmed();
 }
 
@@ -67,9 +67,17 @@ QStringList Entries(const QString& folder)
 
 TEST(ClipboardPicture, NamesAreAsciiLowerCaseAndNeverPaths)
 {
-    const struct { const char* typed; const char* name; } cases[] = {
-        {"My Photo", "my_photo"}, {"Café Über", "cafe_uber"}, {"../x", "x"}, {"a/b\\c", "abc"},
-        {"..", "image"},          {"", "image"},              {"img-2.v1", "img-2.v1"},
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {
+        {"My Photo", "my_photo"},
+        {"Café Über", "cafe_uber"},
+        {"../x", "x"},
+        {"a/b\\c", "abc"},
+        {"..", "image"},
+        {"", "image"},
+        {"img-2.v1", "img-2.v1"},
     };
     for (const auto& k : cases)
         EXPECT_STREQ(PastedPictureName(Wide(k.typed)).GetString(), k.name) << k.typed;
@@ -115,11 +123,13 @@ TEST(ClipboardPicture, EachPlacementAndFormat)
         EXPECT_EQ(c.page->m_pFill->m_nPictureId, texture->m_nPictureId);
         EXPECT_NE(texture->m_nPictureId, texture->m_nSerial);
         EXPECT_EQ(texture->m_nWidth, 64);
-        const QByteArray bytes(reinterpret_cast<const char*>(texture->m_blob.Data()), qsizetype(texture->m_blob.Size()));
+        const QByteArray bytes(reinterpret_cast<const char*>(texture->m_blob.Data()),
+                               qsizetype(texture->m_blob.Size()));
         EXPECT_EQ(PillowInfo(bytes), jpeg ? QByteArray("JPEG 64 48 3") : QByteArray("PNG 64 48 -"));
 
         // the browser background
-        ASSERT_TRUE(PastePicture(c.view(), DibFromQImage(TestPicture()), Wide("browser"), jpeg, PastePictureBrowserBackground));
+        ASSERT_TRUE(
+            PastePicture(c.view(), DibFromQImage(TestPicture()), Wide("browser"), jpeg, PastePictureBrowserBackground));
         EXPECT_EQ(c.doc.m_websiteBackground.m_nKind, CFillStyle::KindPicture);
         EXPECT_EQ(c.doc.m_websiteBackground.m_pPicture, c.doc.m_textures.back().get());
         EXPECT_TRUE(c.doc.IsModified());

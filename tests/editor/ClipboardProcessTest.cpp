@@ -72,8 +72,8 @@ TEST(ClipboardProcess, DISABLED_Paster)
     CItem* item = c.page->GetChild(0);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(item->m_strName.GetString()) + "|" + item->m_strText.ToQString().toUtf8() + "|" +
-            QByteArray::number(item->m_nX) + "," + QByteArray::number(item->m_nY));
+    f.write(QByteArray(item->m_strName.GetString()) + "|" + item->m_strText.ToQString().toUtf8() + "|"
+            + QByteArray::number(item->m_nX) + "," + QByteArray::number(item->m_nY));
 }
 
 TEST(ClipboardProcess, ASecondProcessPastesWhatTheFirstCopied)
@@ -125,7 +125,8 @@ TEST(ClipboardProcess, ASecondProcessPastesWhatTheFirstCopied)
             return copierOut.contains("copied\n") || copier.state() == QProcess::NotRunning;
         },
         30000);
-    EXPECT_TRUE(copied && copierOut.contains("copied\n")) << copierOut.constData() << copier.readAllStandardError().constData();
+    EXPECT_TRUE(copied && copierOut.contains("copied\n"))
+        << copierOut.constData() << copier.readAllStandardError().constData();
     if (copierOut.contains("copied\n")) {
         side(paster, "Paster");
         EXPECT_TRUE(paster.waitForFinished(30000));

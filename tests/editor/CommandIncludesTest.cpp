@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // "line: text" of every place in source that reaches for the view class.
@@ -42,8 +41,8 @@ TEST(CommandIncludes, TheCheckFindsTheView)
 TEST(CommandIncludes, CommandsActThroughTheEditorInterface)
 {
     source_rules::ExpectFolderKeepsRule(QStringLiteral("editor/commands"),
-                                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, 15, {},
-                                        ViewReferences, "commands act through CEditorContext, not the view");
+                                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, 15, {}, ViewReferences,
+                                        "commands act through CEditorContext, not the view");
 }
 
 } // namespace

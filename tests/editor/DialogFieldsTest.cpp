@@ -28,7 +28,8 @@ struct FakeDialog {
     }
 };
 
-const auto kFields = FieldSet(Field(&FakeDialog::m_nWidth, &Record::width), Field(&FakeDialog::m_strName, &Record::name));
+const auto kFields =
+    FieldSet(Field(&FakeDialog::m_nWidth, &Record::width), Field(&FakeDialog::m_strName, &Record::name));
 
 TEST(DialogFields, InAndOutCarryTheListedFieldsOnly)
 {

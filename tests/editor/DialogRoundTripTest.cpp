@@ -134,7 +134,8 @@ struct InsertWithFiles : CommandOnPage {
     InsertWithFiles(UINT id, int add, bool pictures) : CommandOnPage(id), addButton(add)
     {
         files = std::make_unique<instest::Files>(
-            pictures ? std::vector<CString>{instest::WritePicture(dir, "wide.png", 640, 300), instest::WritePicture(dir, "tall.png", 200, 400)}
+            pictures ? std::vector<CString>{instest::WritePicture(dir, "wide.png", 640, 300),
+                                            instest::WritePicture(dir, "tall.png", 200, 400)}
                      : std::vector<CString>{instest::WriteBytes(dir, "price list.pdf", "%PDF-1.4\n%%EOF\n")});
     }
     void Shown(CDialog& d) override
@@ -160,7 +161,10 @@ void GivePicture(CItem& item)
     picture.BeginPixels();
     for (int y = 0; y < item.m_nHeight; ++y)
         for (int x = 0; x < item.m_nWidth; ++x)
-            picture.SetPixel(x, y, x < 20 && y < 20 ? 0x808080u : std::uint32_t((x * 255 / item.m_nWidth) << 16 | (y * 255 / item.m_nHeight) << 8 | 0x40));
+            picture.SetPixel(x, y,
+                             x < 20 && y < 20 ? 0x808080u
+                                              : std::uint32_t((x * 255 / item.m_nWidth) << 16
+                                                              | (y * 255 / item.m_nHeight) << 8 | 0x40));
     picture.EndPixels();
     image->m_nRenderWidth = item.m_nWidth;
     image->m_nRenderHeight = item.m_nHeight;
@@ -196,7 +200,8 @@ struct FirstSteps : Opening {
 };
 
 template <class Inner>
-std::function<std::unique_ptr<Opening>()> After(std::function<std::unique_ptr<Inner>()> make, std::function<void(CDialog&)> first)
+std::function<std::unique_ptr<Opening>()> After(std::function<std::unique_ptr<Inner>()> make,
+                                                std::function<void(CDialog&)> first)
 {
     return [=] { return std::make_unique<FirstSteps>(make(), first); };
 }
@@ -230,16 +235,26 @@ const struct {
     const char* name;
     UINT command;
 } kInserts[] = {
-    {"Insert Paragraph", ID_INSERT_PARAGRAPH}, {"Insert Heading", ID_INSERT_HEADING},
-    {"Insert Link", ID_INSERT_LINK}, {"Insert Artistic Text", ID_INSERT_ARTISTIC},
-    {"Insert Preformatted", ID_INSERT_PREFORMATTED}, {"Insert List", ID_INSERT_LIST},
-    {"Insert Marquee", ID_INSERT_MARQUEE}, {"Insert Email", ID_INSERT_EMAIL},
-    {"Insert Shape", ID_INSERT_SHAPE}, {"Insert Tab", ID_INSERT_TAB},
-    {"Insert Gradient", ID_INSERT_GRADIENT}, {"Insert YouTube", ID_INSERT_YOUTUBE},
-    {"Insert Video", ID_INSERT_VIDEO}, {"Insert Symbol", ID_INSERT_SYMBOL},
-    {"Insert Like Button", ID_INSERT_LIKE_BUTTON}, {"Insert Facebook", ID_INSERT_FACEBOOK},
-    {"Insert External Image", ID_INSERT_EXTERNAL_IMAGE}, {"Insert External Website", ID_INSERT_EXTERNAL_WEBSITE},
-    {"Insert HTML", ID_INSERT_HTML}, {"Insert JavaScript", ID_INSERT_JAVASCRIPT},
+    {"Insert Paragraph", ID_INSERT_PARAGRAPH},
+    {"Insert Heading", ID_INSERT_HEADING},
+    {"Insert Link", ID_INSERT_LINK},
+    {"Insert Artistic Text", ID_INSERT_ARTISTIC},
+    {"Insert Preformatted", ID_INSERT_PREFORMATTED},
+    {"Insert List", ID_INSERT_LIST},
+    {"Insert Marquee", ID_INSERT_MARQUEE},
+    {"Insert Email", ID_INSERT_EMAIL},
+    {"Insert Shape", ID_INSERT_SHAPE},
+    {"Insert Tab", ID_INSERT_TAB},
+    {"Insert Gradient", ID_INSERT_GRADIENT},
+    {"Insert YouTube", ID_INSERT_YOUTUBE},
+    {"Insert Video", ID_INSERT_VIDEO},
+    {"Insert Symbol", ID_INSERT_SYMBOL},
+    {"Insert Like Button", ID_INSERT_LIKE_BUTTON},
+    {"Insert Facebook", ID_INSERT_FACEBOOK},
+    {"Insert External Image", ID_INSERT_EXTERNAL_IMAGE},
+    {"Insert External Website", ID_INSERT_EXTERNAL_WEBSITE},
+    {"Insert HTML", ID_INSERT_HTML},
+    {"Insert JavaScript", ID_INSERT_JAVASCRIPT},
     {"Insert PHP, the kind", ID_INSERT_PHP},
 };
 
@@ -292,7 +307,8 @@ std::vector<Trip> Trips()
         {"Page Height", [] { return std::make_unique<CommandOnPage>(ID_PAGE_HEIGHT); }},
         {"Page Padding", OnPage(ID_PAGE_PADDING)},
         // a second page of another colour, for "Apply to all pages"
-        {"Page Background", OnPage(ID_BACKGROUND_PAGE, [](EditCanvas& c) { AddPage(c.doc, 700, 500, 0x00FF00, "second"); })},
+        {"Page Background",
+         OnPage(ID_BACKGROUND_PAGE, [](EditCanvas& c) { AddPage(c.doc, 700, 500, 0x00FF00, "second"); })},
         {"Page JavaScript", OnPage(ID_PAGE_JAVASCRIPT)},
         {"Page Raw HTML", OnPage(ID_PAGE_RAW_HTML)},
         {"Page Raw PHP", OnPage(ID_PAGE_RAW_PHP)},
@@ -301,25 +317,30 @@ std::vector<Trip> Trips()
         {"View Styles", OnPage(ID_VIEW_STYLES), {}, 0, true},
         // the Insert and Form menus' dialogs that need more of the fixture (kInserts below)
         {"Insert Text", OnPage(ID_INSERT_TEXT), {}, 0, false, false, kNameDrawnFirst},
-        {"Insert Flash", OnPage(ID_INSERT_FLASH), {{1017, "the insert names the item Flash%d after OK, as the system does"}}},
+        {"Insert Flash",
+         OnPage(ID_INSERT_FLASH),
+         {{1017, "the insert names the item Flash%d after OK, as the system does"}}},
         {"Insert Audio", OnPage(ID_INSERT_AUDIO), {}, 0, false, false, kNameDrawnFirst},
         {"Insert Map", OnPage(ID_INSERT_GOOGLE_MAP), {}, 0, false, false, kNameDrawnFirst},
         // the address it pays to, as the last PayPal insert left it: OK asks for one
-        {"Insert PayPal", OnPage(ID_INSERT_PAYPAL, [](EditCanvas&) { WriteProfileString("Current", "PayPalID", "shop@example.com"); })},
+        {"Insert PayPal",
+         OnPage(ID_INSERT_PAYPAL, [](EditCanvas&) { WriteProfileString("Current", "PayPalID", "shop@example.com"); })},
         {"Insert PHP, the code", OnPage(ID_INSERT_PHP), {}, 1},
         {"Insert Table", OnPage(ID_INSERT_TABLE), {}, 0, false, false, kNameDrawnFirst},
         // Add Fields chosen and First Name ticked (with no box ticked it builds the blank
         // form): each field box, and Blank Form, then count
-        {"Insert Form", After<CommandOnPage>([] { return std::make_unique<CommandOnPage>(ID_FORM_NEW); },
-                                                         [](CDialog& d) {
-                                                             Click(d, 1044);
-                                                             Click(d, 1001);
-                                                         })},
+        {"Insert Form",
+         After<CommandOnPage>([] { return std::make_unique<CommandOnPage>(ID_FORM_NEW); },
+                              [](CDialog& d) {
+                                  Click(d, 1044);
+                                  Click(d, 1001);
+                              })},
         {"Insert Gallery", WithFiles(ID_INSERT_GALLERY, DInsertGallery::kAddImages)},
         {"Insert Slider", WithFiles(ID_INSERT_SLIDER, DNewSlider::kAdd)},
         {"Insert PDF, the file name", WithFiles(ID_INSERT_PDF, 0, false)},
         // a form that mails to an address already: Send by Email alone takes an OK
-        {"Send Form Data To", OnItem(ITEM_FORM, ID_FORM_SEND_TO, [](CItem& form) { form.m_link.m_strEmail = "forms@example.org"; })},
+        {"Send Form Data To",
+         OnItem(ITEM_FORM, ID_FORM_SEND_TO, [](CItem& form) { form.m_link.m_strEmail = "forms@example.org"; })},
         // the Image menu's dialogs on a picture
         {"Image Contrast", OnItem(ITEM_IMAGE, ID_IMAGE_CONTRAST, GivePicture)},
         {"Image Hue", OnItem(ITEM_IMAGE, ID_IMAGE_HUE, GivePicture)},
@@ -329,8 +350,10 @@ std::vector<Trip> Trips()
         {"Image Fadeout", OnItem(ITEM_IMAGE, ID_IMAGE_FADEOUT, GivePicture)},
         {"Image Angle", OnItem(ITEM_IMAGE, ID_IMAGE_ANGLE, GivePicture)},
         {"Image Over Color", OnItem(ITEM_IMAGE_BUTTON, ID_IMAGE_OVER_COLOR)},
-        {"Image Crop", OnItem(ITEM_IMAGE, ID_IMAGE_CROP, GivePicture),
-         {{1018, "where the part kept sits: the dialog opens keeping the whole picture, which sits alike at every anchor"}}},
+        {"Image Crop",
+         OnItem(ITEM_IMAGE, ID_IMAGE_CROP, GivePicture),
+         {{1018,
+           "where the part kept sits: the dialog opens keeping the whole picture, which sits alike at every anchor"}}},
         // the site's dialogs on the wizard's default site
         {"Page Insert, the title", OnSite(ID_PAGE_INSERT)},
         {"Page Insert, the file name", OnSite(ID_PAGE_INSERT), {}, 1},
@@ -344,11 +367,13 @@ std::vector<Trip> Trips()
         {"Header Setup", SetupOf([](EditCanvas& c) -> CItem* { return c.doc.m_headerBands.front().get(); })},
         {"Div Setup", SetupOf([](EditCanvas& c) { return c.Add(ITEM_GROUP, 40, 300, 300, 120); })},
         {"Grid", OnSite(ID_VIEW_GRID)},
-        {"Ruler Move", OnSite(ID_GUIDE_MOVE, [](EditCanvas& c) {
-             c.doc.m_bShowGuides = 1;
-             SetGuides(c.doc, {{120, 1, 0}});
-             c.Hover(120, 200);
-         })},
+        {"Ruler Move",
+         OnSite(ID_GUIDE_MOVE,
+                [](EditCanvas& c) {
+                    c.doc.m_bShowGuides = 1;
+                    SetGuides(c.doc, {{120, 1, 0}});
+                    c.Hover(120, 200);
+                })},
     };
     for (const auto& insert : kInserts)
         trips.push_back({insert.name, OnPage(insert.command)});
@@ -364,8 +389,9 @@ std::vector<Trip> Trips()
         const auto turn = [page](CDialog& d) { dynamic_cast<CPropertySheet&>(d).SetActivePage(page); };
         trips.push_back({names[size_t(page)].c_str(),
                          After<CommandOnPage>([] { return std::make_unique<CommandOnPage>(ID_PAGE_BORDERS); }, turn)});
-        trips.push_back({names[std::size(kBorderPages) + size_t(page)].c_str(),
-                         After<CommandOnItem>([] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_BORDERS); }, turn)});
+        trips.push_back(
+            {names[std::size(kBorderPages) + size_t(page)].c_str(),
+             After<CommandOnItem>([] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_BORDERS); }, turn)});
     }
     return trips;
 }
@@ -399,13 +425,17 @@ class ItemPropertiesRoundTrip : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(DialogRoundTrip, EveryControlReachesTheRecordOnOkAndCancelKeepsIt) { CheckRoundTrip(Trips()[GetParam()]); }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogRoundTrip, ::testing::Range(std::size_t(0), Trips().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) { return TestName(Trips()[info.param].name); });
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return TestName(Trips()[info.param].name);
+                         });
 
 // Item/Properties of every kind, on a new item of the kind.
 TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
 {
     const int type = PropertyKinds()[GetParam()];
-    { EditCanvas registers; } // the first view registers the commands and the dialogs
+    {
+        EditCanvas registers;
+    } // the first view registers the commands and the dialogs
     ASSERT_TRUE(FindItemKind(type)->properties) << "Item/Properties has no dialog for this kind";
     CheckRoundTrip({FindItemKind(type)->undo, [type] {
                         // with words of its own: an emptied text item is deleted on OK
@@ -424,7 +454,8 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesRoundTrip, ::testing::Range(std::size_t(0), PropertyKinds().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
-                             return TestName(FindItemKind(PropertyKinds()[info.param])->undo) + std::to_string(PropertyKinds()[info.param]);
+                             return TestName(FindItemKind(PropertyKinds()[info.param])->undo)
+                                 + std::to_string(PropertyKinds()[info.param]);
                          });
 
 // The platform's font dialog has no control table of ours: what it offers is what a QFont
@@ -436,7 +467,11 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
         const char* what;
         std::function<void(QFont&)> change;
     } choices[] = {
-        {"face", [](QFont& f) { f.setFamily(f.family() == QStringLiteral("Liberation Serif") ? QStringLiteral("Liberation Mono") : QStringLiteral("Liberation Serif")); }},
+        {"face",
+         [](QFont& f) {
+             f.setFamily(f.family() == QStringLiteral("Liberation Serif") ? QStringLiteral("Liberation Mono")
+                                                                          : QStringLiteral("Liberation Serif"));
+         }},
         {"size", [](QFont& f) { f.setPointSize(f.pointSize() + 7); }},
         {"weight", [](QFont& f) { f.setBold(!f.bold()); }},
         {"italic", [](QFont& f) { f.setItalic(!f.italic()); }},
@@ -454,9 +489,9 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
     };
     // the description as the dialog hands it back unchanged: through the same conversion
     const std::vector<BYTE> unchangedOk = run([](LOGFONT& lf) {
-                                             lf = LogFontFromQFont(QFontFromLogFont(lf));
-                                             return true;
-                                         }).second;
+                                              lf = LogFontFromQFont(QFontFromLogFont(lf));
+                                              return true;
+                                          }).second;
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.what);
         const std::vector<BYTE> after = run([&](LOGFONT& lf) {

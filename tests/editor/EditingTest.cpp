@@ -41,23 +41,18 @@ TEST(Editing, HitTable)
         int handle, edge;
         bool guide, band;
     } cases[] = {
-        {100, 100, a, 0, 0, false, false},   // top-left corner is inside
-        {299, 149, a, 0, 0, false, false},   // last unit inside
+        {100, 100, a, 0, 0, false, false},       // top-left corner is inside
+        {299, 149, a, 0, 0, false, false},       // last unit inside
         {300, 120, nullptr, 0, 0, false, false}, // right edge is outside
-        {260, 160, b, 0, 0, false, false},   // the later child wins
-        {303, 203, a, 4, 0, false, false},   // a handle wins over the neighbour under it
-        {5, 300, nullptr, 0, 3, false, false},
-        {595, 300, nullptr, 0, 4, false, false},
-        {200, 5, nullptr, 0, 1, false, false},
-        {200, 395, nullptr, 0, 2, false, false},
-        {5, 5, nullptr, 0, 3, false, false},     // corners report 3 or 4
-        {595, 395, nullptr, 0, 4, false, false},
-        {595, 5, nullptr, 0, 4, false, false},
-        {5, 395, nullptr, 0, 3, false, false},
-        {454, 300, nullptr, 0, 0, true, false},  // guide reach: 4 in
-        {446, 300, nullptr, 0, 0, true, false},
-        {455, 300, nullptr, 0, 0, false, false}, // 5 out
-        {50, -10, nullptr, 0, 0, false, true},   // header band above the page
+        {260, 160, b, 0, 0, false, false},       // the later child wins
+        {303, 203, a, 4, 0, false, false},       // a handle wins over the neighbour under it
+        {5, 300, nullptr, 0, 3, false, false},   {595, 300, nullptr, 0, 4, false, false},
+        {200, 5, nullptr, 0, 1, false, false},   {200, 395, nullptr, 0, 2, false, false},
+        {5, 5, nullptr, 0, 3, false, false}, // corners report 3 or 4
+        {595, 395, nullptr, 0, 4, false, false}, {595, 5, nullptr, 0, 4, false, false},
+        {5, 395, nullptr, 0, 3, false, false},   {454, 300, nullptr, 0, 0, true, false},  // guide reach: 4 in
+        {446, 300, nullptr, 0, 0, true, false},  {455, 300, nullptr, 0, 0, false, false}, // 5 out
+        {50, -10, nullptr, 0, 0, false, true},                                            // header band above the page
         {50, -81, nullptr, 0, 0, false, false},
     };
     (void)n;
@@ -125,15 +120,50 @@ TEST(Editing, HandleResizeTable)
         Qt::KeyboardModifiers mods;
         CRect expected;
     } cases[] = {
-        {"ratio 3 > 2: width follows height", {100, 100, 300, 200}, {303, 203}, {400, 200}, Qt::NoModifier, {100, 100, 300, 200}},
-        {"ratio 1.5 < 2: height follows width", {100, 100, 300, 200}, {303, 203}, {400, 300}, Qt::NoModifier, {100, 100, 400, 250}},
+        {"ratio 3 > 2: width follows height",
+         {100, 100, 300, 200},
+         {303, 203},
+         {400, 200},
+         Qt::NoModifier,
+         {100, 100, 300, 200}},
+        {"ratio 1.5 < 2: height follows width",
+         {100, 100, 300, 200},
+         {303, 203},
+         {400, 300},
+         Qt::NoModifier,
+         {100, 100, 400, 250}},
         {"right edge", {100, 100, 300, 200}, {303, 150}, {350, 150}, Qt::NoModifier, {100, 100, 350, 200}},
-        {"right edge with Shift mirrors", {100, 100, 300, 200}, {303, 150}, {350, 150}, Qt::ShiftModifier, {50, 100, 350, 200}},
-        {"bottom edge with Shift mirrors", {100, 100, 300, 200}, {200, 203}, {200, 220}, Qt::ShiftModifier, {100, 80, 300, 220}},
+        {"right edge with Shift mirrors",
+         {100, 100, 300, 200},
+         {303, 150},
+         {350, 150},
+         Qt::ShiftModifier,
+         {50, 100, 350, 200}},
+        {"bottom edge with Shift mirrors",
+         {100, 100, 300, 200},
+         {200, 203},
+         {200, 220},
+         Qt::ShiftModifier,
+         {100, 80, 300, 220}},
         {"past the opposite edge", {100, 100, 300, 200}, {303, 150}, {40, 150}, Qt::NoModifier, {40, 100, 100, 200}},
-        {"top-left past the bottom-right", {100, 100, 300, 200}, {96, 96}, {350, 250}, Qt::NoModifier, {300, 200, 350, 225}},
-        {"zero start width keeps no ratio", {100, 100, 100, 200}, {103, 203}, {150, 250}, Qt::NoModifier, {100, 100, 150, 250}},
-        {"zero start height keeps no ratio", {100, 100, 300, 100}, {303, 103}, {350, 160}, Qt::NoModifier, {100, 100, 350, 160}},
+        {"top-left past the bottom-right",
+         {100, 100, 300, 200},
+         {96, 96},
+         {350, 250},
+         Qt::NoModifier,
+         {300, 200, 350, 225}},
+        {"zero start width keeps no ratio",
+         {100, 100, 100, 200},
+         {103, 203},
+         {150, 250},
+         Qt::NoModifier,
+         {100, 100, 150, 250}},
+        {"zero start height keeps no ratio",
+         {100, 100, 300, 100},
+         {303, 103},
+         {350, 160},
+         Qt::NoModifier,
+         {100, 100, 350, 160}},
     };
     for (const auto& k : cases) {
         EditCanvas c;
@@ -142,7 +172,8 @@ TEST(Editing, HandleResizeTable)
         c.Press(k.press.x, k.press.y, k.mods);
         ASSERT_EQ(c.view().m_drag.mode, DragMode::Resizing) << k.what;
         c.Move(k.to.x, k.to.y, k.mods);
-        EXPECT_EQ(c.f->frame.rulerText, CString::Formatted("%d x %d", k.expected.Width(), k.expected.Height())) << k.what;
+        EXPECT_EQ(c.f->frame.rulerText, CString::Formatted("%d x %d", k.expected.Width(), k.expected.Height()))
+            << k.what;
         if (k.mods == Qt::ShiftModifier && k.press.y == 150)
             SaveScreenshot(c.view().DragFeedbackImage(), "resize-rectangle");
         c.Release(k.to.x, k.to.y, k.mods);
@@ -336,9 +367,13 @@ TEST(Editing, BackBoxAndSliderTabs)
 
 TEST(Editing, ArrowKeysNudgeTheSelection)
 {
-    const struct { int key; Qt::KeyboardModifiers mods; int dx, dy; } cases[] = {
-        {Qt::Key_Left, Qt::NoModifier, -1, 0},   {Qt::Key_Right, Qt::NoModifier, 1, 0},
-        {Qt::Key_Up, Qt::NoModifier, 0, -1},     {Qt::Key_Down, Qt::NoModifier, 0, 1},
+    const struct {
+        int key;
+        Qt::KeyboardModifiers mods;
+        int dx, dy;
+    } cases[] = {
+        {Qt::Key_Left, Qt::NoModifier, -1, 0},     {Qt::Key_Right, Qt::NoModifier, 1, 0},
+        {Qt::Key_Up, Qt::NoModifier, 0, -1},       {Qt::Key_Down, Qt::NoModifier, 0, 1},
         {Qt::Key_Left, Qt::ShiftModifier, -10, 0}, {Qt::Key_Down, Qt::ShiftModifier, 0, 10},
     };
     for (const auto& k : cases) {
@@ -378,7 +413,10 @@ TEST(Editing, RightClickPopupTable)
     CItem* image = c.Add(ITEM_IMAGE, 300, 100);
     CItem* like = c.Add(ITEM_LIKE_BUTTON, 100, 250);
     auto* box = static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 400, 250, 150, 100));
-    const struct { int x, y; int popup; } onPage[] = {
+    const struct {
+        int x, y;
+        int popup;
+    } onPage[] = {
         {120, 120, ITEM_PARAGRAPH + int(POPUP_ITEM_OFFSET)},
         {320, 120, ITEM_IMAGE + int(POPUP_ITEM_OFFSET)},
         {420, 260, ITEM_GROUP + int(POPUP_ITEM_OFFSET)},
@@ -413,32 +451,38 @@ TEST(Editing, UndoGivesTheFlowingContainerBack)
         {"move", selectX, [](FlowPage& c) { c.Drag(410, 310, 450, 340); }},
         {"move of a flowing item", [](FlowPage& c) { c.f2->m_bSelected = 1; },
          [](FlowPage& c) { c.Drag(c.f2->m_nX + 10, c.f2->m_nY + 10, 300, 300); }},
-        {"flow drop", selectX, [](FlowPage& c) {
+        {"flow drop", selectX,
+         [](FlowPage& c) {
              const int tx = c.f1->m_nX + 10, ty = c.f1->m_nY + c.f1->m_nHeight;
              c.Drag(410, 310, 410 + tx - 400, 310 + ty - 300);
          }},
         {"ctrl copy", selectX, [](FlowPage& c) { c.Drag(410, 310, 480, 350, Qt::ControlModifier); }},
-        {"ctrl copy into the flow", selectX, [](FlowPage& c) {
+        {"ctrl copy into the flow", selectX,
+         [](FlowPage& c) {
              const int tx = c.f2->m_nX + 10, ty = c.f2->m_nY + c.f2->m_nHeight;
              c.Drag(410, 310, 410 + tx - 400, 310 + ty - 300, Qt::ControlModifier);
          }},
-        {"resize", selectX, [](FlowPage& c) {
+        {"resize", selectX,
+         [](FlowPage& c) {
              c.Press(453, 333);
              c.Move(500, 400);
              c.Release(500, 400);
          }},
-        {"resize of a flowing item", [](FlowPage& c) { c.f1->m_bSelected = 1; }, [](FlowPage& c) {
+        {"resize of a flowing item", [](FlowPage& c) { c.f1->m_bSelected = 1; },
+         [](FlowPage& c) {
              const int r = c.f1->m_nX + c.f1->m_nWidth, mid = c.f1->m_nY + c.f1->m_nHeight / 2;
              c.Press(r + 3, mid);
              c.Move(r + 53, mid);
              c.Release(r + 53, mid);
          }},
-        {"container resize", [](FlowPage&) {}, [](FlowPage& c) {
+        {"container resize", [](FlowPage&) {},
+         [](FlowPage& c) {
              c.Press(595, 100, Qt::ControlModifier);
              c.Move(650, 100, Qt::ControlModifier);
              c.Release(650, 100, Qt::ControlModifier);
          }},
-        {"arrow run", selectX, [](FlowPage& c) {
+        {"arrow run", selectX,
+         [](FlowPage& c) {
              c.Key(Qt::Key_Right);
              c.Key(Qt::Key_Right);
              c.Key(Qt::Key_Down, Qt::ShiftModifier);
@@ -575,10 +619,12 @@ TEST(Editing, AnArrowRunIsOneStepUntilAnotherKeyPressOrCommand)
         {"arrows only", [](EditCanvas&) {}, 1},
         {"Shift alone keeps the run", [](EditCanvas& c) { c.Key(Qt::Key_Shift); }, 1},
         {"another key", [](EditCanvas& c) { c.Key(Qt::Key_A); }, 2},
-        {"a press", [](EditCanvas& c) {
+        {"a press",
+         [](EditCanvas& c) {
              c.Press(120, 120);
              c.Release(120, 120);
-         }, 2},
+         },
+         2},
         {"a command", [](EditCanvas& c) { ExecuteCommand(&c.view(), ID_VIEW_CENTER); }, 2},
     };
     for (const auto& k : cases) {

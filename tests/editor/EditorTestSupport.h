@@ -20,7 +20,11 @@ namespace edtest {
 class FakeFrame : public CViewFrame {
 public:
     void SetRulerOffset(int offset) override { rulerOffset = offset; }
-    BOOL SetRulerText(const CString& text) override { rulerText = text; return TRUE; }
+    BOOL SetRulerText(const CString& text) override
+    {
+        rulerText = text;
+        return TRUE;
+    }
     void RepaintRulerStrip(int, int, int, int) override { ++stripRepaints; }
     QTreeWidget* GetSiteTree() const override { return tree.get(); }
     int GetTreeWidth() const override { return 140; }

@@ -48,7 +48,7 @@ TEST(FormatCommands, ItalicAndUnderlineToggleFromTheFirstItem)
         int first, other, expected;
         int CItem::*field;
     } cases[] = {
-        {ID_ITALIC, 1, 2, 0, &CItem::m_nItalic},      {ID_ITALIC, 2, 1, 1, &CItem::m_nItalic},
+        {ID_ITALIC, 1, 2, 0, &CItem::m_nItalic},        {ID_ITALIC, 2, 1, 1, &CItem::m_nItalic},
         {ID_UNDERLINE, 0, 3, 1, &CItem::m_nDecoration}, {ID_UNDERLINE, 2, 0, 0, &CItem::m_nDecoration},
         {ID_UNDERLINE, 3, 1, 0, &CItem::m_nDecoration}, {ID_UNDERLINE, 1, 0, 0, &CItem::m_nDecoration},
     };
@@ -180,7 +180,8 @@ TEST(FormatCommands, BoxAlignStoresItsFourChoicesAndTheirMargins)
         c.Select({text});
         int shown = -2;
         const FormatCanvas::Counts before = c.Count();
-        c.Answer<DBoxAlign>([&](DBoxAlign& d) { shown = d.m_nAlign, d.m_nAlign = k.choice, d.UpdateData(FALSE); }, true);
+        c.Answer<DBoxAlign>([&](DBoxAlign& d) { shown = d.m_nAlign, d.m_nAlign = k.choice, d.UpdateData(FALSE); },
+                            true);
         c.Run(ID_BOX_ALIGN_DIALOG);
         EXPECT_EQ(shown, 2) << "opens on the item's own value (To Right Edge)";
         EXPECT_EQ(text->m_nBlockAlign, k.code);
@@ -294,12 +295,14 @@ TEST(FormatCommands, BordersGoToEverySelectedItemAndOneUndoRestoresThem)
     wanted.m_color = RGB(200, 10, 10);
     wanted.m_nWidth = 4;
     wanted.m_nStyle = kBorderSolid;
-    c.Answer<CPropertySheet>([&](CPropertySheet& sheet) {
-        auto* all = dynamic_cast<DBorder*>(sheet.GetPage(0));
-        ASSERT_NE(all, nullptr);
-        all->m_side = wanted;
-        all->UpdateData(FALSE);
-    }, true);
+    c.Answer<CPropertySheet>(
+        [&](CPropertySheet& sheet) {
+            auto* all = dynamic_cast<DBorder*>(sheet.GetPage(0));
+            ASSERT_NE(all, nullptr);
+            all->m_side = wanted;
+            all->UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_ITEM_BORDERS);
     for (CItem* item : c.SelectedNow())
         EXPECT_EQ(item->m_borders[BORDER_ALL], wanted);
@@ -356,16 +359,18 @@ TEST(FormatCommands, FontDialogGivesTheSevenValuesToEverySelectedItem)
     c.Select({para, text});
     const FormatCanvas::Counts before = c.Count();
     CString caption;
-    c.Answer<DFont>([&](DFont& d) {
-        caption = CString::FromQString(d.windowTitle());
-        d.m_nSize = 18;
-        d.m_strFace = "Arial";
-        d.m_nBold = 1;
-        d.m_nItalic = 0;
-        d.m_nUnderline = 2;
-        d.m_crColor = RGB(10, 20, 200);
-        d.UpdateData(FALSE);
-    }, true);
+    c.Answer<DFont>(
+        [&](DFont& d) {
+            caption = CString::FromQString(d.windowTitle());
+            d.m_nSize = 18;
+            d.m_strFace = "Arial";
+            d.m_nBold = 1;
+            d.m_nItalic = 0;
+            d.m_nUnderline = 2;
+            d.m_crColor = RGB(10, 20, 200);
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_ITEM_FONT);
     EXPECT_GE(caption.Find("Font : "), 0) << caption.GetString();
     for (CItem* item : {para, text}) {
@@ -412,12 +417,14 @@ TEST(FormatCommands, PaddingGoesToEveryItemAndAbsentRecordsStayAbsent)
     without->m_pPadding.reset();
     c.Select({with, without});
     const FormatCanvas::Counts before = c.Count();
-    c.Answer<DPadding>([](DPadding& d) {
-        d.m_nPadding = 9;
-        d.m_padding.m_bLeft = 1;
-        d.m_padding.m_nLeft = 5;
-        d.UpdateData(FALSE);
-    }, true);
+    c.Answer<DPadding>(
+        [](DPadding& d) {
+            d.m_nPadding = 9;
+            d.m_padding.m_bLeft = 1;
+            d.m_padding.m_nLeft = 5;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_ITEM_PADDING);
     EXPECT_EQ(with->m_nPadding, 9);
     EXPECT_EQ(without->m_nPadding, 9);
@@ -472,14 +479,20 @@ TEST(FormatCommands, CommandsWhoseDialogIsMissingAreDisabled)
 
 TEST(FormatCommands, UpdateHandlersFollowTheSelection)
 {
-    const UINT textStyle[] = {ID_ITEM_TEXT_COLOR, ID_ITEM_FONT, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD, ID_ITALIC, ID_UNDERLINE};
+    const UINT textStyle[] = {ID_ITEM_TEXT_COLOR, ID_ITEM_FONT, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD,
+                              ID_ITALIC,          ID_UNDERLINE};
     const struct {
         std::vector<int> types;
         bool text;
     } cases[] = {
-        {{ITEM_PARAGRAPH}, true},      {{ITEM_ARTISTIC_TEXT}, true}, {{ITEM_TABLE}, true},
-        {{ITEM_IMAGE}, false},         {{ITEM_GROUP}, false},        {{ITEM_GROUP, ITEM_SHAPE}, true},
-        {{ITEM_YOUTUBE, ITEM_HTML}, false}, {{}, false},
+        {{ITEM_PARAGRAPH}, true},
+        {{ITEM_ARTISTIC_TEXT}, true},
+        {{ITEM_TABLE}, true},
+        {{ITEM_IMAGE}, false},
+        {{ITEM_GROUP}, false},
+        {{ITEM_GROUP, ITEM_SHAPE}, true},
+        {{ITEM_YOUTUBE, ITEM_HTML}, false},
+        {{}, false},
     };
     for (const auto& k : cases) {
         FormatCanvas c;
@@ -506,9 +519,10 @@ TEST(FormatCommands, UpdateHandlersFollowTheSelection)
 // as they were, and sends no hint.
 TEST(FormatCommands, CancelLeavesTheProjectByteIdentical)
 {
-    const UINT ids[] = {ID_ITEM_PADDING, ID_ITEM_BORDERS, ID_ITEM_TEXT_COLOR, ID_ITEM_FONT, ID_TEXT_ALIGN_DIALOG,
-                        ID_BOX_ALIGN_DIALOG, ID_STYLE_DEFAULT_FONT, ID_STYLE_HEADING1, ID_STYLE_HEADING6,
-                        ID_STYLE_PREFORMATTED, ID_STYLE_NORMAL, ID_ITEM_BACKGROUND, ID_STYLE_DEFAULT_LINK};
+    const UINT ids[] = {ID_ITEM_PADDING,      ID_ITEM_BORDERS,       ID_ITEM_TEXT_COLOR,    ID_ITEM_FONT,
+                        ID_TEXT_ALIGN_DIALOG, ID_BOX_ALIGN_DIALOG,   ID_STYLE_DEFAULT_FONT, ID_STYLE_HEADING1,
+                        ID_STYLE_HEADING6,    ID_STYLE_PREFORMATTED, ID_STYLE_NORMAL,       ID_ITEM_BACKGROUND,
+                        ID_STYLE_DEFAULT_LINK};
     const int firstTypes[] = {ITEM_TEXT, ITEM_ARTISTIC_TEXT};
     for (int firstType : firstTypes)
         for (UINT id : ids) {
@@ -532,12 +546,14 @@ TEST(FormatCommands, CancelLeavesTheProjectByteIdentical)
             };
             const std::vector<BYTE> bytes = c.Bytes();
             // every dialog gets something typed into it before Cancel
-            c.Answer<CDialog>([](CDialog& d) {
-                if (auto* font = dynamic_cast<DFontStyle*>(&d))
-                    font->SetDlgItemText(1000, "41");
-                if (auto* colour = dynamic_cast<DChooseColor*>(&d))
-                    colour->SetColor(RGB(1, 1, 1));
-            }, false);
+            c.Answer<CDialog>(
+                [](CDialog& d) {
+                    if (auto* font = dynamic_cast<DFontStyle*>(&d))
+                        font->SetDlgItemText(1000, "41");
+                    if (auto* colour = dynamic_cast<DChooseColor*>(&d))
+                        colour->SetColor(RGB(1, 1, 1));
+                },
+                false);
             const FontDialogHook previous = SetFontDialogHook([](LOGFONT& lf) {
                 lf.lfHeight = -70;
                 return false;

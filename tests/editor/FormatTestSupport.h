@@ -64,8 +64,7 @@ struct FormatCanvas : EditCanvas {
 
     // The next dialog of type T gets act, then OK or Cancel as the user presses them; any
     // other dialog is cancelled and counted as unexpected.
-    template <class T>
-    void Answer(std::function<void(T&)> act, bool ok)
+    template <class T> void Answer(std::function<void(T&)> act, bool ok)
     {
         CDialog::SetModalHook([act, ok](CDialog& d) -> int {
             T* dialog = dynamic_cast<T*>(&d);

@@ -75,7 +75,13 @@ TEST(AxesApart, GridAndGuideSnapping)
         {"grid, negative", 1, 0, {}, {-37, 61, 13, 111}, {-30, 50}, {7, -11}},
         {"grid, far", 1, 0, {}, {88, 138, 100, 170}, {80, 125}, {-8, -13}},
         {"a guide on each axis", 0, 1, {{100, 1, 0}, {203, 0, 1}}, {97, 206, 197, 256}, {100, 203}, {2, -4}},
-        {"a guide on each axis, point on the far side", 0, 1, {{100, 1, 0}, {203, 0, 1}}, {103, 201, 140, 230}, {100, 203}, {-4, 1}},
+        {"a guide on each axis, point on the far side",
+         0,
+         1,
+         {{100, 1, 0}, {203, 0, 1}},
+         {103, 201, 140, 230},
+         {100, 203},
+         {-4, 1}},
         {"a vertical guide does not pull y", 0, 1, {{150, 1, 0}}, {40, 148, 90, 198}, {40, 148}, {0, 0}},
         {"a horizontal guide does not pull x", 0, 1, {{40, 0, 1}}, {42, 300, 90, 350}, {42, 300}, {0, 0}},
         {"grid and a vertical guide", 1, 1, {{100, 1, 0}}, {97, 61, 197, 111}, {100, 50}, {2, -11}},
@@ -107,7 +113,9 @@ TEST(AxesApart, PasteBringsBackEachAxisOnItsOwn)
         {"right of the page", {{900, 40, 100, 60}}, {{300, 40, 100, 60}}},
         {"below the page", {{50, 500, 80, 40}}, {{50, 130, 80, 40}}},
         {"above and left", {{-400, -250, 120, 30}}, {{290, 135, 120, 30}}},
-        {"a block below, moved as one", {{20, 400, 40, 20}, {100, 460, 60, 80}}, {{20, 80, 40, 20}, {100, 140, 60, 80}}},
+        {"a block below, moved as one",
+         {{20, 400, 40, 20}, {100, 460, 60, 80}},
+         {{20, 80, 40, 20}, {100, 140, 60, 80}}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
@@ -266,7 +274,8 @@ TEST(AxesApart, Scrolling)
         {{240, 120}, {252, 148}}, // both, by different amounts
     };
     for (const auto& w : wheel) {
-        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), w.turn, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), w.turn, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
         QApplication::sendEvent(&view, &e);
         EXPECT_EQ(view.GetScrollPosition(), w.expected) << w.turn.x() << "," << w.turn.y();
     }

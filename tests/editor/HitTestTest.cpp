@@ -45,7 +45,8 @@ std::vector<CPoint> Probes(const std::vector<CPoint>& ink)
     for (const CPoint& p : ink)
         box.UnionRect(box, CRect(p.x, p.y, p.x + 1, p.y + 1));
     std::vector<CPoint> probes;
-    const CPoint targets[] = {box.CenterPoint(), {box.left, box.top}, {box.right, box.top}, {box.left, box.bottom}, {box.right, box.bottom}};
+    const CPoint targets[] = {
+        box.CenterPoint(), {box.left, box.top}, {box.right, box.top}, {box.left, box.bottom}, {box.right, box.bottom}};
     for (const CPoint& t : targets) {
         const CPoint* best = nullptr;
         long bestDistance = 0;
@@ -220,7 +221,8 @@ TEST(HitTest, EveryItemOfTheTutorialAndItsBandsIsReachedByClickAndDoubleClick)
                 continue;
             const int x = (pw - band()->m_nWidth) / 2, y = header ? -band()->m_nHeight : ph;
             for (const CPoint& p : CornersAndMiddle(x, y, band()->m_nWidth, band()->m_nHeight)) {
-                SCOPED_TRACE(testing::Message() << title << (header ? ": header" : ": footer") << " at " << p.x << "," << p.y);
+                SCOPED_TRACE(testing::Message()
+                             << title << (header ? ": header" : ": footer") << " at " << p.x << "," << p.y);
                 Deselect(*c.page);
                 rec.Click(p);
                 EXPECT_EQ(view.m_pHoverBand, band());
@@ -251,7 +253,8 @@ void ProbeInk(EditCanvas& c, int& items, int& probed)
     c.doc.m_bGridOn = 0;
     c.doc.m_bShowGuides = 0;
     UINT posted = 0;
-    for (UINT id : {ID_ITEM_PROPERTIES, ID_PAGE_SETUP, ID_PAGE_TITLE, ID_PAGE_RENAME_MOVE, ID_BACKGROUND_MASTER, ID_BACKGROUND_BROWSER})
+    for (UINT id : {ID_ITEM_PROPERTIES, ID_PAGE_SETUP, ID_PAGE_TITLE, ID_PAGE_RENAME_MOVE, ID_BACKGROUND_MASTER,
+                    ID_BACKGROUND_BROWSER})
         c.view().OnCommand(id, [&posted, id] { posted = id; });
     for (const auto& page : c.doc.m_pages) {
         c.page = page.get();
@@ -354,7 +357,12 @@ TEST(HitTest, KeysThatChangeWhatLiesUnderTheRestingMouseRefreshItsHoverState)
         {"Ctrl let go resizes again", {204, 154}, {ctrl, ctrlUp}, kPicture, 4, IDC_CURSOR_RESIZE},
         {"Tab selects the text whose handle is under the mouse", {404, 154}, {tab}, kText, 4, IDC_CURSOR_RESIZE},
         {"Delete takes the picture under the mouse away", {150, 125}, {del}, kNone, 0, IDC_CURSOR_DEFAULT},
-        {"Shift+Right moves the picture's body under the mouse", {215, 125}, {right, right}, kPicture, 0, IDC_CURSOR_DEFAULT},
+        {"Shift+Right moves the picture's body under the mouse",
+         {215, 125},
+         {right, right},
+         kPicture,
+         0,
+         IDC_CURSOR_DEFAULT},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -365,7 +373,8 @@ TEST(HitTest, KeysThatChangeWhatLiesUnderTheRestingMouseRefreshItsHoverState)
         c.Hover(k.mouse.x, k.mouse.y);
         const CItem* expected = k.hover == kPicture ? picture : k.hover == kText ? text : nullptr;
         CKJView& view = c.view();
-        const bool differs = view.m_pHoverItem != expected || view.m_nHoverHandle != k.handle || view.m_nCursor != k.cursor;
+        const bool differs =
+            view.m_pHoverItem != expected || view.m_nHoverHandle != k.handle || view.m_nCursor != k.cursor;
         EXPECT_TRUE(differs) << "the keys change what the mouse finds";
         view.m_strInfoText = "";
         for (const Key& key : k.keys)

@@ -112,7 +112,11 @@ void Slide(DAdjustBase& d, int id, int value)
 
 // Six colours, one half transparent: R G B / C M Y.
 constexpr std::uint32_t R = 0x00FF0000, G = 0x0000FF00, B = 0x800000FF, C = 0x0000FFFF, M = 0x00FF00FF, Y = 0x00FFFF00;
-CDib Six() { return MakeDib(3, 2, [](int x, int y) { return std::vector<std::uint32_t>{R, G, B, C, M, Y}[std::size_t(y * 3 + x)]; }); }
+CDib Six()
+{
+    return MakeDib(3, 2,
+                   [](int x, int y) { return std::vector<std::uint32_t>{R, G, B, C, M, Y}[std::size_t(y * 3 + x)]; });
+}
 
 // ---------------------------------------------------------------- update handlers
 
@@ -124,30 +128,44 @@ struct UpdateCase {
 
 TEST(ImageCommands, UpdateHandlersEnableExactlyTheirSelections)
 {
-    const std::vector<UINT> all = {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_CHANGE, ID_IMAGE_HUE, ID_IMAGE_SHADOW,
-                                   ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT,
-                                   ID_IMAGE_CONVERT_TO_BITMAP, ID_IMAGE_MERGE};
+    const std::vector<UINT> all = {ID_IMAGE_CROP,
+                                   ID_IMAGE_ROTATE_CW,
+                                   ID_IMAGE_CHANGE,
+                                   ID_IMAGE_HUE,
+                                   ID_IMAGE_SHADOW,
+                                   ID_IMAGE_FADEOUT,
+                                   ID_IMAGE_ANGLE,
+                                   ID_IMAGE_OVER_COLOR,
+                                   ID_IMAGE_CLONE,
+                                   ID_IMAGE_INVERT,
+                                   ID_IMAGE_CONVERT_TO_BITMAP,
+                                   ID_IMAGE_MERGE};
     const std::vector<UINT> imageCommands = {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_CHANGE, ID_IMAGE_HUE};
     const UpdateCase cases[] = {
         {"nothing", {}, {}},
-        {"image", {ITEM_IMAGE}, {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_CHANGE, ID_IMAGE_HUE, ID_IMAGE_SHADOW,
-                                 ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT}},
+        {"image",
+         {ITEM_IMAGE},
+         {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_CHANGE, ID_IMAGE_HUE, ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT,
+          ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT}},
         {"gif", {ITEM_GIF}, {ID_IMAGE_CLONE}},
-        {"two images", {ITEM_IMAGE, ITEM_IMAGE}, {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR,
-                                                   ID_IMAGE_CLONE, ID_IMAGE_INVERT, ID_IMAGE_MERGE}},
-        {"shape and symbol", {ITEM_SHAPE, ITEM_SYMBOL}, {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE,
-                                                          ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT,
-                                                          ID_IMAGE_CONVERT_TO_BITMAP}},
-        {"button and shape", {ITEM_IMAGE_BUTTON, ITEM_SHAPE}, {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE,
-                                                                ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT,
-                                                                ID_IMAGE_CONVERT_TO_BITMAP, ID_IMAGE_MERGE}},
+        {"two images",
+         {ITEM_IMAGE, ITEM_IMAGE},
+         {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT,
+          ID_IMAGE_MERGE}},
+        {"shape and symbol",
+         {ITEM_SHAPE, ITEM_SYMBOL},
+         {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT,
+          ID_IMAGE_CONVERT_TO_BITMAP}},
+        {"button and shape",
+         {ITEM_IMAGE_BUTTON, ITEM_SHAPE},
+         {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT,
+          ID_IMAGE_CONVERT_TO_BITMAP, ID_IMAGE_MERGE}},
         {"paragraph and image", {ITEM_PARAGRAPH, ITEM_IMAGE}, {}},
         {"link", {ITEM_LINK}, {ID_IMAGE_OVER_COLOR}}, // through its properties
     };
     for (const UpdateCase& u : cases) {
         FormatCanvas c;
-        for (std::size_t i = 0; i < u.selected.size(); ++i)
-        {
+        for (std::size_t i = 0; i < u.selected.size(); ++i) {
             CItem* item = c.Add(u.selected[i], 10 + 120 * int(i), 10);
             item->m_nType = u.selected[i]; // a GIF is an Image item bearing code 28
             item->m_bSelected = 1;
@@ -223,15 +241,19 @@ struct AdjustCase {
 TEST(ImageCommands, AdjustmentsKeepTheLastPreviewOnOk)
 {
     const AdjustCase cases[] = {
-        {"contrast 100", ID_IMAGE_CONTRAST, "Contrast/Brightness", [](DAdjustBase& d) { Slide(d, 3, 100); },
-         0x00C04064, 0x00FF0048},
+        {"contrast 100", ID_IMAGE_CONTRAST, "Contrast/Brightness", [](DAdjustBase& d) { Slide(d, 3, 100); }, 0x00C04064,
+         0x00FF0048},
         {"midtones 100", ID_IMAGE_CONTRAST, "Contrast/Brightness", [](DAdjustBase& d) { Slide(d, 1057, 100); },
          0x00404040, 0x007F7F7F},
         {"midtones -100", ID_IMAGE_CONTRAST, "Contrast/Brightness", [](DAdjustBase& d) { Slide(d, 1057, -100); },
          0x00FF40FE, 0x00FF0000},
-        {"saturation -100", ID_IMAGE_SATURATION, "Saturation", [](DAdjustBase& d) { Slide(d, 1046, -100); },
-         0x00C8640A, 0x00676767},
-        {"hue 0", ID_IMAGE_HUE, "Hue", [](DAdjustBase& d) { Slide(d, 1046, 1); Slide(d, 1046, 0); },
+        {"saturation -100", ID_IMAGE_SATURATION, "Saturation", [](DAdjustBase& d) { Slide(d, 1046, -100); }, 0x00C8640A,
+         0x00676767},
+        {"hue 0", ID_IMAGE_HUE, "Hue",
+         [](DAdjustBase& d) {
+             Slide(d, 1046, 1);
+             Slide(d, 1046, 0);
+         },
          0x003264C8, 0x003163C6},
         {"hue of grey", ID_IMAGE_HUE, "Hue", [](DAdjustBase& d) { Slide(d, 1046, 77); }, 0x00808080, 0x007F7F7F},
         {"threshold 0", ID_IMAGE_REMOVE_BACKGROUND, "Remove Background", [](DAdjustBase&) {}, 0x00FFFFFF, 0xFFFFFFFF},
@@ -239,7 +261,8 @@ TEST(ImageCommands, AdjustmentsKeepTheLastPreviewOnOk)
     for (const AdjustCase& a : cases) {
         FormatCanvas c;
         // the case's pixel beside an opaque pure white one
-        CImageItem* image = AddPicture(c, 20, 20, MakeDib(2, 1, [&](int x, int) { return x == 0 ? a.in : 0x00FFFFFF; }));
+        CImageItem* image =
+            AddPicture(c, 20, 20, MakeDib(2, 1, [&](int x, int) { return x == 0 ? a.in : 0x00FFFFFF; }));
         image->m_bSelected = 1;
         c.SetUploaded();
         const auto before = c.Count();
@@ -302,7 +325,8 @@ TEST(ImageCommands, RemoveBackgroundOnAJpegStoresAPng)
     for (int i = 0; i < 8; ++i) {
         const int x = i % 4, y = i / 4;
         const bool white = (x + y) % 2 != 0;
-        EXPECT_EQ(lines[i + 1], white ? QStringLiteral("255 255 255 0") : QStringLiteral("32 64 128 255")) << x << "," << y;
+        EXPECT_EQ(lines[i + 1], white ? QStringLiteral("255 255 255 0") : QStringLiteral("32 64 128 255"))
+            << x << "," << y;
     }
 }
 
@@ -313,7 +337,8 @@ TEST(ImageCommands, EveryAdjustmentCancelledLeavesTheProject)
         AddPicture(c, 20, 20, Six(), 0, 0, true)->m_bSelected = 1;
         const std::vector<BYTE> bytes = c.Bytes();
         const PixelList before = Pixels(ImageAt(c, 0)->m_picture);
-        c.Answer<DAdjustBase>([](DAdjustBase& d) { Slide(d, d.ControlIds().front() == 1025 ? 1051 : 1046, 40); }, false);
+        c.Answer<DAdjustBase>([](DAdjustBase& d) { Slide(d, d.ControlIds().front() == 1025 ? 1051 : 1046, 40); },
+                              false);
         c.Run(id);
         c.ExpectUnchanged(bytes);
         EXPECT_EQ(Pixels(ImageAt(c, 0)->m_picture), before) << id;
@@ -374,7 +399,14 @@ TEST(ImageCommands, ShadowAndFadeoutRenderAgainAsOneStep)
     image->m_crOverShift = 0x00A08080; // with a mouse-over look
     c.SetUploaded();
     auto before = c.Count();
-    c.Answer<DDropShadow>([](DDropShadow& d) { d.m_bEnable = 1; d.m_nDistance = 5; d.m_nRadius = 2; d.UpdateData(FALSE); }, true);
+    c.Answer<DDropShadow>(
+        [](DDropShadow& d) {
+            d.m_bEnable = 1;
+            d.m_nDistance = 5;
+            d.m_nRadius = 2;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_IMAGE_SHADOW);
     c.ExpectOneUndoStep(before, "Shadow");
     image = ImageAt(c, 0);
@@ -384,7 +416,14 @@ TEST(ImageCommands, ShadowAndFadeoutRenderAgainAsOneStep)
     EXPECT_EQ(image->m_nUploadState, 0);
 
     before = c.Count();
-    c.Answer<DEdgeFadeout>([](DEdgeFadeout& d) { d.m_nKind = 1; d.m_bLeft = 1; d.m_nDistance = 50; d.UpdateData(FALSE); }, true);
+    c.Answer<DEdgeFadeout>(
+        [](DEdgeFadeout& d) {
+            d.m_nKind = 1;
+            d.m_bLeft = 1;
+            d.m_nDistance = 50;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_IMAGE_FADEOUT);
     c.ExpectOneUndoStep(before, "Fadeout");
     EXPECT_EQ(ImageAt(c, 0)->m_nEdgeKind, 1);
@@ -549,7 +588,7 @@ TEST(ImageCommands, MergeLaysLaterItemsOnTopAndLeavesTheRestClear)
     const CDib stored = Decoded(merged->m_blob, CPicture::FormatPng);
     EXPECT_EQ(stored.GetPixelChecked(20, 20), 0x00FF0000u);
     EXPECT_EQ(stored.GetPixelChecked(75, 75), 0x000000FFu); // the later one on top
-    EXPECT_EQ(stored.GetPixelChecked(140, 5) >> 24, 0xFFu);  // nothing covers it
+    EXPECT_EQ(stored.GetPixelChecked(140, 5) >> 24, 0xFFu); // nothing covers it
     EXPECT_EQ(stored.GetPixelChecked(5, 140) >> 24, 0xFFu);
 
     // as a browser gets it: the PNG's alpha is 0 where nothing covers
@@ -745,10 +784,10 @@ TEST(ImageCommands, CropAnchorTable)
         int W, H, w, h, anchor;
         CRect expected;
     } cases[] = {
-        {200, 100, 100, 50, 0, CRect(50, 25, 150, 75)},  {200, 100, 100, 50, 1, CRect(0, 25, 100, 75)},
-        {200, 100, 100, 50, 2, CRect(100, 25, 200, 75)}, {200, 100, 100, 50, 3, CRect(50, 0, 150, 50)},
-        {200, 100, 100, 50, 4, CRect(50, 50, 150, 100)}, {200, 100, 100, 50, 5, CRect(0, 0, 100, 50)},
-        {200, 100, 100, 50, 6, CRect(100, 0, 200, 50)},  {200, 100, 100, 50, 7, CRect(0, 50, 100, 100)},
+        {200, 100, 100, 50, 0, CRect(50, 25, 150, 75)},   {200, 100, 100, 50, 1, CRect(0, 25, 100, 75)},
+        {200, 100, 100, 50, 2, CRect(100, 25, 200, 75)},  {200, 100, 100, 50, 3, CRect(50, 0, 150, 50)},
+        {200, 100, 100, 50, 4, CRect(50, 50, 150, 100)},  {200, 100, 100, 50, 5, CRect(0, 0, 100, 50)},
+        {200, 100, 100, 50, 6, CRect(100, 0, 200, 50)},   {200, 100, 100, 50, 7, CRect(0, 50, 100, 100)},
         {200, 100, 100, 50, 8, CRect(100, 50, 200, 100)}, {105, 100, 100, 100, 0, CRect(2, 0, 102, 100)},
         {105, 7, 100, 4, 4, CRect(2, 3, 102, 7)},
     };
@@ -768,14 +807,16 @@ TEST(ImageCommands, CropKeepsTheRemainingPartInPlace)
         CImageItem* image = AddPicture(c, 10, 20, Bands(200, 100, true));
         image->m_bSelected = 1;
         const auto before = c.Count();
-        c.Answer<DCrop>([&](DCrop& d) {
-            EXPECT_EQ(d.m_nMaxWidth, 200);
-            EXPECT_EQ(d.m_nMaxHeight, 100);
-            d.m_nWidth = 100;
-            d.m_nHeight = 50;
-            d.m_nAnchor = k.anchor;
-            d.UpdateData(FALSE);
-        }, true);
+        c.Answer<DCrop>(
+            [&](DCrop& d) {
+                EXPECT_EQ(d.m_nMaxWidth, 200);
+                EXPECT_EQ(d.m_nMaxHeight, 100);
+                d.m_nWidth = 100;
+                d.m_nHeight = 50;
+                d.m_nAnchor = k.anchor;
+                d.UpdateData(FALSE);
+            },
+            true);
         c.Run(ID_IMAGE_CROP);
         c.ExpectOneUndoStep(before, "Crop");
         image = ImageAt(c, 0);
@@ -800,7 +841,14 @@ TEST(ImageCommands, CropCancelledLeavesALargerSourceAlone)
     EXPECT_EQ(ImageAt(c, 0)->m_picture.GetWidth(), 400);
 
     // OK scales to the shown size first
-    c.Answer<DCrop>([](DCrop& d) { d.m_nWidth = 100; d.m_nHeight = 100; d.m_nAnchor = 5; d.UpdateData(FALSE); }, true);
+    c.Answer<DCrop>(
+        [](DCrop& d) {
+            d.m_nWidth = 100;
+            d.m_nHeight = 100;
+            d.m_nAnchor = 5;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_IMAGE_CROP);
     EXPECT_EQ(ImageAt(c, 0)->m_picture.GetWidth(), 100);
     EXPECT_EQ(ImageAt(c, 0)->m_picture.GetPixelChecked(80, 50), 0x0000FF00u); // band 2 of 200 px wide
@@ -825,7 +873,12 @@ TEST(ImageCommands, AngleTurnsEverySelectedItemAndOneUndoRestoresAll)
     const std::vector<BYTE> bytes = c.Bytes();
     const int heightBefore = Child(c, 0)->m_nHeight;
     const auto before = c.Count();
-    c.Answer<DAngle>([](DAngle& d) { d.m_dAngle = 30; d.UpdateData(FALSE); }, true);
+    c.Answer<DAngle>(
+        [](DAngle& d) {
+            d.m_dAngle = 30;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_IMAGE_ANGLE);
     c.ExpectOneUndoStep(before, "Angle");
     for (int i = 0; i < 3; ++i)
@@ -871,7 +924,13 @@ TEST(ImageCommands, OverColorOfImagesTakesTheDialogValues)
     c.Run(ID_IMAGE_OVER_COLOR);
     c.ExpectUnchanged(bytes);
 
-    c.Answer<DImageOverColor>([](DImageOverColor& d) { d.m_nBrightness = 50; d.m_nHue = 20; d.UpdateData(FALSE); }, true);
+    c.Answer<DImageOverColor>(
+        [](DImageOverColor& d) {
+            d.m_nBrightness = 50;
+            d.m_nHue = 20;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_IMAGE_OVER_COLOR);
     for (int i = 0; i < 2; ++i) {
         CImageItem* image = ImageAt(c, i);
@@ -892,7 +951,8 @@ namespace {
 void CropMouse(QWidget* w, QEvent::Type type, QPoint p)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
     QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
@@ -958,7 +1018,8 @@ TEST(ImageCommands, CropAndChangeOfTheShownTexture)
     c.SetUploaded();
     texture->m_nUploadState = 2;
 
-    CDialog::SetModalHook([](CDialog& d) { return dynamic_cast<DImageCrop*>(&d) ? SelectArea(d, 0, 0, 100, 40) : IDCANCEL; });
+    CDialog::SetModalHook(
+        [](CDialog& d) { return dynamic_cast<DImageCrop*>(&d) ? SelectArea(d, 0, 0, 100, 40) : IDCANCEL; });
     c.Run(ID_IMAGE_CROP);
     EXPECT_EQ(texture->m_picture.GetWidth(), 100);
     EXPECT_EQ(texture->m_picture.GetHeight(), 40);
@@ -990,11 +1051,13 @@ TEST(ImageCommands, OverColorOfImageButtonsTakesTheDialogValues)
     c.Settle();
     Child(c, 0)->m_bSelected = Child(c, 1)->m_bSelected = 1;
     const auto before = c.Count();
-    c.Answer<DShapeOverColor>([](DShapeOverColor& d) {
-        d.m_crFill = 0x0000FF;
-        d.m_nBorder = 3;
-        d.UpdateData(FALSE);
-    }, true);
+    c.Answer<DShapeOverColor>(
+        [](DShapeOverColor& d) {
+            d.m_crFill = 0x0000FF;
+            d.m_nBorder = 3;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_IMAGE_OVER_COLOR);
     c.ExpectOneUndoStep(before, "Over Color");
     for (int i = 0; i < 2; ++i) {
@@ -1013,10 +1076,14 @@ TEST(ImageCommands, EveryDialogCancelledLeavesTheProject)
         int type;
         UINT command;
     } cases[] = {
-        {"angle", ITEM_IMAGE, ID_IMAGE_ANGLE},         {"crop", ITEM_IMAGE, ID_IMAGE_CROP},
-        {"over image", ITEM_IMAGE, ID_IMAGE_OVER_COLOR}, {"over shape", ITEM_SHAPE, ID_IMAGE_OVER_COLOR},
-        {"over button", ITEM_IMAGE_BUTTON, ID_IMAGE_OVER_COLOR}, {"shadow shape", ITEM_SHAPE, ID_IMAGE_SHADOW},
-        {"fadeout button", ITEM_IMAGE_BUTTON, ID_IMAGE_FADEOUT}, {"change", ITEM_IMAGE, ID_IMAGE_CHANGE},
+        {"angle", ITEM_IMAGE, ID_IMAGE_ANGLE},
+        {"crop", ITEM_IMAGE, ID_IMAGE_CROP},
+        {"over image", ITEM_IMAGE, ID_IMAGE_OVER_COLOR},
+        {"over shape", ITEM_SHAPE, ID_IMAGE_OVER_COLOR},
+        {"over button", ITEM_IMAGE_BUTTON, ID_IMAGE_OVER_COLOR},
+        {"shadow shape", ITEM_SHAPE, ID_IMAGE_SHADOW},
+        {"fadeout button", ITEM_IMAGE_BUTTON, ID_IMAGE_FADEOUT},
+        {"change", ITEM_IMAGE, ID_IMAGE_CHANGE},
         {"hue", ITEM_IMAGE, ID_IMAGE_HUE},
     };
     for (const Case& k : cases) {
@@ -1067,22 +1134,24 @@ TEST(ImageCommands, TheCanvasShowsEachPreviewWhileTheDialogIsOpen)
     image->m_bSelected = 1;
     const QRgb before = ViewFixture::At(c.view().RenderClient(), c.view(), 100, 80);
     QRgb during = 0;
-    c.Answer<DHue>([&](DHue& d) {
-        Slide(d, 1046, 120);
-        const QImage canvas = c.view().RenderClient();
-        during = ViewFixture::At(canvas, c.view(), 100, 80);
-        // the dialog over the live canvas, at its place in the window's bottom right
-        QImage shot = canvas.copy();
-        d.adjustSize();
-        d.show();
-        QApplication::processEvents();
-        const QImage dialog = d.grab().toImage();
-        d.hide();
-        QPainter painter(&shot);
-        painter.drawImage(shot.width() - dialog.width() - 30, shot.height() - dialog.height() - 60, dialog);
-        painter.end();
-        SaveShot(shot, "hue-dialog-over-canvas");
-    }, true);
+    c.Answer<DHue>(
+        [&](DHue& d) {
+            Slide(d, 1046, 120);
+            const QImage canvas = c.view().RenderClient();
+            during = ViewFixture::At(canvas, c.view(), 100, 80);
+            // the dialog over the live canvas, at its place in the window's bottom right
+            QImage shot = canvas.copy();
+            d.adjustSize();
+            d.show();
+            QApplication::processEvents();
+            const QImage dialog = d.grab().toImage();
+            d.hide();
+            QPainter painter(&shot);
+            painter.drawImage(shot.width() - dialog.width() - 30, shot.height() - dialog.height() - 60, dialog);
+            painter.end();
+            SaveShot(shot, "hue-dialog-over-canvas");
+        },
+        true);
     c.Run(ID_IMAGE_HUE);
     const QRgb after = ViewFixture::At(c.view().RenderClient(), c.view(), 100, 80);
     // the hue turned by a third: the green-dominant spot becomes red-dominant
@@ -1093,7 +1162,14 @@ TEST(ImageCommands, TheCanvasShowsEachPreviewWhileTheDialogIsOpen)
     // then turned and cropped to its middle
     ImageAt(c, 0)->m_bSelected = 1;
     c.Run(ID_IMAGE_ROTATE_CW);
-    c.Answer<DCrop>([](DCrop& d) { d.m_nWidth = 120; d.m_nHeight = 160; d.m_nAnchor = 0; d.UpdateData(FALSE); }, true);
+    c.Answer<DCrop>(
+        [](DCrop& d) {
+            d.m_nWidth = 120;
+            d.m_nHeight = 160;
+            d.m_nAnchor = 0;
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_IMAGE_CROP);
     image = ImageAt(c, 0);
     EXPECT_EQ(image->m_nWidth, 120);

@@ -47,7 +47,8 @@ struct Canvas {
     }
     void Move(int x, int y, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QMouseEvent e(QEvent::MouseMove, QPointF(Client(x, y)), QPointF(Client(x, y)), Qt::NoButton, Qt::NoButton, mods);
+        QMouseEvent e(QEvent::MouseMove, QPointF(Client(x, y)), QPointF(Client(x, y)), Qt::NoButton, Qt::NoButton,
+                      mods);
         QApplication::sendEvent(&f->view, &e);
     }
     void Press(int x, int y, Qt::MouseButton button)

@@ -69,7 +69,7 @@ TEST(InsertCommands, EveryCommandWithoutADialogMakesItsItem)
         UINT id;
         int type;
         const char* name;
-        int w, h; // -1: the constructor's
+        int w, h;    // -1: the constructor's
         int element; // element style, -1 the base style
         const char* undo;
         bool centred;
@@ -83,7 +83,8 @@ TEST(InsertCommands, EveryCommandWithoutADialogMakesItsItem)
         {ID_FORM_RADIO, ITEM_RADIO_CHOICE, "Radio5", -1, -1, -1, "Insert Radio Button", false},
         {ID_FORM_SUBMIT, ITEM_SUBMIT_BUTTON, "Button5", 100, 30, STYLE_INPUT_SUBMIT, "Insert Button", true},
         {ID_FORM_DATE_PICKER, ITEM_DATE_PICKER, "Date5", 160, -1, STYLE_SELECT, "Insert Date Picker", false},
-        {ID_FORM_FILE_CHOOSER, ITEM_SUBMIT_BUTTON, "FileChooser5", 160, 30, STYLE_INPUT_SUBMIT, "Insert File Chooser", true},
+        {ID_FORM_FILE_CHOOSER, ITEM_SUBMIT_BUTTON, "FileChooser5", 160, 30, STYLE_INPUT_SUBMIT, "Insert File Chooser",
+         true},
         {ID_FORM_COLOR_PICKER, ITEM_SUBMIT_BUTTON, "Color5", 60, 30, STYLE_INPUT_SUBMIT, "Insert Color Picker", true},
         {ID_INSERT_GROUP, ITEM_GROUP, "Div5", 200, 200, -1, "Insert Div", true},
         {ID_INSERT_SCROLLAREA, ITEM_GROUP, "Scroll5", 200, 200, -1, "Insert Scroll", true},
@@ -109,7 +110,8 @@ TEST(InsertCommands, EveryCommandWithoutADialogMakesItsItem)
         if (c.h >= 0) {
             EXPECT_EQ(item->m_nHeight, c.h);
         }
-        const CTextStyle* style = c.element >= 0 ? &canvas.doc.m_styles.m_styles[c.element] : &canvas.doc.m_styles.m_base;
+        const CTextStyle* style =
+            c.element >= 0 ? &canvas.doc.m_styles.m_styles[c.element] : &canvas.doc.m_styles.m_base;
         EXPECT_EQ(item->m_pBaseStyle, style);
         if (c.centred) {
             EXPECT_EQ(item->m_nX, (600 - item->m_nWidth) / 2);
@@ -244,8 +246,8 @@ TEST(InsertCommands, CommandsWhoseDialogIsMissingAreDisabled)
 {
     InsertCanvas c;
     // every dialog step taken away: its command is off and does nothing when run anyway
-    const UINT itemRows[] = {ID_INSERT_TEXT, ID_INSERT_PREFORMATTED, ID_INSERT_SHAPE, ID_INSERT_TAB,
-                             ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO, ID_INSERT_EMAIL};
+    const UINT itemRows[] = {ID_INSERT_TEXT,     ID_INSERT_PREFORMATTED, ID_INSERT_SHAPE, ID_INSERT_TAB,
+                             ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE,      ID_INSERT_VIDEO, ID_INSERT_EMAIL};
     std::vector<InsertDialog> saved;
     for (UINT id : itemRows)
         saved.push_back(std::exchange(FindInsertKind(id)->insert, nullptr));
@@ -253,9 +255,9 @@ TEST(InsertCommands, CommandsWhoseDialogIsMissingAreDisabled)
     const SliderDialog slider = SetSliderDialog(nullptr);
     const TableDialog table = SetTableDialog(nullptr);
     const NewItemBuilder form = std::exchange(FindItemKind(ITEM_FORM)->build, nullptr);
-    const UINT disabled[] = {ID_INSERT_TEXT, ID_INSERT_PREFORMATTED, ID_INSERT_SHAPE, ID_INSERT_TAB,
-                             ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO, ID_INSERT_EMAIL,
-                             ID_INSERT_GALLERY, ID_INSERT_SLIDER, ID_INSERT_TABLE, ID_FORM_NEW};
+    const UINT disabled[] = {ID_INSERT_TEXT,     ID_INSERT_PREFORMATTED, ID_INSERT_SHAPE, ID_INSERT_TAB,
+                             ID_INSERT_GRADIENT, ID_INSERT_YOUTUBE,      ID_INSERT_VIDEO, ID_INSERT_EMAIL,
+                             ID_INSERT_GALLERY,  ID_INSERT_SLIDER,       ID_INSERT_TABLE, ID_FORM_NEW};
     for (UINT id : disabled) {
         EXPECT_FALSE(Enabled(c.view(), id)) << id;
         c.Run(id);
@@ -271,12 +273,13 @@ TEST(InsertCommands, CommandsWhoseDialogIsMissingAreDisabled)
     FindItemKind(ITEM_FORM)->build = form;
     for (UINT id : disabled)
         EXPECT_TRUE(Enabled(c.view(), id)) << id << " with its dialog back";
-    const UINT enabled[] = {ID_INSERT_PARAGRAPH, ID_INSERT_HEADING, ID_INSERT_LIST, ID_INSERT_MARQUEE,
-                            ID_INSERT_AUDIO, ID_INSERT_ICON, ID_INSERT_IMAGE, ID_INSERT_BUTTON,
-                            ID_INSERT_LINK, ID_INSERT_ARTISTIC, ID_INSERT_FLASH, ID_INSERT_GOOGLE_MAP,
-                            ID_INSERT_PAYPAL, ID_INSERT_EXTERNAL_IMAGE, ID_INSERT_EXTERNAL_WEBSITE,
-                            ID_INSERT_LIKE_BUTTON, ID_INSERT_FACEBOOK, ID_INSERT_SYMBOL, ID_INSERT_HTML,
-                            ID_INSERT_JAVASCRIPT, ID_INSERT_PHP};
+    const UINT enabled[] = {ID_INSERT_PARAGRAPH,   ID_INSERT_HEADING,        ID_INSERT_LIST,
+                            ID_INSERT_MARQUEE,     ID_INSERT_AUDIO,          ID_INSERT_ICON,
+                            ID_INSERT_IMAGE,       ID_INSERT_BUTTON,         ID_INSERT_LINK,
+                            ID_INSERT_ARTISTIC,    ID_INSERT_FLASH,          ID_INSERT_GOOGLE_MAP,
+                            ID_INSERT_PAYPAL,      ID_INSERT_EXTERNAL_IMAGE, ID_INSERT_EXTERNAL_WEBSITE,
+                            ID_INSERT_LIKE_BUTTON, ID_INSERT_FACEBOOK,       ID_INSERT_SYMBOL,
+                            ID_INSERT_HTML,        ID_INSERT_JAVASCRIPT,     ID_INSERT_PHP};
     for (UINT id : enabled)
         EXPECT_TRUE(Enabled(c.view(), id)) << id;
 }
@@ -284,14 +287,23 @@ TEST(InsertCommands, CommandsWhoseDialogIsMissingAreDisabled)
 // The item dialogs themselves: OK in each gives one item of the kind, Cancel none.
 TEST(InsertCommands, ItemDialogsMakeTheirItemOnOkAndNothingOnCancel)
 {
-    struct Case { UINT id; int type; };
+    struct Case {
+        UINT id;
+        int type;
+    };
     const Case cases[] = {
-        {ID_INSERT_LINK, ITEM_LINK},           {ID_INSERT_ARTISTIC, ITEM_ARTISTIC_TEXT},
-        {ID_INSERT_FLASH, ITEM_FLASH},         {ID_INSERT_GOOGLE_MAP, ITEM_GOOGLE_MAP},
-        {ID_INSERT_PAYPAL, ITEM_PAYPAL},       {ID_INSERT_EXTERNAL_IMAGE, ITEM_EXTERNAL_IMAGE},
-        {ID_INSERT_EXTERNAL_WEBSITE, ITEM_EXTERNAL_WEBSITE}, {ID_INSERT_LIKE_BUTTON, ITEM_LIKE_BUTTON},
-        {ID_INSERT_FACEBOOK, ITEM_FACEBOOK},   {ID_INSERT_SYMBOL, ITEM_SYMBOL},
-        {ID_INSERT_HTML, ITEM_HTML},           {ID_INSERT_JAVASCRIPT, ITEM_JAVASCRIPT},
+        {ID_INSERT_LINK, ITEM_LINK},
+        {ID_INSERT_ARTISTIC, ITEM_ARTISTIC_TEXT},
+        {ID_INSERT_FLASH, ITEM_FLASH},
+        {ID_INSERT_GOOGLE_MAP, ITEM_GOOGLE_MAP},
+        {ID_INSERT_PAYPAL, ITEM_PAYPAL},
+        {ID_INSERT_EXTERNAL_IMAGE, ITEM_EXTERNAL_IMAGE},
+        {ID_INSERT_EXTERNAL_WEBSITE, ITEM_EXTERNAL_WEBSITE},
+        {ID_INSERT_LIKE_BUTTON, ITEM_LIKE_BUTTON},
+        {ID_INSERT_FACEBOOK, ITEM_FACEBOOK},
+        {ID_INSERT_SYMBOL, ITEM_SYMBOL},
+        {ID_INSERT_HTML, ITEM_HTML},
+        {ID_INSERT_JAVASCRIPT, ITEM_JAVASCRIPT},
         {ID_INSERT_PHP, ITEM_PHP},
     };
     // the payment button needs the seller's address, which the last insert remembers
@@ -340,8 +352,11 @@ TEST(InsertCommands, CancelLeavesTheProjectAsItWas)
         UINT id;
         bool consumesNumber;
     };
-    const Case cases[] = {{ID_INSERT_PARAGRAPH, false}, {ID_INSERT_HEADING, false}, {ID_INSERT_LIST, false},
-                          {ID_INSERT_MARQUEE, false},   {ID_INSERT_AUDIO, true}};
+    const Case cases[] = {{ID_INSERT_PARAGRAPH, false},
+                          {ID_INSERT_HEADING, false},
+                          {ID_INSERT_LIST, false},
+                          {ID_INSERT_MARQUEE, false},
+                          {ID_INSERT_AUDIO, true}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.id);
         InsertCanvas c;
@@ -581,7 +596,8 @@ TEST(InsertBuilders, GalleryMeasuresAndFitsItsPictures)
     AddPage(doc, 900, 600, 0xFFFFFF);
     doc.m_nItemCounter = 3;
     Messages ok;
-    const std::vector<CString> paths = {WritePicture(dir, "wide.png", 1200, 600), WritePicture(dir, "tall.png", 600, 1200),
+    const std::vector<CString> paths = {WritePicture(dir, "wide.png", 1200, 600),
+                                        WritePicture(dir, "tall.png", 600, 1200),
                                         WritePicture(dir, "exact.png", 600, 400), WriteBytes(dir, "bad.png", "zz")};
     std::unique_ptr<CGalleryItem> g(BuildGallery(doc, 600, 400, 100, 70, paths));
     EXPECT_EQ(g->m_strName, "Gallery3");
@@ -604,8 +620,10 @@ TEST(InsertBuilders, GalleryMeasuresAndFitsItsPictures)
 
 TEST(InsertBuilders, FitTable)
 {
-    const int cases[][6] = {{1200, 600, 600, 400, 600, 300}, {600, 1200, 600, 400, 200, 400},
-                            {600, 400, 600, 400, 600, 400}, {100, 50, 600, 400, 100, 50}};
+    const int cases[][6] = {{1200, 600, 600, 400, 600, 300},
+                            {600, 1200, 600, 400, 200, 400},
+                            {600, 400, 600, 400, 600, 400},
+                            {100, 50, 600, 400, 100, 50}};
     for (const auto& c : cases) {
         int w = 0, h = 0;
         FitPictureSize(c[0], c[1], c[2], c[3], w, h);
@@ -620,8 +638,9 @@ TEST(InsertBuilders, SliderFramesCarryTheirInfoTexts)
     CKJDoc doc;
     AddPage(doc, 1000, 600, 0xFFFFFF);
     doc.m_nPageWidth = 1000;
-    std::unique_ptr<CSliderItem> s(BuildSlider(doc, 1000, 1000 / 3, 5, 1, true,
-                                               {WritePicture(dir, "a.png", 1000, 333), WritePicture(dir, "b.png", 500, 200)}));
+    std::unique_ptr<CSliderItem> s(
+        BuildSlider(doc, 1000, 1000 / 3, 5, 1, true,
+                    {WritePicture(dir, "a.png", 1000, 333), WritePicture(dir, "b.png", 500, 200)}));
     EXPECT_EQ(s->m_nWidth, 1000);
     EXPECT_EQ(s->m_nHeight, 333);
     EXPECT_EQ(s->m_nTransition, 1);
@@ -686,12 +705,12 @@ TEST(InsertBuilders, AttachedFiles)
     EXPECT_TRUE(doc.m_undo.IsEmpty());
 
     Messages messages;
-    EXPECT_EQ(AttachFileToProject(doc, dir.filePath("missing.pdf").toUtf8().constData(), "x", ".pdf", nullptr), nullptr);
+    EXPECT_EQ(AttachFileToProject(doc, dir.filePath("missing.pdf").toUtf8().constData(), "x", ".pdf", nullptr),
+              nullptr);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_GE(messages.texts[0].Find("missing.pdf"), 0);
     EXPECT_EQ(doc.m_fileRecords.size(), 1u) << "nothing half-attached";
 }
-
 
 // A page holding what the commands make, and a new item following the mouse: checked
 // item by item, and left as pictures for a person to look at.
@@ -716,7 +735,8 @@ TEST(InsertCommands, Screenshots)
     }
     {
         CEditScope scope(c.doc, c.page, c.page, nullptr, "Insert Slider");
-        CSliderItem* s = BuildSlider(c.doc, 420, 140, 5, 1, true, {WritePicture(dir, "s1.png", 840, 280, QColor(90, 60, 160))});
+        CSliderItem* s =
+            BuildSlider(c.doc, 420, 140, 5, 1, true, {WritePicture(dir, "s1.png", 840, 280, QColor(90, 60, 160))});
         s->m_nX = 460;
         s->m_nY = 80;
         view.AddItemToPage(s, false);
@@ -738,13 +758,15 @@ TEST(InsertCommands, Screenshots)
     c.Press(600, 720);
     c.Release(600, 720);
     // a symbol and a PayPal button, their dialogs stood in for
-    InsertDialog previousSymbol = std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, [](CEditorContext&, CItem& item) {
-        auto& symbol = dynamic_cast<CSymbolItem&>(item);
-        symbol.m_nGlyph = 0x4A;
-        std::strcpy(symbol.m_lf.lfFaceName, "Wingdings");
-        return true;
-    });
-    InsertDialog previousPayPal = std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, [](CEditorContext&, CItem&) { return true; });
+    InsertDialog previousSymbol =
+        std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, [](CEditorContext&, CItem& item) {
+            auto& symbol = dynamic_cast<CSymbolItem&>(item);
+            symbol.m_nGlyph = 0x4A;
+            std::strcpy(symbol.m_lf.lfFaceName, "Wingdings");
+            return true;
+        });
+    InsertDialog previousPayPal =
+        std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, [](CEditorContext&, CItem&) { return true; });
     c.Run(ID_INSERT_SYMBOL);
     CItem* symbol = c.Last();
     symbol->m_nX = 700;
@@ -774,11 +796,12 @@ TEST(InsertCommands, Screenshots)
     };
     auto near = [](QColor want) {
         return [want](QColor c) {
-            return std::abs(c.red() - want.red()) < 24 && std::abs(c.green() - want.green()) < 24 &&
-                   std::abs(c.blue() - want.blue()) < 24;
+            return std::abs(c.red() - want.red()) < 24 && std::abs(c.green() - want.green()) < 24
+                && std::abs(c.blue() - want.blue()) < 24;
         };
     };
-    const QColor background = page.pixelColor(view.PageToClient(CPoint(5, 1095)).x, view.PageToClient(CPoint(5, 1095)).y);
+    const QColor background =
+        page.pixelColor(view.PageToClient(CPoint(5, 1095)).x, view.PageToClient(CPoint(5, 1095)).y);
     for (const auto& child : c.page->GetChildren()) {
         const QRect box = clientBox(*child);
         ASSERT_FALSE(box.isEmpty()) << "item of type " << child->m_nType << " lies outside the picture";
@@ -821,7 +844,6 @@ TEST(InsertCommands, Screenshots)
     c.Release(320, 940);
     EXPECT_EQ(view.m_drag.mode, DragMode::Idle);
 }
-
 
 TEST(InsertCommands, PdfIsAttachedInSortedPlaceAndSelected)
 {
@@ -952,18 +974,20 @@ TEST(InsertCommands, EmailAndPayPalRememberTheLastValues)
 {
     InsertCanvas c;
     std::vector<CString> presets;
-    InsertDialog previousEmail = std::exchange(FindInsertKind(ID_INSERT_EMAIL)->insert, [&](CEditorContext&, CItem& item) {
-        auto& email = dynamic_cast<CEmailItem&>(item);
-        presets.push_back(email.m_strAddress);
-        email.m_strAddress = "me&you@example.org";
-        return true;
-    });
-    InsertDialog previousPayPal = std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, [&](CEditorContext&, CItem& item) {
-        auto& pay = dynamic_cast<CPayPalItem&>(item);
-        presets.push_back(pay.m_strBusiness);
-        pay.m_strBusiness = "SHOP42";
-        return true;
-    });
+    InsertDialog previousEmail =
+        std::exchange(FindInsertKind(ID_INSERT_EMAIL)->insert, [&](CEditorContext&, CItem& item) {
+            auto& email = dynamic_cast<CEmailItem&>(item);
+            presets.push_back(email.m_strAddress);
+            email.m_strAddress = "me&you@example.org";
+            return true;
+        });
+    InsertDialog previousPayPal =
+        std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, [&](CEditorContext&, CItem& item) {
+            auto& pay = dynamic_cast<CPayPalItem&>(item);
+            presets.push_back(pay.m_strBusiness);
+            pay.m_strBusiness = "SHOP42";
+            return true;
+        });
     for (int round = 0; round < 2; ++round) {
         c.Run(ID_INSERT_EMAIL);
         EXPECT_EQ(c.Last()->m_nType, ITEM_EMAIL);
@@ -1011,10 +1035,11 @@ TEST(InsertCommands, ACancelledMapKeepsItsNumberUsed)
 {
     InsertCanvas c;
     int answer = 0;
-    InsertDialog previous = std::exchange(FindInsertKind(ID_INSERT_GOOGLE_MAP)->insert, [&](CEditorContext&, CItem& item) {
-        EXPECT_EQ(item.m_strName, answer ? "Map6" : "Map5");
-        return answer++ > 0;
-    });
+    InsertDialog previous =
+        std::exchange(FindInsertKind(ID_INSERT_GOOGLE_MAP)->insert, [&](CEditorContext&, CItem& item) {
+            EXPECT_EQ(item.m_strName, answer ? "Map6" : "Map5");
+            return answer++ > 0;
+        });
     c.Run(ID_INSERT_GOOGLE_MAP);
     EXPECT_EQ(c.page->GetChildCount(), 0);
     EXPECT_TRUE(c.doc.m_undo.IsEmpty());

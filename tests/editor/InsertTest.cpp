@@ -158,8 +158,7 @@ TEST(Insert, CreateItemDialogEnabling)
         bool end, before, after;
     } cases[] = {
         {0, 0, 1, 0, false, false, false}, // an empty flow opens at the beginning
-        {0, 1, 3, 0, false, false, false},
-        {2, 0, 1, 1, true, false, false},
+        {0, 1, 3, 0, false, false, false}, {2, 0, 1, 1, true, false, false},
         {2, 0, 3, 4, true, false, false}, // no selection: x,y
         {2, 1, 3, 3, true, true, true},
     };
@@ -176,8 +175,9 @@ TEST(Insert, CreateItemDialogEnabling)
             before = d.GetDlgItem(DCreateItem::IDC_BEFORE_SELECTED)->isEnabled();
             after = d.GetDlgItem(DCreateItem::IDC_AFTER_SELECTED)->isEnabled();
             xy = d.GetDlgItem(DCreateItem::IDC_AT_XY)->isEnabled();
-            const int ids[5] = {DCreateItem::IDC_AT_BEGINNING, DCreateItem::IDC_AT_END, DCreateItem::IDC_BEFORE_SELECTED,
-                                DCreateItem::IDC_AFTER_SELECTED, DCreateItem::IDC_AT_XY};
+            const int ids[5] = {DCreateItem::IDC_AT_BEGINNING, DCreateItem::IDC_AT_END,
+                                DCreateItem::IDC_BEFORE_SELECTED, DCreateItem::IDC_AFTER_SELECTED,
+                                DCreateItem::IDC_AT_XY};
             for (int i = 0; i < 5; ++i)
                 if (d.IsDlgButtonChecked(ids[i]))
                     shown = i;
@@ -202,7 +202,9 @@ TEST(Insert, CreateItemDialogEnabling)
 TEST(Insert, CenterInContainerTruncatesTowardZero)
 {
     EditCanvas c(601, 401);
-    const struct { int w, h, x, y; } cases[] = {{100, 50, 250, 175}, {800, 500, -99, -49}, {601, 401, 0, 0}};
+    const struct {
+        int w, h, x, y;
+    } cases[] = {{100, 50, 250, 175}, {800, 500, -99, -49}, {601, 401, 0, 0}};
     for (const auto& k : cases) {
         std::unique_ptr<CItem> item(NewBox(k.w, k.h));
         c.view().CenterInContainer(item.get());

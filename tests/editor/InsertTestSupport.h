@@ -126,7 +126,8 @@ inline CString WriteBytes(const QTemporaryDir& dir, const char* name, const QByt
 }
 
 // A 1 x 1 GIF picture.
-inline const QByteArray kGif = QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c00000000010001000002024401003b");
+inline const QByteArray kGif =
+    QByteArray::fromHex("474946383961010001008000000000ffffff21f90401000000002c00000000010001000002024401003b");
 
 // A new site whose home page holds one item of every kind the commands insert today, with
 // hostile texts in what they show, generated into the folder "site".
@@ -138,7 +139,8 @@ struct EveryKindSite {
     CString error;
     const CString hostile = "Q\"'<script>window.pwned=1</script><img src=x onerror=\"window.pwned=2\">&amp";
     static constexpr char kFileBytes[] = "PK\x03\x04 archive bytes \x00\x01\x02";
-    const QByteArray fileBytes = QByteArray(kFileBytes, sizeof kFileBytes - 1); // with its zero byte, without the terminator
+    const QByteArray fileBytes =
+        QByteArray(kFileBytes, sizeof kFileBytes - 1); // with its zero byte, without the terminator
 
     // The path of the generated home page; empty (and error set) on failure.
     QString Generate()
@@ -163,11 +165,11 @@ struct EveryKindSite {
             dlg.OnOK();
             return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;
         });
-        const UINT commands[] = {ID_FORM_INPUT, ID_FORM_LIST, ID_FORM_DROPDOWN, ID_FORM_TEXTAREA, ID_FORM_CHECKBOX,
-                                 ID_FORM_RADIO, ID_FORM_SUBMIT, ID_FORM_DATE_PICKER, ID_FORM_FILE_CHOOSER,
-                                 ID_FORM_COLOR_PICKER, ID_INSERT_GROUP, ID_INSERT_SCROLLAREA, ID_INSERT_MENU,
-                                 ID_INSERT_CATEGORIES, ID_INSERT_PARAGRAPH, ID_INSERT_HEADING, ID_INSERT_LIST,
-                                 ID_INSERT_MARQUEE, ID_INSERT_AUDIO};
+        const UINT commands[] = {ID_FORM_INPUT,        ID_FORM_LIST,         ID_FORM_DROPDOWN,    ID_FORM_TEXTAREA,
+                                 ID_FORM_CHECKBOX,     ID_FORM_RADIO,        ID_FORM_SUBMIT,      ID_FORM_DATE_PICKER,
+                                 ID_FORM_FILE_CHOOSER, ID_FORM_COLOR_PICKER, ID_INSERT_GROUP,     ID_INSERT_SCROLLAREA,
+                                 ID_INSERT_MENU,       ID_INSERT_CATEGORIES, ID_INSERT_PARAGRAPH, ID_INSERT_HEADING,
+                                 ID_INSERT_LIST,       ID_INSERT_MARQUEE,    ID_INSERT_AUDIO};
         const int before = page->GetChildCount();
         for (size_t i = 0; i < std::size(commands); ++i) {
             ExecuteCommand(&f.view, commands[i]);
@@ -182,10 +184,11 @@ struct EveryKindSite {
         }
         {
             CEditScope scope(doc, page, page, nullptr, "Insert Gallery");
-            f.view.AddItemToPage(BuildGallery(doc, 600, 400, 100, 70,
-                                              {WritePicture(dir, "wide.png", 1200, 600), WritePicture(dir, "tall.png", 600, 1200),
-                                               WritePicture(dir, "exact.png", 600, 400)}),
-                                 false);
+            f.view.AddItemToPage(
+                BuildGallery(doc, 600, 400, 100, 70,
+                             {WritePicture(dir, "wide.png", 1200, 600), WritePicture(dir, "tall.png", 600, 1200),
+                              WritePicture(dir, "exact.png", 600, 400)}),
+                false);
             f.view.AddItemToPage(BuildSlider(doc, 900, 300, 5, 1, true, {WritePicture(dir, "s.png", 900, 300)}), false);
             f.view.AddItemToPage(BuildTable(doc, "Table1", 3, 4), false);
         }

@@ -38,14 +38,20 @@ CItem* Made(int type)
 
 TEST(ItemCommands, ClassKindFollowsTheItemsType)
 {
-    const struct { int type; int sub; int kind; } cases[] = {
-        {ITEM_PARAGRAPH, 0, 1}, {ITEM_TEXT, 0, 2}, {ITEM_HEADING, 0, 3}, {ITEM_HEADING, 1, 4}, {ITEM_HEADING, 5, 8},
-        {ITEM_PREFORMATTED_TEXT, 0, 9}, {ITEM_FORM, 0, 10}, {ITEM_IMAGE, 0, 11}, {ITEM_IMAGE_BUTTON, 0, 11},
-        {ITEM_IMAGE_CLONE, 0, 11}, {ITEM_SHAPE, 0, 11}, {ITEM_LINK, 0, 12}, {ITEM_CATEGORIES, 0, 12},
-        {ITEM_GROUP, 0, 13}, {ITEM_INPUT_FIELD, 0, 14}, {ITEM_INPUT_FIELD, 1, 15}, {ITEM_INPUT_FIELD, 2, 21},
-        {ITEM_INPUT_FIELD, 3, -1}, {ITEM_SUBMIT_BUTTON, 0, 16}, {ITEM_SUBMIT_BUTTON, 1, 17},
-        {ITEM_SUBMIT_BUTTON, 2, 22}, {ITEM_SUBMIT_BUTTON, 3, 20}, {ITEM_SUBMIT_BUTTON, 4, -1},
-        {ITEM_RADIO_CHOICE, 0, 18}, {ITEM_CHECK_BOX, 0, 19}, {ITEM_TEXT_AREA, 0, 23}, {ITEM_YOUTUBE, 0, -1},
+    const struct {
+        int type;
+        int sub;
+        int kind;
+    } cases[] = {
+        {ITEM_PARAGRAPH, 0, 1},      {ITEM_TEXT, 0, 2},           {ITEM_HEADING, 0, 3},
+        {ITEM_HEADING, 1, 4},        {ITEM_HEADING, 5, 8},        {ITEM_PREFORMATTED_TEXT, 0, 9},
+        {ITEM_FORM, 0, 10},          {ITEM_IMAGE, 0, 11},         {ITEM_IMAGE_BUTTON, 0, 11},
+        {ITEM_IMAGE_CLONE, 0, 11},   {ITEM_SHAPE, 0, 11},         {ITEM_LINK, 0, 12},
+        {ITEM_CATEGORIES, 0, 12},    {ITEM_GROUP, 0, 13},         {ITEM_INPUT_FIELD, 0, 14},
+        {ITEM_INPUT_FIELD, 1, 15},   {ITEM_INPUT_FIELD, 2, 21},   {ITEM_INPUT_FIELD, 3, -1},
+        {ITEM_SUBMIT_BUTTON, 0, 16}, {ITEM_SUBMIT_BUTTON, 1, 17}, {ITEM_SUBMIT_BUTTON, 2, 22},
+        {ITEM_SUBMIT_BUTTON, 3, 20}, {ITEM_SUBMIT_BUTTON, 4, -1}, {ITEM_RADIO_CHOICE, 0, 18},
+        {ITEM_CHECK_BOX, 0, 19},     {ITEM_TEXT_AREA, 0, 23},     {ITEM_YOUTUBE, 0, -1},
         {ITEM_MARQUEE, 0, -1},
     };
     for (const auto& k : cases) {
@@ -74,7 +80,10 @@ TEST(ItemCommands, ClassOnALevelTwoHeadingOffersKindFourAndOnYouTubeOpensNothing
     CItem* video = c.Add(ITEM_YOUTUBE, 10, 200);
     c.Select({video});
     int opened = 0;
-    CDialog::SetModalHook([&opened](CDialog&) { ++opened; return IDCANCEL; });
+    CDialog::SetModalHook([&opened](CDialog&) {
+        ++opened;
+        return IDCANCEL;
+    });
     const std::vector<BYTE> bytes = c.Bytes();
     c.Run(ID_ITEM_CLASS);
     EXPECT_EQ(opened, 0);
@@ -136,7 +145,12 @@ TEST(ItemCommands, NewClassFromTheSelectDialogIsAddedAndTaken)
 
 TEST(ItemCommands, LineWidthFixesTheBorderStyleAndShapesTakeTheirOwnWidth)
 {
-    const struct { int type; int style; int width; int wantStyle; } cases[] = {
+    const struct {
+        int type;
+        int style;
+        int width;
+        int wantStyle;
+    } cases[] = {
         {ITEM_PARAGRAPH, 0, 3, 2}, {ITEM_PARAGRAPH, 1, 3, 2}, {ITEM_PARAGRAPH, 4, 3, 4},
         {ITEM_PARAGRAPH, 3, 0, 0}, {ITEM_PARAGRAPH, 1, 0, 1}, {ITEM_PARAGRAPH, 2, 10, 2},
     };
@@ -179,7 +193,10 @@ TEST(ItemCommands, FillColorWithoutAFillRecordOnTheSelectedItemDoesNothing)
     c.LayOut();
     c.Select({bare, filled});
     int opened = 0;
-    CDialog::SetModalHook([&opened](CDialog&) { ++opened; return IDCANCEL; });
+    CDialog::SetModalHook([&opened](CDialog&) {
+        ++opened;
+        return IDCANCEL;
+    });
     const std::vector<BYTE> bytes = c.Bytes();
     c.Run(ID_ITEM_FILL_COLOR);
     EXPECT_EQ(opened, 0);
@@ -359,8 +376,8 @@ TEST(ItemCommands, SinglePropertiesReachThePageAndItPassesTidy)
         },
         "Text Shadow");
     const CString html = c.PageHtmlNow();
-    for (const char* css : {"border-radius:8px;", "opacity:0.500000;", "box-shadow: 3px 4px 5px 1px ",
-                            "text-shadow: 2px 2px 3px "})
+    for (const char* css :
+         {"border-radius:8px;", "opacity:0.500000;", "box-shadow: 3px 4px 5px 1px ", "text-shadow: 2px 2px 3px "})
         EXPECT_NE(html.Find(css), -1) << css << "\n" << html.GetString();
     EXPECT_EQ(testsupport::TidyErrors(QByteArray(html.GetString(), html.GetLength())), QByteArray());
 }
@@ -422,7 +439,10 @@ TEST(ItemCommands, OnLoadSnapshotsBeforeItsDialogAndCancelLeavesTheAction)
 
 TEST(ItemCommands, ButtonAndComboStylesMarkTheWholeSiteWithoutASnapshot)
 {
-    const struct { UINT id; int entry; } cases[] = {{ID_STYLE_BUTTON, 9}, {ID_STYLE_COMBO, 10}};
+    const struct {
+        UINT id;
+        int entry;
+    } cases[] = {{ID_STYLE_BUTTON, 9}, {ID_STYLE_COMBO, 10}};
     for (const auto& k : cases) {
         FormatCanvas c;
         CPage* second = AddPage(c.doc, 600, 400, 0xFFFFFF, "second");
@@ -442,9 +462,12 @@ TEST(ItemCommands, ButtonAndComboStylesMarkTheWholeSiteWithoutASnapshot)
 
 TEST(ItemCommands, BulletGoesToTheOtherSelectedItemsAndCancelLeavesNothing)
 {
-    const struct { int type; bool enabled; } kinds[] = {
-        {ITEM_TEXT, true}, {ITEM_LINK, true}, {ITEM_CATEGORIES, true}, {ITEM_LIST, true}, {ITEM_PARAGRAPH, false},
-        {ITEM_IMAGE, false},
+    const struct {
+        int type;
+        bool enabled;
+    } kinds[] = {
+        {ITEM_TEXT, true}, {ITEM_LINK, true},       {ITEM_CATEGORIES, true},
+        {ITEM_LIST, true}, {ITEM_PARAGRAPH, false}, {ITEM_IMAGE, false},
     };
     for (const auto& k : kinds) {
         FormatCanvas c;
@@ -502,10 +525,16 @@ TEST(ItemCommands, LineColorGoesToEveryBorderOrToAShapesOwnLine)
 
 TEST(ItemCommands, TextAlignButtonsAreOnForFlowingItemsAndTextKinds)
 {
-    const struct { int type; bool positioned; bool enabled; } cases[] = {
-        {ITEM_PARAGRAPH, true, true}, {ITEM_HEADING, true, true}, {ITEM_LINK, true, true},
-        {ITEM_PREFORMATTED_TEXT, true, true}, {ITEM_MARQUEE, true, true}, {ITEM_IMAGE, true, false},
-        {ITEM_IMAGE, false, true}, {ITEM_GROUP, true, false}, {ITEM_YOUTUBE, false, true},
+    const struct {
+        int type;
+        bool positioned;
+        bool enabled;
+    } cases[] = {
+        {ITEM_PARAGRAPH, true, true}, {ITEM_HEADING, true, true},
+        {ITEM_LINK, true, true},      {ITEM_PREFORMATTED_TEXT, true, true},
+        {ITEM_MARQUEE, true, true},   {ITEM_IMAGE, true, false},
+        {ITEM_IMAGE, false, true},    {ITEM_GROUP, true, false},
+        {ITEM_YOUTUBE, false, true},
     };
     for (const auto& k : cases) {
         FormatCanvas c;

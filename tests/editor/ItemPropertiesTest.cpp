@@ -90,7 +90,11 @@ CItem* AddKind(FormatCanvas& c, int type)
 // The table by type code: undo texts as stored, and the kinds that have no dialog.
 TEST(ItemProperties, TableHoldsEveryKindWithItsUndoText)
 {
-    const struct { int type; const char* undo; unsigned steps; } cases[] = {
+    const struct {
+        int type;
+        const char* undo;
+        unsigned steps;
+    } cases[] = {
         {2, "Group Properties", 0},
         {3, "Paragraph Properties", kStepEmptyDeletes | kStepFlow},
         {4, "Input Properties", kStepFlow | kStepNameCleaned},
@@ -280,7 +284,10 @@ TEST(ItemProperties, EmptiedParagraphIsDeletedAboveItsRecordAndAnEmptiedPhpItemS
 
 TEST(ItemProperties, FormControlNamesAreCleaned)
 {
-    const struct { const char* typed; const char* stored; } cases[] = {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
         {"1a b,c", "id1abc"}, {"Name_2", "Name_2"}, {"%%", "id"}, {"", ""}, {"_x", "id_x"},
     };
     for (const auto& k : cases) {
@@ -313,18 +320,20 @@ TEST(ItemProperties, LinkLookGoesToTheOtherSelectedLinksAndOneUndoRestoresAll)
     c.Select(links);
     c.SetUploaded();
     const std::vector<BYTE> bytes = c.Bytes();
-    c.Answer<DLinkItem>([](DLinkItem& d) {
-        EXPECT_EQ(d.m_bTextLocked, 1) << "several selected: the text box is off";
-        dynamic_cast<CColorButton*>(d.GetDlgItem(DLinkItem::kColor))->SetColor(RGB(200, 0, 0));
-        qobject_cast<QComboBox*>(d.GetDlgItem(DLinkItem::kBold))->setCurrentIndex(1);
-        d.SetDlgItemText(DLinkItem::kSize, "18");
-        d.m_pItem->m_borders[0].m_nWidth = 3;
-        d.m_pItem->m_borders[0].m_nStyle = 2;
-        d.m_pItem->m_borders[0].m_color = RGB(0, 0, 180);
-        d.m_pItem->m_pFill->m_crColor = RGB(250, 250, 0);
-        d.m_pItem->m_nIcon = 2;
-        d.m_pItem->m_crIcon = RGB(0, 128, 0);
-    }, true);
+    c.Answer<DLinkItem>(
+        [](DLinkItem& d) {
+            EXPECT_EQ(d.m_bTextLocked, 1) << "several selected: the text box is off";
+            dynamic_cast<CColorButton*>(d.GetDlgItem(DLinkItem::kColor))->SetColor(RGB(200, 0, 0));
+            qobject_cast<QComboBox*>(d.GetDlgItem(DLinkItem::kBold))->setCurrentIndex(1);
+            d.SetDlgItemText(DLinkItem::kSize, "18");
+            d.m_pItem->m_borders[0].m_nWidth = 3;
+            d.m_pItem->m_borders[0].m_nStyle = 2;
+            d.m_pItem->m_borders[0].m_color = RGB(0, 0, 180);
+            d.m_pItem->m_pFill->m_crColor = RGB(250, 250, 0);
+            d.m_pItem->m_nIcon = 2;
+            d.m_pItem->m_crIcon = RGB(0, 128, 0);
+        },
+        true);
     c.Run(ID_ITEM_PROPERTIES);
     ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, CString("Link Properties"));
@@ -387,10 +396,12 @@ TEST(ItemProperties, ExportAsJpegGivesABaselineJpegPillowReads)
     image->m_picture = SolidPicture(40, 30, 0x0020A040);
     c.Settle();
     c.Select({image});
-    c.Answer<DImage>([](DImage& d) {
-        EXPECT_TRUE(d.GetDlgItem(DImage::kExportJpeg)->isEnabled()) << "a PNG can be exported as JPEG";
-        d.CheckDlgButton(DImage::kExportJpeg, 1);
-    }, true);
+    c.Answer<DImage>(
+        [](DImage& d) {
+            EXPECT_TRUE(d.GetDlgItem(DImage::kExportJpeg)->isEnabled()) << "a PNG can be exported as JPEG";
+            d.CheckDlgButton(DImage::kExportJpeg, 1);
+        },
+        true);
     c.Run(ID_ITEM_PROPERTIES);
     auto* now = static_cast<CImageItem*>(c.page->GetChildren()[0].get());
     EXPECT_EQ(now->m_bJpegSource, 1);
@@ -402,19 +413,21 @@ TEST(ItemProperties, ExportAsJpegGivesABaselineJpegPillowReads)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(now->m_blob.Data()), qint64(now->m_blob.Size()));
     file.close();
-    const auto r = testsupport::RunPython(
-        "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
-        "print(im.format, im.size[0], im.size[1], im.mode, 'progressive' in im.info)\n",
-        {path});
+    const auto r =
+        testsupport::RunPython("import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
+                               "print(im.format, im.size[0], im.size[1], im.mode, 'progressive' in im.info)\n",
+                               {path});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.trimmed().toStdString(), "JPEG 40 30 RGB False");
 
     // a JPEG shows the box ticked and fixed
     c.Select({now});
-    c.Answer<DImage>([](DImage& d) {
-        EXPECT_EQ(d.IsDlgButtonChecked(DImage::kExportJpeg), 1);
-        EXPECT_FALSE(d.GetDlgItem(DImage::kExportJpeg)->isEnabled());
-    }, false);
+    c.Answer<DImage>(
+        [](DImage& d) {
+            EXPECT_EQ(d.IsDlgButtonChecked(DImage::kExportJpeg), 1);
+            EXPECT_FALSE(d.GetDlgItem(DImage::kExportJpeg)->isEnabled());
+        },
+        false);
     c.Run(ID_ITEM_PROPERTIES);
 }
 
@@ -503,13 +516,15 @@ TEST(ItemProperties, ImageButtonLookGoesToTheOtherSelectedButtonsButNotTheirCapt
     c.Settle();
     c.Select({first, second});
     c.SetUploaded();
-    c.Answer<DImageButton>([](DImageButton& d) {
-        d.m_pItem->m_crFrame = RGB(10, 20, 30);
-        d.m_pItem->m_nFrameShape = 3;
-        d.m_pItem->m_bGlass = 1;
-        d.SetDlgItemText(1000, "120");
-        d.SetDlgItemText(1023, "40");
-    }, true);
+    c.Answer<DImageButton>(
+        [](DImageButton& d) {
+            d.m_pItem->m_crFrame = RGB(10, 20, 30);
+            d.m_pItem->m_nFrameShape = 3;
+            d.m_pItem->m_bGlass = 1;
+            d.SetDlgItemText(1000, "120");
+            d.SetDlgItemText(1023, "40");
+        },
+        true);
     c.Run(ID_ITEM_PROPERTIES);
     ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
     const char* captions[] = {"Buy", "Sell"};
@@ -527,7 +542,8 @@ TEST(ItemProperties, ImageButtonLookGoesToTheOtherSelectedButtonsButNotTheirCapt
     // one Undo gives both back
     c.Run(ID_EDIT_UNDO);
     for (int i = 0; i < 2; ++i)
-        EXPECT_NE(static_cast<CImageButtonItem*>(c.page->GetChildren()[std::size_t(i)].get())->m_crFrame, RGB(10, 20, 30));
+        EXPECT_NE(static_cast<CImageButtonItem*>(c.page->GetChildren()[std::size_t(i)].get())->m_crFrame,
+                  RGB(10, 20, 30));
 }
 
 TEST(ItemProperties, AFlowingItemLaysItsContainerOutAndAPositionedOneDoesNot)
@@ -542,7 +558,8 @@ TEST(ItemProperties, AFlowingItemLaysItsContainerOutAndAPositionedOneDoesNot)
         c.Select({para});
         const int afterY = after->m_nY;
         const int redraws = c.view().m_nRedrawCount;
-        c.Answer<DEditText>([](DEditText& d) { d.Editor()->setPlainText("One line\nTwo lines\nThree lines\nFour"); }, true);
+        c.Answer<DEditText>([](DEditText& d) { d.Editor()->setPlainText("One line\nTwo lines\nThree lines\nFour"); },
+                            true);
         c.Run(ID_ITEM_PROPERTIES);
         CItem* now = c.page->GetChildren()[1].get();
         if (positioned) {
@@ -566,10 +583,12 @@ TEST(ItemProperties, ViewSourceShowsTheItemsHtmlWithItsName)
     c.hints.clear();
     c.doc.SetModifiedFlag(false);
     CString shown, caption;
-    c.Answer<DCodeView>([&shown, &caption](DCodeView& d) {
-        shown = d.m_strText;
-        caption = d.m_strCaption;
-    }, true);
+    c.Answer<DCodeView>(
+        [&shown, &caption](DCodeView& d) {
+            shown = d.m_strText;
+            caption = d.m_strCaption;
+        },
+        true);
     c.Run(ID_ITEM_VIEW_SOURCE);
     EXPECT_EQ(caption, CString("intro"));
     EXPECT_NE(shown.Find("id=\"intro\""), -1) << shown.GetString();
@@ -591,14 +610,16 @@ TEST(ItemProperties, ArtisticTextFontGoesToTheOtherSelectedArtisticTexts)
     c.Select({first, second, para});
     c.SetUploaded();
     const std::vector<std::uint32_t> looks = Pixels(static_cast<CImageItemBase*>(second)->StateBitmap(0));
-    c.Answer<DArtisticText>([](DArtisticText& d) {
-        LOGFONT& lf = d.m_pItem->m_lf;
-        std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
-        std::strcpy(lf.lfFaceName, "Liberation Serif");
-        lf.lfHeight = -48;
-        lf.lfWeight = 700;
-        lf.lfItalic = 1;
-    }, true);
+    c.Answer<DArtisticText>(
+        [](DArtisticText& d) {
+            LOGFONT& lf = d.m_pItem->m_lf;
+            std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);
+            std::strcpy(lf.lfFaceName, "Liberation Serif");
+            lf.lfHeight = -48;
+            lf.lfWeight = 700;
+            lf.lfItalic = 1;
+        },
+        true);
     c.Run(ID_ITEM_PROPERTIES);
     ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, CString("Artistic Text Properties"));

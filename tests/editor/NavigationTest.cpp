@@ -13,7 +13,12 @@ using namespace edtest;
 
 TEST(Navigation, PageOriginCentresTheContainerOnTheCanvas)
 {
-    const struct { int w, h, x, y; } cases[] = {{400, 300, 2800, 2850}, {401, 301, 2799, 2849}, {900, 2400, 2550, 1800}, {6000, 10, 1500, 2995}}; // a page as wide as the canvas gets room around it
+    const struct {
+        int w, h, x, y;
+    } cases[] = {{400, 300, 2800, 2850},
+                 {401, 301, 2799, 2849},
+                 {900, 2400, 2550, 1800},
+                 {6000, 10, 1500, 2995}}; // a page as wide as the canvas gets room around it
     for (const auto& c : cases) {
         CKJDoc doc;
         AddPage(doc, c.w, c.h, RGB(255, 255, 255));
@@ -118,8 +123,12 @@ TEST(Navigation, EnteredContainerShowsNameBackBoxAndSlideTabs)
 TEST(Navigation, CentringShortAndTallPages)
 {
     const int clientHeight = 600;
-    const struct { int pageHeight, headerHeight; bool tall; } cases[] = {
-        {300, 0, false}, {500, 80, false}, {590, 0, false}, {601, 0, true}, {3000, 0, true}, {2500, 200, true}, {5000, 150, true},
+    const struct {
+        int pageHeight, headerHeight;
+        bool tall;
+    } cases[] = {
+        {300, 0, false}, {500, 80, false},  {590, 0, false},   {601, 0, true},
+        {3000, 0, true}, {2500, 200, true}, {5000, 150, true},
     };
     for (const auto& c : cases) {
         CKJDoc doc;
@@ -147,7 +156,9 @@ TEST(Navigation, CentringShortAndTallPages)
 
 TEST(Navigation, CentringKeepsTheBrowserFrameTitleInView)
 {
-    const struct { int frame, chrome; } cases[] = {{1, 24}, {2, 60}};
+    const struct {
+        int frame, chrome;
+    } cases[] = {{1, 24}, {2, 60}};
     for (const auto& c : cases) {
         CKJDoc doc;
         doc.m_nPreviewFrame = c.frame;
@@ -160,7 +171,10 @@ TEST(Navigation, CentringKeepsTheBrowserFrameTitleInView)
 
 TEST(Navigation, ResizingKeepsThePageInItsPlace)
 {
-    const struct { int pageHeight; bool tall; } cases[] = {{300, false}, {2000, true}};
+    const struct {
+        int pageHeight;
+        bool tall;
+    } cases[] = {{300, false}, {2000, true}};
     for (const auto& c : cases) {
         CKJDoc doc;
         AddPage(doc, 400, c.pageHeight, RGB(255, 255, 255));

@@ -124,7 +124,8 @@ TEST(PageBackgroundCommands, PageBackgroundOkIsOneStepAndCancelChangesNothing)
             ExecuteCommand(&c.view(), ID_BACKGROUND_PAGE);
             ASSERT_EQ(answer.shown.size(), 1u);
             EXPECT_NE(answer.shown[0].find("DBackground"), std::string::npos);
-            EXPECT_TRUE(answer.captions.startsWith(QStringLiteral("Background : Home"))) << answer.captions.toStdString();
+            EXPECT_TRUE(answer.captions.startsWith(QStringLiteral("Background : Home")))
+                << answer.captions.toStdString();
         }
         if (!ok) {
             EXPECT_EQ(ProjectBytes(c.doc), before);

@@ -179,8 +179,9 @@ TEST(SiteTree, ContentsOrderNestingAndImages)
     AddMaster(doc, 600, 400);
     QTreeWidget tree;
     FillSiteTree(tree, doc);
-    EXPECT_EQ(TreeText(tree), "About [about.html](0) Contact [contact.html](0) docs(1)[Docs [index.html](6)] "
-                              "Home Page [index.html](2) Master 1(10)");
+    EXPECT_EQ(TreeText(tree),
+              "About [about.html](0) Contact [contact.html](0) docs(1)[Docs [index.html](6)] "
+              "Home Page [index.html](2) Master 1(10)");
 }
 
 TEST(SiteTree, AnyOrderOfTheFolderListGivesTheSameTree)
@@ -755,10 +756,17 @@ TEST(PageNameDialog, RulesAndMessages)
         const char* message; // empty: accepted
     } cases[] = {
         {"", nullptr, "Enter the name of the file."},
-        {"a/b", nullptr, forbidden},       {"a\\b", nullptr, forbidden}, {"a:b", nullptr, forbidden},
-        {"a<b", nullptr, forbidden},       {"a>b", nullptr, forbidden},  {"a|b", nullptr, forbidden},
-        {"a?b", nullptr, forbidden},       {"a*b", nullptr, forbidden},  {"a\"b", nullptr, forbidden},
-        {"a&b", nullptr, forbidden},       {"a%b", nullptr, forbidden},
+        {"a/b", nullptr, forbidden},
+        {"a\\b", nullptr, forbidden},
+        {"a:b", nullptr, forbidden},
+        {"a<b", nullptr, forbidden},
+        {"a>b", nullptr, forbidden},
+        {"a|b", nullptr, forbidden},
+        {"a?b", nullptr, forbidden},
+        {"a*b", nullptr, forbidden},
+        {"a\"b", nullptr, forbidden},
+        {"a&b", nullptr, forbidden},
+        {"a%b", nullptr, forbidden},
         {"caf\xC3\xA9", nullptr, "The name can not contain diacritics."},
         {"a#b", nullptr, "The name can not contain the following characters #"},
         {"..", nullptr, "The name can not start with a dot."},

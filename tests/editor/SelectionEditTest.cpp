@@ -109,10 +109,10 @@ TEST(SelectionEdit, TheSnapshotIsTheOnlyChangedItemOrTheContainer)
         CItem* snapshot;
     } cases[] = {
         {{s.a}, s.a},
-        {{s.c, s.b}, s.b},            // the text is not changed
-        {{s.a, s.b}, nullptr},        // two shapes: the container
+        {{s.c, s.b}, s.b},     // the text is not changed
+        {{s.a, s.b}, nullptr}, // two shapes: the container
         {{s.a, s.b, s.other}, nullptr},
-        {{s.c}, nullptr},             // none changed
+        {{s.c}, nullptr}, // none changed
     };
     for (const auto& k : cases) {
         s.Select(k.selected);

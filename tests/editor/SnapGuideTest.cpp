@@ -74,11 +74,14 @@ TEST(Snapping, DropZonesOfTheFlow)
     c.view().BuildDragOutlines();
     const auto& zones = c.view().m_dragOutlines;
     ASSERT_EQ(zones.size(), 3u);
-    const struct { int l, t, r, b; CItem* item; } expected[] = {
-        {8, 2, 108, 14, nullptr}, {8, 42, 108, 54, f1}, {8, 72, 108, 84, f2}};
+    const struct {
+        int l, t, r, b;
+        CItem* item;
+    } expected[] = {{8, 2, 108, 14, nullptr}, {8, 42, 108, 54, f1}, {8, 72, 108, 84, f2}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(CRect(zones[i].left, zones[i].top, zones[i].right, zones[i].bottom),
-                  CRect(expected[i].l, expected[i].t, expected[i].r, expected[i].b)) << i;
+                  CRect(expected[i].l, expected[i].t, expected[i].r, expected[i].b))
+            << i;
         EXPECT_EQ(zones[i].item, expected[i].item) << i;
         EXPECT_EQ(zones[i].hot, 0);
     }
@@ -106,8 +109,9 @@ TEST(Guides, InsertRulersAndMargins)
         c.page->m_nPadding = 10;
         SetGuides(c.doc, {{5, 1, 0}});
         ExecuteCommand(&c.view(), ID_INSERT_MARGINS);
-        EXPECT_EQ(Guides(c.doc),
-                  (std::vector<std::tuple<int, int, int>>{{5, 1, 0}, {10, 0, 1}, {10, 1, 0}, {590, 0, 1}, {790, 1, 0}}));
+        EXPECT_EQ(
+            Guides(c.doc),
+            (std::vector<std::tuple<int, int, int>>{{5, 1, 0}, {10, 0, 1}, {10, 1, 0}, {590, 0, 1}, {790, 1, 0}}));
         EXPECT_EQ(c.doc.m_bShowGuides, 1);
     }
 }
@@ -116,7 +120,8 @@ TEST(Guides, InsertRulersAndMargins)
 template <class F> void RunRuler(EditCanvas& c, CPoint at, UINT id, F answer)
 {
     c.Hover(at.x, at.y);
-    const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& dlg) { return answer(dynamic_cast<DRuler&>(dlg)); });
+    const CDialog::ModalHook previous =
+        CDialog::SetModalHook([&](CDialog& dlg) { return answer(dynamic_cast<DRuler&>(dlg)); });
     ExecuteCommand(&c.view(), id);
     CDialog::SetModalHook(previous);
 }

@@ -50,13 +50,16 @@ TEST(ViewState, MarkPageChangedResetsThePagesThatShowTheContainer)
     doc.m_pages[3]->m_pFooterBand = footer;
     doc.m_pages[4]->m_pHeaderBand = header;
     doc.m_pages[2]->m_pMaster2 = master; // only through the second reference
-    auto* group = new CGroupItem; // a group entered inside the header band
+    auto* group = new CGroupItem;        // a group entered inside the header band
     header->AddChild(group);
     ViewFixture f(doc);
 
     // Only the pages that publish the container: the page the view came from is not
     // changed by an edit of a band or master it does not show.
-    const struct { CItem* container; std::vector<int> expected; } cases[] = {
+    const struct {
+        CItem* container;
+        std::vector<int> expected;
+    } cases[] = {
         {doc.m_pages[0].get(), {0, 2, 2, 2, 2}},
         {footer, {2, 0, 0, 0, 2}},
         {header, {2, 2, 2, 2, 0}},
@@ -114,7 +117,11 @@ TEST(ViewState, FrameCommandsToggle)
     CKJDoc doc;
     AddPage(doc, 400, 300, RGB(255, 255, 255));
     ViewFixture f(doc);
-    const struct { int from; UINT command; int to; } cases[] = {
+    const struct {
+        int from;
+        UINT command;
+        int to;
+    } cases[] = {
         {0, ID_VIEW_BROWSER_FRAME, 1}, {1, ID_VIEW_BROWSER_FRAME, 0}, {2, ID_VIEW_BROWSER_FRAME, 1},
         {0, ID_VIEW_MOBILE_FRAME, 2},  {2, ID_VIEW_MOBILE_FRAME, 0},  {1, ID_VIEW_MOBILE_FRAME, 2},
     };
@@ -197,7 +204,8 @@ TEST(ViewState, SiteTreeOfNestedFolders)
 
     ViewFixture f(doc);
     const QTreeWidget& tree = *f.frame.tree;
-    EXPECT_EQ(Texts(nullptr, tree), QStringList({"about", "Contact [contact.html]", "Home Page [index.html]", "Master 1", "shop"}));
+    EXPECT_EQ(Texts(nullptr, tree),
+              QStringList({"about", "Contact [contact.html]", "Home Page [index.html]", "Master 1", "shop"}));
     QTreeWidgetItem* shopNode = FindNode(&tree, shop);
     ASSERT_NE(shopNode, nullptr);
     EXPECT_EQ(Texts(shopNode, tree), QStringList({"brochure.pdf", "offers", "Shop [index.html]"}));
@@ -206,9 +214,12 @@ TEST(ViewState, SiteTreeOfNestedFolders)
     EXPECT_EQ(offersNode->parent(), shopNode);
     EXPECT_EQ(Texts(offersNode, tree), QStringList({"Autumn [winter.html]", "Summer [summer.html]"}));
 
-    const struct { const CSiteObject* object; int image; } images[] = {
-        {home, IMAGE_HOME}, {shopIndex, IMAGE_FOLDER_HOME}, {contact, IMAGE_PAGE}, {shop, IMAGE_FOLDER},
-        {doc.m_masters[0].get(), IMAGE_MASTER}, {doc.m_fileRecords[0].get(), IMAGE_FILE},
+    const struct {
+        const CSiteObject* object;
+        int image;
+    } images[] = {
+        {home, IMAGE_HOME},   {shopIndex, IMAGE_FOLDER_HOME},         {contact, IMAGE_PAGE},
+        {shop, IMAGE_FOLDER}, {doc.m_masters[0].get(), IMAGE_MASTER}, {doc.m_fileRecords[0].get(), IMAGE_FILE},
     };
     for (const auto& i : images) {
         QTreeWidgetItem* node = FindNode(&tree, i.object);
@@ -231,10 +242,14 @@ TEST(ViewState, NextAndPreviousPageStayOnOneTreeLevel)
         p->m_title = p->m_strBaseName;
     ViewFixture f(doc);
     // Root order: a, b, c, m (folder).
-    const struct { CPage* from; UINT command; CPage* to; } cases[] = {
-        {a, ID_VIEW_NEXT_PAGE, b},     {b, ID_VIEW_NEXT_PAGE, c},
-        {c, ID_VIEW_NEXT_PAGE, c},     // the next sibling is a folder
-        {a, ID_VIEW_PREVIOUS_PAGE, a}, {c, ID_VIEW_PREVIOUS_PAGE, b},
+    const struct {
+        CPage* from;
+        UINT command;
+        CPage* to;
+    } cases[] = {
+        {a, ID_VIEW_NEXT_PAGE, b},           {b, ID_VIEW_NEXT_PAGE, c},
+        {c, ID_VIEW_NEXT_PAGE, c}, // the next sibling is a folder
+        {a, ID_VIEW_PREVIOUS_PAGE, a},       {c, ID_VIEW_PREVIOUS_PAGE, b},
         {inside, ID_VIEW_NEXT_PAGE, inside}, // alone in its folder
     };
     for (const auto& k : cases) {
@@ -252,8 +267,12 @@ TEST(ViewState, GridSettingsAreKeptWithinRange)
     CKJDoc doc;
     AddPage(doc, 400, 300, 0);
     ViewFixture f(doc);
-    const struct { int on, guides, x, y, ex, ey; } cases[] = {
-        {1, 1, 10, 20, 10, 20}, {0, 0, 5, 100, 5, 100}, {1, 0, 2, 500, 5, 100},
+    const struct {
+        int on, guides, x, y, ex, ey;
+    } cases[] = {
+        {1, 1, 10, 20, 10, 20},
+        {0, 0, 5, 100, 5, 100},
+        {1, 0, 2, 500, 5, 100},
     };
     for (const auto& c : cases) {
         doc.SetModifiedFlag(false);
@@ -282,8 +301,16 @@ TEST(ViewState, GridDialogSetsTheGrid)
         messages.push_back(text);
         return IDOK;
     });
-    const struct { const char* x; const char* y; bool accepted; int ex, ey; } cases[] = {
-        {"30", "40", true, 30, 40}, {"5", "100", true, 5, 100}, {"4", "40", false, 5, 100}, {"30", "101", false, 5, 100},
+    const struct {
+        const char* x;
+        const char* y;
+        bool accepted;
+        int ex, ey;
+    } cases[] = {
+        {"30", "40", true, 30, 40},
+        {"5", "100", true, 5, 100},
+        {"4", "40", false, 5, 100},
+        {"30", "101", false, 5, 100},
     };
     for (const auto& c : cases) {
         bool editsEnabledAtStart = true;

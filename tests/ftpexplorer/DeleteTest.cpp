@@ -100,7 +100,9 @@ TEST_F(Deleting, RemoteFoldersGoWithTheirContentsFirst)
     // entry that followed the folder last.
     std::vector<CString> order = Logged(HISTORY_DELETED);
     ASSERT_EQ(order.size(), 6u);
-    auto at = [&order](const char* path) { return std::find(order.begin(), order.end(), CString(path)) - order.begin(); };
+    auto at = [&order](const char* path) {
+        return std::find(order.begin(), order.end(), CString(path)) - order.begin();
+    };
     EXPECT_LT(at("/site/img/a.png"), at("/site/img"));
     EXPECT_LT(at("/site/img"), at("/site"));
     EXPECT_LT(at("/site/index.html"), at("/site"));
@@ -122,7 +124,7 @@ TEST_F(Deleting, RemoteFailureStopsLogsAndShows)
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].first, "Can't delete: missing.txt");
     EXPECT_EQ(m_boxes[0].second & MB_ICONERROR, unsigned(MB_ICONERROR));
-    EXPECT_EQ(Logged(HISTORY_ERROR), std::vector<CString> {"/missing.txt"});
+    EXPECT_EQ(Logged(HISTORY_ERROR), std::vector<CString>{"/missing.txt"});
     EXPECT_TRUE(QFileInfo::exists(server.LocalPath("b.txt"))) << "went on after the failure";
 }
 

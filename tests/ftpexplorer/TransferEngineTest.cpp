@@ -144,7 +144,7 @@ protected:
         return e;
     }
 
-    CInternetSession m_session {"test"};
+    CInternetSession m_session{"test"};
     QTemporaryDir m_local;
 };
 
@@ -186,10 +186,17 @@ TEST_F(Transfers, FolderTreeUpAndDownByteEqual)
     for (const CHistoryEvent& e : GetHistoryEvents())
         if (e.m_nIcon == HISTORY_UPLOADED || e.m_nIcon == HISTORY_FOLDER)
             order.push_back(e.m_nIcon == HISTORY_FOLDER ? "D " + e.m_strDescription : e.m_strEvent);
-    std::vector<CString> wanted = {"D /pub/site",          "Uploaded: index.html",  "D /pub/site/images",
-                                   "Uploaded: photo one.jpg", "D /pub/site/images/icons", "Uploaded: b.png",
-                                   "Uploaded: a.png",       "Uploaded: empty.txt",   "D /pub/site/empty folder",
-                                   "Uploaded: block.bin",   "Uploaded: single file.txt"};
+    std::vector<CString> wanted = {"D /pub/site",
+                                   "Uploaded: index.html",
+                                   "D /pub/site/images",
+                                   "Uploaded: photo one.jpg",
+                                   "D /pub/site/images/icons",
+                                   "Uploaded: b.png",
+                                   "Uploaded: a.png",
+                                   "Uploaded: empty.txt",
+                                   "D /pub/site/empty folder",
+                                   "Uploaded: block.bin",
+                                   "Uploaded: single file.txt"};
     EXPECT_EQ(order, wanted);
 
     // And back into another folder.
@@ -334,7 +341,7 @@ TEST_F(Transfers, HostileServerNamesAreSkippedAndLogged)
         down.AddEntry(&folder);
         EXPECT_EQ(Run(down), CTransferEngine::finishedOk);
     }
-    std::map<QString, QByteArray> want {{"files", "<dir>"}, {"files/good.txt", "good"}};
+    std::map<QString, QByteArray> want{{"files", "<dir>"}, {"files/good.txt", "good"}};
     EXPECT_EQ(Tree(target), want);
     // Nothing escaped beside the target.
     EXPECT_EQ(Tree(m_local.path()).size(), 3u);
@@ -362,7 +369,7 @@ TEST_F(Transfers, SymbolicLinksAndSpecialFilesAreNeverFollowed)
         up.AddEntry(&folder);
         EXPECT_EQ(Run(up), CTransferEngine::finishedOk);
     }
-    std::map<QString, QByteArray> want {{"real.txt", "real"}};
+    std::map<QString, QByteArray> want{{"real.txt", "real"}};
     EXPECT_EQ(Tree(server.LocalPath("site")), want);
     EXPECT_TRUE(Logged("Failed:link.txt"));
     EXPECT_TRUE(Logged("Failed:loop"));
@@ -410,8 +417,10 @@ TEST_F(Transfers, DroppedConnectionIsAFailure)
         const char* failed;
         const char* done;
     } cases[] = {
-        {CTransferEngine::upload, Entry(m_local.filePath("big.bin"), CFileEntry::file, ""), "Failed:big.bin", "Uploaded: big.bin"},
-        {CTransferEngine::download, Entry("/remote.bin", CFileEntry::file, local, 400000), "Failed:remote.bin", "Downloaded: remote.bin"},
+        {CTransferEngine::upload, Entry(m_local.filePath("big.bin"), CFileEntry::file, ""), "Failed:big.bin",
+         "Uploaded: big.bin"},
+        {CTransferEngine::download, Entry("/remote.bin", CFileEntry::file, local, 400000), "Failed:remote.bin",
+         "Downloaded: remote.bin"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.failed);
@@ -531,12 +540,12 @@ TEST_F(Transfers, UploadsTrustOnlyWhatTheServerHolds)
         const char* name;
         FtpFaults faults;
         CTransferEngine::Result result;
-        const char* message;   // the one message shown, "" for none
-        bool aUploaded;        // "Uploaded: a.txt" logged
-        bool bUploaded;        // "Uploaded: b.bin" logged
+        const char* message; // the one message shown, "" for none
+        bool aUploaded;      // "Uploaded: a.txt" logged
+        bool bUploaded;      // "Uploaded: b.bin" logged
     };
     FtpFaults truncate;
-    truncate.truncate = QStringList {QStringLiteral("b.bin")};
+    truncate.truncate = QStringList{QStringLiteral("b.bin")};
     FtpFaults truncateNoSize = truncate;
     truncateNoSize.refuseSize = true;
     FtpFaults noSize;
@@ -544,7 +553,7 @@ TEST_F(Transfers, UploadsTrustOnlyWhatTheServerHolds)
     FtpFaults drop;
     drop.dropAfter = 30000;
     FtpFaults stall;
-    stall.stall = QStringList {QStringLiteral("STOR")};
+    stall.stall = QStringList{QStringLiteral("STOR")};
     const Case cases[] = {
         // A folder's files go in reverse name order: b.bin first, a.txt after it.
         {"226 for a truncated file", truncate, CTransferEngine::cancelled, "Error writing remote file /up/b.bin", false,
@@ -632,23 +641,30 @@ TEST_F(Transfers, DownloadsReportRefusedListingsAndKeepNameBytes)
     put(root + "/dl/caf\xC3\xA9/x.txt", "x");
     const QString latin = QStringLiteral("dl/caf%E9");
     const QString utf8 = QStringLiteral("dl/caf\u00E9");
-    std::map<QString, QByteArray> whole = {
-        {"dl", "<dir>"}, {"dl/a.txt", "a"}, {"dl/sub", "<dir>"}, {"dl/sub/s.txt", "s"},
-        {latin, "<dir>"}, {latin + "/cr%E8me.txt", RandomBytes(20000, 31)}, {utf8, "<dir>"}, {utf8 + "/x.txt", "x"}};
+    std::map<QString, QByteArray> whole = {{"dl", "<dir>"},     {"dl/a.txt", "a"},
+                                           {"dl/sub", "<dir>"}, {"dl/sub/s.txt", "s"},
+                                           {latin, "<dir>"},    {latin + "/cr%E8me.txt", RandomBytes(20000, 31)},
+                                           {utf8, "<dir>"},     {utf8 + "/x.txt", "x"}};
     std::map<QString, QByteArray> withoutSub = whole;
     withoutSub.erase("dl/sub/s.txt");
     FtpFaults refuseSub;
-    refuseSub.refuseList = QStringList {QStringLiteral("sub")};
+    refuseSub.refuseList = QStringList{QStringLiteral("sub")};
     FtpFaults refuseLatin;
-    refuseLatin.refuseList = QStringList {QStringLiteral("caf\u00E9")}; // the UTF-8 folder
+    refuseLatin.refuseList = QStringList{QStringLiteral("caf\u00E9")}; // the UTF-8 folder
     std::map<QString, QByteArray> withoutUtf8 = whole;
     withoutUtf8.erase(utf8 + "/x.txt");
     const Case cases[] = {
         {"every listing answered", {}, CTransferEngine::finishedOk, {"Downloaded: a.txt", "Downloaded: s.txt"}, whole},
-        {"subfolder listing refused", refuseSub, CTransferEngine::finishedWithErrors, {"Failed:sub", "Downloaded: a.txt"},
+        {"subfolder listing refused",
+         refuseSub,
+         CTransferEngine::finishedWithErrors,
+         {"Failed:sub", "Downloaded: a.txt"},
          withoutSub},
-        {"listing of a UTF-8 folder refused", refuseLatin, CTransferEngine::finishedWithErrors,
-         {"Downloaded: a.txt", "Downloaded: s.txt"}, withoutUtf8},
+        {"listing of a UTF-8 folder refused",
+         refuseLatin,
+         CTransferEngine::finishedWithErrors,
+         {"Downloaded: a.txt", "Downloaded: s.txt"},
+         withoutUtf8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -670,7 +686,8 @@ TEST_F(Transfers, DownloadsReportRefusedListingsAndKeepNameBytes)
         } else {
             // One message at the end naming the folder that could not be read.
             ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_NE(boxes.boxes[0].first.Find("Error reading remote folder /dl/"), -1) << boxes.boxes[0].first.GetString();
+            EXPECT_NE(boxes.boxes[0].first.Find("Error reading remote folder /dl/"), -1)
+                << boxes.boxes[0].first.GetString();
             ASSERT_EQ(Events(HISTORY_ERROR).size(), 1u);
             EXPECT_EQ(down.GetProblems().size(), 1u);
         }
@@ -688,7 +705,7 @@ TEST_F(Transfers, DownloadsTrustOnlyWholeFiles)
         CTransferEngine::Result result;
     };
     FtpFaults shortSend;
-    shortSend.shortSend = QStringList {QStringLiteral("b.bin")};
+    shortSend.shortSend = QStringList{QStringLiteral("b.bin")};
     FtpFaults shortNoSize = shortSend;
     shortNoSize.refuseSize = true;
     FtpFaults noSize;
@@ -723,8 +740,9 @@ TEST_F(Transfers, DownloadsTrustOnlyWholeFiles)
         if (c.result == CTransferEngine::finishedOk) {
             EXPECT_TRUE(boxes.boxes.empty());
             EXPECT_TRUE(Logged("Downloaded: b.bin"));
-            EXPECT_EQ(Tree(target.path()), (std::map<QString, QByteArray> {{"b.bin", data}}));
-            EXPECT_EQ(QFileInfo(QDir(target.path()).filePath(QStringLiteral("b.bin"))).permissions() & QFileDevice::ReadOther,
+            EXPECT_EQ(Tree(target.path()), (std::map<QString, QByteArray>{{"b.bin", data}}));
+            EXPECT_EQ(QFileInfo(QDir(target.path()).filePath(QStringLiteral("b.bin"))).permissions()
+                          & QFileDevice::ReadOther,
                       QFileDevice::ReadOther);
         } else {
             ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -732,7 +750,7 @@ TEST_F(Transfers, DownloadsTrustOnlyWholeFiles)
             EXPECT_FALSE(Logged("Downloaded: b.bin"));
             EXPECT_TRUE(Logged("Failed:b.bin"));
             // the good copy as it was, and no part file beside it
-            EXPECT_EQ(Tree(target.path()), (std::map<QString, QByteArray> {{"b.bin", "the good copy"}}));
+            EXPECT_EQ(Tree(target.path()), (std::map<QString, QByteArray>{{"b.bin", "the good copy"}}));
         }
     }
 }
@@ -743,13 +761,12 @@ TEST(TransferNames, LocalNamesOfRemoteBytes)
         const char* remote;
         const char* local;
     } cases[] = {
-        {"plain.txt", "plain.txt"},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},       // UTF-8 stays as it is
-        {"100%.txt", "100%.txt"},               // so does '%' in a UTF-8 name
-        {"caf\xE9", "caf%E9"},                 // Latin-1
-        {"5%\xFF", "5%25%FF"},                 // '%' escaped too, so no two names meet
-        {"\xC3\xA9\xE9", "%C3%A9%E9"},          // mixed: the whole name escaped
-        {"\xC0\xAF", "%C0%AF"},                 // an overlong '/' never becomes one
+        {"plain.txt", "plain.txt"},    {"caf\xC3\xA9", "caf\xC3\xA9"}, // UTF-8 stays as it is
+        {"100%.txt", "100%.txt"},                                      // so does '%' in a UTF-8 name
+        {"caf\xE9", "caf%E9"},                                         // Latin-1
+        {"5%\xFF", "5%25%FF"},                                         // '%' escaped too, so no two names meet
+        {"\xC3\xA9\xE9", "%C3%A9%E9"},                                 // mixed: the whole name escaped
+        {"\xC0\xAF", "%C0%AF"},                                        // an overlong '/' never becomes one
     };
     for (const auto& c : cases)
         EXPECT_EQ(CTransferEngine::LocalNameFor(c.remote), CString(c.local)) << c.remote;

@@ -26,7 +26,7 @@ TEST_F(Translations, LinesOfTheFile)
                      "Error reading local file %s=%s %n\n");
     const std::pair<const char*, const char*> cases[] = {
         {"Cancel", "Abbrechen"},
-        {"Upload", "Upload"},          // the key holds the space
+        {"Upload", "Upload"}, // the key holds the space
         {" Upload", "Hochladen"},
         {"a", "b=c"},
         {"Twice", "second"},
@@ -58,9 +58,18 @@ TEST_F(Translations, FormattingTakesSixtyFourBitValuesAndTranslatedFormats)
 TEST(TransferTexts, RateText)
 {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {0, "0 bytes"},         {500, "500 bytes"},        {1024, "1024 bytes"},    {1025, "1 kB"},
-        {1536, "1.5 kB"},       {2048, "2 kB"},            {1048576, "1024 kB"},    {1048577, "1 MB"},
-        {1023 * 1024, "1023 kB"}, {999 * 1024, "999 kB"},  {5ull << 30, "5 GB"},     {(1ull << 40) + 1, "1 TB"},
+        {0, "0 bytes"},
+        {500, "500 bytes"},
+        {1024, "1024 bytes"},
+        {1025, "1 kB"},
+        {1536, "1.5 kB"},
+        {2048, "2 kB"},
+        {1048576, "1024 kB"},
+        {1048577, "1 MB"},
+        {1023 * 1024, "1023 kB"},
+        {999 * 1024, "999 kB"},
+        {5ull << 30, "5 GB"},
+        {(1ull << 40) + 1, "1 TB"},
         {3000ull << 40, "3000 TB"},
     };
     for (auto [value, text] : cases)

@@ -90,7 +90,8 @@ TEST_F(FtpFile, BytesOfTheFile)
     size_t passwordAt = expected.size();
     ASSERT_GT(bytes.size(), passwordAt + 7);
     ASSERT_EQ(bytes[passwordAt], 6);
-    std::string scrambled(bytes.begin() + std::ptrdiff_t(passwordAt) + 1, bytes.begin() + std::ptrdiff_t(passwordAt) + 7);
+    std::string scrambled(bytes.begin() + std::ptrdiff_t(passwordAt) + 1,
+                          bytes.begin() + std::ptrdiff_t(passwordAt) + 7);
     const int shift = (BYTE(scrambled[0]) - BYTE('p')) & 0xFF;
     EXPECT_NE(shift, 0);
     for (int i = 0; i < 3; ++i) {
@@ -151,11 +152,13 @@ TEST_F(FtpFile, DamagedFilesAreRefusedAndChangeNothing)
     const std::vector<BYTE> bytes = Store(good);
     std::vector<std::pair<std::string, std::vector<BYTE>>> damaged;
     for (size_t n = 0; n < bytes.size(); ++n)
-        damaged.emplace_back("cut at " + std::to_string(n), std::vector<BYTE>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+        damaged.emplace_back("cut at " + std::to_string(n),
+                             std::vector<BYTE>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
     auto withTail = bytes;
     withTail.push_back(0);
     damaged.emplace_back("trailing byte", withTail);
-    auto make = [](const char* magic, const std::string& host, std::int32_t passive, const std::string& pw, std::int32_t port) {
+    auto make = [](const char* magic, const std::string& host, std::int32_t passive, const std::string& pw,
+                   std::int32_t port) {
         std::vector<BYTE> v;
         PutString(v, magic);
         PutString(v, host);
@@ -257,11 +260,11 @@ TEST_F(FtpFile, MissingFileThrows)
 
 TEST(VFDocData, EntryRename)
 {
-    CFileEntry e {"old.txt", "/pub/docs/old.txt", CFileEntry::file, 5, 0, ""};
+    CFileEntry e{"old.txt", "/pub/docs/old.txt", CFileEntry::file, 5, 0, ""};
     CVFDocData::SetEntryName(e, "new name.txt");
     EXPECT_EQ(e.m_strName, "new name.txt");
     EXPECT_EQ(e.m_strPath, "/pub/docs/new name.txt");
-    CFileEntry bare {"a", "a", CFileEntry::file, 0, 0, ""};
+    CFileEntry bare{"a", "a", CFileEntry::file, 0, 0, ""};
     CVFDocData::SetEntryName(bare, "b");
     EXPECT_EQ(bare.m_strPath, "b");
 }

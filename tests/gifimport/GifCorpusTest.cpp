@@ -15,7 +15,6 @@ using namespace giftest;
 
 namespace {
 
-
 struct CorpusFile {
     std::string name;
     std::uint32_t loop;
@@ -67,7 +66,8 @@ public:
     static std::string Path(const std::string& name)
     {
         const QString file = QString::fromStdString(name);
-        return (IsGiflibFile(name) ? Dir().filePath(file) : QDir(QStringLiteral(TESSEL_GIF_CORPUS)).filePath(file)).toStdString();
+        return (IsGiflibFile(name) ? Dir().filePath(file) : QDir(QStringLiteral(TESSEL_GIF_CORPUS)).filePath(file))
+            .toStdString();
     }
     static bool IsGiflibFile(const std::string& name) { return name.rfind("giflib", 0) == 0; }
 };
@@ -76,11 +76,11 @@ const std::vector<CorpusFile>& CorpusList()
 {
     static const std::vector<CorpusFile> list = [] {
         std::vector<CorpusFile> l = {
-            {"bits1.gif", 1}, {"bits2.gif", 1}, {"bits3.gif", 1}, {"bits4.gif", 1}, {"bits5.gif", 1},
-            {"bits6.gif", 1}, {"bits7.gif", 1}, {"bits8.gif", 1}, {"interlaced16.gif", 1}, {"interlaced17.gif", 1},
-            {"interlaced23.gif", 1}, {"interlaced40.gif", 1}, {"interlaced99.gif", 1}, {"transparent.gif", 1},
-            {"noise.gif", 1}, {"smooth.gif", 1}, {"photo.gif", 1}, {"disposals.gif", 0}, {"local_tables.gif", 5},
-            {"transparent_anim.gif", 1},
+            {"bits1.gif", 1},        {"bits2.gif", 1},        {"bits3.gif", 1},        {"bits4.gif", 1},
+            {"bits5.gif", 1},        {"bits6.gif", 1},        {"bits7.gif", 1},        {"bits8.gif", 1},
+            {"interlaced16.gif", 1}, {"interlaced17.gif", 1}, {"interlaced23.gif", 1}, {"interlaced40.gif", 1},
+            {"interlaced99.gif", 1}, {"transparent.gif", 1},  {"noise.gif", 1},        {"smooth.gif", 1},
+            {"photo.gif", 1},        {"disposals.gif", 0},    {"local_tables.gif", 5}, {"transparent_anim.gif", 1},
         };
         for (int bits = 1; bits <= 8; ++bits)
             for (int frames : {1, 2})
@@ -168,10 +168,11 @@ TEST_P(GifCorpus, MatchesGiflib)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, GifCorpus, ::testing::ValuesIn(CorpusList()), [](const ::testing::TestParamInfo<CorpusFile>& i) {
-    std::string n = i.param.name.substr(0, i.param.name.size() - 4);
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Files, GifCorpus, ::testing::ValuesIn(CorpusList()),
+                         [](const ::testing::TestParamInfo<CorpusFile>& i) {
+                             std::string n = i.param.name.substr(0, i.param.name.size() - 4);
+                             return n;
+                         });
 
 // The corpus really has what it is meant to cover.
 TEST(GifCorpusCoverage, HasInterlacedTransparentLocalTablesAndDisposals)

@@ -82,8 +82,8 @@ std::vector<std::uint32_t> ToPixels(const Bytes& stored, const FrameSpec& f, con
         for (int x = 0; x < f.width; ++x) {
             const int idx = stored[std::size_t(fileRowOf[std::size_t(y)]) * std::size_t(f.width) + std::size_t(x)];
             const Rgb c = std::size_t(idx) < table.size() ? table[std::size_t(idx)] : Rgb{0, 0, 0};
-            px[std::size_t(f.height - 1 - y) * std::size_t(f.width) + std::size_t(x)] =
-                std::uint32_t(c.b) | std::uint32_t(c.g) << 8 | std::uint32_t(c.r) << 16 | (idx == f.transparent ? 0xFF000000u : 0);
+            px[std::size_t(f.height - 1 - y) * std::size_t(f.width) + std::size_t(x)] = std::uint32_t(c.b)
+                | std::uint32_t(c.g) << 8 | std::uint32_t(c.r) << 16 | (idx == f.transparent ? 0xFF000000u : 0);
         }
     return px;
 }
@@ -141,9 +141,15 @@ std::vector<EquivalenceCase> Cases()
     std::vector<EquivalenceCase> v = {
         {"Transparent", 4, 4, Content::Noise, plain, {{0, 0, 50, 30, 0, 0, 3}}},
         // Own tables, positions, every disposal, one interlaced and two transparent.
-        {"FramesWithDisposalAndLocalTables", 6, 6, Content::Smooth, plain,
-         {{0, 0, 80, 60, 0, 10, -1, false, false}, {5, 7, 40, 33, 1, 20, 9, false, true},
-          {11, 3, 31, 45, 2, 30, -1, true, true}, {0, 0, 80, 60, 3, 40, 0, false, false}}},
+        {"FramesWithDisposalAndLocalTables",
+         6,
+         6,
+         Content::Smooth,
+         plain,
+         {{0, 0, 80, 60, 0, 10, -1, false, false},
+          {5, 7, 40, 33, 1, 20, 9, false, true},
+          {11, 3, 31, 45, 2, 30, -1, true, true},
+          {0, 0, 80, 60, 3, 40, 0, false, false}}},
         {"ClearEvery1Codes", 8, 8, Content::Smooth, {1, true}, {{0, 0, 120, 90}}},
         {"ClearEvery7Codes", 8, 8, Content::Smooth, {7, true}, {{0, 0, 120, 90}}},
         {"ClearEvery100Codes", 8, 8, Content::Smooth, {100, true}, {{0, 0, 120, 90}}},
@@ -159,11 +165,15 @@ std::vector<EquivalenceCase> Cases()
     for (int size = 2; size <= 8; ++size)
         for (Content content : {Content::Noise, Content::Smooth})
             v.push_back({"CodeSize" + std::to_string(size) + (content == Content::Noise ? "Noise" : "Smooth"),
-                         size == 2 ? 1 + (content == Content::Smooth) : size, size, content, plain,
+                         size == 2 ? 1 + (content == Content::Smooth) : size,
+                         size,
+                         content,
+                         plain,
                          {{0, 0, 61 + size * 13, 37 + size * 5}}});
     // Interlaced frames of every height class (the passes end at different rows).
     for (int h : {1, 2, 3, 4, 5, 7, 8, 9, 12, 17, 40, 161})
-        v.push_back({"InterlacedHeight" + std::to_string(h), 5, 5, Content::Smooth, plain, {{0, 0, 23, h, 0, 0, -1, true}}});
+        v.push_back(
+            {"InterlacedHeight" + std::to_string(h), 5, 5, Content::Smooth, plain, {{0, 0, 23, h, 0, 0, -1, true}}});
     return v;
 }
 

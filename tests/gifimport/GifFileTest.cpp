@@ -183,11 +183,12 @@ TEST_P(EachLoader, TransparentIndexSetsHighByte)
 {
     const std::vector<Rgb> pal{{255, 0, 0}, {0, 0, 255}, {255, 0, 0}, {1, 2, 3}};
     const Bytes idx{0, 1, 2, 3, 2, 0};
-    const Loaded r = GetParam().load(Write(
-        GifBuilder().Screen(3, 2, pal).Control(0, 0, 2).Image(3, 2, RawLzw(idx, 2), Opts(2)).Trailer().Data()));
+    const Loaded r = GetParam().load(
+        Write(GifBuilder().Screen(3, 2, pal).Control(0, 0, 2).Image(3, 2, RawLzw(idx, 2), Opts(2)).Trailer().Data()));
     ASSERT_TRUE(r.ok);
     // Bottom row first: 3 2 0, then 0 1 2.
-    EXPECT_EQ(r.pixels, (std::vector<std::uint32_t>{0x00010203, 0xFFFF0000, 0x00FF0000, 0x00FF0000, 0x000000FF, 0xFFFF0000}));
+    EXPECT_EQ(r.pixels,
+              (std::vector<std::uint32_t>{0x00010203, 0xFFFF0000, 0x00FF0000, 0x00FF0000, 0x000000FF, 0xFFFF0000}));
 }
 
 TEST_P(EachLoader, InterlacedRowsOfHeightTen)
@@ -201,12 +202,14 @@ TEST_P(EachLoader, InterlacedRowsOfHeightTen)
     GifBuilder::ImageOptions o;
     o.interlaced = true;
     o.minCodeSize = 4;
-    const Loaded r = GetParam().load(Write(GifBuilder().Screen(w, h, pal).Image(w, h, RawLzw(idx, 4), o).Trailer().Data()));
+    const Loaded r =
+        GetParam().load(Write(GifBuilder().Screen(w, h, pal).Image(w, h, RawLzw(idx, 4), o).Trailer().Data()));
     ASSERT_TRUE(r.ok);
     const int source[h] = {0, 5, 3, 6, 2, 7, 4, 8, 1, 9};
     for (int row = 0; row < h; ++row)
         for (int x = 0; x < w; ++x)
-            EXPECT_EQ(r.pixels[std::size_t((h - 1 - row) * w + x)], Pixel(pal[std::size_t(source[row] + 1)])) << "row " << row;
+            EXPECT_EQ(r.pixels[std::size_t((h - 1 - row) * w + x)], Pixel(pal[std::size_t(source[row] + 1)]))
+                << "row " << row;
 }
 
 TEST_P(EachLoader, BadCodeSizeGivesIndexZeroEverywhere)
@@ -215,7 +218,8 @@ TEST_P(EachLoader, BadCodeSizeGivesIndexZeroEverywhere)
     for (int size : {12, 13, 200, 255}) {
         SCOPED_TRACE(size);
         const Bytes data = PackCodes({{4096, 13}, {1, 13}, {2, 13}, {3, 13}, {4097, 13}});
-        const Loaded r = GetParam().load(Write(GifBuilder().Screen(3, 1, pal).Image(3, 1, data, Opts(size)).Trailer().Data()));
+        const Loaded r =
+            GetParam().load(Write(GifBuilder().Screen(3, 1, pal).Image(3, 1, data, Opts(size)).Trailer().Data()));
         ASSERT_TRUE(r.ok);
         EXPECT_EQ(r.pixels, std::vector<std::uint32_t>(3, Pixel(pal[0])));
     }
@@ -229,7 +233,8 @@ TEST_P(EachLoader, MissingOrShortTablesAreBlack)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.pixels, std::vector<std::uint32_t>(4, 0u));
     // No table, transparent index 1.
-    r = GetParam().load(Write(GifBuilder().Screen(4, 1).Control(0, 0, 1).Image(4, 1, RawLzw(idx, 2), Opts(2)).Trailer().Data()));
+    r = GetParam().load(
+        Write(GifBuilder().Screen(4, 1).Control(0, 0, 1).Image(4, 1, RawLzw(idx, 2), Opts(2)).Trailer().Data()));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.pixels, (std::vector<std::uint32_t>{0, 0xFF000000u, 0, 0}));
     // A two-entry table: indices 2 and 3 are past it.
@@ -248,8 +253,8 @@ TEST_P(EachLoader, OversizedFramesGiveNothing)
     for (Size s : {Size{65535, 65535, false}, Size{15001, 1, false}, Size{1, 15001, false}, Size{0, 5, false},
                    Size{15000, 2, true}}) {
         SCOPED_TRACE(::testing::Message() << s.w << "x" << s.h);
-        const Loaded r = GetParam().load(
-            Write(GifBuilder().Screen(2, 2, Palette(4)).Image(s.w, s.h, RawLzw({1, 2, 3}, 2), Opts(2)).Trailer().Data()));
+        const Loaded r = GetParam().load(Write(
+            GifBuilder().Screen(2, 2, Palette(4)).Image(s.w, s.h, RawLzw({1, 2, 3}, 2), Opts(2)).Trailer().Data()));
         ASSERT_EQ(r.ok, s.image);
         if (s.image) {
             EXPECT_EQ(r.width, s.w);
@@ -288,7 +293,8 @@ TEST_P(EachLoader, FramePastScreenKeepsItsSize)
     o.left = 2;
     o.top = 3;
     o.minCodeSize = 2;
-    const Loaded r = GetParam().load(Write(GifBuilder().Screen(4, 4, Palette(4)).Image(8, 6, RawLzw(idx, 2), o).Trailer().Data()));
+    const Loaded r =
+        GetParam().load(Write(GifBuilder().Screen(4, 4, Palette(4)).Image(8, 6, RawLzw(idx, 2), o).Trailer().Data()));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.width, 8);
     EXPECT_EQ(r.height, 6);
@@ -304,7 +310,8 @@ TEST_P(EachLoader, TruncatedFiles)
     Bytes idx = Pattern(w, h, 7);
     for (BYTE& b : idx)
         b = BYTE(b + 1); // index 0 marks what was not decoded
-    const Bytes whole = GifBuilder().Screen(w, h, pal).Control(0, 5).Image(w, h, RawLzw(idx, 3), Opts(3)).Trailer().Data();
+    const Bytes whole =
+        GifBuilder().Screen(w, h, pal).Control(0, 5).Image(w, h, RawLzw(idx, 3), Opts(3)).Trailer().Data();
     // Header, table, control; then the image has a size once the descriptor's size fields are read.
     const std::size_t sized = 13 + 24 + 8 + 9;
     const std::vector<std::uint32_t> full = Expected(idx, w, h, pal);
@@ -321,7 +328,9 @@ TEST_P(EachLoader, TruncatedFiles)
         ASSERT_EQ(r.pixels.size(), full.size());
         // Count the pixels in file order that match.
         std::size_t good = 0;
-        auto at = [&](const std::vector<std::uint32_t>& v, std::size_t i) { return v[std::size_t((h - 1 - int(i) / w) * w + int(i) % w)]; };
+        auto at = [&](const std::vector<std::uint32_t>& v, std::size_t i) {
+            return v[std::size_t((h - 1 - int(i) / w) * w + int(i) % w)];
+        };
         while (good < full.size() && at(r.pixels, good) == at(full, good))
             ++good;
         for (std::size_t i = good; i < full.size(); ++i)
@@ -395,7 +404,8 @@ TEST_F(GifFile, AnimationBlock)
     EXPECT_EQ(a.a->width, 20u);
     EXPECT_EQ(a.a->height, 30u);
     EXPECT_EQ(a.a->loopCount, 3u);
-    EXPECT_EQ(a.a->background, std::uint32_t(global[5].r) | std::uint32_t(global[5].g) << 8 | std::uint32_t(global[5].b) << 16);
+    EXPECT_EQ(a.a->background,
+              std::uint32_t(global[5].r) | std::uint32_t(global[5].g) << 8 | std::uint32_t(global[5].b) << 16);
     // The control extension after the last image makes a fourth record without pixels.
     ASSERT_EQ(a.a->frameCount, 4u);
     struct Want {
@@ -458,10 +468,27 @@ TEST_F(GifFile, SeveralImages)
         std::uint32_t frames;
     };
     const Case cases[] = {
-        {"two images", GifBuilder().Screen(1, 1, pal).Image(1, 1, RawLzw({1}, 2), Opts(2)).Image(1, 1, RawLzw({2}, 2), Opts(2)).Trailer().Data(), 2},
-        {"control after the image", GifBuilder().Screen(1, 1, pal).Image(1, 1, RawLzw({1}, 2), Opts(2)).Control(0, 1).Trailer().Data(), 2},
-        {"one image", GifBuilder().Screen(1, 1, pal).Control(0, 1).Image(1, 1, RawLzw({1}, 2), Opts(2)).Trailer().Data(), 1},
-        {"two controls, one image", GifBuilder().Screen(1, 1, pal).Control(0, 1).Control(0, 2).Image(1, 1, RawLzw({1}, 2), Opts(2)).Trailer().Data(), 1},
+        {"two images",
+         GifBuilder()
+             .Screen(1, 1, pal)
+             .Image(1, 1, RawLzw({1}, 2), Opts(2))
+             .Image(1, 1, RawLzw({2}, 2), Opts(2))
+             .Trailer()
+             .Data(),
+         2},
+        {"control after the image",
+         GifBuilder().Screen(1, 1, pal).Image(1, 1, RawLzw({1}, 2), Opts(2)).Control(0, 1).Trailer().Data(), 2},
+        {"one image",
+         GifBuilder().Screen(1, 1, pal).Control(0, 1).Image(1, 1, RawLzw({1}, 2), Opts(2)).Trailer().Data(), 1},
+        {"two controls, one image",
+         GifBuilder()
+             .Screen(1, 1, pal)
+             .Control(0, 1)
+             .Control(0, 2)
+             .Image(1, 1, RawLzw({1}, 2), Opts(2))
+             .Trailer()
+             .Data(),
+         1},
     };
     const std::string warning = "This GIF animation contains multiple images. Only first image will be loaded.";
     for (const Case& c : cases) {
@@ -503,7 +530,8 @@ TEST_F(GifFile, NotAGifMessage)
     }
     for (bool animation : {false, true}) {
         StderrCapture err;
-        void* r = animation ? static_cast<void*>(GIFLoadAnimation(bad.c_str())) : static_cast<void*>(GIFLoad(bad.c_str()));
+        void* r =
+            animation ? static_cast<void*>(GIFLoadAnimation(bad.c_str())) : static_cast<void*>(GIFLoad(bad.c_str()));
         EXPECT_EQ(r, nullptr);
         EXPECT_NE(err.Text().find("No GIF Format"), std::string::npos);
     }
@@ -530,13 +558,13 @@ TEST_F(GifFile, SkipsWhatItDoesNotUse)
     Bytes app{'!', 0xFF, 11, 'X', 'M', 'P', ' ', 'D', 'a', 't', 'a', 'X', 'M', 'P', 3, 1, 2, 3, 2, 9, 9, 0};
     Bytes odd{'!', 0x01, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x07};
     const Loaded r = ViaLoadGifImage(Write(GifBuilder()
-                                                .Screen(w, h, pal)
-                                                .Raw(app)
-                                                .Raw(odd)
-                                                .Comment(std::string(600, 'c'))
-                                                .Image(w, h, RawLzw(idx, 6), Opts(6))
-                                                .Trailer()
-                                                .Data()));
+                                               .Screen(w, h, pal)
+                                               .Raw(app)
+                                               .Raw(odd)
+                                               .Comment(std::string(600, 'c'))
+                                               .Image(w, h, RawLzw(idx, 6), Opts(6))
+                                               .Trailer()
+                                               .Data()));
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.pixels, Expected(idx, w, h, pal));
 }

@@ -100,8 +100,8 @@ LzwStream EncodeLzw(const Bytes& indices, int minCodeSize, const LzwOptions& opt
 }
 
 ReferenceLzw::ReferenceLzw(int minCodeSize, std::size_t capacity)
-    : m_clear(1u << minCodeSize), m_width(unsigned(minCodeSize) + 1), m_nextFree(m_clear + 2),
-      m_firstWidth(m_width), m_capacity(capacity), m_table(4096)
+    : m_clear(1u << minCodeSize), m_width(unsigned(minCodeSize) + 1), m_nextFree(m_clear + 2), m_firstWidth(m_width),
+      m_capacity(capacity), m_table(4096)
 {
     for (unsigned i = 0; i < m_clear; ++i)
         m_table[i] = Bytes{BYTE(i)};
@@ -307,8 +307,8 @@ RefGif GiflibDecode(const std::string& path)
                 const int idx = s.RasterBits[std::size_t(y) * std::size_t(f.width) + std::size_t(x)];
                 std::uint32_t p = 0;
                 if (map && idx < map->ColorCount)
-                    p = std::uint32_t(map->Colors[idx].Blue) | std::uint32_t(map->Colors[idx].Green) << 8 |
-                        std::uint32_t(map->Colors[idx].Red) << 16;
+                    p = std::uint32_t(map->Colors[idx].Blue) | std::uint32_t(map->Colors[idx].Green) << 8
+                        | std::uint32_t(map->Colors[idx].Red) << 16;
                 if (idx == gcb.TransparentColor)
                     p |= 0xFF000000u;
                 f.pixels[std::size_t(f.height - 1 - y) * std::size_t(f.width) + std::size_t(x)] = p;

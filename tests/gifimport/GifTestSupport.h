@@ -68,7 +68,8 @@ public:
     explicit GifBuilder(const char* signature = "GIF89a");
     // Logical screen; a global table is written when colours is not empty, declared with
     // 2 << sizeBits entries (colours is padded with black or cut to that).
-    GifBuilder& Screen(int width, int height, const std::vector<Rgb>& colours = {}, int sizeBits = -1, int background = 0);
+    GifBuilder& Screen(int width, int height, const std::vector<Rgb>& colours = {}, int sizeBits = -1,
+                       int background = 0);
     GifBuilder& Control(int disposal, int delay, int transparentIndex = -1);
     GifBuilder& Loop(int count);
     GifBuilder& Comment(const std::string& text);
@@ -80,7 +81,10 @@ public:
         int minCodeSize = 8;
     };
     GifBuilder& Image(int width, int height, const Bytes& lzwData, const ImageOptions& o);
-    GifBuilder& Image(int width, int height, const Bytes& lzwData) { return Image(width, height, lzwData, ImageOptions()); }
+    GifBuilder& Image(int width, int height, const Bytes& lzwData)
+    {
+        return Image(width, height, lzwData, ImageOptions());
+    }
     GifBuilder& Raw(const Bytes& bytes);
     GifBuilder& Trailer();
     const Bytes& Data() const { return m_b; }

@@ -21,51 +21,39 @@ struct LzwCase {
 const LzwCase kCases[] = {
     // clear=4 end=5; 6=[0,1], 7=[1,0] takes the width to 4; 8=[0,1,1]; 9 is the
     // code not yet in the table: [1,0] + 1.
-    {"GrowsWidthAndDecodesUnknownCode", 2, 9,
+    {"GrowsWidthAndDecodesUnknownCode",
+     2,
+     9,
      {{4, 3}, {0, 3}, {1, 3}, {6, 3}, {7, 4}, {9, 4}, {5, 4}},
-     {0, 1, 0, 1, 1, 0, 1, 0, 1}, 9},
+     {0, 1, 0, 1, 1, 0, 1, 0, 1},
+     9},
     // 7 is above the next free code (6): nothing happens, and 1 still pairs with 0.
-    {"CodeAboveNextFreeIsIgnored", 2, 4,
-     {{4, 3}, {0, 3}, {7, 3}, {1, 3}, {6, 3}, {5, 4}},
-     {0, 1, 0, 1}, 4},
+    {"CodeAboveNextFreeIsIgnored", 2, 4, {{4, 3}, {0, 3}, {7, 3}, {1, 3}, {6, 3}, {5, 4}}, {0, 1, 0, 1}, 4},
     // Right after a clear there is no previous string to extend.
-    {"UnknownCodeAfterClearIsIgnored", 2, 4,
-     {{4, 3}, {6, 3}, {2, 3}, {5, 3}},
-     {2, 0, 0, 0}, 1},
+    {"UnknownCodeAfterClearIsIgnored", 2, 4, {{4, 3}, {6, 3}, {2, 3}, {5, 3}}, {2, 0, 0, 0}, 1},
     // A clear in the middle brings the width back to 3.
-    {"ClearResetsWidth", 2, 6,
-     {{4, 3}, {0, 3}, {1, 3}, {6, 3}, {4, 4}, {3, 3}, {2, 3}, {5, 3}},
-     {0, 1, 0, 1, 3, 2}, 6},
+    {"ClearResetsWidth", 2, 6, {{4, 3}, {0, 3}, {1, 3}, {6, 3}, {4, 4}, {3, 3}, {2, 3}, {5, 3}}, {0, 1, 0, 1, 3, 2}, 6},
     // [0,1] does not fit the last byte and is dropped whole; the single 0 after it fits.
-    {"StringPastCapacityIsDroppedWhole", 2, 3,
-     {{4, 3}, {0, 3}, {1, 3}, {6, 3}, {0, 4}, {5, 4}},
-     {0, 1, 0}, 3},
+    {"StringPastCapacityIsDroppedWhole", 2, 3, {{4, 3}, {0, 3}, {1, 3}, {6, 3}, {0, 4}, {5, 4}}, {0, 1, 0}, 3},
     // 8=[0,0,0] is dropped at two bytes left, so 10=[1,0] never stood in the output and
     // is built from its prefixes.
-    {"EntryOfDroppedStringIsRebuilt", 2, 9,
+    {"EntryOfDroppedStringIsRebuilt",
+     2,
+     9,
      {{4, 3}, {0, 3}, {0, 3}, {6, 3}, {7, 4}, {1, 4}, {8, 4}, {10, 4}, {5, 4}},
-     {0, 0, 0, 0, 0, 0, 1, 1, 0}, 9},
+     {0, 0, 0, 0, 0, 0, 1, 1, 0},
+     9},
     // Codes after the end code are not read.
-    {"EndCodeStops", 2, 4,
-     {{4, 3}, {3, 3}, {5, 3}, {1, 3}, {2, 3}},
-     {3, 0, 0, 0}, 1},
+    {"EndCodeStops", 2, 4, {{4, 3}, {3, 3}, {5, 3}, {1, 3}, {2, 3}}, {3, 0, 0, 0}, 1},
     // Minimum size 1: clear=2, end=3; the table is at its limit from the start, so the
     // width is 3 after the first code.
-    {"MinimumCodeSizeOne", 1, 4,
-     {{2, 2}, {1, 2}, {0, 3}, {4, 3}, {3, 3}},
-     {1, 0, 1, 0}, 4},
+    {"MinimumCodeSizeOne", 1, 4, {{2, 2}, {1, 2}, {0, 3}, {4, 3}, {3, 3}}, {1, 0, 1, 0}, 4},
     // Minimum size 0: the only root is 0; widths 1, 2, 3.
-    {"MinimumCodeSizeZero", 0, 6,
-     {{1, 1}, {0, 1}, {0, 2}, {3, 3}, {2, 3}},
-     {0, 0, 0, 0, 0, 0}, 4},
+    {"MinimumCodeSizeZero", 0, 6, {{1, 1}, {0, 1}, {0, 2}, {3, 3}, {2, 3}}, {0, 0, 0, 0, 0, 0}, 4},
     // Minimum size 11: 12-bit codes; roots above 255 keep their low byte.
-    {"MinimumCodeSizeEleven", 11, 4,
-     {{2048, 12}, {300, 12}, {65, 12}, {2050, 12}, {2049, 12}},
-     {44, 65, 44, 65}, 4},
+    {"MinimumCodeSizeEleven", 11, 4, {{2048, 12}, {300, 12}, {65, 12}, {2050, 12}, {2049, 12}}, {44, 65, 44, 65}, 4},
     // Codes cannot have more than 12 bits: nothing decodes.
-    {"MinimumCodeSizeTwelve", 12, 3,
-     {{4096, 13}, {1, 13}, {2, 13}, {4097, 13}},
-     {0, 0, 0}, 0},
+    {"MinimumCodeSizeTwelve", 12, 3, {{4096, 13}, {1, 13}, {2, 13}, {4097, 13}}, {0, 0, 0}, 0},
     {"MinimumCodeSize255", 255, 2, {{0, 8}, {1, 8}}, {0, 0}, 0},
 };
 

@@ -29,9 +29,9 @@ TEST(ReliefAmount, RowsOfEveryStyle)
     const struct {
         int style, y, height, expected;
     } cases[] = {
-        {0, 0, 100, 0}, {1, 0, 100, 50}, {1, 99, 100, -49}, {2, 0, 100, -50}, {2, 99, 100, 49},
-        {3, 10, 100, -40}, {3, 90, 100, -40}, {4, 0, 100, 40}, {4, 99, 100, 19}, {5, 0, 100, 100},
-        {5, 6, 100, 50}, {5, 50, 100, 0}, {5, 0, 4, -50}, {1, 0, 0, 0},
+        {0, 0, 100, 0},    {1, 0, 100, 50},   {1, 99, 100, -49}, {2, 0, 100, -50}, {2, 99, 100, 49},
+        {3, 10, 100, -40}, {3, 90, 100, -40}, {4, 0, 100, 40},   {4, 99, 100, 19}, {5, 0, 100, 100},
+        {5, 6, 100, 50},   {5, 50, 100, 0},   {5, 0, 4, -50},    {1, 0, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReliefAmount(c.style, c.y, c.height), c.expected) << c.style << " " << c.y << " " << c.height;
@@ -88,8 +88,8 @@ TEST_F(ArtisticText, CoverageBecomesTransparency)
     a.Render(0);
     const int w = a.StateBitmap(0).GetWidth(), h = a.StateBitmap(0).GetHeight();
     ASSERT_GT(w, 4);
-    EXPECT_EQ(At(a, w - 1, h / 2), 0xFF000000u);       // right margin: nothing drawn
-    EXPECT_EQ(At(a, w / 2 - 1, h / 2), 0x00CC0000u);   // inside the block: the face colour, opaque
+    EXPECT_EQ(At(a, w - 1, h / 2), 0xFF000000u);     // right margin: nothing drawn
+    EXPECT_EQ(At(a, w / 2 - 1, h / 2), 0x00CC0000u); // inside the block: the face colour, opaque
     // Transparency counts sixteenths of coverage: 255 - n x 255 / 16.
     for (int x = 0; x < w; ++x) {
         const int t = int(At(a, x, h / 2) >> 24);

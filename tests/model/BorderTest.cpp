@@ -59,7 +59,11 @@ TEST(Border, NewRecordsAreZero)
 
 TEST(Border, BorderCssTable)
 {
-    struct Case { CBorderSide side; const char* name; const char* css; };
+    struct Case {
+        CBorderSide side;
+        const char* name;
+        const char* css;
+    };
     const Case cases[] = {
         {Side(2, 1, 0x0000FF), "border-left", "border-left:1px solid #FF0000; "},
         {Side(1, 9, 0x123456), "border", "border:none;"},
@@ -87,10 +91,14 @@ TEST(Border, SideArchiveAndVersionGate)
     EXPECT_EQ(bytes, Le32({0x332211, 7, 3}));
 
     // Before 88 there was no "none": every stored style above 0 moves up by one.
-    struct Case { int version; int stored; int loaded; };
+    struct Case {
+        int version;
+        int stored;
+        int loaded;
+    };
     const Case cases[] = {
-        {87, 0, 0}, {87, 1, 2}, {87, 3, 4}, {80, 6, 7}, {87, 0x7FFFFFFF, 0x7FFFFFFF}, {87, -3, -3},
-        {88, 0, 0}, {88, 1, 1}, {92, 2, 2}, {92, 7, 7},
+        {87, 0, 0},   {87, 1, 2}, {87, 3, 4}, {80, 6, 7}, {87, 0x7FFFFFFF, 0x7FFFFFFF},
+        {87, -3, -3}, {88, 0, 0}, {88, 1, 1}, {92, 2, 2}, {92, 7, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString::Formatted("version %d, style %d", c.version, c.stored).GetString());
@@ -126,7 +134,10 @@ TEST(Border, SpacingArchiveRoundTrip)
 
 TEST(Border, PaddingCssTable)
 {
-    struct Case { CBoxSpacing box; const char* css; };
+    struct Case {
+        CBoxSpacing box;
+        const char* css;
+    };
     const Case cases[] = {
         {Box({0, 0, 0, 0}, {1, 2, 3, 4}), ""},
         {Box({1, 1, 1, 1}, {1, 2, 3, 4}), "padding-left:1px;padding-top:2px;padding-right:3px;padding-bottom:4px;"},
@@ -143,7 +154,11 @@ TEST(Border, MarginCssTable)
 {
     const CBoxSpacing topOnly = Box({0, 1, 0, 0}, {0, 10, 0, 0});
     const CBoxSpacing all = Box({1, 1, 1, 1}, {1, -2, 3, 4});
-    struct Case { CBoxSpacing box; int alignment; const char* css; };
+    struct Case {
+        CBoxSpacing box;
+        int alignment;
+        const char* css;
+    };
     const Case cases[] = {
         {topOnly, 2, "margin-left:auto;margin-top:10px;margin-right:auto;"},
         {topOnly, 0, "margin-top:10px;margin-right:auto;"},

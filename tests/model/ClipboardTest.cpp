@@ -133,10 +133,12 @@ TEST(ClipboardStream, RenamingByType)
     struct Case {
         int type;
         const char* pattern;
-    } cases[] = {{2, "Div%d"}, {11, "%d"}, {13, "Image%d"}, {28, "GIF%d"}, {41, "Slider%d"}, {3, nullptr}, {15, nullptr}, {46, nullptr}};
+    } cases[] = {{2, "Div%d"},     {11, "%d"},   {13, "Image%d"}, {28, "GIF%d"},
+                 {41, "Slider%d"}, {3, nullptr}, {15, nullptr},   {46, nullptr}};
     for (const Case& c : cases) {
         const char* p = GetPasteNamePattern(c.type);
-        EXPECT_EQ(p ? std::string(p) : std::string("-"), c.pattern ? std::string(c.pattern) : std::string("-")) << c.type;
+        EXPECT_EQ(p ? std::string(p) : std::string("-"), c.pattern ? std::string(c.pattern) : std::string("-"))
+            << c.type;
     }
 }
 
@@ -245,7 +247,11 @@ TEST(ItemHelpers, SafeNamesAndEncoding)
     struct SafeCase {
         const char* text;
         const char* base;
-    } safe[] = {{"a:b c", "axbc"}, {"../x", "xx"}, {"pic\xC3\xA9.png", "pic.png"}, {"a/b\\c*d?e<f>g|h", "axbxcxdxexfxgh"}, {"~{}", ""}};
+    } safe[] = {{"a:b c", "axbc"},
+                {"../x", "xx"},
+                {"pic\xC3\xA9.png", "pic.png"},
+                {"a/b\\c*d?e<f>g|h", "axbxcxdxexfxgh"},
+                {"~{}", ""}};
     for (const SafeCase& c : safe)
         EXPECT_EQ(SafeFileNameText(c.text), c.base) << c.text;
     CTextItem item;
@@ -257,7 +263,8 @@ TEST(ItemHelpers, SafeNamesAndEncoding)
     struct NameCase {
         const char* text;
         const char* name;
-    } names[] = {{"2nd page.html", "id2ndpagehtml"}, {"Photo 1.jpg", "Photo1jpg"}, {"_x", "id_x"}, {"!!", "id"}, {"", ""}};
+    } names[] = {
+        {"2nd page.html", "id2ndpagehtml"}, {"Photo 1.jpg", "Photo1jpg"}, {"_x", "id_x"}, {"!!", "id"}, {"", ""}};
     for (const NameCase& c : names) {
         item.m_strName = "before";
         SetNameFromText(item, c.text);
@@ -270,7 +277,10 @@ TEST(ItemHelpers, SafeNamesAndEncoding)
     struct EncodeCase {
         const char* text;
         const char* encoded;
-    } enc[] = {{"% ", "%25%20"}, {"a\"#$'*+\\:&?b", "a%22%23%24%27%2A%2B%5C%3A%26%3Fb"}, {"\xC3\xA9", "%C3%A9"}, {"plain", "plain"}};
+    } enc[] = {{"% ", "%25%20"},
+               {"a\"#$'*+\\:&?b", "a%22%23%24%27%2A%2B%5C%3A%26%3Fb"},
+               {"\xC3\xA9", "%C3%A9"},
+               {"plain", "plain"}};
     for (const EncodeCase& c : enc) {
         CString s = c.text;
         PercentEncodeText(s);

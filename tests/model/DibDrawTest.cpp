@@ -6,10 +6,7 @@
 namespace {
 
 // COLORREF of a pixel 0xTTRRGGBB, transparency dropped.
-COLORREF Ref(std::uint32_t p)
-{
-    return tessel::PixelToColorRef(p) & 0xFFFFFFu;
-}
+COLORREF Ref(std::uint32_t p) { return tessel::PixelToColorRef(p) & 0xFFFFFFu; }
 
 CDib Make(int w, int h, std::initializer_list<std::uint32_t> px)
 {
@@ -46,12 +43,15 @@ TEST_F(DibDraw, DrawCopiesPixelsIgnoringTransparency)
 
 TEST_F(DibDraw, DrawTransparentBlendsOverTheDevice)
 {
-    struct Case { std::uint32_t pixel; COLORREF background, expect; } cases[] = {
+    struct Case {
+        std::uint32_t pixel;
+        COLORREF background, expect;
+    } cases[] = {
         {0x00FF0000u, RGB(255, 255, 255), RGB(255, 0, 0)},
         {0xFF00FF00u, RGB(10, 20, 30), RGB(10, 20, 30)},
         {0x80000000u, RGB(255, 255, 255), RGB(128 * 255 / 255, 128 * 255 / 255, 128 * 255 / 255)},
         {0x40C86432u, RGB(0, 100, 250),
-            RGB((191 * 200 + 64 * 0) / 255, (191 * 100 + 64 * 100) / 255, (191 * 50 + 64 * 250) / 255)},
+         RGB((191 * 200 + 64 * 0) / 255, (191 * 100 + 64 * 100) / 255, (191 * 50 + 64 * 250) / 255)},
     };
     for (const Case& k : cases) {
         dctest::Canvas c(6, 6);

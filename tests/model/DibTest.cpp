@@ -55,17 +55,13 @@ void FillPattern(CDib& d)
 
 TEST(Dib, CreateLimits)
 {
-    struct Case { int w, h; bool hasBlock, valid; } cases[] = {
-        {1, 1, true, true},
-        {15000, 1, true, false}, // a width of 15000 is created but never valid
-        {14999, 1, true, true},
-        {1, 15000, true, true},
-        {15001, 1, false, false},
-        {1, 15001, false, false},
-        {-1, 5, false, false},
-        {5, -1, false, false},
-        {0, 0, false, false},
-        {7, 0, false, false},
+    struct Case {
+        int w, h;
+        bool hasBlock, valid;
+    } cases[] = {
+        {1, 1, true, true},     {15000, 1, true, false}, // a width of 15000 is created but never valid
+        {14999, 1, true, true}, {1, 15000, true, true},  {15001, 1, false, false}, {1, 15001, false, false},
+        {-1, 5, false, false},  {5, -1, false, false},   {0, 0, false, false},     {7, 0, false, false},
     };
     for (const Case& c : cases) {
         CDib d;
@@ -142,12 +138,12 @@ TEST(Dib, PixelAccessNeedsLockAndBounds)
 
 TEST(Dib, FillRectIsClipped)
 {
-    struct Case { CRect r; int inside; } cases[] = {
-        {CRect(1, 1, 3, 2), 2},
-        {CRect(-5, -5, 2, 1), 2},
-        {CRect(3, 2, 10, 10), 1},
-        {CRect(4, 0, 9, 3), 0},
-        {CRect(2, 2, 1, 1), 0},
+    struct Case {
+        CRect r;
+        int inside;
+    } cases[] = {
+        {CRect(1, 1, 3, 2), 2}, {CRect(-5, -5, 2, 1), 2}, {CRect(3, 2, 10, 10), 1},
+        {CRect(4, 0, 9, 3), 0}, {CRect(2, 2, 1, 1), 0},
     };
     for (const Case& c : cases) {
         CDib d;
@@ -173,7 +169,9 @@ TEST(Dib, CopyToPlacesAndClips)
     CDib src;
     src.Create(3, 2);
     FillPattern(src);
-    struct Case { int x, y; } cases[] = {{0, 0}, {2, 1}, {-1, -1}, {4, 0}, {-3, 0}};
+    struct Case {
+        int x, y;
+    } cases[] = {{0, 0}, {2, 1}, {-1, -1}, {4, 0}, {-3, 0}};
     for (const Case& c : cases) {
         CDib dst;
         dst.Create(5, 4);
@@ -183,7 +181,8 @@ TEST(Dib, CopyToPlacesAndClips)
             for (int x = 0; x < 5; ++x) {
                 const int sx = x - c.x, sy = y - c.y;
                 const bool in = sx >= 0 && sx < 3 && sy >= 0 && sy < 2;
-                EXPECT_EQ(dst.GetPixelChecked(x, y), in ? std::uint32_t(sy * 1000 + sx) : 0xEEEEEEEEu) << c.x << "," << c.y;
+                EXPECT_EQ(dst.GetPixelChecked(x, y), in ? std::uint32_t(sy * 1000 + sx) : 0xEEEEEEEEu)
+                    << c.x << "," << c.y;
             }
     }
 }
@@ -191,7 +190,9 @@ TEST(Dib, CopyToPlacesAndClips)
 TEST(Dib, CompositeRule)
 {
     // source word, target word -> result
-    struct Case { std::uint32_t src, dst, expect; } cases[] = {
+    struct Case {
+        std::uint32_t src, dst, expect;
+    } cases[] = {
         {0x00112233u, 0x00FFFFFFu, 0x00112233u}, // opaque source replaces
         {0x80112233u, 0xFF445566u, 0x80112233u}, // fully transparent target takes the source as it stands
         {0xFF112233u, 0x00445566u, 0x00445566u}, // fully transparent source: unchanged
@@ -212,7 +213,9 @@ TEST(Dib, CompositeRule)
 
 TEST(Dib, BlendPixelRule)
 {
-    struct Case { std::uint32_t pixel, colour, expect; } cases[] = {
+    struct Case {
+        std::uint32_t pixel, colour, expect;
+    } cases[] = {
         // opaque red under half-transparent blue
         {0x00FF0000u, 0x800000FFu, (std::uint32_t(255 * 128 / 255) << 16) | std::uint32_t(127 * 255 / 255)},
         // transparent pixel takes an opaque colour whole
@@ -220,7 +223,8 @@ TEST(Dib, BlendPixelRule)
         // a fully transparent colour leaves an opaque pixel alone
         {0x00123456u, 0xFF000000u, 0x00123456u},
         // half-transparent pixel, fully transparent colour: channels scaled by opacity, T kept
-        {0x80FF00FFu, 0xFF000000u, 0x80000000u | (std::uint32_t(127 * 255 / 255) << 16) | std::uint32_t(127 * 255 / 255)},
+        {0x80FF00FFu, 0xFF000000u,
+         0x80000000u | (std::uint32_t(127 * 255 / 255) << 16) | std::uint32_t(127 * 255 / 255)},
     };
     for (const Case& c : cases) {
         CDib d;
@@ -388,7 +392,8 @@ TEST(Dib, PackedBlocksOfEveryBitCount)
         ASSERT_EQ(std::size_t(w * h), c.expect.size()) << c.name;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                EXPECT_EQ(d.GetPixelChecked(x, y), c.expect[std::size_t(y * w + x)]) << c.name << " at " << x << "," << y;
+                EXPECT_EQ(d.GetPixelChecked(x, y), c.expect[std::size_t(y * w + x)])
+                    << c.name << " at " << x << "," << y;
         // One byte short of the pixels: refused.
         CDib cut;
         EXPECT_FALSE(cut.CreateFromGlobal(bytes.data(), bytes.size() - 1)) << c.name;
@@ -398,7 +403,10 @@ TEST(Dib, PackedBlocksOfEveryBitCount)
 
 TEST(Dib, MalformedPackedBlocksAreRefused)
 {
-    struct Case { const char* name; BlockBuilder block; } cases[] = {
+    struct Case {
+        const char* name;
+        BlockBuilder block;
+    } cases[] = {
         {"bits 7", Header(2, 2, 7)},
         {"zero width", Header(0, 2, 24)},
         {"negative width", Header(-4, 2, 24)},
@@ -445,7 +453,8 @@ TEST(Dib, ResampleBoxFilter)
         CDib d = make(2, 1, {0x01010100u, 0x040201FFu});
         d.Resample(1, 1);
         ASSERT_EQ(d.GetWidth(), 1);
-        const std::uint32_t t = (1 + 4) * 100 / 2 / 100, r = 1, g = (1 + 1) / 2, b = std::uint32_t((0 + 255) / 2.0 + 0.49);
+        const std::uint32_t t = (1 + 4) * 100 / 2 / 100, r = 1, g = (1 + 1) / 2,
+                            b = std::uint32_t((0 + 255) / 2.0 + 0.49);
         EXPECT_EQ(d.GetPixelChecked(0, 0), (t << 24) | (r << 16) | (g << 8) | b);
     }
     // Three into two: weights 1 and 0.5 for the first, 0.5 and 1 for the second.
@@ -500,7 +509,9 @@ TEST(Dib, RotateSizesAndPixels)
     // Target (25 + dx, 50 + dy) samples source (50 + dy, 25 - dx); the cosine of the
     // angle is a little above 0, so a negative dx (dy) puts x (y) just below a whole
     // number, which truncates one lower.
-    struct Probe { int dx, dy; } probes[] = {{0, 0}, {10, 3}, {-20, -40}, {24, 49}, {-3, 7}};
+    struct Probe {
+        int dx, dy;
+    } probes[] = {{0, 0}, {10, 3}, {-20, -40}, {24, 49}, {-3, 7}};
     for (const Probe& p : probes) {
         const int sx = 50 + p.dy - (p.dx < 0), sy = 25 - p.dx - (p.dy < 0);
         EXPECT_EQ(quarter->GetPixelChecked(25 + p.dx, 50 + p.dy), std::uint32_t(sy * 1000 + sx)) << p.dx << "," << p.dy;

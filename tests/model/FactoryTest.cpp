@@ -13,7 +13,8 @@ struct FactoryCase {
 };
 
 const FactoryCase kCases[] = {
-    {-1, 0, nullptr}, {0, 0, nullptr},
+    {-1, 0, nullptr},
+    {0, 0, nullptr},
     {1, 1, nullptr}, // a page; its description belongs to the page model
     {2, 2, "Group [ 0 x 0 ] 0 item(s)"},
     {3, 3, "Paragraph [ 0 x 0 ]"},
@@ -60,7 +61,9 @@ const FactoryCase kCases[] = {
     {44, 44, "Facebook [ 300 x 600 ]"},
     {45, 45, "External Image [ 0 x 0 ]"},
     {46, 46, "Categories [ 300 x 0 ]"},
-    {47, 0, nullptr}, {48, 0, nullptr}, {1000, 0, nullptr},
+    {47, 0, nullptr},
+    {48, 0, nullptr},
+    {1000, 0, nullptr},
 };
 
 TEST(Factory, MakesTheClassOfEveryCodeWithItsDescription)
@@ -109,9 +112,9 @@ TEST(Factory, ConstructorDefaultsOfTheTextFamily)
     struct Defaults {
         int code, positioned, width, height, widthMode, heightMode;
     } const table[] = {
-        {2, 1, 0, 0, 0, 0}, {3, 1, 0, 0, 0, 1}, {12, 1, 0, 0, 0, 1}, {14, 1, 0, 0, 1, 1}, {15, 1, 0, 0, 1, 1},
-        {24, 1, 100, 30, 1, 0}, {35, 1, 100, 30, 1, 0}, {40, 1, 100, 30, 1, 0}, {36, 1, 500, 300, 1, 1},
-        {43, 1, 450, 30, 0, 1}, {44, 1, 300, 600, 0, 1},
+        {2, 1, 0, 0, 0, 0},      {3, 1, 0, 0, 0, 1},     {12, 1, 0, 0, 0, 1},     {14, 1, 0, 0, 1, 1},
+        {15, 1, 0, 0, 1, 1},     {24, 1, 100, 30, 1, 0}, {35, 1, 100, 30, 1, 0},  {40, 1, 100, 30, 1, 0},
+        {36, 1, 500, 300, 1, 1}, {43, 1, 450, 30, 0, 1}, {44, 1, 300, 600, 0, 1},
     };
     for (const Defaults& d : table) {
         std::unique_ptr<CItem> item(CreateItem(d.code));

@@ -40,16 +40,10 @@ void Load(CFillStyle& f, const std::vector<BYTE>& bytes, int version, bool withE
         f.SerializeExtension(ar);
 }
 
-std::uint32_t Px(const CFillStyle& f, int x, int y)
-{
-    return f.m_bitmap->GetPixelChecked(x, y);
-}
+std::uint32_t Px(const CFillStyle& f, int x, int y) { return f.m_bitmap->GetPixelChecked(x, y); }
 
 // 0xTTRRGGBB of a COLORREF with a given transparency.
-std::uint32_t Pixel(COLORREF c, unsigned t)
-{
-    return (tessel::ColorRefToPixel(c) & 0xFFFFFFu) | (t << 24);
-}
+std::uint32_t Pixel(COLORREF c, unsigned t) { return (tessel::ColorRefToPixel(c) & 0xFFFFFFu) | (t << 24); }
 
 } // namespace
 
@@ -107,28 +101,90 @@ TEST(FillStyle, CssPerKind)
     const Case cases[] = {
         {"unset", [](CFillStyle&) {}, ""},
         {"colour", [](CFillStyle& f) { f.m_crColor = 0x0080FF; }, "background-color:#FF8000;"},
-        {"colour with transparency", [](CFillStyle& f) { f.m_crColor = 0x0000FF; f.m_nTransparency = 5; f.m_strFileName = "100x100-255-5.png"; },
-            "background-image:url('100x100-255-5.png');background-repeat:repeat;"},
-        {"tile from a folder", [&](CFillStyle& f) { f.m_crColor = 0; f.m_nTransparency = 2; f.m_strFileName = "t.png"; f.m_pFolder = &docs; },
-            "background-image:url('../t.png');background-repeat:repeat;"},
-        {"gradient down", [](CFillStyle& f) { f.m_nKind = 1; f.m_crColor = 0xFFFFFF; f.m_strFileName = "g.png"; },
-            "background-color:#FFFFFF;background-image:url('g.png');background-repeat:repeat-x;background-position:top center;"},
-        {"gradient left", [](CFillStyle& f) { f.m_nKind = 1; f.m_nDirection = 1; f.m_strFileName = "g.png"; },
-            "background-image:url('g.png');background-repeat:repeat-y;background-position:center left;"},
-        {"gradient up", [](CFillStyle& f) { f.m_nKind = 1; f.m_nDirection = 2; f.m_strFileName = "g.png"; },
-            "background-image:url('g.png');background-repeat:repeat-x;background-position:bottom center;"},
-        {"gradient right", [](CFillStyle& f) { f.m_nKind = 1; f.m_nDirection = 3; f.m_strFileName = "g.png"; },
-            "background-image:url('g.png');background-repeat:repeat-y;background-position:center right;"},
-        {"corner 7", [](CFillStyle& f) { f.m_nKind = 1; f.m_nDirection = 7; f.m_strFileName = "g.png"; },
-            "background-image:url('g.png');background-repeat:no-repeat;background-position:bottom right;"},
-        {"radial", [](CFillStyle& f) { f.m_nKind = 1; f.m_nDirection = 8; f.m_strFileName = "g.png"; },
-            "background-image:url('g.png');background-repeat:no-repeat;background-position:center center;"},
-        {"address", [](CFillStyle& f) { f.m_nKind = 3; f.m_strAddress = "http://x.org/a b.png"; f.m_nPosition = 4; f.m_nRepeat = 3; },
-            "background-image:url('http://x.org/a%20b.png');background-position:top left; background-repeat:repeat;"},
-        {"address with quotes", [](CFillStyle& f) { f.m_nKind = 3; f.m_strAddress = "http://x.org/it's\\.png"; f.m_nPosition = 8; },
-            "background-image:url('http://x.org/it\\27 s%5C.png');background-position:center center; background-repeat:no-repeat;"},
-        {"empty address", [](CFillStyle& f) { f.m_nKind = 3; f.m_bFixed = 1; }, "background-attachment:fixed;"},
-        {"picture missing", [](CFillStyle& f) { f.m_nKind = 2; f.m_nPictureId = 5; }, ""},
+        {"colour with transparency",
+         [](CFillStyle& f) {
+             f.m_crColor = 0x0000FF;
+             f.m_nTransparency = 5;
+             f.m_strFileName = "100x100-255-5.png";
+         },
+         "background-image:url('100x100-255-5.png');background-repeat:repeat;"},
+        {"tile from a folder",
+         [&](CFillStyle& f) {
+             f.m_crColor = 0;
+             f.m_nTransparency = 2;
+             f.m_strFileName = "t.png";
+             f.m_pFolder = &docs;
+         },
+         "background-image:url('../t.png');background-repeat:repeat;"},
+        {"gradient down",
+         [](CFillStyle& f) {
+             f.m_nKind = 1;
+             f.m_crColor = 0xFFFFFF;
+             f.m_strFileName = "g.png";
+         },
+         "background-color:#FFFFFF;background-image:url('g.png');background-repeat:repeat-x;background-position:top center;"},
+        {"gradient left",
+         [](CFillStyle& f) {
+             f.m_nKind = 1;
+             f.m_nDirection = 1;
+             f.m_strFileName = "g.png";
+         },
+         "background-image:url('g.png');background-repeat:repeat-y;background-position:center left;"},
+        {"gradient up",
+         [](CFillStyle& f) {
+             f.m_nKind = 1;
+             f.m_nDirection = 2;
+             f.m_strFileName = "g.png";
+         },
+         "background-image:url('g.png');background-repeat:repeat-x;background-position:bottom center;"},
+        {"gradient right",
+         [](CFillStyle& f) {
+             f.m_nKind = 1;
+             f.m_nDirection = 3;
+             f.m_strFileName = "g.png";
+         },
+         "background-image:url('g.png');background-repeat:repeat-y;background-position:center right;"},
+        {"corner 7",
+         [](CFillStyle& f) {
+             f.m_nKind = 1;
+             f.m_nDirection = 7;
+             f.m_strFileName = "g.png";
+         },
+         "background-image:url('g.png');background-repeat:no-repeat;background-position:bottom right;"},
+        {"radial",
+         [](CFillStyle& f) {
+             f.m_nKind = 1;
+             f.m_nDirection = 8;
+             f.m_strFileName = "g.png";
+         },
+         "background-image:url('g.png');background-repeat:no-repeat;background-position:center center;"},
+        {"address",
+         [](CFillStyle& f) {
+             f.m_nKind = 3;
+             f.m_strAddress = "http://x.org/a b.png";
+             f.m_nPosition = 4;
+             f.m_nRepeat = 3;
+         },
+         "background-image:url('http://x.org/a%20b.png');background-position:top left; background-repeat:repeat;"},
+        {"address with quotes",
+         [](CFillStyle& f) {
+             f.m_nKind = 3;
+             f.m_strAddress = "http://x.org/it's\\.png";
+             f.m_nPosition = 8;
+         },
+         "background-image:url('http://x.org/it\\27 s%5C.png');background-position:center center; background-repeat:no-repeat;"},
+        {"empty address",
+         [](CFillStyle& f) {
+             f.m_nKind = 3;
+             f.m_bFixed = 1;
+         },
+         "background-attachment:fixed;"},
+        {"picture missing",
+         [](CFillStyle& f) {
+             f.m_nKind = 2;
+             f.m_nPictureId = 5;
+         },
+         ""},
     };
     for (const Case& c : cases) {
         CFillStyle f;
@@ -144,7 +200,10 @@ TEST(FillStyle, CssOfAPicture)
     CPicture picture;
     picture.m_strName = "my photo";
     picture.m_nFormat = CPicture::FormatJpeg;
-    struct Case { int position, repeat, x, y; const char* tail; } cases[] = {
+    struct Case {
+        int position, repeat, x, y;
+        const char* tail;
+    } cases[] = {
         {9, 0, 10, 20, "background-position:10px 20px;background-repeat:no-repeat;"},
         {0, 2, 0, 0, "background-position:top center; background-repeat:repeat-x;"},
         {6, 1, 0, 0, "background-position:bottom left; background-repeat:repeat-y;"},
@@ -200,7 +259,10 @@ TEST(FillStyle, RenderLinearGradients)
             v |= std::uint32_t((channel(b, s) * i) / n + (channel(a, s) * (n - i)) / n) << s;
         return v;
     };
-    struct Case { int direction, w, h; bool vertical, reversed; } cases[] = {
+    struct Case {
+        int direction, w, h;
+        bool vertical, reversed;
+    } cases[] = {
         {0, 16, 100, true, false}, {1, 100, 16, false, false}, {2, 16, 100, true, true}, {3, 100, 16, false, true}};
     for (const Case& c : cases) {
         CFillStyle f;
@@ -256,8 +318,15 @@ TEST(FillStyle, RenderCornersAndRadial)
 {
     const COLORREF start = RGB(255, 0, 0), end = RGB(0, 0, 255), fill = RGB(0, 255, 0);
     // Red at the start corner pixel: 255 x e / 80 with e = 80 (4), 79 (5, 6), 78 (7).
-    struct Case { int direction; int startX, startY; int fillX, fillY; unsigned red; } cases[] = {
-        {4, 0, 0, 79, 79, 255}, {5, 79, 0, 0, 79, 255 * 79 / 80}, {6, 0, 79, 79, 0, 255 * 79 / 80}, {7, 79, 79, 0, 0, 255 * 78 / 80}};
+    struct Case {
+        int direction;
+        int startX, startY;
+        int fillX, fillY;
+        unsigned red;
+    } cases[] = {{4, 0, 0, 79, 79, 255},
+                 {5, 79, 0, 0, 79, 255 * 79 / 80},
+                 {6, 0, 79, 79, 0, 255 * 79 / 80},
+                 {7, 79, 79, 0, 0, 255 * 78 / 80}};
     for (const Case& c : cases) {
         CFillStyle f;
         f.m_nKind = 1;
@@ -354,7 +423,10 @@ TEST(FillStyle, ArchiveRoundTripAndLayout)
     const std::vector<BYTE> bytes = Store(f, true);
 
     // The first fields, little-endian in the stored order.
-    auto word = [&](std::size_t i) { return std::uint32_t(bytes[4 * i]) | (std::uint32_t(bytes[4 * i + 1]) << 8) | (std::uint32_t(bytes[4 * i + 2]) << 16) | (std::uint32_t(bytes[4 * i + 3]) << 24); };
+    auto word = [&](std::size_t i) {
+        return std::uint32_t(bytes[4 * i]) | (std::uint32_t(bytes[4 * i + 1]) << 8)
+            | (std::uint32_t(bytes[4 * i + 2]) << 16) | (std::uint32_t(bytes[4 * i + 3]) << 24);
+    };
     const std::uint32_t head[] = {1, 5, 2, 33, 0x00112233, 9, 3, 0x00445566, 0x00778899};
     for (std::size_t i = 0; i < 9; ++i)
         EXPECT_EQ(word(i), head[i]) << i;
@@ -399,8 +471,14 @@ TEST(FillStyle, ArchiveGates)
     const std::size_t base = 9 * 4 + 1 + 4 * 4;
     const std::size_t withAddress = base + 1 + f.m_strAddress.GetLength();
 
-    struct Case { int version; std::size_t bytes; bool address, fixed; } cases[] = {
-        {86, base, false, false}, {87, withAddress, true, false}, {88, full.size(), true, true}, {92, full.size(), true, true}};
+    struct Case {
+        int version;
+        std::size_t bytes;
+        bool address, fixed;
+    } cases[] = {{86, base, false, false},
+                 {87, withAddress, true, false},
+                 {88, full.size(), true, true},
+                 {92, full.size(), true, true}};
     for (const Case& c : cases) {
         std::vector<BYTE> part(full.begin(), full.begin() + std::ptrdiff_t(c.bytes));
         CFillStyle g;
@@ -433,7 +511,10 @@ TEST(FillStyle, PictureIdAndExtension)
     EXPECT_EQ(h.m_nPictureId, picture.m_nPictureId);
 
     // The transparency travels in the extension; a value out of range is clamped.
-    struct Case { std::int32_t stored; int expect; } cases[] = {{0, 0}, {7, 7}, {10, 10}, {99, 10}, {-3, 0}};
+    struct Case {
+        std::int32_t stored;
+        int expect;
+    } cases[] = {{0, 0}, {7, 7}, {10, 10}, {99, 10}, {-3, 0}};
     for (const Case& c : cases) {
         CMemFile file;
         {
@@ -593,7 +674,10 @@ TEST_F(FillPaint, PicturePlacedAndRepeated)
     CPicture picture;
     picture.m_picture.Create(10, 10);
     picture.m_picture.FillRect(0x00FF0000u); // red, opaque
-    struct Case { int position, repeat; int redX, redY, whiteX, whiteY; } cases[] = {
+    struct Case {
+        int position, repeat;
+        int redX, redY, whiteX, whiteY;
+    } cases[] = {
         {8, 0, 45, 25, 5, 5},   // centred once
         {4, 0, 0, 0, 15, 15},   // top left once
         {7, 0, 99, 49, 85, 35}, // bottom right once

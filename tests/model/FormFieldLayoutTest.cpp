@@ -79,7 +79,9 @@ TEST(FormFieldLayout, CheckBoxAndRadioSizeFollowTheirText)
     radio.RecalcLayout();
     ASSERT_EQ(radio.m_optionLines.size(), 3u);
     EXPECT_EQ(radio.m_nHeight, 3 * (6 + 20) + radio.m_nInset[SIDE_TOP] + radio.m_nInset[SIDE_BOTTOM]);
-    EXPECT_EQ(radio.m_nWidth, 14 + 10 + TextWidth(radio, u"A much longer label") + radio.m_nInset[SIDE_LEFT] + 10 + radio.m_nInset[SIDE_RIGHT]);
+    EXPECT_EQ(radio.m_nWidth,
+              14 + 10 + TextWidth(radio, u"A much longer label") + radio.m_nInset[SIDE_LEFT] + 10
+                  + radio.m_nInset[SIDE_RIGHT]);
     radio.m_strText.SetText(u"");
     radio.RecalcLayout();
     EXPECT_EQ(radio.m_nHeight, 20 + radio.m_nInset[SIDE_TOP] + radio.m_nInset[SIDE_BOTTOM]);

@@ -67,21 +67,28 @@ TEST(FormHtml, StartTagHiddenInputsAndEnd)
     };
     const Case cases[] = {
         {"defaults: post, no action", [](CFormItem&) {}, "%S method=\"post\">\r\n", ""},
-        {"get, url-encoded, action in a new window", [](CFormItem& f) {
+        {"get, url-encoded, action in a new window",
+         [](CFormItem& f) {
              f.m_nMethod = 1;
              f.m_nEncoding = 1;
              f.m_link.m_nKind = 2;
              f.m_link.m_strUrl = "send.php?a=1&b=\"2\"";
              f.m_link.m_bNewWindow = 1;
-         }, "%S action=\"send.php?a=1&amp;b=%222%22\" target=\"_blank\" method=\"get\" enctype=\"application/x-www-form-urlencoded\">\r\n", ""},
-        {"unknown method, multipart", [](CFormItem& f) {
+         },
+         "%S action=\"send.php?a=1&amp;b=%222%22\" target=\"_blank\" method=\"get\" enctype=\"application/x-www-form-urlencoded\">\r\n",
+         ""},
+        {"unknown method, multipart",
+         [](CFormItem& f) {
              f.m_nMethod = 5;
              f.m_nEncoding = 2;
-         }, "%S enctype=\"multipart/form-data\">\r\n", ""},
-        {"hidden lines with CR LF, a trailing empty line", [](CFormItem& f) { f.m_strText.SetText(u"a=1\r\nb=2\r\n"); }, "%S method=\"post\">\r\n",
-            "<input type=\"hidden\" name=\"a\" value=\"1\">\r\n<input type=\"hidden\" name=\"b\" value=\"2\">\r\n<input type=\"hidden\" name=\"\" value=\"\">\r\n"},
-        {"line without '=' and a second '=', quotes escaped", [](CFormItem& f) { f.m_strText.SetText(u"flag\nk=v=w\nq=\"x\"<"); }, "%S method=\"post\">\r\n",
-            "<input type=\"hidden\" name=\"flag\" value=\"flag\">\r\n<input type=\"hidden\" name=\"k\" value=\"v=w\">\r\n<input type=\"hidden\" name=\"q\" value=\"&quot;x&quot;<\">\r\n"},
+         },
+         "%S enctype=\"multipart/form-data\">\r\n", ""},
+        {"hidden lines with CR LF, a trailing empty line", [](CFormItem& f) { f.m_strText.SetText(u"a=1\r\nb=2\r\n"); },
+         "%S method=\"post\">\r\n",
+         "<input type=\"hidden\" name=\"a\" value=\"1\">\r\n<input type=\"hidden\" name=\"b\" value=\"2\">\r\n<input type=\"hidden\" name=\"\" value=\"\">\r\n"},
+        {"line without '=' and a second '=', quotes escaped",
+         [](CFormItem& f) { f.m_strText.SetText(u"flag\nk=v=w\nq=\"x\"<"); }, "%S method=\"post\">\r\n",
+         "<input type=\"hidden\" name=\"flag\" value=\"flag\">\r\n<input type=\"hidden\" name=\"k\" value=\"v=w\">\r\n<input type=\"hidden\" name=\"q\" value=\"&quot;x&quot;<\">\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,11 +124,13 @@ TEST(FormHtml, ValidationFunctionOnlyForRequiredDirectFields)
     form->AddChild(name);
     ASSERT_TRUE(form->HasRequiredField());
     const CString html = Body(*form);
-    EXPECT_EQ(html.Left(html.Find("<form")),
-        CString("<script type=\"text/javascript\">\r\nfunction validatecontact(form) { \r\n"
-                "if(form.name.value.length==0) { alert('This field is required.'); form.name.focus(); return false; }"
-                "if(form.name.value.length<2) { alert('This field must have at least 2 characters.'); form.name.focus(); return false; }"
-                "\r\n return true; } </script>\r\n"));
+    EXPECT_EQ(
+        html.Left(html.Find("<form")),
+        CString(
+            "<script type=\"text/javascript\">\r\nfunction validatecontact(form) { \r\n"
+            "if(form.name.value.length==0) { alert('This field is required.'); form.name.focus(); return false; }"
+            "if(form.name.value.length<2) { alert('This field must have at least 2 characters.'); form.name.focus(); return false; }"
+            "\r\n return true; } </script>\r\n"));
     EXPECT_NE(html.Find(" method=\"post\" onSubmit=\"return validatecontact(this);\">"), -1);
 }
 
@@ -220,12 +229,15 @@ QByteArray RunValidation(CFormItem& form, const QByteArray& samples)
     const QByteArray page = WholePage(form);
     const int start = page.indexOf("function validate");
     const int end = page.indexOf("</script>", start);
-    const QByteArray script = page.mid(start, end - start) + "\n"
-        "var said = ''; function alert(m) { said = m; }\n"
-        "function field(v) { return { value: v, checked: v === 'on', selectedIndex: 0, options: [{ value: v }], focus: function() {} }; }\n"
-        "var samples = " + samples + ";\n"
-        "samples.forEach(function(s) { said = ''; var form = {}; for (var k in s) form[k] = field(s[k]);"
-        " var r = validateorder(form); console.log(r + ':' + said); });\n";
+    const QByteArray script = page.mid(start, end - start)
+        + "\n"
+          "var said = ''; function alert(m) { said = m; }\n"
+          "function field(v) { return { value: v, checked: v === 'on', selectedIndex: 0, options: [{ value: v }], focus: function() {} }; }\n"
+          "var samples = "
+        + samples
+        + ";\n"
+          "samples.forEach(function(s) { said = ''; var form = {}; for (var k in s) form[k] = field(s[k]);"
+          " var r = validateorder(form); console.log(r + ':' + said); });\n";
     QTemporaryDir dir;
     QFile file(dir.filePath("run.js"));
     file.open(QIODevice::WriteOnly);
@@ -240,14 +252,15 @@ TEST(FormValidationRun, ApostrophesAndBracketsNeverDisableIt)
 {
     auto form = FullForm();
     const QByteArray out = RunValidation(*form,
-        "[{ name: '', agree: 'on' },"
-        " { name: 'abc', agree: 'on' },"
-        " { name: 'a]c', agree: 'off' },"
-        " { name: 'a]c', agree: 'on' }]");
-    EXPECT_EQ(out, QByteArray("false:Please, don't forget your name\n"
-                              "false:It's missing a ]\n"
-                              "false:The checkbox must be checked.\n"
-                              "true:\n"));
+                                         "[{ name: '', agree: 'on' },"
+                                         " { name: 'abc', agree: 'on' },"
+                                         " { name: 'a]c', agree: 'off' },"
+                                         " { name: 'a]c', agree: 'on' }]");
+    EXPECT_EQ(out,
+              QByteArray("false:Please, don't forget your name\n"
+                         "false:It's missing a ]\n"
+                         "false:The checkbox must be checked.\n"
+                         "true:\n"));
 }
 
 // ------------------------------------------------------------------ the mailer
@@ -286,20 +299,23 @@ struct MailerRun {
 
     // Runs the mailer with php-cli as if posted, with the mail command a stub that
     // records the message. Returns the recorded message (empty when none was sent).
-    QByteArray Post(const QByteArray& method, const QByteArray& postArray, QByteArray* page = nullptr, bool mailFails = false)
+    QByteArray Post(const QByteArray& method, const QByteArray& postArray, QByteArray* page = nullptr,
+                    bool mailFails = false)
     {
         const QString record = dir.filePath("mail.txt");
         QFile::remove(record);
         const QString stub = dir.filePath("sendmail.sh");
         QFile s(stub);
         s.open(QIODevice::WriteOnly);
-        s.write(mailFails ? QByteArray("#!/bin/sh\ncat > /dev/null\nexit 1\n") : "#!/bin/sh\ncat > '" + record.toUtf8() + "'\n");
+        s.write(mailFails ? QByteArray("#!/bin/sh\ncat > /dev/null\nexit 1\n")
+                          : "#!/bin/sh\ncat > '" + record.toUtf8() + "'\n");
         s.close();
         s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString runner = dir.filePath("run.php");
         QFile r(runner);
         r.open(QIODevice::WriteOnly);
-        r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + method + "'; $_POST = " + postArray + "; include '" + QByteArray(mailer.GetString()) + "';");
+        r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + method + "'; $_POST = " + postArray + "; include '"
+                + QByteArray(mailer.GetString()) + "';");
         r.close();
         const testsupport::ProcessResult p = testsupport::RunProcess("php", {"-d", "sendmail_path=" + stub, runner});
         EXPECT_EQ(p.exitCode, 0) << p.out.constData() << p.err.constData();
@@ -370,8 +386,10 @@ TEST(FormMailer, SendsThePostedFieldsWithoutInjectedHeaders)
     MailerRun run;
     ASSERT_TRUE(run.Export(*form, kPublishExport));
     QByteArray page;
-    const QByteArray mail = run.Post("POST",
-        "['name' => \"Eve\\r\\nBcc: victim@example.org\", 'x' => '5', 'y' => '6', 'msg' => \"it's <b>\", 'sizes' => ['S', 'M']]", &page);
+    const QByteArray mail = run.Post(
+        "POST",
+        "['name' => \"Eve\\r\\nBcc: victim@example.org\", 'x' => '5', 'y' => '6', 'msg' => \"it's <b>\", 'sizes' => ['S', 'M']]",
+        &page);
     ASSERT_FALSE(mail.isEmpty());
     const int split = mail.indexOf("\n\n") >= 0 ? mail.indexOf("\n\n") : mail.indexOf("\r\n\r\n");
     ASSERT_GT(split, 0);
@@ -389,7 +407,9 @@ TEST(FormMailer, SendsThePostedFieldsWithoutInjectedHeaders)
     EXPECT_FALSE(body.contains("y : 6"));
     // What the visitor sees: the next page and the alert, both escaped for their places.
     EXPECT_TRUE(page.contains("content=\"1; url=thanks.html?a=1&amp;b=&quot;2&quot;\""));
-    EXPECT_TRUE(page.contains("alert(\"Thanks, it\\'s sent \\x22\\x3C/script>\\x3C?php echo 1; ?>\");</script></body></html>")) << page.constData();
+    EXPECT_TRUE(
+        page.contains("alert(\"Thanks, it\\'s sent \\x22\\x3C/script>\\x3C?php echo 1; ?>\");</script></body></html>"))
+        << page.constData();
 }
 
 TEST(FormMailer, SendsNothingWithoutAPostWithContent)
@@ -412,9 +432,12 @@ TEST(FormMailer, SendsNothingWithoutAPostWithContent)
     MailerRun second;
     ASSERT_TRUE(second.Export(*broken, kPublishExport));
     EXPECT_EQ(testsupport::PhpLintErrors(second.mailerText), QByteArray());
-    EXPECT_TRUE(second.mailerText.contains("$subject = 'Hi  Bcc: victim@example.org';")) << second.mailerText.constData();
+    EXPECT_TRUE(second.mailerText.contains("$subject = 'Hi  Bcc: victim@example.org';"))
+        << second.mailerText.constData();
     const QByteArray mail = second.Post("POST", "['a' => 'b']");
-    EXPECT_TRUE(mail.contains("Subject: Hi  Bcc: victim@example.org\r\n") || mail.contains("Subject: Hi  Bcc: victim@example.org\n")) << mail.constData();
+    EXPECT_TRUE(mail.contains("Subject: Hi  Bcc: victim@example.org\r\n")
+                || mail.contains("Subject: Hi  Bcc: victim@example.org\n"))
+        << mail.constData();
     EXPECT_FALSE(mail.startsWith("Bcc:") || mail.contains("\nBcc:")) << mail.constData();
 }
 
@@ -496,11 +519,19 @@ TEST(FormRecords, RoundTripKeepsEveryField)
     send->m_crHoverText = 0x123456;
     send->m_dHoverTransition = 0.25;
     send->m_nHoverBold = 1;
-    const Bytes bytes = Store([&](CArchive& ar) { form->Serialize(ar, kVersionCurrent); form->SerializeExtra(ar, kVersionCurrent); });
+    const Bytes bytes = Store([&](CArchive& ar) {
+        form->Serialize(ar, kVersionCurrent);
+        form->SerializeExtra(ar, kVersionCurrent);
+    });
     CFormItem copy;
     copy.m_pFill.reset(); // as the source: a form without fill or padding record
     copy.m_pPadding.reset();
-    EXPECT_EQ(Load(bytes, [&](CArchive& ar) { copy.Serialize(ar, kVersionCurrent); copy.SerializeExtra(ar, kVersionCurrent); }), 0u);
+    EXPECT_EQ(Load(bytes,
+                   [&](CArchive& ar) {
+                       copy.Serialize(ar, kVersionCurrent);
+                       copy.SerializeExtra(ar, kVersionCurrent);
+                   }),
+              0u);
     EXPECT_EQ(copy.m_nMethod, 1);
     EXPECT_EQ(copy.m_nEncoding, 2);
     EXPECT_EQ(copy.m_nOption, 7);
@@ -526,7 +557,10 @@ TEST(FormRecords, RoundTripKeepsEveryField)
     EXPECT_EQ(s2->m_dHoverTransition, 0.25);
     EXPECT_EQ(s2->m_nHoverBold, 1);
     // Writing the copy gives the same bytes.
-    const Bytes again = Store([&](CArchive& ar) { copy.Serialize(ar, kVersionCurrent); copy.SerializeExtra(ar, kVersionCurrent); });
+    const Bytes again = Store([&](CArchive& ar) {
+        copy.Serialize(ar, kVersionCurrent);
+        copy.SerializeExtra(ar, kVersionCurrent);
+    });
     ASSERT_EQ(again.size(), bytes.size());
     size_t firstDiff = 0;
     while (firstDiff < bytes.size() && again[firstDiff] == bytes[firstDiff])

@@ -49,8 +49,8 @@ TEST(GalleryItem, ThumbnailSizesNamesAndExtension)
         int thumbW, thumbH;
     };
     const Case cases[] = {
-        {0, 200, 100, false, 140, 70}, {2, 100, 300, true, 23, 70}, {1, 200, 100, false, 100, 50}, {3, 50, 200, true, 100, 400},
-        {0, 200, 0, false, 200, 0}, // no render size: a copy without scaling, never a division by zero
+        {0, 200, 100, false, 140, 70}, {2, 100, 300, true, 23, 70}, {1, 200, 100, false, 100, 50},
+        {3, 50, 200, true, 100, 400},  {0, 200, 0, false, 200, 0}, // no render size: a copy without scaling, never a division by zero
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 1000 + c.renderW);
@@ -127,14 +127,16 @@ TEST(GalleryItem, HtmlOfViewAndStrip)
     g.m_crThumbBorder = 0x0000FF;
     CPageOutput out;
     g.WriteHtml(out);
-    const CString cell = "<td><img alt=\"[]\" src=\"%s\" width=\"140\" height=\"70\" style=\"cursor:pointer; padding:2px; background-color:#FFFFFF; "
-                         "border:1px solid #FF0000;\" onClick=\"document.getElementById('Holiday').style.backgroundImage='url(%s)';\"></td>";
-    const CString expected = "<div style=\"" + g.GetStyle() + " overflow:hidden;\">"
-        "<div style=\"width:100%; height:279px; overflow: hidden; background-image:url('beach%20day.png'); background-repeat:no-repeat; "
-        "background-position: center center;  text-align:center;\" id=\"Holiday\"></div>"
-        "<div style=\"width:100%; height:121px; overflow: auto; text-align:center;\" tabindex=\"0\"><table cellpadding=\"10\" align=\"center\"><tr valign=\"bottom\">"
-        + CString::Formatted(cell.GetString(), "beach%20thumb.jpg", "beach%20day.png") + CString::Formatted(cell.GetString(), "c_100x70.jpg", "c.png")
-        + "</tr></table>\r\n</div>\r\n</div>\r\n";
+    const CString cell =
+        "<td><img alt=\"[]\" src=\"%s\" width=\"140\" height=\"70\" style=\"cursor:pointer; padding:2px; background-color:#FFFFFF; "
+        "border:1px solid #FF0000;\" onClick=\"document.getElementById('Holiday').style.backgroundImage='url(%s)';\"></td>";
+    const CString expected = "<div style=\"" + g.GetStyle()
+        + " overflow:hidden;\">"
+          "<div style=\"width:100%; height:279px; overflow: hidden; background-image:url('beach%20day.png'); background-repeat:no-repeat; "
+          "background-position: center center;  text-align:center;\" id=\"Holiday\"></div>"
+          "<div style=\"width:100%; height:121px; overflow: auto; text-align:center;\" tabindex=\"0\"><table cellpadding=\"10\" align=\"center\"><tr valign=\"bottom\">"
+        + CString::Formatted(cell.GetString(), "beach%20thumb.jpg", "beach%20day.png")
+        + CString::Formatted(cell.GetString(), "c_100x70.jpg", "c.png") + "</tr></table>\r\n</div>\r\n</div>\r\n";
     EXPECT_EQ(out.m_strBody, expected);
 }
 
@@ -169,7 +171,8 @@ TEST(GalleryItem, HtmlEscapesNamesAndNeedsNoPicture)
     EXPECT_NE(empty.m_strBody.Find(CString::Formatted("id=\"id%d\"", g.m_nSerial)), -1) << empty.m_strBody.GetString();
     EXPECT_NE(empty.m_strBody.Find("height:0px; overflow: hidden; background-image:url('');"), -1);
     // a strip without pictures has no row: a row without cells is invalid
-    EXPECT_NE(empty.m_strBody.Find("<table cellpadding=\"10\" align=\"center\"></table>"), -1) << empty.m_strBody.GetString();
+    EXPECT_NE(empty.m_strBody.Find("<table cellpadding=\"10\" align=\"center\"></table>"), -1)
+        << empty.m_strBody.GetString();
     EXPECT_EQ(empty.m_strBody.Find("<tr"), -1);
 
     g.m_strName = "a'b\"c";
@@ -179,7 +182,8 @@ TEST(GalleryItem, HtmlEscapesNamesAndNeedsNoPicture)
     CPageOutput out;
     g.WriteHtml(out);
     EXPECT_NE(out.m_strBody.Find("id=\"a'b&quot;c\""), -1);
-    EXPECT_NE(out.m_strBody.Find("getElementById('a\\'b\\x22c').style.backgroundImage='url(it%27s%20%281%29.png)';"), -1);
+    EXPECT_NE(out.m_strBody.Find("getElementById('a\\'b\\x22c').style.backgroundImage='url(it%27s%20%281%29.png)';"),
+              -1);
     out.AssemblePage();
     EXPECT_EQ(testsupport::TidyErrors(QByteArray(out.m_strFinalPage.GetString())), QByteArray());
 }

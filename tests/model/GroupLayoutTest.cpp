@@ -73,7 +73,8 @@ TEST(GroupLayout, ChildrenFlowIntoTheInnerWidth)
         {ITEM_PARAGRAPH, 1, 0, 0, 50, 8, 40, 30, 40},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << c.type << " positioned " << c.positioned << " modes " << c.widthMode << "/" << c.heightMode);
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " positioned " << c.positioned << " modes "
+                                        << c.widthMode << "/" << c.heightMode);
         CGroupItem group;
         group.m_nWidth = 300;
         group.m_nPadding = 10;
@@ -104,11 +105,7 @@ TEST(GroupLayout, FlowWidthTakesEachSideItsOwnInset)
         int padding, left, right; // border widths of the two sides
         int expectW, expectX;
     } const cases[] = {
-        {10, 2, 2, 276, 12},
-        {10, 8, 2, 270, 18},
-        {0, 0, 15, 285, 0},
-        {4, 20, 0, 272, 24},
-        {0, 30, 5, 265, 30},
+        {10, 2, 2, 276, 12}, {10, 8, 2, 270, 18}, {0, 0, 15, 285, 0}, {4, 20, 0, 272, 24}, {0, 30, 5, 265, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "padding " << c.padding << " borders " << c.left << "/" << c.right);
@@ -364,8 +361,10 @@ TEST(Group, HtmlWithLinkAndChildren)
     group.AddChild(inner);
     CPageOutput out;
     group.WriteHtml(out);
-    EXPECT_EQ(out.m_strBody, "<a href=\"http://example.org/\"><div style=\"height:100px;width:200px;overflow:hidden;margin-left:auto;margin-right:auto;\" id=\"box\">\r\n"
-                                 "<div style=\"position:absolute;left:0px;top:0px;overflow:hidden;\" id=\"in\">\r\n</div>\r\n</div></a>\r\n");
+    EXPECT_EQ(
+        out.m_strBody,
+        "<a href=\"http://example.org/\"><div style=\"height:100px;width:200px;overflow:hidden;margin-left:auto;margin-right:auto;\" id=\"box\">\r\n"
+        "<div style=\"position:absolute;left:0px;top:0px;overflow:hidden;\" id=\"in\">\r\n</div>\r\n</div></a>\r\n");
 }
 
 TEST(Group, SiteStylesReachEveryChildAndElementStyles)

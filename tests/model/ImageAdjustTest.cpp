@@ -60,10 +60,8 @@ TEST(ImageAdjust, EachTurnMovesWholePixels)
 {
     const TurnCase cases[] = {
         // old rows: R G B / C M Y
-        {PictureTurn::Rotate90CW, 2, 3, {C, R, M, G, Y, B}},
-        {PictureTurn::Rotate90CCW, 2, 3, {B, Y, G, M, R, C}},
-        {PictureTurn::Rotate180, 3, 2, {Y, M, C, B, G, R}},
-        {PictureTurn::FlipHorizontal, 3, 2, {B, G, R, Y, M, C}},
+        {PictureTurn::Rotate90CW, 2, 3, {C, R, M, G, Y, B}},   {PictureTurn::Rotate90CCW, 2, 3, {B, Y, G, M, R, C}},
+        {PictureTurn::Rotate180, 3, 2, {Y, M, C, B, G, R}},    {PictureTurn::FlipHorizontal, 3, 2, {B, G, R, Y, M, C}},
         {PictureTurn::FlipVertical, 3, 2, {C, M, Y, R, G, B}},
     };
     for (const TurnCase& c : cases) {

@@ -29,9 +29,9 @@ TEST_F(ImageButton, NewButtonHasItsBorderFaceAndMatte)
     b.Render(0);
     ASSERT_EQ(b.StateBitmap(0).GetWidth(), 88);
     ASSERT_EQ(b.StateBitmap(0).GetHeight(), 35);
-    EXPECT_EQ(At(b, 0, 0, 0), 0xFFFFFF00u);          // outside the rounded corner: yellow, transparent
-    EXPECT_EQ(At(b, 0, 44, 0), 0x00C0C0C0u);         // outer hairline
-    EXPECT_EQ(At(b, 0, 44, 2), 0x00FFFF00u);         // yellow border
+    EXPECT_EQ(At(b, 0, 0, 0), 0xFFFFFF00u);  // outside the rounded corner: yellow, transparent
+    EXPECT_EQ(At(b, 0, 44, 0), 0x00C0C0C0u); // outer hairline
+    EXPECT_EQ(At(b, 0, 44, 2), 0x00FFFF00u); // yellow border
     // Silver face shaded "3D": rows 68-71 of the working surface, 192 less 44 or 47.
     const std::uint32_t face = At(b, 0, 20, 17);
     EXPECT_EQ(face >> 24, 0u);
@@ -69,7 +69,11 @@ TEST_F(ImageButton, MouseOverLookComesOnlyFromHoverFields)
         {[](CImageButtonItem& b) { b.m_crHoverBorder = 0x000000; }, true},
         {[](CImageButtonItem& b) { b.m_nHoverShadingPlus1 = 1; }, true},
         {[](CImageButtonItem& b) { b.m_nHoverBorderWidthPlus1 = 1; }, true},
-        {[](CImageButtonItem& b) { b.m_crHoverFace = 0x00FF00; b.m_nType = ITEM_GIF; }, false},
+        {[](CImageButtonItem& b) {
+             b.m_crHoverFace = 0x00FF00;
+             b.m_nType = ITEM_GIF;
+         },
+         false},
     };
     int i = 0;
     for (const auto& c : cases) {
@@ -174,10 +178,8 @@ TEST_F(ImageButton, RenderedButtonsMatchReferences)
         int captionStyle;
         int state;
     } cases[] = {
-        {"button_default", -1, 0, 0},
-        {"button_preset3_glass", 3, 1, 0},
-        {"button_preset9_inset", 9, 2, 0},
-        {"button_preset13_outset_over", 13, 3, 1},
+        {"button_default", -1, 0, 0},        {"button_preset3_glass", 3, 1, 0},
+        {"button_preset9_inset", 9, 2, 0},   {"button_preset13_outset_over", 13, 3, 1},
         {"button_preset1_ellipse", 1, 0, 0},
     };
     for (const auto& c : cases) {

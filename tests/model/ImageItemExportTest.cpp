@@ -42,7 +42,12 @@ TEST(ImageItemImport, FormatFromTheBytes)
     const QString png = dir.filePath("g.png");
     ASSERT_TRUE(WriteAll(png, PngBytes(dib)));
     const QString bmp = dir.filePath("photo.BMP");
-    ASSERT_EQ(testsupport::RunPython("import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).convert('RGB').save(sys.argv[2], 'BMP')\n", {png, bmp}).exitCode, 0);
+    ASSERT_EQ(
+        testsupport::RunPython(
+            "import sys\nfrom PIL import Image\nImage.open(sys.argv[1]).convert('RGB').save(sys.argv[2], 'BMP')\n",
+            {png, bmp})
+            .exitCode,
+        0);
     std::vector<BYTE> bmpBytes;
     {
         const QByteArray b = ReadAll(bmp);
@@ -124,7 +129,8 @@ TEST(ImageItemExport, CopyOrEncodeByWhatChanged)
         ASSERT_TRUE(item->ExportFiles(out.context));
         EXPECT_EQ(item->m_strOutputName, c.file);
         const QByteArray written = ReadAll(out.Path(c.file));
-        EXPECT_EQ(written == QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())), c.copied);
+        EXPECT_EQ(written == QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())),
+                  c.copied);
         const PillowView v = ReadWithPillow(out.Path(c.file));
         ASSERT_TRUE(v.ok);
         EXPECT_EQ(v.format, c.format);
@@ -234,8 +240,8 @@ TEST(ImageItemRecord, RoundTripWithAreasAndLinkedCopy)
     EXPECT_EQ(back.m_nHueShift, 30);
     ASSERT_TRUE(back.m_pLinked);
     EXPECT_EQ(back.m_pLinked->m_bitmap.GetWidth(), 3);
-    EXPECT_EQ(back.m_picture.GetWidth(), 16);          // decoded from the stored bytes
-    EXPECT_TRUE(back.IsRenderPending());               // rendered when first asked for
+    EXPECT_EQ(back.m_picture.GetWidth(), 16); // decoded from the stored bytes
+    EXPECT_TRUE(back.IsRenderPending());      // rendered when first asked for
     EXPECT_EQ(back.StateBitmap(0).GetWidth(), 16);
     EXPECT_EQ(std::string(back.m_lf.lfFaceName), "Arial");
 
@@ -301,7 +307,10 @@ TEST(ImageItemEdit, CropClipsAndStoresTheCut)
     struct Case {
         CRect rect;
         int width, height;
-    } cases[] = {{CRect(2, 3, 12, 9), 10, 5}, {CRect(20, 10, 5, 5), 15, 3}, {CRect(-5, -5, 4, 4), 4, 4}, {CRect(40, 40, 50, 50), 20, 8}};
+    } cases[] = {{CRect(2, 3, 12, 9), 10, 5},
+                 {CRect(20, 10, 5, 5), 15, 3},
+                 {CRect(-5, -5, 4, 4), 4, 4},
+                 {CRect(40, 40, 50, 50), 20, 8}};
     for (const Case& c : cases) {
         auto item = Imported(PngBytes(Gradient(20, 8)), "p.png", source);
         CropImage(*item, c.rect.left, c.rect.top, c.rect.right, c.rect.bottom);

@@ -51,7 +51,8 @@ TEST(ImageItemHtml, PageWithMapsRolloversAndClonesIsValidAndComplete)
     const QByteArray page(out.m_strFinalPage.GetString());
 
     EXPECT_EQ(testsupport::TidyErrors(page), QByteArray()) << page.constData();
-    EXPECT_TRUE(page.contains("alt=\"A &quot;map&quot; &amp; <more>\"") || page.contains("alt=\"A &quot;map&quot; &amp; &lt;more&gt;\""));
+    EXPECT_TRUE(page.contains("alt=\"A &quot;map&quot; &amp; <more>\"")
+                || page.contains("alt=\"A &quot;map&quot; &amp; &lt;more&gt;\""));
     EXPECT_TRUE(page.contains(" usemap=\"#mapped_map_"));
     EXPECT_TRUE(page.contains("<area shape=circle coords=\"15,5,5\""));
     EXPECT_TRUE(page.contains(":hover { background-position:0px -16px;  }"));
@@ -86,7 +87,9 @@ TEST(ExternalImageHtml, StyleByWidthAndHeightStyles)
         int widthStyle, heightStyle;
         const char* style;
     } cases[] = {
-        {1, 0, "style=\"max-width:320px;"}, {2, 2, "style=\"width:320px;height:200px;"}, {0, 1, "style=\"max-height:200px;"},
+        {1, 0, "style=\"max-width:320px;"},
+        {2, 2, "style=\"width:320px;height:200px;"},
+        {0, 1, "style=\"max-height:200px;"},
     };
     for (const Case& c : cases) {
         CExternalImageItem item;

@@ -34,8 +34,8 @@ TEST(ImageItemRender, LinearEdgeFade)
         int left, right, size;
         int column, opacity;
     } cases[] = {
-        {1, 0, 30, 0, 0}, {1, 0, 30, 15, 127}, {1, 0, 30, 30, 255}, {1, 0, 30, 99, 255},
-        {0, 1, 30, 99, 0}, {0, 1, 30, 84, 127}, {1, 0, 0, 0, 255}, {1, 0, 250, 0, 0}, {1, 0, 250, 99, 252},
+        {1, 0, 30, 0, 0},    {1, 0, 30, 15, 127}, {1, 0, 30, 30, 255}, {1, 0, 30, 99, 255},  {0, 1, 30, 99, 0},
+        {0, 1, 30, 84, 127}, {1, 0, 0, 0, 255},   {1, 0, 250, 0, 0},   {1, 0, 250, 99, 252},
     };
     for (const Case& c : cases) {
         CImageItem item;
@@ -64,12 +64,11 @@ TEST(ImageItemRender, EllipticalEdgeFade)
     struct Case {
         int x, y, low, high;
     } cases[] = {
-        {50, 30, 255, 255}, // middle unchanged
-        {0, 0, 0, 0},       // outside the inscribed ellipse
-        {99, 59, 0, 0},
-        {10, 30, 0, 0},     // stays transparent
-        {5, 30, 170, 185},  // d = 0.792: 255 - 255 x 0.092 / 0.3
-        {25, 30, 255, 255}, // d = 0.25, inside the untouched part
+        {50, 30, 255, 255},                 // middle unchanged
+        {0, 0, 0, 0},                       // outside the inscribed ellipse
+        {99, 59, 0, 0},     {10, 30, 0, 0}, // stays transparent
+        {5, 30, 170, 185},                  // d = 0.792: 255 - 255 x 0.092 / 0.3
+        {25, 30, 255, 255},                 // d = 0.25, inside the untouched part
     };
     for (const Case& c : cases) {
         const int o = OpacityOf(At(s, c.x, c.y));
@@ -91,7 +90,9 @@ TEST(ImageItemRender, RotationAndShadowSizes)
         int shadow, offset, blur;
         int width, height;
     } cases[] = {
-        {0.0, 0, 0, 0, 40, 20}, {90.0, 0, 0, 0, turned->GetWidth(), turned->GetHeight()}, {0.0, 1, 2, 4, 40 + 13, 20 + 13},
+        {0.0, 0, 0, 0, 40, 20},
+        {90.0, 0, 0, 0, turned->GetWidth(), turned->GetHeight()},
+        {0.0, 1, 2, 4, 40 + 13, 20 + 13},
         {0.0, 1, -7, 0, 40 + 3, 20 + 3},
     };
     for (const Case& c : cases) {

@@ -21,10 +21,10 @@ TEST(ItemGeometry, SetRectMovesSizesAndFixesChangedModes)
         CRect rect;
         int x, y, w, h, widthMode, heightMode;
     } const cases[] = {
-        {1, CRect(10, 20, 110, 70), 10, 20, 100, 50, 1, 1},  // same size: modes kept
-        {1, CRect(10, 20, 130, 70), 10, 20, 120, 50, 0, 1},  // width changed
-        {1, CRect(0, 0, 100, 10), 0, 0, 100, 10, 1, 0},      // height changed
-        {0, CRect(40, 50, 150, 90), 1, 2, 110, 40, 0, 0},    // flowing item keeps its place
+        {1, CRect(10, 20, 110, 70), 10, 20, 100, 50, 1, 1}, // same size: modes kept
+        {1, CRect(10, 20, 130, 70), 10, 20, 120, 50, 0, 1}, // width changed
+        {1, CRect(0, 0, 100, 10), 0, 0, 100, 10, 1, 0},     // height changed
+        {0, CRect(40, 50, 150, 90), 1, 2, 110, 40, 0, 0},   // flowing item keeps its place
     };
     for (const Case& c : cases) {
         ProbeItem item;
@@ -51,7 +51,8 @@ TEST(ItemGeometry, TextSizeSteps)
         int size;
         bool withStyle;
         int down, up;
-    } const cases[] = {{7, true, 6, 8}, {6, true, 6, 7}, {3, false, 3, 4}, {0, true, 11, 13}, {0, false, 0, 0}, {72, true, 71, 73}};
+    } const cases[] = {{7, true, 6, 8},   {6, true, 6, 7},  {3, false, 3, 4},
+                       {0, true, 11, 13}, {0, false, 0, 0}, {72, true, 71, 73}};
     for (const Case& c : cases) {
         CItem down, up;
         down.m_nFontSize = up.m_nFontSize = c.size;
@@ -72,7 +73,7 @@ TEST(ItemGeometry, HandlesAndHitTest)
     item.m_nWidth = 41;
     item.m_nHeight = 21;
     const CRect expected[] = {
-        CRect(92, 42, 99, 49), CRect(142, 42, 149, 49), CRect(92, 72, 99, 79), CRect(142, 72, 149, 79),
+        CRect(92, 42, 99, 49),  CRect(142, 42, 149, 49), CRect(92, 72, 99, 79),   CRect(142, 72, 149, 79),
         CRect(92, 56, 100, 64), CRect(141, 56, 149, 64), CRect(116, 42, 124, 50), CRect(116, 71, 124, 79),
     };
     for (int n = 1; n <= 8; ++n) {
@@ -188,7 +189,8 @@ TEST(ItemIcon, RendersTheCellInTheColour)
             default: return v;
             }
         };
-        EXPECT_EQ(dib.GetPixel(x, y), (std::uint32_t(shade(200)) << 16) | (std::uint32_t(shade(100)) << 8) | std::uint32_t(shade(50)));
+        EXPECT_EQ(dib.GetPixel(x, y),
+                  (std::uint32_t(shade(200)) << 16) | (std::uint32_t(shade(100)) << 8) | std::uint32_t(shade(50)));
         if (c.shadow) {
             // Below the disc's lowest row the shadow shows opaque black.
             int lowest = 0;

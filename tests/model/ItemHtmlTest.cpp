@@ -23,29 +23,110 @@ TEST(ItemHtml, InlineCssOfEachProperty)
 {
     const StyleCase cases[] = {
         {"nothing", [](CItem&) {}, "height:0px;width:0px;"},
-        {"positioned minus borders", [](CItem& i) { i.m_bPositioned = 1; i.m_nX = 100; i.m_nY = 50; i.m_nEffBorder[SIDE_LEFT] = 2; i.m_nEffBorder[SIDE_TOP] = 1; },
+        {"positioned minus borders",
+         [](CItem& i) {
+             i.m_bPositioned = 1;
+             i.m_nX = 100;
+             i.m_nY = 50;
+             i.m_nEffBorder[SIDE_LEFT] = 2;
+             i.m_nEffBorder[SIDE_TOP] = 1;
+         },
          "position:absolute;left:98px;top:49px;height:0px;width:0px;"},
-        {"automatic height, minimum width", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 2; i.m_nWidth = 50; }, "min-width:50px;"},
-        {"maximum sizes minus padding", [](CItem& i) { i.m_nHeightMode = 3; i.m_nWidthMode = 3; i.m_nWidth = 50; i.m_nHeight = 40;
-             i.m_nEffPadding[SIDE_LEFT] = 1; i.m_nEffPadding[SIDE_RIGHT] = 2; i.m_nEffPadding[SIDE_TOP] = 3; i.m_nEffPadding[SIDE_BOTTOM] = 4; },
+        {"automatic height, minimum width",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 2;
+             i.m_nWidth = 50;
+         },
+         "min-width:50px;"},
+        {"maximum sizes minus padding",
+         [](CItem& i) {
+             i.m_nHeightMode = 3;
+             i.m_nWidthMode = 3;
+             i.m_nWidth = 50;
+             i.m_nHeight = 40;
+             i.m_nEffPadding[SIDE_LEFT] = 1;
+             i.m_nEffPadding[SIDE_RIGHT] = 2;
+             i.m_nEffPadding[SIDE_TOP] = 3;
+             i.m_nEffPadding[SIDE_BOTTOM] = 4;
+         },
          "max-height:33px;max-width:47px;"},
-        {"hidden, cursor, z-index", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_bHidden = 1; i.m_nCursor = 3; i.m_nZIndex = -2; },
+        {"hidden, cursor, z-index",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 1;
+             i.m_bHidden = 1;
+             i.m_nCursor = 3;
+             i.m_nZIndex = -2;
+         },
          "visibility:hidden;cursor:pointer;z-index:-2;"},
-        {"face and web font", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_strFontFace = "Arial"; i.m_strWebFont = "Lobster"; },
+        {"face and web font",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 1;
+             i.m_strFontFace = "Arial";
+             i.m_strWebFont = "Lobster";
+         },
          "font-family:Arial, Lobster, Helvetica, Liberation Sans, sans-serif;"},
-        {"font", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_nFontSize = 11; i.m_nLetterSpacing = -1; i.m_crText = 0xFF8000;
-             i.m_nItalic = 0; i.m_nBold = 1; i.m_nDecoration = 3; },
+        {"font",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 1;
+             i.m_nFontSize = 11;
+             i.m_nLetterSpacing = -1;
+             i.m_crText = 0xFF8000;
+             i.m_nItalic = 0;
+             i.m_nBold = 1;
+             i.m_nDecoration = 3;
+         },
          "font-size:11pt;letter-spacing:-1px;color:#0080FF;font-style:normal;font-weight:bold;text-decoration:none;"},
-        {"inherit bold and italic", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_nItalic = 2; i.m_nBold = 2; i.m_crText = 0xFFFFFFFF; }, ""},
-        {"box", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_nPadding = 4; i.m_bDisplayNone = 1; i.m_nBorderRadius = 6;
-             i.m_borders[BORDER_LEFT].m_nStyle = 2; i.m_borders[BORDER_LEFT].m_nWidth = 1; i.m_borders[BORDER_LEFT].m_color = 0x0000FF;
-             i.m_borders[BORDER_ALL].m_nStyle = 1; },
+        {"inherit bold and italic",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 1;
+             i.m_nItalic = 2;
+             i.m_nBold = 2;
+             i.m_crText = 0xFFFFFFFF;
+         },
+         ""},
+        {"box",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 1;
+             i.m_nPadding = 4;
+             i.m_bDisplayNone = 1;
+             i.m_nBorderRadius = 6;
+             i.m_borders[BORDER_LEFT].m_nStyle = 2;
+             i.m_borders[BORDER_LEFT].m_nWidth = 1;
+             i.m_borders[BORDER_LEFT].m_color = 0x0000FF;
+             i.m_borders[BORDER_ALL].m_nStyle = 1;
+         },
          "padding:4px;display:none;border-radius:6px;border:none;border-left:1px solid #FF0000; "},
-        {"opacity, custom, alignment", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_nOpacity = 50; i.m_strExtraCss = "outline:0;"; i.m_nTextAlign = 4; },
+        {"opacity, custom, alignment",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 1;
+             i.m_nOpacity = 50;
+             i.m_strExtraCss = "outline:0;";
+             i.m_nTextAlign = 4;
+         },
          "opacity:0.500000;filter:alpha(opacity=50);outline:0;text-align:left;"},
-        {"shadows", [](CItem& i) { i.m_nHeightMode = 1; i.m_nWidthMode = 1; i.m_bBoxShadow = 1; i.m_nBoxShadowX = 1; i.m_nBoxShadowY = 2;
-             i.m_nBoxShadowBlur = 3; i.m_nBoxShadowSpread = 4; i.m_crBoxShadow = 0x000000; i.m_bTextShadow = 1; i.m_nTextShadowX = 5;
-             i.m_nTextShadowY = 6; i.m_nTextShadowBlur = 7; i.m_crTextShadow = 0xFFFFFF; },
+        {"shadows",
+         [](CItem& i) {
+             i.m_nHeightMode = 1;
+             i.m_nWidthMode = 1;
+             i.m_bBoxShadow = 1;
+             i.m_nBoxShadowX = 1;
+             i.m_nBoxShadowY = 2;
+             i.m_nBoxShadowBlur = 3;
+             i.m_nBoxShadowSpread = 4;
+             i.m_crBoxShadow = 0x000000;
+             i.m_bTextShadow = 1;
+             i.m_nTextShadowX = 5;
+             i.m_nTextShadowY = 6;
+             i.m_nTextShadowBlur = 7;
+             i.m_crTextShadow = 0xFFFFFF;
+         },
          "box-shadow: 1px 2px 3px 4px #000000;text-shadow: 5px 6px 7px #FFFFFF;"},
     };
     for (const StyleCase& c : cases) {
@@ -164,8 +245,10 @@ TEST(ItemHtml, PictureOverlayClick)
     item.WriteEventAttributes(out);
     // the site's own copy, at the root (beside a page at the top)
     const CString loading = "loading.gif";
-    EXPECT_EQ(out.m_strBody, " onClick=\"document.getElementById('dimimg').src = '" + loading
-                                 + "';document.getElementById('dimout').style.visibility = 'visible';document.getElementById('dimimg').src = 'big.jpg';return false;\"");
+    EXPECT_EQ(
+        out.m_strBody,
+        " onClick=\"document.getElementById('dimimg').src = '" + loading
+            + "';document.getElementById('dimout').style.visibility = 'visible';document.getElementById('dimimg').src = 'big.jpg';return false;\"");
     EXPECT_EQ(out.m_bOverlayUsed, 1);
 }
 
@@ -211,7 +294,7 @@ TEST(ItemHtml, RelativePaths)
         const CFolder* to;
         const char* path;
     } const cases[] = {
-        {nullptr, nullptr, ""}, {&a, &a, ""}, {nullptr, &a, "a/"}, {&a, nullptr, "../"},
+        {nullptr, nullptr, ""}, {&a, &a, ""},          {nullptr, &a, "a/"},     {&a, nullptr, "../"},
         {&b, &c, "../../a/c/"}, {nullptr, &b, "a/b/"}, {&b, nullptr, "../../"},
     };
     for (const Case& x : cases)
@@ -224,8 +307,8 @@ TEST(ItemHtml, CssIdentifiers)
         const char* in;
         const char* out;
     } const cases[] = {
-        {"menu_1", "menu_1"}, {"a-b", "a-b"}, {"1st", "\\31 st"}, {"-2x", "-\\32 x"}, {"a b", "a\\ b"},
-        {"x{y}", "x\\{y\\}"}, {"a.b:c", "a\\.b\\:c"}, {"-", "\\-"}, {"", ""},
+        {"menu_1", "menu_1"}, {"a-b", "a-b"},         {"1st", "\\31 st"}, {"-2x", "-\\32 x"}, {"a b", "a\\ b"},
+        {"x{y}", "x\\{y\\}"}, {"a.b:c", "a\\.b\\:c"}, {"-", "\\-"},       {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CssEscapeIdent(c.in), c.out) << c.in;

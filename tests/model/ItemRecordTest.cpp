@@ -202,7 +202,8 @@ Bytes BuildRecord(int version)
     std::unique_ptr<CItem> ref(CreateItem(ITEM_TEXT));
     FillFields(*ref);
     return Store([&](CArchive& ar) {
-        ar << std::int32_t(ITEM_TEXT) << std::int32_t(555) << CString("t") << CString("b") << CString(".e") << std::int32_t(0);
+        ar << std::int32_t(ITEM_TEXT) << std::int32_t(555) << CString("t") << CString("b") << CString(".e")
+           << std::int32_t(0);
         ar << std::int32_t(2) << BYTE(9) << BYTE(8);
         ref->m_strText.Serialize(ar);
         for (CItemAction& a : ref->m_actions)
@@ -214,19 +215,22 @@ Bytes BuildRecord(int version)
             ar << std::int32_t(v); // x y w h align hmode wmode
         ar << CString("Arial") << std::int32_t(10) << std::int32_t(0xFF) << std::int32_t(3);
         for (int v : {1, 1, 1, 0, 0, 1, 0, 2, 0, 1, 0, 255})
-            ar << std::int32_t(v); // bold..letter, hidden, positioned, raw, cursor, icon.., colour
+            ar << std::int32_t(v);                // bold..letter, hidden, positioned, raw, cursor, icon.., colour
         ar << std::int32_t(0) << std::int32_t(0); // no fill, no padding record
         if (version >= 85)
             ar << std::int32_t(33);
         if (version >= 86)
             ar << std::int32_t(44);
         if (version >= 88) {
-            ar << CString("k") << CString("x:y;") << std::int32_t(1) << std::int32_t(0) << 0.5 << std::int32_t(0) << 2.0;
-            ar << std::int32_t(1) << std::int32_t(1) << std::int32_t(7) << std::int32_t(1) << std::int32_t(2) << std::int32_t(3) << std::int32_t(4);
+            ar << CString("k") << CString("x:y;") << std::int32_t(1) << std::int32_t(0) << 0.5 << std::int32_t(0)
+               << 2.0;
+            ar << std::int32_t(1) << std::int32_t(1) << std::int32_t(7) << std::int32_t(1) << std::int32_t(2)
+               << std::int32_t(3) << std::int32_t(4);
         }
         if (version >= 89) {
             ar << std::int32_t(1) << std::int32_t(5) << CString("anc") << std::int32_t(60) << std::int32_t(9);
-            ar << std::int32_t(1) << std::int32_t(1) << std::int32_t(1) << std::int32_t(1) << std::int32_t(0x10) << std::int32_t(0);
+            ar << std::int32_t(1) << std::int32_t(1) << std::int32_t(1) << std::int32_t(1) << std::int32_t(0x10)
+               << std::int32_t(0);
             for (int i = 0; i < 5; ++i)
                 ar << std::int32_t(0x20 + i);
             ar << std::int32_t(100) << 1.5;
@@ -238,7 +242,8 @@ Bytes BuildRecord(int version)
         if (version >= 92)
             ar << CString("Lobster");
         // The link record in the form of that version.
-        ar << std::int32_t(kLinkAddress) << std::int32_t(0) << std::int32_t(0) << CString("http://example.org/") << CString();
+        ar << std::int32_t(kLinkAddress) << std::int32_t(0) << std::int32_t(0) << CString("http://example.org/")
+           << CString();
         if (version >= 85)
             ar << CString() << CString("a@b.c") << CString() << CString();
         if (version >= 87)
@@ -298,7 +303,8 @@ TEST(ItemRecord, AbsentFillAndPaddingLeaveTheItemsOwn)
 Bytes RootRecordWithBlockSize(std::int32_t size, int dataBytes)
 {
     return Store([&](CArchive& ar) {
-        ar << std::int32_t(ITEM_TEXT) << std::int32_t(1) << CString() << CString() << CString() << std::int32_t(0) << size;
+        ar << std::int32_t(ITEM_TEXT) << std::int32_t(1) << CString() << CString() << CString() << std::int32_t(0)
+           << size;
         for (int i = 0; i < dataBytes; ++i)
             ar << BYTE(i);
     });
@@ -310,7 +316,9 @@ TEST(ItemRecord, DataBlockSizeIsCheckedBeforeAllocation)
         std::int32_t size;
         int dataBytes;
         bool fails;
-    } const cases[] = {{-1, 10, true}, {-2147483647 - 1, 10, true}, {11, 10, true}, {2147483647, 10, true}, {10, 10, false}, {0, 0, false}};
+    } const cases[] = {{-1, 10, true},  {-2147483647 - 1, 10, true},
+                       {11, 10, true},  {2147483647, 10, true},
+                       {10, 10, false}, {0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         CSiteObject object;

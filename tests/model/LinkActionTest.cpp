@@ -75,27 +75,58 @@ CItemLink MakeLink(int kind, const char* href, int target = 0)
 
 TEST(ItemLink, BuildHrefTable)
 {
-    struct Case { std::function<CItemLink()> make; const char* relative; const char* attrs; };
+    struct Case {
+        std::function<CItemLink()> make;
+        const char* relative;
+        const char* attrs;
+    };
     const Case cases[] = {
         {[] { return MakeLink(1, "a.html", 0); }, "../", " href=\"a.html\""},
         {[] { return MakeLink(1, "a.html", 5); }, "../", " href=\"../a.html\""},
         {[] { return MakeLink(1, "index.html", -1); }, "../../", " href=\"../../index.html\""},
         {[] { return MakeLink(1, "a.html", 5); }, nullptr, " href=\"a.html\""},
-        {[] { auto l = MakeLink(2, "http://x.org/p"); l.m_strArguments = "a=1"; l.m_bNewWindow = 1; return l; }, "../",
-         " href=\"http://x.org/p?a=1\" target=\"_blank\""},
-        {[] { auto l = MakeLink(2, "http://x.org/a b?q=\"1\""); l.m_strArguments = "r=2&s=3"; return l; }, nullptr,
-         " href=\"http://x.org/a%20b?q=%221%22?r=2&amp;s=3\""},
+        {[] {
+             auto l = MakeLink(2, "http://x.org/p");
+             l.m_strArguments = "a=1";
+             l.m_bNewWindow = 1;
+             return l;
+         },
+         "../", " href=\"http://x.org/p?a=1\" target=\"_blank\""},
+        {[] {
+             auto l = MakeLink(2, "http://x.org/a b?q=\"1\"");
+             l.m_strArguments = "r=2&s=3";
+             return l;
+         },
+         nullptr, " href=\"http://x.org/a%20b?q=%221%22?r=2&amp;s=3\""},
         {[] { return MakeLink(1, "", 5); }, "../", ""},
         {[] { return MakeLink(2, ""); }, "../", ""},
         {[] { return MakeLink(0, "a.html"); }, "../", ""},
         // a picture shown in the overlay: the picture's own address for a browser without script
         {[] { return MakeLink(3, "pic.jpg"); }, "../", ""},
-        {[] { auto l = MakeLink(3, ""); l.m_strPicture = "big pic.jpg"; return l; }, "../", " href=\"big%20pic.jpg\""},
-        {[] { auto l = MakeLink(3, ""); l.m_strPicture = "x.png\" onclick=\"a"; return l; }, nullptr, " href=\"x.png%22%20onclick=%22a\""},
-        {[] { auto l = MakeLink(0, ""); l.m_wstrTitle.SetText(u"Say \"hi\" & bye"); return l; }, nullptr,
-         " title=\"Say &quot;hi&quot; &amp; bye\""},
-        {[] { auto l = MakeLink(2, "http://x.org/"); l.m_wstrTitle.SetText(u"\u00C9t\u00E9"); return l; }, nullptr,
-         " href=\"http://x.org/\" title=\"\xC3\x89t\xC3\xA9\""},
+        {[] {
+             auto l = MakeLink(3, "");
+             l.m_strPicture = "big pic.jpg";
+             return l;
+         },
+         "../", " href=\"big%20pic.jpg\""},
+        {[] {
+             auto l = MakeLink(3, "");
+             l.m_strPicture = "x.png\" onclick=\"a";
+             return l;
+         },
+         nullptr, " href=\"x.png%22%20onclick=%22a\""},
+        {[] {
+             auto l = MakeLink(0, "");
+             l.m_wstrTitle.SetText(u"Say \"hi\" & bye");
+             return l;
+         },
+         nullptr, " title=\"Say &quot;hi&quot; &amp; bye\""},
+        {[] {
+             auto l = MakeLink(2, "http://x.org/");
+             l.m_wstrTitle.SetText(u"\u00C9t\u00E9");
+             return l;
+         },
+         nullptr, " href=\"http://x.org/\" title=\"\xC3\x89t\xC3\xA9\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attrs);
@@ -107,12 +138,18 @@ TEST(ItemLink, BuildHrefTable)
 
 TEST(ItemLink, MailLinksAreEncoded)
 {
-    struct Case { const char* email; const char* subject; const char* body; const char* decoded; };
+    struct Case {
+        const char* email;
+        const char* subject;
+        const char* body;
+        const char* decoded;
+    };
     const Case cases[] = {
         {"me@x.org", "", "", " href=\"mailto:me@x.org\""},
         {"me@x.org", "Hi there", "", " href=\"mailto:me@x.org?subject=Hi%20there\""},
         {"me@x.org", "", "Body", " href=\"mailto:me@x.org?body=Body\""},
-        {"me@x.org", "A&B", "Line1\r\nLine2 100% \xC3\xBC", " href=\"mailto:me@x.org?subject=A%26B&amp;body=Line1%0D%0ALine2%20100%25%20%C3%BC\""},
+        {"me@x.org", "A&B", "Line1\r\nLine2 100% \xC3\xBC",
+         " href=\"mailto:me@x.org?subject=A%26B&amp;body=Line1%0D%0ALine2%20100%25%20%C3%BC\""},
         {"me@x.org", "\"#$'*+\\:?", "", " href=\"mailto:me@x.org?subject=%22%23%24%27%2A%2B%5C%3A%3F\""},
         {"a?b&c\"@x.org", "", "", " href=\"mailto:a%3Fb%26c%22@x.org\""},
     };
@@ -136,8 +173,18 @@ TEST(ItemLink, AnchorsPassTidy)
     CPageOutput page;
     page.m_strStylesheetHref = "style.css";
     const CItemLink links[] = {
-        [] { auto l = MakeLink(2, "http://x.org/a b?q=\"1\"&r=<2>"); l.m_wstrTitle.SetText(u"\"><b>"); return l; }(),
-        [] { auto l = MakeLink(4, ""); l.m_strEmail = "a\"b@x.org"; l.m_strSubject = "\"><"; l.m_strBody = "x\r\ny"; return l; }(),
+        [] {
+            auto l = MakeLink(2, "http://x.org/a b?q=\"1\"&r=<2>");
+            l.m_wstrTitle.SetText(u"\"><b>");
+            return l;
+        }(),
+        [] {
+            auto l = MakeLink(4, "");
+            l.m_strEmail = "a\"b@x.org";
+            l.m_strSubject = "\"><";
+            l.m_strBody = "x\r\ny";
+            return l;
+        }(),
         MakeLink(3, "p.png"),
     };
     for (const CItemLink& link : links) {
@@ -172,7 +219,11 @@ std::vector<BYTE> LinkBytes(int version)
 
 TEST(ItemLink, ArchiveGates)
 {
-    struct Case { int version; bool mail; bool extra; };
+    struct Case {
+        int version;
+        bool mail;
+        bool extra;
+    };
     const Case cases[] = {{84, false, false}, {85, true, false}, {86, true, false}, {87, true, true}, {92, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -294,9 +345,20 @@ CString El(const char* rest)
 
 TEST(ItemAction, StepScriptTable)
 {
-    struct Case { CActionStep step; const char* script; };
-    auto named = [](int kind, const char* name) { CActionStep s = Step(kind); s.m_strName = name; return s; };
-    auto texted = [](int kind, const char16_t* text) { CActionStep s = Step(kind); s.m_wstrText.SetText(text); return s; };
+    struct Case {
+        CActionStep step;
+        const char* script;
+    };
+    auto named = [](int kind, const char* name) {
+        CActionStep s = Step(kind);
+        s.m_strName = name;
+        return s;
+    };
+    auto texted = [](int kind, const char16_t* text) {
+        CActionStep s = Step(kind);
+        s.m_wstrText.SetText(text);
+        return s;
+    };
     const Case cases[] = {
         {Step(0), "$.style.visibility = 'visible';"},
         {Step(1), "$.style.visibility = 'hidden';"},
@@ -304,11 +366,13 @@ TEST(ItemAction, StepScriptTable)
         {named(3, "Times New Roman"), "$.style.fontFamily = 'Times New Roman, Times, Liberation Serif, serif';"},
         {named(3, "O'Neil\\"), "$.style.fontFamily = '\\'O\\\\\\'Neil\\\\\\\\\\', sans-serif';"},
         {Step(4, 12), "$.style.fontSize = '12pt';"},
-        {Step(5, 0), "if($.style.fontWeight != 'bold') $.style.fontWeight = 'bold'; else $.style.fontWeight = 'normal';"},
+        {Step(5, 0),
+         "if($.style.fontWeight != 'bold') $.style.fontWeight = 'bold'; else $.style.fontWeight = 'normal';"},
         {Step(5, 1), "$.style.fontWeight = 'bold';"},
         {Step(5, 2), "$.style.fontWeight = 'normal';"},
         {Step(5, 3), ""},
-        {Step(6, 0), "if($.style.fontStyle != 'italic') $.style.fontStyle = 'italic'; else $.style.fontStyle = 'normal';"},
+        {Step(6, 0),
+         "if($.style.fontStyle != 'italic') $.style.fontStyle = 'italic'; else $.style.fontStyle = 'normal';"},
         {Step(6, 1), "$.style.fontStyle = 'italic';"},
         {Step(6, 2), "$.style.fontStyle = 'normal';"},
         {Step(7, 3), "$.style.letterSpacing = '3px';"},
@@ -328,7 +392,8 @@ TEST(ItemAction, StepScriptTable)
         {Step(13, 0x000000FF), "$.style.backgroundColor = '#FF0000';"},
         {Step(14, 0x00FF0000), "$.style.borderColor = '#0000FF';"},
         {Step(15, 2), "$.style.borderWidth = '2px';"},
-        {texted(16, u"It's \"new\"\r\n<b>\u00E9 &amp;"), "$.innerHTML = 'It\\'s \\x22new\\x22\\r\\n\\x3Cb>\xC3\xA9 \\x26amp;';"},
+        {texted(16, u"It's \"new\"\r\n<b>\u00E9 &amp;"),
+         "$.innerHTML = 'It\\'s \\x22new\\x22\\r\\n\\x3Cb>\xC3\xA9 \\x26amp;';"},
         {texted(17, u"a\\b"), "$.value = 'a\\\\b';"},
         {texted(17, nullptr), "$.value = '';"},
         {Step(18, 10, -20), "$.style.left = '10px';$.style.top = '-20px';"},
@@ -354,7 +419,8 @@ TEST(ItemAction, StepScriptTable)
 
     CActionStep hostile = Step(0);
     hostile.m_strTarget = "x');alert('1";
-    EXPECT_EQ(ScriptOf(hostile), CString("document.getElementById('x\\');alert(\\'1').style.visibility = 'visible';\r\n"));
+    EXPECT_EQ(ScriptOf(hostile),
+              CString("document.getElementById('x\\');alert(\\'1').style.visibility = 'visible';\r\n"));
 
     CActionStep conditional = Step(0);
     conditional.m_strCondition = "x>1";
@@ -390,7 +456,8 @@ TEST(ItemAction, ActionScriptJoinsStepsAndKeepsUserQuotes)
     action.m_wstrScript.SetText(u"alert(\"h\u00E9\");");
     CString script;
     action.GetScript(script);
-    EXPECT_EQ(script, El("$.style.visibility = 'hidden';") + El("$.style.fontWeight = 'bold';") + "alert(\"h\xC3\xA9\");");
+    EXPECT_EQ(script,
+              El("$.style.visibility = 'hidden';") + El("$.style.fontWeight = 'bold';") + "alert(\"h\xC3\xA9\");");
 
     // Written as an attribute, the quotes become references and read back unchanged.
     CPageOutput out;
@@ -430,10 +497,13 @@ TEST(ItemAction, ScriptsRunInJavaScript)
         "const document = { getElementById(id) { return els[id] || (els[id] = { style: {}, submit(){}, click(){},"
         " focus(){}, blur(){}, select(){} }); } };\n"
         "const window = { location: { replace(u) { window.replaced = u; } } };\n"
-        "(function() {\n" + QByteArray(script.GetString()) + "\n})();\n"
-        "console.log(JSON.stringify({ html: els[\"a'b\\\"c\"].innerHTML, value: els.e.value, font: els.e.style.fontFamily,"
-        " replaced: window.replaced, user: window.user, visible: els.e.style.visibility }));\n";
-    testsupport::ProcessResult r = testsupport::RunProcess(QStringLiteral("node"), {QStringLiteral("-e"), QString::fromUtf8(program)});
+        "(function() {\n"
+        + QByteArray(script.GetString())
+        + "\n})();\n"
+          "console.log(JSON.stringify({ html: els[\"a'b\\\"c\"].innerHTML, value: els.e.value, font: els.e.style.fontFamily,"
+          " replaced: window.replaced, user: window.user, visible: els.e.style.visibility }));\n";
+    testsupport::ProcessResult r =
+        testsupport::RunProcess(QStringLiteral("node"), {QStringLiteral("-e"), QString::fromUtf8(program)});
     ASSERT_TRUE(r.started);
     ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     const QJsonObject result = QJsonDocument::fromJson(r.out).object();
@@ -464,7 +534,8 @@ CItemAction SampleAction()
     CActionStep& a = action.AddStep();
     a.m_nKind = kStepChangeText;
     a.m_strTarget = "id1";
-    a.m_nValue = 1, a.m_nYOrHeight = 2, a.m_nArchivedValue3 = 3, a.m_nArchivedValue4 = 4, a.m_nArchivedValue5 = 5, a.m_nArchivedValue6 = 6;
+    a.m_nValue = 1, a.m_nYOrHeight = 2, a.m_nArchivedValue3 = 3, a.m_nArchivedValue4 = 4, a.m_nArchivedValue5 = 5,
+    a.m_nArchivedValue6 = 6;
     a.m_strName = "name";
     a.m_wstrText.SetText(u"T");
     a.m_strCondition = "x > 1";
@@ -504,14 +575,13 @@ TEST(ItemAction, ArchiveLayoutAndRoundTrip)
     CItemAction action = SampleAction();
     std::vector<BYTE> bytes = StoreWith([&](CArchive& ar) { action.Serialize(ar, 92); });
     const std::vector<BYTE> expect = {
-        5, 0, 0, 0, 'g', 0, 'o', 0, '(', 0, ')', 0, ';', 0, // script
-        2, 0, 0, 0,                                        // step count
-        1, 0, 0, 0, 'T', 0,                                // text
-        16, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0,
-        4, 'n', 'a', 'm', 'e', 3, 'i', 'd', '1', 6, 0, 0, 0, 5, 0, 0, 0,
-        0, 0, 0, 0,                                        // empty text
-        1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 3, 'i', 'd', '2', 0, 0, 0, 0, 0, 0, 0, 0,
+        5,   0,   0,   0,   'g', 0,   'o', 0,   '(', 0, ')', 0, ';', 0, // script
+        2,   0,   0,   0,                                               // step count
+        1,   0,   0,   0,   'T', 0,                                     // text
+        16,  0,   0,   0,   1,   0,   0,   0,   2,   0, 0,   0, 3,   0, 0, 0, 4, 0, 0, 0, 4,
+        'n', 'a', 'm', 'e', 3,   'i', 'd', '1', 6,   0, 0,   0, 5,   0, 0, 0, 0, 0, 0, 0, // empty text
+        1,   0,   0,   0,   0,   0,   0,   0,   0,   0, 0,   0, 0,   0, 0, 0, 0, 0, 0, 0, 0,
+        3,   'i', 'd', '2', 0,   0,   0,   0,   0,   0, 0,   0,
     };
     EXPECT_EQ(bytes, expect);
 
@@ -560,9 +630,9 @@ TEST(ItemAction, ConditionsTravelInTheExtraValues)
 TEST(ItemAction, DamagedCountsThrow)
 {
     const std::vector<std::vector<BYTE>> damaged = {
-        {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},               // negative step count
-        {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F},               // two billion steps announced
-        {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0},  // a step cut short
+        {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF},              // negative step count
+        {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0x7F},              // two billion steps announced
+        {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0}, // a step cut short
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.size());

@@ -46,12 +46,18 @@ TEST(CategoriesItem, EntriesAndHeading)
         CString expected;
         if (flowing)
             expected += "<div style=\"text-align:left;\">";
-        expected += "<div id=\"" + item.GetHtmlId() + "\" style=\"" + item.GetStyle() + "display:inline-block;" + (flowing ? "position:relative;" : "") + "\">";
-        expected += "<span style=\"font-size:16pt;font-family:Times New Roman, Times, Liberation Serif, serif;color:#C0C0C0;font-style:normal;font-weight:normal;text-decoration:none;\">Topics &amp; more</span>";
-        const char* const anchors[3] = {" href=\"news.html\" title=\"News\"", " title=\"Tips <new>\"", " href=\"about.html\" title=\"About\""};
+        expected += "<div id=\"" + item.GetHtmlId() + "\" style=\"" + item.GetStyle() + "display:inline-block;"
+            + (flowing ? "position:relative;" : "") + "\">";
+        expected +=
+            "<span style=\"font-size:16pt;font-family:Times New Roman, Times, Liberation Serif, serif;color:#C0C0C0;font-style:normal;font-weight:normal;text-decoration:none;\">Topics &amp; more</span>";
+        const char* const anchors[3] = {" href=\"news.html\" title=\"News\"", " title=\"Tips <new>\"",
+                                        " href=\"about.html\" title=\"About\""};
         const char* const titles[3] = {"News", "Tips &lt;new&gt;", "About"};
         for (int i = 0; i < 3; ++i)
-            expected += CString("<a") + anchors[i] + CString::Formatted(" style=\"position:absolute;left:%dpx;top:%dpx;color:#FF0000;\">", left, top + 40 + 30 * i) + titles[i] + "</a>";
+            expected += CString("<a") + anchors[i]
+                + CString::Formatted(" style=\"position:absolute;left:%dpx;top:%dpx;color:#FF0000;\">", left,
+                                     top + 40 + 30 * i)
+                + titles[i] + "</a>";
         expected += flowing ? "</div></div>\r\n" : "</div>\r\n";
         EXPECT_EQ(out.m_strBody, expected);
         out.m_wstrTitle.SetText(u"Categories");

@@ -35,17 +35,19 @@ std::uint64_t Load(const std::vector<BYTE>& bytes, CLinkItem& copy)
 struct LinkCase {
     const char* what;
     std::function<void(CLinkItem&)> set;
-    const char* expectedBody; // %ID = the generated id
+    const char* expectedBody;          // %ID = the generated id
     std::vector<const char*> cssLines; // %N = the item's own style
 };
 
 TEST(LinkItemHtml, TagAndHoverRules)
 {
     const LinkCase cases[] = {
-        {"no link: an anchor without an address; default transition", [](CLinkItem& l) { l.m_strName = "home"; },
-            "<a id=\"home\">Go &amp; see</a>\r\n",
-            {"#home { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
-        {"address link, class, no transition, hover look", [](CLinkItem& l) {
+        {"no link: an anchor without an address; default transition",
+         [](CLinkItem& l) { l.m_strName = "home"; },
+         "<a id=\"home\">Go &amp; see</a>\r\n",
+         {"#home { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
+        {"address link, class, no transition, hover look",
+         [](CLinkItem& l) {
              l.m_strName = "out";
              l.m_strClass = "nav";
              l.m_dTransition = 0.0;
@@ -57,14 +59,20 @@ TEST(LinkItemHtml, TagAndHoverRules)
              l.m_crLinkHoverText = 0x0000FF;
              l.m_crLinkHoverBorder = 0x00FF00;
          },
-            "<a id=\"out\" class=\"nav\" href=\"https://example.com/?a=1&amp;b=2\">Go &amp; see</a>\r\n",
-            {"#out { %N }", "#out:hover { font-style:normal;font-weight:bold;text-decoration:underline;border-color:#00FF00;color:#FF0000; }"}},
-        {"no name: the generated id, the project unchanged", [](CLinkItem& l) { l.m_nSerial = 7; },
-            "<a id=\"%ID\">Go &amp; see</a>\r\n",
-            {"#%ID { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
-        {"flowing link inside a paragraph", [](CLinkItem& l) { l.m_strName = "f"; l.m_bPositioned = 0; },
-            "<p><a id=\"f\">Go &amp; see</a></p>\r\n",
-            {"#f { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
+         "<a id=\"out\" class=\"nav\" href=\"https://example.com/?a=1&amp;b=2\">Go &amp; see</a>\r\n",
+         {"#out { %N }",
+          "#out:hover { font-style:normal;font-weight:bold;text-decoration:underline;border-color:#00FF00;color:#FF0000; }"}},
+        {"no name: the generated id, the project unchanged",
+         [](CLinkItem& l) { l.m_nSerial = 7; },
+         "<a id=\"%ID\">Go &amp; see</a>\r\n",
+         {"#%ID { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
+        {"flowing link inside a paragraph",
+         [](CLinkItem& l) {
+             l.m_strName = "f";
+             l.m_bPositioned = 0;
+         },
+         "<p><a id=\"f\">Go &amp; see</a></p>\r\n",
+         {"#f { %Ntransition: border 0.500000s, color 0.500000s, background 0.500000s; }"}},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -128,7 +136,11 @@ TEST(LinkItem, HoverFillHeldOnlyWhenItHoldsSomething)
         {"colour", [](CFillStyle& f) { f.m_crColor = 0x010203; }, true},
         {"upload state only", [](CFillStyle& f) { f.m_nUploadState = 2; }, true},
         {"transparency only", [](CFillStyle& f) { f.m_nTransparency = 4; }, true},
-        {"one gradient stop", [](CFillStyle& f) { f.m_stops.Set(6, {0x123456, 3, 70}); }, true},
+        {"one gradient stop",
+         [](CFillStyle& f) {
+             f.m_stops.Set(6, {0x123456, 3, 70});
+         },
+         true},
         {"file name", [](CFillStyle& f) { f.m_strFileName = "t.png"; }, true},
     };
     for (const Case& c : cases) {

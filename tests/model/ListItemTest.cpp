@@ -7,10 +7,7 @@
 
 namespace {
 
-CString Utf8(const CWString& w)
-{
-    return w.GetUtf8();
-}
+CString Utf8(const CWString& w) { return w.GetUtf8(); }
 
 TEST(ListItem, EditorLabels)
 {
@@ -18,9 +15,9 @@ TEST(ListItem, EditorLabels)
         int style, n;
         const char* expected;
     } const cases[] = {
-        {1, 1, "1."}, {1, 12, "12."}, {2, 1, "\u25CF"}, {3, 2, "\u25CB"}, {4, 3, "\u25A0"},
-        {5, 1, "\u03B1."}, {6, 2, "\u0392."}, {7, 1, "a."}, {7, 26, "a."}, {8, 3, "C."},
-        {9, 1, "I."}, {9, 3, "III."}, {9, 49, "XLIX."}, {9, 104, "IV."}, {0, 1, ""}, {12, 1, ""},
+        {1, 1, "1."},      {1, 12, "12."},  {2, 1, "\u25CF"}, {3, 2, "\u25CB"}, {4, 3, "\u25A0"}, {5, 1, "\u03B1."},
+        {6, 2, "\u0392."}, {7, 1, "a."},    {7, 26, "a."},    {8, 3, "C."},     {9, 1, "I."},     {9, 3, "III."},
+        {9, 49, "XLIX."},  {9, 104, "IV."}, {0, 1, ""},       {12, 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "style " << c.style << " entry " << c.n);
@@ -72,13 +69,12 @@ TEST(ListItem, MarkupPerStyle)
             // the list element carries the id; a placed list's block is no box of its own
             CString open = c.open;
             open.Replace(" style=", " id=\"steps\" style=");
-            const CString expected = CString(flowing ? "<div>\r\n" : "<div style=\"position:static;\">\r\n") + open + list.GetStyle()
-                + "\" onMouseOver=\"x=1;\">"
+            const CString expected = CString(flowing ? "<div>\r\n" : "<div style=\"position:static;\">\r\n") + open
+                + list.GetStyle() + "\" onMouseOver=\"x=1;\">"
                 + "<li style=\"margin-bottom:6px;\">One &amp; two</li>\r\n"
                 + "<li style=\"margin-bottom:6px;list-style:none;\"><br></li>\r\n"
                 + "<li style=\"margin-bottom:6px;\">Three</li>\r\n"
-                + "<li style=\"margin-bottom:2px;list-style:none;\"><br></li>\r\n"
-                + c.close + "</div>\r\n";
+                + "<li style=\"margin-bottom:2px;list-style:none;\"><br></li>\r\n" + c.close + "</div>\r\n";
             EXPECT_EQ(out.m_strBody, expected);
             out.m_wstrTitle.SetText(u"List");
             out.AssemblePage();
@@ -93,7 +89,9 @@ TEST(ListItem, EmptyListOpensAndClosesOnly)
     list.m_nStyle = 2;
     CPageOutput out;
     list.WriteHtml(out);
-    EXPECT_EQ(out.m_strBody, "<div style=\"position:static;\">\r\n<ul id=\"" + list.GetHtmlId() + "\" style=\"list-style-type:disc;" + list.GetStyle() + "\"></ul></div>\r\n");
+    EXPECT_EQ(out.m_strBody,
+              "<div style=\"position:static;\">\r\n<ul id=\"" + list.GetHtmlId() + "\" style=\"list-style-type:disc;"
+                  + list.GetStyle() + "\"></ul></div>\r\n");
 }
 
 TEST(ListItem, LayoutGivesOneRightAlignedLabelPerLine)

@@ -25,10 +25,7 @@
 
 namespace {
 
-std::vector<BYTE> StoreRecord(CItem& item)
-{
-    return picturetest::StoreWithExtras(item);
-}
+std::vector<BYTE> StoreRecord(CItem& item) { return picturetest::StoreWithExtras(item); }
 
 template <typename Item> std::unique_ptr<Item> LoadRecord(const std::vector<BYTE>& bytes)
 {
@@ -78,7 +75,8 @@ struct Case {
     bool measured = true;
 };
 
-template <typename Item> std::unique_ptr<CImageItemBase> Make(const Effects& e, const std::function<void(Item&)>& set = {})
+template <typename Item>
+std::unique_ptr<CImageItemBase> Make(const Effects& e, const std::function<void(Item&)>& set = {})
 {
     auto item = std::make_unique<Item>();
     Apply(*item, e);
@@ -122,7 +120,8 @@ std::vector<Case> Cases()
 
     return {
         {"image at its own size", [] { return Image(40, 30, {}); }},
-        {"image resampled", [] { return Image(40, 30, {}, [](CImageItem& i) { i.m_nRenderWidth = 55, i.m_nRenderHeight = 17; }); }},
+        {"image resampled",
+         [] { return Image(40, 30, {}, [](CImageItem& i) { i.m_nRenderWidth = 55, i.m_nRenderHeight = 17; }); }},
         {"image rotated 15", [=] { return Image(40, 30, rot15); }},
         {"image rotated 90", [=] { return Image(40, 30, rot90); }},
         {"image rotated 180", [=] { return Image(41, 29, rot180); }},
@@ -136,30 +135,44 @@ std::vector<Case> Cases()
         {"image with a linear edge fade", [=] { return Image(40, 30, linearFade); }},
         {"image with an elliptical edge fade", [=] { return Image(40, 30, ellipticFade); }},
         {"image with padding", [=] { return Image(40, 30, padded); }},
-        {"image framed, supersampled", [] { return Image(40, 30, {}, [](CImageItem& i) { i.m_nFrameWidth = 3, i.m_nFrameShape = 1, i.m_nSupersampling = 1; }); }},
-        {"image framed, not supersampled", [] { return Image(40, 30, {}, [](CImageItem& i) { i.m_nFrameWidth = 7, i.m_nFrameShape = 2, i.m_nSupersampling = 0; }); }},
-        {"image resampled, framed, with every effect", [=] {
-             return Image(40, 30, everything, [](CImageItem& i) { i.m_nRenderWidth = 63, i.m_nRenderHeight = 44, i.m_nFrameWidth = 2; });
+        {"image framed, supersampled",
+         [] {
+             return Image(40, 30, {},
+                          [](CImageItem& i) { i.m_nFrameWidth = 3, i.m_nFrameShape = 1, i.m_nSupersampling = 1; });
+         }},
+        {"image framed, not supersampled",
+         [] {
+             return Image(40, 30, {},
+                          [](CImageItem& i) { i.m_nFrameWidth = 7, i.m_nFrameShape = 2, i.m_nSupersampling = 0; });
+         }},
+        {"image resampled, framed, with every effect",
+         [=] {
+             return Image(40, 30, everything,
+                          [](CImageItem& i) { i.m_nRenderWidth = 63, i.m_nRenderHeight = 44, i.m_nFrameWidth = 2; });
          }},
         {"image with a costly shadow", [=] { return Image(250, 250, costlyShadow); }, false},
-        {"image with a shadow the ceiling reduces", [=] {
-             return Image(60, 60, costlyShadow, [](CImageItem& i) { i.m_nRenderWidth = i.m_nRenderHeight = 800; });
-         }, false},
-        {"image without a picture", [] { return std::unique_ptr<CImageItemBase>(std::make_unique<CImageItem>()); }, false},
+        {"image with a shadow the ceiling reduces",
+         [=] { return Image(60, 60, costlyShadow, [](CImageItem& i) { i.m_nRenderWidth = i.m_nRenderHeight = 800; }); },
+         false},
+        {"image without a picture", [] { return std::unique_ptr<CImageItemBase>(std::make_unique<CImageItem>()); },
+         false},
 
         {"shape", [] { return Make<CShapeItem>({}); }},
-        {"shape not supersampled, wide frame", [] { return Make<CShapeItem>({}, [](CShapeItem& s) { s.m_nSupersampling = 0, s.m_nFrameWidth = 9; }); }},
-        {"shape without a frame", [] { return Make<CShapeItem>({}, [](CShapeItem& s) { s.m_nFrameWidth = 0, s.m_nFrameShape = 3; }); }},
-        {"shape rotated 90 with a soft shadow", [=] {
+        {"shape not supersampled, wide frame",
+         [] { return Make<CShapeItem>({}, [](CShapeItem& s) { s.m_nSupersampling = 0, s.m_nFrameWidth = 9; }); }},
+        {"shape without a frame",
+         [] { return Make<CShapeItem>({}, [](CShapeItem& s) { s.m_nFrameWidth = 0, s.m_nFrameShape = 3; }); }},
+        {"shape rotated 90 with a soft shadow",
+         [=] {
              Effects e = rot90;
              e.shadowKind = 2, e.shadowOffset = 5, e.shadowBlur = 3;
              return Make<CShapeItem>(e, [](CShapeItem& s) { s.m_nRenderWidth = 71, s.m_nRenderHeight = 23; });
          }},
         {"shape with every effect", [=] { return Make<CShapeItem>(everything); }},
-        {"shape with a caption", [] {
-             return Make<CShapeItem>({}, [](CShapeItem& s) { s.m_caption.m_strText = "Go on"; });
-         }},
-        {"shape whose caption stores a stale size and font", [=] {
+        {"shape with a caption",
+         [] { return Make<CShapeItem>({}, [](CShapeItem& s) { s.m_caption.m_strText = "Go on"; }); }},
+        {"shape whose caption stores a stale size and font",
+         [=] {
              return Make<CShapeItem>(shadowSoft, [](CShapeItem& s) {
                  s.m_caption.m_strText = "Next";
                  s.m_caption.m_nRenderWidth = 3;
@@ -170,14 +183,17 @@ std::vector<Case> Cases()
          }},
         {"shape of no size", [] { return Make<CShapeItem>({}, [](CShapeItem& s) { s.m_nRenderWidth = 0; }); }, false},
 
-        {"artistic text", [] { return Make<CArtisticTextItem>({}, [](CArtisticTextItem& a) { a.m_strText = "Wave"; }); }},
-        {"artistic text storing a stale render size", [] {
+        {"artistic text",
+         [] { return Make<CArtisticTextItem>({}, [](CArtisticTextItem& a) { a.m_strText = "Wave"; }); }},
+        {"artistic text storing a stale render size",
+         [] {
              return Make<CArtisticTextItem>({}, [](CArtisticTextItem& a) {
                  a.m_strText = "Stale";
                  a.m_nRenderWidth = 1, a.m_nRenderHeight = 900;
              });
          }},
-        {"artistic text italic, stretched, spaced, two outlines", [] {
+        {"artistic text italic, stretched, spaced, two outlines",
+         [] {
              return Make<CArtisticTextItem>({}, [](CArtisticTextItem& a) {
                  a.m_strText = "Spaced out";
                  a.m_lf.lfItalic = 1;
@@ -187,7 +203,8 @@ std::vector<Case> Cases()
                  a.m_nLineWidth2 = 4;
              });
          }},
-        {"artistic text rotated with a shadow", [=] {
+        {"artistic text rotated with a shadow",
+         [=] {
              Effects e = rotOdd;
              e.shadowKind = 1, e.shadowOffset = 6, e.shadowBlur = 8;
              return Make<CArtisticTextItem>(e, [](CArtisticTextItem& a) { a.m_strText = "Tilt"; });
@@ -195,7 +212,8 @@ std::vector<Case> Cases()
         {"artistic text without text", [] { return Make<CArtisticTextItem>({}); }, false},
 
         {"symbol", [] { return Make<CSymbolItem>({}, [](CSymbolItem& s) { s.m_nGlyph = 0x41; }); }},
-        {"symbol of the Symbol face, rotated, faded", [=] {
+        {"symbol of the Symbol face, rotated, faded",
+         [=] {
              Effects e = rot15;
              e.edgeKind = 1;
              return Make<CSymbolItem>(e, [](CSymbolItem& s) {
@@ -206,7 +224,8 @@ std::vector<Case> Cases()
          }},
 
         {"image button", [] { return Make<CImageButtonItem>({}); }},
-        {"image button supersampled 4, caption shadowed, with every effect", [=] {
+        {"image button supersampled 4, caption shadowed, with every effect",
+         [=] {
              return Make<CImageButtonItem>(everything, [](CImageButtonItem& b) {
                  b.m_nSupersampling = 4;
                  b.m_nCaptionStyle = 1;
@@ -288,8 +307,10 @@ TEST_F(MeasuredLook, SizeMeasuredAtLoadingEqualsSizeOfTheRenderedLook)
         EXPECT_FALSE(measured->IsRenderPending());
         EXPECT_EQ(look.IsValid(), rendered->m_state[0].IsValid());
         if (look.IsValid()) {
-            EXPECT_EQ(look.GetWidth() + measured->m_nInset[SIDE_LEFT] + measured->m_nInset[SIDE_RIGHT], measured->m_nWidth);
-            EXPECT_EQ(look.GetHeight() + measured->m_nInset[SIDE_TOP] + measured->m_nInset[SIDE_BOTTOM], measured->m_nHeight);
+            EXPECT_EQ(look.GetWidth() + measured->m_nInset[SIDE_LEFT] + measured->m_nInset[SIDE_RIGHT],
+                      measured->m_nWidth);
+            EXPECT_EQ(look.GetHeight() + measured->m_nInset[SIDE_TOP] + measured->m_nInset[SIDE_BOTTOM],
+                      measured->m_nHeight);
         }
         measured->RecalcLayout();
         EXPECT_EQ(StoreRecord(*measured), measuredRecord);
@@ -299,9 +320,10 @@ TEST_F(MeasuredLook, SizeMeasuredAtLoadingEqualsSizeOfTheRenderedLook)
 TEST_F(MeasuredLook, CloneOfAPendingLookMeasuresWithoutDrawing)
 {
     const char* const names[] = {"image rotated 33.3", "shape with every effect", "artistic text rotated with a shadow",
-        "image button supersampled 4, caption shadowed, with every effect"};
+                                 "image button supersampled 4, caption shadowed, with every effect"};
     for (const Case& c : Cases()) {
-        if (std::find_if(std::begin(names), std::end(names), [&](const char* n) { return std::strcmp(n, c.name) == 0; }) == std::end(names))
+        if (std::find_if(std::begin(names), std::end(names), [&](const char* n) { return std::strcmp(n, c.name) == 0; })
+            == std::end(names))
             continue;
         SCOPED_TRACE(c.name);
         std::unique_ptr<CImageItemBase> source = c.make();

@@ -97,7 +97,8 @@ TEST(FlashHeader, ReadsPlainAndCompressedHeadersAndRefusesDamagedOnes)
         {"compressed, stated length far beyond the data", compressed, 1, 550, 400, 10, 24, 300, false},
         {"compressed, stated length below the data", Movie('C', 9, 4, body), 1, 550, 400, 9, 24, 300, false},
         {"widest rectangle, negative corner", Movie('C', 8, 0xFFFFFFFF, wide), 1, 100000000, 2, 8, 12, 65535, false},
-        {"rectangle not from zero", Movie('F', 7, 50, HeaderBody(16, 200, 2200, 40, 1040, 256, 1)), 1, 100, 50, 7, 1, 1, false},
+        {"rectangle not from zero", Movie('F', 7, 50, HeaderBody(16, 200, 2200, 40, 1040, 256, 1)), 1, 100, 50, 7, 1, 1,
+         false},
         {"empty rectangle", Movie('F', 5, 50, HeaderBody(0, 0, 0, 0, 0, 256 * 30, 2)), 1, 0, 0, 5, 30, 2, false},
         {"wrong first letter", Movie('X', 6, 50, body), 0, 0, 0, 0, 0, 0, false},
         {"wrong second letter", Bytes{'F', 'X', 'S', 6, 0, 0, 0, 0, 0x78}, 0, 0, 0, 0, 0, 0, false},
@@ -161,7 +162,7 @@ TEST(FlashHeader, ReaderStepsOverBitsAndWords)
     CFlashItem item;
     const unsigned char bytes[] = {0xB5, 0x0F, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12};
     std::copy(std::begin(bytes), std::end(bytes), item.m_reader.begin());
-    EXPECT_EQ(item.SwfReadBits(3), 5u);  // 101
+    EXPECT_EQ(item.SwfReadBits(3), 5u);    // 101
     EXPECT_EQ(item.SwfReadBits(7), 0x54u); // 1010100
     EXPECT_EQ(item.m_nReaderPos, 1);
     EXPECT_EQ(item.m_nReaderBit, 2);
@@ -208,8 +209,9 @@ TEST(MediaHtml, ExactTextsPerType)
              return f;
          },
          [](CItem& i) {
-             return "<embed id=\"Movie\" style=\"" + i.GetStyle() + "\" tabindex=\"2\" src=\"intro%20film.swf\" type=\"application/x-shockwave-flash\" width=\"550\" height=\"400\""
-                 " bgcolor=\"#302010\" flashvars=\"a=1&amp;b=&quot;2&quot;\" play=\"true\" loop=\"true\" allowfullscreen=\"true\" quality=\"high\">\r\n";
+             return "<embed id=\"Movie\" style=\"" + i.GetStyle()
+                 + "\" tabindex=\"2\" src=\"intro%20film.swf\" type=\"application/x-shockwave-flash\" width=\"550\" height=\"400\""
+                   " bgcolor=\"#302010\" flashvars=\"a=1&amp;b=&quot;2&quot;\" play=\"true\" loop=\"true\" allowfullscreen=\"true\" quality=\"high\">\r\n";
          }},
         {"flash address, defaults",
          [] {
@@ -219,8 +221,9 @@ TEST(MediaHtml, ExactTextsPerType)
              return f;
          },
          [](CItem& i) {
-             return "<embed id=\"M\" style=\"" + i.GetStyle() + "\" src=\"http://example.com/a%20b.swf?x=1&amp;y=%222%22\" type=\"application/x-shockwave-flash\" width=\"0\" height=\"0\""
-                 " wmode=\"opaque\" play=\"true\" loop=\"true\" allowfullscreen=\"true\" quality=\"high\">\r\n";
+             return "<embed id=\"M\" style=\"" + i.GetStyle()
+                 + "\" src=\"http://example.com/a%20b.swf?x=1&amp;y=%222%22\" type=\"application/x-shockwave-flash\" width=\"0\" height=\"0\""
+                   " wmode=\"opaque\" play=\"true\" loop=\"true\" allowfullscreen=\"true\" quality=\"high\">\r\n";
          }},
         {"youtube",
          [] {
@@ -232,8 +235,9 @@ TEST(MediaHtml, ExactTextsPerType)
              return y;
          },
          [](CItem& i) {
-             return "<div id=\"Clip\" style=\"" + i.GetStyle() + "\"><iframe src=\"https://www.youtube.com/embed/dQw4w9WgXcQ?rel=0&amp;hd=1\""
-                 " width=\"425\" height=\"344\" style=\"border:0;display:block;\" title=\"YouTube\" allowfullscreen></iframe></div>\r\n";
+             return "<div id=\"Clip\" style=\"" + i.GetStyle()
+                 + "\"><iframe src=\"https://www.youtube.com/embed/dQw4w9WgXcQ?rel=0&amp;hd=1\""
+                   " width=\"425\" height=\"344\" style=\"border:0;display:block;\" title=\"YouTube\" allowfullscreen></iframe></div>\r\n";
          }},
         {"video",
          [] {
@@ -245,7 +249,8 @@ TEST(MediaHtml, ExactTextsPerType)
              return v;
          },
          [](CItem& i) {
-             return "<video id=\"" + i.GetHtmlId() + "\" style=\"position:absolute;left:0px;top:0px;width:320px;height:240px;\" class=\"media\" src=\"films/my%20film.wmv\" controls></video>";
+             return "<video id=\"" + i.GetHtmlId()
+                 + "\" style=\"position:absolute;left:0px;top:0px;width:320px;height:240px;\" class=\"media\" src=\"films/my%20film.wmv\" controls></video>";
          }},
         {"audio flowing, centred",
          [] {
@@ -256,7 +261,8 @@ TEST(MediaHtml, ExactTextsPerType)
              return a;
          },
          [](CItem& i) {
-             return "<p style=\"text-align:center;\"><audio id=\"" + i.GetHtmlId() + "\" style=\"width:300px;text-align:center;height:26px;\" src=\"song.mp3\" controls autoplay></audio></p>\r\n";
+             return "<p style=\"text-align:center;\"><audio id=\"" + i.GetHtmlId()
+                 + "\" style=\"width:300px;text-align:center;height:26px;\" src=\"song.mp3\" controls autoplay></audio></p>\r\n";
          }},
         {"audio, alignment 3",
          [] {
@@ -266,7 +272,8 @@ TEST(MediaHtml, ExactTextsPerType)
              return a;
          },
          [](CItem& i) {
-             return "<p><audio id=\"" + i.GetHtmlId() + "\" style=\"width:300px;text-align:justify;height:26px;\" src=\"s.mp3\" controls></audio></p>\r\n";
+             return "<p><audio id=\"" + i.GetHtmlId()
+                 + "\" style=\"width:300px;text-align:justify;height:26px;\" src=\"s.mp3\" controls></audio></p>\r\n";
          }},
         // A minimum or maximum leaves the side itself to set; CSS that merely names a side
         // (min-width, line-height, border-width) sets none.
@@ -282,7 +289,8 @@ TEST(MediaHtml, ExactTextsPerType)
              return v;
          },
          [](CItem& i) {
-             return "<video id=\"" + i.GetHtmlId() + "\" style=\"position:absolute;left:0px;top:0px;height:240px;min-width:320px;line-height:3px;width:320px;\" src=\"v.mp4\" autoplay muted></video>";
+             return "<video id=\"" + i.GetHtmlId()
+                 + "\" style=\"position:absolute;left:0px;top:0px;height:240px;min-width:320px;line-height:3px;width:320px;\" src=\"v.mp4\" autoplay muted></video>";
          }},
         {"audio, maximum height, border width",
          [] {
@@ -295,7 +303,8 @@ TEST(MediaHtml, ExactTextsPerType)
              return a;
          },
          [](CItem& i) {
-             return "<p><audio id=\"" + i.GetHtmlId() + "\" style=\"max-height:26px;width:300px;border-width:1px;text-align:justify;height:26px;\" src=\"s.mp3\" controls autoplay></audio></p>\r\n";
+             return "<p><audio id=\"" + i.GetHtmlId()
+                 + "\" style=\"max-height:26px;width:300px;border-width:1px;text-align:justify;height:26px;\" src=\"s.mp3\" controls autoplay></audio></p>\r\n";
          }},
     };
     for (const HtmlCase& c : cases) {
@@ -336,13 +345,19 @@ TEST(MediaHtml, MapScriptsOfBothVersions)
     CPageOutput out3;
     const CString v3 = Body(map, &out3);
     EXPECT_EQ(out3.m_bMapsUsed, 1);
-    EXPECT_EQ(v3, p + "<script type=\"text/javascript\">\r\nif (window.google && google.maps) {\r\n"
-        + CString::Formatted("var myLatlng%d = new google.maps.LatLng(51.47663204,-0.0014);\r\n", k)
-        + CString::Formatted("var myOptions%d = { zoom: 12, center: myLatlng%d, mapTypeId: google.maps.MapTypeId.ROADMAP }\r\n", k, k)
-        + CString::Formatted("var map%d = new google.maps.Map(document.getElementById(\"Where\"), myOptions%d);\r\n", k, k)
-        + CString::Formatted("var marker%d = new google.maps.Marker({ position: myLatlng%d, map: map%d });   \r\n", k, k, k)
-        + CString::Formatted("var infowindow%d = new google.maps.InfoWindow({     content: '<div>", k) + info
-        + CString::Formatted("</div>' }); infowindow%d.open(map%d,marker%d);\r\n", k, k, k) + "}\r\n</script>\r\n");
+    EXPECT_EQ(
+        v3,
+        p + "<script type=\"text/javascript\">\r\nif (window.google && google.maps) {\r\n"
+            + CString::Formatted("var myLatlng%d = new google.maps.LatLng(51.47663204,-0.0014);\r\n", k)
+            + CString::Formatted(
+                "var myOptions%d = { zoom: 12, center: myLatlng%d, mapTypeId: google.maps.MapTypeId.ROADMAP }\r\n", k,
+                k)
+            + CString::Formatted(
+                "var map%d = new google.maps.Map(document.getElementById(\"Where\"), myOptions%d);\r\n", k, k)
+            + CString::Formatted("var marker%d = new google.maps.Marker({ position: myLatlng%d, map: map%d });   \r\n",
+                                 k, k, k)
+            + CString::Formatted("var infowindow%d = new google.maps.InfoWindow({     content: '<div>", k) + info
+            + CString::Formatted("</div>' }); infowindow%d.open(map%d,marker%d);\r\n", k, k, k) + "}\r\n</script>\r\n");
 
     map.m_nApiVersion = 0;
     map.m_bMarker = 0;
@@ -350,12 +365,15 @@ TEST(MediaHtml, MapScriptsOfBothVersions)
     CPageOutput out2;
     const CString v2 = Body(map, &out2);
     EXPECT_EQ(out2.m_bMapsUsed, 0);
-    EXPECT_EQ(v2, p + "<script type=\"text/javascript\" src=\"" + CPageOutput::Servers().mapsHost + "/maps?file=api&amp;v=2&amp;key=AB-c_d%26%22x\"></script>\r\n"
-        + "<script type=\"text/javascript\">\r\n"
-        + CString::Formatted("var map%d = new GMap2(document.getElementById('Where'));\r\n", k)
-        + CString::Formatted("map%d.setCenter(new GLatLng(51.47663204,-0.0014), 12);\r\n", k)
-        + CString::Formatted("map%d.setUIToDefault(); \r\n", k)
-        + CString::Formatted("map%d.openInfoWindowHtml(map%d.getCenter(),'<p>", k, k) + info + "</p>');\r\n</script>\r\n");
+    EXPECT_EQ(v2,
+              p + "<script type=\"text/javascript\" src=\"" + CPageOutput::Servers().mapsHost
+                  + "/maps?file=api&amp;v=2&amp;key=AB-c_d%26%22x\"></script>\r\n"
+                  + "<script type=\"text/javascript\">\r\n"
+                  + CString::Formatted("var map%d = new GMap2(document.getElementById('Where'));\r\n", k)
+                  + CString::Formatted("map%d.setCenter(new GLatLng(51.47663204,-0.0014), 12);\r\n", k)
+                  + CString::Formatted("map%d.setUIToDefault(); \r\n", k)
+                  + CString::Formatted("map%d.openInfoWindowHtml(map%d.getCenter(),'<p>", k, k) + info
+                  + "</p>');\r\n</script>\r\n");
 
     // Every script the map writes is valid JavaScript.
     for (const CString& html : {v3, v2}) {
@@ -375,8 +393,11 @@ TEST(MediaItems, DefaultCentreFromTheLanguage)
     const struct {
         int id;
         double lat, lng;
-    } cases[] = {{1031, 50.113533, 8.668213}, {2055, 47.376035, 8.522644}, {4108, 47.376035, 8.522644}, {1045, 52.22982673134171, 21.011744141578674},
-        {3084, 45.425142, -75.700092}, {1050, 45.767523, 15.952148}, {1033, 34.062615, -118.24894}, {9999, 34.062615, -118.24894}, {0, 34.062615, -118.24894}};
+    } cases[] = {{1031, 50.113533, 8.668213},   {2055, 47.376035, 8.522644},
+                 {4108, 47.376035, 8.522644},   {1045, 52.22982673134171, 21.011744141578674},
+                 {3084, 45.425142, -75.700092}, {1050, 45.767523, 15.952148},
+                 {1033, 34.062615, -118.24894}, {9999, 34.062615, -118.24894},
+                 {0, 34.062615, -118.24894}};
     for (const auto& c : cases) {
         CGoogleMapItem map;
         map.SetDefaultCentre(c.id);
@@ -505,8 +526,9 @@ TEST(MediaHtml, PageIsValidAndLocaleIndependent)
     testsupport::ScopedCLocale locale;
     if (!locale.Set("de_DE.UTF-8")) {
         // Without an installed German locale, compile one for this run.
-        testsupport::RunProcess(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-            locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+        testsupport::RunProcess(QStringLiteral("localedef"),
+                                {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                 QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
         setenv("LOCPATH", locales.path().toLocal8Bit().constData(), 1);
         if (!locale.Set("de_DE.UTF-8"))
             GTEST_SKIP() << "no German locale available";

@@ -92,17 +92,31 @@ TEST(MenuItem, ScriptCellsAndDropDowns)
         "</script>\r\n";
     EXPECT_EQ(html.Left(script.GetLength()), script);
     const CMenuEntry& shop = *menu.m_topEntries[1];
-    const CString shopCell = CString::Formatted("<td id=\"navTI1\" style=\"text-align:center;width:%dpx\" onMouseOver=\"navShowMenu('navSM1')\" onMouseOut=\"navTimerMenu('')\"><a class=\"navTC\" href=\"shop.html\">Shop &amp; more</a></td>\r\n",
+    const CString shopCell = CString::Formatted(
+        "<td id=\"navTI1\" style=\"text-align:center;width:%dpx\" onMouseOver=\"navShowMenu('navSM1')\" onMouseOut=\"navTimerMenu('')\"><a class=\"navTC\" href=\"shop.html\">Shop &amp; more</a></td>\r\n",
         shop.m_nWidth + 16);
     EXPECT_NE(html.Find(shopCell), -1) << html.GetString();
-    EXPECT_NE(html.Find("onMouseOver=\"navHideAll()\"><a class=\"navTC\" href=\"index.html\">Home</a></td>\r\n<td class=\"navSP\" style=\"width:10px\">|</td>\r\n"), -1);
+    EXPECT_NE(
+        html.Find(
+            "onMouseOver=\"navHideAll()\"><a class=\"navTC\" href=\"index.html\">Home</a></td>\r\n<td class=\"navSP\" style=\"width:10px\">|</td>\r\n"),
+        -1);
     EXPECT_NE(html.Find("<td> &nbsp; </td>\r\n</tr>\r\n</table>"), -1);
-    EXPECT_NE(html.Find(CString::Formatted("<table id=\"navSM1\" style=\"position: absolute; left:%dpx; top:%dpx; width:200px; ", shop.m_nX, menu.m_nHeight)), -1);
-    EXPECT_NE(html.Find("<tr><td id=\"navSI1x1\" style=\"padding:8px;\" onMouseOver=\"navShowMenu('navSM1'); document.getElementById('navSI1x1').style.backgroundColor = '#FFFF80';\" onMouseOut=\"navTimerMenu(''); document.getElementById('navSI1x1').style.background = 'none';\"><a class=\"navSC\" href=\"music.html\">Music &lt;CD&gt;</a></td></tr>\r\n"), -1);
+    EXPECT_NE(html.Find(CString::Formatted(
+                  "<table id=\"navSM1\" style=\"position: absolute; left:%dpx; top:%dpx; width:200px; ", shop.m_nX,
+                  menu.m_nHeight)),
+              -1);
+    EXPECT_NE(
+        html.Find(
+            "<tr><td id=\"navSI1x1\" style=\"padding:8px;\" onMouseOver=\"navShowMenu('navSM1'); document.getElementById('navSI1x1').style.backgroundColor = '#FFFF80';\" onMouseOut=\"navTimerMenu(''); document.getElementById('navSI1x1').style.background = 'none';\"><a class=\"navSC\" href=\"music.html\">Music &lt;CD&gt;</a></td></tr>\r\n"),
+        -1);
     EXPECT_EQ(html.Find("lost.html"), -1); // a drop-down entry of no bar entry
     EXPECT_EQ(html.Find("navSM0"), -1);
     EXPECT_NE(css.Find("a.navTC:hover { color:#FFFFFF; }"), -1) << css.GetString(); // bar hover bold equals the item's
-    EXPECT_NE(css.Find("a.navSC { padding:8px;  color:#000000; text-decoration:none; font-size:10pt;font-style:normal;font-weight:normal; }"), -1) << css.GetString();
+    EXPECT_NE(
+        css.Find(
+            "a.navSC { padding:8px;  color:#000000; text-decoration:none; font-size:10pt;font-style:normal;font-weight:normal; }"),
+        -1)
+        << css.GetString();
 }
 
 // An entry's own colour, bold and italic (the Menu Item dialog) reach the page through its
@@ -114,9 +128,9 @@ TEST(MenuItem, EntriesOwnColourBoldAndItalic)
     menu.m_crBarHover = 0x00FF00;
     menu.m_crDropHover = 0x0000FF;
     Fill(menu);
-    menu.m_topEntries[0]->m_crColor = 0x0000FF;     // red
-    menu.m_topEntries[2]->m_bBold = 1;     // bold
-    menu.m_dropEntries[1]->m_bItalic = 1;   // italic
+    menu.m_topEntries[0]->m_crColor = 0x0000FF; // red
+    menu.m_topEntries[2]->m_bBold = 1;          // bold
+    menu.m_dropEntries[1]->m_bItalic = 1;       // italic
     menu.m_dropEntries[1]->m_crColor = 0x102030;
     menu.RecalcLayout();
     CString css;
@@ -158,7 +172,8 @@ TEST(MenuItem, PagesAreValidForEveryAlignmentAndPlacement)
             menu.WriteHtml(out);
             const int fillers = (align == 1 ? 2 : 1);
             int count = 0;
-            for (int at = out.m_strBody.Find("<td> &nbsp; </td>"); at >= 0; at = out.m_strBody.Find("<td> &nbsp; </td>", at + 1))
+            for (int at = out.m_strBody.Find("<td> &nbsp; </td>"); at >= 0;
+                 at = out.m_strBody.Find("<td> &nbsp; </td>", at + 1))
                 ++count;
             EXPECT_EQ(count, fillers);
             EXPECT_EQ(out.m_strBody.Find("position:relative;") >= 0, flowing == 1);
@@ -181,17 +196,19 @@ TEST(MenuItem, DropDownsShownAndHiddenByTheScript)
     const CString html = Write(menu);
     const int start = html.Find("<script type=\"text/javascript\">\r\n") + 33;
     const int end = html.Find("</script>");
-    const QByteArray script = QByteArray(
-        "var els = {}; var document = { getElementById: function(id) { return els[id] || (els[id] = { id: id, style: { visibility: 'hidden' } }); } };\n"
-        "var pending = null; function setTimeout(code, ms) { pending = code; return 1; } function clearTimeout(t) { pending = null; }\n")
-        + QByteArray(html.Mid(start, end - start).GetString()) + "\n"
-        "function state() { return document.getElementById('main_menuSM1').style.visibility + ',' + document.getElementById('main_menuSM3').style.visibility; }\n"
-        "var log = [];\n"
-        "main_menuShowMenu('main_menuSM1'); log.push(state());\n"
-        "main_menuShowMenu('main_menuSM3'); log.push(state());\n"
-        "main_menuTimerMenu(''); log.push(state() + ',' + (pending !== null));\n"
-        "eval(pending); log.push(state());\n"
-        "console.log(log.join('|'));\n";
+    const QByteArray script =
+        QByteArray(
+            "var els = {}; var document = { getElementById: function(id) { return els[id] || (els[id] = { id: id, style: { visibility: 'hidden' } }); } };\n"
+            "var pending = null; function setTimeout(code, ms) { pending = code; return 1; } function clearTimeout(t) { pending = null; }\n")
+        + QByteArray(html.Mid(start, end - start).GetString())
+        + "\n"
+          "function state() { return document.getElementById('main_menuSM1').style.visibility + ',' + document.getElementById('main_menuSM3').style.visibility; }\n"
+          "var log = [];\n"
+          "main_menuShowMenu('main_menuSM1'); log.push(state());\n"
+          "main_menuShowMenu('main_menuSM3'); log.push(state());\n"
+          "main_menuTimerMenu(''); log.push(state() + ',' + (pending !== null));\n"
+          "eval(pending); log.push(state());\n"
+          "console.log(log.join('|'));\n";
     QTemporaryDir dir;
     QFile file(dir.filePath("menu.js"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

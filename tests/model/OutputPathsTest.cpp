@@ -8,7 +8,10 @@ namespace {
 
 TEST(OutputPaths, SafeOutputNameKeepsOneEntryInsideItsFolder)
 {
-    const struct { const char* name; const char* safe; } cases[] = {
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {
         {"index.php", "index.php"},
         {"contact us.html", "contact us.html"},
         {"caf\xC3\xA9.html", "caf\xC3\xA9.html"}, // letters of any script stay
@@ -50,7 +53,11 @@ TEST(OutputPaths, FolderPathsAreSafeAndLoopsEnd)
 
 TEST(OutputPaths, InsideFolderIsLexicalAndStrict)
 {
-    const struct { const char* root; const char* path; bool inside; } cases[] = {
+    const struct {
+        const char* root;
+        const char* path;
+        bool inside;
+    } cases[] = {
         {"/tmp/site/", "/tmp/site/a.html", true},
         {"/tmp/site", "/tmp/site/a/b.html", true},
         {"/tmp/site/", "/tmp/site/", false},
@@ -72,7 +79,10 @@ TEST(OutputPaths, ObjectNamesAndIds)
     EXPECT_EQ(SafeObjectFileName(o), CString::Formatted("file%d", o.m_nSerial));
     o.m_strExtension = ".pdf";
     EXPECT_EQ(SafeObjectFileName(o), "...pdf");
-    const struct { const char* title; const char* id; } ids[] = {
+    const struct {
+        const char* title;
+        const char* id;
+    } ids[] = {
         {"logo", "logo"}, {"2 my-pic", "id2mypic"}, {"", "id"}, {"_x", "id_x"}, {"caf\xC3\xA9", "caf"},
     };
     for (const auto& k : ids)

@@ -95,7 +95,8 @@ QByteArray AssembledPage(const CString& body)
     return QByteArray(out.m_strFinalPage.GetString());
 }
 
-const char kTextM1[] = "<span id=\"m1\" style=\"position:absolute;left:1px;top:1px;height:20px;width:50px;\">M1</span>\r\n";
+const char kTextM1[] =
+    "<span id=\"m1\" style=\"position:absolute;left:1px;top:1px;height:20px;width:50px;\">M1</span>\r\n";
 
 TEST(PageHtml, PageWithBandsAndMastersExactly)
 {
@@ -108,16 +109,14 @@ TEST(PageHtml, PageWithBandsAndMastersExactly)
         + "</div>\r\n\r\n"
         // the page block carries borders, fill and the class
         + "<div style=\"margin:auto;min-height:658px;width:858px;padding:20px;border:1px solid #FF0000; background-color:#EEEEEE;\" class=\"page\">"
-        + kTextM1 + "\r\n"
-        + "\r\n<!-- body -->"
+        + kTextM1 + "\r\n" + "\r\n<!-- body -->"
         + "<span id=\"t1\" style=\"position:absolute;left:30px;top:40px;height:20px;width:50px;\">Hello</span>\r\n"
         + "<span id=\"m2\" style=\"position:absolute;left:2px;top:2px;height:20px;width:50px;\">M2</span>\r\n\r\n"
         + "</div>\r\n"
         // footer band
         + "\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:visible;\">\r\n"
         + "<span id=\"f1\" style=\"position:absolute;left:5px;top:5px;height:20px;width:50px;\">Bottom</span>\r\n"
-        + "</div>\r\n"
-        + "\r\n";
+        + "</div>\r\n" + "\r\n";
     EXPECT_EQ(html, expected);
     EXPECT_EQ(site.header.m_nZIndex, 4);
 
@@ -129,12 +128,19 @@ TEST(PageHtml, FullWidthMovesBordersAndFillOutward)
     Site site;
     site.fullWidth = 1;
     const CString html = site.Write(3);
-    const char outerPage[] = "<div style=\"width:100%;text-align:center;border:1px solid #FF0000; background-color:#EEEEEE;\" class=\"page\">\r\n"
-                             "<div style=\"margin:auto;min-height:658px;width:858px;padding:20px;\">";
+    const char outerPage[] =
+        "<div style=\"width:100%;text-align:center;border:1px solid #FF0000; background-color:#EEEEEE;\" class=\"page\">\r\n"
+        "<div style=\"margin:auto;min-height:658px;width:858px;padding:20px;\">";
     EXPECT_NE(html.Find(outerPage), -1) << html.GetString();
     // Each band sits in its own full-width block, the header's with its z-index.
-    EXPECT_EQ(html.Find("<div style=\"width:100%;text-align:center;z-index:4;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:hidden;\">"), 0);
-    EXPECT_NE(html.Find("</div>\r\n</div>\r\n<div style=\"width:100%;text-align:center;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:visible;\">"), -1);
+    EXPECT_EQ(
+        html.Find(
+            "<div style=\"width:100%;text-align:center;z-index:4;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:hidden;\">"),
+        0);
+    EXPECT_NE(
+        html.Find(
+            "</div>\r\n</div>\r\n<div style=\"width:100%;text-align:center;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:visible;\">"),
+        -1);
     // Only the outer block carries the class.
     EXPECT_EQ(html.Find("class=\"page\"", html.Find("class=\"page\"") + 1), -1);
 
@@ -147,7 +153,8 @@ TEST(PageHtml, IncludedItemsBecomeScriptVariables)
     struct Case {
         const char* name;
         bool variable;
-    } cases[] = {{"field1", true}, {"$x_2", true}, {"1abc", false}, {"a-b", false}, {"x');alert(1);//", false}, {"var", false}, {"", false}};
+    } cases[] = {{"field1", true},           {"$x_2", true}, {"1abc", false}, {"a-b", false},
+                 {"x');alert(1);//", false}, {"var", false}, {"", false}};
     for (const Case& c : cases) {
         CTextItem* t = Text(u"x", c.name, 0, 0);
         t->m_bInclude = 1;
@@ -160,8 +167,9 @@ TEST(PageHtml, IncludedItemsBecomeScriptVariables)
     const int start = html.Find("<script type=\"text/javascript\">\r\n");
     ASSERT_NE(start, -1);
     const CString script = html.Mid(start);
-    EXPECT_EQ(script, "<script type=\"text/javascript\">\r\nfield1 = document.getElementById('field1');\r\n"
-                      "$x_2 = document.getElementById('$x_2');\r\ngo();\r\n</script>");
+    EXPECT_EQ(script,
+              "<script type=\"text/javascript\">\r\nfield1 = document.getElementById('field1');\r\n"
+              "$x_2 = document.getElementById('$x_2');\r\ngo();\r\n</script>");
     const int open = int(strlen("<script type=\"text/javascript\">"));
     const CString code = script.Mid(open, script.GetLength() - open - int(strlen("</script>")));
     EXPECT_EQ(testsupport::JsSyntaxErrors(QByteArray(code.GetString())), QByteArray());
@@ -175,8 +183,9 @@ TEST(PageHtml, VisitorCounterOnlyInPublishedPhpPages)
         const char* extension;
         bool counter;
     } cases[] = {
-        {"export", 1, 1, 3, ".php", true},   {"upload", 1, 1, 2, ".php", true},   {"browser preview", 1, 1, 1, ".php", false},
-        {"first flag off", 0, 1, 3, ".php", false}, {"second flag off", 1, 0, 3, ".php", false}, {"html page", 1, 1, 3, ".html", false},
+        {"export", 1, 1, 3, ".php", true},           {"upload", 1, 1, 2, ".php", true},
+        {"browser preview", 1, 1, 1, ".php", false}, {"first flag off", 0, 1, 3, ".php", false},
+        {"second flag off", 1, 0, 3, ".php", false}, {"html page", 1, 1, 3, ".html", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,9 +194,10 @@ TEST(PageHtml, VisitorCounterOnlyInPublishedPhpPages)
         site.page.m_bVisitCounter = c.stats2;
         site.page.m_strExtension = c.extension;
         const CString html = site.Write(c.mode);
-        const CString counter = CString::Formatted("<?php date_default_timezone_set('GMT');$dat=date(\"Y-m-d\");$dat = \"_stats_%d_\".$dat.\".txt\";"
-                                                   "$f = @fopen($dat, 'a');@fwrite($f,\" \",1);@fclose($f);?>",
-                                                   site.page.m_nSerial);
+        const CString counter = CString::Formatted(
+            "<?php date_default_timezone_set('GMT');$dat=date(\"Y-m-d\");$dat = \"_stats_%d_\".$dat.\".txt\";"
+            "$f = @fopen($dat, 'a');@fwrite($f,\" \",1);@fclose($f);?>",
+            site.page.m_nSerial);
         EXPECT_EQ(html.Find(counter) != -1, c.counter);
         if (c.counter) {
             EXPECT_EQ(testsupport::PhpLintErrors(AssembledPage(html)), QByteArray());
@@ -205,7 +215,8 @@ TEST(PageHtml, CountsEveryVisitWhenRun)
     QTemporaryDir dir;
     const QByteArray script = QByteArray(html.Mid(at).GetString());
     for (int visit = 0; visit < 3; ++visit) {
-        const auto r = testsupport::RunProcess(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd '%1' && php").arg(dir.path())}, script);
+        const auto r = testsupport::RunProcess(
+            QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cd '%1' && php").arg(dir.path())}, script);
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
     }
     const QStringList files = QDir(dir.path()).entryList(QStringList{QStringLiteral("_stats_*")}, QDir::Files);
@@ -357,12 +368,8 @@ TEST(FolderOutput, FoldersAreMadeInsideTheOutputRoot)
         const char* name;
         const char* remote; // empty: nothing made
     } cases[] = {
-        {nullptr, "docs", "docs"},
-        {"docs", "img", "docs/img"},
-        {nullptr, "..", "folder"},
-        {nullptr, "../../etc", "....etc"},
-        {nullptr, "a/b\\c", "abc"},
-        {nullptr, "C:\\x", "Cx"},
+        {nullptr, "docs", "docs"},         {"docs", "img", "docs/img"}, {nullptr, "..", "folder"},
+        {nullptr, "../../etc", "....etc"}, {nullptr, "a/b\\c", "abc"},  {nullptr, "C:\\x", "Cx"},
         {nullptr, "tab\there", "tabhere"},
     };
     std::vector<std::unique_ptr<CFolder>> folders;

@@ -44,7 +44,11 @@ std::vector<long> DecodeCharRefs(const CString& refs)
 
 TEST(PageOutput, AppendTextTable)
 {
-    struct Case { int raw; const char16_t* text; const char* body; };
+    struct Case {
+        int raw;
+        const char16_t* text;
+        const char* body;
+    };
     const Case cases[] = {
         {0, u"a  b & c", "a &nbsp;b &amp; c"},
         {0, u"x<y", "x&lt;y"},
@@ -72,7 +76,12 @@ TEST(PageOutput, AppendTextTable)
 
 TEST(PageOutput, EscapedAndUtf8Appends)
 {
-    struct Case { int raw; const char16_t* text; const char* escaped; const char* utf8; };
+    struct Case {
+        int raw;
+        const char16_t* text;
+        const char* escaped;
+        const char* utf8;
+    };
     const Case cases[] = {
         {0, u"a  <b> & \"c\"\r\n", "a  &lt;b&gt; &amp; \"c\"\r\n", "a  <b> & \"c\"\r\n"},
         {1, u"<?php echo 1; ?>", "<?php echo 1; ?>", "<?php echo 1; ?>"},
@@ -93,7 +102,12 @@ TEST(PageOutput, EscapedAndUtf8Appends)
 
 TEST(PageOutput, EscapeHtmlCharTable)
 {
-    struct Case { int raw; const char* before; std::u16string chars; const char* body; };
+    struct Case {
+        int raw;
+        const char* before;
+        std::u16string chars;
+        const char* body;
+    };
     const Case cases[] = {
         {0, "a ", u" ", "a &nbsp;"},
         {0, "a", u" ", "a "},
@@ -107,7 +121,9 @@ TEST(PageOutput, EscapeHtmlCharTable)
         {0, "", u"\u00E9", "\xC3\xA9"},
         // A pair written unit by unit stays one character; a lone half is replaced.
         {0, "", u"\U0001F600", "\xF0\x9F\x98\x80"},
-        {0, "", std::u16string(1, char16_t(0xD83D)) + u"a", "\xEF\xBF\xBD" "a"},
+        {0, "", std::u16string(1, char16_t(0xD83D)) + u"a",
+         "\xEF\xBF\xBD"
+         "a"},
         {0, "", std::u16string(1, char16_t(0xDE00)), "\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
@@ -132,8 +148,9 @@ TEST(PageOutput, AttributeWritersEscape)
         .AppendAttributeW("title", Wide(u"Say \"h\u00E9\" & go"))
         .AppendAttributeW("alt", CWString())
         .Append(">");
-    EXPECT_EQ(out.m_strBody, CString("<a href=\"page.html?a=1&amp;b=&quot;2&quot;\" class=\"x\" tabindex=\"-3\""
-                                     " title=\"Say &quot;h\xC3\xA9&quot; &amp; go\" alt=\"\">"));
+    EXPECT_EQ(out.m_strBody,
+              CString("<a href=\"page.html?a=1&amp;b=&quot;2&quot;\" class=\"x\" tabindex=\"-3\""
+                      " title=\"Say &quot;h\xC3\xA9&quot; &amp; go\" alt=\"\">"));
     out.AppendCssLine("#a{left:0px;}").AppendCssLine("#b{top:1px;}");
     EXPECT_EQ(out.m_strPageCss, CString("#a{left:0px;}\r\n#b{top:1px;}\r\n"));
     EXPECT_EQ(out.m_strBody.Find("left"), -1);
@@ -235,10 +252,14 @@ TEST(PageOutput, AssembledPagePassesTidy)
 
 TEST(PageOutput, PhpBlockOnlyWhenPublishedWithCode)
 {
-    struct Case { int mode; const char16_t* code; bool block; };
+    struct Case {
+        int mode;
+        const char16_t* code;
+        bool block;
+    };
     const Case cases[] = {
         {0, u"echo 1;", false}, {1, u"echo 1;", true}, {2, u"echo 1;", true},
-        {3, u"echo 1;", true}, {2, u"", false}, {2, nullptr, false},
+        {3, u"echo 1;", true},  {2, u"", false},       {2, nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -266,9 +287,12 @@ TEST(PageOutput, MinimalPageHasStyleBlockAndNoOptionalParts)
 
 TEST(HtmlWriting, ColorsAndHexDigits)
 {
-    struct Color { COLORREF c; const char* html; };
+    struct Color {
+        COLORREF c;
+        const char* html;
+    };
     const Color colors[] = {
-        {0x0000FF, "#FF0000"}, {0xFF8000, "#0080FF"}, {0x000000, "#000000"},
+        {0x0000FF, "#FF0000"}, {0xFF8000, "#0080FF"},   {0x000000, "#000000"},
         {0xFFFFFF, "#FFFFFF"}, {0xFF123456, "#563412"}, {RGB(1, 0xAB, 0x10), "#01AB10"},
     };
     for (const Color& c : colors)
@@ -283,7 +307,10 @@ TEST(HtmlWriting, ColorsAndHexDigits)
 
 TEST(HtmlWriting, CharRefsDecodeToTheText)
 {
-    struct Case { const char* text; std::vector<long> points; };
+    struct Case {
+        const char* text;
+        std::vector<long> points;
+    };
     const Case cases[] = {
         {"me@x.org", {'m', 'e', '@', 'x', '.', 'o', 'r', 'g'}},
         {"Jos\xC3\xA9", {'J', 'o', 's', 0xE9}},
@@ -307,7 +334,13 @@ TEST(HtmlWriting, CharRefsDecodeToTheText)
 
 TEST(HtmlWriting, EscapersTable)
 {
-    struct Case { const char* text; const char* html; const char* attr; const char* path; const char* url; };
+    struct Case {
+        const char* text;
+        const char* html;
+        const char* attr;
+        const char* path;
+        const char* url;
+    };
     const Case cases[] = {
         {"a<b>&\"c'", "a&lt;b&gt;&amp;\"c'", "a<b>&amp;&quot;c'", "a%3Cb%3E%26%22c%27", "a%3Cb%3E&%22c'"},
         {"../my file.css", "../my file.css", "../my file.css", "../my%20file.css", "../my%20file.css"},

@@ -120,7 +120,7 @@ TEST_F(Painting, DifferentBordersAreStripsOutsideTheBox)
     EXPECT_EQ(canvas.At(16, 35), kRed);   // left strip, x 16..19
     EXPECT_EQ(canvas.At(16, 18), kGreen); // the top strip spans the left strip's corner
     EXPECT_EQ(canvas.At(40, 18), kGreen);
-    EXPECT_EQ(canvas.At(16, 55), kBlue);  // the bottom strip spans the corner too
+    EXPECT_EQ(canvas.At(16, 55), kBlue); // the bottom strip spans the corner too
     EXPECT_EQ(canvas.At(59, 55), kBlue);
     EXPECT_EQ(canvas.At(60, 35), kWhite); // no right strip
     EXPECT_EQ(canvas.At(40, 35), kWhite); // nothing inside
@@ -376,12 +376,12 @@ TEST_F(Painting, PageCanvasPaintsBackgroundStripsAndMasters)
     Canvas canvas(100, 100);
     canvas.dc.SetViewportOrg(20, 20);
     page.DrawCanvas(&canvas.dc, 80);
-    EXPECT_EQ(canvas.At(50, 30), kBlue);              // background
-    EXPECT_EQ(canvas.At(16, 30), kRed);               // left strip
-    EXPECT_EQ(canvas.At(16, 61), kGreen);             // bottom strip spans the corner
-    EXPECT_EQ(canvas.At(21, 21), RGB(255, 255, 0));   // first master's child
-    EXPECT_EQ(canvas.At(27, 27), kBlack);             // second master over the page item
-    EXPECT_EQ(canvas.At(36, 36), RGB(0, 255, 255));   // page item over the first master
+    EXPECT_EQ(canvas.At(50, 30), kBlue);            // background
+    EXPECT_EQ(canvas.At(16, 30), kRed);             // left strip
+    EXPECT_EQ(canvas.At(16, 61), kGreen);           // bottom strip spans the corner
+    EXPECT_EQ(canvas.At(21, 21), RGB(255, 255, 0)); // first master's child
+    EXPECT_EQ(canvas.At(27, 27), kBlack);           // second master over the page item
+    EXPECT_EQ(canvas.At(36, 36), RGB(0, 255, 255)); // page item over the first master
 
     // Full width: the background spans the content width, centred on the page.
     full = 1;
@@ -409,7 +409,7 @@ TEST_F(Painting, BandBordersAreTheStripsAroundIt)
     Canvas canvas(100, 60);
     canvas.dc.SetViewportOrg(10, 10);
     band.DrawOnCanvas(&canvas.dc, 50);
-    EXPECT_EQ(canvas.At(6, 20), kRed);    // left strip, 4 wide
+    EXPECT_EQ(canvas.At(6, 20), kRed); // left strip, 4 wide
     EXPECT_EQ(canvas.At(5, 20), kWhite);
     EXPECT_EQ(canvas.At(30, 8), kGreen);  // top strip
     EXPECT_EQ(canvas.At(61, 20), kGreen); // right strip
@@ -583,8 +583,9 @@ protected:
     void SetUp() override { dctest::EnsureGuiApplication(); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Painting, SkippingOutsideTheClip, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? std::string("Bordered") : std::string("LowBoxes"); });
+INSTANTIATE_TEST_SUITE_P(Painting, SkippingOutsideTheClip, ::testing::Values(true, false), [](const auto& info) {
+    return info.param ? std::string("Bordered") : std::string("LowBoxes");
+});
 
 TEST_P(SkippingOutsideTheClip, ChangesNoPixel)
 {
@@ -643,8 +644,8 @@ TEST_F(Painting, PaintedBoxHoldsTextThatRunsOnPastItsBox)
         EXPECT_GT(ink.Height(), 12);
         CRect both;
         both.UnionRect(box, ink);
-        EXPECT_EQ(both, box) << "ink " << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << " box " << box.left
-                             << "," << box.top << "," << box.right << "," << box.bottom;
+        EXPECT_EQ(both, box) << "ink " << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << " box "
+                             << box.left << "," << box.top << "," << box.right << "," << box.bottom;
     }
 }
 
@@ -673,7 +674,7 @@ TEST_F(Painting, ItemTextLinesAreTheLinesItsPainterDraws)
     struct Case {
         int type;
         bool wraps;
-    } cases[] = {{ITEM_TEXT, true}, {ITEM_HEADING, true}, {ITEM_PREFORMATTED_TEXT, true}, {ITEM_HTML, true},
+    } cases[] = {{ITEM_TEXT, true}, {ITEM_HEADING, true},     {ITEM_PREFORMATTED_TEXT, true}, {ITEM_HTML, true},
                  {ITEM_PHP, false}, {ITEM_JAVASCRIPT, false}, {ITEM_PARAGRAPH, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);

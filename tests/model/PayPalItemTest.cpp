@@ -23,10 +23,7 @@ CString FormOf(CPayPalItem& item)
     return out.m_strBody;
 }
 
-bool Has(const CString& html, const char* text)
-{
-    return html.Find(text) >= 0;
-}
+bool Has(const CString& html, const char* text) { return html.Find(text) >= 0; }
 
 CString Field(const char* name, const char* value)
 {
@@ -58,15 +55,9 @@ struct MoneyCase {
 TEST_F(PayPalItem, PricesUseTheCurrencysDecimalsAndOnlyKnownCodes)
 {
     const MoneyCase cases[] = {
-        {0, 10.0, "10.00", nullptr},
-        {6, 19.5, "19.50", "EUR"},
-        {7, 0.126, "0.13", "GBP"},
-        {9, 1500.0, "1500", "JPY"},
-        {8, 99.6, "100", "HUF"},
-        {1, 1234567.0, "1234567.00", "AUD"},
-        {14, 2.0, "2.00", "SEK"},
-        {15, 3.0, "3.00", nullptr},
-        {-2, 3.0, "3.00", nullptr},
+        {0, 10.0, "10.00", nullptr}, {6, 19.5, "19.50", "EUR"},  {7, 0.126, "0.13", "GBP"},
+        {9, 1500.0, "1500", "JPY"},  {8, 99.6, "100", "HUF"},    {1, 1234567.0, "1234567.00", "AUD"},
+        {14, 2.0, "2.00", "SEK"},    {15, 3.0, "3.00", nullptr}, {-2, 3.0, "3.00", nullptr},
     };
     for (const MoneyCase& c : cases) {
         CPayPalItem item;
@@ -143,7 +134,9 @@ TEST_F(PayPalItem, FormIsValidHtml)
     item.m_link.m_bNewWindow = 1;
     const CString body = FormOf(item);
     EXPECT_TRUE(Has(body, " target=\"_blank\""));
-    const QByteArray page = QByteArray("<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n")
+    const QByteArray page =
+        QByteArray(
+            "<!DOCTYPE html>\r\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\r\n")
         + QByteArray(body.GetString()) + "</body></html>\r\n";
     EXPECT_EQ(testsupport::TidyErrors(page), QByteArray()) << page.constData();
 }
@@ -158,8 +151,9 @@ TEST_F(PayPalItem, RecordKeepsEveryFieldInItsPlace)
     a.m_strBusiness = "b@c.d";
     a.m_strArticleName = "Name";
     a.m_strArticleNumber = "No";
-    double* fields[] = {&a.m_dAmount, &a.m_dDiscountAmount, &a.m_dDiscountRate, &a.m_dDiscountAmount2, &a.m_dDiscountRate2,
-        &a.m_dShipping, &a.m_dShipping2, &a.m_dHandling, &a.m_dTax, &a.m_dTaxRate};
+    double* fields[] = {&a.m_dAmount,        &a.m_dDiscountAmount, &a.m_dDiscountRate, &a.m_dDiscountAmount2,
+                        &a.m_dDiscountRate2, &a.m_dShipping,       &a.m_dShipping2,    &a.m_dHandling,
+                        &a.m_dTax,           &a.m_dTaxRate};
     for (int i = 0; i < 10; ++i)
         *fields[i] = 1.5 + i;
     const std::vector<BYTE> bytes = picturetest::Store(a);
@@ -178,8 +172,9 @@ TEST_F(PayPalItem, RecordKeepsEveryFieldInItsPlace)
     EXPECT_EQ(b.m_strBusiness, CString("b@c.d"));
     EXPECT_EQ(b.m_strArticleName, CString("Name"));
     EXPECT_EQ(b.m_strArticleNumber, CString("No"));
-    const double* loaded[] = {&b.m_dAmount, &b.m_dDiscountAmount, &b.m_dDiscountRate, &b.m_dDiscountAmount2, &b.m_dDiscountRate2,
-        &b.m_dShipping, &b.m_dShipping2, &b.m_dHandling, &b.m_dTax, &b.m_dTaxRate};
+    const double* loaded[] = {&b.m_dAmount,        &b.m_dDiscountAmount, &b.m_dDiscountRate, &b.m_dDiscountAmount2,
+                              &b.m_dDiscountRate2, &b.m_dShipping,       &b.m_dShipping2,    &b.m_dHandling,
+                              &b.m_dTax,           &b.m_dTaxRate};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(*loaded[i], 1.5 + i) << i;
     EXPECT_EQ(picturetest::Store(b), bytes);

@@ -37,16 +37,18 @@ QByteArray RunSnippet(const CString& snippet, const QTemporaryDir& dir, QByteArr
     const QString runner = dir.filePath(QStringLiteral("run.php"));
     QFile r(runner);
     EXPECT_TRUE(r.open(QIODevice::WriteOnly));
-    const QByteArray posted = fields ? "$_SERVER['HTTP_USER_AGENT'] = $_POST['name'] = "
-                                       "'It\\'s \"quoted\" $HOME <script>alert(1)</script>'; $_POST['x'] = '3'; $_POST['y'] = '4'; "
-                                     : "$_POST = [];";
-    r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + QByteArray(method) + "'; " + posted
-            + " $_REQUEST = $_POST; chdir(" + QByteArray("'") + dir.path().toUtf8() + "'); include 'page.php';");
+    const QByteArray posted = fields
+        ? "$_SERVER['HTTP_USER_AGENT'] = $_POST['name'] = "
+          "'It\\'s \"quoted\" $HOME <script>alert(1)</script>'; $_POST['x'] = '3'; $_POST['y'] = '4'; "
+        : "$_POST = [];";
+    r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + QByteArray(method) + "'; " + posted + " $_REQUEST = $_POST; chdir("
+            + QByteArray("'") + dir.path().toUtf8() + "'); include 'page.php';");
     r.close();
     const testsupport::ProcessResult result =
-        RunProcess(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + stub,
-                                           QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"),
-                                           QStringLiteral("-d"), QStringLiteral("display_errors=stderr"), runner});
+        RunProcess(QStringLiteral("php"),
+                   {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + stub, QStringLiteral("-d"),
+                    QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
+                    QStringLiteral("display_errors=stderr"), runner});
     EXPECT_TRUE(result.started) << "php-cli is needed";
     EXPECT_EQ(result.exitCode, 0) << result.err.constData();
     EXPECT_FALSE(result.err.contains("Fatal")) << result.err.constData();

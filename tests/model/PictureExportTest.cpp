@@ -67,8 +67,11 @@ TEST(PictureExport, RoadsByEffect)
         EXPECT_EQ(out.context.GetFile(0).m_strRemoteName, c.file);
         EXPECT_EQ(out.context.GetFile(0).m_nKind, kPublishFilePicture);
         const QByteArray written = ReadAll(out.Path(c.file));
-        EXPECT_EQ(written == QByteArray(reinterpret_cast<const char*>(c.source.data()), qsizetype(c.source.size())), c.sameBytes);
-        const PillowView v = ReadWithPillow(out.Path(c.file), {{std::min(15, p.m_rendering.GetWidth() - 1), std::min(10, p.m_rendering.GetHeight() - 1)}});
+        EXPECT_EQ(written == QByteArray(reinterpret_cast<const char*>(c.source.data()), qsizetype(c.source.size())),
+                  c.sameBytes);
+        const PillowView v =
+            ReadWithPillow(out.Path(c.file),
+                           {{std::min(15, p.m_rendering.GetWidth() - 1), std::min(10, p.m_rendering.GetHeight() - 1)}});
         ASSERT_TRUE(v.ok);
         EXPECT_EQ(v.format, c.pillowFormat);
         EXPECT_EQ(v.width, p.m_rendering.GetWidth());

@@ -40,10 +40,7 @@ private:
     MessageBoxHandler m_old;
 };
 
-std::string Path(const QTemporaryDir& dir, const QString& name)
-{
-    return dir.filePath(name).toStdString();
-}
+std::string Path(const QTemporaryDir& dir, const QString& name) { return dir.filePath(name).toStdString(); }
 
 // A smooth picture (JPEG keeps it well) with a marked transparent corner.
 PackedBitmapPtr Gradient(int w, int h)
@@ -65,7 +62,7 @@ std::vector<std::uint32_t> ReadRgbaDump(const QString& path)
     const QByteArray b = f.readAll();
     for (qsizetype i = 0; i + 3 < b.size(); i += 4)
         out.push_back((std::uint32_t(255 - std::uint8_t(b[i + 3])) << 24) | (std::uint32_t(std::uint8_t(b[i])) << 16)
-            | (std::uint32_t(std::uint8_t(b[i + 1])) << 8) | std::uint8_t(b[i + 2]));
+                      | (std::uint32_t(std::uint8_t(b[i + 1])) << 8) | std::uint8_t(b[i + 2]));
     return out;
 }
 
@@ -170,7 +167,8 @@ TEST(Jpeg, ReadsWhatPillowWrites)
         {dir.path()});
     ASSERT_EQ(made.exitCode, 0) << made.err.constData();
     for (const char* name : {"baseline", "progressive", "subsampled", "gray", "cmyk"}) {
-        const QString jpg = dir.filePath(QString::fromUtf8(name) + ".jpg"), dump = dir.filePath(QString::fromUtf8(name) + ".rgba");
+        const QString jpg = dir.filePath(QString::fromUtf8(name) + ".jpg"),
+                      dump = dir.filePath(QString::fromUtf8(name) + ".rgba");
         auto r = testsupport::RunPython(kDecodeWithPillow, {jpg, dump});
         ASSERT_EQ(r.exitCode, 0) << r.err.constData();
         PackedBitmapPtr back = ReadJpegFile(jpg.toUtf8().constData());
@@ -197,7 +195,10 @@ TEST(Jpeg, MissingAndDamagedFiles)
     ASSERT_TRUE(CFile::ReadAll(good.c_str(), bytes));
 
     // Not a JPEG at all, or cut inside its header: one message, no picture.
-    struct Case { const char* name; std::vector<BYTE> data; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> data;
+    } cases[] = {
         {"text", {'h', 'e', 'l', 'l', 'o'}},
         {"empty", {}},
         {"header cut", std::vector<BYTE>(bytes.begin(), bytes.begin() + 100)},
@@ -324,8 +325,14 @@ TEST(Bmp, RefusedFilesAndTheirMessages)
     };
     const char* notBitmap = "File is NOT Bitmap file";
     const char* notWindows = "File is not Windows Bitmap. Save BMP file in Windows bitmap format and try again.";
-    const char* rle = "File is RLE compressed what is not supported. Save BMP file without RLE compression and try again.";
-    struct Case { const char* name; std::vector<BYTE> data; const char* text; const char* caption; } cases[] = {
+    const char* rle =
+        "File is RLE compressed what is not supported. Save BMP file without RLE compression and try again.";
+    struct Case {
+        const char* name;
+        std::vector<BYTE> data;
+        const char* text;
+        const char* caption;
+    } cases[] = {
         {"not BM", {'P', 'K', 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, notBitmap, "Error loading BMP file"},
         {"too short", {'B', 'M', 1}, notBitmap, "Error loading BMP file"},
         {"OS/2 header", make(12, 0), notWindows, "Error loading BMP file"},

@@ -30,7 +30,8 @@ inline std::unique_ptr<CImageItem> Picture(const char* name, int x)
     return item;
 }
 
-inline std::unique_ptr<CImageMapArea> Area(int kind, CRect rect, std::vector<CPoint> points, const char* url, const char16_t* title)
+inline std::unique_ptr<CImageMapArea> Area(int kind, CRect rect, std::vector<CPoint> points, const char* url,
+                                           const char16_t* title)
 {
     auto area = std::make_unique<CImageMapArea>();
     area->m_nKind = kind;
@@ -44,7 +45,8 @@ inline std::unique_ptr<CImageMapArea> Area(int kind, CRect rect, std::vector<CPo
 }
 
 // Exports the items into folder and writes the assembled page into out.
-inline void BuildPicturePage(const QString& folder, std::vector<std::unique_ptr<CItem>>& items, CPageOutput& out, CImageItem** rolloverOut = nullptr)
+inline void BuildPicturePage(const QString& folder, std::vector<std::unique_ptr<CItem>>& items, CPageOutput& out,
+                             CImageItem** rolloverOut = nullptr)
 {
     CPublishContext context;
     context.m_strOutputRoot = CString::FromQString(folder) + "/";
@@ -53,7 +55,8 @@ inline void BuildPicturePage(const QString& folder, std::vector<std::unique_ptr<
     mapped->m_strText = "A \"map\" & <more>";
     mapped->m_areas.push_back(Area(0, CRect(0, 0, 10, 10), {}, "one.html?a=1&b=2", u"One \"1\""));
     mapped->m_areas.push_back(Area(1, CRect(10, 0, 20, 10), {}, "http://example.com/#x", u"Two"));
-    mapped->m_areas.push_back(Area(2, CRect(), {CPoint(0, 10), CPoint(10, 16), CPoint(0, 16)}, "three.html", u"<Three>"));
+    mapped->m_areas.push_back(
+        Area(2, CRect(), {CPoint(0, 10), CPoint(10, 16), CPoint(0, 16)}, "three.html", u"<Three>"));
     auto rollover = Picture("hover me", 40);
     rollover->m_crOverShift = 0x00A08080u;
     rollover->m_link.m_nKind = kLinkAddress;

@@ -97,13 +97,13 @@ TEST(PictureRender, EllipticalFade)
     Fill(p, dib);
     CDib& r = p.m_rendering;
     r.BeginPixels();
-    EXPECT_GE(OpacityOf(r.GetPixel(20, 10)), 254);          // the centre stays opaque
-    EXPECT_EQ(OpacityOf(r.GetPixel(0, 0)), 0);              // outside the ellipse
+    EXPECT_GE(OpacityOf(r.GetPixel(20, 10)), 254); // the centre stays opaque
+    EXPECT_EQ(OpacityOf(r.GetPixel(0, 0)), 0);     // outside the ellipse
     EXPECT_EQ(OpacityOf(r.GetPixel(39, 19)), 0);
-    EXPECT_EQ(OpacityOf(r.GetPixel(18, 10)), 0);            // transparent stays transparent
-    const int mid = OpacityOf(r.GetPixel(10, 10));          // d = 0.228: o (1 - d) = 197
+    EXPECT_EQ(OpacityOf(r.GetPixel(18, 10)), 0);   // transparent stays transparent
+    const int mid = OpacityOf(r.GetPixel(10, 10)); // d = 0.228: o (1 - d) = 197
     EXPECT_NEAR(mid, 197, 1);
-    EXPECT_EQ(r.GetPixel(10, 10) & 0xFFFFFFu, 0x808080u);   // colour kept
+    EXPECT_EQ(r.GetPixel(10, 10) & 0xFFFFFFu, 0x808080u); // colour kept
     r.EndPixels();
 }
 
@@ -137,7 +137,7 @@ TEST(PictureRender, ShadowGrowsTheRendering)
     ASSERT_EQ(p.m_rendering.GetWidth(), 113);
     ASSERT_EQ(p.m_rendering.GetHeight(), 63);
     p.m_rendering.BeginPixels();
-    EXPECT_EQ(p.m_rendering.GetPixel(50, 30), 0x00FF0000u);                 // the picture at (5, 5)
+    EXPECT_EQ(p.m_rendering.GetPixel(50, 30), 0x00FF0000u); // the picture at (5, 5)
     // The shadow lies under the picture moved by the offset: dense at its inner edge,
     // thin beyond it, nothing left of the offset.
     EXPECT_EQ(p.m_rendering.GetPixel(105, 55) & 0xFFFFFFu, 0x0000FFu);
@@ -223,11 +223,11 @@ TEST(ShapeFigures, EveryKindCoversItsShape)
         int kind;
         int inX, inY, outX, outY;
     } cases[] = {
-        {0, 30, 20, -1, -1}, {1, 30, 20, 1, 1}, {2, 30, 20, 0, 0}, {3, 30, 20, 0, 0}, {4, 30, 20, 1, 1}, {5, 30, 20, 1, 1},
-        {6, 1, 38, 0, 0}, {7, 1, 1, 1, 39}, {8, 30, 20, 1, 38}, {9, 30, 20, 1, 1}, {10, 30, 20, 1, 1}, {11, 30, 20, 1, 1},
-        {12, 30, 30, 2, 2}, {13, 30, 10, 2, 38}, {14, 50, 20, 2, 2}, {15, 10, 20, 58, 2}, {16, 30, 30, 2, 2},
-        {17, 30, 10, 2, 38}, {18, 30, 20, 1, 1}, {19, 30, 20, 58, 1}, {20, 30, 30, 5, 35}, {21, 30, 10, 5, 5},
-        {22, 45, 20, 55, 5}, {23, 15, 20, 5, 5},
+        {0, 30, 20, -1, -1}, {1, 30, 20, 1, 1},  {2, 30, 20, 0, 0},   {3, 30, 20, 0, 0},   {4, 30, 20, 1, 1},
+        {5, 30, 20, 1, 1},   {6, 1, 38, 0, 0},   {7, 1, 1, 1, 39},    {8, 30, 20, 1, 38},  {9, 30, 20, 1, 1},
+        {10, 30, 20, 1, 1},  {11, 30, 20, 1, 1}, {12, 30, 30, 2, 2},  {13, 30, 10, 2, 38}, {14, 50, 20, 2, 2},
+        {15, 10, 20, 58, 2}, {16, 30, 30, 2, 2}, {17, 30, 10, 2, 38}, {18, 30, 20, 1, 1},  {19, 30, 20, 58, 1},
+        {20, 30, 30, 5, 35}, {21, 30, 10, 5, 5}, {22, 45, 20, 55, 5}, {23, 15, 20, 5, 5},
     };
     for (const Case& c : cases) {
         CAlphaCapture capture(60, 40);

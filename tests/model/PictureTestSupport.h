@@ -55,8 +55,8 @@ inline std::vector<BYTE> JpegBytes(const CDib& dib)
 // A 2 x 1 GIF: a red and a blue pixel.
 inline std::vector<BYTE> GifBytes()
 {
-    static const BYTE kGif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF,
-        ',', 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x0A, 0, ';'};
+    static const BYTE kGif[] = {'G',  'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0xFF, 0,    0, 0,  0,
+                                0xFF, ',', 0,   0,   0,   0,   2, 0, 1, 0, 0,    2, 2, 0x44, 0x0A, 0, ';'};
     return std::vector<BYTE>(kGif, kGif + sizeof kGif);
 }
 
@@ -69,7 +69,8 @@ inline QByteArray ReadAll(const QString& path)
 inline bool WriteAll(const QString& path, const std::vector<BYTE>& bytes)
 {
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+    return f.open(QIODevice::WriteOnly)
+        && f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
 }
 
 template <typename T> std::vector<BYTE> Store(T& object, int version = 92)
@@ -127,16 +128,15 @@ inline PillowView ReadWithPillow(const QString& path, const std::vector<std::pai
     QStringList args{path};
     for (const auto& p : points)
         args << QString::number(p.first) << QString::number(p.second);
-    const QByteArray script =
-        "import sys\n"
-        "from PIL import Image\n"
-        "im = Image.open(sys.argv[1]); im.load()\n"
-        "print(im.format, im.size[0], im.size[1], im.mode)\n"
-        "rgba = im.convert('RGBA')\n"
-        "a = sys.argv[2:]\n"
-        "for i in range(0, len(a), 2):\n"
-        "    r, g, b, al = rgba.getpixel((int(a[i]), int(a[i + 1])))\n"
-        "    print((r << 24) | (g << 16) | (b << 8) | al)\n";
+    const QByteArray script = "import sys\n"
+                              "from PIL import Image\n"
+                              "im = Image.open(sys.argv[1]); im.load()\n"
+                              "print(im.format, im.size[0], im.size[1], im.mode)\n"
+                              "rgba = im.convert('RGBA')\n"
+                              "a = sys.argv[2:]\n"
+                              "for i in range(0, len(a), 2):\n"
+                              "    r, g, b, al = rgba.getpixel((int(a[i]), int(a[i + 1])))\n"
+                              "    print((r << 24) | (g << 16) | (b << 8) | al)\n";
     testsupport::ProcessResult r = testsupport::RunPython(script, args);
     PillowView v;
     if (r.exitCode != 0)
@@ -157,9 +157,6 @@ inline PillowView ReadWithPillow(const QString& path, const std::vector<std::pai
     return v;
 }
 
-inline int OpacityOf(std::uint32_t pixel)
-{
-    return 255 - int(pixel >> 24);
-}
+inline int OpacityOf(std::uint32_t pixel) { return 255 - int(pixel >> 24); }
 
 } // namespace picturetest

@@ -37,12 +37,15 @@ TEST(PublishContext, Construction)
 
 TEST(PublishContext, AddFileListsByUploadState)
 {
-    struct Case { int uploadAll; int stateBefore; bool listed; int stateAfter; };
+    struct Case {
+        int uploadAll;
+        int stateBefore;
+        bool listed;
+        int stateAfter;
+    };
     const Case cases[] = {
-        {0, kUploadChanged, true, kUploadListed},
-        {0, kUploadListed, true, kUploadListed},
-        {0, kUploadDone, false, kUploadDone},
-        {1, kUploadDone, true, kUploadDone},
+        {0, kUploadChanged, true, kUploadListed}, {0, kUploadListed, true, kUploadListed},
+        {0, kUploadDone, false, kUploadDone},     {1, kUploadDone, true, kUploadDone},
         {1, kUploadChanged, true, kUploadListed},
     };
     for (const Case& c : cases) {
@@ -70,7 +73,13 @@ TEST(PublishContext, AddFileRecordsEntries)
     ctx.AddFile(CString::FromQString(dir.path()), "pics", kPublishFileFolder, &folderState, 1);
     ctx.AddFile("/no/such/file.html", "gone.html", kPublishFilePage, nullptr);
 
-    struct Expect { const char* remote; std::uint32_t size; int kind; int dir; int* state; };
+    struct Expect {
+        const char* remote;
+        std::uint32_t size;
+        int kind;
+        int dir;
+        int* state;
+    };
     const Expect expect[] = {
         {"index.html", 123, kPublishFileTopIndex, 0, &pageState},
         {"pics/sub/p\xC3\xA9.png", 7, kPublishFilePicture, 0, &pictureState},
@@ -116,15 +125,17 @@ TEST(PublishContext, FindFileTable)
     ctx.AddFile("/elsewhere/b.png", "docs/b.png", kPublishFilePicture, nullptr);
     ctx.AddFile("/out/c.png", "c.png", kPublishFilePicture, nullptr);
 
-    struct Case { const char* folder; const char* name; bool found; };
+    struct Case {
+        const char* folder;
+        const char* name;
+        bool found;
+    };
     const Case cases[] = {
-        {"docs/", "a.png", true},     // by local path
-        {"docs/", "b.png", true},     // by remote name
-        {"docs\\", "b.png", true},    // backslashes of the folder become '/'
-        {"", "c.png", true},
-        {"docs/", "A.png", false},    // case-sensitive
-        {"", "a.png", false},
-        {"docs/", "c.png", false},
+        {"docs/", "a.png", true},                             // by local path
+        {"docs/", "b.png", true},                             // by remote name
+        {"docs\\", "b.png", true},                            // backslashes of the folder become '/'
+        {"", "c.png", true},       {"docs/", "A.png", false}, // case-sensitive
+        {"", "a.png", false},      {"docs/", "c.png", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.folder) + c.name);

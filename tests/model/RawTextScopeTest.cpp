@@ -49,7 +49,8 @@ TEST(RawTextScope, TextAfterARawItemIsEscapedAgain)
         raw->m_strText.SetText(u"<u>mine</u>");
         CPageOutput out;
         raw->WriteHtml(out);
-        EXPECT_GE(out.m_strBody.Find("<u>mine</u>"), 0) << out.m_strBody.GetString(); // the raw item's own text stays raw
+        EXPECT_GE(out.m_strBody.Find("<u>mine</u>"), 0)
+            << out.m_strBody.GetString(); // the raw item's own text stays raw
         EXPECT_EQ(out.m_bRawText, 0);
 
         CCheckBoxItem box;
@@ -62,7 +63,8 @@ TEST(RawTextScope, TextAfterARawItemIsEscapedAgain)
         box.WriteHtml(out);
         categories.WriteHtml(out);
         const CString after = out.m_strBody.Mid(start);
-        for (const char* escaped : {"&lt;b&gt;bold&lt;/b&gt; &amp; more", "&lt;i&gt;Topics&lt;/i&gt;", "&lt;s&gt;News&lt;/s&gt;"})
+        for (const char* escaped :
+             {"&lt;b&gt;bold&lt;/b&gt; &amp; more", "&lt;i&gt;Topics&lt;/i&gt;", "&lt;s&gt;News&lt;/s&gt;"})
             EXPECT_GE(after.Find(escaped), 0) << escaped << " in " << after.GetString();
         for (const char* element : {"<b>bold</b>", "><i>Topics</i><", "><s>News</s><"})
             EXPECT_LT(after.Find(element), 0) << element << " in " << after.GetString();

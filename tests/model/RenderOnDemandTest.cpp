@@ -38,15 +38,9 @@
 
 namespace {
 
-std::vector<BYTE> StoreRecord(CItem& item)
-{
-    return picturetest::StoreWithExtras(item);
-}
+std::vector<BYTE> StoreRecord(CItem& item) { return picturetest::StoreWithExtras(item); }
 
-void LoadRecord(CItem& item, const std::vector<BYTE>& bytes)
-{
-    EXPECT_TRUE(picturetest::LoadWithExtras(item, bytes));
-}
+void LoadRecord(CItem& item, const std::vector<BYTE>& bytes) { EXPECT_TRUE(picturetest::LoadWithExtras(item, bytes)); }
 
 // The item painted on white, at its own size.
 QImage Paint(CItem& item)
@@ -78,71 +72,71 @@ std::vector<ItemCase> Cases()
 {
     return {
         {"image with a shadow and a frame",
-            [] {
-                auto i = std::make_unique<CImageItem>();
-                const auto png = picturetest::PngBytes(picturetest::Gradient(40, 30));
-                i->m_blob.Assign(png.data(), png.size());
-                DecodeStoredImage(*i);
-                i->m_nRenderWidth = 40;
-                i->m_nRenderHeight = 30;
-                i->m_nShadowKind = 1;
-                i->m_nShadowOffset = 3;
-                i->m_nShadowBlur = 6;
-                i->m_nShadowTransparency = 30;
-                i->m_nFrameWidth = 2;
-                i->m_crFrame = RGB(200, 0, 0);
-                return Ready(std::move(i));
-            }},
+         [] {
+             auto i = std::make_unique<CImageItem>();
+             const auto png = picturetest::PngBytes(picturetest::Gradient(40, 30));
+             i->m_blob.Assign(png.data(), png.size());
+             DecodeStoredImage(*i);
+             i->m_nRenderWidth = 40;
+             i->m_nRenderHeight = 30;
+             i->m_nShadowKind = 1;
+             i->m_nShadowOffset = 3;
+             i->m_nShadowBlur = 6;
+             i->m_nShadowTransparency = 30;
+             i->m_nFrameWidth = 2;
+             i->m_crFrame = RGB(200, 0, 0);
+             return Ready(std::move(i));
+         }},
         {"rotated image with an edge fade",
-            [] {
-                auto i = std::make_unique<CImageItem>();
-                const auto png = picturetest::PngBytes(picturetest::Gradient(30, 20));
-                i->m_blob.Assign(png.data(), png.size());
-                DecodeStoredImage(*i);
-                i->m_nRenderWidth = 30;
-                i->m_nRenderHeight = 20;
-                i->m_dRotation = 20.0;
-                i->m_nEdgeKind = 1;
-                i->m_nEdgeLeft = 1;
-                return Ready(std::move(i));
-            }},
+         [] {
+             auto i = std::make_unique<CImageItem>();
+             const auto png = picturetest::PngBytes(picturetest::Gradient(30, 20));
+             i->m_blob.Assign(png.data(), png.size());
+             DecodeStoredImage(*i);
+             i->m_nRenderWidth = 30;
+             i->m_nRenderHeight = 20;
+             i->m_dRotation = 20.0;
+             i->m_nEdgeKind = 1;
+             i->m_nEdgeLeft = 1;
+             return Ready(std::move(i));
+         }},
         {"shape with a caption and a shadow",
-            [] {
-                auto s = std::make_unique<CShapeItem>();
-                s->m_nFrameShape = 1;
-                s->m_nRenderWidth = 80;
-                s->m_nRenderHeight = 50;
-                s->m_nShadowKind = 1;
-                s->m_nShadowBlur = 3;
-                s->m_caption.m_strText = "Go";
-                return Ready(std::move(s));
-            }},
+         [] {
+             auto s = std::make_unique<CShapeItem>();
+             s->m_nFrameShape = 1;
+             s->m_nRenderWidth = 80;
+             s->m_nRenderHeight = 50;
+             s->m_nShadowKind = 1;
+             s->m_nShadowBlur = 3;
+             s->m_caption.m_strText = "Go";
+             return Ready(std::move(s));
+         }},
         {"artistic text",
-            [] {
-                auto a = std::make_unique<CArtisticTextItem>();
-                a->m_strText = "Wave";
-                a->m_nFrameWidth = 1;
-                a->m_nGradient = 1;
-                return Ready(std::move(a));
-            }},
+         [] {
+             auto a = std::make_unique<CArtisticTextItem>();
+             a->m_strText = "Wave";
+             a->m_nFrameWidth = 1;
+             a->m_nGradient = 1;
+             return Ready(std::move(a));
+         }},
         {"symbol",
-            [] {
-                auto s = std::make_unique<CSymbolItem>();
-                s->m_nGlyph = 0x41;
-                return Ready(std::move(s));
-            }},
+         [] {
+             auto s = std::make_unique<CSymbolItem>();
+             s->m_nGlyph = 0x41;
+             return Ready(std::move(s));
+         }},
         {"image button with a mouse-over look",
-            [] {
-                auto b = std::make_unique<CImageButtonItem>();
-                b->m_strText = "Buy now";
-                b->m_crHoverFace = RGB(0, 200, 0);
-                return Ready(std::move(b));
-            }},
+         [] {
+             auto b = std::make_unique<CImageButtonItem>();
+             b->m_strText = "Buy now";
+             b->m_crHoverFace = RGB(0, 200, 0);
+             return Ready(std::move(b));
+         }},
         {"PayPal button",
-            [] {
-                auto p = std::make_unique<CPayPalItem>();
-                return Ready(std::move(p));
-            }},
+         [] {
+             auto p = std::make_unique<CPayPalItem>();
+             return Ready(std::move(p));
+         }},
     };
 }
 
@@ -322,7 +316,10 @@ TEST(RenderBudget, ShadowMatchesTheDirectSumEverywhere)
     source.BeginPixels();
     for (int y = 0; y < 17; ++y)
         for (int x = 0; x < 23; ++x)
-            source.SetPixel(x, y, (x > 3 && x < 15 && y > 2) ? 0x00336699u : (x + y) % 5 == 0 ? 0x80112233u : 0xFF000000u);
+            source.SetPixel(x, y,
+                            (x > 3 && x < 15 && y > 2) ? 0x00336699u
+                                : (x + y) % 5 == 0     ? 0x80112233u
+                                                       : 0xFF000000u);
     source.EndPixels();
     const int r = 4, offset = 2, percent = 70;
     std::unique_ptr<CDib> shadow = MakeShadowBitmap(&source, percent, offset, r, 0x00102030u, RGB(255, 255, 255));
@@ -504,7 +501,7 @@ void PasteTurned(PastedTurn& out, int w, int h, double degrees)
     out.pasted = dynamic_cast<CImageItemBase*>(out.group.GetChild(0));
     ASSERT_TRUE(out.pasted);
     out.pasted->RecalcLayout(); // as the editor does after a paste
-    out.pasted->StateBitmap(0);  // and as its first paint does
+    out.pasted->StateBitmap(0); // and as its first paint does
     CShapeItem flat;
     flat.m_nFrameShape = 1;
     flat.m_nRenderWidth = w;

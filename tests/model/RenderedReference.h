@@ -35,7 +35,8 @@ inline void EnsureFonts()
 inline QString ReferencePath(const char* name)
 {
     const char* root = std::getenv("TESSEL_SOURCE_DIR");
-    return QString::fromUtf8(root ? root : ".") + QStringLiteral("/tests/model/data/") + QString::fromUtf8(name) + QStringLiteral(".png");
+    return QString::fromUtf8(root ? root : ".") + QStringLiteral("/tests/model/data/") + QString::fromUtf8(name)
+        + QStringLiteral(".png");
 }
 
 // Every byte of a pixel (colour and transparency) may differ by tolerance; at most
@@ -45,7 +46,8 @@ inline void ExpectMatchesReference(const CDib& dib, const char* name, int tolera
     ASSERT_TRUE(dib.IsValid()) << name;
     const QString path = ReferencePath(name);
     const auto leaveForReview = [&] {
-        const QString review = testsupport::ArtifactPath(QStringLiteral("references/") + QString::fromUtf8(name) + QStringLiteral(".png"));
+        const QString review =
+            testsupport::ArtifactPath(QStringLiteral("references/") + QString::fromUtf8(name) + QStringLiteral(".png"));
         PackedBitmapPtr packed = dib.CopyToGlobal();
         if (packed)
             SavePNG(review.toUtf8().constData(), *packed);
@@ -59,8 +61,8 @@ inline void ExpectMatchesReference(const CDib& dib, const char* name, int tolera
     CDib expected;
     ASSERT_TRUE(expected.CreateFromGlobal(*ref));
     if (expected.GetWidth() != dib.GetWidth() || expected.GetHeight() != dib.GetHeight())
-        FAIL() << name << ": " << dib.GetWidth() << "x" << dib.GetHeight() << " drawn, the reference is " << expected.GetWidth()
-               << "x" << expected.GetHeight() << "; the rendering is in " << leaveForReview();
+        FAIL() << name << ": " << dib.GetWidth() << "x" << dib.GetHeight() << " drawn, the reference is "
+               << expected.GetWidth() << "x" << expected.GetHeight() << "; the rendering is in " << leaveForReview();
     CDib actual(dib);
     expected.BeginPixels();
     actual.BeginPixels();
@@ -78,7 +80,8 @@ inline void ExpectMatchesReference(const CDib& dib, const char* name, int tolera
     actual.EndPixels();
     expected.EndPixels();
     const double total = double(dib.GetWidth()) * dib.GetHeight();
-    EXPECT_LE(off, int(total * allowedOff)) << name << ": " << off << " pixels beyond " << tolerance << " (worst " << worst << ")";
+    EXPECT_LE(off, int(total * allowedOff))
+        << name << ": " << off << " pixels beyond " << tolerance << " (worst " << worst << ")";
     if (off > int(total * allowedOff))
         std::cerr << "the rendering of " << name << " is in " << leaveForReview() << "\n";
 }

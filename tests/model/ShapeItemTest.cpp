@@ -50,14 +50,13 @@ TEST_F(ShapeItem, RectangleHasLineFillAndGradientPixels)
         int x, y;
         std::uint32_t expected;
     } cases[] = {
-        {1, 20, 15, 0x00FF0000u},  // solid red inside
-        {1, 0, 0, 0x00008000u},    // line at the corner
-        {1, 39, 29, 0x00008000u},
-        {0, 20, 15, 0xFF008000u},  // no fill: the matte, fully transparent
-        {2, 20, 2, 0x00F0000Fu},   // gradient down: red at the top ...
-        {2, 20, 27, 0x001900E5u},  // ... blue at the bottom (t = 0.1)
-        {5, 20, 2, 0x000F00F0u},   // gradient up: the other way round
-        {3, 2, 15, 0x00F3000Cu},   // gradient right starts red at the left
+        {1, 20, 15, 0x00FF0000u},                           // solid red inside
+        {1, 0, 0, 0x00008000u},                             // line at the corner
+        {1, 39, 29, 0x00008000u}, {0, 20, 15, 0xFF008000u}, // no fill: the matte, fully transparent
+        {2, 20, 2, 0x00F0000Fu},                            // gradient down: red at the top ...
+        {2, 20, 27, 0x001900E5u},                           // ... blue at the bottom (t = 0.1)
+        {5, 20, 2, 0x000F00F0u},                            // gradient up: the other way round
+        {3, 2, 15, 0x00F3000Cu},                            // gradient right starts red at the left
         {6, 2, 15, 0x000C00F3u},
     };
     for (const Case& c : cases) {
@@ -76,18 +75,18 @@ TEST_F(ShapeItem, RectangleHasLineFillAndGradientPixels)
 TEST_F(ShapeItem, OpacityAndAntialiasingSetTransparency)
 {
     auto sOwner = Make(0, 1);
-        CShapeItem& s = *sOwner;
+    CShapeItem& s = *sOwner;
     s.m_nOpacityStep = 5; // 50%
     s.Render(0);
     EXPECT_EQ(At(s, 20, 15) >> 24, 255u - (255u - 127u) * 255u / 255u);
     auto eOwner = Make(1, 1, 40, 40);
-        CShapeItem& e = *eOwner;
+    CShapeItem& e = *eOwner;
     e.m_nSupersampling = 1;
     e.Render(0);
     ASSERT_EQ(e.StateBitmap(0).GetWidth(), 40);
-    EXPECT_EQ(At(e, 0, 0) >> 24, 255u);   // outside the ellipse
-    EXPECT_EQ(At(e, 20, 20) >> 24, 0u);   // inside
-    std::set<std::uint32_t> edge;         // some partly covered pixels on the rim
+    EXPECT_EQ(At(e, 0, 0) >> 24, 255u); // outside the ellipse
+    EXPECT_EQ(At(e, 20, 20) >> 24, 0u); // inside
+    std::set<std::uint32_t> edge;       // some partly covered pixels on the rim
     for (int x = 0; x < 40; ++x)
         edge.insert(At(e, x, 3) >> 24);
     EXPECT_TRUE(std::any_of(edge.begin(), edge.end(), [](std::uint32_t t) { return t > 0 && t < 255; }));
@@ -123,17 +122,35 @@ TEST_F(ShapeItem, DistinctShapesGetDistinctFileNames)
     std::vector<std::function<void(CShapeItem&)>> changes = {
         [](CShapeItem&) {},
         [](CShapeItem& s) { s.m_nFrameShape = 3; },
-        [](CShapeItem& s) { s.m_crSecond = 0x1; s.m_crGradient = 0x23; },
-        [](CShapeItem& s) { s.m_crSecond = 0x12; s.m_crGradient = 0x3; },
-        [](CShapeItem& s) { s.m_nFill = 1; s.m_nFrameShading = 12; },
-        [](CShapeItem& s) { s.m_nFill = 11; s.m_nFrameShading = 2; },
+        [](CShapeItem& s) {
+            s.m_crSecond = 0x1;
+            s.m_crGradient = 0x23;
+        },
+        [](CShapeItem& s) {
+            s.m_crSecond = 0x12;
+            s.m_crGradient = 0x3;
+        },
+        [](CShapeItem& s) {
+            s.m_nFill = 1;
+            s.m_nFrameShading = 12;
+        },
+        [](CShapeItem& s) {
+            s.m_nFill = 11;
+            s.m_nFrameShading = 2;
+        },
         [](CShapeItem& s) { s.m_caption.m_strText = "Hello world"; },
         [](CShapeItem& s) { s.m_caption.m_strText = "Hello_world"; },
-        [](CShapeItem& s) { s.m_caption.m_strText = "Hello world"; s.m_lf.lfHeight = -30; },
+        [](CShapeItem& s) {
+            s.m_caption.m_strText = "Hello world";
+            s.m_lf.lfHeight = -30;
+        },
         [](CShapeItem& s) { s.m_crText = 0x00FF00; },
         [](CShapeItem& s) { s.m_bLineBehind = 1; },
         [](CShapeItem& s) { s.m_nShadowKind = 1; },
-        [](CShapeItem& s) { s.m_nShadowKind = 1; s.m_nShadowTransparency = 50; },
+        [](CShapeItem& s) {
+            s.m_nShadowKind = 1;
+            s.m_nShadowTransparency = 50;
+        },
         [](CShapeItem& s) { s.m_nEdgeKind = 1; },
         [](CShapeItem& s) { s.m_nOpacityStep = 3; },
         [](CShapeItem& s) { s.m_dRotation = 15; },
@@ -160,7 +177,7 @@ TEST_F(ShapeItem, DistinctShapesGetDistinctFileNames)
 TEST_F(ShapeItem, RecordRoundTripsAndClampsTheKind)
 {
     auto aOwner = Make(12, 4);
-        CShapeItem& a = *aOwner;
+    CShapeItem& a = *aOwner;
     a.m_caption.m_strText = "Cap";
     a.m_b2Way = 1;
     a.m_nOpacityStep = 2;
@@ -178,7 +195,7 @@ TEST_F(ShapeItem, RecordRoundTripsAndClampsTheKind)
     EXPECT_TRUE(b.StateBitmap(0).IsValid()); // rendered by the load
 
     auto badOwner = Make(0, 1);
-        CShapeItem& bad = *badOwner;
+    CShapeItem& bad = *badOwner;
     bad.m_nFrameShape = 99;
     bad.m_nOpacityStep = 40;
     CShapeItem c;

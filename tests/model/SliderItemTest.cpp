@@ -32,14 +32,16 @@ std::unique_ptr<CSliderItem> MakeSlider(int frames, int transition, const char* 
 
 TEST(SliderItem, SlideAndFadeScriptTexts)
 {
-    const CString head = "slides%d = new Array(\"ShowFrame1\",\"ShowFrame2\",\"ShowFrame3\");slide%dNo = 0;slide%dNx = 1;slide%dW = 400;slide%dH = 300;slide%dCnt = 3;";
-    const CString slideStart = "easing%d = new Array(0.95,0.73,0.56,0.43,0.32,0.20,0.12,0.06,0.03,0.0);function inout%d(){";
+    const CString head =
+        "slides%d = new Array(\"ShowFrame1\",\"ShowFrame2\",\"ShowFrame3\");slide%dNo = 0;slide%dNx = 1;slide%dW = 400;slide%dH = 300;slide%dCnt = 3;";
+    const CString slideStart =
+        "easing%d = new Array(0.95,0.73,0.56,0.43,0.32,0.20,0.12,0.06,0.03,0.0);function inout%d(){";
     const CString slideEnd = "document.getElementById(slides%d[slide%dNx%%slide%dCnt]).style.visibility = \"visible\";"
-        "i%dI ++; if(i%dI<10) { setTimeout(inout%d,50); return; }"
-        "document.getElementById(slides%d[slide%dNo%%slide%dCnt]).style.visibility = \"hidden\";"
-        "document.getElementById(slides%d[slide%dNo%%slide%dCnt]).style.opacity = \"1\";"
-        "slide%dNo ++; if(slide%dNo>=3) slide%dNo = 0; i%dI=0; setTimeout(start%dS,3000); }"
-        "function start%dS() {  i%dI = 0; setTimeout(inout%d,50); } setTimeout(start%dS,3000); ";
+                             "i%dI ++; if(i%dI<10) { setTimeout(inout%d,50); return; }"
+                             "document.getElementById(slides%d[slide%dNo%%slide%dCnt]).style.visibility = \"hidden\";"
+                             "document.getElementById(slides%d[slide%dNo%%slide%dCnt]).style.opacity = \"1\";"
+                             "slide%dNo ++; if(slide%dNo>=3) slide%dNo = 0; i%dI=0; setTimeout(start%dS,3000); }"
+                             "function start%dS() {  i%dI = 0; setTimeout(inout%d,50); } setTimeout(start%dS,3000); ";
     const struct {
         int transition;
         const char* move;
@@ -54,14 +56,17 @@ TEST(SliderItem, SlideAndFadeScriptTexts)
         SCOPED_TRACE(c.transition);
         auto s = MakeSlider(3, c.transition);
         const int n = s->m_nSerial;
-        const CString moves = CString("slide%dNx = slide%dNo+1;document.getElementById(slides%d[slide%dNo%%slide%dCnt]).style.") + c.side
-            + " = slideP1 + \"px\";document.getElementById(slides%d[slide%dNx%%slide%dCnt]).style." + c.side + " = slideP2 + \"px\";";
+        const CString moves =
+            CString("slide%dNx = slide%dNo+1;document.getElementById(slides%d[slide%dNo%%slide%dCnt]).style.") + c.side
+            + " = slideP1 + \"px\";document.getElementById(slides%d[slide%dNx%%slide%dCnt]).style." + c.side
+            + " = slideP2 + \"px\";";
         EXPECT_EQ(s->GetScript(), Numbered(head + slideStart + c.move + moves + slideEnd, n));
         EXPECT_EQ(testsupport::JsSyntaxErrors(QByteArray(s->GetScript().GetString())), QByteArray());
     }
     auto f = MakeSlider(3, 4);
     f->m_nInterval = 5;
-    const CString fade = "function fade%dI() { bg%dO += 0.1; slide%dNx = slide%dNo+1;"
+    const CString fade =
+        "function fade%dI() { bg%dO += 0.1; slide%dNx = slide%dNo+1;"
         "document.getElementById(slides%d[slide%dNo%%slide%dCnt]).style.opacity = 1-bg%dO;"
         "document.getElementById(slides%d[slide%dNx%%slide%dCnt]).style.visibility = \"visible\";"
         "document.getElementById(slides%d[slide%dNx%%slide%dCnt]).style.opacity = bg%dO;"
@@ -137,7 +142,8 @@ var log = [];
 [1000, 3200, 3600, 7200, 10800].forEach(function(t) { runUntil(t); log.push(shown()); });
 console.log(log.join(' '));
 )JS";
-    const testsupport::ProcessResult r = testsupport::RunProcess(QStringLiteral("node"), {QStringLiteral("-e"), QString::fromUtf8(harness + script.GetString() + probe)});
+    const testsupport::ProcessResult r = testsupport::RunProcess(
+        QStringLiteral("node"), {QStringLiteral("-e"), QString::fromUtf8(harness + script.GetString() + probe)});
     return QByteArray(r.out.trimmed() + r.err).toStdString();
 }
 
@@ -277,8 +283,8 @@ TEST(SliderItem, PaintsFirstFrameAndOwnChildrenClipped)
     }
     EXPECT_EQ(image.pixel(70, 20), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(120, 20), qRgb(255, 255, 255)); // clipped at the slider's edge
-    EXPECT_EQ(image.pixel(25, 25), qRgb(255, 0, 0));       // the first frame
-    EXPECT_NE(image.pixel(30, 65), qRgb(0, 255, 0));       // not a later one
+    EXPECT_EQ(image.pixel(25, 25), qRgb(255, 0, 0));      // the first frame
+    EXPECT_NE(image.pixel(30, 65), qRgb(0, 255, 0));      // not a later one
 }
 
 } // namespace

@@ -26,7 +26,8 @@ template <typename F> std::uint64_t Load(const std::vector<BYTE>& bytes, F&& rea
 TEST(StyleCss, TextStyleRules)
 {
     CTextStyle fresh;
-    EXPECT_EQ(fresh.WriteCss("p"), "p {\r\nfont-style:normal;\r\nfont-weight:normal;\r\nmargin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n");
+    EXPECT_EQ(fresh.WriteCss("p"),
+              "p {\r\nfont-style:normal;\r\nfont-weight:normal;\r\nmargin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n");
 
     CTextStyle full;
     full.m_strFamily = "Verdana";
@@ -42,12 +43,14 @@ TEST(StyleCss, TextStyleRules)
     full.m_nLineHeight = 5;
     full.m_nMarginTop = 3;
     full.m_nMarginBottom = 4;
-    EXPECT_EQ(full.WriteCss("h2"),
-              "h2 {\r\nfont-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;\r\nfont-size:10pt;\r\ncolor:#FF0000;\r\nbackground-color:#FFFFFF;\r\n"
-              "font-style:italic;\r\npadding:2px;\r\nborder:1px solid #7F9DB9;line-height:150%;\r\nmargin-top:3px; margin-bottom:4px;\r\n\r\n}\r\n");
-    EXPECT_EQ(full.WriteCss(nullptr),
-              "font-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;font-size:10pt;color:#FF0000;background-color:#FFFFFF;font-style:italic;padding:2px;"
-              "border:1px solid #7F9DB9;line-height:150%;margin-top:3px; margin-bottom:4px;");
+    EXPECT_EQ(
+        full.WriteCss("h2"),
+        "h2 {\r\nfont-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;\r\nfont-size:10pt;\r\ncolor:#FF0000;\r\nbackground-color:#FFFFFF;\r\n"
+        "font-style:italic;\r\npadding:2px;\r\nborder:1px solid #7F9DB9;line-height:150%;\r\nmargin-top:3px; margin-bottom:4px;\r\n\r\n}\r\n");
+    EXPECT_EQ(
+        full.WriteCss(nullptr),
+        "font-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;font-size:10pt;color:#FF0000;background-color:#FFFFFF;font-style:italic;padding:2px;"
+        "border:1px solid #7F9DB9;line-height:150%;margin-top:3px; margin-bottom:4px;");
 }
 
 TEST(StyleCss, SiteStylesheet)
@@ -55,17 +58,33 @@ TEST(StyleCss, SiteStylesheet)
     CSiteStyles styles;
     styles.m_base.m_strWebFont = "Open Sans";
     const CString css = styles.WriteCss();
-    const CString head = "body { font-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;font-size:12pt;}\r\np,span {";
+    const CString head =
+        "body { font-family:Open Sans, Verdana, Geneva, DejaVu Sans, sans-serif;font-size:12pt;}\r\np,span {";
     EXPECT_EQ(css.Left(head.GetLength()), head);
-    EXPECT_NE(css.Find("h1 {\r\nfont-family:Trebuchet MS, Helvetica, DejaVu Sans, sans-serif;\r\nfont-size:28pt;\r\ncolor:#696969;\r\nfont-style:normal;\r\nfont-weight:bold;\r\n"
-                       "margin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n"),
-              -1);
-    EXPECT_NE(css.Find("textarea {\r\nfont-family:Courier, Courier New, Liberation Mono, monospace;\r\nfont-size:9pt;\r\nbackground-color:#FFFFFF;\r\nfont-style:normal;\r\n"
-                       "font-weight:normal;\r\npadding:2px;\r\nborder:1px solid #7F9DB9;margin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n"),
-              -1);
+    EXPECT_NE(
+        css.Find(
+            "h1 {\r\nfont-family:Trebuchet MS, Helvetica, DejaVu Sans, sans-serif;\r\nfont-size:28pt;\r\ncolor:#696969;\r\nfont-style:normal;\r\nfont-weight:bold;\r\n"
+            "margin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n"),
+        -1);
+    EXPECT_NE(
+        css.Find(
+            "textarea {\r\nfont-family:Courier, Courier New, Liberation Mono, monospace;\r\nfont-size:9pt;\r\nbackground-color:#FFFFFF;\r\nfont-style:normal;\r\n"
+            "font-weight:normal;\r\npadding:2px;\r\nborder:1px solid #7F9DB9;margin-top:0px; margin-bottom:12px;\r\n\r\n}\r\n"),
+        -1);
     // Element rules in their order, index 9 (submit) before index 8 (textarea); links last.
-    const char* const order[] = {"p,span {", "h1 {", "h2 {", "h3 {", "h4 {", "h5 {", "h6 {", "pre {", "input[type=text] {",
-                                 "input[type=submit] {", "textarea {", "select {", "a {"};
+    const char* const order[] = {"p,span {",
+                                 "h1 {",
+                                 "h2 {",
+                                 "h3 {",
+                                 "h4 {",
+                                 "h5 {",
+                                 "h6 {",
+                                 "pre {",
+                                 "input[type=text] {",
+                                 "input[type=submit] {",
+                                 "textarea {",
+                                 "select {",
+                                 "a {"};
     int last = -1;
     for (const char* sel : order) {
         const int at = css.Find(CString("\n") + sel);
@@ -93,7 +112,9 @@ TEST(StyleCss, SiteStylesDefaultsFamilies)
 TEST(StyleCss, LinkStyleRules)
 {
     CLinkStyle link;
-    EXPECT_EQ(link.WriteCss("a"), "a {\r\ncolor:#000000;\r\ntext-decoration:none;\r\n}\r\na:hover {\r\ntext-decoration:none; color:inherit;}\r\n\r\n\r\n");
+    EXPECT_EQ(
+        link.WriteCss("a"),
+        "a {\r\ncolor:#000000;\r\ntext-decoration:none;\r\n}\r\na:hover {\r\ntext-decoration:none; color:inherit;}\r\n\r\n\r\n");
     link.m_crHoverColor = link.m_crColor;
     EXPECT_EQ(link.WriteCss("a"), "a {\r\ncolor:#000000;\r\ntext-decoration:none;\r\n}\r\n\r\n\r\n");
     link.m_crColor = link.m_crHoverColor = 0xFF000000;
@@ -106,9 +127,10 @@ TEST(StyleCss, LinkStyleRules)
     link.m_nHoverBold = 1;
     link.m_crHoverColor = 0x0000FF;
     link.m_crHoverBack = 0xFFFFFF;
-    EXPECT_EQ(link.WriteCss("a.x"), "a.x {\r\ncolor:inherit;\r\nbackground-color:#00FF00;\r\nfont-style:italic;\r\nfont-weight:normal;\r\n"
-                                    "text-decoration:underline;\r\n}\r\na.x:hover {\r\ntext-decoration:line-through; font-style:normal; "
-                                    "font-weight:bold; color:#FF0000; background-color:#FFFFFF;\r\n}\r\n\r\n\r\n");
+    EXPECT_EQ(link.WriteCss("a.x"),
+              "a.x {\r\ncolor:inherit;\r\nbackground-color:#00FF00;\r\nfont-style:italic;\r\nfont-weight:normal;\r\n"
+              "text-decoration:underline;\r\n}\r\na.x:hover {\r\ntext-decoration:line-through; font-style:normal; "
+              "font-weight:bold; color:#FF0000; background-color:#FFFFFF;\r\n}\r\n\r\n\r\n");
 }
 
 TEST(StyleCss, StyleClassNamesAndRules)
@@ -117,16 +139,27 @@ TEST(StyleCss, StyleClassNamesAndRules)
         int kind, number;
         const char* name;
     } const names[] = {
-        {0, 4, "Class4"}, {0, 0, ""}, {1, 3, "ParaClass3"}, {2, 1, "SpanClass1"}, {3, 1, "Heading1Class1"},
-        {8, 2, "Heading6Class2"}, {9, 1, "PreClass1"}, {12, 2, "AClass2"}, {13, 0, "DivClass0"}, {14, 5, "Class5"}, {24, -1, ""},
+        {0, 4, "Class4"},
+        {0, 0, ""},
+        {1, 3, "ParaClass3"},
+        {2, 1, "SpanClass1"},
+        {3, 1, "Heading1Class1"},
+        {8, 2, "Heading6Class2"},
+        {9, 1, "PreClass1"},
+        {12, 2, "AClass2"},
+        {13, 0, "DivClass0"},
+        {14, 5, "Class5"},
+        {24, -1, ""},
     };
     for (const NameCase& n : names)
         EXPECT_EQ(CStyleClass(n.kind, n.number).m_strName, n.name) << n.kind << " " << n.number;
 
     const CString fill; // a new fill writes nothing
-    EXPECT_EQ(CStyleClass(1, 3).WriteCss(), "p.ParaClass3 {\r\ntext-decoration:inherit;\r\nmargin-right:auto;" + fill + "\r\n}\r\n");
-    EXPECT_EQ(CStyleClass(12, 2).WriteCss(), "a.AClass2:link,a.AClass2:visited {\r\ncolor:inherit;text-decoration:inherit;\r\nmargin-right:auto;" + fill
-                                                 + "\r\n}\r\n.AClass2:hover {\r\n" + fill + "text-decoration:inherit;\r\n\r\n}\r\n");
+    EXPECT_EQ(CStyleClass(1, 3).WriteCss(),
+              "p.ParaClass3 {\r\ntext-decoration:inherit;\r\nmargin-right:auto;" + fill + "\r\n}\r\n");
+    EXPECT_EQ(CStyleClass(12, 2).WriteCss(),
+              "a.AClass2:link,a.AClass2:visited {\r\ncolor:inherit;text-decoration:inherit;\r\nmargin-right:auto;"
+                  + fill + "\r\n}\r\n.AClass2:hover {\r\n" + fill + "text-decoration:inherit;\r\n\r\n}\r\n");
     EXPECT_EQ(CStyleClass(0, 0).WriteCss(), "");
 
     CStyleClass c(14, 1);
@@ -145,20 +178,25 @@ TEST(StyleCss, StyleClassNamesAndRules)
     c.m_margin.m_nTop = 4;
     c.m_nLetterSpacing = 2;
     c.m_fill.m_crColor = 0x0000FF;
-    EXPECT_EQ(c.WriteCss(), "input.text.\\31 \\ odd {\r\nfont-family:Comic Sans MS, Comic Sans, Comic Neue, cursive;\r\nfont-size:9pt;\r\ncolor:#302010;\r\nfont-style:normal;\r\n"
-                            "font-weight:bold;\r\ntext-decoration:line-through;\r\npadding:2px;\r\nborder:1px solid #FF0000; margin-top:4px;margin-right:auto;"
-                                "background-color:#FF0000;letter-spacing:2px;\r\n}\r\n");
+    EXPECT_EQ(
+        c.WriteCss(),
+        "input.text.\\31 \\ odd {\r\nfont-family:Comic Sans MS, Comic Sans, Comic Neue, cursive;\r\nfont-size:9pt;\r\ncolor:#302010;\r\nfont-style:normal;\r\n"
+        "font-weight:bold;\r\ntext-decoration:line-through;\r\npadding:2px;\r\nborder:1px solid #FF0000; margin-top:4px;margin-right:auto;"
+        "background-color:#FF0000;letter-spacing:2px;\r\n}\r\n");
 }
 
 TEST(StyleCss, WebFontImportsComeFirst)
 {
     EXPECT_EQ(WriteWebFontImports(""), "");
-    EXPECT_EQ(WriteWebFontImports("Open Sans"), "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=Open+Sans);\r\n");
-    EXPECT_EQ(WriteWebFontImports("A&B)"), "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=A%26B%29);\r\n");
+    EXPECT_EQ(WriteWebFontImports("Open Sans"),
+              "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=Open+Sans);\r\n");
+    EXPECT_EQ(WriteWebFontImports("A&B)"),
+              "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=A%26B%29);\r\n");
     CSiteStyles styles;
     CStyleClass cls(1, 1);
     const CString css = BuildSiteStylesheet(styles, {&cls}, {CString("Lobster"), CString("Open Sans")});
-    EXPECT_EQ(css, WriteWebFontImports("Lobster") + WriteWebFontImports("Open Sans") + styles.WriteCss() + cls.WriteCss());
+    EXPECT_EQ(css,
+              WriteWebFontImports("Lobster") + WriteWebFontImports("Open Sans") + styles.WriteCss() + cls.WriteCss());
 }
 
 TEST(StyleArchive, TextStyleGates)
@@ -180,7 +218,8 @@ TEST(StyleArchive, TextStyleGates)
         size_t cut;
         int lineHeight, marginBottom;
         const char* webFont;
-    } const cases[] = {{85, 4 + 8 + 16, 0, 12, ""}, {88, 8 + 16, 4, 12, ""}, {90, 16, 4, 12, ""}, {92, 0, 4, 7, "Lobster"}};
+    } const cases[] = {
+        {85, 4 + 8 + 16, 0, 12, ""}, {88, 8 + 16, 4, 12, ""}, {90, 16, 4, 12, ""}, {92, 0, 4, 7, "Lobster"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         auto cut = bytes;
@@ -199,7 +238,8 @@ TEST(StyleArchive, TextStyleGates)
 TEST(StyleArchive, SecondCopiesOfPaddingAndBorderStand)
 {
     const auto bytes = Store([](CArchive& ar) {
-        ar << std::int32_t(1) << CString("F") << std::int32_t(10) << std::int32_t(1) << std::int32_t(2) << std::int32_t(0) << std::int32_t(0);
+        ar << std::int32_t(1) << CString("F") << std::int32_t(10) << std::int32_t(1) << std::int32_t(2)
+           << std::int32_t(0) << std::int32_t(0);
         ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << CString("S") << std::int32_t(-13);
         ar << std::int32_t(0) << std::int32_t(8) << std::int32_t(9); // line height, padding, border width
     });
@@ -228,10 +268,11 @@ TEST(StyleArchive, SiteStylesAndLinkExtras)
     EXPECT_EQ(plain.m_link.m_crColor, 0x123456u);
     EXPECT_EQ(plain.m_link.m_nHoverBold, 2); // a file without the extension keeps the defaults
     CSiteStyles extended;
-    EXPECT_EQ(Load(withExtras, [&](CArchive& ar) {
-                  extended.Serialize(ar, 92);
-                  extended.SerializeExtra(ar, 92);
-              }),
+    EXPECT_EQ(Load(withExtras,
+                   [&](CArchive& ar) {
+                       extended.Serialize(ar, 92);
+                       extended.SerializeExtra(ar, 92);
+                   }),
               0u);
     EXPECT_EQ(extended.m_link.m_nHoverBold, 1);
     EXPECT_EQ(extended.m_link.m_nHoverItalic, 0);
@@ -252,8 +293,10 @@ std::vector<BYTE> StyleClassRecord87()
                 ar << std::int32_t(0);
         for (int side = 0; side < 5; ++side)
             ar << std::int32_t(0) << std::int32_t(1) << std::int32_t(side == 0 ? 1 : 0);
-        ar << CString("OldName") << std::int32_t(1) << std::int32_t(0) << std::int32_t(2) << CString("Arial") << std::int32_t(12);
-        ar << std::int32_t(0x112233) << std::int32_t(1) << std::int32_t(3) << std::int32_t(2) << std::int32_t(2) << std::int32_t(1);
+        ar << CString("OldName") << std::int32_t(1) << std::int32_t(0) << std::int32_t(2) << CString("Arial")
+           << std::int32_t(12);
+        ar << std::int32_t(0x112233) << std::int32_t(1) << std::int32_t(3) << std::int32_t(2) << std::int32_t(2)
+           << std::int32_t(1);
         ar << std::int32_t(0xFF000000) << std::int32_t(0xFF000000);
     });
 }

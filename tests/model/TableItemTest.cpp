@@ -62,17 +62,18 @@ CString Html(CTableItem& t)
 TEST(TableItem, HtmlOfHeaderColumnsAndRows)
 {
     auto t = SampleTable();
-    const CString expected = "<table id=\"Prices\" style=\"border-spacing:2px;border-collapse:separate;" + t->GetStyle() + "\">"
-        "<tr style=\"font-weight:bold;font-style:italic;font-size:12pt;font-family:Verdana, Geneva, DejaVu Sans, sans-serif;color:#FFFFFF;background-color:#D0D0D0;text-decoration:line-through;\">"
-        "<td style=\"width:120px;padding:4px;text-align:center;\"><b>Name</b></td>"
-        "<td style=\"width:60px;padding:4px;text-align:right;\"><i>Price</i></td></tr>"
-        "<tr style=\"font-weight:bold;color:#FF0000;background-color:#EEEEEE;\">"
-        "<td style=\"padding:4px;text-align:center;\"><b>Tea</b></td>"
-        "<td style=\"padding:4px;text-align:right;\"><i>2.50</i></td></tr>"
-        "<tr style=\"background-color:#00FF00;\">"
-        "<td style=\"padding:4px;text-align:center;\"><b>A &amp; B</b></td>"
-        "<td style=\"padding:4px;text-align:right;\"><i></i></td></tr>"
-        "</table>";
+    const CString expected = "<table id=\"Prices\" style=\"border-spacing:2px;border-collapse:separate;" + t->GetStyle()
+        + "\">"
+          "<tr style=\"font-weight:bold;font-style:italic;font-size:12pt;font-family:Verdana, Geneva, DejaVu Sans, sans-serif;color:#FFFFFF;background-color:#D0D0D0;text-decoration:line-through;\">"
+          "<td style=\"width:120px;padding:4px;text-align:center;\"><b>Name</b></td>"
+          "<td style=\"width:60px;padding:4px;text-align:right;\"><i>Price</i></td></tr>"
+          "<tr style=\"font-weight:bold;color:#FF0000;background-color:#EEEEEE;\">"
+          "<td style=\"padding:4px;text-align:center;\"><b>Tea</b></td>"
+          "<td style=\"padding:4px;text-align:right;\"><i>2.50</i></td></tr>"
+          "<tr style=\"background-color:#00FF00;\">"
+          "<td style=\"padding:4px;text-align:center;\"><b>A &amp; B</b></td>"
+          "<td style=\"padding:4px;text-align:right;\"><i></i></td></tr>"
+          "</table>";
     EXPECT_EQ(Html(*t), expected);
 }
 
@@ -85,14 +86,39 @@ TEST(TableItem, HtmlEdgeCases)
     };
     const Case cases[] = {
         // rows without a cell are invalid HTML: a table without columns writes none
-        {"no columns", [](CTableItem& t) { t.AddRow(); t.AddRow(); }, "</table>"},
-        {"header hidden", [](CTableItem& t) { t.AddColumn().m_strHeader = W("H"); t.m_bHeaderShown = 0; SetCell(t.AddRow(), 0, "x"); },
+        {"no columns",
+         [](CTableItem& t) {
+             t.AddRow();
+             t.AddRow();
+         },
+         "</table>"},
+        {"header hidden",
+         [](CTableItem& t) {
+             t.AddColumn().m_strHeader = W("H");
+             t.m_bHeaderShown = 0;
+             SetCell(t.AddRow(), 0, "x");
+         },
          "<tr><td style=\"padding:4px;\">x</td></tr></table>"},
-        {"markup is text", [](CTableItem& t) { t.m_crHeaderBack = 0xFFFFFFFF; t.AddColumn().m_strHeader = W("<b>"); SetCell(t.AddRow(), 0, "<i>a</i>"); },
+        {"markup is text",
+         [](CTableItem& t) {
+             t.m_crHeaderBack = 0xFFFFFFFF;
+             t.AddColumn().m_strHeader = W("<b>");
+             SetCell(t.AddRow(), 0, "<i>a</i>");
+         },
          "<tr><td style=\"width:100px;padding:4px;\">&lt;b&gt;</td></tr><tr><td style=\"padding:4px;\">&lt;i&gt;a&lt;/i&gt;</td></tr></table>"},
-        {"raw text", [](CTableItem& t) { t.m_bRawText = 1; t.m_crHeaderBack = 0xFFFFFFFF; t.AddColumn().m_strHeader = W("<b>"); SetCell(t.AddRow(), 0, "<i>a</i>"); },
+        {"raw text",
+         [](CTableItem& t) {
+             t.m_bRawText = 1;
+             t.m_crHeaderBack = 0xFFFFFFFF;
+             t.AddColumn().m_strHeader = W("<b>");
+             SetCell(t.AddRow(), 0, "<i>a</i>");
+         },
          "<tr><td style=\"width:100px;padding:4px;\"><b></td></tr><tr><td style=\"padding:4px;\"><i>a</i></td></tr></table>"},
-        {"header face with a quote", [](CTableItem& t) { t.m_crHeaderBack = 0xFFFFFFFF; t.m_strHeaderFace = "A\"B"; },
+        {"header face with a quote",
+         [](CTableItem& t) {
+             t.m_crHeaderBack = 0xFFFFFFFF;
+             t.m_strHeaderFace = "A\"B";
+         },
          nullptr},
     };
     for (const Case& c : cases) {
@@ -175,8 +201,10 @@ TEST(TableItem, OlderColumnAndRowRecordsLeaveLaterFieldsAtDefaults)
     {
         CArchive ar(&file, CArchive::store);
         W("Old").Serialize(ar);
-        ar << std::int32_t(1) << std::int32_t(0) << std::uint32_t(0x123456) << std::uint32_t(0xFFFFFFFF) << std::int32_t(80);
-        ar << std::int32_t(0) << std::int32_t(1) << std::uint32_t(0xFFFFFFFF) << std::uint32_t(0xABCDEF) << std::int32_t(24);
+        ar << std::int32_t(1) << std::int32_t(0) << std::uint32_t(0x123456) << std::uint32_t(0xFFFFFFFF)
+           << std::int32_t(80);
+        ar << std::int32_t(0) << std::int32_t(1) << std::uint32_t(0xFFFFFFFF) << std::uint32_t(0xABCDEF)
+           << std::int32_t(24);
         for (int i = 0; i < 24; ++i) {
             if (i == 2) {
                 CWString cell = W("old");
@@ -217,13 +245,17 @@ TEST(TableItem, DamagedRowsAreRefused)
         int cellCount;
         bool truncate;
     };
-    const Case cases[] = {{"25 cells", 25, false}, {"negative count", -1, false}, {"huge count", 0x7FFFFFFF, false}, {"cut short", 24, true}};
+    const Case cases[] = {{"25 cells", 25, false},
+                          {"negative count", -1, false},
+                          {"huge count", 0x7FFFFFFF, false},
+                          {"cut short", 24, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CMemFile file;
         {
             CArchive ar(&file, CArchive::store);
-            ar << std::int32_t(0) << std::int32_t(0) << std::uint32_t(0) << std::uint32_t(0) << std::int32_t(c.cellCount);
+            ar << std::int32_t(0) << std::int32_t(0) << std::uint32_t(0) << std::uint32_t(0)
+               << std::int32_t(c.cellCount);
             const int written = c.truncate ? 3 : std::max(0, std::min(c.cellCount, 30));
             for (int i = 0; i < written; ++i)
                 ar << std::int32_t(-1);
@@ -250,7 +282,8 @@ TEST(TableItem, LayoutOfColumnsRowsAndHeader)
     SetCell(tall, 0, "a\r\nb\r\nc");
     t.RecalcLayout();
     EXPECT_EQ(t.m_columns[0]->m_nWidth, 10);
-    const int inL = t.m_nInset[SIDE_LEFT], inR = t.m_nInset[SIDE_RIGHT], inT = t.m_nInset[SIDE_TOP], inB = t.m_nInset[SIDE_BOTTOM];
+    const int inL = t.m_nInset[SIDE_LEFT], inR = t.m_nInset[SIDE_RIGHT], inT = t.m_nInset[SIDE_TOP],
+              inB = t.m_nInset[SIDE_BOTTOM];
     EXPECT_EQ(t.m_nWidth, inL + inR + 3 + (5 + 10 + 5 + 3) + (5 + 50 + 5 + 3));
     const int line = t.m_rows[0]->m_nHeight - 10;
     EXPECT_GT(line, 0);
@@ -268,7 +301,8 @@ TEST(TableItem, LayoutOfColumnsRowsAndHeader)
 
     CTableItem empty;
     empty.RecalcLayout();
-    EXPECT_EQ(empty.m_nHeight, std::max(10, empty.m_nInset[SIDE_TOP] + empty.m_nHeaderHeight + 2 + empty.m_nInset[SIDE_BOTTOM]));
+    EXPECT_EQ(empty.m_nHeight,
+              std::max(10, empty.m_nInset[SIDE_TOP] + empty.m_nHeaderHeight + 2 + empty.m_nInset[SIDE_BOTTOM]));
 }
 
 TEST(TableItem, ResizingScalesTheColumns)

@@ -66,15 +66,18 @@ TEST(TextItemHtml, EachTypeWritesItsMarkup)
 {
     const std::string box = kBox;
     const HtmlCase cases[] = {
-        {"paragraph with two columns", [] {
+        {"paragraph with two columns",
+         [] {
              auto p = Make<CParagraphItem>();
              p->m_strText.SetText(u"a<b");
              p->m_nExtraColumns = 1;
              return p;
-         }, 3,
+         },
+         3,
          "<p id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;"
          "column-count:2;-moz-column-count:2;-webkit-column-count:2;column-gap:20px;-moz-column-gap:20px;-webkit-column-gap:20px;\">a&lt;b</p>\r\n"},
-        {"paragraph line height, runs and a link", [] {
+        {"paragraph line height, runs and a link",
+         [] {
              auto p = Make<CParagraphItem>();
              p->m_strText.SetText(u"ab");
              p->m_nLineHeight = 5;
@@ -82,10 +85,12 @@ TEST(TextItemHtml, EachTypeWritesItsMarkup)
              p->m_link.m_strHref = "x.html";
              SetRuns(*p, {MakeRun(kRunColorInherit, 1), MakeRun()});
              return p;
-         }, 3,
+         },
+         3,
          "<p id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;line-height:150%;\">"
          "<a href=\"x.html\"><b>a</b>b</a></p>\r\n"},
-        {"marquee", [] {
+        {"marquee",
+         [] {
              auto m = Make<CMarqueeItem>();
              m->m_strText.SetText(u"go");
              m->m_nDirection = 1;
@@ -94,106 +99,141 @@ TEST(TextItemHtml, EachTypeWritesItsMarkup)
              m->m_strFontFace = "Arial";
              m->m_strClass = "c";
              return m;
-         }, 3,
+         },
+         3,
          "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;font-family:Arial, Helvetica, Liberation Sans, sans-serif;font-weight:bold;"
          "overflow:hidden;white-space:nowrap;\" class=\"c\"><p style=\"font-family:Arial, Helvetica, Liberation Sans, sans-serif;font-weight:bold;display:inline-block;margin:0;"
          "padding-left:100%;animation:tessel-marquee 1700ms linear 2 reverse;\">go</p></div>\r\n"},
-        {"heading level 2", [] {
+        {"heading level 2",
+         [] {
              auto h = Make<CHeadingItem>();
              h->m_nLevel = 2;
              h->m_strText.SetText(u"T & C");
              return h;
-         }, 3, "<h3 id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">T &amp; C</h3>\r\n"},
-        {"heading level out of range is clamped", [] {
+         },
+         3, "<h3 id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">T &amp; C</h3>\r\n"},
+        {"heading level out of range is clamped",
+         [] {
              auto h = Make<CHeadingItem>();
              h->m_nLevel = 9;
              h->m_strText.SetText(u"x");
              return h;
-         }, 3, "<h6 id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">x</h6>\r\n"},
-        {"negative heading level is h1", [] {
+         },
+         3, "<h6 id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">x</h6>\r\n"},
+        {"negative heading level is h1",
+         [] {
              auto h = Make<CHeadingItem>();
              h->m_nLevel = -4;
              h->m_strText.SetText(u"x");
              return h;
-         }, 3, "<h1 id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">x</h1>\r\n"},
-        {"text", [] {
+         },
+         3, "<h1 id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">x</h1>\r\n"},
+        {"text",
+         [] {
              auto t = Make<CTextItem>();
              t->m_strText.SetText(u"a  b\r\nc");
              t->m_nTextAlign = 2;
              return t;
-         }, 3,
+         },
+         3,
          "<span id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;text-align:center;text-align:center;\">"
          "a &nbsp;b<br>\rc</span>\r\n"},
-        {"text with HTML flag", [] {
+        {"text with HTML flag",
+         [] {
              auto t = Make<CTextItem>();
              t->m_strText.SetText(u"<i>x</i>");
              t->m_bRawText = 1;
              return t;
-         }, 3, "<span id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\"><i>x</i></span>\r\n"},
-        {"preformatted keeps breaks and escapes", [] {
+         },
+         3,
+         "<span id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\"><i>x</i></span>\r\n"},
+        {"preformatted keeps breaks and escapes",
+         [] {
              auto t = Make<CPreformattedTextItem>();
              t->m_strText.SetText(u"if a<b\r\n  x");
              return t;
-         }, 3, "<pre id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">if a&lt;b\r\n  x</pre>\r\n"},
-        {"HTML item as typed", [] {
+         },
+         3,
+         "<pre id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">if a&lt;b\r\n  x</pre>\r\n"},
+        {"HTML item as typed",
+         [] {
              auto t = Make<CHtmlItem>();
              t->m_strText.SetText(u"<b>x</b>");
              return t;
-         }, 3, "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\"><b>x</b></div>\r\n"},
-        {"JavaScript item", [] {
+         },
+         3, "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\"><b>x</b></div>\r\n"},
+        {"JavaScript item",
+         [] {
              auto t = Make<CJavaScriptItem>();
              t->m_strText.SetText(u"var a = 1;");
              return t;
-         }, 3,
+         },
+         3,
          "<div style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\"><script type=\"text/javascript\">var a = 1;</script>\r\n</div>\r\n"},
-        {"PHP in a preview shows the notice", [] {
+        {"PHP in a preview shows the notice",
+         [] {
              auto t = Make<CPhpItem>();
              t->m_strText.SetText(u"echo 1;");
              return t;
-         }, 1, "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">PHP Code Works only on the Server.</div>\r\n"},
-        {"PHP when published", [] {
+         },
+         1,
+         "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">PHP Code Works only on the Server.</div>\r\n"},
+        {"PHP when published",
+         [] {
              auto t = Make<CPhpItem>();
              t->m_strText.SetText(u"echo 1;");
              return t;
-         }, 2, "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">\r\n<?php echo 1; ?>\r\n</div>\r\n"},
-        {"PHP item without a name has no id", [] {
+         },
+         2,
+         "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">\r\n<?php echo 1; ?>\r\n</div>\r\n"},
+        {"PHP item without a name has no id",
+         [] {
              auto t = Make<CPhpItem>();
              t->m_strName = "";
              return t;
-         }, 3, "<div style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">\r\n<?php  ?>\r\n</div>\r\n"},
-        {"external website", [] {
+         },
+         3, "<div style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">\r\n<?php  ?>\r\n</div>\r\n"},
+        {"external website",
+         [] {
              auto t = Make<CExternalWebsiteItem>();
              t->m_strText.SetText(u"http://example.com/?a=\"1\"&b");
              return t;
-         }, 3,
+         },
+         3,
          "<div style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\"><iframe frameborder=\"0\" id=\"n\" title=\"n\" "
          "src=\"http://example.com/?a=''1''&amp;b\" width=\"100\" height=\"30\"></iframe>\r\n</div>\r\n"},
-        {"like button by page name", [] {
+        {"like button by page name",
+         [] {
              auto t = Make<CLikeButtonItem>();
              t->m_strPage = "my page";
              t->m_nLayout = 1;
              t->m_nColorScheme = 1;
              return t;
-         }, 3,
+         },
+         3,
          "<iframe id=\"n\" src=\"https://www.facebook.com/plugins/like.php?action=like&amp;href=https%3A//www.facebook.com/my%20page&amp;colorscheme=dark&amp;layout=button_count\" title=\"n\""
          " scrolling=\"no\" frameborder=\"0\" allowTransparency=\"true\" style=\"position:absolute;left:10px;top:20px;border:none;width:100px;height:30px;"
          "border:none;overflow:hidden;\"></iframe>"},
-        {"like button by address", [] {
+        {"like button by address",
+         [] {
              auto t = Make<CLikeButtonItem>();
              t->m_strPage = "http://facebook.com/x?a=1&b=\"";
              return t;
-         }, 3,
+         },
+         3,
          "<iframe id=\"n\" src=\"https://www.facebook.com/plugins/like.php?action=like&amp;href=http%3A//facebook.com/x%3Fa%3D1%26b%3D%22&amp;colorscheme=light&amp;layout=standard\" title=\"n\""
          " scrolling=\"no\" frameborder=\"0\" allowTransparency=\"true\" style=\"position:absolute;left:10px;top:20px;border:none;width:100px;height:30px;"
          "border:none;overflow:hidden;\"></iframe>"},
-        {"page box", [] {
+        {"page box",
+         [] {
              auto t = Make<CFacebookItem>();
              t->m_strPage = "club";
              t->m_nStream = 0;
              t->m_crBorder = 0x0080FF;
              t->m_strClass = "fb";
              return t;
-         }, 3,
+         },
+         3,
          "<iframe id=\"n\" class=\"fb\" src=\"https://www.facebook.com/plugins/likebox.php?href=www.facebook.com/club&amp;width=100&amp;height=30&amp;header=false"
          "&amp;show_faces=true&amp;stream=false&amp;border_color=%23FF8000&amp;colorscheme=light\" title=\"n\" allowtransparency=\"true\""
          " style=\"position:absolute;left:10px;top:20px;border:none;width:100px;height:30px;overflow:hidden;\"></iframe>"},
@@ -233,8 +273,9 @@ TEST(TextItemHtml, EmailLinks)
         e->m_strCc = c.cc;
         e->m_strAddress = c.address;
         e->m_strText.SetText(u"Mail <me>");
-        EXPECT_EQ(Write(*e, 3), CString("<a id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\" href=\"")
-                                    + c.href + "\">Mail &lt;me&gt;</a>\r\n");
+        EXPECT_EQ(Write(*e, 3),
+                  CString("<a id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\" href=\"")
+                      + c.href + "\">Mail &lt;me&gt;</a>\r\n");
     }
 }
 
@@ -266,8 +307,9 @@ TEST(TextItemHtml, EmailEncodingHidesAddressesAndText)
     e->m_strText.SetText(u"me@example.com");
     const std::string html = Write(*e, 3).str();
     EXPECT_EQ(html.find("me@example.com"), std::string::npos);
-    EXPECT_EQ(DecodeRefs(html), "<a id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\" "
-                                "href=\"mailto:me@example.com?cc=a%20b@x.org\">me@example.com</a>\r\n");
+    EXPECT_EQ(DecodeRefs(html),
+              "<a id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\" "
+              "href=\"mailto:me@example.com?cc=a%20b@x.org\">me@example.com</a>\r\n");
     // A text without "@" after its first character stays readable (and escaped).
     e->m_strText.SetText(u"@<b>");
     EXPECT_NE(Write(*e, 3).Find(">@&lt;b&gt;</a>"), -1);
@@ -287,16 +329,19 @@ TEST(TextItemHtml, TextBulletPictureAndFlowingBox)
     out.m_pPageFolder = &folder;
     t->WriteHtml(out);
     // The width excludes the 4-pixel left padding.
-    EXPECT_EQ(out.m_strBody, "<span id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:96px;padding-left:28px;\">"
-                             "<img alt=\"o\" style=\"position:absolute; left:4px; top:8px;\" src=\"../3_255_1_0.png\" width=\"16\" height=\"16\">"
-                             "x</span>\r\n");
+    EXPECT_EQ(
+        out.m_strBody,
+        "<span id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:96px;padding-left:28px;\">"
+        "<img alt=\"o\" style=\"position:absolute; left:4px; top:8px;\" src=\"../3_255_1_0.png\" width=\"16\" height=\"16\">"
+        "x</span>\r\n");
 
     // In the flow the item stands in its own block.
     t->m_bPositioned = 0;
     t->m_nIcon = 0;
     CPageOutput flow;
     t->WriteHtml(flow);
-    EXPECT_EQ(flow.m_strBody, "<div style=\"margin-right:auto;\"><span id=\"n\" style=\"height:30px;width:96px;\">x</span></div>\r\n");
+    EXPECT_EQ(flow.m_strBody,
+              "<div style=\"margin-right:auto;\"><span id=\"n\" style=\"height:30px;width:96px;\">x</span></div>\r\n");
 }
 
 TEST(TextItemHtml, PageOfEveryTextItemPassesTidy)
@@ -325,12 +370,14 @@ TEST(TextItemHtml, PageOfEveryTextItemPassesTidy)
     fb->m_strPage = "abc";
     auto m = Make<CMarqueeItem>();
     m->m_strText.SetText(u"scroll");
-    for (CItem* item : std::initializer_list<CItem*>{p.get(), h.get(), t.get(), pre.get(), e.get(), php.get(), js.get(), like.get(), fb.get(), m.get()}) {
+    for (CItem* item : std::initializer_list<CItem*>{p.get(), h.get(), t.get(), pre.get(), e.get(), php.get(), js.get(),
+                                                     like.get(), fb.get(), m.get()}) {
         item->m_strName = CString::Formatted("i%d", item->m_nSerial);
         item->WriteHtml(out);
     }
     out.AssemblePage();
-    EXPECT_EQ(testsupport::TidyErrors(QByteArray(out.m_strFinalPage.GetString())), QByteArray()) << out.m_strFinalPage.GetString();
+    EXPECT_EQ(testsupport::TidyErrors(QByteArray(out.m_strFinalPage.GetString())), QByteArray())
+        << out.m_strFinalPage.GetString();
 }
 
 } // namespace

@@ -91,7 +91,8 @@ template <typename F> Bytes StoreWith(F&& write)
 
 std::int32_t IntAt(const Bytes& b, size_t at)
 {
-    return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24);
+    return std::int32_t(std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16
+                        | std::uint32_t(b[at + 3]) << 24);
 }
 
 TEST(TextItemRecord, ParagraphRoundTrip)
@@ -116,7 +117,7 @@ TEST(TextItemRecord, ParagraphFieldsFollowTheItemRecord)
     const Bytes bytes = Store(p, 92);
     const size_t base = StoreWith([&](CArchive& ar) { p.CItem::Serialize(ar, 92); }).size();
     ASSERT_EQ(bytes.size(), base + 5 * 4);
-    EXPECT_EQ(IntAt(bytes, base), 0);           // link count
+    EXPECT_EQ(IntAt(bytes, base), 0);            // link count
     EXPECT_EQ(IntAt(bytes, base + 4), 0x404040); // editor background
     EXPECT_EQ(IntAt(bytes, base + 8), 4);        // line height (from 86)
     EXPECT_EQ(IntAt(bytes, base + 12), 2);       // extra columns (from 89)
@@ -143,33 +144,87 @@ struct RecordCase {
     std::function<void(CItem&)> fill;
     std::function<void(const CItem&)> check;
     std::function<void(CItem&, CArchive&)> parent; // the parent class's record
-    size_t size;                                    // bytes of the type's own fields
+    size_t size;                                   // bytes of the type's own fields
 };
 
 TEST(TextItemRecord, OwnFieldsRoundTrip)
 {
     auto itemRecord = [](CItem& i, CArchive& ar) { i.CItem::Serialize(ar, 92); };
     const RecordCase cases[] = {
-        {"marquee", ITEM_MARQUEE, [](CItem& i) { auto& m = static_cast<CMarqueeItem&>(i); m.m_nDirection = 1; m.m_nLoop = 3; m.m_nScrollAmount = 7; },
-         [](const CItem& i) { auto& m = static_cast<const CMarqueeItem&>(i); EXPECT_EQ(m.m_nDirection, 1); EXPECT_EQ(m.m_nLoop, 3); EXPECT_EQ(m.m_nScrollAmount, 7); },
+        {"marquee", ITEM_MARQUEE,
+         [](CItem& i) {
+             auto& m = static_cast<CMarqueeItem&>(i);
+             m.m_nDirection = 1;
+             m.m_nLoop = 3;
+             m.m_nScrollAmount = 7;
+         },
+         [](const CItem& i) {
+             auto& m = static_cast<const CMarqueeItem&>(i);
+             EXPECT_EQ(m.m_nDirection, 1);
+             EXPECT_EQ(m.m_nLoop, 3);
+             EXPECT_EQ(m.m_nScrollAmount, 7);
+         },
          [](CItem& i, CArchive& ar) { static_cast<CMarqueeItem&>(i).CParagraphItem::Serialize(ar, 92); }, 12},
-        {"heading", ITEM_HEADING, [](CItem& i) { auto& h = static_cast<CHeadingItem&>(i); h.m_nLevel = 4; h.m_nSpare = 9; },
-         [](const CItem& i) { auto& h = static_cast<const CHeadingItem&>(i); EXPECT_EQ(h.m_nLevel, 4); EXPECT_EQ(h.m_nSpare, 9); }, itemRecord, 8},
+        {"heading", ITEM_HEADING,
+         [](CItem& i) {
+             auto& h = static_cast<CHeadingItem&>(i);
+             h.m_nLevel = 4;
+             h.m_nSpare = 9;
+         },
+         [](const CItem& i) {
+             auto& h = static_cast<const CHeadingItem&>(i);
+             EXPECT_EQ(h.m_nLevel, 4);
+             EXPECT_EQ(h.m_nSpare, 9);
+         },
+         itemRecord, 8},
         {"email", ITEM_EMAIL,
-         [](CItem& i) { auto& e = static_cast<CEmailItem&>(i); e.m_strBody = "b"; e.m_strCc = "c@x"; e.m_strSubject = "s"; e.m_strAddress = "a@x"; e.m_nEncode = 0; },
+         [](CItem& i) {
+             auto& e = static_cast<CEmailItem&>(i);
+             e.m_strBody = "b";
+             e.m_strCc = "c@x";
+             e.m_strSubject = "s";
+             e.m_strAddress = "a@x";
+             e.m_nEncode = 0;
+         },
          [](const CItem& i) {
              auto& e = static_cast<const CEmailItem&>(i);
-             EXPECT_EQ(e.m_strBody, "b"); EXPECT_EQ(e.m_strCc, "c@x"); EXPECT_EQ(e.m_strSubject, "s"); EXPECT_EQ(e.m_strAddress, "a@x"); EXPECT_EQ(e.m_nEncode, 0);
+             EXPECT_EQ(e.m_strBody, "b");
+             EXPECT_EQ(e.m_strCc, "c@x");
+             EXPECT_EQ(e.m_strSubject, "s");
+             EXPECT_EQ(e.m_strAddress, "a@x");
+             EXPECT_EQ(e.m_nEncode, 0);
          },
          [](CItem& i, CArchive& ar) { static_cast<CEmailItem&>(i).CLinkItem::Serialize(ar, 92); }, 2 + 4 + 2 + 4 + 4},
-        {"like button", ITEM_LIKE_BUTTON, [](CItem& i) { auto& l = static_cast<CLikeButtonItem&>(i); l.m_nLayout = 2; l.m_strPage = "pg"; l.m_nColorScheme = 1; },
-         [](const CItem& i) { auto& l = static_cast<const CLikeButtonItem&>(i); EXPECT_EQ(l.m_nLayout, 2); EXPECT_EQ(l.m_strPage, "pg"); EXPECT_EQ(l.m_nColorScheme, 1); },
+        {"like button", ITEM_LIKE_BUTTON,
+         [](CItem& i) {
+             auto& l = static_cast<CLikeButtonItem&>(i);
+             l.m_nLayout = 2;
+             l.m_strPage = "pg";
+             l.m_nColorScheme = 1;
+         },
+         [](const CItem& i) {
+             auto& l = static_cast<const CLikeButtonItem&>(i);
+             EXPECT_EQ(l.m_nLayout, 2);
+             EXPECT_EQ(l.m_strPage, "pg");
+             EXPECT_EQ(l.m_nColorScheme, 1);
+         },
          itemRecord, 4 + 3 + 4},
         {"page box", ITEM_FACEBOOK,
-         [](CItem& i) { auto& f = static_cast<CFacebookItem&>(i); f.m_nShowFaces = 0; f.m_nStream = 0; f.m_strPage = "club"; f.m_crBorder = 0x010203; f.m_nColorScheme = 1; },
+         [](CItem& i) {
+             auto& f = static_cast<CFacebookItem&>(i);
+             f.m_nShowFaces = 0;
+             f.m_nStream = 0;
+             f.m_strPage = "club";
+             f.m_crBorder = 0x010203;
+             f.m_nColorScheme = 1;
+         },
          [](const CItem& i) {
              auto& f = static_cast<const CFacebookItem&>(i);
-             EXPECT_EQ(f.m_nShowFaces, 0); EXPECT_EQ(f.m_nStream, 0); EXPECT_EQ(f.m_strPage, "club"); EXPECT_EQ(f.m_crBorder, 0x010203u); EXPECT_EQ(f.m_nColorScheme, 1);
+             EXPECT_EQ(f.m_nShowFaces, 0);
+             EXPECT_EQ(f.m_nStream, 0);
+             EXPECT_EQ(f.m_strPage, "club");
+             EXPECT_EQ(f.m_crBorder, 0x010203u);
+             EXPECT_EQ(f.m_nColorScheme, 1);
          },
          itemRecord, 4 + 4 + 5 + 4 + 4},
     };

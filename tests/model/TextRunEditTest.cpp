@@ -25,10 +25,7 @@
 // fontconfig (behind the text the items lay out and paint) keeps blocks for the life of
 // the process that the leak checker cannot reach; they are the library's. One definition
 // serves the whole model test program.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
 namespace {
@@ -69,11 +66,18 @@ TEST_F(RichEdit, LoadThenReadGivesTheSameRuns)
     item.m_strText.SetText(u"ab\r\ncd\r\n\r\nef");
     const std::uint32_t inherit = kRunColorInherit;
     // One record per unit; the line feeds take none, so the last three stay zero.
-    const std::vector<CTextRun> runs = {
-        MakeRun(0x0000FF, 1, 0, 0, 0, 0, 0), MakeRun(inherit, 0, 1, 1, 0, 2, 0), MakeRun(inherit, 0, 0, 2, 1, 0, 0),
-        MakeRun(0x00FF00, 0, 0, 0, 0, 7, 7), MakeRun(inherit, 1, 1, 0, 0, 0, 1), MakeRun(inherit, 0, 0, 0, 0, 0, 3),
-        MakeRun(inherit, 0, 0, 1, 0, 0, 0), MakeRun(0x123456, 1, 0, 0, 1, 0, 4), MakeRun(inherit, 0, 0, 0, 0, 0, 0),
-        CTextRun(), CTextRun(), CTextRun()};
+    const std::vector<CTextRun> runs = {MakeRun(0x0000FF, 1, 0, 0, 0, 0, 0),
+                                        MakeRun(inherit, 0, 1, 1, 0, 2, 0),
+                                        MakeRun(inherit, 0, 0, 2, 1, 0, 0),
+                                        MakeRun(0x00FF00, 0, 0, 0, 0, 7, 7),
+                                        MakeRun(inherit, 1, 1, 0, 0, 0, 1),
+                                        MakeRun(inherit, 0, 0, 0, 0, 0, 3),
+                                        MakeRun(inherit, 0, 0, 1, 0, 0, 0),
+                                        MakeRun(0x123456, 1, 0, 0, 1, 0, 4),
+                                        MakeRun(inherit, 0, 0, 0, 0, 0, 0),
+                                        CTextRun(),
+                                        CTextRun(),
+                                        CTextRun()};
     SetRuns(item, runs);
     QTextDocument doc;
     SetRichEditFont(item, &doc);
@@ -98,7 +102,8 @@ TEST_F(RichEdit, DecorationShownAsTheRecordSays)
         int itemDecoration;
         int record;
         bool underline, strikeout;
-    } cases[] = {{0, 1, true, false}, {0, 2, false, true}, {3, 0, false, false}, {1, 0, false, false}, {0, 0, false, false}};
+    } cases[] = {
+        {0, 1, true, false}, {0, 2, false, true}, {3, 0, false, false}, {1, 0, false, false}, {0, 0, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.itemDecoration << "/" << c.record);
         item.m_nDecoration = c.itemDecoration;
@@ -278,10 +283,8 @@ TEST_F(RichEdit, TextOverAFillHasNoHalo)
         const char* name;
         COLORREF text, fill;
     } cases[] = {
-        {"black on dark grey", 0x000000, 0x404040},
-        {"white on dark grey", 0xFFFFFF, 0x404040},
-        {"white on light grey", 0xFFFFFF, 0xC0C0C0},
-        {"black on blue", 0x000000, 0xA05020},
+        {"black on dark grey", 0x000000, 0x404040},   {"white on dark grey", 0xFFFFFF, 0x404040},
+        {"white on light grey", 0xFFFFFF, 0xC0C0C0},  {"black on blue", 0x000000, 0xA05020},
         {"yellow on dark green", 0x00FFFF, 0x104010},
     };
     for (const Case& c : cases) {
@@ -312,7 +315,8 @@ TEST_F(RichEdit, TextOverAFillHasNoHalo)
         EXPECT_GT(inked, 100);
         EXPECT_EQ(outside, 0);
         // Enlarged, for a person to look at the edges.
-        canvas.scaled(canvas.size() * 4).save(testsupport::ArtifactPath(QStringLiteral("text-over-fill/%1.png").arg(int(&c - cases))));
+        canvas.scaled(canvas.size() * 4)
+            .save(testsupport::ArtifactPath(QStringLiteral("text-over-fill/%1.png").arg(int(&c - cases))));
     }
 }
 
@@ -357,7 +361,8 @@ TEST_F(RichEdit, KeptLayoutsEqualFreshOnes)
 {
     // Paragraphs that differ in one thing each from the first: a kept layout must never
     // stand in for another's (each is measured after all the others were kept).
-    const char16_t* text = u"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.";
+    const char16_t* text =
+        u"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.";
     CLinkStyle boldLinks;
     boldLinks.m_nBold = 1;
     boldLinks.m_crColor = 0x0000FF;
@@ -378,7 +383,10 @@ TEST_F(RichEdit, KeptLayoutsEqualFreshOnes)
     add([](CParagraphItem& p) { p.m_nBold = 1; });
     add([](CParagraphItem& p) { p.m_nLineHeight = 10; });
     add([](CParagraphItem& p) { p.m_nTextAlign = 3; });
-    add([](CParagraphItem& p) { p.m_strText.SetText(u"Some words of text on this page, & a few more of them to make a paragraph of ordinary length!"); });
+    add([](CParagraphItem& p) {
+        p.m_strText.SetText(
+            u"Some words of text on this page, & a few more of them to make a paragraph of ordinary length!");
+    });
     add([](CParagraphItem& p) { SetRuns(p, std::vector<CTextRun>(40, MakeRun(kRunColorInherit, 0, 0, 0, 0, 0, 6))); });
     add([](CParagraphItem& p) { SetRuns(p, std::vector<CTextRun>(40, MakeRun(0x00A000, 1))); });
     add([&](CParagraphItem& p) {
@@ -428,7 +436,8 @@ TEST_F(RichEdit, LinesAsWideAsTheBrowsers)
         int points;
         const char16_t* text;
     } cases[] = {
-        {"Arial", "Liberation Sans", 8, u"Copyright 2026 My Company. All rights reserved. Contact us at info@example.com."},
+        {"Arial", "Liberation Sans", 8,
+         u"Copyright 2026 My Company. All rights reserved. Contact us at info@example.com."},
         {"Arial", "Liberation Sans", 10, u"Welcome to our new website, we hope you like it here"},
         {"Arial", "Liberation Sans", 11, u"Welcome to our new website, we hope you like it here"},
         {"Verdana", "DejaVu Sans", 8, u"Copyright 2026 My Company. All rights reserved."},
@@ -459,7 +468,8 @@ TEST_F(RichEdit, LinesAsWideAsTheBrowsers)
         raw.setPixelSize(c.points * 4.0 / 3.0);
         const QString text = QString::fromUtf16(c.text);
         double browser = 0;
-        for (const QPointF& a : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text), QRawFont::UseDesignMetrics | QRawFont::SeparateAdvances))
+        for (const QPointF& a : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text),
+                                                            QRawFont::UseDesignMetrics | QRawFont::SeparateAdvances))
             browser += a.x();
         ASSERT_GT(browser, 100.0);
         EXPECT_NEAR(canvas, browser, browser * 0.01);

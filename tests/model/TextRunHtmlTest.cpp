@@ -37,20 +37,32 @@ TEST(TextRunHtml, RunsBecomeInlineTags)
     const RunCase cases[] = {
         {"no runs: plain text only", u"a  b & c", {}, "a &nbsp;b &amp; c"},
         {"equal records share one set of tags", u"ab", {MakeRun(kUnset, 1), MakeRun(kUnset, 1)}, "<b>ab</b>"},
-        {"a colour change alone reopens every style tag", u"ab", {MakeRun(kRed, 1), MakeRun(kBlue, 1)},
+        {"a colour change alone reopens every style tag",
+         u"ab",
+         {MakeRun(kRed, 1), MakeRun(kBlue, 1)},
          "<font color=\"#FF0000\"><b>a</b></font><font color=\"#0000FF\"><b>b</b></font>"},
         {"underline and line-through", u"ab", {MakeRun(kUnset, 0, 0, 1), MakeRun(kUnset, 0, 0, 2)}, "<u>a</u><s>b</s>"},
         {"italic closed once at the end", u"ab", {MakeRun(kUnset, 0, 1), MakeRun(kUnset, 0, 1)}, "<i>ab</i>"},
-        {"tag order of one run", u"x", {MakeRun(kRed, 1, 1, 2, 1, 0, 5)}, "<tt><font size=\"5\" color=\"#FF0000\"><s><b><i>x</i></b></s></font></tt>"},
+        {"tag order of one run",
+         u"x",
+         {MakeRun(kRed, 1, 1, 2, 1, 0, 5)},
+         "<tt><font size=\"5\" color=\"#FF0000\"><s><b><i>x</i></b></s></font></tt>"},
         {"size without colour", u"x", {MakeRun(kUnset, 0, 0, 0, 0, 0, 2)}, "<font size=\"2\">x</font>"},
         {"unset colours of either form write nothing", u"xy", {MakeRun(0xFF000000u), MakeRun(0xFFFFFFFFu)}, "xy"},
         {"black is a colour", u"x", {MakeRun(0x000000)}, "<font color=\"#000000\">x</font>"},
         {"a link number without record writes no anchor", u"ab", {MakeRun(kUnset, 0, 0, 0, 0, 9), MakeRun()}, "ab"},
-        {"a line feed consumes no record", u"a\r\nb", {MakeRun(), MakeRun(kUnset, 1), MakeRun(kUnset, 0, 1), MakeRun(kUnset, 0, 0, 1)},
+        {"a line feed consumes no record",
+         u"a\r\nb",
+         {MakeRun(), MakeRun(kUnset, 1), MakeRun(kUnset, 0, 1), MakeRun(kUnset, 0, 0, 1)},
          "a<b><br>\r</b><i>\nb</i>"},
         {"records missing at the end are plain", u"abc", {MakeRun(kUnset, 1)}, "<b>a</b>bc"},
-        {"markup characters escaped per character", u"<&>", {MakeRun(kUnset, 1), MakeRun(kUnset, 1), MakeRun(kUnset, 1)}, "<b>&lt;&amp;&gt;</b>"},
-        {"a surrogate pair stays whole inside one run", u"\xD83D\xDE00x", {MakeRun(kUnset, 1), MakeRun(kUnset, 0, 1), MakeRun()},
+        {"markup characters escaped per character",
+         u"<&>",
+         {MakeRun(kUnset, 1), MakeRun(kUnset, 1), MakeRun(kUnset, 1)},
+         "<b>&lt;&amp;&gt;</b>"},
+        {"a surrogate pair stays whole inside one run",
+         u"\xD83D\xDE00x",
+         {MakeRun(kUnset, 1), MakeRun(kUnset, 0, 1), MakeRun()},
          "<b>\xF0\x9F\x98\x80</b>x"},
         {"a blank after a blank kept visible", u"a  b", {MakeRun(), MakeRun(), MakeRun(), MakeRun()}, "a &nbsp;b"},
     };
@@ -76,13 +88,22 @@ TEST(TextRunHtml, LinksNestAroundStyleTags)
         std::vector<CTextRun> runs;
         const char* html;
     } cases[] = {
-        {"link over a bold run ends before the bold does", u"abc", {MakeRun(kUnset, 1, 0, 0, 0, 3), MakeRun(kUnset, 1, 0, 0, 0, 3), MakeRun(kUnset, 1)},
+        {"link over a bold run ends before the bold does",
+         u"abc",
+         {MakeRun(kUnset, 1, 0, 0, 0, 3), MakeRun(kUnset, 1, 0, 0, 0, 3), MakeRun(kUnset, 1)},
          "<a href=\"http://example.com/?a=1&amp;b=2\"><b>ab</b></a><b>c</b>"},
-        {"link starting inside a bold run", u"ab", {MakeRun(kUnset, 1), MakeRun(kUnset, 1, 0, 0, 0, 3)},
+        {"link starting inside a bold run",
+         u"ab",
+         {MakeRun(kUnset, 1), MakeRun(kUnset, 1, 0, 0, 0, 3)},
          "<b>a</b><a href=\"http://example.com/?a=1&amp;b=2\"><b>b</b></a>"},
-        {"link open at the end closes last", u"a", {MakeRun(kRed, 0, 1, 0, 0, 3)},
+        {"link open at the end closes last",
+         u"a",
+         {MakeRun(kRed, 0, 1, 0, 0, 3)},
          "<a href=\"http://example.com/?a=1&amp;b=2\"><font color=\"#FF0000\"><i>a</i></font></a>"},
-        {"only the low 16 bits name the link", u"a", {MakeRun(kUnset, 0, 0, 0, 0, 0x10003)}, "<a href=\"http://example.com/?a=1&amp;b=2\">a</a>"},
+        {"only the low 16 bits name the link",
+         u"a",
+         {MakeRun(kUnset, 0, 0, 0, 0, 0x10003)},
+         "<a href=\"http://example.com/?a=1&amp;b=2\">a</a>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +167,8 @@ TEST(TextRunHtml, RandomRunsAlwaysNestValidly)
         const int length = 1 + int(rng() % 30);
         for (int i = 0; i < length; ++i) {
             text += (rng() % 8 == 0) ? u'\r' : char16_t(u'a' + rng() % 26);
-            runs.push_back(MakeRun(colours[rng() % 4], int(rng() % 2), int(rng() % 2), int(rng() % 3), int(rng() % 2), int(rng() % 4), int(rng() % 8)));
+            runs.push_back(MakeRun(colours[rng() % 4], int(rng() % 2), int(rng() % 2), int(rng() % 3), int(rng() % 2),
+                                   int(rng() % 4), int(rng() % 8)));
         }
         // Pair every CR with a line feed, as the editor stores line breaks.
         std::u16string withBreaks;
@@ -176,7 +198,8 @@ TEST(TextRunBlock, RecordsAreSevenLittleEndianWords)
     ASSERT_EQ(block.Size(), 56u);
     EXPECT_EQ(GetTextRunCount(block), 2);
     SetTextRun(block, 1, MakeRun(0x11223344u, 1, 0, 2, 1, 0x0102, 7));
-    const BYTE expected[28] = {0x44, 0x33, 0x22, 0x11, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 2, 1, 0, 0, 7, 0, 0, 0};
+    const BYTE expected[28] = {0x44, 0x33, 0x22, 0x11, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0,
+                               0,    0,    1,    0,    0, 0, 2, 1, 0, 0, 7, 0, 0, 0};
     EXPECT_EQ(std::memcmp(block.Data() + 28, expected, 28), 0);
     EXPECT_EQ(GetTextRun(block, 1), MakeRun(0x11223344u, 1, 0, 2, 1, 0x0102, 7));
     // Outside the block: all zero, and writes are dropped.
@@ -214,15 +237,18 @@ TEST(TextRunHtml, ItemLinkNeverNestsAndAlwaysHasAnAddress)
         const char* name;
         bool outerAddress;
         bool innerLink;
-        const char* expected;   // must appear
-        const char* forbidden;  // must not appear
-        int anchors;            // "<a " in the body
+        const char* expected;  // must appear
+        const char* forbidden; // must not appear
+        int anchors;           // "<a " in the body
     };
     const Case cases[] = {
-        {"inner link wins, outer title on a wrapper", true, true, "<span title=\"Outer\">a<a href=\"http://example.com/\">b</a></span>", "outer.html", 1},
+        {"inner link wins, outer title on a wrapper", true, true,
+         "<span title=\"Outer\">a<a href=\"http://example.com/\">b</a></span>", "outer.html", 1},
         {"title without address is no anchor", false, false, "<span title=\"Outer\">ab</span>", "<a", 0},
-        {"title without address around an inner link", false, true, "<span title=\"Outer\">a<a href=\"http://example.com/\">b</a></span>", "outer.html", 1},
-        {"an outer link alone stays a link", true, false, "<a href=\"outer.html\" title=\"Outer\">ab</a>", "<span title", 1},
+        {"title without address around an inner link", false, true,
+         "<span title=\"Outer\">a<a href=\"http://example.com/\">b</a></span>", "outer.html", 1},
+        {"an outer link alone stays a link", true, false, "<a href=\"outer.html\" title=\"Outer\">ab</a>",
+         "<span title", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,7 +6,8 @@
 
 namespace runtest {
 
-inline CTextRun MakeRun(std::uint32_t color = kRunColorInherit, int bold = 0, int italic = 0, int decoration = 0, int mono = 0, int link = 0, int size = 0)
+inline CTextRun MakeRun(std::uint32_t color = kRunColorInherit, int bold = 0, int italic = 0, int decoration = 0,
+                        int mono = 0, int link = 0, int size = 0)
 {
     CTextRun r;
     r.color = color;

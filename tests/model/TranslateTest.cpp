@@ -15,7 +15,8 @@ CString FixturePath()
     // The source folder CTest names; __FILE__ is relative in a build through a compiler
     // cache with a base folder.
     const char* root = std::getenv("TESSEL_SOURCE_DIR");
-    const std::filesystem::path here = root && *root ? std::filesystem::path(root) / "tests" / "model" : std::filesystem::path(__FILE__).parent_path();
+    const std::filesystem::path here =
+        root && *root ? std::filesystem::path(root) / "tests" / "model" : std::filesystem::path(__FILE__).parent_path();
     return CString((here / "data" / "lang.ini").string());
 }
 
@@ -64,29 +65,32 @@ TEST(TranslationMap, DesignerRules)
 {
     CTranslationMap map;
     ASSERT_TRUE(map.LoadFile(FixturePath()));
-    CheckLookups(map, {
-        {"Cancel", true, "Abbrechen"},                 // CR of the CRLF line end is not in the value
-        {" Cancel", true, "Leerzeichen"},              // blanks belong to the key
-        {"Cancel ", false, "Cancel "},
-        {"Name", true, "Name (de)"},
-        {"Name:", true, "Bezeichnung:"},               // its own entry comes first
-        {"Width:", true, "Breite:"},                   // trailing colon kept
-        {"Width::", false, "Width::"},
-        {"Save as", true, "Speichern=unter"},          // the key ends at the first "="
-        {"", false, ""},
-        {"no equals sign here", false, "no equals sign here"},
-        {"Empty", false, "Empty"},                     // empty value: stays English
-        {"File %d of %d", true, "Datei %d von %d"},
-        {"Copied %s", false, "Copied %s"},             // placeholders differ: refused
-        {"Percent", false, "Percent"},
-        {"Line one\nLine two", true, "Zeile eins\nZeile zwei"},
-        {"Tab\there", true, "Tab\thier"},
-        {"Twice", true, "Second"},                     // the last non-empty value wins
-        {"Thrice", true, "three"},
-        {"Umlaut", true, "Gr\xC3\xB6\xC3\x9F" "e"},
-        {"Last", true, "Letzte"},                      // no line end after the last line
-        {"cancel", false, "cancel"},                   // keys are case-sensitive
-    });
+    CheckLookups(map,
+                 {
+                     {"Cancel", true, "Abbrechen"},    // CR of the CRLF line end is not in the value
+                     {" Cancel", true, "Leerzeichen"}, // blanks belong to the key
+                     {"Cancel ", false, "Cancel "},
+                     {"Name", true, "Name (de)"},
+                     {"Name:", true, "Bezeichnung:"}, // its own entry comes first
+                     {"Width:", true, "Breite:"},     // trailing colon kept
+                     {"Width::", false, "Width::"},
+                     {"Save as", true, "Speichern=unter"}, // the key ends at the first "="
+                     {"", false, ""},
+                     {"no equals sign here", false, "no equals sign here"},
+                     {"Empty", false, "Empty"}, // empty value: stays English
+                     {"File %d of %d", true, "Datei %d von %d"},
+                     {"Copied %s", false, "Copied %s"}, // placeholders differ: refused
+                     {"Percent", false, "Percent"},
+                     {"Line one\nLine two", true, "Zeile eins\nZeile zwei"},
+                     {"Tab\there", true, "Tab\thier"},
+                     {"Twice", true, "Second"}, // the last non-empty value wins
+                     {"Thrice", true, "three"},
+                     {"Umlaut", true,
+                      "Gr\xC3\xB6\xC3\x9F"
+                      "e"},
+                     {"Last", true, "Letzte"},    // no line end after the last line
+                     {"cancel", false, "cancel"}, // keys are case-sensitive
+                 });
     EXPECT_STREQ(map.DuplicateReport(), "Twice\r\nTwice\r\nThrice\r\nThrice\r\n");
     EXPECT_EQ(map.RejectedCount(), 2);
     EXPECT_EQ(map.GetCount(), 13);
@@ -96,15 +100,16 @@ TEST(TranslationMap, ExplorerRules)
 {
     CTranslationMap map(CTranslationMap::kExplorerRules);
     ASSERT_TRUE(map.LoadFile(FixturePath()));
-    CheckLookups(map, {
-        {"Cancel", true, "Abbrechen"},
-        {"Width:", false, "Width:"},  // exact match only
-        {"Name:", true, "Bezeichnung:"},
-        {"Empty", true, ""},          // an empty translation replaces its key
-        {"Twice", true, ""},          // the last line wins, empty or not
-        {"File %d of %d", true, "Datei %d von %d"},
-        {"Copied %s", false, "Copied %s"},
-    });
+    CheckLookups(map,
+                 {
+                     {"Cancel", true, "Abbrechen"},
+                     {"Width:", false, "Width:"}, // exact match only
+                     {"Name:", true, "Bezeichnung:"},
+                     {"Empty", true, ""}, // an empty translation replaces its key
+                     {"Twice", true, ""}, // the last line wins, empty or not
+                     {"File %d of %d", true, "Datei %d von %d"},
+                     {"Copied %s", false, "Copied %s"},
+                 });
 }
 
 TEST(TranslationMap, EncodingsAndLineEnds)
@@ -120,8 +125,16 @@ TEST(TranslationMap, EncodingsAndLineEnds)
         {"CR inside a value stays", "A=x\ry\r\n", "A", "x\ry"},
         {"escaped CR", "A=x\\ry\n", "A", "x\ry"},
         {"no backslash escape", "A=x\\\\ny\n", "A", "x\\\ny"},
-        {"UTF-8 with byte order mark", "\xEF\xBB\xBF" "A=\xC3\xA9\n", "A", "\xC3\xA9"},
-        {"Windows-1252", "Size=Gr\xF6\xDF" "e\r\n", "Size", "Gr\xC3\xB6\xC3\x9F" "e"},
+        {"UTF-8 with byte order mark",
+         "\xEF\xBB\xBF"
+         "A=\xC3\xA9\n",
+         "A", "\xC3\xA9"},
+        {"Windows-1252",
+         "Size=Gr\xF6\xDF"
+         "e\r\n",
+         "Size",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e"},
         {"escaped key", "Two\\nlines=Zwei\n", "Two\nlines", "Zwei"},
     };
     for (const Case& c : cases) {
@@ -179,7 +192,7 @@ TEST_F(TranslationMapGlobal, LoadTranslationsReportsDuplicatesOnce)
     LoadTranslations(FixturePath());
     ASSERT_EQ(m_shown.size(), 1u);
     EXPECT_STREQ(m_shown[0].text,
-        "Twice\r\nTwice\r\nThrice\r\nThrice\r\n\r\n\r\nDouble keys found. Edit lang.ini to fix it.");
+                 "Twice\r\nTwice\r\nThrice\r\nThrice\r\n\r\n\r\nDouble keys found. Edit lang.ini to fix it.");
     EXPECT_STREQ(m_shown[0].caption, "Translation Map");
     EXPECT_EQ(m_shown[0].type, unsigned(MB_ICONEXCLAMATION));
     EXPECT_STREQ(Translate("Cancel"), "Abbrechen");

@@ -20,10 +20,7 @@ std::vector<BYTE> StoreWide(CWString& s)
     return f.Bytes();
 }
 
-std::u16string Units(const CWString& s)
-{
-    return s.GetBuffer() ? std::u16string(s.GetBuffer()) : std::u16string();
-}
+std::u16string Units(const CWString& s) { return s.GetBuffer() ? std::u16string(s.GetBuffer()) : std::u16string(); }
 
 CWString Wide(const char16_t* text)
 {
@@ -36,7 +33,10 @@ CWString Wide(const char16_t* text)
 
 TEST(WString, ArchiveVectors)
 {
-    struct Case { const char16_t* text; std::vector<BYTE> bytes; };
+    struct Case {
+        const char16_t* text;
+        std::vector<BYTE> bytes;
+    };
     const Case cases[] = {
         {nullptr, {0, 0, 0, 0}},
         {u"", {0, 0, 0, 0}},
@@ -111,7 +111,11 @@ TEST(WString, DamagedCountsLoadSafely)
 
 TEST(WString, AsciiNameTable)
 {
-    struct Case { const char* before; const char16_t* text; const char* after; };
+    struct Case {
+        const char* before;
+        const char16_t* text;
+        const char* after;
+    };
     const Case cases[] = {
         {"", u"Caf\u00E9", "Cafe"},
         {"", u"\u03A9mega", "937mega"},
@@ -189,10 +193,14 @@ TEST(WString, EmptyFormsAndNullArguments)
 
 TEST(WString, FindTable)
 {
-    struct Case { const char16_t* text; char16_t ch; int index; };
+    struct Case {
+        const char16_t* text;
+        char16_t ch;
+        int index;
+    };
     const Case cases[] = {
-        {nullptr, u'a', -1}, {u"", u'a', -1}, {u"abc", u'a', 0},
-        {u"abca", u'a', 0}, {u"abc", u'c', 2}, {u"abc", u'x', -1}, {u"x\u03A9y", u'\u03A9', 1},
+        {nullptr, u'a', -1}, {u"", u'a', -1},    {u"abc", u'a', 0},           {u"abca", u'a', 0},
+        {u"abc", u'c', 2},   {u"abc", u'x', -1}, {u"x\u03A9y", u'\u03A9', 1},
     };
     for (const Case& c : cases) {
         CWString s;
@@ -203,7 +211,11 @@ TEST(WString, FindTable)
 
 TEST(WString, EightBitConversionsIn)
 {
-    struct Case { const char* text; std::u16string utf8; std::u16string ansi; };
+    struct Case {
+        const char* text;
+        std::u16string utf8;
+        std::u16string ansi;
+    };
     const Case cases[] = {
         {"", u"", u""},
         {"plain", u"plain", u"plain"},
@@ -229,7 +241,11 @@ TEST(WString, EightBitConversionsIn)
 
 TEST(WString, EightBitConversionsOut)
 {
-    struct Case { std::u16string text; const char* utf8; const char* ansi; };
+    struct Case {
+        std::u16string text;
+        const char* utf8;
+        const char* ansi;
+    };
     const Case cases[] = {
         {u"", "", ""},
         {u"abc", "abc", "abc"},

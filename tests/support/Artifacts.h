@@ -19,7 +19,8 @@ inline QString ArtifactFolder()
     if (folder.isEmpty()) {
         char exe[4096];
         const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        const QString program = n > 0 ? QString::fromLocal8Bit(exe, int(n)) : QDir::currentPath() + QStringLiteral("/x");
+        const QString program =
+            n > 0 ? QString::fromLocal8Bit(exe, int(n)) : QDir::currentPath() + QStringLiteral("/x");
         folder = QFileInfo(program).absolutePath() + QStringLiteral("/test-artifacts");
     }
     QDir().mkpath(folder);

@@ -31,7 +31,8 @@ public:
     QStringList errors;
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line, const QString& source) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override
     {
         if (level == ErrorMessageLevel)
             errors << QStringLiteral("%1:%2: %3").arg(source).arg(line).arg(message);
@@ -83,8 +84,7 @@ inline bool LoadFile(QWebEnginePage& page, const QString& path)
 
 // Polls until ready() holds, running the event loop between looks: a state, not a time,
 // ends the wait. False when the ceiling passed first (kept generous for a loaded machine).
-template <class Ready>
-bool WaitFor(Ready ready, int ceilingMs = 15000, int stepMs = 20)
+template <class Ready> bool WaitFor(Ready ready, int ceilingMs = 15000, int stepMs = 20)
 {
     const QDeadlineTimer deadline(ceilingMs);
     while (!ready()) {
@@ -99,9 +99,15 @@ bool WaitFor(Ready ready, int ceilingMs = 15000, int stepMs = 20)
 // answer also comes after any console message the page sent before it.
 inline bool Settle(QWebEnginePage& page, int ceilingMs = 15000)
 {
-    return WaitFor([&] {
-        return RunScript(page, QStringLiteral("document.readyState === 'complete' && Array.from(document.images).every(i => i.complete)")).toBool();
-    }, ceilingMs);
+    return WaitFor(
+        [&] {
+            return RunScript(
+                       page,
+                       QStringLiteral(
+                           "document.readyState === 'complete' && Array.from(document.images).every(i => i.complete)"))
+                .toBool();
+        },
+        ceilingMs);
 }
 
 // Replaces the page's setTimeout and clearTimeout by a queue the test runs by hand
@@ -109,11 +115,13 @@ inline bool Settle(QWebEnginePage& page, int ceilingMs = 15000)
 // it runs out, without waiting for it. Call after the load.
 inline void TakeOverTimers(QWebEnginePage& page)
 {
-    RunScript(page, QStringLiteral(
-        "window.__timers = [];"
-        "window.setTimeout = function(f, ms) { __timers.push({f: f, ms: ms || 0, live: true}); return __timers.length; };"
-        "window.clearTimeout = function(id) { if (id > 0 && id <= __timers.length) __timers[id - 1].live = false; };"
-        "0"));
+    RunScript(
+        page,
+        QStringLiteral(
+            "window.__timers = [];"
+            "window.setTimeout = function(f, ms) { __timers.push({f: f, ms: ms || 0, live: true}); return __timers.length; };"
+            "window.clearTimeout = function(id) { if (id > 0 && id <= __timers.length) __timers[id - 1].live = false; };"
+            "0"));
 }
 
 // The delays of the timers now waiting, in the order they were set ("1000", "" for none).
@@ -125,9 +133,9 @@ inline QString PendingTimers(QWebEnginePage& page)
 // Runs every waiting timer as if its time had come.
 inline void FireTimers(QWebEnginePage& page)
 {
-    RunScript(page, QStringLiteral(
-        "(function() { const due = __timers.filter(t => t.live); due.forEach(t => t.live = false);"
-        " due.forEach(t => typeof t.f === 'function' ? t.f() : (0, eval)(t.f)); })(); 0"));
+    RunScript(page,
+              QStringLiteral("(function() { const due = __timers.filter(t => t.live); due.forEach(t => t.live = false);"
+                             " due.forEach(t => typeof t.f === 'function' ? t.f() : (0, eval)(t.f)); })(); 0"));
 }
 
 // Before the application object: no sandbox, no GPU, and timers of a page without a
@@ -135,7 +143,9 @@ inline void FireTimers(QWebEnginePage& page)
 inline void PrepareEnvironment()
 {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu --disable-background-timer-throttling --disable-renderer-backgrounding --disable-backgrounding-occluded-windows");
+    qputenv(
+        "QTWEBENGINE_CHROMIUM_FLAGS",
+        "--no-sandbox --disable-gpu --disable-background-timer-throttling --disable-renderer-backgrounding --disable-backgrounding-occluded-windows");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

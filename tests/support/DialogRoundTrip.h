@@ -228,9 +228,8 @@ inline std::vector<int> ValueControls(const Trip& trip, bool& opened)
         CDialog& face = opening->Face(d);
         for (int id : face.ControlIds()) {
             QWidget* w = face.GetDlgItem(id);
-            const bool takesValue = w && w->isEnabled() && !w->isHidden() &&
-                                    (dynamic_cast<CColorButton*>(w) || !qobject_cast<QPushButton*>(w)) &&
-                                    !qobject_cast<QLabel*>(w);
+            const bool takesValue = w && w->isEnabled() && !w->isHidden()
+                && (dynamic_cast<CColorButton*>(w) || !qobject_cast<QPushButton*>(w)) && !qobject_cast<QLabel*>(w);
             if (takesValue && !trip.notFields.count(id))
                 ids.push_back(id);
         }
@@ -264,8 +263,8 @@ inline void CheckRoundTrip(const Trip& trip)
         RunOpening(*opening, trip.dialog, [&](CDialog& d) { opening->Confirm(d); });
         unchangedOk = opening->Record();
         if (trip.showsOnly) {
-            EXPECT_TRUE(unchangedOk == before) << "a dialog that only shows changed the record at byte "
-                                               << FirstDifference(before, unchangedOk);
+            EXPECT_TRUE(unchangedOk == before)
+                << "a dialog that only shows changed the record at byte " << FirstDifference(before, unchangedOk);
         }
     }
     int changed = 0;
@@ -288,7 +287,8 @@ inline void CheckRoundTrip(const Trip& trip)
         ++changed;
         EXPECT_TRUE(ended) << "OK was refused after control " << id << " (" << what << ") changed"
                            << (messages.texts.empty() ? std::string() : ": " + messages.texts.front());
-        EXPECT_TRUE(opening->Record() != before) << "control " << id << " (" << what << ") changed, but OK left the record as it was";
+        EXPECT_TRUE(opening->Record() != before)
+            << "control " << id << " (" << what << ") changed, but OK left the record as it was";
     }
     if (trip.showsOnly)
         EXPECT_EQ(changed, 0) << "a control of a dialog that only shows took a value";
@@ -317,10 +317,12 @@ inline void CheckRoundTrip(const Trip& trip)
     std::vector<BYTE> before;
     const std::vector<BYTE> unchangedCancel = cancelled(false, &before);
     const std::vector<BYTE> after = cancelled(true, nullptr);
-    EXPECT_TRUE(after == unchangedCancel) << "Cancel after the changes left the record other than Cancel alone, at byte "
-                                          << FirstDifference(unchangedCancel, after);
+    EXPECT_TRUE(after == unchangedCancel)
+        << "Cancel after the changes left the record other than Cancel alone, at byte "
+        << FirstDifference(unchangedCancel, after);
     if (trip.dialog == 0 && !trip.cancelKeeps) {
-        EXPECT_TRUE(unchangedCancel == before) << "Cancel changed the record at byte " << FirstDifference(before, unchangedCancel);
+        EXPECT_TRUE(unchangedCancel == before)
+            << "Cancel changed the record at byte " << FirstDifference(before, unchangedCancel);
     }
 }
 

@@ -20,7 +20,8 @@ struct ProcessResult {
     bool started = false;
 };
 
-inline ProcessResult RunProcess(const QString& program, const QStringList& args, const QByteArray& input = QByteArray(), int timeoutMs = 60000)
+inline ProcessResult RunProcess(const QString& program, const QStringList& args, const QByteArray& input = QByteArray(),
+                                int timeoutMs = 60000)
 {
     ProcessResult r;
     QProcess p;
@@ -43,7 +44,9 @@ inline ProcessResult RunProcess(const QString& program, const QStringList& args,
 // HTML checked by tidy; returns the errors tidy reports (empty when none). Warnings are ignored.
 inline QByteArray TidyErrors(const QByteArray& html)
 {
-    ProcessResult r = RunProcess(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("--show-warnings"), QStringLiteral("no")}, html);
+    ProcessResult r = RunProcess(
+        QStringLiteral("tidy"),
+        {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("--show-warnings"), QStringLiteral("no")}, html);
     if (!r.started)
         return "tidy could not be started";
     if (r.exitCode >= 2 || r.exitCode < 0)
@@ -92,13 +95,12 @@ inline QList<QByteArray> JsSyntaxErrorsOfEach(const QList<QByteArray>& scripts)
     QJsonArray sources;
     for (const QByteArray& s : scripts)
         sources.append(QString::fromUtf8(s));
-    static const char checker[] =
-        "const vm = require('vm');"
-        "const sources = JSON.parse(require('fs').readFileSync(0, 'utf8'));"
-        "process.stdout.write(JSON.stringify(sources.map((s, i) => {"
-        "  try { new vm.Script(s, {filename: 'script' + i + '.js'}); return ''; }"
-        "  catch (e) { return String(e && e.stack || e); }"
-        "})));";
+    static const char checker[] = "const vm = require('vm');"
+                                  "const sources = JSON.parse(require('fs').readFileSync(0, 'utf8'));"
+                                  "process.stdout.write(JSON.stringify(sources.map((s, i) => {"
+                                  "  try { new vm.Script(s, {filename: 'script' + i + '.js'}); return ''; }"
+                                  "  catch (e) { return String(e && e.stack || e); }"
+                                  "})));";
     ProcessResult r = RunProcess(QStringLiteral("node"), {QStringLiteral("-e"), QString::fromLatin1(checker)},
                                  QJsonDocument(sources).toJson(QJsonDocument::Compact));
     const QJsonArray answers = QJsonDocument::fromJson(r.out).array();
@@ -134,7 +136,8 @@ inline QByteArray VnuErrors(const QList<QByteArray>& documents)
     if (jar.isEmpty())
         return "the Nu HTML checker (vnu-jar) is not installed";
     QTemporaryDir dir;
-    QStringList args{QStringLiteral("-jar"), jar, QStringLiteral("--errors-only"), QStringLiteral("--format"), QStringLiteral("gnu")};
+    QStringList args{QStringLiteral("-jar"), jar, QStringLiteral("--errors-only"), QStringLiteral("--format"),
+                     QStringLiteral("gnu")};
     for (qsizetype i = 0; i < documents.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("%1.html").arg(i));
         QFile f(path);

@@ -28,23 +28,23 @@ inline QByteArray RandomBytes(int n, unsigned seed)
 }
 
 struct FtpServerOptions {
-    QStringList refuseUpload;   // file names refused after their last byte
-    QStringList refuseMkdir;    // folder names MKD refuses
-    int disconnectAfter = 0;    // drop the connection after this many bytes of a transfer
-    bool hostileNames = false;  // list names with "/", "\\" or ".."
+    QStringList refuseUpload;               // file names refused after their last byte
+    QStringList refuseMkdir;                // folder names MKD refuses
+    int disconnectAfter = 0;                // drop the connection after this many bytes of a transfer
+    bool hostileNames = false;              // list names with "/", "\\" or ".."
     QString loginDir = QStringLiteral("/"); // folder the login starts in
-    bool noMlsd = false;        // no machine listing: clients must fall back to LIST
+    bool noMlsd = false;                    // no machine listing: clients must fall back to LIST
 };
 
 // Faults switched on and off while the server runs (FtpServer::SetFaults).
 struct FtpFaults {
-    QStringList truncate;       // file names the server keeps at half length while replying 226
-    bool refuseSize = false;    // SIZE answered as an unknown command
-    QStringList refuseList;     // folder names whose listing is refused with 550
-    QStringList stall;          // commands never answered: "SIZE" (all) or "STOR b.bin" (that name)
-    int dropAfter = 0;          // drop the connection after this many bytes of a transfer
-    QStringList shortSend;      // file names whose download sends only the first half, then 226
-    QStringList refuseDelete;   // file names DELE refuses with 550
+    QStringList truncate;        // file names the server keeps at half length while replying 226
+    bool refuseSize = false;     // SIZE answered as an unknown command
+    QStringList refuseList;      // folder names whose listing is refused with 550
+    QStringList stall;           // commands never answered: "SIZE" (all) or "STOR b.bin" (that name)
+    int dropAfter = 0;           // drop the connection after this many bytes of a transfer
+    QStringList shortSend;       // file names whose download sends only the first half, then 226
+    QStringList refuseDelete;    // file names DELE refuses with 550
     bool keepIncomplete = false; // an upload cut off keeps what arrived, as many servers do
 };
 
@@ -54,7 +54,7 @@ inline int FreeLoopbackPort()
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
         return 0;
-    sockaddr_in a {};
+    sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;
@@ -95,10 +95,19 @@ public:
         }
         if (m_options.loginDir != QStringLiteral("/"))
             QDir(m_root.path()).mkpath(m_options.loginDir.mid(1));
-        QStringList args {ScriptPath(), QStringLiteral("--root"), m_root.path(), QStringLiteral("--user"),
-                          QString::fromLatin1(kUser), QStringLiteral("--password"), QString::fromLatin1(kPassword),
-                          QStringLiteral("--login-dir"), m_options.loginDir, QStringLiteral("--lifetime"),
-                          QStringLiteral("900"), QStringLiteral("--faults"), FaultsPath()};
+        QStringList args{ScriptPath(),
+                         QStringLiteral("--root"),
+                         m_root.path(),
+                         QStringLiteral("--user"),
+                         QString::fromLatin1(kUser),
+                         QStringLiteral("--password"),
+                         QString::fromLatin1(kPassword),
+                         QStringLiteral("--login-dir"),
+                         m_options.loginDir,
+                         QStringLiteral("--lifetime"),
+                         QStringLiteral("900"),
+                         QStringLiteral("--faults"),
+                         FaultsPath()};
         for (const QString& n : m_options.refuseUpload)
             args << QStringLiteral("--refuse-upload") << n;
         for (const QString& n : m_options.refuseMkdir)

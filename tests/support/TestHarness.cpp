@@ -52,10 +52,12 @@ void RemoveRoot()
         return;
     std::error_code ignored;
     // Folders a test made read-only must not keep their contents.
-    for (auto it = std::filesystem::recursive_directory_iterator(Root(), std::filesystem::directory_options::skip_permission_denied, ignored);
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             Root(), std::filesystem::directory_options::skip_permission_denied, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
         if (it->is_directory(ignored) && !it->is_symlink(ignored))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(Root(), ignored);
 }
 
@@ -81,8 +83,12 @@ __attribute__((constructor(101))) void IsolateProcess()
     const struct {
         const char* variable;
         const char* folder;
-    } places[] = {{"HOME", "home"},         {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"},
-                  {"XDG_CACHE_HOME", "cache"}, {"XDG_STATE_HOME", "state"}, {"XDG_RUNTIME_DIR", "run"},
+    } places[] = {{"HOME", "home"},
+                  {"XDG_CONFIG_HOME", "config"},
+                  {"XDG_DATA_HOME", "data"},
+                  {"XDG_CACHE_HOME", "cache"},
+                  {"XDG_STATE_HOME", "state"},
+                  {"XDG_RUNTIME_DIR", "run"},
                   {"TMPDIR", "tmp"}};
     for (const auto& p : places) {
         const std::string path = Root() + "/" + p.folder;
@@ -231,13 +237,15 @@ class Guard : public ::testing::EmptyTestEventListener {
         const std::string changed = after.Differences(m_before);
         if (!changed.empty()) {
             m_before.Restore(after.cLocale != ApplicationLocale());
-            ADD_FAILURE() << "the case left the process changed:" << changed << " (restore it, e.g. with support/ScopedEnvironment.h)";
+            ADD_FAILURE() << "the case left the process changed:" << changed
+                          << " (restore it, e.g. with support/ScopedEnvironment.h)";
         }
         if (info.result()->Skipped() && FailOnSkip()) {
             const std::string name = std::string(info.test_suite_name()) + "." + info.name();
             if (!testsupport::IsAllowedSkip(name))
-                ADD_FAILURE() << "skipped in a run where every case must run (TESSEL_FAIL_ON_SKIP); "
-                                 "give the run what the case needs, or name the case in tests/support/AllowedSkips.h with the reason";
+                ADD_FAILURE()
+                    << "skipped in a run where every case must run (TESSEL_FAIL_ON_SKIP); "
+                       "give the run what the case needs, or name the case in tests/support/AllowedSkips.h with the reason";
         }
     }
 };

@@ -75,9 +75,11 @@ TEST(CodeDialogsBrowser, ToolbarOutputLoadsWithoutErrors)
     ASSERT_TRUE(browsertest::LoadFile(browser.page, path));
     browsertest::Wait(200);
     EXPECT_TRUE(browser.page.errors.isEmpty()) << browser.page.errors.join(QLatin1Char('\n')).toStdString();
-    const QVariant links = browsertest::RunScript(browser.page, QStringLiteral("document.querySelectorAll('a[target=_blank]').length"));
+    const QVariant links =
+        browsertest::RunScript(browser.page, QStringLiteral("document.querySelectorAll('a[target=_blank]').length"));
     EXPECT_EQ(links.toInt(), 2);
-    const QVariant headings = browsertest::RunScript(browser.page, QStringLiteral("document.querySelectorAll('h1,h2,h3,h4,h5,h6').length"));
+    const QVariant headings =
+        browsertest::RunScript(browser.page, QStringLiteral("document.querySelectorAll('h1,h2,h3,h4,h5,h6').length"));
     EXPECT_EQ(headings.toInt(), 6);
 }
 

@@ -34,8 +34,8 @@ TEST(EditTextBrowser, FormattedParagraphLoadsWithoutErrors)
     EXPECT_TRUE(browser.page.errors.isEmpty()) << browser.page.errors.join(QLatin1Char('\n')).toStdString();
     const QVariant text = browsertest::RunScript(browser.page, QStringLiteral("document.body.innerText"));
     EXPECT_TRUE(text.toString().contains(QChar(u'\u25CF'))) << text.toString().toStdString();
-    const QVariant href = browsertest::RunScript(
-        browser.page, QStringLiteral("(document.querySelector('a') || {}).href || ''"));
+    const QVariant href =
+        browsertest::RunScript(browser.page, QStringLiteral("(document.querySelector('a') || {}).href || ''"));
     EXPECT_EQ(href.toString(), QStringLiteral("https://example.com/"));
 }
 

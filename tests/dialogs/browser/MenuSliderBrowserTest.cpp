@@ -90,8 +90,10 @@ TEST(MenuSliderBrowser, AfterLevelEditsEachTopEntryShowsItsOwnSubEntries)
     dlg.DoModal();
     CDialog::SetModalHook(previous);
     // what each top entry must show, by caption
-    std::map<std::string, std::vector<std::string>> expected = {
-        {"Top2", {"Sub2_0", "Sub2_1"}}, {"Added", {"Added"}}, {"Top0", {"Sub0_0", "Sub0_1"}}, {"Top3", {"Sub3_0", "Sub3_1"}}};
+    std::map<std::string, std::vector<std::string>> expected = {{"Top2", {"Sub2_0", "Sub2_1"}},
+                                                                {"Added", {"Added"}},
+                                                                {"Top0", {"Sub0_0", "Sub0_1"}},
+                                                                {"Top3", {"Sub3_0", "Sub3_1"}}};
     ASSERT_EQ(menu.m_topEntries.size(), 4u);
 
     CPageOutput out;
@@ -105,10 +107,18 @@ TEST(MenuSliderBrowser, AfterLevelEditsEachTopEntryShowsItsOwnSubEntries)
         const std::string caption = top->m_strCaption.GetUtf8().GetString();
         SCOPED_TRACE(caption);
         const int k = top->m_nNumber;
-        RunScript(browser.page, QStringLiteral("document.getElementById('navTI%1').dispatchEvent(new MouseEvent('mouseover', {bubbles: true})); 0").arg(k));
-        const QString shown = RunScript(browser.page, QStringLiteral(
-            "Array.from(document.querySelectorAll('[id^=navSM]')).filter(e => getComputedStyle(e).visibility == 'visible')"
-            ".map(e => e.innerText.trim().split(/\\s+/).join(',')).join('|')")).toString();
+        RunScript(
+            browser.page,
+            QStringLiteral(
+                "document.getElementById('navTI%1').dispatchEvent(new MouseEvent('mouseover', {bubbles: true})); 0")
+                .arg(k));
+        const QString shown =
+            RunScript(
+                browser.page,
+                QStringLiteral(
+                    "Array.from(document.querySelectorAll('[id^=navSM]')).filter(e => getComputedStyle(e).visibility == 'visible')"
+                    ".map(e => e.innerText.trim().split(/\\s+/).join(',')).join('|')"))
+                .toString();
         QStringList wanted;
         for (const std::string& sub : expected[caption])
             wanted << QString::fromStdString(sub);
@@ -159,9 +169,12 @@ TEST(MenuSliderBrowser, AfterInsertThePageHoldsAsManyFramesAsTheList)
     slider.WriteHtml(out);
     Browser browser;
     ASSERT_TRUE(Load(browser.page, out, dir));
-    EXPECT_EQ(RunScript(browser.page, QStringLiteral("document.querySelectorAll('[id^=ShowFrame]').length")).toInt(), listed);
-    EXPECT_EQ(RunScript(browser.page, QStringLiteral("document.getElementById('ShowFrame1').innerText.trim()")).toString(),
-              QStringLiteral("Frame 6")) << "the frame made first";
+    EXPECT_EQ(RunScript(browser.page, QStringLiteral("document.querySelectorAll('[id^=ShowFrame]').length")).toInt(),
+              listed);
+    EXPECT_EQ(
+        RunScript(browser.page, QStringLiteral("document.getElementById('ShowFrame1').innerText.trim()")).toString(),
+        QStringLiteral("Frame 6"))
+        << "the frame made first";
     EXPECT_TRUE(browser.page.errors.isEmpty()) << browser.page.errors.join('\n').toStdString();
 }
 

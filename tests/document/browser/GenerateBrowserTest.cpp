@@ -50,7 +50,8 @@ TEST_P(GenerateBrowser, EveryPageRunsOfflineWithoutScriptErrors)
         ASSERT_TRUE(LoadFile(browser.page, path));
         ASSERT_TRUE(Settle(browser.page));
         // the tab is set up by the site's own jQuery once the page is ready
-        EXPECT_TRUE(WaitFor([&] { return RunScript(browser.page, "document.getElementById('facebooktab') !== null").toBool(); }));
+        EXPECT_TRUE(WaitFor(
+            [&] { return RunScript(browser.page, "document.getElementById('facebooktab') !== null").toBool(); }));
         // the site's own jQuery ran, and the tab and the gallery are there
         EXPECT_EQ(RunScript(browser.page, "typeof jQuery").toString(), QString("function"));
         EXPECT_EQ(RunScript(browser.page, "document.getElementById('facebooktab') !== null").toBool(), true);
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, AccessibleSites, ::testing::Values("wizard", 
                          });
 
 // The browser preview and the exported (published) site.
-INSTANTIATE_TEST_SUITE_P(PreviewAndExport, GenerateBrowser, ::testing::Values(int(kPublishBrowserPreview), int(kPublishExport)));
+INSTANTIATE_TEST_SUITE_P(PreviewAndExport, GenerateBrowser,
+                         ::testing::Values(int(kPublishBrowserPreview), int(kPublishExport)));
 
 } // namespace
 

@@ -33,12 +33,9 @@ const char kCensus[] = R"JS(
 TEST(HostileCss, ExtraCssAndClassNamesStayInTheirPlace)
 {
     const char* const values[] = {
-        "color:red;</style><script>window.pwned=1</script>",
-        "color:red;</STYLE ><pwned data-pwned=1>",
-        "}</style><img src=x onerror=\"window.pwned=1\">",
-        "<!--</style><svg onload=window.pwned=1>-->",
-        "color:red;</style\t><script>window.pwned=1</script>",
-        "\\3C/style><script>window.pwned=1</script>",
+        "color:red;</style><script>window.pwned=1</script>",   "color:red;</STYLE ><pwned data-pwned=1>",
+        "}</style><img src=x onerror=\"window.pwned=1\">",     "<!--</style><svg onload=window.pwned=1>-->",
+        "color:red;</style\t><script>window.pwned=1</script>", "\\3C/style><script>window.pwned=1</script>",
         "color:red\" onmouseover=\"window.pwned=1\" x=\"",
     };
     for (const char* value : values) {

@@ -89,7 +89,8 @@ TEST_P(SampleSites, OpenGenerateAndPassThePublishedSiteChecks)
             ++mailers;
         else if (f.endsWith(QStringLiteral(".html")) || f.endsWith(QStringLiteral(".php")))
             documents << QString::fromUtf8(Read(root + "/" + f))
-                             .remove(QRegularExpression(QStringLiteral("<\\?php.*?\\?>"), QRegularExpression::DotMatchesEverythingOption))
+                             .remove(QRegularExpression(QStringLiteral("<\\?php.*?\\?>"),
+                                                        QRegularExpression::DotMatchesEverythingOption))
                              .toUtf8();
     }
     EXPECT_EQ(int(documents.size()), int(doc.m_pages.size()));

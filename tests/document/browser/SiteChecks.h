@@ -28,16 +28,20 @@ inline QString AxeScript()
 inline QStringList SeriousViolations(QWebEnginePage& page, const QString& axe)
 {
     RunScript(page, axe + QStringLiteral(";0"));
-    RunScript(page, QStringLiteral(
-        "window.axeDone = null; axe.run(document, {resultTypes: ['violations'], rules: {'color-contrast': {enabled: false}}})"
-        ".then(r => { window.axeDone = JSON.stringify(r.violations.filter(v => v.impact === 'serious' || v.impact === 'critical')"
-        ".map(v => v.id + ' (' + v.impact + '): ' + v.nodes.slice(0, 3).map(n => n.html).join(' | '))); },"
-        " e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
+    RunScript(
+        page,
+        QStringLiteral(
+            "window.axeDone = null; axe.run(document, {resultTypes: ['violations'], rules: {'color-contrast': {enabled: false}}})"
+            ".then(r => { window.axeDone = JSON.stringify(r.violations.filter(v => v.impact === 'serious' || v.impact === 'critical')"
+            ".map(v => v.id + ' (' + v.impact + '): ' + v.nodes.slice(0, 3).map(n => n.html).join(' | '))); },"
+            " e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
     QString result;
-    WaitFor([&] {
-        result = RunScript(page, QStringLiteral("window.axeDone")).toString();
-        return !result.isEmpty();
-    }, 60000);
+    WaitFor(
+        [&] {
+            result = RunScript(page, QStringLiteral("window.axeDone")).toString();
+            return !result.isEmpty();
+        },
+        60000);
     if (result.isEmpty())
         return {QStringLiteral("axe gave no answer")};
     QStringList out;
@@ -50,19 +54,22 @@ inline QStringList SeriousViolations(QWebEnginePage& page, const QString& axe)
 // laid out, one line each; empty when none do.
 inline QString OverlappingTexts(QWebEnginePage& page)
 {
-    return RunScript(page, QStringLiteral(
-        "(() => { const boxes = Array.from(document.querySelectorAll('h1,h2,h3,h4,h5,h6,p,a'))"
-        ".filter(e => e.textContent.trim() !== '' && getComputedStyle(e).visibility !== 'hidden' && e.offsetParent !== null)"
-        ".map(e => { const r = document.createRange(); r.selectNodeContents(e); return {e, r: r.getBoundingClientRect()}; })"
-        ".filter(b => b.r.width > 0 && b.r.height > 0);"
-        " const out = [];"
-        " for (let i = 0; i < boxes.length; ++i) for (let j = i + 1; j < boxes.length; ++j) {"
-        "  const a = boxes[i], b = boxes[j];"
-        "  if (a.e.contains(b.e) || b.e.contains(a.e)) continue;"
-        "  const x = Math.min(a.r.right, b.r.right) - Math.max(a.r.left, b.r.left);"
-        "  const y = Math.min(a.r.bottom, b.r.bottom) - Math.max(a.r.top, b.r.top);"
-        "  if (x > 2 && y > 2) out.push(a.e.textContent.trim().slice(0, 30) + ' / ' + b.e.textContent.trim().slice(0, 30)); }"
-        " return out.join('\\n'); })()")).toString();
+    return RunScript(
+               page,
+               QStringLiteral(
+                   "(() => { const boxes = Array.from(document.querySelectorAll('h1,h2,h3,h4,h5,h6,p,a'))"
+                   ".filter(e => e.textContent.trim() !== '' && getComputedStyle(e).visibility !== 'hidden' && e.offsetParent !== null)"
+                   ".map(e => { const r = document.createRange(); r.selectNodeContents(e); return {e, r: r.getBoundingClientRect()}; })"
+                   ".filter(b => b.r.width > 0 && b.r.height > 0);"
+                   " const out = [];"
+                   " for (let i = 0; i < boxes.length; ++i) for (let j = i + 1; j < boxes.length; ++j) {"
+                   "  const a = boxes[i], b = boxes[j];"
+                   "  if (a.e.contains(b.e) || b.e.contains(a.e)) continue;"
+                   "  const x = Math.min(a.r.right, b.r.right) - Math.max(a.r.left, b.r.left);"
+                   "  const y = Math.min(a.r.bottom, b.r.bottom) - Math.max(a.r.top, b.r.top);"
+                   "  if (x > 2 && y > 2) out.push(a.e.textContent.trim().slice(0, 30) + ' / ' + b.e.textContent.trim().slice(0, 30)); }"
+                   " return out.join('\\n'); })()"))
+        .toString();
 }
 
 } // namespace browsertest

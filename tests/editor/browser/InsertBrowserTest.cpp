@@ -22,8 +22,9 @@ TEST(InsertBrowser, EveryInsertedKindLoadsAndRunsNoUserText)
     // the texts are there, as text
     const QString body = browsertest::RunScript(browser.page, QStringLiteral("document.body.innerText")).toString();
     EXPECT_TRUE(body.contains(QStringLiteral("<script>window.pwned=1</script>"))) << body.toStdString();
-    EXPECT_EQ(browsertest::RunScript(browser.page, QStringLiteral("document.querySelectorAll('table').length > 0")).toBool(),
-              true);
+    EXPECT_EQ(
+        browsertest::RunScript(browser.page, QStringLiteral("document.querySelectorAll('table').length > 0")).toBool(),
+        true);
 }
 
 // The application object comes from the editor tests' environment, made after this.

@@ -102,17 +102,22 @@ TEST(ItemCommandsBrowser, EachPropertyReachesTheComputedStyle)
     browsertest::Wait(200);
     EXPECT_TRUE(browser.page.errors.isEmpty()) << browser.page.errors.join(QLatin1Char('\n')).toStdString();
     auto style = [&browser](const char* property) {
-        return browsertest::RunScript(browser.page,
-                                      QStringLiteral("getComputedStyle(document.getElementById('shade')).%1").arg(QLatin1String(property)))
+        return browsertest::RunScript(
+                   browser.page,
+                   QStringLiteral("getComputedStyle(document.getElementById('shade')).%1").arg(QLatin1String(property)))
             .toString();
     };
     EXPECT_EQ(style("borderTopLeftRadius"), QStringLiteral("8px"));
     EXPECT_EQ(style("opacity"), QStringLiteral("0.5"));
     EXPECT_TRUE(style("boxShadow").contains(QStringLiteral("3px 4px 5px 1px"))) << style("boxShadow").toStdString();
     EXPECT_TRUE(style("textShadow").contains(QStringLiteral("2px 2px 3px"))) << style("textShadow").toStdString();
-    EXPECT_EQ(browsertest::RunScript(browser.page, QStringLiteral("document.getElementById('shade').classList.contains('%1')").arg(className)).toBool(),
-              true);
-    EXPECT_EQ(browsertest::RunScript(browser.page, QStringLiteral("document.getElementById('field').tabIndex")).toInt(), 7);
+    EXPECT_EQ(
+        browsertest::RunScript(
+            browser.page, QStringLiteral("document.getElementById('shade').classList.contains('%1')").arg(className))
+            .toBool(),
+        true);
+    EXPECT_EQ(browsertest::RunScript(browser.page, QStringLiteral("document.getElementById('field').tabIndex")).toInt(),
+              7);
 }
 
 // A picture with a rectangle and a circle dragged backwards and a polygon: the page passes
@@ -132,10 +137,18 @@ TEST(ItemCommandsBrowser, ImageMapAreasOfEveryShapeRespond)
             image->m_picture.SetPixel(x, y, 0x00336699u);
     image->m_picture.EndPixels();
     ASSERT_TRUE(SaveItemPictureTemp(*image));
-    const struct { int kind; CRect rect; std::vector<CPoint> points; const char* url; } shapes[] = {
+    const struct {
+        int kind;
+        CRect rect;
+        std::vector<CPoint> points;
+        const char* url;
+    } shapes[] = {
         {CImageMapArea::Rect, CRect(60, 50, 10, 10), {}, "https://example.com/rect"},
         {CImageMapArea::Circle, CRect(140, 70, 100, 30), {}, "https://example.com/circle"},
-        {CImageMapArea::Polygon, CRect(), {CPoint(150, 5), CPoint(195, 5), CPoint(195, 45), CPoint(150, 5)}, "https://example.com/poly"},
+        {CImageMapArea::Polygon,
+         CRect(),
+         {CPoint(150, 5), CPoint(195, 5), CPoint(195, 45), CPoint(150, 5)},
+         "https://example.com/poly"},
     };
     for (const auto& s : shapes) {
         auto area = std::make_unique<CImageMapArea>();
@@ -164,17 +177,24 @@ TEST(ItemCommandsBrowser, ImageMapAreasOfEveryShapeRespond)
     browsertest::Wait(200);
     EXPECT_TRUE(browser.page.errors.isEmpty()) << browser.page.errors.join(QLatin1Char('\n')).toStdString();
     // the picture's place on the page, then the element a hit at a point of it reaches
-    const struct { int x, y; const char* href; } hits[] = {
-        {30, 30, "https://example.com/rect"}, {120, 50, "https://example.com/circle"},
-        {190, 10, "https://example.com/poly"}, {100, 90, ""},
+    const struct {
+        int x, y;
+        const char* href;
+    } hits[] = {
+        {30, 30, "https://example.com/rect"},
+        {120, 50, "https://example.com/circle"},
+        {190, 10, "https://example.com/poly"},
+        {100, 90, ""},
     };
     for (const auto& h : hits) {
-        const QString script = QStringLiteral(
-            "(function(){var img=document.querySelector('img[usemap]');var r=img.getBoundingClientRect();"
-            "var e=document.elementFromPoint(r.left+%1,r.top+%2);return e&&e.tagName==='AREA'?e.href:'';})()")
-                                   .arg(h.x)
-                                   .arg(h.y);
-        EXPECT_EQ(browsertest::RunScript(browser.page, script).toString(), QString::fromUtf8(h.href)) << h.x << "," << h.y;
+        const QString script =
+            QStringLiteral(
+                "(function(){var img=document.querySelector('img[usemap]');var r=img.getBoundingClientRect();"
+                "var e=document.elementFromPoint(r.left+%1,r.top+%2);return e&&e.tagName==='AREA'?e.href:'';})()")
+                .arg(h.x)
+                .arg(h.y);
+        EXPECT_EQ(browsertest::RunScript(browser.page, script).toString(), QString::fromUtf8(h.href))
+            << h.x << "," << h.y;
     }
 }
 

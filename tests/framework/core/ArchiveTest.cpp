@@ -32,16 +32,19 @@ CString LoadString(const std::vector<BYTE>& bytes)
 
 TEST(Archive, IntegersAreLittleEndian)
 {
-    auto bytes = Store([](CArchive& ar) {
-        ar << BYTE(0xAB) << WORD(0x1234) << std::int32_t(-2) << std::uint32_t(0x01020304) << 1.5;
-    });
-    std::vector<BYTE> expect = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02, 0x01,
-                                0, 0, 0, 0, 0, 0, 0xF8, 0x3F};
+    auto bytes = Store(
+        [](CArchive& ar) { ar << BYTE(0xAB) << WORD(0x1234) << std::int32_t(-2) << std::uint32_t(0x01020304) << 1.5; });
+    std::vector<BYTE> expect = {0xAB, 0x34, 0x12, 0xFE, 0xFF, 0xFF, 0xFF, 0x04, 0x03, 0x02,
+                                0x01, 0,    0,    0,    0,    0,    0,    0xF8, 0x3F};
     EXPECT_EQ(bytes, expect);
 
     CMemFile f(bytes.data(), bytes.size());
     CArchive ar(&f, CArchive::load);
-    BYTE b; WORD w; std::int32_t i; std::uint32_t u; double d;
+    BYTE b;
+    WORD w;
+    std::int32_t i;
+    std::uint32_t u;
+    double d;
     ar >> b >> w >> i >> u >> d;
     EXPECT_EQ(b, 0xAB);
     EXPECT_EQ(w, 0x1234);
@@ -55,7 +58,10 @@ TEST(Archive, IntegersAreLittleEndian)
 // otherwise 0xFF, 0xFFFF and a 32-bit length.
 TEST(Archive, CountedStringLengthBoundaries)
 {
-    struct Case { int length; std::vector<BYTE> prefix; };
+    struct Case {
+        int length;
+        std::vector<BYTE> prefix;
+    };
     const Case cases[] = {
         {0, {0x00}},
         {1, {0x01}},
@@ -84,16 +90,16 @@ TEST(Archive, StringReadOverAnotherTakesExactlyTheStoredText)
     // A string read into one that already holds text (an object read again, an undo
     // snapshot over the live item) keeps none of what it held.
     const std::string longText(400, 'L');
-    auto bytes = Store([&](CArchive& ar) {
-        ar << CString("short") << CString(longText.c_str()) << CString() << CString("x");
-    });
+    auto bytes =
+        Store([&](CArchive& ar) { ar << CString("short") << CString(longText.c_str()) << CString() << CString("x"); });
     CMemFile f(bytes.data(), bytes.size());
     CArchive ar(&f, CArchive::load);
     struct Case {
         const char* before;
         std::string after;
     };
-    const Case cases[] = {{"a text longer than the stored one", "short"}, {"tiny", longText}, {"not empty", ""}, {"", "x"}};
+    const Case cases[] = {
+        {"a text longer than the stored one", "short"}, {"tiny", longText}, {"not empty", ""}, {"", "x"}};
     for (const Case& c : cases) {
         CString s(c.before);
         ar >> s;
@@ -108,7 +114,9 @@ TEST(Archive, UnicodeMarkedStringIsRead)
 {
     // 0xFF 0xFFFE marks UTF-16 text; then the length in the usual form.
     std::vector<BYTE> bytes = {0xFF, 0xFE, 0xFF, 0x02, 0xE9, 0x00, 0x41, 0x00};
-    EXPECT_EQ(LoadString(bytes), CString("\xC3\xA9" "A"));
+    EXPECT_EQ(LoadString(bytes),
+              CString("\xC3\xA9"
+                      "A"));
 }
 
 TEST(Archive, TruncatedStringThrowsBeforeAllocating)

@@ -10,10 +10,7 @@ using namespace dctest;
 #if defined(TESSEL_ADDRESS_SANITIZER)
 // fontconfig keeps a small block for the life of the process that the leak checker
 // cannot reach; it is the library's, not ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
 namespace {
@@ -55,22 +52,69 @@ void DrawCase(CDC& dc, const ShapeCase& c)
 TEST_F(DcShape, ShapesFollowEdgeAndPenRules)
 {
     const ShapeCase cases[] = {
-        {"rect, 1 px pen", Kind::Rect, {10, 10, 30, 20}, 0, PS_SOLID, 1,
-            {{10, 10}, {29, 10}, {10, 19}, {29, 19}, {20, 10}}, {{11, 11}, {28, 18}, {20, 15}},
-            {{30, 15}, {20, 20}, {9, 15}, {20, 9}}},
-        {"rect, null pen fills the whole rectangle", Kind::Rect, {10, 10, 30, 20}, 0, PS_NULL, 1, {},
-            {{10, 10}, {29, 19}, {20, 15}}, {{30, 19}, {29, 20}, {9, 9}}},
-        {"rect, inside frame 4 px", Kind::Rect, {10, 10, 40, 40}, 0, PS_INSIDEFRAME, 4,
-            {{10, 10}, {13, 13}, {39, 39}, {36, 36}, {25, 13}}, {{14, 14}, {35, 35}},
-            {{9, 9}, {40, 40}, {40, 25}}},
-        {"rect, centred 3 px pen", Kind::Rect, {10, 10, 40, 40}, 0, PS_SOLID, 3,
-            {{9, 9}, {11, 11}, {40, 40}, {38, 38}}, {{12, 12}, {37, 37}}, {{8, 8}, {41, 41}}},
-        {"ellipse", Kind::Ellipse, {0, 0, 40, 20}, 0, PS_SOLID, 1,
-            {{0, 10}, {39, 10}, {20, 0}, {20, 19}}, {{20, 10}, {5, 10}}, {{0, 0}, {39, 19}, {2, 2}, {40, 10}}},
-        {"round rect corners are cut", Kind::Round, {0, 0, 40, 40}, 20, PS_SOLID, 1,
-            {{20, 0}, {0, 20}, {39, 20}, {20, 39}}, {{20, 20}, {5, 5}}, {{0, 0}, {1, 1}, {39, 39}, {38, 1}}},
-        {"round rect with inside frame", Kind::Round, {0, 0, 40, 40}, 16, PS_INSIDEFRAME, 3,
-            {{20, 0}, {20, 2}, {0, 20}, {39, 20}}, {{20, 3}, {20, 20}}, {{0, 0}, {1, 1}, {40, 20}}},
+        {"rect, 1 px pen",
+         Kind::Rect,
+         {10, 10, 30, 20},
+         0,
+         PS_SOLID,
+         1,
+         {{10, 10}, {29, 10}, {10, 19}, {29, 19}, {20, 10}},
+         {{11, 11}, {28, 18}, {20, 15}},
+         {{30, 15}, {20, 20}, {9, 15}, {20, 9}}},
+        {"rect, null pen fills the whole rectangle",
+         Kind::Rect,
+         {10, 10, 30, 20},
+         0,
+         PS_NULL,
+         1,
+         {},
+         {{10, 10}, {29, 19}, {20, 15}},
+         {{30, 19}, {29, 20}, {9, 9}}},
+        {"rect, inside frame 4 px",
+         Kind::Rect,
+         {10, 10, 40, 40},
+         0,
+         PS_INSIDEFRAME,
+         4,
+         {{10, 10}, {13, 13}, {39, 39}, {36, 36}, {25, 13}},
+         {{14, 14}, {35, 35}},
+         {{9, 9}, {40, 40}, {40, 25}}},
+        {"rect, centred 3 px pen",
+         Kind::Rect,
+         {10, 10, 40, 40},
+         0,
+         PS_SOLID,
+         3,
+         {{9, 9}, {11, 11}, {40, 40}, {38, 38}},
+         {{12, 12}, {37, 37}},
+         {{8, 8}, {41, 41}}},
+        {"ellipse",
+         Kind::Ellipse,
+         {0, 0, 40, 20},
+         0,
+         PS_SOLID,
+         1,
+         {{0, 10}, {39, 10}, {20, 0}, {20, 19}},
+         {{20, 10}, {5, 10}},
+         {{0, 0}, {39, 19}, {2, 2}, {40, 10}}},
+        {"round rect corners are cut",
+         Kind::Round,
+         {0, 0, 40, 40},
+         20,
+         PS_SOLID,
+         1,
+         {{20, 0}, {0, 20}, {39, 20}, {20, 39}},
+         {{20, 20}, {5, 5}},
+         {{0, 0}, {1, 1}, {39, 39}, {38, 1}}},
+        {"round rect with inside frame",
+         Kind::Round,
+         {0, 0, 40, 40},
+         16,
+         PS_INSIDEFRAME,
+         3,
+         {{20, 0}, {20, 2}, {0, 20}, {39, 20}},
+         {{20, 3}, {20, 20}},
+         {{0, 0}, {1, 1}, {40, 20}}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,8 +211,8 @@ TEST_F(DcShape, XorAndFocusRectangleUndoThemselves)
 
     cv.dc.SetROP2(R2_COPYPEN);
     cv.dc.DrawFocusRect(CRect(27, 3, 47, 30));
-    EXPECT_EQ(cv.At(27, 3), kBlack);  // white inverted
-    EXPECT_EQ(cv.At(28, 3), kWhite);  // every other pixel
+    EXPECT_EQ(cv.At(27, 3), kBlack); // white inverted
+    EXPECT_EQ(cv.At(28, 3), kWhite); // every other pixel
     EXPECT_EQ(cv.At(46, 4), kBlack);
     EXPECT_EQ(cv.At(35, 10), kWhite); // inside untouched
     EXPECT_EQ(cv.Ink(), CRect(0, 0, 47, 50));
@@ -360,7 +404,8 @@ TEST_F(DcShape, StretchDIBitsPlacesRowsBottomUp)
     const Dib dib(2, 2, {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFFFFFFFFu});
     {
         Canvas cv(10, 10);
-        EXPECT_EQ(cv.dc.StretchDIBits(3, 4, 2, 2, 0, 0, 2, 2, dib.bits.data(), &dib.header, DIB_RGB_COLORS, SRCCOPY), 2);
+        EXPECT_EQ(cv.dc.StretchDIBits(3, 4, 2, 2, 0, 0, 2, 2, dib.bits.data(), &dib.header, DIB_RGB_COLORS, SRCCOPY),
+                  2);
         EXPECT_EQ(cv.At(3, 4), kRed);
         EXPECT_EQ(cv.At(4, 4), RGB(0, 255, 0));
         EXPECT_EQ(cv.At(3, 5), kBlue);
@@ -391,11 +436,13 @@ TEST_F(DcShape, StretchDIBitsPlacesRowsBottomUp)
         // Headers it cannot draw give 0 and leave the device alone.
         Canvas cv(4, 4);
         Dib bad = dib;
-        for (auto change : {+[](BITMAPINFOHEADER& h) { h.biBitCount = 8; }, +[](BITMAPINFOHEADER& h) { h.biWidth = 0; },
-                 +[](BITMAPINFOHEADER& h) { h.biCompression = 1; }, +[](BITMAPINFOHEADER& h) { h.biHeight = 0; }}) {
+        for (auto change :
+             {+[](BITMAPINFOHEADER& h) { h.biBitCount = 8; }, +[](BITMAPINFOHEADER& h) { h.biWidth = 0; },
+              +[](BITMAPINFOHEADER& h) { h.biCompression = 1; }, +[](BITMAPINFOHEADER& h) { h.biHeight = 0; }}) {
             bad.header = dib.header;
             change(bad.header);
-            EXPECT_EQ(cv.dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, bad.bits.data(), &bad.header, DIB_RGB_COLORS, SRCCOPY), 0);
+            EXPECT_EQ(
+                cv.dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, bad.bits.data(), &bad.header, DIB_RGB_COLORS, SRCCOPY), 0);
         }
         EXPECT_EQ(cv.dc.StretchDIBits(0, 0, 2, 2, 0, 0, 2, 2, nullptr, &dib.header, DIB_RGB_COLORS, SRCCOPY), 0);
         EXPECT_EQ(cv.Ink(), CRect());

@@ -37,11 +37,21 @@ TEST(Gdi, MulDivRoundsHalfAwayFromZero)
     struct Case {
         int a, b, c, expected;
     } cases[] = {
-        {12, 4, 3, 16}, {10, 4, 3, 13}, {11, 4, 3, 15}, {80, 96, 720, 11}, {120, 96, 720, 16},
-        {-10, 4, 3, -13}, {1, 1, 2, 1}, {-1, 1, 2, -1}, {7, 0, 3, 0}, {5, 5, 0, -1},
+        {12, 4, 3, 16},
+        {10, 4, 3, 13},
+        {11, 4, 3, 15},
+        {80, 96, 720, 11},
+        {120, 96, 720, 16},
+        {-10, 4, 3, -13},
+        {1, 1, 2, 1},
+        {-1, 1, 2, -1},
+        {7, 0, 3, 0},
+        {5, 5, 0, -1},
         {2000000000, 3, 4, 1500000000},
         // a result no int holds is -1, never a wrapped value
-        {2000000000, 4, 3, -1}, {-2000000000, 4, 3, -1}, {2147483647, 2147483647, 1, -1},
+        {2000000000, 4, 3, -1},
+        {-2000000000, 4, 3, -1},
+        {2147483647, 2147483647, 1, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << "*" << c.b << "/" << c.c;
@@ -97,7 +107,9 @@ TEST_F(DcText, LogFontFromQFontRoundTrips)
     EXPECT_STREQ(back.lfFaceName, "DejaVu Serif");
 
     // a point size becomes pixels at 96 dots per inch; a long face is cut, never mid-character
-    QFont points(QString::fromUtf8("\xC3\xA9" "abcdefghijklmnopqrstuvwxyz\xC3\xA9\xC3\xA9\xC3\xA9"), 12);
+    QFont points(QString::fromUtf8("\xC3\xA9"
+                                   "abcdefghijklmnopqrstuvwxyz\xC3\xA9\xC3\xA9\xC3\xA9"),
+                 12);
     const LOGFONT fromPoints = LogFontFromQFont(points);
     EXPECT_EQ(fromPoints.lfHeight, -16);
     const QString face = QString::fromUtf8(fromPoints.lfFaceName);
@@ -132,10 +144,11 @@ TEST_F(DcText, FacesResolveThroughTheAliases)
         const char* face;
         const char* expected;
     } cases[] = {
-        {"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-        {"Verdana", "DejaVu Sans"}, {"Tahoma", "DejaVu Sans"}, {"Lucida Sans Unicode", "DejaVu Sans"},
-        {"Comic Sans MS", "Comic Neue"}, {"Wingdings", "OpenSymbol"}, {"Webdings", "OpenSymbol"},
-        {"Symbol", "OpenSymbol"},
+        {"Arial", "Liberation Sans"},       {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"}, {"Verdana", "DejaVu Sans"},
+        {"Tahoma", "DejaVu Sans"},          {"Lucida Sans Unicode", "DejaVu Sans"},
+        {"Comic Sans MS", "Comic Neue"},    {"Wingdings", "OpenSymbol"},
+        {"Webdings", "OpenSymbol"},         {"Symbol", "OpenSymbol"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tessel::SubstituteFace(QString::fromLatin1(c.face)), QString::fromLatin1(c.expected));
@@ -169,11 +182,8 @@ TEST_F(DcText, TextOutAlignsOnItsCell)
         UINT align;
         int x, y;
     } cases[] = {
-        {TA_LEFT | TA_TOP, 20, 10},
-        {TA_CENTER | TA_TOP, 100, 10},
-        {TA_RIGHT | TA_TOP, 180, 10},
-        {TA_LEFT | TA_BOTTOM, 20, 70},
-        {TA_LEFT | TA_BASELINE, 20, 50},
+        {TA_LEFT | TA_TOP, 20, 10},    {TA_CENTER | TA_TOP, 100, 10},   {TA_RIGHT | TA_TOP, 180, 10},
+        {TA_LEFT | TA_BOTTOM, 20, 70}, {TA_LEFT | TA_BASELINE, 20, 50},
     };
     CFont font = MakeFont(-30);
     for (const Case& c : cases) {
@@ -382,14 +392,22 @@ struct LayoutCase {
 };
 
 const LayoutCase kLayoutCases[] = {
-    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 0, DT_WORDBREAK | DT_NOPREFIX},
-    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 120, 0, DT_WORDBREAK | DT_NOPREFIX},
-    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -16, 200, 0, DT_WORDBREAK | DT_NOPREFIX},
-    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 2, DT_WORDBREAK | DT_NOPREFIX},
-    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Times New Roman", -13, 200, 0, DT_WORDBREAK | DT_NOPREFIX},
-    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 0, DT_WORDBREAK},
-    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200, 0, DT_SINGLELINE | DT_END_ELLIPSIS},
-    {"First line\r\nsecond line that is somewhat longer\r\n\r\nfourth", "Verdana", -12, 90, 0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200,
+     0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 120,
+     0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -16, 200,
+     0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200,
+     2, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Times New Roman",
+     -13, 200, 0, DT_WORDBREAK | DT_NOPREFIX},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200,
+     0, DT_WORDBREAK},
+    {"Some words of text on this page, & a few more of them to make a paragraph of ordinary length.", "Arial", -13, 200,
+     0, DT_SINGLELINE | DT_END_ELLIPSIS},
+    {"First line\r\nsecond line that is somewhat longer\r\n\r\nfourth", "Verdana", -12, 90, 0,
+     DT_WORDBREAK | DT_NOPREFIX},
     {"col\tumn\tand\ttabs", "Courier New", -13, 300, 0, DT_EXPANDTABS | DT_NOPREFIX},
     {"col\tumn\tand\ttabs", "Courier New", -13, 300, 0, DT_NOPREFIX},
 };
@@ -463,12 +481,14 @@ double FileAdvanceWidth(const QFont& font, const QString& text)
     const QRawFont raw = QRawFont::fromFont(unhinted);
     const QList<quint32> glyphs = raw.glyphIndexesForString(text);
     double width = 0;
-    for (const QPointF& a : raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics | QRawFont::SeparateAdvances))
+    for (const QPointF& a :
+         raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics | QRawFont::SeparateAdvances))
         width += a.x();
     return width;
 }
 
-const char* const kFooter = "Copyright 2026 My Company. All rights reserved. Contact us at info@example.com for details.";
+const char* const kFooter =
+    "Copyright 2026 My Company. All rights reserved. Contact us at info@example.com for details.";
 const char* const kHeader = "Welcome to our new website, we hope you like it";
 
 } // namespace
@@ -482,9 +502,9 @@ TEST_F(DcText, TextWidthsAreTheFontFilesAdvances)
         int height;
         const char* text;
     } cases[] = {
-        {"Arial", -11, kFooter}, {"Arial", -14, kHeader}, {"Arial", -13, kFooter}, {"Verdana", -11, kFooter},
-        {"Verdana", -16, kHeader}, {"Times New Roman", -13, kFooter}, {"Times New Roman", -24, kHeader},
-        {"Tahoma", -12, kFooter}, {"Courier New", -13, kHeader},
+        {"Arial", -11, kFooter},           {"Arial", -14, kHeader},   {"Arial", -13, kFooter},
+        {"Verdana", -11, kFooter},         {"Verdana", -16, kHeader}, {"Times New Roman", -13, kFooter},
+        {"Times New Roman", -24, kHeader}, {"Tahoma", -12, kFooter},  {"Courier New", -13, kHeader},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.face << " " << c.height);
@@ -541,7 +561,8 @@ TEST_F(DcText, ParagraphBreaksWhereTheAdvancesSay)
 
 TEST_F(DcText, DrawTextLinesAreTheLinesItPaints)
 {
-    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog and keeps running past the gate\r\nSecond paragraph");
+    const QString text = QStringLiteral(
+        "The quick brown fox jumps over the lazy dog and keeps running past the gate\r\nSecond paragraph");
     CDC dc;
     CFont font = MakeFont(-15);
     dc.SelectObject(&font);
@@ -554,8 +575,8 @@ TEST_F(DcText, DrawTextLinesAreTheLinesItPaints)
         {10000, DT_WORDBREAK | DT_NOPREFIX, 2, 2}, // the paragraph break only
         {160, DT_WORDBREAK | DT_NOPREFIX, 4, 9},
         {60, DT_WORDBREAK | DT_NOPREFIX, 8, 20},
-        {60, DT_SINGLELINE | DT_NOPREFIX, 1, 1},   // no wrapping, breaks dropped
-        {60, DT_NOPREFIX, 2, 2},                   // breaks kept, no wrapping
+        {60, DT_SINGLELINE | DT_NOPREFIX, 1, 1}, // no wrapping, breaks dropped
+        {60, DT_NOPREFIX, 2, 2},                 // breaks kept, no wrapping
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "width " << c.width << " format " << c.format);
@@ -573,7 +594,8 @@ TEST_F(DcText, DrawTextLinesAreTheLinesItPaints)
             words << line.split(u' ', Qt::SkipEmptyParts);
         }
         // no word is lost or cut (a single line drops the break, joining its neighbours)
-        const QString joined = QString(text).replace(QStringLiteral("\r\n"), (c.format & DT_SINGLELINE) ? QString() : QStringLiteral(" "));
+        const QString joined =
+            QString(text).replace(QStringLiteral("\r\n"), (c.format & DT_SINGLELINE) ? QString() : QStringLiteral(" "));
         EXPECT_EQ(words.join(u' '), joined);
     }
 }

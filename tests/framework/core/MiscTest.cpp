@@ -89,10 +89,14 @@ TEST(Profile, RoundTrip)
     // reads back below was written here.
     EXPECT_EQ(GetProfileInt("Current", "Number", -1), -1);
     EXPECT_TRUE(WriteProfileInt("Current", "Number", 42));
-    EXPECT_TRUE(WriteProfileString("Current", "Name", "Gr\xC3\xBC\xC3\x9F" "e"));
+    EXPECT_TRUE(WriteProfileString("Current", "Name",
+                                   "Gr\xC3\xBC\xC3\x9F"
+                                   "e"));
     EXPECT_EQ(GetProfileInt("Current", "Number", 0), 42);
     EXPECT_EQ(GetProfileInt("Current", "Missing", -3), -3);
-    EXPECT_EQ(GetProfileString("Current", "Name"), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(GetProfileString("Current", "Name"),
+              "Gr\xC3\xBC\xC3\x9F"
+              "e");
     EXPECT_EQ(GetProfileString("Current", "None", "d"), "d");
     // and it is on disk, in the user's configuration folder
     QFile ini(QSettings(QSettings::IniFormat, QSettings::UserScope, "Varnelo", "Tessel Web Designer").fileName());

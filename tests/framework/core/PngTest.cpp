@@ -43,7 +43,8 @@ std::vector<std::uint32_t> ReadRgbaDump(const QString& path)
         return out;
     const QByteArray b = f.readAll();
     for (qsizetype i = 0; i + 3 < b.size(); i += 4) {
-        const auto r = std::uint8_t(b[i]), g = std::uint8_t(b[i + 1]), bl = std::uint8_t(b[i + 2]), a = std::uint8_t(b[i + 3]);
+        const auto r = std::uint8_t(b[i]), g = std::uint8_t(b[i + 1]), bl = std::uint8_t(b[i + 2]),
+                   a = std::uint8_t(b[i + 3]);
         out.push_back((std::uint32_t(255 - a) << 24) | (std::uint32_t(r) << 16) | (std::uint32_t(g) << 8) | bl);
     }
     return out;
@@ -63,7 +64,10 @@ std::vector<std::uint32_t> TopDown(const CPackedBitmap& b)
 TEST(Png, RoundTripKeepsEveryPixelAndTransparency)
 {
     QTemporaryDir dir;
-    struct Case { int w, h; bool transparency; } cases[] = {{1, 1, false}, {17, 5, true}, {64, 33, false}, {3, 200, true}};
+    struct Case {
+        int w, h;
+        bool transparency;
+    } cases[] = {{1, 1, false}, {17, 5, true}, {64, 33, false}, {3, 200, true}};
     unsigned seed = 1;
     for (const Case& c : cases) {
         PackedBitmapPtr src = RandomBitmap(c.w, c.h, seed++, c.transparency);
@@ -196,7 +200,8 @@ TEST(Png, DamagedFilesGiveNoPicture)
     ASSERT_TRUE(LoadPNGData(good.data(), good.size()));
 
     // Cut at several places: inside the signature, the header, the data, before the end.
-    for (std::size_t cut : {std::size_t(0), std::size_t(5), std::size_t(20), std::size_t(40), good.size() / 2, good.size() - 13})
+    for (std::size_t cut :
+         {std::size_t(0), std::size_t(5), std::size_t(20), std::size_t(40), good.size() / 2, good.size() - 13})
         EXPECT_FALSE(LoadPNGData(good.data(), cut)) << "cut at " << cut;
 
     // Flipped bytes in the header and in the compressed data break their checksums.

@@ -45,7 +45,7 @@ TEST(CString, FormatConversionTable)
         {CString::Formatted("#%02X%02X%02X", 0x0a, 0xff, 0), "#0AFF00"},
         {CString::Formatted("[%5d][%05d][%05d][%3d]", 42, 42, -42, 12345), "[   42][00042][-0042][12345]"},
         {CString::Formatted("%ld|%lld|%lu", -9000000000L, -9223372036854775807LL - 1, 18446744073709551615UL),
-            "-9000000000|-9223372036854775808|18446744073709551615"},
+         "-9000000000|-9223372036854775808|18446744073709551615"},
         {CString::Formatted("%zu|%zd|%llx", size_t(77), std::ptrdiff_t(-5), 0xffffffffffULL), "77|-5|ffffffffff"},
         {CString::Formatted("%s=%c%%%s", "a", 'b', ""), "a=b%"},
         {CString::Formatted("[%3s][%2c]", "x", 'y'), "[  x][ y]"},
@@ -83,9 +83,12 @@ TEST(CString, EditingOperations)
     t.Trim();
     EXPECT_EQ(t, "Hi There");
     EXPECT_EQ(t.CompareNoCase("hi there"), 0);
-    CString u("\xC3\xA9" "A");
+    CString u("\xC3\xA9"
+              "A");
     u.MakeLower();
-    EXPECT_EQ(u, "\xC3\xA9" "a"); // bytes of UTF-8 sequences are never touched
+    EXPECT_EQ(u,
+              "\xC3\xA9"
+              "a"); // bytes of UTF-8 sequences are never touched
 }
 
 TEST(CString, BufferAccess)
@@ -110,9 +113,25 @@ TEST(CString, NarrowConversionFallsBackToWindows1252)
 // must read exactly as printf writes it (rounding of the exact binary value included).
 TEST(CString, FixedPointMatchesPrintf)
 {
-    const double values[] = {0.0, -0.0, 0.5, 0.25, 0.125, 2.5, 1.005, 0.1, 1e-7, -3.75, 123456789.987654321, 1e21, -1e300,
-        1.0 / 3.0, 4503599627370497.5, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()};
+    const double values[] = {0.0,
+                             -0.0,
+                             0.5,
+                             0.25,
+                             0.125,
+                             2.5,
+                             1.005,
+                             0.1,
+                             1e-7,
+                             -3.75,
+                             123456789.987654321,
+                             1e21,
+                             -1e300,
+                             1.0 / 3.0,
+                             4503599627370497.5,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::denorm_min()};
     const char* const formats[] = {"%f", "%.0f", "%.1f", "%.2f", "%.3f", "%.12f", "%.99f", "t:%.2fs;%d", "%s %f"};
     for (const char* format : formats)
         for (const double v : values) {

@@ -32,7 +32,7 @@ void WriteDisk(const QString& path, const QByteArray& data)
 }
 
 struct Client {
-    CInternetSession session {"tessel-test"};
+    CInternetSession session{"tessel-test"};
     std::unique_ptr<CFtpConnection> connection;
 
     explicit Client(const FtpServer& server, bool passive = true, const char* password = FtpServer::kPassword)
@@ -243,7 +243,8 @@ TEST_F(FtpClient, FindListsNamesSizesTimesAndFolders)
         EXPECT_TRUE(seen["docs"].dir);
         EXPECT_EQ(seen["docs"].path, "/pub/docs");
         // LIST shows older dates without the time of day.
-        std::time_t expected = mlsd ? when.toSecsSinceEpoch() : QDateTime(QDate(2021, 3, 4), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        std::time_t expected =
+            mlsd ? when.toSecsSinceEpoch() : QDateTime(QDate(2021, 3, 4), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
         EXPECT_EQ(seen["b.htm"].time, expected);
 
         // A mask, an exact name and an empty folder.

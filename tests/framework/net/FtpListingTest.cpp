@@ -8,7 +8,7 @@ namespace {
 
 std::time_t Utc(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    std::tm t {};
+    std::tm t{};
     t.tm_year = y - 1900;
     t.tm_mon = mo - 1;
     t.tm_mday = d;
@@ -79,8 +79,8 @@ TEST(FtpListing, UnixListLines)
         // A date without a year that would lie in the future belongs to the previous year.
         {"-rw-r--r--   1 owner    group          10 Dec 24 18:00 old.txt", true, "old.txt", false, false, 10,
          Utc(2023, 12, 24, 18, 0)},
-        {"-rw-r--r--   1 owner    group           5 Jan 01  2020 name with  spaces.txt", true,
-         "name with  spaces.txt", false, false, 5, Utc(2020, 1, 1)},
+        {"-rw-r--r--   1 owner    group           5 Jan 01  2020 name with  spaces.txt", true, "name with  spaces.txt",
+         false, false, 5, Utc(2020, 1, 1)},
         {"lrwxrwxrwx   1 owner    group          11 Jan  1  2020 current -> releases/7", true, "current", false, true,
          11, Utc(2020, 1, 1)},
         {"-rw-r--r--   1 1000 5368709123 Feb 29  2020 nogroup.bin", true, "nogroup.bin", false, false, 5368709123ull,
@@ -106,8 +106,8 @@ TEST(FtpListing, DosListLines)
         {"03-04-21  05:06PM       <DIR>          images", true, "images", true, false, 0, Utc(2021, 3, 4, 17, 6)},
         {"03-04-21  12:06AM                 1234 index.html", true, "index.html", false, false, 1234,
          Utc(2021, 3, 4, 0, 6)},
-        {"12-31-1999  23:59                 5368709123 big file.iso", true, "big file.iso", false, false,
-         5368709123ull, Utc(1999, 12, 31, 23, 59)},
+        {"12-31-1999  23:59                 5368709123 big file.iso", true, "big file.iso", false, false, 5368709123ull,
+         Utc(1999, 12, 31, 23, 59)},
         {"01-02-98  12:00PM                   7 noon.txt", true, "noon.txt", false, false, 7, Utc(1998, 1, 2, 12, 0)},
         {"13-04-21  05:06PM       <DIR>          badmonth", false, "", false, false, 0, 0},
         {"03-04-21  13:06PM                 1 badhour", false, "", false, false, 0, 0},
@@ -143,8 +143,8 @@ TEST(FtpListing, SafeNames)
 {
     const std::pair<const char*, bool> cases[] = {
         {"index.html", true}, {"a b.txt", true}, {"..hidden", true}, {"caf\xc3\xa9", true}, {"", false},
-        {".", false},          {"..", false},     {"../x", false},    {"a/b", false},        {"a\\b", false},
-        {"/", false},          {"a\rb", false},   {"a\nb", false},    {"tab\there", false},
+        {".", false},         {"..", false},     {"../x", false},    {"a/b", false},        {"a\\b", false},
+        {"/", false},         {"a\rb", false},   {"a\nb", false},    {"tab\there", false},
     };
     for (auto [name, safe] : cases)
         EXPECT_EQ(IsSafeFtpName(name), safe) << name;
@@ -157,9 +157,16 @@ TEST(FtpListing, MasksMatchLikeTheShell)
         const char* mask;
         bool match;
     } cases[] = {
-        {"index.html", "*", true},   {"index.html", "*.html", true}, {"index.html", "*.htm", false},
-        {"a.htm", "?.htm", true},    {"ab.htm", "?.htm", false},     {"index.html", "index.html", true},
-        {"Index.html", "index.html", false}, {"abcabc", "*bc*c", true}, {"", "*", true}, {"x", "", false},
+        {"index.html", "*", true},
+        {"index.html", "*.html", true},
+        {"index.html", "*.htm", false},
+        {"a.htm", "?.htm", true},
+        {"ab.htm", "?.htm", false},
+        {"index.html", "index.html", true},
+        {"Index.html", "index.html", false},
+        {"abcabc", "*bc*c", true},
+        {"", "*", true},
+        {"x", "", false},
     };
     for (auto& c : cases)
         EXPECT_EQ(FtpNameMatches(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;

@@ -119,7 +119,8 @@ protected:
             129, [] { return new TestDoc; }, [] { return new TestChild; }, [] { return new TestView; });
         app->AddDocTemplate(t);
         main->CreateStatusBar({ID_SEPARATOR, ID_PANE});
-        main->AddBar(128, {{ID_MAIN_ONLY, QIcon()}, {ID_SEPARATOR, QIcon()}, {ID_NOWHERE, QIcon()}, {ID_UPDATED, QIcon()}},
+        main->AddBar(128,
+                     {{ID_MAIN_ONLY, QIcon()}, {ID_SEPARATOR, QIcon()}, {ID_NOWHERE, QIcon()}, {ID_UPDATED, QIcon()}},
                      Qt::TopToolBarArea, Qt::AllToolBarAreas);
         main->AddBar(171, {{ID_APP_ONLY, QIcon()}}, Qt::LeftToolBarArea, Qt::LeftToolBarArea);
         main->show();
@@ -143,8 +144,8 @@ TEST_F(Routing, NearestTargetHandlesTheCommand)
     struct Case {
         UINT id;
         const char* handler;
-    } cases[] = {{ID_VIEW_ONLY, "view"}, {ID_DOC_ONLY, "doc"},   {ID_CHILD_ONLY, "child"},
-                 {ID_MAIN_ONLY, "main"}, {ID_APP_ONLY, "app"},   {ID_EVERYWHERE, "view"}};
+    } cases[] = {{ID_VIEW_ONLY, "view"}, {ID_DOC_ONLY, "doc"}, {ID_CHILD_ONLY, "child"},
+                 {ID_MAIN_ONLY, "main"}, {ID_APP_ONLY, "app"}, {ID_EVERYWHERE, "view"}};
     for (const auto& c : cases) {
         g_log.clear();
         EXPECT_TRUE(main->SendCommand(c.id)) << c.id;
@@ -232,7 +233,8 @@ TEST_F(Routing, ViewToolbarShowsAndHidesEveryBar)
 TEST_F(Routing, MenuActionsFollowUpdateHandlersWhenShown)
 {
     CMenu menu;
-    menu.items = {CMenu::Popup("&File", {CMenu::Command("Main\tCtrl+M", ID_MAIN_ONLY), CMenu::Command("None", ID_NOWHERE)})};
+    menu.items = {
+        CMenu::Popup("&File", {CMenu::Command("Main\tCtrl+M", ID_MAIN_ONLY), CMenu::Command("None", ID_NOWHERE)})};
     main->SetDefaultMenu(menu);
     QMenu* file = main->menuBar()->actions()[0]->menu();
     ASSERT_NE(file, nullptr);

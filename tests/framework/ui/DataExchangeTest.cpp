@@ -25,10 +25,10 @@ class SampleDialog : public CDialog {
 public:
     SampleDialog()
     {
-        CreateEdit(1000);               // name
-        CreateEdit(1001);               // count 1..50
-        CreateEdit(1002);               // factor 0.5..2
-        CreateCheck(1003, "Bold");      // flag
+        CreateEdit(1000);          // name
+        CreateEdit(1001);          // count 1..50
+        CreateEdit(1002);          // factor 0.5..2
+        CreateCheck(1003, "Bold"); // flag
         CreateRadio(1010, "Left", true);
         CreateRadio(1011, "Center");
         CreateRadio(1012, "Right");
@@ -93,7 +93,8 @@ TEST(DataExchange, LoadingFillsEveryControlKind)
     EXPECT_EQ(static_cast<QComboBox*>(dlg.GetDlgItem(1020))->currentText(), "Rounded Edges");
     // A combo box text selects the first entry it begins.
     EXPECT_EQ(static_cast<QComboBox*>(dlg.GetDlgItem(1021))->currentIndex(), 1);
-    EXPECT_EQ(static_cast<QPlainTextEdit*>(dlg.GetDlgItem(1030))->toPlainText(), QString::fromUtf16(u"\u00e9t\u00e9\nline"));
+    EXPECT_EQ(static_cast<QPlainTextEdit*>(dlg.GetDlgItem(1030))->toPlainText(),
+              QString::fromUtf16(u"\u00e9t\u00e9\nline"));
     EXPECT_EQ(dlg.Edit(1031)->text(), "7");
     EXPECT_EQ(static_cast<QListWidget*>(dlg.GetDlgItem(1040))->currentRow(), 2);
     EXPECT_EQ(static_cast<QSlider*>(dlg.GetDlgItem(1050))->value(), 128);
@@ -178,16 +179,17 @@ TEST_P(DataExchangeRefusal, ShowsMessageKeepsMemberAndFocusesControl)
     EXPECT_EQ(dlg.level, 128);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DataExchangeRefusal,
-    ::testing::Values(Refusal{1001, "1.5", "Please enter an integer."}, Refusal{1001, "", "Please enter an integer."},
-                      Refusal{1001, "12abc", "Please enter an integer."},
-                      Refusal{1001, "99999999999", "Please enter an integer."},
-                      Refusal{1001, "0", "Please enter an integer between 1 and 50."},
-                      Refusal{1001, "51", "Please enter an integer between 1 and 50."},
-                      Refusal{1002, "1,5", "Please enter a number."}, Refusal{1002, "nan", "Please enter a number."},
-                      Refusal{1002, "2.5", "Please enter a number between 0.5 and 2."},
-                      Refusal{1031, "-1", "Please enter a positive integer."}));
+INSTANTIATE_TEST_SUITE_P(Values, DataExchangeRefusal,
+                         ::testing::Values(Refusal{1001, "1.5", "Please enter an integer."},
+                                           Refusal{1001, "", "Please enter an integer."},
+                                           Refusal{1001, "12abc", "Please enter an integer."},
+                                           Refusal{1001, "99999999999", "Please enter an integer."},
+                                           Refusal{1001, "0", "Please enter an integer between 1 and 50."},
+                                           Refusal{1001, "51", "Please enter an integer between 1 and 50."},
+                                           Refusal{1002, "1,5", "Please enter a number."},
+                                           Refusal{1002, "nan", "Please enter a number."},
+                                           Refusal{1002, "2.5", "Please enter a number between 0.5 and 2."},
+                                           Refusal{1031, "-1", "Please enter a positive integer."}));
 
 TEST(DataExchange, AcceptedValueEndsDialogWithOk)
 {
@@ -209,8 +211,8 @@ TEST(DataExchange, NumberParsingIsWholeTextInCLocale)
         const char* text;
         bool ok;
         double value;
-    } cases[] = {{"3.5", true, 3.5}, {" -2e3 ", true, -2000}, {"1,5", false, 0}, {"inf", false, 0}, {"0x10", true, 16},
-                 {"", false, 0}, {"1.5.2", false, 0}};
+    } cases[] = {{"3.5", true, 3.5}, {" -2e3 ", true, -2000}, {"1,5", false, 0},  {"inf", false, 0},
+                 {"0x10", true, 16}, {"", false, 0},          {"1.5.2", false, 0}};
     for (const auto& c : cases) {
         double v = 0;
         EXPECT_EQ(ParseDouble(c.text, v), c.ok) << c.text;

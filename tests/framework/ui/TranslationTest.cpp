@@ -25,8 +25,10 @@ class Translation : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_map = {{"Font", "Schrift"}, {"Name:", "Name (Titel):"}, {"&File", "&Datei"}, {"Open Project\tCtrl+O", "Projekt öffnen\tCtrl+O"},
-                 {"Circle", "Kreis"}, {"Rectangle", "Rechteck"}, {"&Help", "&Hilfe"}, {"About", "Über"}};
+        g_map = {{"Font", "Schrift"}, {"Name:", "Name (Titel):"},
+                 {"&File", "&Datei"}, {"Open Project\tCtrl+O", "Projekt öffnen\tCtrl+O"},
+                 {"Circle", "Kreis"}, {"Rectangle", "Rechteck"},
+                 {"&Help", "&Hilfe"}, {"About", "Über"}};
         m_previous = GetTranslationLookup();
         SetTranslationLookup(Lookup);
     }
@@ -64,8 +66,9 @@ TEST_F(Translation, WindowAndChildrenButNeverEditText)
 TEST_F(Translation, MenuDataKeepsIdsAndPopups)
 {
     CMenu menu;
-    menu.items = {CMenu::Popup("&File", {CMenu::Command("Open Project\tCtrl+O", 57601), CMenu::Separator(),
-                                         CMenu::Popup("More", {CMenu::Command("About", 57664)})}),
+    menu.items = {CMenu::Popup("&File",
+                               {CMenu::Command("Open Project\tCtrl+O", 57601), CMenu::Separator(),
+                                CMenu::Popup("More", {CMenu::Command("About", 57664)})}),
                   CMenu::Popup("&Help", {CMenu::Command("About", 57664)})};
     TranslateMenu(menu);
     EXPECT_EQ(menu.items[0].text, "&Datei");
@@ -104,19 +107,16 @@ TEST_F(Translation, NoLookupLeavesTextsAlone)
 TEST_F(Translation, NameGoesWhereTheTranslationPutsItsPlaceholder)
 {
     g_map["Resize : %s"] = "%s : Größe ändern";
-    g_map["Background : %s"] = "Hintergrund";        // a translation that dropped the placeholder
-    g_map["Class : %s"] = "Klasse %s (%d) %s";       // only the first placeholder takes the name
+    g_map["Background : %s"] = "Hintergrund";  // a translation that dropped the placeholder
+    g_map["Class : %s"] = "Klasse %s (%d) %s"; // only the first placeholder takes the name
     const struct {
         const char* format;
         const char* name;
         const char* expected;
     } cases[] = {
-        {"Resize : %s", "Box 1", "Box 1 : Größe ändern"},
-        {"Background : %s", "Header", "Hintergrund Header"},
-        {"Class : %s", "a%sb", "Klasse a%sb (%d) %s"},
-        {"Untranslated : %s", "100%", "Untranslated : 100%"},
-        {"Trailing blank ", "x", "Trailing blank x"},
-        {"", "x", "x"},
+        {"Resize : %s", "Box 1", "Box 1 : Größe ändern"}, {"Background : %s", "Header", "Hintergrund Header"},
+        {"Class : %s", "a%sb", "Klasse a%sb (%d) %s"},    {"Untranslated : %s", "100%", "Untranslated : 100%"},
+        {"Trailing blank ", "x", "Trailing blank x"},     {"", "x", "x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UiTranslateWithName(c.format, c.name), CString(c.expected)) << c.format;

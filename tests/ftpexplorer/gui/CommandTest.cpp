@@ -61,7 +61,7 @@ TEST_F(Commands, FolderTreeGoesUpAndComesBackByteEqual)
 TEST_F(Commands, RefusedUploadIsLoggedAsFailureNotSuccess)
 {
     FtpServerOptions options;
-    options.refuseUpload = QStringList {QStringLiteral("bad.bin")};
+    options.refuseUpload = QStringList{QStringLiteral("bad.bin")};
     auto& server = StartServer(options);
     const QString disk = m_work.path() + "/disk";
     ASSERT_TRUE(WriteFile(disk + "/bad.bin", RandomBytes(20000, 3)));
@@ -114,8 +114,9 @@ TEST_F(Commands, RemoteRenameCreateAndDeleteTree)
     remote->SelectNames({"dir"});
     ASSERT_TRUE(Command(remote, ID_FTP_DELETE));
     ASSERT_FALSE(m_messages.empty());
-    EXPECT_EQ(m_messages[0].text, CString("Folder(s) contain files. This action can not be undone. Do you want to "
-                                          "delete selected folder(s)?"));
+    EXPECT_EQ(m_messages[0].text,
+              CString("Folder(s) contain files. This action can not be undone. Do you want to "
+                      "delete selected folder(s)?"));
     EXPECT_FALSE(QFileInfo::exists(server.LocalPath("dir")));
     std::vector<CString> events = Events();
     auto at = [&](const char* e) { return std::find(events.begin(), events.end(), CString(e)) - events.begin(); };

@@ -32,16 +32,16 @@ struct FtpConnection : Opening {
     std::vector<BYTE> Record() override
     {
         return Bytes([&](CArchive& ar) {
-            ar << document.m_strHost << std::int32_t(document.m_bPassive) << document.m_strPassword << std::int32_t(document.m_nPort)
-               << document.m_strRemoteFolder << document.m_strLocalFolder << document.m_strUser;
+            ar << document.m_strHost << std::int32_t(document.m_bPassive) << document.m_strPassword
+               << std::int32_t(document.m_nPort) << document.m_strRemoteFolder << document.m_strLocalFolder
+               << document.m_strUser;
         });
     }
 };
 
 // A dialog that asks for a name for its caller (the panes rename or create with it): the
 // record is what it hands back.
-template <class Dialog>
-struct NameDialog : Opening {
+template <class Dialog> struct NameDialog : Opening {
     CString name = "index.html";
     void Open() override
     {
@@ -50,11 +50,13 @@ struct NameDialog : Opening {
         if (dlg.DoModal() == IDOK)
             name = dlg.m_strName;
     }
-    std::vector<BYTE> Record() override { return Bytes([&](CArchive& ar) { ar << name; }); }
+    std::vector<BYTE> Record() override
+    {
+        return Bytes([&](CArchive& ar) { ar << name; });
+    }
 };
 
-template <class T>
-std::function<std::unique_ptr<Opening>()> Make()
+template <class T> std::function<std::unique_ptr<Opening>()> Make()
 {
     return [] { return std::make_unique<T>(); };
 }
@@ -75,4 +77,6 @@ class FtpDialogRoundTrip : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(FtpDialogRoundTrip, EveryControlReachesTheRecordOnOkAndCancelKeepsIt) { CheckRoundTrip(Trips()[GetParam()]); }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, FtpDialogRoundTrip, ::testing::Range(std::size_t(0), Trips().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) { return TestName(Trips()[info.param].name); });
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return TestName(Trips()[info.param].name);
+                         });

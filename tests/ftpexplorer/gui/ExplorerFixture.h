@@ -65,7 +65,8 @@ inline std::vector<std::pair<QString, QByteArray>> Tree(const QString& root)
     std::vector<std::pair<QString, QByteArray>> out;
     std::function<void(const QString&)> walk = [&](const QString& rel) {
         QDir dir(root + QLatin1Char('/') + rel);
-        for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        for (const QFileInfo& info :
+             dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
             QString r = rel.isEmpty() ? info.fileName() : rel + QLatin1Char('/') + info.fileName();
             if (info.isDir()) {
                 out.emplace_back(r + QLatin1Char('/'), QByteArray());
@@ -89,7 +90,8 @@ protected:
         ClearTranslations();
         // Every case starts with an empty profile: a file another case opened must not
         // show in this one's recent list, whatever the order.
-        QSettings profile(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"), QStringLiteral("Varnelo FTP"));
+        QSettings profile(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Varnelo"),
+                          QStringLiteral("Varnelo FTP"));
         profile.clear();
         profile.sync();
         ASSERT_EQ(profile.status(), QSettings::NoError);
@@ -157,8 +159,8 @@ protected:
     }
 
     // A connection file for server (none: a port nothing listens on) in the work folder.
-    QString WriteConnectionFile(testsupport::FtpServer* server, const QString& localFolder,
-                                const CString& remoteFolder, const QString& fileName)
+    QString WriteConnectionFile(testsupport::FtpServer* server, const QString& localFolder, const CString& remoteFolder,
+                                const QString& fileName)
     {
         CVFDocData data;
         data.m_strHost = "127.0.0.1";
@@ -190,7 +192,8 @@ protected:
 
     static CChildFrame* Frame(CVFDoc* doc)
     {
-        return doc && doc->m_pLocalView ? dynamic_cast<CChildFrame*>(CMDIChildWnd::FrameOf(doc->m_pLocalView)) : nullptr;
+        return doc && doc->m_pLocalView ? dynamic_cast<CChildFrame*>(CMDIChildWnd::FrameOf(doc->m_pLocalView))
+                                        : nullptr;
     }
 
     static QStringList Names(const CFileListView* view)

@@ -36,13 +36,13 @@ TEST(PaneSort, CompareEntriesFollowsEachColumnsDirection)
         int column;
         int sign;
     } cases[] = {
-        {&up, &dirB, 0, -1},    {&fileZ, &up, 1, 1},     {&up, &fileA, 2, -1},   // ".." first in every column
-        {&dirB, &fileA, 0, -1}, {&fileA, &dirB, 0, 1},                          // folders before files by name
-        {&fileA, &fileZ, 0, -1}, {&fileA, &fileA2, 0, 0},                        // names without case
-        {&fileZ, &fileA, 1, -1}, {&fileA, &fileZ, 1, 1}, {&fileA, &fileA2, 1, 0}, // larger first (64-bit)
-        {&dirB, &fileA, 1, 1},                                                 // folders (size 0) at the end
-        {&fileA, &dirB, 2, -1}, {&fileZ, &fileA, 2, 1}, {&fileA, &fileA2, 2, 0}, // newer first
-        {&fileA, &fileZ, 7, 0},                                                // any other column: equal
+        {&up, &dirB, 0, -1},     {&fileZ, &up, 1, 1},     {&up, &fileA, 2, -1},    // ".." first in every column
+        {&dirB, &fileA, 0, -1},  {&fileA, &dirB, 0, 1},                            // folders before files by name
+        {&fileA, &fileZ, 0, -1}, {&fileA, &fileA2, 0, 0},                          // names without case
+        {&fileZ, &fileA, 1, -1}, {&fileA, &fileZ, 1, 1},  {&fileA, &fileA2, 1, 0}, // larger first (64-bit)
+        {&dirB, &fileA, 1, 1},                                                     // folders (size 0) at the end
+        {&fileA, &dirB, 2, -1},  {&fileZ, &fileA, 2, 1},  {&fileA, &fileA2, 2, 0}, // newer first
+        {&fileA, &fileZ, 7, 0},                                                    // any other column: equal
     };
     for (const Case& c : cases) {
         int r = CFileListView::CompareEntries(c.a, c.b, c.column);
@@ -319,8 +319,8 @@ TEST_F(LocalPane, DoubleClickOnAFolderWalksIntoIt)
     const QPoint at = list->visualItemRect(row).center();
     QMouseEvent press(QEvent::MouseButtonPress, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QMouseEvent twice(QEvent::MouseButtonDblClick, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &press);

@@ -38,7 +38,10 @@ TEST_F(Shell, DamagedConnectionFilesAreRefusedWithAMessage)
         QByteArray bytes;
     } cases[] = {
         {"garbage.ftp", QByteArray("not a connection file at all")},
-        {"short.ftp", QByteArray("\x05VFTP1\x09" "127.0", 13)},
+        {"short.ftp",
+         QByteArray("\x05VFTP1\x09"
+                    "127.0",
+                    13)},
         {"empty.ftp", QByteArray()},
     };
     for (const Case& c : cases) {
@@ -47,8 +50,9 @@ TEST_F(Shell, DamagedConnectionFilesAreRefusedWithAMessage)
         ASSERT_TRUE(WriteFile(path, c.bytes));
         EXPECT_EQ(m_app->OpenDocumentFile(Str(path)), nullptr) << c.name;
         ASSERT_EQ(m_messages.size(), 1u) << c.name;
-        EXPECT_EQ(m_messages[0].text,
-                  CString::Formatted("The file %s is damaged or is not an FTP connection file.", Str(path).GetString()));
+        EXPECT_EQ(
+            m_messages[0].text,
+            CString::Formatted("The file %s is damaged or is not an FTP connection file.", Str(path).GetString()));
         EXPECT_TRUE(m_app->m_pMainWnd->Children().empty()) << c.name;
     }
 }
@@ -298,7 +302,7 @@ TEST_F(Shell, StartWithAFileOpensItWithoutThePicker)
     const QString path = WriteConnectionFile(&server, m_work.path(), "/", QStringLiteral("start.ftp"));
 
     m_app = std::make_unique<CFtpApp>();
-    m_app->m_arguments = QStringList {path};
+    m_app->m_arguments = QStringList{path};
     ASSERT_TRUE(m_app->InitInstance());
     EXPECT_TRUE(m_dialogs.empty()); // no picker
     ASSERT_EQ(m_app->m_pMainWnd->Children().size(), 1u);

@@ -51,13 +51,14 @@ TEST(StalledTransfer, WindowAnswersAndCancelEndsItWithinASecond)
         FtpServer server;
         ASSERT_TRUE(server.Start()) << server.Error().constData();
         FtpFaults faults;
-        faults.stall = QStringList {QString::fromLatin1(c.stall)};
+        faults.stall = QStringList{QString::fromLatin1(c.stall)};
         ASSERT_TRUE(server.SetFaults(faults));
         QTemporaryDir local;
         CFileEntry entries[2];
         const char* names[2] = {"a.bin", "b.bin"};
         for (int i = 0; i < 2; ++i) {
-            const QString path = c.upload ? local.filePath(QString::fromLatin1(names[i])) : server.LocalPath(QString::fromLatin1(names[i]));
+            const QString path = c.upload ? local.filePath(QString::fromLatin1(names[i]))
+                                          : server.LocalPath(QString::fromLatin1(names[i]));
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(testsupport::RandomBytes(40000, unsigned(i + 50)));
@@ -137,7 +138,7 @@ TEST_F(StalledListing, WaitWindowOffersCancelAndTheWindowsKeepAnswering)
     auto& server = StartServer();
     ASSERT_TRUE(ftpxtest::WriteFile(server.LocalPath("a.txt"), "a"));
     testsupport::FtpFaults faults;
-    faults.stall = QStringList {QStringLiteral("MLSD")}; // the listing command the explorer sends first
+    faults.stall = QStringList{QStringLiteral("MLSD")}; // the listing command the explorer sends first
     ASSERT_TRUE(server.SetFaults(faults));
 
     int ticks = 0;
@@ -215,7 +216,8 @@ TEST(FastTransfer, MegabytesArriveWholeWhileATimerKeepsFiring)
         entry.m_strName = "big.bin";
         entry.m_nKind = CFileEntry::file;
         entry.m_nSize = std::uint64_t(data.size());
-        entry.m_strPath = upload ? CString::FromQString(local.filePath(QStringLiteral("big.bin"))) : CString("/big.bin");
+        entry.m_strPath =
+            upload ? CString::FromQString(local.filePath(QStringLiteral("big.bin"))) : CString("/big.bin");
         entry.m_strTarget = upload ? CString("/") : CString::FromQString(local.filePath(QStringLiteral("back"))) + "/";
         std::unique_ptr<CTransferDlg> dlg;
         if (upload)

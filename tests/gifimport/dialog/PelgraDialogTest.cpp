@@ -37,7 +37,9 @@ TEST(PelgraDialog, MessagesAreModalBoxesInWidgetPrograms)
     const std::vector<Rgb> pal{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}};
     GifBuilder::ImageOptions o;
     o.minCodeSize = 2;
-    const std::string two = WriteFile(dir, "two.gif", GifBuilder().Screen(1, 1, pal).Image(1, 1, RawLzw({1}, 2), o).Image(1, 1, RawLzw({2}, 2), o).Trailer().Data());
+    const std::string two = WriteFile(
+        dir, "two.gif",
+        GifBuilder().Screen(1, 1, pal).Image(1, 1, RawLzw({1}, 2), o).Image(1, 1, RawLzw({2}, 2), o).Trailer().Data());
     const std::string bad = WriteFile(dir, "bad.gif", Bytes{'J', 'F', 'I', 'F'});
 
     StderrCapture err;
@@ -49,7 +51,8 @@ TEST(PelgraDialog, MessagesAreModalBoxesInWidgetPrograms)
     const std::string printed = err.Text();
 
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, QStringLiteral("This GIF animation contains multiple images. Only first image will be loaded."));
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("This GIF animation contains multiple images. Only first image will be loaded."));
     EXPECT_EQ(shown[0].title, QStringLiteral("GIF Import"));
     EXPECT_EQ(shown[0].icon, QMessageBox::Warning);
     EXPECT_EQ(shown[1].text, QStringLiteral("No GIF Format"));

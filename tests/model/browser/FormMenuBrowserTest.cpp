@@ -87,11 +87,15 @@ TEST(FormMenuBrowser, ValidationShowsItsMessageAndBlocksOnlyBadInput)
 
     // The alert is captured; a listener on the window runs after the form's own handler,
     // notes whether that handler stopped the sending, and keeps the page where it is.
-    ASSERT_TRUE(RunScript(page, QStringLiteral(
-        "window.said = []; window.alert = function(m) { window.said.push(String(m)); };"
-        "window.blocked = null;"
-        "window.addEventListener('submit', function(e) { window.blocked = e.defaultPrevented; e.preventDefault(); });"
-        "!!document.forms[0] && !!document.forms[0].getAttribute('onSubmit')")).toBool());
+    ASSERT_TRUE(
+        RunScript(
+            page,
+            QStringLiteral(
+                "window.said = []; window.alert = function(m) { window.said.push(String(m)); };"
+                "window.blocked = null;"
+                "window.addEventListener('submit', function(e) { window.blocked = e.defaultPrevented; e.preventDefault(); });"
+                "!!document.forms[0] && !!document.forms[0].getAttribute('onSubmit')"))
+            .toBool());
 
     const QString nameMissing = name->m_strRequiredMessage.GetUtf8().ToQString();
     const QString nameRule = name->m_strRuleMessage.GetUtf8().ToQString();
@@ -113,12 +117,12 @@ TEST(FormMenuBrowser, ValidationShowsItsMessageAndBlocksOnlyBadInput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("name [%1] code [%2]").arg(c.name, c.code).toStdString());
-        const QString script = QStringLiteral(
-            "(function(n, c) { var f = document.forms[0]; window.said = []; window.blocked = null;"
-            " f.elements['name'].value = n; f.elements['code'].value = c;"
-            " f.querySelector('input[type=submit]').click();"
-            " return JSON.stringify([window.blocked, window.said]); })(%1, %2)")
-            .arg(JsString(c.name), JsString(c.code));
+        const QString script =
+            QStringLiteral("(function(n, c) { var f = document.forms[0]; window.said = []; window.blocked = null;"
+                           " f.elements['name'].value = n; f.elements['code'].value = c;"
+                           " f.querySelector('input[type=submit]').click();"
+                           " return JSON.stringify([window.blocked, window.said]); })(%1, %2)")
+                .arg(JsString(c.name), JsString(c.code));
         const QString result = RunScript(page, script).toString();
         const QJsonArray got = QJsonDocument::fromJson(result.toUtf8()).array();
         ASSERT_EQ(got.size(), 2) << result.toStdString();
@@ -167,10 +171,18 @@ TEST(FormMenuBrowser, DropDownsShowOnHoverAndHideAfterTheirTimer)
         ASSERT_TRUE(Load(page, out, dir));
 
         const auto state = [&] {
-            return RunScript(page, QStringLiteral("['navSM1','navSM2'].map(id => getComputedStyle(document.getElementById(id)).visibility).join(' ')")).toString().toStdString();
+            return RunScript(
+                       page,
+                       QStringLiteral(
+                           "['navSM1','navSM2'].map(id => getComputedStyle(document.getElementById(id)).visibility).join(' ')"))
+                .toString()
+                .toStdString();
         };
         const auto hover = [&](const char* id, const char* event) {
-            RunScript(page, QStringLiteral("document.getElementById('%1').dispatchEvent(new MouseEvent('%2', {bubbles: true})); 0").arg(id, event));
+            RunScript(
+                page,
+                QStringLiteral("document.getElementById('%1').dispatchEvent(new MouseEvent('%2', {bubbles: true})); 0")
+                    .arg(id, event));
         };
         EXPECT_EQ(state(), "hidden hidden");
 
@@ -179,9 +191,13 @@ TEST(FormMenuBrowser, DropDownsShowOnHoverAndHideAfterTheirTimer)
         // The shown drop-down sits under the bar, reaching across its entry, not somewhere
         // off the menu. (The browser's text widths differ from the layout's, so the edges
         // need not line up exactly.)
-        const QStringList boxes = RunScript(page, QStringLiteral(
-            "[document.getElementById('navTI1'), document.getElementById('navSM1')]"
-            ".map(e => { const r = e.getBoundingClientRect(); return [r.left, r.right, r.top, r.bottom].map(Math.round).join(' '); })")).toStringList();
+        const QStringList boxes =
+            RunScript(
+                page,
+                QStringLiteral(
+                    "[document.getElementById('navTI1'), document.getElementById('navSM1')]"
+                    ".map(e => { const r = e.getBoundingClientRect(); return [r.left, r.right, r.top, r.bottom].map(Math.round).join(' '); })"))
+                .toStringList();
         ASSERT_EQ(boxes.size(), 2);
         const QStringList cell = boxes[0].split(' '), drop = boxes[1].split(' ');
         const std::string where = boxes.join(" / ").toStdString();

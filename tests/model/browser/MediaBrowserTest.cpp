@@ -80,7 +80,8 @@ TEST(MediaBrowser, SliderChangesFramesAndGallerySwapsPictures)
     ConsolePage& page = browser.page;
     ASSERT_TRUE(LoadFile(page, path));
 
-    const QString visibility = QStringLiteral("['ShowFrame1','ShowFrame2','ShowFrame3'].map(id => getComputedStyle(document.getElementById(id)).visibility).join(' ')");
+    const QString visibility = QStringLiteral(
+        "['ShowFrame1','ShowFrame2','ShowFrame3'].map(id => getComputedStyle(document.getElementById(id)).visibility).join(' ')");
     // Right after loading the first frame shows alone; the first change starts after a
     // second and takes half a second.
     QStringList states{RunScript(page, visibility).toString()};
@@ -93,14 +94,23 @@ TEST(MediaBrowser, SliderChangesFramesAndGallerySwapsPictures)
             states << now;
     }
     EXPECT_EQ(states.first(), QStringLiteral("visible hidden hidden"));
-    EXPECT_EQ(states.last(), QStringLiteral("hidden visible hidden")) << states.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(RunScript(page, QStringLiteral("document.getElementById('ShowFrame2').style.left")).toString(), QStringLiteral("0px"));
+    EXPECT_EQ(states.last(), QStringLiteral("hidden visible hidden"))
+        << states.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(RunScript(page, QStringLiteral("document.getElementById('ShowFrame2').style.left")).toString(),
+              QStringLiteral("0px"));
 
     const QString large = QStringLiteral("document.getElementById('Album').style.backgroundImage");
-    EXPECT_TRUE(RunScript(page, large).toString().contains(QStringLiteral("firstpicture"))) << RunScript(page, large).toString().toStdString();
+    EXPECT_TRUE(RunScript(page, large).toString().contains(QStringLiteral("firstpicture")))
+        << RunScript(page, large).toString().toStdString();
     RunScript(page, QStringLiteral("document.querySelectorAll('td img')[1].click(); 0"));
-    EXPECT_TRUE(RunScript(page, large).toString().contains(QStringLiteral("secondpicture"))) << RunScript(page, large).toString().toStdString();
-    const int thumbs = RunScript(page, QStringLiteral("Array.from(document.querySelectorAll('td img')).filter(e => e.complete && e.naturalWidth > 0).length")).toInt();
+    EXPECT_TRUE(RunScript(page, large).toString().contains(QStringLiteral("secondpicture")))
+        << RunScript(page, large).toString().toStdString();
+    const int thumbs =
+        RunScript(
+            page,
+            QStringLiteral(
+                "Array.from(document.querySelectorAll('td img')).filter(e => e.complete && e.naturalWidth > 0).length"))
+            .toInt();
     EXPECT_EQ(thumbs, 2);
     EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join('\n').toStdString();
 }
@@ -108,7 +118,10 @@ TEST(MediaBrowser, SliderChangesFramesAndGallerySwapsPictures)
 TEST(MediaBrowser, MarqueeTextScrollsAcrossItsBoxInTheChosenDirection)
 {
     QTemporaryDir dir;
-    struct Case { int direction; const char* name; };
+    struct Case {
+        int direction;
+        const char* name;
+    };
     for (const Case c : {Case{0, "left"}, Case{1, "right"}}) {
         SCOPED_TRACE(c.name);
         CMarqueeItem marquee;
@@ -134,13 +147,20 @@ TEST(MediaBrowser, MarqueeTextScrollsAcrossItsBoxInTheChosenDirection)
         // animation (set through the animation itself: a page that is not shown draws no
         // frames, so its clock would not run)
         EXPECT_EQ(RunScript(browser.page, QStringLiteral("document.getAnimations().length")).toInt(), 1);
-        EXPECT_EQ(RunScript(browser.page, QStringLiteral("document.getAnimations()[0].effect.getComputedTiming().duration")).toInt(), 1700);
+        EXPECT_EQ(
+            RunScript(browser.page, QStringLiteral("document.getAnimations()[0].effect.getComputedTiming().duration"))
+                .toInt(),
+            1700);
         QList<int> seen;
         for (int t : {0, 425, 850, 1275, 1690})
-            seen << RunScript(browser.page, QStringLiteral("(() => { document.getAnimations()[0].currentTime = %1;"
-                                                           " const p = document.querySelector('div > p'); const r = document.createRange();"
-                                                           " r.selectNodeContents(p); return Math.round(r.getBoundingClientRect().left"
-                                                           " - p.parentNode.getBoundingClientRect().left); })()").arg(t)).toInt();
+            seen << RunScript(
+                        browser.page,
+                        QStringLiteral("(() => { document.getAnimations()[0].currentTime = %1;"
+                                       " const p = document.querySelector('div > p'); const r = document.createRange();"
+                                       " r.selectNodeContents(p); return Math.round(r.getBoundingClientRect().left"
+                                       " - p.parentNode.getBoundingClientRect().left); })()")
+                            .arg(t))
+                        .toInt();
         ASSERT_EQ(seen.size(), 5);
         const int lowest = *std::min_element(seen.begin(), seen.end());
         const int highest = *std::max_element(seen.begin(), seen.end());

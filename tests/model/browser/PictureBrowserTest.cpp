@@ -50,10 +50,12 @@ TEST(PictureBrowser, EveryReferencedFileIsThere)
     ASSERT_TRUE(Settle(page)); // pictures requested after the load event have come
 
     // Hovering is not needed: the sprite is the link's background and loads with it.
-    const QStringList images = RunScript(page, QStringLiteral(
-        "Array.from(document.querySelectorAll('img, input[type=image]'))"
-        ".filter(e => e.src.startsWith('file:'))"
-        ".map(e => e.src + ' ' + (e.naturalWidth || 0) + ' ' + (e.complete ? 1 : 0))")).toStringList();
+    const QStringList images =
+        RunScript(page,
+                  QStringLiteral("Array.from(document.querySelectorAll('img, input[type=image]'))"
+                                 ".filter(e => e.src.startsWith('file:'))"
+                                 ".map(e => e.src + ' ' + (e.naturalWidth || 0) + ' ' + (e.complete ? 1 : 0))"))
+            .toStringList();
     EXPECT_EQ(images.size(), 4); // the map, the plain picture, the form button's image, the clone
     for (const QString& entry : images) {
         const QStringList parts = entry.split(' ');
@@ -62,8 +64,9 @@ TEST(PictureBrowser, EveryReferencedFileIsThere)
             continue; // an input of type image has no natural size
         EXPECT_GT(parts[1].toInt(), 0) << entry.toStdString();
     }
-    const QString sprite = RunScript(page, QStringLiteral(
-        "getComputedStyle(document.getElementById('hover_me')).backgroundImage")).toString();
+    const QString sprite =
+        RunScript(page, QStringLiteral("getComputedStyle(document.getElementById('hover_me')).backgroundImage"))
+            .toString();
     EXPECT_TRUE(sprite.contains("_over.png")) << sprite.toStdString();
 
     int pictures = 0;
