@@ -4,6 +4,7 @@
 #include "EditingFixture.h"
 
 #include "document/SampleSites.h"
+#include "editor/commands/ItemKinds.h"
 #include "editor/commands/ItemProperties.h"
 #include "framework/ui/Dialog.h"
 #include "model/HeaderFooterItem.h"
@@ -104,20 +105,20 @@ struct ClickRecorder {
             dlg.OnCancel();
             return dlg.GetResult();
         });
-        for (int type = 0; type < 64; ++type)
-            if (HasPropertiesDialog(type)) {
-                PropertiesDialog real = SetPropertiesDialog(type, {});
-                previous[type] = real;
-                SetPropertiesDialog(type, [this, real](PropertiesRun& run) {
+        for (ItemKind& kind : ItemKinds())
+            if (kind.properties) {
+                PropertiesDialog real = kind.properties;
+                previous[kind.type] = real;
+                kind.properties = [this, real](PropertiesRun& run) {
                     runFor.push_back(&run.item);
                     return real(run);
-                });
+                };
             }
     }
     ~ClickRecorder()
     {
         for (const auto& [type, dialog] : previous)
-            SetPropertiesDialog(type, dialog);
+            FindItemKind(type)->properties = dialog;
         CDialog::SetModalHook(previousHook);
     }
     void Click(CPoint p)
