@@ -31,6 +31,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <deque>
 
@@ -399,6 +400,40 @@ TEST(Categories, AddEditOrderDeleteAndCancel)
     ASSERT_EQ(item.m_entries.size(), 2u);
     EXPECT_EQ(item.m_entries[0].get(), two);
     EXPECT_EQ(item.m_entries[1]->m_wstrTitle.GetUtf8(), "three");
+}
+
+// Each list of the dialog stands on a line of its own label: the two font faces had none.
+TEST(Categories, EveryListHasItsLabelBesideIt)
+{
+    CKJDoc doc;
+    CCategoriesItem item;
+    DCategories dlg;
+    dlg.m_pDoc = &doc;
+    dlg.m_pItem = &item;
+    RunDialog(dlg, [](CDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        const struct {
+            UINT id;
+            const char* label;
+        } lists[] = {{DCategories::kHeaderFace, "Font:"},
+                     {DCategories::kHeaderUnderline, "Underline:"},
+                     {DCategories::kItemFace, "Font:"}};
+        for (const auto& l : lists) {
+            const QRect list = d.GetDlgItem(l.id)->geometry();
+            // the nearest label to the list's left on its line
+            const QLabel* nearest = nullptr;
+            for (const QLabel* label : d.findChildren<QLabel*>()) {
+                const QRect r = label->geometry();
+                if (label->isVisible() && r.right() < list.left() && r.top() < list.bottom() && r.bottom() > list.top()
+                    && (!nearest || r.right() > nearest->geometry().right()))
+                    nearest = label;
+            }
+            ASSERT_NE(nearest, nullptr) << l.label;
+            EXPECT_EQ(nearest->text().toStdString(), l.label);
+        }
+        d.hide();
+    });
 }
 
 TEST(Categories, HeadingAndEntryColoursBothWays)
