@@ -27,6 +27,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -244,6 +245,18 @@ void LookAt(CDialog& d, const Opening& opening)
         EXPECT_TRUE(qobject_cast<QLineEdit*>(field)) << "control " << opening.addressField << " is no edit";
         if (field) {
             EXPECT_GE(field->width(), AddressWidth(*field)) << "the address field is too narrow for an address";
+        }
+    }
+    // every entry of a list shows whole (Insert PHP's longest was cut)
+    for (QListWidget* list : d.findChildren<QListWidget*>()) {
+        if (!list->isVisibleTo(&d))
+            continue;
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem* entry = list->item(row);
+            const int need = list->fontMetrics().horizontalAdvance(entry->text())
+                + (entry->icon().isNull() ? 0 : list->iconSize().width());
+            EXPECT_LE(need, list->viewport()->width())
+                << "the list entry \"" << entry->text().toStdString() << "\" is cut";
         }
     }
     // with the focus in a list and no row selected, no row looks selected
