@@ -114,20 +114,6 @@ bool IsField(DlgKind kind)
         || kind == DlgKind::List || kind == DlgKind::Custom;
 }
 
-// An edit whose row is labelled as an address or a file path is as wide as a typical
-// address, so that what it holds can be read without scrolling through it.
-bool IsAddressLabel(const DlgControl& label)
-{
-    static const char* const kAddressLabels[] = {
-        "Source:", "URL:", "Root URL:", "File Path:", "Src:", "Link to Video:"};
-    if (label.kind != DlgKind::Static || !label.text)
-        return false;
-    for (const char* text : kAddressLabels)
-        if (std::strcmp(label.text, text) == 0)
-            return true;
-    return false;
-}
-
 bool IsButtonRow(const std::vector<const DlgControl*>& row)
 {
     for (const DlgControl* c : row)
@@ -179,7 +165,8 @@ QGridLayout* BuildDialog(CDialog& dlg, const DlgTemplate& table, const DlgCustom
             const bool field = IsField(row[k]->kind);
             stretched = stretched || field;
             QWidget* control = MakeControl(dlg, *row[k], custom);
-            if (k == 1 && row[k]->kind == DlgKind::Edit && IsAddressLabel(*row[0]))
+            // what an address field holds is read without scrolling through it
+            if (row[k]->flags & kDlgAddress)
                 control->setMinimumWidth(AddressFieldWidth(*control));
             rest->addWidget(control, field ? 1 : 0);
         }

@@ -37,6 +37,7 @@ enum DlgFlags : unsigned {
     kDlgReadOnly = 1u << 3, // edit that shows text only
     kDlgGroup = 1u << 4,    // first radio of a group
     kDlgInGroup = 1u << 5,  // a control between radios that does not end their group
+    kDlgAddress = 1u << 6,  // edit holding an address or a file path: as wide as a typical address
 };
 
 struct DlgControl {

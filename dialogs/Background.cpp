@@ -67,7 +67,7 @@ const DlgControl kBackgroundControls[] = {
     {DBackground::kEdgeFadeout, DlgKind::Button, "Edge Fadeout", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "External Image", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {DBackground::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DBackground::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {DBackground::kChooseFile, DlgKind::Button, "...", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Group, "Position", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Align:", nullptr, 0},

@@ -37,16 +37,16 @@ const DlgControl kJavaScriptControls[] = {
 };
 const DlgControl kHtmlLinkControls[] = {
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {DHtmlLink::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlLink::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {DHtmlLink::kNewWindow, DlgKind::Check, "Open in new window", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kHtmlImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Src:", nullptr, 0},
-    {DHtmlImage::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlImage::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {IDC_STATIC, DlgKind::Static, "URL:", nullptr, 0},
-    {DHtmlImage::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DHtmlImage::kAddress, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {DHtmlImage::kNewWindow, DlgKind::Check, "Open in new window", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},

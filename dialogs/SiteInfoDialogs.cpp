@@ -7,7 +7,7 @@ namespace {
 const DlgControl kWebsiteControls[] = {
     {IDC_STATIC, DlgKind::Static, "Base URL of your website:", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Root URL:", nullptr, 0},
-    {DWebsite::kRootUrl, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DWebsite::kRootUrl, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {IDC_STATIC, DlgKind::Static, "Title appended to every page title:", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Global Title:", nullptr, 0},
     {DWebsite::kGlobalTitle, DlgKind::Edit, nullptr, nullptr, kDlgBeside},

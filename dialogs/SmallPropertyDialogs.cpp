@@ -45,7 +45,7 @@ const DlgControl kAngleControls[] = {
 };
 const DlgControl kAudioStreamControls[] = {
     {IDC_STATIC, DlgKind::Static, "File Path:", nullptr, 0},
-    {DAudioStream::kFilePath, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DAudioStream::kFilePath, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {DAudioStream::kAutostart, DlgKind::Check, "Autostart", nullptr, 0},
     {DAudioStream::kViewCode, DlgKind::Button, "View Code", nullptr, kDlgBeside},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},

@@ -76,7 +76,7 @@ const DlgControl kEmailControls[] = {
 };
 const DlgControl kVideoStreamControls[] = {
     {IDC_STATIC, DlgKind::Static, "File Path:", nullptr, 0},
-    {DVideoStream::kPath, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DVideoStream::kPath, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},
     {DVideoStream::kWidth, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "x", nullptr, kDlgBeside},
@@ -88,7 +88,7 @@ const DlgControl kVideoStreamControls[] = {
 };
 const DlgControl kYouTubeControls[] = {
     {IDC_STATIC, DlgKind::Static, "Link to Video:", nullptr, 0},
-    {DYouTube::kLink, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DYouTube::kLink, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {IDC_STATIC, DlgKind::Static, "Arguments:", nullptr, 0},
     {DYouTube::kArguments, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Size:", nullptr, 0},

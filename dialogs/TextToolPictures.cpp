@@ -41,7 +41,7 @@ const struct {
     {ID_TEXT_SIZE_24, "texttools/size_6"},
     {ID_TEXT_SIZE_36, "texttools/size_7"},
     {ID_TEXT_LINK, "toolbar/insert_link"},
-    {ID_TEXT_SPECIAL_CHAR, "texttools/special_char"},
+    {ID_TEXT_SPECIAL_CHAR, "texttools/insert_character"},
     {ID_TEXT_BULLET, "texttools/bullet"},
     {ID_HTML_IMAGE, "toolbar/insert_image"},
     {ID_HTML_H1, "texttools/heading_1"},

@@ -126,7 +126,7 @@ const DlgControl kGoogleMapControls[] = {
 
 const DlgControl kExternalImageControls[] = {
     {IDC_STATIC, DlgKind::Static, "Source:", nullptr, 0},
-    {DExternalImage::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DExternalImage::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {DExternalImage::kBrowse, DlgKind::Button, "...", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Width:", nullptr, 0},
     {DExternalImage::kWidthMode, DlgKind::Combo, nullptr, "Automatic Size|Maximum Size|Fixed Size", kDlgBeside},
@@ -150,7 +150,7 @@ const DlgControl kFlashControls[] = {
     {IDC_STATIC, DlgKind::Static, "Item name:", nullptr, 0},
     {DFlash::kName, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Source:", nullptr, 0},
-    {DFlash::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {DFlash::kSource, DlgKind::Edit, nullptr, nullptr, kDlgBeside | kDlgAddress},
     {DFlash::kImport, DlgKind::Button, "Import File", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Parameters:", nullptr, 0},
     {DFlash::kParameters, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
