@@ -9,6 +9,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Profile.h"
 #include <QtCore/QFileInfo>
+#include "model/CanvasLooks.h"
 #include "model/Folder.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
@@ -1566,6 +1567,7 @@ void CKJDoc::EndEdit()
 
 void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
 {
+    canvas_looks::Invalidate(); // objects are read over in place
     // A record of one item holds that item's bytes only: when the item is gone the record
     // restores nothing (its container must not read them).
     CItem* item = FindItemById(record.m_nItemId);

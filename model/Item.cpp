@@ -1,4 +1,5 @@
 #include "model/Item.h"
+#include "model/CanvasLooks.h"
 #include "model/ItemTypes.h"
 #include "model/OutputPaths.h"
 #include "model/Folder.h"
@@ -119,6 +120,7 @@ CItem::CItem() = default;
 
 CItem::~CItem()
 {
+    canvas_looks::Forget(this);
     // Padding and fill first, then the members, then the root part.
     m_pPadding.reset();
     m_pFill.reset();
@@ -466,6 +468,7 @@ void TakeMargins(const CBoxSpacing& box, int (&margins)[4])
 
 void CItem::RecalcLayout()
 {
+    canvas_looks::Invalidate(); // what it derives decides the look
     LOGFONT lf;
     SetLogFontFace(lf, "Times New Roman");
     lf.lfHeight = -13;
