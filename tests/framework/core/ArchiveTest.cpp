@@ -178,15 +178,22 @@ TEST(Archive, WritingWhileLoadingIsRefused)
 
 namespace {
 
-// A file on disk that counts what the archive asks of it.
-class CountingFile : public CFile {
+// A file that counts the reads an archive makes through it.
+template <typename File> class CountingReads : public File {
 public:
-    using CFile::CFile;
+    using File::File;
     UINT Read(void* buf, UINT count) override
     {
         ++reads;
-        return CFile::Read(buf, count);
+        return File::Read(buf, count);
     }
+    int reads = 0;
+};
+
+// A file on disk that counts what the archive asks of it.
+class CountingFile : public CountingReads<CFile> {
+public:
+    using CountingReads<CFile>::CountingReads;
     std::uint64_t GetLength() const override
     {
         ++lengths;
@@ -197,7 +204,6 @@ public:
         ++positions;
         return CFile::GetPosition();
     }
-    int reads = 0;
     mutable int lengths = 0, positions = 0;
 };
 
@@ -295,22 +301,6 @@ TEST(Archive, FileThatShrinksAfterItsLengthWasLearntStillThrows)
     EXPECT_EQ(ar.GetRemaining(), 97u); // what the file still had, less the length read
 }
 
-namespace {
-
-// A memory file that counts the reads an archive makes through it.
-class CountingMemFile : public CMemFile {
-public:
-    using CMemFile::CMemFile;
-    UINT Read(void* buf, UINT count) override
-    {
-        ++reads;
-        return CMemFile::Read(buf, count);
-    }
-    int reads = 0;
-};
-
-} // namespace
-
 TEST(Archive, MemoryIsReadWhereItLies)
 {
     // Texts with zero bytes inside, one longer than a buffer, then a number.
@@ -319,7 +309,7 @@ TEST(Archive, MemoryIsReadWhereItLies)
     auto bytes = Store([&](CArchive& ar) {
         ar << CString(withZeros) << CString(longText) << std::int32_t(7);
     });
-    CountingMemFile f(bytes.data(), bytes.size());
+    CountingReads<CMemFile> f(bytes.data(), bytes.size());
     CArchive ar(&f, CArchive::load, 4096);
     EXPECT_EQ(ar.GetRemaining(), bytes.size());
     CString a("held before"), b;
