@@ -1014,7 +1014,22 @@ void CKJDoc::FinishLoad(CArchive& ar)
     CollectAllItems(all);
     std::vector<CImageCloneItem*> clones;
     auto picture = [this](int id) { return FindItemByRef(id); };
-    for (CItem* i : all) {
+    // A large project has left every cache by now: each item's fields and its fill and
+    // padding are asked for a few turns ahead.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        if (at + 2 * kAhead < all.size()) {
+            const CItem* later = all[at + 2 * kAhead];
+            for (const void* field : {static_cast<const void*>(later), static_cast<const void*>(&later->m_nX),
+                                      static_cast<const void*>(&later->m_margin),
+                                      static_cast<const void*>(&later->m_pFill)})
+                __builtin_prefetch(field);
+        }
+        if (at + kAhead < all.size()) {
+            __builtin_prefetch(all[at + kAhead]->m_pFill.get());
+            __builtin_prefetch(all[at + kAhead]->m_pPadding.get());
+        }
+        CItem* i = all[at];
         if (!IsLoadedItemSound(*i))
             AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
         // a missing picture keeps its stored id, so a save never drops a texture

@@ -94,11 +94,16 @@ void CItemActions::Serialize(CArchive& ar, int version)
             actions[e].Serialize(ar, version);
         return;
     }
-    m_p = std::make_unique<CItemAction[]>(EVENT_COUNT);
+    // Nearly every item has no actions: they are read into a spare set, which an item
+    // takes only when one of them holds something (each action empties itself first).
+    static thread_local std::unique_ptr<CItemAction[]> spare;
+    if (!spare)
+        spare = std::make_unique<CItemAction[]>(EVENT_COUNT);
     for (int e = 0; e < EVENT_COUNT; ++e)
-        m_p[e].Serialize(ar, version);
-    if (IsEmpty())
-        m_p.reset();
+        spare[e].Serialize(ar, version);
+    m_p.reset();
+    if (!std::all_of(spare.get(), spare.get() + EVENT_COUNT, [](const CItemAction& a) { return a.IsEmpty(); }))
+        m_p = std::move(spare);
 }
 
 void CItemActions::SerializeExtra(CArchive& ar)
@@ -109,11 +114,10 @@ void CItemActions::SerializeExtra(CArchive& ar)
         return;
     }
     // no steps to take conditions: a reader drops what the extras hold, as for any step
-    // the body did not hold
-    for (int e = 0; e < EVENT_COUNT; ++e) {
-        CItemAction none;
+    // the body did not hold (an action without steps is left as it is)
+    static thread_local CItemAction none;
+    for (int e = 0; e < EVENT_COUNT; ++e)
         none.SerializeExtra(ar);
-    }
 }
 
 CItem::CItem() = default;
