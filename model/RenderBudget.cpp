@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace render_budget {
 
@@ -27,6 +28,14 @@ std::int64_t ShadowKernelTaps(int radius)
                 ++taps;
     return std::max<std::int64_t>(taps, 1);
 }
+
+double LookScale(int width, int height)
+{
+    const double pixels = double(std::max(0, width)) * double(std::max(0, height));
+    return pixels <= double(kMaxLookPixels) ? 1.0 : std::sqrt(double(kMaxLookPixels) / pixels);
+}
+
+int ScaledSide(int side, double scale) { return scale >= 1.0 ? side : std::max(1, int(side * scale)); }
 
 bool SmoothRotationFits(int width, int height)
 {

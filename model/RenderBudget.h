@@ -22,6 +22,18 @@ constexpr std::int64_t kMaxSmoothRotationPixels = 8000000;
 // down (its edges smoothed); a larger shape is drawn at its own size.
 constexpr std::int64_t kMaxSupersampledPixels = 16000000;
 
+// Pixels one look may hold, its effects included (as many as a smooth turn may mix). A larger look
+// is drawn reduced to this and stretched into the item's box where it is painted and on
+// the published page: the first touch of a look's memory alone took seconds at tens of
+// megapixels, whatever the drawing cost.
+constexpr std::int64_t kMaxLookPixels = 8000000;
+
+// The factor (1, or less) on each axis that brings a look of width x height within
+// kMaxLookPixels.
+double LookScale(int width, int height);
+// A side drawn at a scale: at least 1.
+int ScaledSide(int side, double scale);
+
 // Whether a rotation into a picture of width x height stays under the ceiling when smooth.
 bool SmoothRotationFits(int width, int height);
 // Whether a look of width x height may be drawn at twice its size on each axis.
