@@ -258,6 +258,11 @@ void CImageItem::Render(int state)
     RenderEffects(state, full);
 }
 
+std::int64_t CImageItem::LookSourcePixels() const
+{
+    return m_picture.IsValid() ? std::int64_t(m_picture.GetWidth()) * m_picture.GetHeight() : 0;
+}
+
 std::optional<CSize> CImageItem::MeasureNormalLook()
 {
     if (!m_picture.IsValid() || IsGif())

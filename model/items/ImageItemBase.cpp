@@ -163,8 +163,8 @@ void CImageItemBase::RenderEffects(int state, CSize full)
     CDib& B = m_state[state ? 1 : 0];
     if (!B.IsValid())
         return;
+    const double scale = LookScaleFor(full);
     const std::optional<CSize> box = BoxOf(full);
-    const double scale = box ? render_budget::LookScale(box->cx, box->cy) : 1.0;
     if (scale < 1.0) {
         render_budget::NoteClamped();
         const int w = render_budget::ScaledSide(full.cx, scale), h = render_budget::ScaledSide(full.cy, scale);
@@ -184,9 +184,8 @@ void CImageItemBase::RenderEffects(int state, CSize full)
         }
     }
     if (m_nShadowKind > 0) {
-        // A reduced look gets its shadow reduced alike.
-        const int offset = scale < 1.0 ? int(m_nShadowOffset * scale + 0.5) : m_nShadowOffset;
-        const int radius = scale < 1.0 ? std::max(1, int((m_nShadowBlur + 1) * scale + 0.5)) : m_nShadowBlur + 1;
+        int offset = 0, radius = 0;
+        ShadowAtScale(scale, offset, radius);
         std::unique_ptr<CDib> shadow =
             MakeShadowBitmap(&B, 100 - std::clamp(m_nShadowTransparency, 0, 100), offset, radius,
                              tessel::ColorRefToPixel(m_crShadow) & 0x00FFFFFFu, m_crSecond);
@@ -204,7 +203,24 @@ void CImageItemBase::RenderEffects(int state, CSize full)
 double CImageItemBase::LookScaleFor(CSize full) const
 {
     const std::optional<CSize> box = BoxOf(full);
-    return box ? render_budget::LookScale(box->cx, box->cy) : 1.0;
+    if (!box)
+        return 1.0;
+    // The sides of a reduced look are rounded: a little less keeps it within the ceiling.
+    const std::int64_t ceiling = render_budget::LookCeiling(LookSourcePixels());
+    double scale = render_budget::LookScale(box->cx, box->cy, LookSourcePixels());
+    for (std::optional<CSize> reduced; scale < 1.0; scale *= 0.995) {
+        reduced = BoxOf(full, nullptr, scale);
+        if (!reduced || std::int64_t(reduced->cx) * reduced->cy <= ceiling)
+            break;
+    }
+    return scale;
+}
+
+void CImageItemBase::ShadowAtScale(double scale, int& offset, int& radius) const
+{
+    // A reduced look gets its shadow reduced alike.
+    offset = scale < 1.0 ? int(m_nShadowOffset * scale) : m_nShadowOffset;
+    radius = scale < 1.0 ? std::max(1, int((m_nShadowBlur + 1) * scale)) : m_nShadowBlur + 1;
 }
 
 CSize CImageItemBase::LookBox() const
@@ -226,8 +242,9 @@ CDib CImageItemBase::AtLookBox(const CDib& look) const
 
 std::optional<CSize> CImageItemBase::MeasureNormalLook() { return std::nullopt; }
 
-std::optional<CSize> CImageItemBase::BoxOf(CSize look, CSize* beforeShadow) const
+std::optional<CSize> CImageItemBase::BoxOf(CSize full, CSize* beforeShadow, double scale) const
 {
+    CSize look(render_budget::ScaledSide(full.cx, scale), render_budget::ScaledSide(full.cy, scale));
     // As RenderEffects: the edge fades keep the size, a rotation takes the bounding box,
     // a shadow grows by its offset and blur.
     auto makeable = [](CSize size) {
@@ -243,8 +260,9 @@ std::optional<CSize> CImageItemBase::BoxOf(CSize look, CSize* beforeShadow) cons
     if (beforeShadow)
         *beforeShadow = look;
     if (m_nShadowKind > 0) {
-        int w = 0, h = 0;
-        if (!ShadowBoxSize(look.cx, look.cy, m_nShadowOffset, m_nShadowBlur + 1, w, h))
+        int offset = 0, radius = 0, w = 0, h = 0;
+        ShadowAtScale(scale, offset, radius);
+        if (!ShadowBoxSize(look.cx, look.cy, offset, radius, w, h))
             return std::nullopt;
         look = CSize(w, h);
     }
@@ -255,7 +273,7 @@ std::optional<CSize> CImageItemBase::EffectsSize(CSize look) const
 {
     CSize shadowed;
     const std::optional<CSize> box = BoxOf(look, &shadowed);
-    if (!box || render_budget::LookScale(box->cx, box->cy) < 1.0)
+    if (!box || render_budget::LookScale(box->cx, box->cy, LookSourcePixels()) < 1.0)
         return box;
     // Drawn at its own size, a shadow whose blur its pixels may reduce is smaller.
     int w = 0, h = 0;

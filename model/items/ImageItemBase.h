@@ -128,11 +128,17 @@ protected:
     // The scale a look of size full (before the effects) is drawn at: 1, or less when it
     // would pass the ceiling on a look's pixels with its effects.
     double LookScaleFor(CSize full) const;
+    // The pixels of the picture a look is drawn from, which the ceiling lets it keep; here
+    // none (drawn from settings alone).
+    virtual std::int64_t LookSourcePixels() const { return 0; }
 
 private:
-    // The size the effects give a look at the values asked (no blur reduced); empty when
-    // too large to make. beforeShadow: the size the shadow is made from.
-    std::optional<CSize> BoxOf(CSize look, CSize* beforeShadow = nullptr) const;
+    // The size the effects give a look of size full drawn at scale, at the values asked
+    // (no blur reduced); empty when too large to make. beforeShadow: the size the shadow
+    // is made from.
+    std::optional<CSize> BoxOf(CSize full, CSize* beforeShadow = nullptr, double scale = 1.0) const;
+    // The shadow's offset and blur radius on a look drawn at scale.
+    void ShadowAtScale(double scale, int& offset, int& radius) const;
 
     bool m_bRenderPending = false;
     // The box of the normal look and the size it was drawn reduced to (zero: not reduced).

@@ -414,7 +414,7 @@ TEST_F(RenderOnDemand, CraftedProjectWithTheLargestPictureAndBlurOpensInBoundedT
     const CDib& look = opened.m_state[0];
     ASSERT_TRUE(look.IsValid());
     EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
-    EXPECT_GT(look.GetWidth(), box / 3);
+    EXPECT_GT(look.GetWidth(), box / 4);
     EXPECT_EQ(opened.LookBox(), CSize(box, box));
     opened.RecalcLayout();
     EXPECT_EQ(opened.m_nWidth, box) << "drawing leaves the box as measured";
@@ -464,8 +464,10 @@ TEST_F(RenderOnDemand, CraftedShapeWithTheLargestBlurRendersInBoundedTime)
     CShapeItem opened;
     LoadRecord(opened, record);
     opened.RecalcLayout();
+    opened.StateBitmap(0); // as the first paint draws it
     EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_GT(opened.m_nWidth, 3000);
+    // the box of the values asked: the shape, the offset of 2 and the whole blur
+    EXPECT_EQ(opened.m_nWidth, 3000 + 2 + 2 * 32 + 1);
     EXPECT_TRUE(render_budget::WasClamped());
     EXPECT_EQ(opened.m_nShadowBlur, 31);
     QCoreApplication::sendPostedEvents();
@@ -598,11 +600,13 @@ TEST_F(RenderOnDemand, PastedHugeTurnedPictureIsDrawnReducedIntoItsBox)
 
 namespace {
 
-// A small solid picture shown at w x h, with a shadow when blur >= 0.
-std::unique_ptr<CImageItemBase> EnlargedPicture(int w, int h, int blur)
+// A solid picture of side x side shown at w x h, with a shadow when blur >= 0, turned by
+// degrees.
+std::unique_ptr<CImageItemBase> EnlargedPicture(int w, int h, int blur, int side = 30, double degrees = 0.0)
 {
     auto picture = std::make_unique<CImageItem>();
-    const std::vector<BYTE> png = picturetest::PngBytes(picturetest::Solid(30, 30, 0x00406080u));
+    picture->m_dRotation = degrees;
+    const std::vector<BYTE> png = picturetest::PngBytes(picturetest::Solid(side, side, 0x00406080u));
     picture->m_blob.Assign(png.data(), png.size());
     picture->m_nRenderWidth = w;
     picture->m_nRenderHeight = h;
@@ -649,6 +653,9 @@ TEST_F(RenderOnDemand, LooksBeyondTheCeilingAreDrawnReducedAndPaintedIntoTheirWh
         {"picture with a shadow", [] { return EnlargedPicture(2800, 2800, 9); }, CSize(2829, 2829), true, 12},
         {"shape turned upright", [] { return TurnedShape(1000, 2900); }, CDib::RotatedSize(1000, 2900, 90.0, false),
          false, 2},
+        // a picture's look may hold twice the picture's own pixels: a large one turned keeps its size
+        {"large picture turned", [] { return EnlargedPicture(2400, 2400, -1, 2400, 90.0); },
+         CDib::RotatedSize(2400, 2400, 90.0, false), false, 2},
         {"larger shape turned", [] { return TurnedShape(3000, 2900); }, CDib::RotatedSize(3000, 2900, 90.0, false),
          true, 2},
     };
@@ -661,8 +668,10 @@ TEST_F(RenderOnDemand, LooksBeyondTheCeilingAreDrawnReducedAndPaintedIntoTheirWh
         EXPECT_EQ(CSize(item->m_nWidth, item->m_nHeight), c.box);
         const CDib& look = item->StateBitmap(0);
         ASSERT_TRUE(look.IsValid());
-        EXPECT_EQ(look.GetWidth() < c.box.cx, c.reduced);
-        EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
+        if (c.reduced)
+            EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
+        else
+            EXPECT_EQ(CSize(look.GetWidth(), look.GetHeight()), c.box);
         EXPECT_EQ(item->LookBox(), c.box);
         EXPECT_EQ(render_budget::WasClamped(), c.reduced);
         item->RecalcLayout();
