@@ -201,8 +201,8 @@ void CShapeItem::Render(int state)
     W = render_budget::ScaledSide(W, scale);
     H = render_budget::ScaledSide(H, scale);
     // Smoothing by drawing at twice the size quadruples the work: a huge shape is drawn
-    // at its own size.
-    const bool aa = m_nSupersampling != 0 && render_budget::SupersamplingFits(W, H);
+    // at its own size, and so is a reduced one (its look is stretched where it shows).
+    const bool aa = m_nSupersampling != 0 && scale >= 1.0 && render_budget::SupersamplingFits(W, H);
     if (m_nSupersampling != 0 && !aa)
         render_budget::NoteClamped();
     const int W2 = aa ? 2 * W : W, H2 = aa ? 2 * H : H;
