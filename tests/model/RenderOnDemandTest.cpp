@@ -679,7 +679,8 @@ TEST_F(RenderOnDemand, LooksBeyondTheCeilingAreDrawnReducedAndPaintedIntoTheirWh
         // Painted, the look fills its box to the last row and column.
         const QImage painted = Paint(*item);
         const int m = c.margin;
-        for (const QPoint at : {QPoint(m, m), QPoint(c.box.cx - 1 - m, c.box.cy - 1 - m), QPoint(c.box.cx / 2, c.box.cy / 2)})
+        for (const QPoint at :
+             {QPoint(m, m), QPoint(c.box.cx - 1 - m, c.box.cy - 1 - m), QPoint(c.box.cx / 2, c.box.cy / 2)})
             EXPECT_NE(painted.pixel(at) & 0xFFFFFFu, 0xFFFFFFu) << at.x() << "," << at.y();
     }
 }
