@@ -5,13 +5,18 @@
 //    2,000 items all in view, 2 = 10,000 items with each repaint at the next of 12 views
 //    spread over the page. range(1) is how: 0 = every item drawn, 1 = items outside the
 //    clip skipped, 2 = skipped and the rest copied from their kept looks, 3 = the same
-//    right after a change (every kept look stale, as after an edit).
+//    right after an edit of one box in view (its colour, through an edit scope over the
+//    page as the selection's commands take it; the edit itself is not timed), 4 = the same right after a change that names no items (every
+//    kept look stale, as after a change of the site's text styles), 5 = skipped only, right
+//    after the same edit as 3 (its peer: the edit leaves the caches cold for both).
 //  - BM_CanvasDragStep: one mouse move of a drag over the page of 2,000 items in view, in
 //    the page view, with the view's repaint.
 // Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
-// look; "slowest_ms" = the slowest single repaint.
+// look; "slowest_ms" = the slowest single repaint; "edit_ms" = the edit itself (mode 3: the
+// scope's undo snapshot, marking and what it makes stale), untimed in the repaint.
 #include "BenchApplication.h"
 
+#include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
@@ -100,18 +105,42 @@ std::unique_ptr<CPage> MakePage(const Layout& layout)
     return page;
 }
 
+// The project the pages are in (never destroyed: the application's statics go first).
+CKJDoc& Project()
+{
+    static CKJDoc* doc = new CKJDoc;
+    return *doc;
+}
+
 CPage& PageOf(int layout)
 {
-    static std::unique_ptr<CPage> pages[std::size(kLayouts)];
-    if (!pages[layout])
-        pages[layout] = MakePage(kLayouts[layout]);
+    static CPage* pages[std::size(kLayouts)] = {};
+    if (!pages[layout]) {
+        Project().m_pages.push_back(MakePage(kLayouts[layout]));
+        pages[layout] = Project().m_pages.back().get();
+    }
     return *pages[layout];
+}
+
+// A box near the middle of the view whose page origin is at -at: its colour changed as one
+// edit, as the designer's colour command does.
+void EditBoxInView(CPage& page, const Layout& layout, QPoint at, int n)
+{
+    const int column = std::min(kColumns - 1, (-at.x() + kClientW / 2) / layout.cellW);
+    const int row = (-at.y() + kClientH / 2) / layout.cellH;
+    int i = std::min(layout.items - 1, row * kColumns + column);
+    i -= i % 3; // a box
+    CItem* box = page.GetChild(i);
+    // As the selection commands take it: the page's snapshot, the item marked.
+    CEditScope scope(Project(), &page, &page, nullptr, "Colour");
+    scope.Touch(box);
+    box->m_pFill->m_crColor = n % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
 }
 
 void SetMode(int mode)
 {
     canvas_culling::SetEnabled(mode >= 1);
-    canvas_looks::SetEnabled(mode >= 2);
+    canvas_looks::SetEnabled(mode >= 2 && mode <= 4);
 }
 
 void BM_CanvasRepaint(benchmark::State& state)
@@ -133,8 +162,19 @@ void BM_CanvasRepaint(benchmark::State& state)
     std::uint64_t painted = 0, reused = 0;
     double slowest = 0;
     int n = 0;
+    std::chrono::steady_clock::duration editing{};
+    int edits = 0;
     for (auto _ : state) {
-        if (mode == 3)
+        const QPoint at = viewOrigin(n % kViews);
+        if (mode == 3 || mode == 5) {
+            state.PauseTiming();
+            const auto editStart = std::chrono::steady_clock::now();
+            EditBoxInView(page, kLayouts[layout], at, n);
+            editing += std::chrono::steady_clock::now() - editStart;
+            ++edits;
+            state.ResumeTiming();
+        }
+        if (mode == 4)
             canvas_looks::Invalidate();
         const std::uint64_t paintedBefore = canvas_culling::PaintedItems();
         const std::uint64_t reusedBefore = canvas_looks::Counters().reused;
@@ -142,7 +182,7 @@ void BM_CanvasRepaint(benchmark::State& state)
         image.fill(Qt::white);
         {
             CDC dc(&image);
-            const QPoint at = viewOrigin(n++ % kViews);
+            ++n;
             dc.SetViewportOrg(at.x(), at.y());
             page.DrawCanvas(&dc, kClientW);
         }
@@ -156,6 +196,8 @@ void BM_CanvasRepaint(benchmark::State& state)
     state.counters["painted"] = double(painted);
     state.counters["reused"] = double(reused);
     state.counters["slowest_ms"] = slowest;
+    if (edits > 0)
+        state.counters["edit_ms"] = std::chrono::duration<double, std::milli>(editing).count() / edits;
 }
 
 // The project window around the view, as far as the view asks for it.
@@ -210,7 +252,7 @@ void BM_CanvasDragStep(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CanvasRepaint)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5}})
     ->ArgNames({"page", "mode"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasDragStep)->ArgsProduct({{1, 2}})->ArgNames({"mode"})->Unit(benchmark::kMillisecond);

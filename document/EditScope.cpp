@@ -11,16 +11,22 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
     Begin();
     if (m_bOutermost)
         m_bRecorded = m_doc.RecordUndo(page, container, item, description);
+    if (m_bOutermost && !item && container && canvas_looks::Enabled())
+        m_doc.PrintItemsOf(*container); // what of the container changes: for the canvas's looks
     Touch(item ? item : container);
 }
 
-CEditScope::CEditScope(CKJDoc& doc) : m_doc(doc) { Begin(); }
+CEditScope::CEditScope(CKJDoc& doc) : m_doc(doc)
+{
+    Begin();
+    m_doc.m_bEditUnnamed = true; // no snapshot says what it changes
+}
 
 void CEditScope::Begin()
 {
     m_bOutermost = m_doc.m_nEditDepth == 0;
     ++m_doc.m_nEditDepth;
-    canvas_looks::BeginChange(); // the canvas keeps no look of a project being changed
+    canvas_looks::BeginChange(); // the canvas uses no look of a project being changed
     m_nObjectCounter = GetObjectCounter();
     m_nPageCounter = m_doc.m_nPageCounter;
     m_nItemCounter = m_doc.m_nItemCounter;
@@ -73,6 +79,7 @@ void CEditScope::Cancel()
     m_bCancelled = true;
     --m_doc.m_nEditDepth;
     canvas_looks::EndChange();
+    canvas_looks::Invalidate(); // what is put back is not named
     // What lies outside the snapshot goes back first, newest first, so that the snapshot
     // reads over objects that exist again (textures its fills name).
     while (m_doc.m_editRollback.size() > m_nRollbackMark) {
@@ -94,6 +101,8 @@ void CEditScope::Cancel()
     m_doc.m_nItemCounter = m_nItemCounter;
     m_doc.m_nImageCounter = m_nImageCounter;
     m_doc.m_editTouched.clear();
-    m_doc.m_bEditSite = m_doc.m_bEditCss = m_doc.m_bEditChanged = false;
+    m_doc.m_bEditSite = m_doc.m_bEditCss = m_doc.m_bEditChanged = m_doc.m_bEditUnnamed = false;
     m_doc.m_nEditHint = 0;
+    m_doc.m_pEditPrinted = nullptr;
+    m_doc.m_editPrints.clear();
 }

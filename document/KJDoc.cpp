@@ -33,6 +33,7 @@
 #include "model/items/SubmitButtonItem.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -1572,12 +1573,81 @@ void CKJDoc::EndEdit()
             m_nCssUploadState = 0;
         SetModifiedFlag(true);
     }
+    InvalidateEditedLooks();
+    m_pEditPrinted = nullptr;
+    m_editPrints.clear();
     const long hint = m_nEditHint;
     m_editTouched.clear();
-    m_bEditSite = m_bEditCss = m_bEditChanged = false;
+    m_bEditSite = m_bEditCss = m_bEditChanged = m_bEditUnnamed = false;
     m_nEditHint = 0;
-    if (changed && m_onEdited)
+    if (changed && m_onEdited) {
+        struct Sending {
+            bool& flag;
+            ~Sending() { flag = false; }
+        } sending{m_bSendingEditHint = true};
         m_onEdited(hint);
+    }
+}
+
+namespace {
+
+std::size_t SnapshotDigest(CItem& item)
+{
+    CDataBlock bytes;
+    CKJDoc::WriteSnapshot(item, bytes);
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+}
+
+} // namespace
+
+void CKJDoc::PrintItemsOf(CItem& container)
+{
+    m_pEditPrinted = nullptr;
+    m_editPrints.clear();
+    if (!dynamic_cast<CPage*>(&container) && !dynamic_cast<CHeaderFooterItem*>(&container))
+        return;
+    for (const auto& child : static_cast<CGroupItem&>(container).GetChildren())
+        m_editPrints.emplace_back(child.get(), SnapshotDigest(*child));
+    m_pEditPrinted = &container;
+}
+
+void CKJDoc::InvalidateEditedLooks()
+{
+    if (m_bEditSite || m_bEditCss || m_bEditUnnamed) {
+        canvas_looks::Invalidate();
+        return;
+    }
+    std::vector<CItem*> roots, masters;
+    for (auto& p : m_pages)
+        roots.push_back(p.get());
+    for (auto& b : m_headerBands)
+        roots.push_back(b.get());
+    for (auto& b : m_footerBands)
+        roots.push_back(b.get());
+    for (auto& m : m_masters)
+        masters.push_back(m.get());
+    std::vector<CItem*> changed = m_editTouched;
+    if (m_pEditPrinted) {
+        // The page or band snapshotted whole stands for what of it changed: the items whose
+        // bytes differ (or are new). Its own settings show only in the pixels under its
+        // items, which each look compares when used.
+        const auto root = std::find(roots.begin(), roots.end(), m_pEditPrinted);
+        if (root == roots.end()) {
+            canvas_looks::Invalidate(); // gone with the change
+            return;
+        }
+        changed.erase(std::remove(changed.begin(), changed.end(), m_pEditPrinted), changed.end());
+        std::unordered_map<const CItem*, std::size_t> printed(m_editPrints.begin(), m_editPrints.end());
+        for (const auto& child : static_cast<CGroupItem*>(*root)->GetChildren()) {
+            const auto found = printed.find(child.get());
+            if (found == printed.end() || found->second != SnapshotDigest(*child))
+                changed.push_back(child.get());
+        }
+        if (changed.empty())
+            return; // nothing any look shows changed
+    }
+    canvas_looks::InvalidateItems(changed, roots, masters);
 }
 
 void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)

@@ -182,6 +182,9 @@ public:
     // updates its views and site tree from it).
     std::function<void(long hint)> m_onEdited;
     bool IsEditing() const { return m_nEditDepth > 0; }
+    // The update hint being sent is the end of an edit, which has made stale the canvas
+    // looks it changed.
+    bool SendingEditHint() const { return m_bSendingEditHint; }
     // --- background editor: changes outside a scope's snapshot -------------------------
     // Registers how to put back a change the open scope's snapshot does not hold (the
     // texture list, a texture's pixels, the document's own fills). Cancelling a scope runs
@@ -279,7 +282,16 @@ private:
     std::vector<std::function<void()>> m_editRollback; // OnEditCancel, oldest first
     std::vector<CItem*> m_editTouched;
     bool m_bEditSite = false, m_bEditCss = false, m_bEditChanged = false;
+    bool m_bEditUnnamed = false; // a scope without a snapshot took part
     long m_nEditHint = 0;
+    bool m_bSendingEditHint = false;
+    // The page or band the outermost scope snapshots whole, and a digest of the bytes of
+    // each of its items then: at the end the items whose bytes differ are the ones changed.
+    const CItem* m_pEditPrinted = nullptr;
+    std::vector<std::pair<const CItem*, std::size_t>> m_editPrints;
+    void PrintItemsOf(CItem& container);
+    // The canvas looks the ending edit made stale: those of the items it changed, or all.
+    void InvalidateEditedLooks();
 
     void ReadProject(CArchive& ar);
     void WriteProject(CArchive& ar);

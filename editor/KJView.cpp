@@ -145,7 +145,11 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     // Whatever changed may have taken items the view points at with it, and changed how
     // the rest look.
     ResetViewPointers();
-    canvas_looks::Invalidate();
+    CKJDoc* project = GetProject();
+    if (project && project->SendingEditHint())
+        m_bLooksSettled = true; // the edit made stale the looks it changed
+    else
+        canvas_looks::Invalidate();
     SyncScrollRanges(); // a page that grew or shrank
     switch (hint) {
     case HINT_REPAINT: RedrawNow(); break;
@@ -357,7 +361,10 @@ int CKJView::GetContentHeight() const
 
 void CKJView::RedrawNow()
 {
-    canvas_looks::Invalidate(); // asked for after a change
+    // Asked for after a change: an open edit names what it changes at its end, one that
+    // ended since the last paint has; anything else could have changed every look.
+    if (!m_bLooksSettled && !canvas_looks::ChangeOpen())
+        canvas_looks::Invalidate();
     ++m_nRedrawCount;
     repaint();
 }
@@ -576,6 +583,7 @@ void CKJView::paintEvent(QPaintEvent*)
 
 void CKJView::OnDraw(CDC* dc)
 {
+    m_bLooksSettled = false;
     PrepareEditDC(dc);
     if (m_pShownPicture)
         DrawPicture(dc);

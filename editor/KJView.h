@@ -258,6 +258,8 @@ public:
     std::vector<CItem*> m_navigation; // back = top
     // Counts whole-view redraws (tests check that nothing was redrawn).
     int m_nRedrawCount = 0;
+    // An edit ended since the last paint and made stale the canvas looks it changed.
+    bool m_bLooksSettled = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,17 +1,21 @@
 #include "model/CanvasLooks.h"
 
 #include "framework/core/Dc.h"
+#include "model/GroupItem.h"
 #include "model/Item.h"
+#include "model/ItemTypes.h"
 
 #include <QtGui/QImage>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,8 +26,13 @@ struct CKeptLook {
     // other device pixel).
     std::uint64_t generation = 0;
     int width = 0, height = 0, parity = 0;
-    // The item drew outside the box it claims: drawn every time until something changes.
+    // The item drew outside the box it claims, or drawing it costs less than using its
+    // look: drawn every time until something changes.
     bool refused = false;
+    // How long drawing the item took when the look was taken; whether a use of the look
+    // has been timed against that yet.
+    std::chrono::steady_clock::duration drawing{};
+    bool weighed = false;
     // The pixels taken, relative to the item's device origin, and their rows.
     // When everything under the item was one colour (a page's fill), only that is kept.
     QRect box;
@@ -35,17 +44,22 @@ struct CKeptLook {
     std::uint64_t inkGeneration = 0;
     int inkWidth = 0, inkHeight = 0;
     std::optional<CRect> ink;
-    // Its place in the budget's order, newest first; valid while it holds pixels.
+    // Its place in the budget's order, newest first; valid while it holds pixels. painted
+    // is the count of paintings (g_tick) when it was last taken or used.
     std::list<CKeptLook*>::iterator place;
     bool listed = false;
+    std::uint64_t painted = 0;
 
     std::size_t Bytes() const { return (before.size() + after.size()) * sizeof(std::uint32_t); }
 };
 
 std::atomic<bool> g_enabled{true};
+std::atomic<bool> g_weighing{true};
 std::atomic<std::uint64_t> g_generation{1};
 std::atomic<int> g_changes{0};
-std::atomic<std::uint64_t> g_reused{0}, g_taken{0};
+std::atomic<std::uint64_t> g_reused{0}, g_taken{0}, g_declined{0}, g_cheaper{0};
+// Paintings through DrawItemWithLook so far: the clock the budget's order is read by.
+std::atomic<std::uint64_t> g_tick{0};
 
 // The looks of the items painted, the looks holding pixels, painted most recently first,
 // and what they hold together.
@@ -78,12 +92,81 @@ void MakeRoom(std::size_t bytes)
         DropPixels(*g_order.back());
 }
 
-void MarkPainted(CKeptLook& look)
+// Whether `bytes` more fit in the budget when only looks not painted lately give theirs
+// back; with evict, those are given back. A look counts as painted lately while fewer
+// paintings than twice the looks held have passed since: repaints that cycle through more
+// items than the budget holds would otherwise give back each look just before it is used
+// again, and take every look anew. Those keep what they hold and draw the rest; a region
+// no longer painted ages out and frees its share. (The caller holds the mutex.)
+bool RoomFor(std::size_t bytes, std::uint64_t tick, bool evict)
+{
+    constexpr std::uint64_t kLately = 1024;
+    const std::uint64_t lately = kLately + 2 * std::uint64_t(g_order.size());
+    std::size_t held = g_bytes;
+    for (auto at = g_order.rbegin(); at != g_order.rend() && held + bytes > g_budget; ++at) {
+        if ((*at)->painted + lately > tick)
+            return false;
+        held -= (*at)->Bytes();
+    }
+    if (held + bytes > g_budget)
+        return false;
+    if (evict)
+        MakeRoom(bytes);
+    return true;
+}
+
+void MarkPainted(CKeptLook& look, std::uint64_t tick)
 {
     std::lock_guard lock(g_mutex);
+    look.painted = tick;
     if (look.listed)
         g_order.splice(g_order.begin(), g_order, look.place);
 }
+
+// Drops the item's look and what was worked out for it (the caller holds the mutex).
+void DropLook(const CItem* item)
+{
+    const auto found = g_looks.find(item);
+    if (found == g_looks.end())
+        return;
+    DropPixels(*found->second);
+    g_looks.erase(found);
+}
+
+// Drops the looks of the changed items under item, of everything inside them and of the
+// groups holding them; notes in `found` the changed items met. Whether the tree holds a
+// changed item. (The caller holds the mutex.)
+bool DropChanged(const CItem& item, const std::unordered_set<const CItem*>& changed, bool inside,
+                 std::unordered_set<const CItem*>& found)
+{
+    bool hit = inside;
+    if (changed.count(&item) != 0) {
+        found.insert(&item);
+        hit = true;
+    }
+    bool below = false;
+    if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
+        for (const auto& child : group->GetChildren())
+            below = DropChanged(*child, changed, hit, found) || below;
+    if (hit || below)
+        DropLook(&item);
+    return hit || below;
+}
+
+bool Holds(const CItem& item, const std::unordered_set<const CItem*>& changed)
+{
+    if (changed.count(&item) != 0)
+        return true;
+    if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
+        for (const auto& child : group->GetChildren())
+            if (Holds(*child, changed))
+                return true;
+    return false;
+}
+
+// Kinds whose look shows other objects of the project (a clone its source's picture, a
+// menu the pages, a category list the pages' categories): any edit may change it.
+bool ShowsOtherObjects(int type) { return type == ITEM_IMAGE_CLONE || type == ITEM_MENU || type == ITEM_CATEGORIES; }
 
 // Device pixel p of the image, as 32 bits.
 inline const std::uint32_t* Row(const QImage& image, int y, int x)
@@ -110,12 +193,13 @@ bool UnderAsKept(const QImage& image, const QRect& area, const CKeptLook& look, 
 {
     if (!look.uniform)
         return SameAs(image, area, look.before, box);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint32_t* p = Row(image, y, area.left());
-        for (int x = 0; x < area.width(); ++x)
-            if (p[x] != look.under)
-                return false;
-    }
+    // One row of the colour, compared with each row in view (memcmp's wide compares).
+    thread_local std::vector<std::uint32_t> row;
+    row.assign(std::size_t(area.width()), look.under);
+    const std::size_t bytes = row.size() * sizeof(std::uint32_t);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        if (std::memcmp(Row(image, y, area.left()), row.data(), bytes) != 0)
+            return false;
     return true;
 }
 
@@ -147,19 +231,48 @@ constexpr int kWatchedRing = 8;
 namespace canvas_looks {
 
 void SetEnabled(bool enabled) { g_enabled = enabled; }
+void SetWeighing(bool weighing) { g_weighing = weighing; }
 bool Enabled() { return g_enabled.load(); }
 void Invalidate() { g_generation.fetch_add(1, std::memory_order_relaxed); }
 
-void BeginChange()
+void BeginChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
+void EndChange() { g_changes.fetch_sub(1, std::memory_order_relaxed); }
+bool ChangeOpen() { return g_changes.load(std::memory_order_relaxed) != 0; }
+
+void LaidOut()
 {
-    g_changes.fetch_add(1, std::memory_order_relaxed);
-    Invalidate();
+    if (!ChangeOpen())
+        Invalidate();
 }
 
-void EndChange()
+void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem*>& roots,
+                     const std::vector<CItem*>& masters)
 {
-    g_changes.fetch_sub(1, std::memory_order_relaxed);
-    Invalidate();
+    const std::unordered_set<const CItem*> wanted(changed.begin(), changed.end());
+    bool plain = !wanted.empty();
+    for (const CItem* root : roots)
+        plain = plain && root && wanted.count(root) == 0;
+    for (const CItem* master : masters)
+        plain = plain && master && !Holds(*master, wanted);
+    if (!plain) {
+        Invalidate();
+        return;
+    }
+    std::lock_guard lock(g_mutex);
+    std::unordered_set<const CItem*> found;
+    for (const CItem* root : roots)
+        DropChanged(*root, wanted, false, found);
+    for (auto at = g_looks.begin(); at != g_looks.end();) {
+        if (ShowsOtherObjects(at->first->m_nType)) {
+            DropPixels(*at->second);
+            at = g_looks.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    g_lookCount = g_looks.size();
+    if (found.size() != wanted.size())
+        Invalidate(); // an item that is no plain item of a page (or is gone): not known
 }
 
 void SetBudget(std::size_t bytes)
@@ -180,11 +293,7 @@ void Forget(const CItem* item)
     if (g_lookCount.load(std::memory_order_relaxed) == 0)
         return;
     std::lock_guard lock(g_mutex);
-    const auto found = g_looks.find(item);
-    if (found == g_looks.end())
-        return;
-    DropPixels(*found->second);
-    g_looks.erase(found);
+    DropLook(item);
     g_lookCount = g_looks.size();
 }
 
@@ -220,7 +329,7 @@ std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRe
 Statistics Counters()
 {
     std::lock_guard lock(g_mutex);
-    return Statistics{g_reused.load(), g_taken.load(), g_bytes, g_order.size()};
+    return Statistics{g_reused.load(), g_taken.load(), g_bytes, g_order.size(), g_declined.load(), g_cheaper.load()};
 }
 
 } // namespace canvas_looks
@@ -248,6 +357,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
                              QPoint(clipBox.right + origin.x - 1, clipBox.bottom + origin.y - 1))
                            .intersected(image->rect());
     const std::uint64_t generation = g_generation.load(std::memory_order_relaxed);
+    const std::uint64_t tick = g_tick.fetch_add(1, std::memory_order_relaxed) + 1;
     const int parity = (origin.x + origin.y) & 1;
     CKeptLook* look = nullptr;
     {
@@ -258,6 +368,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     }
     const bool current = look && look->generation == generation && look->width == item.m_nWidth
         && look->height == item.m_nHeight;
+    using Clock = std::chrono::steady_clock;
     if (current && look->refused) {
         item.Draw(dc);
         return;
@@ -267,10 +378,22 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
         const QRect area = box.intersected(clip);
         if (area.isEmpty())
             return; // nothing the item draws is in view
+        // The first use of a look is timed: a look that costs more to check and copy than
+        // the item took to draw is given back, and the item drawn from then on.
+        const bool weigh = !look->weighed && g_weighing.load(std::memory_order_relaxed);
+        const Clock::time_point start = weigh ? Clock::now() : Clock::time_point();
         if (UnderAsKept(*image, area, *look, box)) {
             CopyIn(*image, area, look->after, box);
             g_reused.fetch_add(1, std::memory_order_relaxed);
-            MarkPainted(*look);
+            if (weigh && Clock::now() - start > look->drawing) {
+                std::lock_guard lock(g_mutex);
+                DropPixels(*look);
+                look->refused = true;
+                g_cheaper.fetch_add(1, std::memory_order_relaxed);
+                return;
+            }
+            look->weighed = look->weighed || weigh;
+            MarkPainted(*look, tick);
             return;
         }
     }
@@ -289,8 +412,18 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
         item.Draw(dc);
         return;
     }
+    {
+        std::lock_guard lock(g_mutex);
+        if (!RoomFor(bytes, tick, false)) {
+            g_declined.fetch_add(1, std::memory_order_relaxed);
+            item.Draw(dc);
+            return;
+        }
+    }
     const std::vector<std::uint32_t> before = CopyOut(*image, watched);
+    const Clock::time_point start = Clock::now();
     item.Draw(dc);
+    const Clock::duration drawing = Clock::now() - start;
     std::lock_guard lock(g_mutex);
     std::unique_ptr<CKeptLook>& kept = g_looks[&item];
     if (!kept) {
@@ -303,6 +436,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     look->width = item.m_nWidth;
     look->height = item.m_nHeight;
     look->parity = parity;
+    look->drawing = drawing;
+    look->weighed = false;
     // The ring must be as it was: ink there means the item reaches past its claim.
     const QRect ringRows[] = {QRect(watched.left(), watched.top(), watched.width(), kWatchedRing),
                               QRect(watched.left(), box.bottom() + 1, watched.width(), kWatchedRing),
@@ -327,7 +462,13 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     if (look->uniform)
         std::vector<std::uint32_t>().swap(look->before);
     look->after = CopyOut(*image, box);
-    MakeRoom(look->Bytes());
+    if (!RoomFor(look->Bytes(), tick, true)) {
+        // (the looks drawn inside the item, its children, took the room meanwhile)
+        DropPixels(*look);
+        g_declined.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
+    look->painted = tick;
     g_order.push_front(look);
     look->place = g_order.begin();
     look->listed = true;

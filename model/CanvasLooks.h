@@ -8,11 +8,17 @@
 // keeps the canvas identical to a repaint without kept looks, transparency and antialiased
 // text included, and makes a repaint cost per pixel in view rather than per item.
 //
-// A look is kept only for the current state of the project: every change (an edit scope,
-// undo, a layout pass) makes every kept look stale, and while an edit scope is open none is
-// used or taken. A look is dropped when its item is destroyed; the pixels of all looks
-// count against one budget (SetBudget) and the looks painted longest ago give theirs back
-// first.
+// A look is kept only for the current state of its item: an edit makes stale the looks of
+// the items it changed, of everything inside them, of the groups around them and of the
+// kinds that show other objects; a change that cannot say what it changed (site settings,
+// text styles, undo, a layout pass outside an edit) makes every look stale. What lies under
+// an item, where it is and what overlaps it need no account: the pixels under a look are
+// compared each time it is used. While an edit scope is open no look is used or taken. A
+// look is dropped when its item is destroyed; the pixels of all looks count against one
+// budget (SetBudget): the looks painted longest ago give theirs back first, but a look
+// painted lately is not given back for a new one (repaints cycling through more than the
+// budget holds keep what they hold and draw the rest). A look whose first use costs more than
+// drawing its item did is given back, the item drawn until it changes: a look must pay.
 #pragma once
 #include "framework/core/Geometry.h"
 
@@ -20,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class CDC;
 class CItem;
@@ -29,13 +36,30 @@ namespace canvas_looks {
 // On by default; tests and benchmarks turn it off to paint the reference.
 void SetEnabled(bool enabled);
 bool Enabled();
+// On by default: the first use of each look is timed against drawing the item, and a look
+// that costs more is given back. Tests that count uses turn it off (timing varies).
+void SetWeighing(bool weighing);
 
-// Something that decides how items look may have changed: every kept look is stale.
+// Something that decides how items look may have changed, and what is not known: every
+// kept look is stale.
 void Invalidate();
 // A change is under way (an edit scope is open): looks are neither used nor taken until
-// the last one ends. Both make every kept look stale.
+// the last one ends. The change tells at its end what it made stale (InvalidateItems or
+// Invalidate).
 void BeginChange();
 void EndChange();
+bool ChangeOpen();
+// Only the items in changed, and nothing else that decides a look, were changed: their
+// looks, those of everything inside them, of the groups holding them and of the kinds that
+// show other objects (clones, menus, category lists) are stale. roots are the trees to find
+// them in (pages and bands); an item found in none of them, or found in one of masters, is
+// no plain item of a page, and then every look is stale. Items of changed are compared,
+// never read: they may be gone.
+void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem*>& roots,
+                     const std::vector<CItem*>& masters);
+// An item worked out again what it derives from its state (a layout pass): within a change
+// the change names what it changed; outside one nothing does, and every look is stale.
+void LaidOut();
 
 // The bytes all kept looks may hold together (pixels before and after, 8 per pixel); a
 // look larger than a quarter of it is never kept.
@@ -48,11 +72,13 @@ struct Statistics {
     std::uint64_t taken = 0;  // looks taken while drawing
     std::size_t bytes = 0;    // pixels held now
     std::size_t looks = 0;    // looks holding pixels now
+    std::uint64_t declined = 0; // looks not taken: the budget was full of looks painted lately
+    std::uint64_t cheaper = 0;  // looks given back: using them cost more than drawing
 };
 Statistics Counters();
 
 // Where the item's drawing can reach (compute's answer), worked out once for each state
-// of the project and size of the item.
+// of the item (as its look, made stale by the same changes) and size.
 std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute);
 
 // The item is going away: its look with it.

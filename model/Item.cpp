@@ -472,7 +472,7 @@ void TakeMargins(const CBoxSpacing& box, int (&margins)[4])
 
 void CItem::RecalcLayout()
 {
-    canvas_looks::Invalidate(); // what it derives decides the look
+    canvas_looks::LaidOut(); // what it derives decides the look
     LOGFONT lf;
     SetLogFontFace(lf, "Times New Roman");
     lf.lfHeight = -13;

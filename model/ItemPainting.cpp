@@ -594,7 +594,7 @@ std::optional<CRect> TextInkBox(CItem& item)
 }
 
 // Where the item's drawing can reach, for the kinds where that is known; a text is
-// measured once for each state of the project.
+// measured once for each state of the item.
 std::optional<CRect> PaintedInkBox(CItem& item)
 {
     if (std::optional<CRect> ink = InkBox(item))

@@ -1,14 +1,17 @@
 // The canvas keeps what each item drew between repaints: the client painted from kept looks
 // (and skipping what is outside the clip) equals the client painted item by item, pixel for
 // pixel, after scrolls, edits through commands, undo and page switches, on the wizard's
-// site and on the page of every kind; the kept looks stay within their budget.
+// site and on the page of every kind; an edit makes stale only the looks it changed; the
+// kept looks stay within their budget, and repaints cycling past it keep what it holds.
 #include "InsertTestSupport.h"
 
 #include "framework/core/Dc.h"
 #include "model/CanvasLooks.h"
+#include "model/FillStyle.h"
 #include "model/ItemPainting.h"
 #include "model/Page.h"
 #include "model/items/HeadingItem.h"
+#include "model/items/ParagraphItem.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,23 @@
 using namespace instest;
 
 namespace {
+
+CHeadingItem* AddHeading(CGroupItem& parent, const char16_t* text, int x, int y)
+{
+    auto* heading = new CHeadingItem;
+    heading->m_strText = CWString(text);
+    heading->m_bPositioned = 1;
+    heading->m_nX = x;
+    heading->m_nY = y;
+    parent.AddChild(heading);
+    return heading;
+}
+
+// Uses of looks counted by a test must not hang on how long drawing took.
+struct Unweighed {
+    Unweighed() { canvas_looks::SetWeighing(false); }
+    ~Unweighed() { canvas_looks::SetWeighing(true); }
+};
 
 QImage PaintReference(CKJView& view)
 {
@@ -136,12 +156,7 @@ TEST(CanvasLooks, AKeptLookIsNotUsedOverOtherPixels)
     // blend with differs, so the look taken over white must not stand in over grey.
     CKJDoc doc;
     CPage* page = AddPage(doc, 700, 300, RGB(255, 255, 255));
-    auto* heading = new CHeadingItem;
-    heading->m_strText = CWString(u"Kept looks");
-    heading->m_bPositioned = 1;
-    heading->m_nX = 40;
-    heading->m_nY = 40;
-    page->AddChild(heading);
+    CHeadingItem* heading = AddHeading(*page, u"Kept looks", 40, 40);
     page->SetSiteStyles(&doc.m_styles);
     page->RecalcLayout();
     heading->m_nWidth = 200; // the layout may size it by its text; the page keeps its box
@@ -193,4 +208,182 @@ TEST(CanvasLooks, KeptLooksStayWithinTheirBudgetAndDieWithTheirItems)
     canvas_looks::SetBudget(canvas_looks::kDefaultBudget);
     // The project is gone and its looks with it.
     EXPECT_LE(canvas_looks::Counters().bytes, start.bytes);
+}
+
+namespace {
+
+// A page of boxes in a grid below two paragraphs in the flow, a heading over a box, and a
+// group holding a box; the view repaints on each edit's hint, as in the designer.
+struct EditedPage {
+    EditedPage()
+    {
+        page = AddPage(doc, 900, 700, RGB(255, 255, 255));
+        for (int i = 0; i < 2; ++i) {
+            auto* p = new CParagraphItem;
+            p->m_strText = CWString(i == 0 ? u"A paragraph in the flow" : u"The paragraph after it");
+            p->m_bPositioned = 0;
+            p->m_nWidth = 300;
+            page->AddChild(p);
+            flow[i] = p;
+        }
+        alone = AddBox(*page, 500, 20, 60, 40, RGB(30, 140, 60));
+        under = AddBox(*page, 100, 150, 200, 120, RGB(40, 70, 200));
+        heading = AddHeading(*page, u"Over the box", 150, 190);
+        group = AddBox(*page, 400, 150, 250, 200, RGB(220, 220, 220));
+        inner = AddBox(*group, 20, 20, 80, 60, RGB(200, 30, 30));
+        for (int i = 0; i < 40; ++i)
+            AddBox(*page, 20 + (i % 10) * 85, 400 + (i / 10) * 60, 70, 45, RGB(100 + i * 3, 90, 160));
+        page->SetSiteStyles(&doc.m_styles);
+        page->LayoutChildren();
+        heading->m_nWidth = 220;
+        heading->m_nHeight = 40;
+        f = std::make_unique<ViewFixture>(doc, 900, 700);
+        doc.m_onEdited = [this](long hint) { f->view.OnUpdate(nullptr, hint, nullptr); };
+        f->view.SetCurrentPage(page);
+    }
+    CKJDoc doc;
+    CPage* page = nullptr;
+    CItem* flow[2] = {};
+    CGroupItem *alone = nullptr, *under = nullptr, *group = nullptr, *inner = nullptr;
+    CItem* heading = nullptr;
+    std::unique_ptr<ViewFixture> f;
+};
+
+void Recolour(CItem& item, COLORREF colour)
+{
+    item.m_pFill->m_crColor = colour;
+    item.m_pFill->Render(true);
+}
+
+} // namespace
+
+TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
+{
+    const Unweighed unweighed;
+    EditedPage p;
+    struct Case {
+        const char* name;
+        std::function<CItem*()> item;      // the item the edit snapshots (null: its container)
+        std::function<CGroupItem*()> held; // its container
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"a box on its own", [&] { return p.alone; }, [&] { return p.page; },
+         [&] { Recolour(*p.alone, RGB(250, 200, 0)); }},
+        {"a box under a heading", [&] { return p.under; }, [&] { return p.page; },
+         [&] { Recolour(*p.under, RGB(10, 10, 10)); }},
+        {"a box inside a group", [&] { return p.inner; }, [&] { return p.group; },
+         [&] { Recolour(*p.inner, RGB(0, 200, 200)); }},
+        // The page's snapshot and the item not marked: its bytes tell it changed.
+        {"a box changed under the page's snapshot", [] { return static_cast<CItem*>(nullptr); },
+         [&] { return p.page; }, [&] { Recolour(*p.alone, RGB(90, 0, 90)); }},
+        {"a paragraph that grows and moves the one after it", [&] { return p.flow[0]; }, [&] { return p.page; },
+         [&] {
+             static_cast<CParagraphItem*>(p.flow[0])->m_strText =
+                 CWString(u"A paragraph in the flow, now long enough to take more than one line of the page");
+             p.flow[0]->RecalcLayout();
+             p.page->LayoutChildren();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int flowY = p.flow[1]->m_nY;
+        ExpectSameAsReference(p.f->view, "before the edit");
+        const std::uint64_t taken = canvas_looks::Counters().taken;
+        const std::uint64_t reusedBefore = canvas_looks::Counters().reused;
+        {
+            CEditScope scope(p.doc, p.page, c.held(), c.item(), "Edit");
+            c.change();
+            p.f->view.RedrawNow(); // as a command asks for it, the scope still open
+        }
+        const std::uint64_t reused = ExpectSameAsReference(p.f->view, "after the edit");
+        EXPECT_GT(reused, 40u) << "the looks the edit left alone were not used";
+        EXPECT_LE(canvas_looks::Counters().taken - taken, 4u) << "the edit made looks stale it did not change";
+        EXPECT_GT(canvas_looks::Counters().reused - reusedBefore, reused - 1);
+        if (c.item() == p.flow[0]) {
+            EXPECT_GT(p.flow[1]->m_nY, flowY) << "the layout moved nothing";
+        }
+        ExecuteCommand(&p.f->view, ID_EDIT_UNDO);
+        ExpectSameAsReference(p.f->view, "undone");
+        ExpectSameAsReference(p.f->view, "undone, repainted");
+    }
+
+    // Through a command, as the designer runs one: Bold on the heading alone.
+    for (int i = 0; i < p.page->GetChildCount(); ++i)
+        p.page->GetChild(i)->m_bSelected = p.page->GetChild(i) == p.heading;
+    ExpectSameAsReference(p.f->view, "before the command");
+    const std::uint64_t taken = canvas_looks::Counters().taken;
+    const int bold = p.heading->m_nBold;
+    ExecuteCommand(&p.f->view, ID_BOLD);
+    EXPECT_NE(p.heading->m_nBold, bold) << "the command changed nothing";
+    EXPECT_GT(ExpectSameAsReference(p.f->view, "after the command"), 40u);
+    EXPECT_LE(canvas_looks::Counters().taken - taken, 4u) << "the command made looks stale it did not change";
+}
+
+TEST(CanvasLooks, AChangeThatNamesNoItemsMakesEveryLookStale)
+{
+    EditedPage p;
+    ExpectSameAsReference(p.f->view, "first paint");
+    const std::uint64_t taken = canvas_looks::Counters().taken;
+    {
+        // The text styles of the site: what every text derives its look from.
+        CEditScope scope(p.doc);
+        scope.TouchStylesheet();
+    }
+    ExpectSameAsReference(p.f->view, "after the change");
+    EXPECT_GT(canvas_looks::Counters().taken - taken, 40u) << "looks were kept over a change of the site";
+}
+
+TEST(CanvasLooks, RepaintsCyclingPastTheBudgetKeepWhatItHolds)
+{
+    // 600 boxes in 60 columns, seen in four views of 15 columns in turn, with a budget that
+    // holds the looks of about two views: with the budget's oldest looks given back for new
+    // ones, each view would take all its looks anew on every turn.
+    const Unweighed unweighed;
+    CPage page;
+    page.m_nWidth = 3000;
+    page.m_nHeight = 400;
+    page.m_pFill = std::make_unique<CFillStyle>();
+    page.m_pFill->m_crColor = RGB(255, 255, 255);
+    for (int i = 0; i < 600; ++i)
+        AddBox(page, (i % 60) * 50 + 2, (i / 60) * 40 + 5, 46, 30, RGB(40 + i % 200, 90, 160));
+    constexpr int kViewW = 750;
+    auto paint = [&](int view, bool looks) {
+        canvas_looks::SetEnabled(looks);
+        canvas_culling::SetEnabled(looks);
+        QImage image(kViewW, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC dc(&image);
+            dc.SetViewportOrg(-view * kViewW, 0);
+            page.DrawCanvas(&dc, kViewW);
+        }
+        canvas_looks::SetEnabled(true);
+        canvas_culling::SetEnabled(true);
+        return image;
+    };
+    canvas_looks::SetBudget(std::size_t(2) << 20);
+    for (int turn = 0; turn < 3; ++turn) {
+        const canvas_looks::Statistics before = canvas_looks::Counters();
+        for (int view = 0; view < 4; ++view)
+            EXPECT_TRUE(paint(view, true) == paint(view, false)) << "turn " << turn << ", view " << view;
+        const canvas_looks::Statistics after = canvas_looks::Counters();
+        EXPECT_LE(after.bytes, std::size_t(2) << 20);
+        if (turn == 0)
+            continue;
+        EXPECT_EQ(after.taken, before.taken) << "turn " << turn << ": looks given back and taken again";
+        EXPECT_GT(after.reused - before.reused, 200u) << "turn " << turn;
+        EXPECT_GT(after.declined, before.declined) << "turn " << turn;
+    }
+    // One view painted on and on: the looks of the others age and give it room.
+    canvas_looks::Statistics last;
+    for (int repaint = 0; repaint < 40; ++repaint) {
+        last = canvas_looks::Counters();
+        EXPECT_TRUE(paint(3, true) == paint(3, false)) << "repaint " << repaint;
+    }
+    const canvas_looks::Statistics now = canvas_looks::Counters();
+    EXPECT_EQ(now.taken, last.taken);
+    EXPECT_EQ(now.declined, last.declined) << "the view still finds no room";
+    EXPECT_GT(now.reused - last.reused, 100u);
+    canvas_looks::SetBudget(canvas_looks::kDefaultBudget);
 }
