@@ -268,14 +268,13 @@ CString FaceOf(const QTextCharFormat& f)
 
 // Text sizes come from points (pages write them in pt) and the layout font holds the
 // rounded pixel height: 8 pt is 11 pixels there and 10.67 in the browser, a line 3%
-// wider than the browser's. Qt sizes fonts in whole pixels, so the difference is made up
-// by a horizontal stretch of the glyphs (the height stays, and with it the line height).
-int BrowserStretch(int pixels)
+// wider than the browser's. The size the browser uses for a height in whole pixels.
+double BrowserPixels(int pixels)
 {
     const int points = MulDiv(pixels, 3, 4);
     if (points < 1 || MulDiv(points, 4, 3) != pixels)
-        return 100;
-    return int(std::lround(100.0 * (points * 4.0 / 3.0) / pixels));
+        return pixels;
+    return points * 4.0 / 3.0;
 }
 
 QTextCharFormat ToQt(const CRichCharFormat& cf)
@@ -284,8 +283,18 @@ QTextCharFormat ToQt(const CRichCharFormat& cf)
     f.setFontFamilies(QStringList{cf.face.ToQString()});
     const int pixels = TwipsToPixels(cf.heightTwips);
     f.setProperty(QTextFormat::FontPixelSize, pixels);
-    if (const int stretch = BrowserStretch(pixels); stretch != 100)
+    // Qt sizes fonts in whole pixels: the glyphs are stretched across by a whole
+    // percentage, and the spacing takes the advances the rest of the way (as
+    // PageTextQFont does for the other page texts).
+    const double ratio = BrowserPixels(pixels) / pixels;
+    const int stretch = int(std::lround(100.0 * ratio));
+    if (stretch != 100)
         f.setFontStretch(stretch);
+    if (const double rest = 100.0 * ratio * 100.0 / stretch; std::abs(rest - 100.0) > 1e-6) {
+        f.setFontLetterSpacingType(QFont::PercentageSpacing);
+        f.setFontLetterSpacing(rest);
+    }
+    f.setFontKerning(true); // as the browser
     // Fractional advances, as the canvas's other text and the browser (see QFontFromLogFont).
     f.setFontHintingPreference(QFont::PreferVerticalHinting);
     f.setForeground(tessel::ColorRefToQColor(cf.color));
@@ -600,7 +609,9 @@ struct RichLayout {
 int BrowserLineHeight(const QFont& font)
 {
     const QFontMetricsF m(font);
-    return int(std::lround(m.ascent()) + std::lround(m.descent()) + std::lround(m.leading()));
+    // at the size the browser uses, not the whole pixels Qt sets the font in
+    const double k = font.pixelSize() > 0 ? BrowserPixels(font.pixelSize()) / font.pixelSize() : 1.0;
+    return int(std::lround(m.ascent() * k) + std::lround(m.descent() * k) + std::lround(m.leading() * k));
 }
 
 // Every block without a set line height gets the browser's: that of its largest font.
@@ -779,7 +790,7 @@ void EnsureRichTextBitmap(CParagraphItem& item)
     PaintRichText(item, doc, item.m_nTextWidth, layout.height);
 }
 
-std::vector<QString> RichTextLines(CParagraphItem& item)
+std::vector<QString> RichTextLines(CParagraphItem& item, std::vector<double>* widths)
 {
     std::vector<QString> lines;
     if (item.m_nTextWidth < 1 || !CanLayOutText())
@@ -791,6 +802,8 @@ std::vector<QString> RichTextLines(CParagraphItem& item)
         for (int i = 0; layout && i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             lines.push_back(block.text().mid(line.textStart(), line.textLength()));
+            if (widths)
+                widths->push_back(line.naturalTextWidth());
         }
     }
     return lines;
