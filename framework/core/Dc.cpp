@@ -88,14 +88,16 @@ QString StripPrefixes(const QString& s)
 
 struct TextLayout {
     const QFontMetrics& fm;
-    // Page text: the advances unrounded, as the browser sums them; else whole pixels.
+    // Page text: the advances unrounded, as the browser sums them, from a font a whole
+    // multiple larger (exactScale times its advances); else whole pixels.
     const QFontMetricsF* exact;
+    double exactScale;
     bool expandTabs;
     int tabWidth;
 
     double Advance(const QString& s) const
     {
-        return exact ? exact->horizontalAdvance(s) : double(fm.horizontalAdvance(s));
+        return exact ? exact->horizontalAdvance(s) * exactScale : double(fm.horizontalAdvance(s));
     }
 
     double Width(const QString& s) const
@@ -168,11 +170,25 @@ std::atomic<bool> g_textLinesCacheEnabled{true};
 struct DeviceFontEntry {
     QFont font;
     QFontMetrics fm;
-    QFontMetricsF fmF;
     bool pageText; // laid out as the browser lays it out (CFont::CreatePageTextFont)
+    // Page text: metrics of the font at a whole multiple of its size that is a whole
+    // pixel size, and the factor back (Qt sets the drawing font in whole pixels, with
+    // advances a few tenths of a percent off a fractional size).
+    QFontMetricsF measure;
+    double measureScale;
     int lineHeight;
     int ascent; // from a line's top to its baseline
 };
+
+// The smallest multiple that makes a fractional pixel size whole (3 for a size in points),
+// else one large enough to keep the advances within a few hundredths of a percent.
+int WholeSizeMultiple(double pixels)
+{
+    for (int m = 1; m <= 8; ++m)
+        if (std::abs(pixels * m - std::round(pixels * m)) < 1e-6)
+            return m;
+    return 8;
+}
 
 // What decides a device font: the font record, its page-text size, the device scale and
 // the character extra.
@@ -203,19 +219,30 @@ const DeviceFontEntry& CachedDeviceFont(const CFont& f, double scaleY, double le
     if (cache.size() >= kMaxFonts)
         cache.clear();
     const QFontMetrics fm(font);
-    const QFontMetricsF fmF(font);
     int lineHeight = fm.height(), ascent = fm.ascent();
+    QFont measureFont = font;
+    double measureScale = 1.0;
+    if (f.IsPageText()) {
+        const int m = f.EmPixels() > 0 ? WholeSizeMultiple(exact) : 1;
+        if (m > 1) {
+            measureFont = PageTextQFont(lf, f.EmPixels() * m, scaleY);
+            if (letterSpacing != 0)
+                measureFont.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * m);
+            measureScale = 1.0 / m;
+        }
+    }
+    const QFontMetricsF measure(measureFont);
     if (f.IsPageText()) {
         // The browser's "normal" line: the ascent, descent and line gap of the font at its
         // exact size, each rounded; the gap is shared above and below.
-        const double k = font.pixelSize() > 0 ? exact / font.pixelSize() : 1.0;
-        const int above = int(std::lround(fmF.ascent() * k)), below = int(std::lround(fmF.descent() * k)),
-                  gap = int(std::lround(fmF.leading() * k));
+        const int above = int(std::lround(measure.ascent() * measureScale)),
+                  below = int(std::lround(measure.descent() * measureScale)),
+                  gap = int(std::lround(measure.leading() * measureScale));
         lineHeight = above + below + gap;
         ascent = above + gap / 2;
     }
     auto entry = std::make_shared<const DeviceFontEntry>(
-        DeviceFontEntry{font, fm, fmF, f.IsPageText(), lineHeight, ascent});
+        DeviceFontEntry{font, fm, f.IsPageText(), measure, measureScale, lineHeight, ascent});
     cache.insert(key, entry);
     // The hash holds the entry until it is cleared, which happens only on an insert.
     return *entry;
@@ -1156,7 +1183,7 @@ std::vector<QString> CDC::DrawTextLines(const QString& text, int width, UINT for
     format = SplitTabStop(format, tabChars);
     const double letterSpacing = m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0;
     const DeviceFontEntry& device = CachedDeviceFont(m_s.font, ScaleY(), letterSpacing);
-    const TextLayout layout{device.fm, device.pageText ? &device.fmF : nullptr, (format & DT_EXPANDTABS) != 0,
+    const TextLayout layout{device.fm, device.pageText ? &device.measure : nullptr, device.measureScale, (format & DT_EXPANDTABS) != 0,
                             tabChars * device.fm.averageCharWidth()};
     const QRect dr = ToDeviceRect(0, 0, width, 0);
     const TextLines laidOut = LayOutLines(text, format, dr.width(), layout);
@@ -1181,7 +1208,7 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
     int lineHeight = device.lineHeight;
     if ((format & DT_EXTERNALLEADING) && !device.pageText)
         lineHeight += std::max(0, fm.leading());
-    const TextLayout layout{fm, device.pageText ? &device.fmF : nullptr, (format & DT_EXPANDTABS) != 0,
+    const TextLayout layout{fm, device.pageText ? &device.measure : nullptr, device.measureScale, (format & DT_EXPANDTABS) != 0,
                             tabChars * fm.averageCharWidth()};
     const QRect dr = ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom);
 

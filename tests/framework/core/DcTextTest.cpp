@@ -654,8 +654,9 @@ TEST_F(DcText, PageTextIsSetAtItsCssSizeAndKerned)
                 dc.SelectObject(&record);
                 CRect plain(0, 0, 10000, 0);
                 dc.DrawText(text, &plain, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-                if (points != 11 && text == kerned) // 11 pt is 14.67 px, close to the record's 15
+                if (points != 11 && text == kerned) { // 11 pt is 14.67 px, close to the record's 15
                     EXPECT_GT(plain.Width(), r.Width() + 2);
+                }
                 EXPECT_NE(plain.Width(), r.Width());
             }
 }
