@@ -654,7 +654,7 @@ TEST_F(DcText, PageTextIsSetAtItsCssSizeAndKerned)
                 dc.SelectObject(&record);
                 CRect plain(0, 0, 10000, 0);
                 dc.DrawText(text, &plain, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
-                if (points != 11 && text == kerned) { // 11 pt is 14.67 px, close to the record's 15
+                if (text == kerned && MulDiv(points, 4, 3) > exact) { // the record's size rounded up
                     EXPECT_GT(plain.Width(), r.Width() + 2);
                 }
                 EXPECT_NE(plain.Width(), r.Width());
