@@ -752,9 +752,6 @@ const Rules kEveryKindRules = {
     {ITEM_GALLERY, {Compare::Wrapper, "the id is the big picture's, which the thumbnails change"}},
     {ITEM_LIST, {Compare::Box, "the markers stand in the list element's left margin, inside the item's box", 20}},
     {ITEM_PARAGRAPH, kParagraphRule},
-    {ITEM_TEXT,
-     {Compare::Box, "measured 3: a one-word text is 35 wide on the canvas, 32 in the browser, which kerns", 0, false,
-      3}},
     // flowing below the texts, whose heights differ by a pixel or two, the offsets add up
     {ITEM_RADIO_CHOICE, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
     {ITEM_SUBMIT_BUTTON, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
