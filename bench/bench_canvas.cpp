@@ -1,9 +1,22 @@
-// The canvas repaint of a page of 2,000 items into a 1586 x 986 client, as the designer
-// paints it (an offscreen QGuiApplication, text laid out): with about 450 of the items in
-// view (range 0 = 0) and with all of them in view (range 0 = 1), each with and without
-// skipping the items outside the clip (range 1). The "painted" counter is the items drawn
-// per repaint.
+// The canvas as the designer paints it (an offscreen GUI application, text laid out), into
+// a 1586 x 986 client:
+//  - BM_CanvasRepaint: a full repaint of a page of boxes, paragraphs and headings in 50
+//    columns; range(0) is the page: 0 = 2,000 items of which about 450 are in view, 1 =
+//    2,000 items all in view, 2 = 10,000 items with each repaint at the next of 12 views
+//    spread over the page. range(1) is how: 0 = every item drawn, 1 = items outside the
+//    clip skipped, 2 = skipped and the rest copied from their kept looks, 3 = the same
+//    right after a change (every kept look stale, as after an edit).
+//  - BM_CanvasDragStep: one mouse move of a drag over the page of 2,000 items in view, in
+//    the page view, with the view's repaint.
+// Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
+// look; "slowest_ms" = the slowest single repaint.
+#include "BenchApplication.h"
+
+#include "document/KJDoc.h"
+#include "editor/KJView.h"
+#include "editor/ViewFrame.h"
 #include "framework/core/Dc.h"
+#include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
 #include "model/ItemPainting.h"
 #include "model/Page.h"
@@ -13,22 +26,44 @@
 #include <benchmark/benchmark.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr int kClientW = 1586, kClientH = 986;
-constexpr int kColumns = 50, kItems = 2000;
+constexpr int kColumns = 50;
 
-// A page of kItems items in kColumns columns, each cell cellW x cellH: boxes with a fill
-// and a border, paragraphs and headings in turn.
-std::unique_ptr<CPage> MakePage(int cellW, int cellH)
+struct Layout {
+    int items, cellW, cellH;
+};
+constexpr Layout kLayouts[] = {
+    {2000, kClientW / kColumns + 60, 40}, // larger than the client
+    {2000, kClientW / kColumns, 19},      // all in view
+    {10000, kClientW / kColumns + 60, 40},
+};
+
+// A page of items in kColumns columns, each cell cellW x cellH: boxes with a fill and a
+// border, paragraphs and headings in turn.
+std::unique_ptr<CPage> MakePage(const Layout& layout)
 {
     auto page = std::make_unique<CPage>();
-    page->m_nWidth = kColumns * cellW;
-    page->m_nHeight = (kItems / kColumns) * cellH;
-    for (int i = 0; i < kItems; ++i) {
+    page->m_nWidth = kColumns * layout.cellW;
+    page->m_nHeight = (layout.items / kColumns) * layout.cellH;
+    page->m_strBaseName = "page";
+    page->m_strExtension = ".html";
+    auto place = [&](CItem* item, int i) {
+        item->m_nX = (i % kColumns) * layout.cellW;
+        item->m_nY = (i / kColumns) * layout.cellH;
+        item->m_nWidth = layout.cellW - 2;
+        item->m_nHeight = layout.cellH - 2;
+    };
+    for (int i = 0; i < layout.items; ++i) {
         CItem* item = nullptr;
         switch (i % 3) {
         case 0: {
@@ -54,51 +89,144 @@ std::unique_ptr<CPage> MakePage(int cellW, int cellH)
         }
         }
         item->m_bPositioned = 1;
-        item->m_nX = (i % kColumns) * cellW;
-        item->m_nY = (i / kColumns) * cellH;
-        item->m_nWidth = cellW - 2;
-        item->m_nHeight = cellH - 2;
+        place(item, i);
         item->m_nWidthMode = item->m_nHeightMode = 0;
         page->AddChild(item);
     }
     page->RecalcLayout();
     // Layout may size the text items by their text; the grid keeps its cells.
-    for (int i = 0; i < kItems; ++i) {
-        CItem* item = page->GetChild(i);
-        item->m_nX = (i % kColumns) * cellW;
-        item->m_nY = (i / kColumns) * cellH;
-        item->m_nWidth = cellW - 2;
-        item->m_nHeight = cellH - 2;
-    }
+    for (int i = 0; i < layout.items; ++i)
+        place(page->GetChild(i), i);
     return page;
 }
 
-// range(0): 0 for a page larger than the client, 1 for one within it; range(1): 1 to skip
-// what is outside the clip, 0 to paint everything.
+CPage& PageOf(int layout)
+{
+    static std::unique_ptr<CPage> pages[std::size(kLayouts)];
+    if (!pages[layout])
+        pages[layout] = MakePage(kLayouts[layout]);
+    return *pages[layout];
+}
+
+void SetMode(int mode)
+{
+    canvas_culling::SetEnabled(mode >= 1);
+    canvas_looks::SetEnabled(mode >= 2);
+}
+
 void BM_CanvasRepaint(benchmark::State& state)
 {
-    const bool allInView = state.range(0) != 0;
-    const int cellW = kClientW / kColumns + (allInView ? 0 : 60);
-    const int cellH = allInView ? 19 : 40;
-    static std::unique_ptr<CPage> pages[2];
-    std::unique_ptr<CPage>& page = pages[allInView ? 1 : 0];
-    if (!page)
-        page = MakePage(cellW, cellH);
-    canvas_culling::SetEnabled(state.range(1) != 0);
+    const int layout = int(state.range(0));
+    const int mode = int(state.range(1));
+    CPage& page = PageOf(layout);
+    SetMode(mode);
+    // The views of the large page: 3 x 4 spread over it.
+    constexpr int kViews = 12;
+    auto viewOrigin = [&](int n) {
+        if (layout != 2)
+            return QPoint(0, 0);
+        const int x = (n % 3) * (page.m_nWidth - kClientW) / 2;
+        const int y = (n / 3) * (page.m_nHeight - kClientH) / 3;
+        return QPoint(-x, -y);
+    };
     QImage image(kClientW, kClientH, QImage::Format_RGB32);
-    std::uint64_t painted = 0;
+    std::uint64_t painted = 0, reused = 0;
+    double slowest = 0;
+    int n = 0;
     for (auto _ : state) {
-        const std::uint64_t before = canvas_culling::PaintedItems();
+        if (mode == 3)
+            canvas_looks::Invalidate();
+        const std::uint64_t paintedBefore = canvas_culling::PaintedItems();
+        const std::uint64_t reusedBefore = canvas_looks::Counters().reused;
+        const auto start = std::chrono::steady_clock::now();
         image.fill(Qt::white);
-        CDC dc(&image);
-        page->DrawCanvas(&dc, kClientW);
-        painted = canvas_culling::PaintedItems() - before;
+        {
+            CDC dc(&image);
+            const QPoint at = viewOrigin(n++ % kViews);
+            dc.SetViewportOrg(at.x(), at.y());
+            page.DrawCanvas(&dc, kClientW);
+        }
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                                        .count());
+        painted = canvas_culling::PaintedItems() - paintedBefore;
+        reused = canvas_looks::Counters().reused - reusedBefore;
         benchmark::DoNotOptimize(image.constBits());
     }
-    canvas_culling::SetEnabled(true);
+    SetMode(2);
     state.counters["painted"] = double(painted);
+    state.counters["reused"] = double(reused);
+    state.counters["slowest_ms"] = slowest;
+}
+
+// The project window around the view, as far as the view asks for it.
+class BenchFrame : public CViewFrame {
+public:
+    void SetRulerOffset(int) override {}
+    BOOL SetRulerText(const CString&) override { return TRUE; }
+    void RepaintRulerStrip(int, int, int, int) override {}
+    QTreeWidget* GetSiteTree() const override { return tree.get(); }
+    int GetTreeWidth() const override { return 140; }
+    std::unique_ptr<QTreeWidget> tree = std::make_unique<QTreeWidget>();
+};
+
+// range(0): the mode as above (1 or 2).
+void BM_CanvasDragStep(benchmark::State& state)
+{
+    SetMode(int(state.range(0)));
+    CKJDoc doc;
+    doc.m_bGridOn = 0;
+    doc.m_bShowGuides = 0;
+    doc.m_pages.push_back(MakePage(kLayouts[1]));
+    CPage* page = doc.m_pages.back().get();
+    BenchFrame frame;
+    CKJView view;
+    view.SetProject(&doc);
+    view.SetFrame(&frame);
+    view.resize(kClientW + 20, kClientH + 20);
+    view.show();
+    view.OnInitialUpdate();
+    QCoreApplication::processEvents();
+    view.SetCurrentPage(page);
+    auto send = [&](QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const CPoint c = view.PageToClient(p);
+        QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &e);
+    };
+    // A box in the middle of the page, pressed and dragged in small steps to and fro.
+    const CItem* item = page->GetChild(kColumns * 20 + 24);
+    const CPoint grip(item->m_nX + 5, item->m_nY + 5);
+    send(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        const int d = 3 + (step++ % 40);
+        send(QEvent::MouseMove, CPoint(grip.x + d, grip.y + d / 2), Qt::NoButton, Qt::LeftButton);
+        view.repaint();
+    }
+    view.ClearInteraction();
+    SetMode(2);
 }
 
 } // namespace
 
-BENCHMARK(BM_CanvasRepaint)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasRepaint)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->ArgNames({"page", "mode"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasDragStep)->ArgsProduct({{1, 2}})->ArgNames({"mode"})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // The page view is a widget: the designer's application with widgets, offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tessel::InstallFontSubstitutes();
+    benchmark::AddCustomContext("application", benchapp::Mode(false));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -29,6 +29,23 @@ function(tessel_pch target)
   endif()
 endfunction()
 
+# Test sources compile in batches (TESSEL_UNITY_TESTS): much of a test file's compile time
+# is the headers and the GoogleTest templates every file instantiates again, so a batch
+# costs far less than its files compiled alone. The files of a batch share one translation
+# unit: a program takes UNITY once the file-local names of its files (anonymous namespaces,
+# statics, macros) differ, and a file whose names must stay is left out of the batches
+# with SKIP_UNITY_BUILD_INCLUSION. GCC's -Wsubobject-linkage would flag every fixture in an
+# anonymous namespace, since only the batch's own file counts as the main file.
+function(tessel_unity target)
+  if(NOT TESSEL_UNITY_TESTS)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSEL_UNITY_BATCH})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # tessel_library(name SOURCES... [DEPS ...]): one static library per source folder.
 function(tessel_library name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
@@ -38,16 +55,20 @@ function(tessel_library name)
   tessel_pch(${name})
 endfunction()
 
-# tessel_test(name SOURCES... [DEPS ...] [LABELS ...]): one GoogleTest program. Each case
+# tessel_test(name [UNITY] SOURCES... [DEPS ...] [LABELS ...]): one GoogleTest program,
+# its sources compiled in batches with UNITY (see tessel_unity). Each case
 # is registered with CTest on its own (listed after linking); the program also runs once
 # whole in a shuffled order. Every test process gets its own HOME, XDG folders and TMPDIR
 # (tests/support/TestHarness.cpp), under a folder of the program's own.
 function(tessel_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHarness.cpp)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   tessel_pch(${name})
+  if(T_UNITY)
+    tessel_unity(${name})
+  endif()
   set(_tests ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   string(REPLACE ";" "," _labels "${T_LABELS}")
   # The whole program runs every case in one process: a sanitizer build is several times

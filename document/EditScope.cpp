@@ -1,6 +1,7 @@
 #include "document/EditScope.h"
 
 #include "document/KJDoc.h"
+#include "model/CanvasLooks.h"
 #include "model/SiteObject.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ void CEditScope::Begin()
 {
     m_bOutermost = m_doc.m_nEditDepth == 0;
     ++m_doc.m_nEditDepth;
+    canvas_looks::BeginChange(); // the canvas keeps no look of a project being changed
     m_nObjectCounter = GetObjectCounter();
     m_nPageCounter = m_doc.m_nPageCounter;
     m_nItemCounter = m_doc.m_nItemCounter;
@@ -33,6 +35,7 @@ CEditScope::~CEditScope()
 {
     if (m_bCancelled)
         return;
+    canvas_looks::EndChange();
     if (--m_doc.m_nEditDepth == 0) {
         m_doc.m_editRollback.clear(); // the change stands
         m_doc.EndEdit();
@@ -69,6 +72,7 @@ void CEditScope::Cancel()
         return;
     m_bCancelled = true;
     --m_doc.m_nEditDepth;
+    canvas_looks::EndChange();
     // What lies outside the snapshot goes back first, newest first, so that the snapshot
     // reads over objects that exist again (textures its fills name).
     while (m_doc.m_editRollback.size() > m_nRollbackMark) {

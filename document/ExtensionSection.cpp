@@ -6,15 +6,15 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace project {
 
 namespace {
 
-std::uint32_t Crc(const BYTE* data, std::size_t size)
+std::uint32_t Crc(const BYTE* data, std::size_t size, uLong crc = crc32(0L, Z_NULL, 0))
 {
-    uLong crc = crc32(0L, Z_NULL, 0);
     // zlib takes 32-bit lengths: feed it in pieces
     while (size > 0) {
         const uInt piece = uInt(std::min<std::size_t>(size, 1u << 30));
@@ -35,9 +35,9 @@ std::vector<BYTE> Record(const ExtrasIo& writeExtras)
 }
 
 // Reads extras from bytes; false when they do not parse.
-bool ReadFrom(const std::vector<BYTE>& bytes, const ExtrasIo& readExtras)
+bool ReadFrom(const BYTE* bytes, std::size_t size, const ExtrasIo& readExtras)
 {
-    CMemFile mem(bytes.data(), bytes.size());
+    CMemFile mem(bytes, size);
     CArchive ar(&mem, CArchive::load);
     try {
         readExtras(ar);
@@ -53,17 +53,17 @@ bool ReadFrom(const std::vector<BYTE>& bytes, const ExtrasIo& readExtras)
 
 void WriteExtensionSection(CArchive& ar, const ExtrasIo& writeExtras)
 {
-    // Written from the memory file itself: the section of a large project is megabytes.
-    CMemFile body;
-    {
-        CArchive rec(&body, CArchive::store);
-        writeExtras(rec);
-        rec.Close();
-    }
-    const std::size_t size = std::size_t(body.GetLength());
+    // Written in place, its length and check filled in after it: the section of a large
+    // project is megabytes, which a copy in memory first had to grow into.
     ar.Write(kExtraMarkerV2, sizeof kExtraMarkerV2);
-    ar << std::uint32_t(size) << Crc(body.Data(), size);
-    ar.Write(body.Data(), size);
+    const std::uint64_t head = ar.GetStoredCount();
+    ar << std::uint32_t(0) << std::uint32_t(0);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    ar.WatchStored([&crc](const BYTE* data, std::size_t size) { crc = Crc(data, size, crc); });
+    writeExtras(ar);
+    ar.EndWatch();
+    const std::uint32_t fields[2] = {std::uint32_t(ar.GetStoredCount() - head - sizeof fields), std::uint32_t(crc)};
+    ar.Overwrite(head, fields, sizeof fields);
 }
 
 namespace {
@@ -82,9 +82,10 @@ template <typename Reset> ExtensionStatus ReadSection(CArchive& ar, const Extras
         ar >> length >> crc;
         if (length > kMaxExtraLength || length > ar.GetRemaining())
             return reset();
-        std::vector<BYTE> body(length);
-        ar.Read(body.data(), body.size());
-        if (Crc(body.data(), body.size()) != crc || !ReadFrom(body, readExtras))
+        // read as it is, without clearing first: the section of a large project is megabytes
+        const std::unique_ptr<BYTE[]> body(new BYTE[length]);
+        ar.Read(body.get(), length);
+        if (Crc(body.get(), length) != crc || !ReadFrom(body.get(), length, readExtras))
             return reset();
         return ExtensionStatus::Read;
     }
@@ -110,7 +111,7 @@ ExtensionStatus ReadExtensionSection(CArchive& ar, const ExtrasIo& readExtras, c
         return ExtensionStatus::Absent; // a file of the plain 9.2 layout
     const std::vector<BYTE> defaults = Record(writeExtras);
     return ReadSection(ar, readExtras, [&] {
-        ReadFrom(defaults, readExtras);
+        ReadFrom(defaults.data(), defaults.size(), readExtras);
         return ExtensionStatus::Reset;
     });
 }

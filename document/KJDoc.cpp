@@ -9,6 +9,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Profile.h"
 #include <QtCore/QFileInfo>
+#include "model/CanvasLooks.h"
 #include "model/Folder.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
@@ -1013,7 +1014,22 @@ void CKJDoc::FinishLoad(CArchive& ar)
     CollectAllItems(all);
     std::vector<CImageCloneItem*> clones;
     auto picture = [this](int id) { return FindItemByRef(id); };
-    for (CItem* i : all) {
+    // A large project has left every cache by now: each item's fields and its fill and
+    // padding are asked for a few turns ahead.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t at = 0; at < all.size(); ++at) {
+        if (at + 2 * kAhead < all.size()) {
+            const CItem* later = all[at + 2 * kAhead];
+            for (const void* field : {static_cast<const void*>(later), static_cast<const void*>(&later->m_nX),
+                                      static_cast<const void*>(&later->m_margin),
+                                      static_cast<const void*>(&later->m_pFill)})
+                __builtin_prefetch(field);
+        }
+        if (at + kAhead < all.size()) {
+            __builtin_prefetch(all[at + kAhead]->m_pFill.get());
+            __builtin_prefetch(all[at + kAhead]->m_pPadding.get());
+        }
+        CItem* i = all[at];
         if (!IsLoadedItemSound(*i))
             AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
         // a missing picture keeps its stored id, so a save never drops a texture
@@ -1566,6 +1582,7 @@ void CKJDoc::EndEdit()
 
 void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
 {
+    canvas_looks::Invalidate(); // objects are read over in place
     // A record of one item holds that item's bytes only: when the item is gone the record
     // restores nothing (its container must not read them).
     CItem* item = FindItemById(record.m_nItemId);

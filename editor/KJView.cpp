@@ -9,6 +9,7 @@
 #include "framework/core/Dc.h"
 #include "framework/ui/Frames.h"
 #include "framework/ui/WinApp.h"
+#include "model/CanvasLooks.h"
 #include "model/Clipboard.h"
 #include "model/HeaderFooterItem.h"
 #include "model/HtmlWriting.h"
@@ -141,8 +142,10 @@ void CKJView::OnInitialUpdate()
 
 void CKJView::OnUpdate(CView*, long hint, void* hintObject)
 {
-    // Whatever changed may have taken items the view points at with it.
+    // Whatever changed may have taken items the view points at with it, and changed how
+    // the rest look.
     ResetViewPointers();
+    canvas_looks::Invalidate();
     SyncScrollRanges(); // a page that grew or shrank
     switch (hint) {
     case HINT_REPAINT: RedrawNow(); break;
@@ -354,6 +357,7 @@ int CKJView::GetContentHeight() const
 
 void CKJView::RedrawNow()
 {
+    canvas_looks::Invalidate(); // asked for after a change
     ++m_nRedrawCount;
     repaint();
 }

@@ -1,11 +1,12 @@
 // The private clipboard stream from untrusted bytes, pasted with renaming through the
-// function the editor's Edit/Paste uses, measured as the editor does after a paste (which
-// renders what items draw), then copied again. A damaged stream must leave the group as it
+// function the editor's Edit/Paste uses, measured as the editor does after a paste, its
+// looks drawn as the first paint draws them, then copied again. A damaged stream must leave the group as it
 // was; the rendering ceiling keeps every unit quick.
 #include "framework/core/CFile.h"
 #include "framework/core/Exceptions.h"
 #include "model/Clipboard.h"
 #include "model/GroupItem.h"
+#include "model/items/ImageItemBase.h"
 #include "model/items/TextItem.h"
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort(); // a refused stream changed the container
     try {
         for (int i = 0; i < group.GetChildCount(); ++i) {
-            group.GetChild(i)->RecalcLayout();
-            group.GetChild(i)->m_bSelected = 1;
+            CItem* item = group.GetChild(i);
+            item->RecalcLayout();
+            if (auto* picture = dynamic_cast<CImageItemBase*>(item))
+                picture->StateBitmap(0);
+            item->m_bSelected = 1;
         }
         CMemFile out;
         CArchive store(&out, CArchive::store);

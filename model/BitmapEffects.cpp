@@ -80,8 +80,14 @@ int ShadowSide(int side, int offset, int r) { return side + offset + 2 * r + 1; 
 
 bool ShadowBitmapSize(int sw, int sh, int offset, int radius, int& width, int& height)
 {
+    return render_budget::KeepsRadiusForAnyPixels(sw, sh, std::clamp(radius, 1, kMaxShadowRadius))
+        && ShadowBoxSize(sw, sh, offset, radius, width, height);
+}
+
+bool ShadowBoxSize(int sw, int sh, int offset, int radius, int& width, int& height)
+{
     const int r = std::clamp(radius, 1, kMaxShadowRadius);
-    if (sw < 1 || sh < 1 || !render_budget::KeepsRadiusForAnyPixels(sw, sh, r))
+    if (sw < 1 || sh < 1)
         return false;
     offset = std::clamp(offset, 0, 1000);
     width = ShadowSide(sw, offset, r);

@@ -24,6 +24,8 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
 // when they decide it (a blur too costly for the largest windows may be reduced) or when
 // the result would be too large to make.
 bool ShadowBitmapSize(int sw, int sh, int offset, int radius, int& width, int& height);
+// The same at the radius asked, whatever the pixels: a reduced blur gives a smaller one.
+bool ShadowBoxSize(int sw, int sh, int offset, int radius, int& width, int& height);
 
 // Edge fades on a bitmap. Linear: the flagged sides fade over size percent of the width
 // or height. Elliptical: outside the ellipse chosen by the flags fully transparent, a

@@ -713,36 +713,49 @@ void CDib::DrawBlended(CDC* dc, int x, int y, int width, int height)
     if (!dc || !IsValid() || width < 1 || height < 1)
         return;
     const int w = GetWidth(), h = GetHeight();
+    // Only what the clip lets through is composed: a look stretched over a box of tens of
+    // megapixels costs what shows of it. The margin keeps edge pixels a rounding of the
+    // clip to logical units would lose.
+    const CRect whole(x, y, x + width, y + height);
+    CRect clip, area = whole;
+    if (dc->GetClipBox(&clip) == NULLREGION)
+        return;
+    clip.InflateRect(1, 1);
+    if (!area.IntersectRect(whole, clip))
+        return;
+    const int ox = area.left - x, oy = area.top - y, aw = area.Width(), ah = area.Height();
+    auto source = [&](int tx, int ty) {
+        return m_block[Index(int(std::int64_t(tx + ox) * w / width), int(std::int64_t(ty + oy) * h / height))];
+    };
     // What the device shows there, composed with this image, drawn back as it stands.
-    QImage background = dc->GrabImage(CRect(x, y, x + width, y + height));
-    if (background.isNull() || background.width() != width || background.height() != height) {
+    QImage background = dc->GrabImage(area);
+    if (background.isNull() || background.width() != aw || background.height() != ah) {
         // A device without pixels to read (a window): let the painter blend.
-        QImage image(width, height, QImage::Format_ARGB32);
-        for (int ty = 0; ty < height; ++ty) {
+        QImage image(aw, ah, QImage::Format_ARGB32);
+        for (int ty = 0; ty < ah; ++ty) {
             QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(ty));
-            const int sy = int(std::int64_t(ty) * h / height);
-            for (int tx = 0; tx < width; ++tx)
-                line[tx] = tessel::PixelToQRgb(m_block[Index(int(std::int64_t(tx) * w / width), sy)]);
+            for (int tx = 0; tx < aw; ++tx)
+                line[tx] = tessel::PixelToQRgb(source(tx, ty));
         }
-        dc->DrawImage(x, y, image);
+        dc->DrawImage(area.left, area.top, image);
         return;
     }
     CDib composed;
     if (!composed.CreateFromBitmapImage(background))
         return;
-    m_opaque = 1;
+    // Found opaque only when every pixel was seen.
+    int opaque = 1;
     std::uint32_t* out = composed.m_block.get();
-    for (int ty = 0; ty < height; ++ty) {
-        const int sy = int(std::int64_t(ty) * h / height);
+    for (int ty = 0; ty < ah; ++ty) {
         std::uint32_t* row = out + composed.Index(0, ty);
-        for (int tx = 0; tx < width; ++tx) {
-            const std::uint32_t p = m_block[Index(int(std::int64_t(tx) * w / width), sy)];
+        for (int tx = 0; tx < aw; ++tx) {
+            const std::uint32_t p = source(tx, ty);
             const std::uint32_t t = p >> 24;
             if (t == 0) {
                 row[tx] = p;
                 continue;
             }
-            m_opaque = 0;
+            opaque = 0;
             if (t == 255)
                 continue;
             const std::uint32_t bg = row[tx];
@@ -752,7 +765,9 @@ void CDib::DrawBlended(CDC* dc, int x, int y, int width, int height)
             row[tx] = v;
         }
     }
-    composed.Draw(dc, x, y);
+    if (area == whole || !opaque)
+        m_opaque = opaque;
+    composed.Draw(dc, area.left, area.top);
 }
 
 bool CDib::CreateFromBitmapImage(const QImage& source)

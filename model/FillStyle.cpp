@@ -109,29 +109,51 @@ const CFillStyle& COptionalFill::Get() const
     return m_p ? *m_p : kNew;
 }
 
+namespace {
+
+// Most optional fills are never held: a load reads each into one spare record, which a
+// fill takes only when what it read differs from a new record (so the spare is always
+// new), and a save writes absent ones from one blank record (writing leaves it as it is).
+CFillStyle& BlankFill()
+{
+    static thread_local CFillStyle blank;
+    return blank;
+}
+
+template <typename ReadInto> void ReadOptional(std::unique_ptr<CFillStyle>& held, ReadInto&& read)
+{
+    static thread_local std::unique_ptr<CFillStyle> spare;
+    if (!spare)
+        spare = std::make_unique<CFillStyle>();
+    try {
+        read(*spare);
+    } catch (...) {
+        spare.reset(); // half read: not new any more
+        throw;
+    }
+    if (!spare->IsDefaultRecord())
+        held = std::move(spare);
+}
+
+} // namespace
+
 void COptionalFill::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        CFillStyle blank;
-        (m_p ? *m_p : blank).Serialize(ar, version);
+        (m_p ? *m_p : BlankFill()).Serialize(ar, version);
         return;
     }
-    auto read = std::make_unique<CFillStyle>();
-    read->Serialize(ar, version);
-    m_p = read->IsDefaultRecord() ? nullptr : std::move(read);
+    m_p.reset();
+    ReadOptional(m_p, [&](CFillStyle& fill) { fill.Serialize(ar, version); });
 }
 
 void COptionalFill::SerializeExtension(CArchive& ar)
 {
     if (m_p || ar.IsStoring()) {
-        CFillStyle blank;
-        (m_p ? *m_p : blank).SerializeExtension(ar);
+        (m_p ? *m_p : BlankFill()).SerializeExtension(ar);
         return;
     }
-    auto read = std::make_unique<CFillStyle>();
-    read->SerializeExtension(ar);
-    if (!read->IsDefaultRecord())
-        m_p = std::move(read);
+    ReadOptional(m_p, [&](CFillStyle& fill) { fill.SerializeExtension(ar); });
 }
 
 void CFillStyle::CopySettings(const CFillStyle& other)

@@ -116,8 +116,21 @@ void CGroupItem::Serialize(CArchive& ar, int version)
 void CGroupItem::SerializeExtra(CArchive& ar, int version)
 {
     CItem::SerializeExtra(ar, version);
-    for (const auto& child : m_children)
-        child->SerializeExtra(ar, version);
+    // The extras of a large project come after all of it, when its items have left every
+    // cache: each child and its fill are asked for a few turns ahead, not waited for.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t n = m_children.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            const CItem* later = m_children[i + 2 * kAhead].get();
+            __builtin_prefetch(later);
+            __builtin_prefetch(&later->m_actions);
+            __builtin_prefetch(&later->m_pFill);
+        }
+        if (i + kAhead < n)
+            __builtin_prefetch(m_children[i + kAhead]->m_pFill.get());
+        m_children[i]->SerializeExtra(ar, version);
+    }
 }
 
 void CGroupItem::CollectItems(CItemList& list)

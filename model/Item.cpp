@@ -1,4 +1,5 @@
 #include "model/Item.h"
+#include "model/CanvasLooks.h"
 #include "model/ItemTypes.h"
 #include "model/OutputPaths.h"
 #include "model/Folder.h"
@@ -93,11 +94,16 @@ void CItemActions::Serialize(CArchive& ar, int version)
             actions[e].Serialize(ar, version);
         return;
     }
-    m_p = std::make_unique<CItemAction[]>(EVENT_COUNT);
+    // Nearly every item has no actions: they are read into a spare set, which an item
+    // takes only when one of them holds something (each action empties itself first).
+    static thread_local std::unique_ptr<CItemAction[]> spare;
+    if (!spare)
+        spare = std::make_unique<CItemAction[]>(EVENT_COUNT);
     for (int e = 0; e < EVENT_COUNT; ++e)
-        m_p[e].Serialize(ar, version);
-    if (IsEmpty())
-        m_p.reset();
+        spare[e].Serialize(ar, version);
+    m_p.reset();
+    if (!std::all_of(spare.get(), spare.get() + EVENT_COUNT, [](const CItemAction& a) { return a.IsEmpty(); }))
+        m_p = std::move(spare);
 }
 
 void CItemActions::SerializeExtra(CArchive& ar)
@@ -108,17 +114,17 @@ void CItemActions::SerializeExtra(CArchive& ar)
         return;
     }
     // no steps to take conditions: a reader drops what the extras hold, as for any step
-    // the body did not hold
-    for (int e = 0; e < EVENT_COUNT; ++e) {
-        CItemAction none;
+    // the body did not hold (an action without steps is left as it is)
+    static thread_local CItemAction none;
+    for (int e = 0; e < EVENT_COUNT; ++e)
         none.SerializeExtra(ar);
-    }
 }
 
 CItem::CItem() = default;
 
 CItem::~CItem()
 {
+    canvas_looks::Forget(this);
     // Padding and fill first, then the members, then the root part.
     m_pPadding.reset();
     m_pFill.reset();
@@ -468,6 +474,7 @@ void CItem::CreateTextFont(CFont& font) const { font.CreatePageTextFont(m_lfText
 
 void CItem::RecalcLayout()
 {
+    canvas_looks::Invalidate(); // what it derives decides the look
     LOGFONT lf;
     SetLogFontFace(lf, "Times New Roman");
     lf.lfHeight = -13;

@@ -1,4 +1,5 @@
 #include "model/ItemPainting.h"
+#include "model/CanvasLooks.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
 #include "model/Clipboard.h"
@@ -552,9 +553,21 @@ void Cover(CRect& box, const CDib& picture, int x, int y)
         box.UnionRect(box, CRect(x, y, x + picture.GetWidth(), y + picture.GetHeight()));
 }
 
+// The box grown by what the borders and the pens reach: borders lie outside the box, a
+// pen's width is centred on its edge, and smoothed edges take a pixel more.
+CRect WithBorders(CItem& item, CRect box)
+{
+    int border = 0;
+    for (int w : item.m_nEffBorder)
+        border = std::max(border, std::clamp(w, 0, 1000000));
+    box.UnionRect(box, CRect(0, 0, item.m_nWidth, item.m_nHeight));
+    box.InflateRect(border + 2, border + 2);
+    return box;
+}
+
 // Where the item can put ink, in its own coordinates, for the kinds whose painting is known
-// to stay near their box; nullopt for the others, which are always painted (the text
-// painters do not clip: a text taller than its box runs on below it).
+// to stay near their box; nullopt for the others (the text painters do not clip: a text
+// taller than its box runs on below it, see TextInkBox).
 std::optional<CRect> InkBox(CItem& item)
 {
     CRect box(0, 0, item.m_nWidth, item.m_nHeight);
@@ -574,20 +587,37 @@ std::optional<CRect> InkBox(CItem& item)
         break;
     default: return std::nullopt;
     }
-    // Borders lie outside the box, a pen's width is centred on its edge, and smoothed
-    // edges take a pixel more.
-    int border = 0;
-    for (int w : item.m_nEffBorder)
-        border = std::max(border, std::clamp(w, 0, 1000000));
-    box.InflateRect(border + 2, border + 2);
-    return box;
+    return WithBorders(item, box);
+}
+
+// Where a text painter can put ink, in the item's own coordinates: its box, the text as
+// laid out (which may run past the box) and the icon; nullopt for the other kinds.
+std::optional<CRect> TextInkBox(CItem& item)
+{
+    const TextPainter painter = TextPainterOf(item);
+    if (painter.flags == 0 || !CanLayOutText())
+        return std::nullopt;
+    CRect box = ItemPaintedBox(item);
+    box.OffsetRect(-item.m_nX, -item.m_nY);
+    if (item.m_nIcon > 0 && item.m_dib.IsValid())
+        Cover(box, item.m_dib, item.m_nInset[SIDE_LEFT], item.m_nHeight * 3 / 5 - 10);
+    return WithBorders(item, box);
+}
+
+// Where the item's drawing can reach, for the kinds where that is known; a text is
+// measured once for each state of the project.
+std::optional<CRect> PaintedInkBox(CItem& item)
+{
+    if (std::optional<CRect> ink = InkBox(item))
+        return ink;
+    return canvas_looks::InkBoxOf(item, [&item] { return TextInkBox(item); });
 }
 
 bool ReachesClip(CItem& item, const RECT& clip)
 {
     if (!g_culling.load(std::memory_order_relaxed))
         return true;
-    const std::optional<CRect> ink = InkBox(item);
+    const std::optional<CRect> ink = PaintedInkBox(item);
     if (!ink)
         return true;
     const std::int64_t l = std::int64_t(item.m_nX) + ink->left, t = std::int64_t(item.m_nY) + ink->top;
@@ -618,7 +648,7 @@ void PaintItemAt(CDC* dc, CItem* item, const RECT& clipBox)
     const int saved = dc->SaveDC();
     const CPoint origin = dc->GetViewportOrg();
     dc->SetViewportOrg(origin.x + item->m_nX, origin.y + item->m_nY);
-    item->Draw(dc);
+    DrawItemWithLook(dc, *item, [item] { return PaintedInkBox(*item); });
     dc->RestoreDC(saved);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace render_budget {
 
@@ -27,6 +28,20 @@ std::int64_t ShadowKernelTaps(int radius)
                 ++taps;
     return std::max<std::int64_t>(taps, 1);
 }
+
+std::int64_t LookCeiling(std::int64_t sourcePixels)
+{
+    return std::max(kMaxLookPixels, 2 * std::max<std::int64_t>(0, sourcePixels));
+}
+
+double LookScale(int width, int height, std::int64_t sourcePixels)
+{
+    const double pixels = double(std::max(0, width)) * double(std::max(0, height));
+    const double ceiling = double(LookCeiling(sourcePixels));
+    return pixels <= ceiling ? 1.0 : std::sqrt(ceiling / pixels);
+}
+
+int ScaledSide(int side, double scale) { return scale >= 1.0 ? side : std::max(1, int(side * scale)); }
 
 bool SmoothRotationFits(int width, int height)
 {

@@ -22,6 +22,22 @@ constexpr std::int64_t kMaxSmoothRotationPixels = 8000000;
 // down (its edges smoothed); a larger shape is drawn at its own size.
 constexpr std::int64_t kMaxSupersampledPixels = 16000000;
 
+// Pixels one look may hold, its effects included, unless it is drawn from a picture of more
+// (it may hold twice that picture's pixels: a turn at most doubles them). A larger look is
+// drawn reduced and stretched into the item's box where it is painted and on the published
+// page: tens of megapixels of a look cost seconds in their memory's first touch alone,
+// and a few bytes of a paste or a project can ask for them (a small picture enlarged, a
+// large shape, a turn, a shadow).
+constexpr std::int64_t kMaxLookPixels = 4000000;
+
+// The pixels a look drawn from a picture of sourcePixels (0: drawn from nothing) may hold.
+std::int64_t LookCeiling(std::int64_t sourcePixels);
+// The factor (1, or less) on each axis that brings a look of width x height within that
+// ceiling (before the rounding of its sides).
+double LookScale(int width, int height, std::int64_t sourcePixels = 0);
+// A side drawn at a scale: at least 1.
+int ScaledSide(int side, double scale);
+
 // Whether a rotation into a picture of width x height stays under the ceiling when smooth.
 bool SmoothRotationFits(int width, int height);
 // Whether a look of width x height may be drawn at twice its size on each axis.

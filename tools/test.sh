@@ -101,9 +101,15 @@ build() { # dir, cmake args...
   cmake --build "$dir" -j "$JOBS" 2>&1 | grep -vE '^\[[0-9]+/[0-9]+\] ' ; return "${PIPESTATUS[0]}"
 }
 
+# Line tables only (-g1): stack traces keep their files and lines, and the compiler writes
+# a third of the debug information. lld links in a fraction of ld.bfd's time.
+LINK=()
+command -v ld.lld > /dev/null && LINK=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+
 mkdir -p build
 echo "== normal build"
-if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_WERROR=ON; then
+if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_WERROR=ON "${LINK[@]}" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"; then
   echo "== tests"
   run_cases build/main "tests"
 else
@@ -115,8 +121,8 @@ fi
 # -O1 keeps the fuzz targets' unit rate near an optimised build's.
 echo "== sanitizer build (tests and fuzz targets)"
 fuzzed=0
-if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTESSEL_SANITIZE=ON -DTESSEL_FUZZ=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
+if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" "${LINK[@]}" -DTESSEL_SANITIZE=ON -DTESSEL_FUZZ=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
   echo "== sanitizer tests"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_cases build/sanitize "sanitizer tests" -L nongui

@@ -148,6 +148,11 @@ static void OnImageConvertToBitmap(CEditorContext& view)
         if (!image || !look.IsValid())
             continue; // nothing drawn (an empty text): it stays as it is
         image->m_picture.Copy(look);
+        // A look drawn reduced under the ceiling on a look's pixels keeps the box it stood for.
+        if (const CSize box = old->LookBox(); box.cx != look.GetWidth() || box.cy != look.GetHeight()) {
+            image->m_nRenderWidth = box.cx;
+            image->m_nRenderHeight = box.cy;
+        }
         image->m_nX = old->m_nX;
         image->m_nY = old->m_nY;
         image->m_bPositioned = old->m_bPositioned;

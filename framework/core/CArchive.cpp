@@ -5,12 +5,23 @@
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize)
     : m_file(file), m_storing((mode & load) == 0), m_bufSize(size_t(bufferSize > 512 ? bufferSize : 512))
 {
+    if (file)
+        m_strFileName = file->GetFilePath();
+    if (!m_storing && file) {
+        // Undo snapshots, the clipboard stream and the extension section are read where
+        // they lie, not copied through a buffer.
+        std::size_t size = 0;
+        if (const BYTE* bytes = file->ReadInPlace(size)) {
+            m_cur = const_cast<BYTE*>(bytes); // only read while loading
+            m_end = m_cur + size;
+            m_fileLeftKnown = true;
+            return;
+        }
+    }
     m_buf.reset(new BYTE[m_bufSize]);
     m_cur = m_buf.get();
     // Storing: the free room runs to the end of the buffer. Loading: nothing read yet.
     m_end = m_storing ? m_buf.get() + m_bufSize : m_buf.get();
-    if (file)
-        m_strFileName = file->GetFilePath();
 }
 
 CArchive::~CArchive()
@@ -27,10 +38,45 @@ void CArchive::Flush()
 {
     if (m_storing) {
         std::size_t n = size_t(m_cur - m_buf.get());
+        if (m_watch && m_cur > m_watchFrom)
+            m_watch(m_watchFrom, std::size_t(m_cur - m_watchFrom));
         m_cur = m_buf.get();
+        m_watchFrom = m_cur;
         if (n)
             m_file->Write(m_buf.get(), UINT(n));
+        m_handedOn += n;
     }
+}
+
+void CArchive::WatchStored(std::function<void(const BYTE*, std::size_t)> watch)
+{
+    m_watch = std::move(watch);
+    m_watchFrom = m_cur;
+}
+
+void CArchive::EndWatch()
+{
+    if (m_watch && m_cur > m_watchFrom)
+        m_watch(m_watchFrom, std::size_t(m_cur - m_watchFrom));
+    m_watch = nullptr;
+}
+
+void CArchive::Overwrite(std::uint64_t offset, const void* buf, std::size_t count)
+{
+    if (!m_storing)
+        throw CArchiveException(CArchiveException::readOnly, m_strFileName);
+    if (offset + count > GetStoredCount())
+        throw CArchiveException(CArchiveException::badIndex, m_strFileName);
+    if (offset >= m_handedOn) {
+        std::memcpy(m_buf.get() + (offset - m_handedOn), buf, count);
+        return;
+    }
+    // Already in the file: written there, and the file left where it was.
+    Flush();
+    const std::int64_t back = std::int64_t(m_handedOn - offset);
+    m_file->Seek(-back, CFile::current);
+    m_file->Write(buf, UINT(count));
+    m_file->Seek(back - std::int64_t(count), CFile::current);
 }
 
 void CArchive::Close()
@@ -44,7 +90,8 @@ void CArchive::Abort()
     m_cur = m_buf.get();
     m_end = m_storing ? m_buf.get() + m_bufSize : m_buf.get();
     m_file = nullptr;
-    m_fileLeftKnown = false;
+    m_fileLeft = 0;
+    m_fileLeftKnown = ViewsMemory();
 }
 
 void CArchive::LearnFileLeft() const
@@ -71,12 +118,16 @@ void CArchive::CheckCount(std::int64_t count, std::uint64_t itemSize) const
 {
     if (count < 0)
         throw CArchiveException(CArchiveException::badIndex, m_strFileName);
-    if (itemSize && std::uint64_t(count) > GetRemaining() / itemSize)
+    // a product, not a division: this runs for every counted field of a file
+    std::uint64_t bytes = 0;
+    if (__builtin_mul_overflow(std::uint64_t(count), itemSize, &bytes) || bytes > GetRemaining())
         ThrowEof();
 }
 
 void CArchive::Fill()
 {
+    if (ViewsMemory())
+        return; // every byte is in view already
     std::size_t keep = size_t(m_end - m_cur);
     std::memmove(m_buf.get(), m_cur, keep);
     m_cur = m_buf.get();
@@ -95,7 +146,7 @@ std::size_t CArchive::ReadSome(void* buf, std::size_t count)
         std::size_t avail = size_t(m_end - m_cur);
         if (avail == 0) {
             std::size_t want = count - done;
-            if (want >= m_bufSize && m_file) {
+            if (want >= m_bufSize && m_file && !ViewsMemory()) {
                 // Large raw blocks go straight from the file, past the buffer.
                 UINT got = ReadFile(out + done, std::min<std::size_t>(want, 0x40000000u));
                 if (got == 0)
@@ -135,6 +186,9 @@ void CArchive::Write(const void* buf, std::size_t count)
     }
     Flush();
     if (count >= m_bufSize) {
+        if (m_watch)
+            m_watch(in, count);
+        m_handedOn += count;
         while (count) {
             UINT n = UINT(std::min<std::size_t>(count, 0x40000000u));
             m_file->Write(in, n);
@@ -202,10 +256,18 @@ CArchive& CArchive::operator>>(CString& s)
         std::u16string units(n, u'\0');
         Read(units.data(), size_t(n) * 2);
         s = CString::FromQString(QString::fromUtf16(units.data(), qsizetype(n)));
+    } else if (n == 0) {
+        s = CString();
     } else {
-        std::string bytes(n, '\0');
-        Read(bytes.data(), n);
-        s = CString(std::move(bytes));
+        // Read straight into the string's own storage: no text made and moved per field.
+        std::string& text = s.str();
+        text.resize(n);
+        try {
+            Read(text.data(), n);
+        } catch (...) {
+            s = CString();
+            throw;
+        }
     }
     return *this;
 }

@@ -5,6 +5,7 @@
 #include "framework/core/CFile.h"
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 class CArchive {
@@ -66,6 +67,16 @@ public:
     CArchive& operator>>(double& v) { return Get(&v, 8); }
     CArchive& operator>>(CString& s);
 
+    // Storing: bytes stored so far through this archive.
+    std::uint64_t GetStoredCount() const { return m_handedOn + std::uint64_t(m_cur - m_buf.get()); }
+    // Storing: replaces count bytes stored earlier at offset (as GetStoredCount counted),
+    // for a length or check that is known only after what it describes.
+    void Overwrite(std::uint64_t offset, const void* buf, std::size_t count);
+    // Storing: every byte stored from now on is also handed to watch, in order, until
+    // EndWatch (a check computed over a section as it is written).
+    void WatchStored(std::function<void(const BYTE*, std::size_t)> watch);
+    void EndWatch();
+
     // Counted-string pieces, for callers that need the length form alone.
     void WriteStringLength(std::uint32_t length);
     // Reads a length; sets *wide when the string was stored as UTF-16.
@@ -104,6 +115,8 @@ private:
         return *this;
     }
     void Fill();
+    // Loading from a file held in memory: the archive reads its bytes where they are.
+    bool ViewsMemory() const { return !m_buf; }
     // Reads from the file and keeps the count of what the file still holds.
     UINT ReadFile(void* p, std::size_t n);
     void LearnFileLeft() const;
@@ -111,10 +124,14 @@ private:
 
     CFile* m_file;
     bool m_storing;
-    std::unique_ptr<BYTE[]> m_buf;
+    std::unique_ptr<BYTE[]> m_buf; // none while loading from memory: m_cur and m_end point into it
     std::size_t m_bufSize;
     BYTE* m_cur;
     BYTE* m_end;
+    // Storing: bytes handed on to the file; the watcher and the first byte it has not seen.
+    std::uint64_t m_handedOn = 0;
+    std::function<void(const BYTE*, std::size_t)> m_watch;
+    const BYTE* m_watchFrom = nullptr;
     // Bytes of the file past what has been read from it; valid once m_fileLeftKnown.
     mutable std::uint64_t m_fileLeft = 0;
     mutable bool m_fileLeftKnown = false;

@@ -195,6 +195,14 @@ UINT CMemFile::Read(void* buf, UINT count)
     return UINT(n);
 }
 
+const BYTE* CMemFile::ReadInPlace(std::size_t& size)
+{
+    const std::size_t from = std::min(m_pos, m_size);
+    size = m_size - from;
+    m_pos = std::max(m_pos, m_size);
+    return Data() + from;
+}
+
 void CMemFile::Write(const void* buf, UINT count)
 {
     if (!count)

@@ -46,6 +46,15 @@ public:
     const CString& GetFilePath() const { return m_path; }
     bool IsOpen() const { return m_fd >= 0; }
 
+    // For a file whose bytes are already in memory: the bytes from the position to the end,
+    // the position moved past them (they stay valid while the file is neither written nor
+    // freed). Null for a file on disk.
+    virtual const BYTE* ReadInPlace(std::size_t& size)
+    {
+        size = 0;
+        return nullptr;
+    }
+
     // Reads a whole file; false when it cannot be opened or read.
     static bool ReadAll(const char* path, std::vector<BYTE>& out);
 
@@ -74,6 +83,7 @@ public:
     std::uint64_t GetLength() const override { return m_size; }
     void SetLength(std::uint64_t length) override;
     void Flush() override {}
+    const BYTE* ReadInPlace(std::size_t& size) override;
 
     // The bytes written so far.
     const BYTE* Data() const { return m_ext ? m_ext : m_buf.get(); }

@@ -17,6 +17,7 @@
 #include "model/PictureFiles.h"
 #include "model/PublishContext.h"
 #include "model/ShapePrimitive.h"
+#include "model/RenderBudget.h"
 #include "model/Translate.h"
 
 #include <QtCore/QFile>
@@ -244,11 +245,22 @@ void CImageItem::Render(int state)
     B = m_picture;
     if (IsGif())
         return;
-    if (ResamplesTo(*this, B.GetWidth(), B.GetHeight()))
-        B.Resample(m_nRenderWidth, m_nRenderHeight);
+    CSize full(B.GetWidth(), B.GetHeight());
+    if (ResamplesTo(*this, full.cx, full.cy))
+        full = CSize(m_nRenderWidth, m_nRenderHeight);
+    // Beyond the ceiling on a look's pixels the picture goes straight to the reduced size.
+    const double scale = LookScaleFor(full);
+    const int w = render_budget::ScaledSide(full.cx, scale), h = render_budget::ScaledSide(full.cy, scale);
+    if (w != B.GetWidth() || h != B.GetHeight())
+        B.Resample(w, h);
     if (m_nFrameWidth >= 1 || m_nFrameShape >= 1)
         DrawBorder(B);
-    CImageItemBase::Render(state);
+    RenderEffects(state, full);
+}
+
+std::int64_t CImageItem::LookSourcePixels() const
+{
+    return m_picture.IsValid() ? std::int64_t(m_picture.GetWidth()) * m_picture.GetHeight() : 0;
 }
 
 std::optional<CSize> CImageItem::MeasureNormalLook()
@@ -267,8 +279,11 @@ void CImageItem::DrawBorder(CDib& state)
     const int w = state.GetWidth(), h = state.GetHeight();
     if (w < 1 || h < 1 || !m_picture.IsValid())
         return;
+    // Smoothing the frame by drawing at twice the size is bounded as a shape's is.
     const bool twice = m_nSupersampling != 0 && 2 * w < CDib::kMaxSide && 2 * h < CDib::kMaxSide
-        && std::int64_t(w) * h * 4 <= kMaxRenderPixels;
+        && render_budget::SupersamplingFits(w, h);
+    if (m_nSupersampling != 0 && !twice)
+        render_budget::NoteClamped();
     const int s = twice ? 2 : 1;
     const int W = w * s, H = h * s;
     const int frame = std::max(0, m_nFrameWidth) * s;

@@ -38,6 +38,8 @@ public:
     void Render(int state) override;
     // The render size (or the picture's), then the effects.
     std::optional<CSize> MeasureNormalLook() override;
+    // The decoded picture's pixels: its look may hold twice them, however large.
+    std::int64_t LookSourcePixels() const override;
     // The picture's own link, then its map areas'.
     void CollectLinks(std::vector<CItemLink*>& out) override;
 

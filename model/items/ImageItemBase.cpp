@@ -150,11 +150,27 @@ void CImageItemBase::RenderOverState()
 
 void CImageItemBase::Render(int state)
 {
-    if (state == 0)
+    const CDib& B = m_state[state ? 1 : 0];
+    RenderEffects(state, CSize(B.GetWidth(), B.GetHeight()));
+}
+
+void CImageItemBase::RenderEffects(int state, CSize full)
+{
+    if (state == 0) {
         m_bRenderPending = false;
+        m_lookBox = m_reducedLook = CSize();
+    }
     CDib& B = m_state[state ? 1 : 0];
     if (!B.IsValid())
         return;
+    const double scale = LookScaleFor(full);
+    const std::optional<CSize> box = BoxOf(full);
+    if (scale < 1.0) {
+        render_budget::NoteClamped();
+        const int w = render_budget::ScaledSide(full.cx, scale), h = render_budget::ScaledSide(full.cy, scale);
+        if (B.GetWidth() > w || B.GetHeight() > h)
+            B.Resample(std::min(w, B.GetWidth()), std::min(h, B.GetHeight()));
+    }
     if (m_nEdgeKind == 1)
         ApplyLinearEdgeFade(B, m_nEdgeLeft, m_nEdgeRight, m_nEdgeTop, m_nEdgeBottom, m_nEdgeSize);
     else if (m_nEdgeKind == 2)
@@ -168,36 +184,102 @@ void CImageItemBase::Render(int state)
         }
     }
     if (m_nShadowKind > 0) {
+        int offset = 0, radius = 0;
+        ShadowAtScale(scale, offset, radius);
         std::unique_ptr<CDib> shadow =
-            MakeShadowBitmap(&B, 100 - std::clamp(m_nShadowTransparency, 0, 100), m_nShadowOffset, m_nShadowBlur + 1,
+            MakeShadowBitmap(&B, 100 - std::clamp(m_nShadowTransparency, 0, 100), offset, radius,
                              tessel::ColorRefToPixel(m_crShadow) & 0x00FFFFFFu, m_crSecond);
         if (shadow) {
             B = std::move(*shadow);
             B.SetOpaqueFlag(0);
         }
     }
+    if (state == 0 && scale < 1.0 && B.IsValid()) {
+        m_lookBox = *box;
+        m_reducedLook = CSize(B.GetWidth(), B.GetHeight());
+    }
+}
+
+double CImageItemBase::LookScaleFor(CSize full) const
+{
+    const std::optional<CSize> box = BoxOf(full);
+    if (!box)
+        return 1.0;
+    // The sides of a reduced look are rounded: a little less keeps it within the ceiling.
+    const std::int64_t ceiling = render_budget::LookCeiling(LookSourcePixels());
+    double scale = render_budget::LookScale(box->cx, box->cy, LookSourcePixels());
+    for (std::optional<CSize> reduced; scale < 1.0; scale *= 0.995) {
+        reduced = BoxOf(full, nullptr, scale);
+        if (!reduced || std::int64_t(reduced->cx) * reduced->cy <= ceiling)
+            break;
+    }
+    return scale;
+}
+
+void CImageItemBase::ShadowAtScale(double scale, int& offset, int& radius) const
+{
+    // A reduced look gets its shadow reduced alike.
+    offset = scale < 1.0 ? int(m_nShadowOffset * scale) : m_nShadowOffset;
+    radius = scale < 1.0 ? std::max(1, int((m_nShadowBlur + 1) * scale)) : m_nShadowBlur + 1;
+}
+
+CSize CImageItemBase::LookBox() const
+{
+    const CDib& look = m_state[0];
+    if (m_reducedLook.cx > 0 && look.GetWidth() == m_reducedLook.cx && look.GetHeight() == m_reducedLook.cy)
+        return m_lookBox;
+    return CSize(look.GetWidth(), look.GetHeight());
+}
+
+CDib CImageItemBase::AtLookBox(const CDib& look) const
+{
+    CDib copy = look;
+    const CSize box = LookBox();
+    if (copy.IsValid() && (copy.GetWidth() != box.cx || copy.GetHeight() != box.cy))
+        copy.Resample(box.cx, box.cy);
+    return copy;
 }
 
 std::optional<CSize> CImageItemBase::MeasureNormalLook() { return std::nullopt; }
 
-std::optional<CSize> CImageItemBase::EffectsSize(CSize look) const
+std::optional<CSize> CImageItemBase::BoxOf(CSize full, CSize* beforeShadow, double scale) const
 {
-    // As Render: the edge fades keep the size, a rotation takes the bounding box, a
-    // shadow grows by its offset and blur.
-    if (look.cx < 1 || look.cy < 1 || look.cx >= CDib::kMaxSide || look.cy >= CDib::kMaxSide)
+    CSize look(render_budget::ScaledSide(full.cx, scale), render_budget::ScaledSide(full.cy, scale));
+    // As RenderEffects: the edge fades keep the size, a rotation takes the bounding box,
+    // a shadow grows by its offset and blur.
+    auto makeable = [](CSize size) {
+        return size.cx >= 1 && size.cy >= 1 && size.cx < CDib::kMaxSide && size.cy < CDib::kMaxSide;
+    };
+    if (!makeable(look))
         return std::nullopt;
     if (m_dRotation != 0.0) {
         look = CDib::RotatedSize(look.cx, look.cy, m_dRotation, false);
-        if (look.cx < 1 || look.cy < 1 || look.cx >= CDib::kMaxSide || look.cy >= CDib::kMaxSide)
+        if (!makeable(look))
             return std::nullopt;
     }
+    if (beforeShadow)
+        *beforeShadow = look;
     if (m_nShadowKind > 0) {
-        int w = 0, h = 0;
-        if (!ShadowBitmapSize(look.cx, look.cy, m_nShadowOffset, m_nShadowBlur + 1, w, h))
+        int offset = 0, radius = 0, w = 0, h = 0;
+        ShadowAtScale(scale, offset, radius);
+        if (!ShadowBoxSize(look.cx, look.cy, offset, radius, w, h))
             return std::nullopt;
         look = CSize(w, h);
     }
     return look;
+}
+
+std::optional<CSize> CImageItemBase::EffectsSize(CSize look) const
+{
+    CSize shadowed;
+    const std::optional<CSize> box = BoxOf(look, &shadowed);
+    if (!box || render_budget::LookScale(box->cx, box->cy, LookSourcePixels()) < 1.0)
+        return box;
+    // Drawn at its own size, a shadow whose blur its pixels may reduce is smaller.
+    int w = 0, h = 0;
+    if (m_nShadowKind > 0 && !ShadowBitmapSize(shadowed.cx, shadowed.cy, m_nShadowOffset, m_nShadowBlur + 1, w, h))
+        return std::nullopt;
+    return box;
 }
 
 bool CImageItemBase::NormalLookSize(CSize& size)
@@ -209,7 +291,7 @@ bool CImageItemBase::NormalLookSize(CSize& size)
         }
         EnsureRendered();
     }
-    size = CSize(m_state[0].GetWidth(), m_state[0].GetHeight());
+    size = LookBox();
     return m_state[0].IsValid();
 }
 
@@ -303,8 +385,9 @@ int CImageItemBase::ExportRolloverSprite(CPublishContext& context)
     CDib sprite;
     sprite.Create(std::min(w, CDib::kMaxSide - 1), std::min(2 * h, CDib::kMaxSide - 1));
     sprite.FillRect(0xFFFFFFFFu);
-    const CDib& top = m_bShowOverState ? m_state[1] : m_state[0];
-    const CDib& below = m_bShowOverState ? m_state[0] : m_state[1];
+    // A look drawn reduced is stretched into its box here as the page stretches the picture.
+    const CDib top = AtLookBox(m_bShowOverState ? m_state[1] : m_state[0]);
+    const CDib below = AtLookBox(m_bShowOverState ? m_state[0] : m_state[1]);
     if (top.IsValid())
         top.CompositeTo(sprite, 0, 0);
     if (below.IsValid())

@@ -49,8 +49,14 @@ public:
     // out every page without rendering), else rendered.
     bool NormalLookSize(CSize& size);
     // The size the shared effects of Render (edge fade, rotation, shadow) give a look of
-    // the size given; empty when only drawing tells.
+    // the size given; empty when only drawing tells. A look beyond the ceiling on a look's
+    // pixels gets the box of the values asked, which its reduced drawing is stretched into.
     std::optional<CSize> EffectsSize(CSize look) const;
+    // The size the normal look stands for: its own, or the box a look drawn reduced (under
+    // render_budget::kMaxLookPixels) is stretched into where it is painted and published.
+    CSize LookBox() const;
+    // A look as large as the box it stands for: itself, or a stretched copy of a reduced one.
+    CDib AtLookBox(const CDib& look) const;
 
     // The sprite link that replaces the img tag of an item with a mouse-over look.
     void WriteRolloverCss(CPageOutput& out);
@@ -115,8 +121,28 @@ public:
     int m_nArchivedSince88 = 0;
     int m_bFormButton = 0;
 
+protected:
+    // The shared effects on a look drawn from one of size full, or from one already
+    // reduced by LookScaleFor(full) (a larger one is reduced here first).
+    void RenderEffects(int state, CSize full);
+    // The scale a look of size full (before the effects) is drawn at: 1, or less when it
+    // would pass the ceiling on a look's pixels with its effects.
+    double LookScaleFor(CSize full) const;
+    // The pixels of the picture a look is drawn from, which the ceiling lets it keep; here
+    // none (drawn from settings alone).
+    virtual std::int64_t LookSourcePixels() const { return 0; }
+
 private:
+    // The size the effects give a look of size full drawn at scale, at the values asked
+    // (no blur reduced); empty when too large to make. beforeShadow: the size the shadow
+    // is made from.
+    std::optional<CSize> BoxOf(CSize full, CSize* beforeShadow = nullptr, double scale = 1.0) const;
+    // The shadow's offset and blur radius on a look drawn at scale.
+    void ShadowAtScale(double scale, int& offset, int& radius) const;
+
     bool m_bRenderPending = false;
+    // The box of the normal look and the size it was drawn reduced to (zero: not reduced).
+    CSize m_lookBox, m_reducedLook;
 };
 
 // The sprite's file name: the safe base name followed by "_over.png".

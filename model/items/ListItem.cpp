@@ -31,6 +31,12 @@ const ListStyle kStyles[10] = {
     {true, "list-style-type:upper-roman;"},
 };
 
+// The site stylesheet gives lists a left margin of this much and no padding: the entries'
+// text starts there and the markers stand in the margin, their right edge a space before
+// the text. A list without markers (style 0) has the margin taken away and pads its
+// entries by the label column instead.
+constexpr int kListMargin = 20;
+
 CWString Wide(const CString& utf8)
 {
     CWString w;
@@ -94,6 +100,15 @@ CWString ListLabel(int style, int n)
     default: break;
     }
     return label;
+}
+
+CRect CListItem::TextColumn() const
+{
+    // The list element's box stands the margin right of the item's place and keeps the
+    // item's width; an icon list's entries are padded by the label column inside it.
+    if (m_nStyle == 0)
+        return CRect(m_nInset[SIDE_LEFT] + m_nLabelWidth, 0, m_nWidth - m_nInset[SIDE_RIGHT], 0);
+    return CRect(m_nInset[SIDE_LEFT] + kListMargin, 0, kListMargin + m_nWidth - m_nInset[SIDE_RIGHT], 0);
 }
 
 void CListItem::Serialize(CArchive& ar, int version)
@@ -194,7 +209,8 @@ void CListItem::RecalcLayout()
         m_labels[i].rect.bottom = y + textHeight;
         int advance = textHeight;
         if (!lines[i].IsEmpty() && measure) {
-            CRect r(m_nLabelWidth + m_nLabelGap + m_nInset[SIDE_LEFT], 0, m_nWidth - m_nInset[SIDE_RIGHT], 10000);
+            CRect r = TextColumn();
+            r.bottom = 10000;
             dc.DrawTextW(lines[i].GetBuffer(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
             advance = r.Height();
         }
@@ -221,6 +237,7 @@ void CListItem::Draw(CDC* dc)
     dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
     const std::vector<CWString> lines = ReadListLines(m_strText);
     const int left = m_nInset[SIDE_LEFT], top = m_nInset[SIDE_TOP];
+    const CRect column = TextColumn();
     for (size_t i = 0; i < lines.size() && i < m_labels.size(); ++i) {
         const Label& label = m_labels[i];
         if (m_nStyle == 0) {
@@ -228,13 +245,16 @@ void CListItem::Draw(CDC* dc)
                 m_dib.DrawTransparent(dc, label.rect.left + left,
                                       top + label.rect.top - 9 + label.rect.Height() * 3 / 5 - (m_bIconShadow ? 1 : 0));
         } else {
+            // as the browser places an outside marker: its right edge a space before the text
+            dc->SelectObject(&font);
+            const int space = dc->GetTextExtent(CString(" ")).cx;
             dc->SelectObject(m_nStyle >= 2 && m_nStyle <= 4 ? &bulletFont : &font);
-            dc->TextOutW(label.rect.left + left, label.rect.top + top, label.text.GetBuffer(), label.text.GetLength());
+            dc->TextOutW(column.left - space - label.rect.Width(), label.rect.top + top, label.text.GetBuffer(),
+                         label.text.GetLength());
         }
         if (!lines[i].IsEmpty()) {
             dc->SelectObject(&font);
-            CRect r(m_nLabelWidth + left + (m_nStyle != 0 ? m_nLabelGap : 0), label.rect.top + top,
-                    m_nWidth - m_nInset[SIDE_RIGHT], m_nHeight);
+            CRect r(column.left, label.rect.top + top, column.right, std::max(m_nHeight, label.rect.top + top));
             dc->DrawTextW(lines[i].GetBuffer(), -1, &r, DT_WORDBREAK | DT_NOPREFIX);
         }
     }

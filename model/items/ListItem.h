@@ -25,6 +25,9 @@ public:
     void Draw(CDC* dc) override;
 
     int CountLines() const { return int(ReadListLines(m_strText).size()); }
+    // Where the entries' text stands, as the published page places it (left and right;
+    // the lines' tops are the labels').
+    CRect TextColumn() const;
 
     struct Label {
         CWString text;

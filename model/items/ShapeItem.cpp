@@ -195,14 +195,20 @@ void CShapeItem::Render(int state)
         out.Free();
         return;
     }
+    // Beyond the ceiling on a look's pixels the shape is drawn reduced, its line alike.
+    const CSize full(W, H);
+    const double scale = LookScaleFor(full);
+    W = render_budget::ScaledSide(W, scale);
+    H = render_budget::ScaledSide(H, scale);
     // Smoothing by drawing at twice the size quadruples the work: a huge shape is drawn
-    // at its own size.
-    const bool aa = m_nSupersampling != 0 && render_budget::SupersamplingFits(W, H);
+    // at its own size, and so is a reduced one (its look is stretched where it shows).
+    const bool aa = m_nSupersampling != 0 && scale >= 1.0 && render_budget::SupersamplingFits(W, H);
     if (m_nSupersampling != 0 && !aa)
         render_budget::NoteClamped();
     const int W2 = aa ? 2 * W : W, H2 = aa ? 2 * H : H;
     SettleStoredLook();
-    const int lw = std::clamp(m_nFrameWidth, 0, 1000) * (aa ? 2 : 1);
+    const int frame = std::clamp(m_nFrameWidth, 0, 1000);
+    const int lw = (frame > 0 ? render_budget::ScaledSide(frame, scale) : 0) * (aa ? 2 : 1);
 
     CAlphaCapture capture(W2, H2);
     CaptureKeyedShape(capture, lw, [&](CDC& dc) {
@@ -312,9 +318,16 @@ void CShapeItem::Render(int state)
     // Caption, centred.
     if (!m_caption.m_strText.IsEmpty()) {
         m_caption.Render(state);
-        const CDib& text = m_caption.StateBitmap(state);
+        const CDib& caption = m_caption.StateBitmap(state);
+        CDib reduced;
+        if (caption.IsValid() && scale < 1.0) {
+            reduced = caption;
+            reduced.Resample(render_budget::ScaledSide(caption.GetWidth(), scale),
+                             render_budget::ScaledSide(caption.GetHeight(), scale));
+        }
+        const CDib& text = scale < 1.0 ? reduced : caption;
         if (text.IsValid())
             text.CompositeTo(out, (out.GetWidth() - text.GetWidth()) / 2, (out.GetHeight() - text.GetHeight()) / 2);
     }
-    CImageItemBase::Render(state);
+    RenderEffects(state, full);
 }

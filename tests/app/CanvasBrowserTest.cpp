@@ -750,7 +750,11 @@ const Rules kEveryKindRules = {
     {ITEM_JAVASCRIPT, {Compare::NoElement, "a script shows nothing of itself", 0, false}},
     {ITEM_CHECK_BOX, {Compare::Wrapper, "the id is the input's, which scripts check and uncheck"}},
     {ITEM_GALLERY, {Compare::Wrapper, "the id is the big picture's, which the thumbnails change"}},
-    {ITEM_LIST, {Compare::Box, "the markers stand in the list element's left margin, inside the item's box", 20}},
+    {ITEM_LIST,
+     {Compare::Box,
+      "the stylesheet's 20-pixel list margin stands between the item's place and the list element; the markers "
+      "stand in it, and the canvas paints the entries from its end, as wide as the element",
+      20}},
     {ITEM_PARAGRAPH, kParagraphRule},
     // flowing below the texts, whose heights differ by a pixel or two, the offsets add up
     {ITEM_RADIO_CHOICE, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},

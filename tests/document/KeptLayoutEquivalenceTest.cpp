@@ -1,10 +1,12 @@
 // Opening a project with the text layouts kept (per font, width and text, and per rich
 // paragraph) gives the layout, the saved bytes and the generated site of laying every
-// text out anew.
+// text out anew: for the sample project and site, the wizard's site, the tutorial and
+// every template.
 #include "DocTestSupport.h"
 #include "GenerateTestSupport.h"
 
 #include "document/KJDoc.h"
+#include "document/SampleSites.h"
 #include "framework/core/Dc.h"
 #include "framework/core/DcTestSupport.h"
 #include "model/SiteObject.h"
@@ -16,6 +18,8 @@
 
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,10 +51,14 @@ TEST(KeptLayouts, OpeningGivesWhatLayingEveryTextOutGives)
 {
     dctest::EnsureGuiApplication();
     ASSERT_TRUE(CanLayOutText());
-    const std::pair<const char*, std::function<void(CKJDoc&)>> cases[] = {
+    std::vector<std::pair<std::string, std::function<void(CKJDoc&)>>> cases = {
         {"sample project", doctest::BuildRichProject},
         {"sample site", [](CKJDoc& doc) { gentest::BuildSampleSite(doc); }},
+        {"wizard's site", gentest::BuildDefaultWizardSite},
+        {"tutorial", BuildTutorialSite},
     };
+    for (const SampleTemplate& t : SampleTemplates())
+        cases.emplace_back(std::string("template ") + t.fileName, t.build);
     for (const auto& [name, build] : cases) {
         SCOPED_TRACE(name);
         QTemporaryDir dir;

@@ -7,7 +7,10 @@
 #include "editor/commands/ItemKinds.h"
 #include "editor/commands/ItemProperties.h"
 #include "framework/ui/Dialog.h"
+#include "document/SiteEdits.h"
+#include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
+#include "model/MasterItem.h"
 #include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +245,89 @@ TEST(HitTest, EveryItemOfTheTutorialAndItsBandsIsReachedByClickAndDoubleClick)
     }
     EXPECT_EQ(bandsEntered.size(), 2u) << "the pages share one header and one footer";
     EXPECT_GE(probed, 5 * 40) << "every page's items, the bands' and the form's fields";
+}
+
+namespace {
+
+// The Tutorial with a master on every page: a heading, a paragraph with a shape partly over
+// it, and a group holding a text, each placed over the pages' own items.
+void BuildTutorialWithMaster(CKJDoc& doc)
+{
+    BuildTutorialSite(doc);
+    CMasterItem* master = InsertSiteMaster(doc);
+    auto place = [](CGroupItem& into, int type, const char* text, int x, int y, int w, int h) {
+        CItem* item = CreateItem(type);
+        item->m_strText = text;
+        item->m_bPositioned = 1;
+        item->m_nX = x;
+        item->m_nY = y;
+        item->m_nWidth = w;
+        item->m_nHeight = h;
+        into.AddChild(item);
+        item->RecalcLayout();
+        return item;
+    };
+    place(*master, ITEM_HEADING, "On every page", 40, 30, 260, 40);
+    place(*master, ITEM_PARAGRAPH, "Shown under each page's own items, edited on its own.", 40, 120, 300, 60);
+    place(*master, ITEM_SHAPE, "", 250, 130, 120, 80);
+    auto* group = static_cast<CGroupItem*>(place(*master, ITEM_GROUP, "", 420, 260, 240, 120));
+    place(*group, ITEM_TEXT, "Inside a group", 10, 10, 150, 30);
+}
+
+} // namespace
+
+TEST(HitTest, EveryItemOfAMasterIsReachedWhereTheMasterIsEdited)
+{
+    EditCanvas c(EditCanvas::OpenedSite{BuildTutorialWithMaster});
+    c.doc.m_bGridOn = 0;
+    c.doc.m_bShowGuides = 0;
+    ASSERT_EQ(c.doc.m_masters.size(), 1u);
+    ClickRecorder rec(c);
+    CKJView& view = c.view();
+    auto master = [&c] { return c.doc.m_masters.front().get(); };
+    ASSERT_EQ(master()->GetChildCount(), 4);
+    for (const auto& page : c.doc.m_pages)
+        ASSERT_EQ(page->m_pMaster2, master()) << "every page shows the master";
+    // On a page, the master's items are painted under the page's own and belong to the
+    // master: the mouse finds the page's item on top there, or none, never the master's.
+    for (std::size_t k = 0; k < c.doc.m_pages.size(); ++k) {
+        // looked up afresh: a cancelled dialog puts the page back from its snapshot
+        auto page = [&c, k]() -> CPage& { return *c.doc.m_pages[k]; };
+        c.page = &page();
+        view.SetCurrentPage(c.page);
+        const std::string title = CString(page().m_title.GetUtf8()).GetString();
+        for (int i = 0; i < master()->GetChildCount(); ++i) {
+            const CItem& item = *master()->GetChild(i);
+            for (const CPoint& p : CornersAndMiddle(item.m_nX, item.m_nY, item.m_nWidth, item.m_nHeight)) {
+                SCOPED_TRACE(testing::Message() << title << ": master child " << i << " at " << p.x << "," << p.y);
+                Deselect(page());
+                rec.Click(p);
+                CItem* top = TopmostAt(page(), p);
+                EXPECT_EQ(view.m_pHoverItem, top);
+                EXPECT_EQ(page().CountFlaggedChildren(), top ? 1 : 0);
+                EXPECT_EQ(master()->CountFlaggedChildren(), 0) << "the master's items are not edited from a page";
+                if (top && IsEntered(*top))
+                    continue; // entering a page's group is the page's table's business
+                rec.DoubleClick(p);
+                if (top)
+                    EXPECT_EQ(rec.runFor, std::vector<const CItem*>{top}) << "the page's own item on top";
+                else
+                    EXPECT_TRUE(rec.runFor.empty()) << "no item's properties: the page's own dialog";
+                ASSERT_EQ(view.m_pContainer, &page());
+            }
+        }
+    }
+    // Entered as the site tree enters it, the master's items are reached as a page's are.
+    c.page = c.doc.m_pages.front().get();
+    view.SetCurrentPage(c.page);
+    view.EnterContainer(master());
+    ASSERT_EQ(view.m_pContainer, master());
+    int probed = 0;
+    ProbeContainer(probed, rec, "master");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(view.m_pContainer, master());
+    EXPECT_GE(probed, 5 * 5) << "the master's four items and the group's text";
 }
 
 namespace {

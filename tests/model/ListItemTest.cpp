@@ -112,4 +112,29 @@ TEST(ListItem, LayoutGivesOneRightAlignedLabelPerLine)
     EXPECT_GT(list.m_nHeight, list.m_labels.back().rect.bottom);
 }
 
+TEST(ListItem, EntriesStandWhereThePageStylesheetPutsThem)
+{
+    // The stylesheet gives lists a 20-pixel left margin and no padding: a list with markers
+    // has its text there and as wide as the list element (the item's width, so it reaches
+    // 20 past the item's right edge); a list of icons pads its entries by its label column.
+    struct Case {
+        int style;
+        int left, right;
+    };
+    const Case cases[] = {{1, 3 + 20, 20 + 200 - 5}, {2, 3 + 20, 20 + 200 - 5}, {9, 3 + 20, 20 + 200 - 5},
+                          {0, 3 + 20, 200 - 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        CListItem list;
+        list.m_nStyle = c.style;
+        list.m_nWidth = 200;
+        list.m_strText.SetText(u"one\ntwo");
+        list.RecalcLayout();
+        list.m_nInset[SIDE_LEFT] = 3;
+        list.m_nInset[SIDE_RIGHT] = 5;
+        EXPECT_EQ(list.TextColumn().left, c.left);
+        EXPECT_EQ(list.TextColumn().right, c.right);
+    }
+}
+
 } // namespace

@@ -302,15 +302,17 @@ TEST_F(MeasuredLook, SizeMeasuredAtLoadingEqualsSizeOfTheRenderedLook)
         const std::vector<BYTE> measuredRecord = StoreRecord(*measured);
         EXPECT_EQ(measuredRecord, StoreRecord(*rendered));
 
-        // The look drawn later has the measured size, and laying out again keeps it.
+        // The look drawn later has the measured size (or, drawn reduced under the ceiling on
+        // a look's pixels, stands for it), and laying out again keeps it.
         const CDib& look = measured->StateBitmap(0);
         EXPECT_FALSE(measured->IsRenderPending());
         EXPECT_EQ(look.IsValid(), rendered->m_state[0].IsValid());
         if (look.IsValid()) {
-            EXPECT_EQ(look.GetWidth() + measured->m_nInset[SIDE_LEFT] + measured->m_nInset[SIDE_RIGHT],
-                      measured->m_nWidth);
-            EXPECT_EQ(look.GetHeight() + measured->m_nInset[SIDE_TOP] + measured->m_nInset[SIDE_BOTTOM],
-                      measured->m_nHeight);
+            const CSize box = measured->LookBox();
+            EXPECT_EQ(box == CSize(look.GetWidth(), look.GetHeight()),
+                      std::int64_t(box.cx) * box.cy <= render_budget::kMaxLookPixels);
+            EXPECT_EQ(box.cx + measured->m_nInset[SIDE_LEFT] + measured->m_nInset[SIDE_RIGHT], measured->m_nWidth);
+            EXPECT_EQ(box.cy + measured->m_nInset[SIDE_TOP] + measured->m_nInset[SIDE_BOTTOM], measured->m_nHeight);
         }
         measured->RecalcLayout();
         EXPECT_EQ(StoreRecord(*measured), measuredRecord);

@@ -399,14 +399,25 @@ TEST_F(RenderOnDemand, CraftedProjectWithTheLargestPictureAndBlurOpensInBoundedT
         opened.Serialize(ar, 92);
         opened.SerializeExtra(ar, 92);
     }
-    opened.RecalcLayout(); // the first measure renders
+    // Beyond the ceiling on a look's pixels the box is the values asked: measured without
+    // drawing, the picture grown by the offset and the whole blur on each side.
+    opened.RecalcLayout();
+    const int box = side + 5 + 2 * 32 + 1;
+    EXPECT_TRUE(opened.IsRenderPending());
+    EXPECT_EQ(opened.m_nWidth, box);
+    EXPECT_EQ(opened.m_nHeight, box);
+    opened.StateBitmap(0); // as the first paint draws it
     const qint64 ms = clock.elapsed();
     EXPECT_LT(ms, 120000) << "generous: a sanitizer build is many times slower; unbounded took minutes even optimised";
     RecordProperty("crafted_open_ms", int(ms));
-    // The shadow is there, drawn with less blur than asked.
-    ASSERT_TRUE(opened.m_state[0].IsValid());
-    EXPECT_GT(opened.m_state[0].GetWidth(), side + 5);
-    EXPECT_LT(opened.m_state[0].GetWidth(), side + 5 + 2 * 32 + 1);
+    // The look with its shadow is drawn reduced, and stands for that box.
+    const CDib& look = opened.m_state[0];
+    ASSERT_TRUE(look.IsValid());
+    EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
+    EXPECT_GT(look.GetWidth(), box / 4);
+    EXPECT_EQ(opened.LookBox(), CSize(box, box));
+    opened.RecalcLayout();
+    EXPECT_EQ(opened.m_nWidth, box) << "drawing leaves the box as measured";
     EXPECT_TRUE(render_budget::WasClamped());
     // The file keeps what the user set.
     EXPECT_EQ(opened.m_nShadowBlur, 31);
@@ -453,8 +464,10 @@ TEST_F(RenderOnDemand, CraftedShapeWithTheLargestBlurRendersInBoundedTime)
     CShapeItem opened;
     LoadRecord(opened, record);
     opened.RecalcLayout();
+    opened.StateBitmap(0); // as the first paint draws it
     EXPECT_LT(clock.elapsed(), 60000);
-    EXPECT_GT(opened.m_nWidth, 3000);
+    // the box of the values asked: the shape, the offset of 2 and the whole blur
+    EXPECT_EQ(opened.m_nWidth, 3000 + 2 + 2 * 32 + 1);
     EXPECT_TRUE(render_budget::WasClamped());
     EXPECT_EQ(opened.m_nShadowBlur, 31);
     QCoreApplication::sendPostedEvents();
@@ -486,10 +499,11 @@ std::vector<BYTE> RotatedShapeStream(int w, int h, double degrees)
     return out.Detach();
 }
 
-// The look of the pasted shape and the same shape unturned, turned the nearest-pixel way.
+// The look of the pasted shape, and the same shape drawn flat at the size its look is
+// drawn at (reduced beyond the ceiling on a look's pixels) and turned smoothly.
 struct PastedTurn {
     CGroupItem group;
-    CDib nearest;
+    CDib reference;
     CImageItemBase* pasted = nullptr;
 };
 
@@ -502,17 +516,19 @@ void PasteTurned(PastedTurn& out, int w, int h, double degrees)
     ASSERT_TRUE(out.pasted);
     out.pasted->RecalcLayout(); // as the editor does after a paste
     out.pasted->StateBitmap(0); // and as its first paint does
+    const CSize box = CDib::RotatedSize(w, h, degrees, false);
+    const double scale = render_budget::LookScale(box.cx, box.cy);
     CShapeItem flat;
     flat.m_nFrameShape = 1;
-    flat.m_nRenderWidth = w;
-    flat.m_nRenderHeight = h;
+    flat.m_nRenderWidth = render_budget::ScaledSide(w, scale);
+    flat.m_nRenderHeight = render_budget::ScaledSide(h, scale);
     flat.m_nSupersampling = 0;
     flat.Render(0);
     ASSERT_TRUE(flat.m_state[0].IsValid());
     const std::uint32_t fill = tessel::ColorRefToPixel(out.pasted->m_crLayoutBack) | 0xFF000000u;
-    std::unique_ptr<CDib> turned = flat.m_state[0].Rotate(degrees, fill, false, false);
+    std::unique_ptr<CDib> turned = flat.m_state[0].Rotate(degrees, fill, true, false);
     ASSERT_TRUE(turned && turned->IsValid());
-    out.nearest.Copy(*turned);
+    out.reference.Copy(*turned);
 }
 
 bool SamePixels(CDib& a, CDib& b)
@@ -547,7 +563,7 @@ struct ToldMessages {
 
 } // namespace
 
-TEST_F(RenderOnDemand, PastedHugeTurnedPictureTakesTheNearestPixelsUnderTheCeiling)
+TEST_F(RenderOnDemand, PastedHugeTurnedPictureIsDrawnReducedIntoItsBox)
 {
     // A stream of a few hundred bytes asks for a 4000 x 3000 look turned by 30 degrees:
     // some 23 million pixels, each of which a smooth turn mixes from up to nine neighbours.
@@ -558,23 +574,115 @@ TEST_F(RenderOnDemand, PastedHugeTurnedPictureTakesTheNearestPixelsUnderTheCeili
     PasteTurned(huge, 4000, 3000, 30.0);
     RecordProperty("huge_turn_paste_ms", int(clock.elapsed()));
     ASSERT_TRUE(huge.pasted);
-    const CSize size = CDib::RotatedSize(4000, 3000, 30.0, false);
-    ASSERT_FALSE(render_budget::SmoothRotationFits(size.cx, size.cy));
-    // One source pixel per result pixel: the bounded work, pixel for pixel.
-    EXPECT_TRUE(SamePixels(huge.pasted->m_state[0], huge.nearest));
+    const CSize box = CDib::RotatedSize(4000, 3000, 30.0, false);
+    ASSERT_LT(render_budget::LookScale(box.cx, box.cy), 1.0);
+    // Drawn reduced and turned smoothly, pixel for pixel; the item keeps the whole box.
+    CDib& look = huge.pasted->m_state[0];
+    EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
+    EXPECT_TRUE(SamePixels(look, huge.reference));
+    EXPECT_EQ(huge.pasted->LookBox(), box);
+    EXPECT_EQ(CSize(huge.pasted->m_nWidth, huge.pasted->m_nHeight), box);
     EXPECT_TRUE(render_budget::WasClamped());
     EXPECT_EQ(huge.pasted->m_dRotation, 30.0) << "the item keeps the turn the user set";
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(messages->told.size(), 1u);
     messages.reset();
 
-    // Under the ceiling the turn stays smooth: its edge pixels are mixed.
+    // Under the ceiling the look is the turn at its own size.
     ToldMessages quiet;
     PastedTurn small;
     PasteTurned(small, 400, 300, 30.0);
     ASSERT_TRUE(small.pasted);
-    EXPECT_FALSE(SamePixels(small.pasted->m_state[0], small.nearest));
+    EXPECT_TRUE(SamePixels(small.pasted->m_state[0], small.reference));
+    EXPECT_EQ(small.pasted->LookBox(), CDib::RotatedSize(400, 300, 30.0, false));
     EXPECT_FALSE(render_budget::WasClamped());
+}
+
+namespace {
+
+// A solid picture of side x side shown at w x h, with a shadow when blur >= 0, turned by
+// degrees.
+std::unique_ptr<CImageItemBase> EnlargedPicture(int w, int h, int blur, int side = 30, double degrees = 0.0)
+{
+    auto picture = std::make_unique<CImageItem>();
+    picture->m_dRotation = degrees;
+    const std::vector<BYTE> png = picturetest::PngBytes(picturetest::Solid(side, side, 0x00406080u));
+    picture->m_blob.Assign(png.data(), png.size());
+    picture->m_nRenderWidth = w;
+    picture->m_nRenderHeight = h;
+    if (blur >= 0) {
+        picture->m_nShadowKind = 1;
+        picture->m_nShadowOffset = 8;
+        picture->m_nShadowBlur = blur;
+    }
+    // as a paste or an open leaves it: read, not drawn
+    LoadRecord(*picture, StoreRecord(*picture));
+    return picture;
+}
+
+std::unique_ptr<CImageItemBase> TurnedShape(int w, int h)
+{
+    auto shape = std::make_unique<CShapeItem>();
+    shape->m_nFrameShape = 0;
+    shape->m_nFill = 1;
+    shape->m_crSecond = 0x00C08040u;
+    shape->m_nRenderWidth = w;
+    shape->m_nRenderHeight = h;
+    shape->m_nSupersampling = 0;
+    shape->m_dRotation = 90.0;
+    LoadRecord(*shape, StoreRecord(*shape));
+    return shape;
+}
+
+} // namespace
+
+TEST_F(RenderOnDemand, LooksBeyondTheCeilingAreDrawnReducedAndPaintedIntoTheirWholeBox)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CImageItemBase>()> make;
+        CSize box; // what the values ask for
+        bool reduced;
+        int margin; // from the box's edges to the first pixel the look covers
+    };
+    const std::vector<Case> cases = {
+        {"picture at 3000 x 2800", [] { return EnlargedPicture(3000, 2800, -1); }, CSize(3000, 2800), true, 0},
+        {"picture at 2000 x 1000", [] { return EnlargedPicture(2000, 1000, -1); }, CSize(2000, 1000), false, 0},
+        // the shadow grows the look past the ceiling: the offset and the whole blur (radius
+        // 10) count; the picture lies 10 pixels in, its shadow reaches the far corner
+        {"picture with a shadow", [] { return EnlargedPicture(2800, 2800, 9); }, CSize(2829, 2829), true, 12},
+        {"shape turned upright", [] { return TurnedShape(1000, 2900); }, CDib::RotatedSize(1000, 2900, 90.0, false),
+         false, 2},
+        // a picture's look may hold twice the picture's own pixels: a large one turned keeps its size
+        {"large picture turned", [] { return EnlargedPicture(2400, 2400, -1, 2400, 90.0); },
+         CDib::RotatedSize(2400, 2400, 90.0, false), false, 2},
+        {"larger shape turned", [] { return TurnedShape(3000, 2900); }, CDib::RotatedSize(3000, 2900, 90.0, false),
+         true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToldMessages messages;
+        std::unique_ptr<CImageItemBase> item = c.make();
+        item->RecalcLayout(); // measured without drawing
+        EXPECT_TRUE(item->IsRenderPending());
+        EXPECT_EQ(CSize(item->m_nWidth, item->m_nHeight), c.box);
+        const CDib& look = item->StateBitmap(0);
+        ASSERT_TRUE(look.IsValid());
+        if (c.reduced)
+            EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
+        else
+            EXPECT_EQ(CSize(look.GetWidth(), look.GetHeight()), c.box);
+        EXPECT_EQ(item->LookBox(), c.box);
+        EXPECT_EQ(render_budget::WasClamped(), c.reduced);
+        item->RecalcLayout();
+        EXPECT_EQ(CSize(item->m_nWidth, item->m_nHeight), c.box);
+        // Painted, the look fills its box to the last row and column.
+        const QImage painted = Paint(*item);
+        const int m = c.margin;
+        for (const QPoint at :
+             {QPoint(m, m), QPoint(c.box.cx - 1 - m, c.box.cy - 1 - m), QPoint(c.box.cx / 2, c.box.cy / 2)})
+            EXPECT_NE(painted.pixel(at) & 0xFFFFFFu, 0xFFFFFFu) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(RenderOnDemand, PasteFuzzSeedsRenderUnderTheCeiling)

@@ -1,6 +1,7 @@
 #include "framework/core/CArchive.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <QtCore/QTemporaryDir>
 #include <unistd.h>
@@ -177,15 +178,22 @@ TEST(Archive, WritingWhileLoadingIsRefused)
 
 namespace {
 
-// A file on disk that counts what the archive asks of it.
-class CountingFile : public CFile {
+// A file that counts the reads an archive makes through it.
+template <typename File> class CountingReads : public File {
 public:
-    using CFile::CFile;
+    using File::File;
     UINT Read(void* buf, UINT count) override
     {
         ++reads;
-        return CFile::Read(buf, count);
+        return File::Read(buf, count);
     }
+    int reads = 0;
+};
+
+// A file on disk that counts what the archive asks of it.
+class CountingFile : public CountingReads<CFile> {
+public:
+    using CountingReads<CFile>::CountingReads;
     std::uint64_t GetLength() const override
     {
         ++lengths;
@@ -196,7 +204,6 @@ public:
         ++positions;
         return CFile::GetPosition();
     }
-    int reads = 0;
     mutable int lengths = 0, positions = 0;
 };
 
@@ -292,4 +299,95 @@ TEST(Archive, FileThatShrinksAfterItsLengthWasLearntStillThrows)
         EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
     }
     EXPECT_EQ(ar.GetRemaining(), 97u); // what the file still had, less the length read
+}
+
+TEST(Archive, MemoryIsReadWhereItLies)
+{
+    // Texts with zero bytes inside, one longer than a buffer, then a number.
+    const std::string withZeros("a\0b\0\0c", 6);
+    const std::string longText(70000, 'x');
+    auto bytes = Store([&](CArchive& ar) {
+        ar << CString(withZeros) << CString(longText) << std::int32_t(7);
+    });
+    CountingReads<CMemFile> f(bytes.data(), bytes.size());
+    CArchive ar(&f, CArchive::load, 4096);
+    EXPECT_EQ(ar.GetRemaining(), bytes.size());
+    CString a("held before"), b;
+    std::int32_t n = 0;
+    ar >> a >> b >> n;
+    EXPECT_EQ(a.str(), withZeros);
+    EXPECT_EQ(b.str(), longText);
+    EXPECT_EQ(n, 7);
+    EXPECT_EQ(ar.GetRemaining(), 0u);
+    EXPECT_EQ(f.reads, 0);
+    EXPECT_THROW(ar >> n, CArchiveException);
+    // A string cut short is found so before anything is read into the string.
+    const std::vector<BYTE> cut = {0x05, 'a', 'b'};
+    CMemFile g(cut.data(), cut.size());
+    CArchive br(&g, CArchive::load);
+    CString s("kept");
+    EXPECT_THROW(br >> s, CArchiveException);
+    EXPECT_EQ(s, "kept");
+}
+
+TEST(Archive, AStoredHeadIsFilledInAfterWhatItDescribes)
+{
+    // A length and check before a section, known only once the section is written: the
+    // head still in the buffer, or already in the file (a disk file and a memory file).
+    QTemporaryDir dir;
+    for (const std::size_t sectionSize : {std::size_t(10), std::size_t(3000), std::size_t(50000)}) {
+        for (const bool onDisk : {false, true}) {
+            SCOPED_TRACE(testing::Message() << sectionSize << (onDisk ? " on disk" : " in memory"));
+            std::vector<BYTE> section(sectionSize);
+            for (std::size_t i = 0; i < section.size(); ++i)
+                section[i] = BYTE(i * 13 + 1);
+            std::vector<BYTE> seen, written;
+            const auto write = [&](CArchive& ar) {
+                ar << std::int32_t(-1);
+                const std::uint64_t head = ar.GetStoredCount();
+                ar << std::uint32_t(0);
+                ar.WatchStored([&](const BYTE* p, std::size_t n) { seen.insert(seen.end(), p, p + n); });
+                for (std::size_t i = 0; i < section.size(); i += 7) { // small and large writes
+                    const std::size_t n = std::min<std::size_t>(i % 2 ? 7 : 5000, section.size() - i);
+                    ar.Write(section.data() + i, n);
+                    written.insert(written.end(), section.data() + i, section.data() + i + n);
+                }
+                ar.EndWatch();
+                const std::uint32_t length = std::uint32_t(ar.GetStoredCount() - head - 4);
+                ar.Overwrite(head, &length, sizeof length);
+                ar << std::int32_t(9);
+            };
+            std::vector<BYTE> bytes;
+            if (onDisk) {
+                const CString path = CString::FromQString(dir.filePath("head.bin"));
+                {
+                    CFile f(path, CFile::modeCreate | CFile::modeWrite);
+                    CArchive ar(&f, CArchive::store, 4096);
+                    write(ar);
+                    ar.Close();
+                }
+                ASSERT_TRUE(CFile::ReadAll(path, bytes));
+            } else {
+                CMemFile f;
+                CArchive ar(&f, CArchive::store, 4096);
+                write(ar);
+                ar.Close();
+                bytes = f.Bytes();
+            }
+            CMemFile f(bytes.data(), bytes.size());
+            CArchive ar(&f, CArchive::load);
+            std::int32_t first = 0, last = 0;
+            std::uint32_t length = 0;
+            ar >> first >> length;
+            EXPECT_EQ(first, -1);
+            EXPECT_TRUE(seen == written);
+            ASSERT_EQ(length, written.size());
+            std::vector<BYTE> back(length);
+            ar.Read(back.data(), back.size());
+            EXPECT_TRUE(back == written);
+            ar >> last;
+            EXPECT_EQ(last, 9);
+            EXPECT_EQ(ar.GetRemaining(), 0u);
+        }
+    }
 }

@@ -1,0 +1,336 @@
+#include "model/CanvasLooks.h"
+
+#include "framework/core/Dc.h"
+#include "model/Item.h"
+
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct CKeptLook {
+    // What decides the pixels besides the background: the project's state (generation),
+    // the item's size, and the parity of its device position (focus rectangles dot every
+    // other device pixel).
+    std::uint64_t generation = 0;
+    int width = 0, height = 0, parity = 0;
+    // The item drew outside the box it claims: drawn every time until something changes.
+    bool refused = false;
+    // The pixels taken, relative to the item's device origin, and their rows.
+    // When everything under the item was one colour (a page's fill), only that is kept.
+    QRect box;
+    bool uniform = false;
+    std::uint32_t under = 0;
+    std::vector<std::uint32_t> before, after;
+    // Where the item's drawing can reach, as worked out for the state of generation
+    // inkGeneration and the size inkWidth x inkHeight (0: not worked out).
+    std::uint64_t inkGeneration = 0;
+    int inkWidth = 0, inkHeight = 0;
+    std::optional<CRect> ink;
+    // Its place in the budget's order, newest first; valid while it holds pixels.
+    std::list<CKeptLook*>::iterator place;
+    bool listed = false;
+
+    std::size_t Bytes() const { return (before.size() + after.size()) * sizeof(std::uint32_t); }
+};
+
+std::atomic<bool> g_enabled{true};
+std::atomic<std::uint64_t> g_generation{1};
+std::atomic<int> g_changes{0};
+std::atomic<std::uint64_t> g_reused{0}, g_taken{0};
+
+// The looks of the items painted, the looks holding pixels, painted most recently first,
+// and what they hold together.
+std::mutex g_mutex;
+std::atomic<std::size_t> g_lookCount{0};
+// Never destroyed: items may still go away while the program's statics are torn down.
+auto& g_looks = *new std::unordered_map<const CItem*, std::unique_ptr<CKeptLook>>;
+auto& g_order = *new std::list<CKeptLook*>;
+std::size_t g_bytes = 0;
+std::size_t g_budget = canvas_looks::kDefaultBudget;
+
+// Gives back the look's pixels (the caller holds the mutex).
+void DropPixels(CKeptLook& look)
+{
+    if (look.listed) {
+        g_order.erase(look.place);
+        look.listed = false;
+        g_bytes -= look.Bytes();
+    }
+    std::vector<std::uint32_t>().swap(look.before);
+    std::vector<std::uint32_t>().swap(look.after);
+    look.box = QRect();
+    look.uniform = false;
+}
+
+// Makes room for `bytes` more within the budget, the looks painted longest ago first.
+void MakeRoom(std::size_t bytes)
+{
+    while (!g_order.empty() && g_bytes + bytes > g_budget)
+        DropPixels(*g_order.back());
+}
+
+void MarkPainted(CKeptLook& look)
+{
+    std::lock_guard lock(g_mutex);
+    if (look.listed)
+        g_order.splice(g_order.begin(), g_order, look.place);
+}
+
+// Device pixel p of the image, as 32 bits.
+inline const std::uint32_t* Row(const QImage& image, int y, int x)
+{
+    return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)) + x;
+}
+
+// Whether the pixels of `area` (device) equal the kept rows of `box` (device) in `kept`.
+bool SameAs(const QImage& image, const QRect& area, const std::vector<std::uint32_t>& kept, const QRect& box)
+{
+    const std::size_t bytes = std::size_t(area.width()) * sizeof(std::uint32_t);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint32_t* k =
+            kept.data() + std::size_t(y - box.top()) * std::size_t(box.width()) + (area.left() - box.left());
+        if (std::memcmp(Row(image, y, area.left()), k, bytes) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether the pixels of `area` (device) are what lay under the look when it was taken,
+// the look's box placed at `box`.
+bool UnderAsKept(const QImage& image, const QRect& area, const CKeptLook& look, const QRect& box)
+{
+    if (!look.uniform)
+        return SameAs(image, area, look.before, box);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint32_t* p = Row(image, y, area.left());
+        for (int x = 0; x < area.width(); ++x)
+            if (p[x] != look.under)
+                return false;
+    }
+    return true;
+}
+
+void CopyIn(QImage& image, const QRect& area, const std::vector<std::uint32_t>& kept, const QRect& box)
+{
+    const std::size_t bytes = std::size_t(area.width()) * sizeof(std::uint32_t);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint32_t* k =
+            kept.data() + std::size_t(y - box.top()) * std::size_t(box.width()) + (area.left() - box.left());
+        std::memcpy(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + area.left(), k, bytes);
+    }
+}
+
+std::vector<std::uint32_t> CopyOut(const QImage& image, const QRect& area)
+{
+    std::vector<std::uint32_t> pixels(std::size_t(area.width()) * std::size_t(area.height()));
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(pixels.data() + std::size_t(y - area.top()) * std::size_t(area.width()),
+                    Row(image, y, area.left()), std::size_t(area.width()) * sizeof(std::uint32_t));
+    return pixels;
+}
+
+// Around the box the item claims, a ring this wide is watched: ink found there means the
+// claim is wrong, and the item is not kept.
+constexpr int kWatchedRing = 8;
+
+} // namespace
+
+namespace canvas_looks {
+
+void SetEnabled(bool enabled) { g_enabled = enabled; }
+bool Enabled() { return g_enabled.load(); }
+void Invalidate() { g_generation.fetch_add(1, std::memory_order_relaxed); }
+
+void BeginChange()
+{
+    g_changes.fetch_add(1, std::memory_order_relaxed);
+    Invalidate();
+}
+
+void EndChange()
+{
+    g_changes.fetch_sub(1, std::memory_order_relaxed);
+    Invalidate();
+}
+
+void SetBudget(std::size_t bytes)
+{
+    std::lock_guard lock(g_mutex);
+    g_budget = bytes;
+    MakeRoom(0);
+}
+
+std::size_t Budget()
+{
+    std::lock_guard lock(g_mutex);
+    return g_budget;
+}
+
+void Forget(const CItem* item)
+{
+    if (g_lookCount.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard lock(g_mutex);
+    const auto found = g_looks.find(item);
+    if (found == g_looks.end())
+        return;
+    DropPixels(*found->second);
+    g_looks.erase(found);
+    g_lookCount = g_looks.size();
+}
+
+std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute)
+{
+    if (g_changes.load(std::memory_order_relaxed) != 0)
+        return compute();
+    const std::uint64_t generation = g_generation.load(std::memory_order_relaxed);
+    {
+        std::lock_guard lock(g_mutex);
+        const auto found = g_looks.find(&item);
+        if (found != g_looks.end()) {
+            const CKeptLook& look = *found->second;
+            if (look.inkGeneration == generation && look.inkWidth == item.m_nWidth
+                && look.inkHeight == item.m_nHeight)
+                return look.ink;
+        }
+    }
+    std::optional<CRect> ink = compute();
+    std::lock_guard lock(g_mutex);
+    std::unique_ptr<CKeptLook>& look = g_looks[&item];
+    if (!look) {
+        look = std::make_unique<CKeptLook>();
+        g_lookCount = g_looks.size();
+    }
+    look->inkGeneration = generation;
+    look->inkWidth = item.m_nWidth;
+    look->inkHeight = item.m_nHeight;
+    look->ink = ink;
+    return ink;
+}
+
+Statistics Counters()
+{
+    std::lock_guard lock(g_mutex);
+    return Statistics{g_reused.load(), g_taken.load(), g_bytes, g_order.size()};
+}
+
+} // namespace canvas_looks
+
+void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CRect>()>& inkBox)
+{
+    QImage* image = dc ? dc->Image() : nullptr;
+    // Only plain pixel copies can stand for drawing: a 32-bit image at one device pixel per
+    // unit, clipped to a rectangle, with no change under way.
+    SIZE unit{1024, 1024};
+    if (image)
+        dc->DPtoLP(&unit);
+    RECT clipBox{};
+    // (A shared image would be copied by writing into it, away from the painter.)
+    const bool usable = g_enabled.load(std::memory_order_relaxed) && image && image->depth() == 32
+        && image->isDetached()
+        && g_changes.load(std::memory_order_relaxed) == 0 && unit.cx == 1024 && unit.cy == 1024
+        && dc->GetClipBox(&clipBox) == SIMPLEREGION;
+    if (!usable) {
+        item.Draw(dc);
+        return;
+    }
+    const CPoint origin = dc->GetViewportOrg();
+    const QRect clip = QRect(QPoint(clipBox.left + origin.x, clipBox.top + origin.y),
+                             QPoint(clipBox.right + origin.x - 1, clipBox.bottom + origin.y - 1))
+                           .intersected(image->rect());
+    const std::uint64_t generation = g_generation.load(std::memory_order_relaxed);
+    const int parity = (origin.x + origin.y) & 1;
+    CKeptLook* look = nullptr;
+    {
+        std::lock_guard lock(g_mutex);
+        const auto found = g_looks.find(&item);
+        if (found != g_looks.end())
+            look = found->second.get();
+    }
+    const bool current = look && look->generation == generation && look->width == item.m_nWidth
+        && look->height == item.m_nHeight;
+    if (current && look->refused) {
+        item.Draw(dc);
+        return;
+    }
+    if (current && look->parity == parity && !look->box.isEmpty()) {
+        const QRect box = look->box.translated(origin.x, origin.y);
+        const QRect area = box.intersected(clip);
+        if (area.isEmpty())
+            return; // nothing the item draws is in view
+        if (UnderAsKept(*image, area, *look, box)) {
+            CopyIn(*image, area, look->after, box);
+            g_reused.fetch_add(1, std::memory_order_relaxed);
+            MarkPainted(*look);
+            return;
+        }
+    }
+
+    // Drawn anew; its look is taken when all it can reach, and the ring around that, is
+    // within the clip and the image (what is cut off could not be checked).
+    const std::optional<CRect> ink = inkBox();
+    QRect box, watched;
+    if (ink && !ink->IsRectEmpty()) {
+        box = QRect(QPoint(ink->left + origin.x, ink->top + origin.y),
+                    QPoint(ink->right + origin.x - 1, ink->bottom + origin.y - 1));
+        watched = box.adjusted(-kWatchedRing, -kWatchedRing, kWatchedRing, kWatchedRing);
+    }
+    const std::size_t bytes = std::size_t(box.width()) * std::size_t(box.height()) * 8;
+    if (box.isEmpty() || !clip.contains(watched) || bytes > canvas_looks::Budget() / 4) {
+        item.Draw(dc);
+        return;
+    }
+    const std::vector<std::uint32_t> before = CopyOut(*image, watched);
+    item.Draw(dc);
+    std::lock_guard lock(g_mutex);
+    std::unique_ptr<CKeptLook>& kept = g_looks[&item];
+    if (!kept) {
+        kept = std::make_unique<CKeptLook>();
+        g_lookCount = g_looks.size();
+    }
+    look = kept.get();
+    DropPixels(*look);
+    look->generation = generation;
+    look->width = item.m_nWidth;
+    look->height = item.m_nHeight;
+    look->parity = parity;
+    // The ring must be as it was: ink there means the item reaches past its claim.
+    const QRect ringRows[] = {QRect(watched.left(), watched.top(), watched.width(), kWatchedRing),
+                              QRect(watched.left(), box.bottom() + 1, watched.width(), kWatchedRing),
+                              QRect(watched.left(), box.top(), kWatchedRing, box.height()),
+                              QRect(box.right() + 1, box.top(), kWatchedRing, box.height())};
+    look->refused = false;
+    for (const QRect& ring : ringRows)
+        if (!SameAs(*image, ring, before, watched))
+            look->refused = true;
+    if (look->refused)
+        return;
+    look->box = box.translated(-origin.x, -origin.y);
+    look->before.resize(std::size_t(box.width()) * std::size_t(box.height()));
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        std::memcpy(look->before.data() + std::size_t(y - box.top()) * std::size_t(box.width()),
+                    before.data() + std::size_t(y - watched.top()) * std::size_t(watched.width())
+                        + (box.left() - watched.left()),
+                    std::size_t(box.width()) * sizeof(std::uint32_t));
+    look->under = look->before.front();
+    look->uniform = std::all_of(look->before.begin(), look->before.end(),
+                                [&](std::uint32_t p) { return p == look->under; });
+    if (look->uniform)
+        std::vector<std::uint32_t>().swap(look->before);
+    look->after = CopyOut(*image, box);
+    MakeRoom(look->Bytes());
+    g_order.push_front(look);
+    look->place = g_order.begin();
+    look->listed = true;
+    g_bytes += look->Bytes();
+    g_taken.fetch_add(1, std::memory_order_relaxed);
+}
