@@ -603,15 +603,29 @@ struct RichLayout {
     int textBottom = 0, height = 0;
 };
 
-// The browser's "normal" line height of a font: its ascent, descent and line gap, each
-// rounded to a pixel. The text layout's own lines are up to a pixel higher (it rounds
-// their sum up), which adds up over a long paragraph.
-int BrowserLineHeight(const QFont& font)
+// The text is laid out this many times larger: a size in points is a whole number of
+// pixels there (8 pt is 32 pixels, 10.67 at the page's scale), so its advances are the
+// browser's unrounded ones and lines break where the browser breaks them. Qt sets fonts
+// in whole pixels only.
+constexpr int kLayoutScale = 3;
+
+// The size the page's CSS gives a font that the document holds in whole pixels: the
+// item's own size where the pixels are its, else the size in points they round from.
+double ExactPixels(const CParagraphItem& item, int pixels)
+{
+    if (item.m_dTextPixels > 0 && std::lround(item.m_dTextPixels) == pixels)
+        return item.m_dTextPixels;
+    return BrowserPixels(pixels);
+}
+
+// The browser's "normal" line height of a font set kLayoutScale times larger: its ascent,
+// descent and line gap at the page's scale, each rounded to a pixel (the text layout's
+// own lines round their sum up, which adds up over a long paragraph); in layout units.
+double BrowserLineHeight(const QFont& font)
 {
     const QFontMetricsF m(font);
-    // at the size the browser uses, not the whole pixels Qt sets the font in
-    const double k = font.pixelSize() > 0 ? BrowserPixels(font.pixelSize()) / font.pixelSize() : 1.0;
-    return int(std::lround(m.ascent() * k) + std::lround(m.descent() * k) + std::lround(m.leading() * k));
+    const double k = 1.0 / kLayoutScale;
+    return kLayoutScale * double(std::lround(m.ascent() * k) + std::lround(m.descent() * k) + std::lround(m.leading() * k));
 }
 
 // Every block without a set line height gets the browser's: that of its largest font.
@@ -620,7 +634,7 @@ void ApplyBrowserLineHeights(QTextDocument& doc)
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().lineHeightType() != QTextBlockFormat::SingleHeight)
             continue;
-        int height = 0;
+        double height = 0;
         for (auto it = block.begin(); !it.atEnd(); ++it)
             height = std::max(height, BrowserLineHeight(it.fragment().charFormat().font()));
         if (height == 0) // an empty line: the height of its break
@@ -631,25 +645,91 @@ void ApplyBrowserLineHeights(QTextDocument& doc)
     }
 }
 
+// A character format of the loaded document (whole pixels, stretched to the page's size)
+// as it is set kLayoutScale times larger, at the page's exact size and unstretched.
+QTextCharFormat ScaledFormat(const CParagraphItem& item, QTextCharFormat f)
+{
+    // a format without a size (an empty text's line) is in the item's
+    const int pixels = f.hasProperty(QTextFormat::FontPixelSize) ? f.intProperty(QTextFormat::FontPixelSize)
+                                                                 : TwipsToPixels(item.m_charFormat.heightTwips);
+    const double exact = ExactPixels(item, pixels);
+    f.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::lround(exact * kLayoutScale))));
+    f.clearProperty(QTextFormat::FontStretch);
+    f.clearProperty(QTextFormat::FontLetterSpacing);
+    f.clearProperty(QTextFormat::FontLetterSpacingType);
+    return f;
+}
+
+// Sets the loaded document kLayoutScale times larger: its fonts and set line heights
+// (a set height is a share of the item's font size, which the page gives exactly).
+void ScaleDocument(const CParagraphItem& item, QTextDocument& doc)
+{
+    const int basePixels = TwipsToPixels(item.m_charFormat.heightTwips);
+    const double lineScale = kLayoutScale * ExactPixels(item, basePixels) / basePixels;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        QTextBlockFormat bf = block.blockFormat();
+        if (bf.lineHeightType() == QTextBlockFormat::FixedHeight)
+            bf.setLineHeight(bf.lineHeight() * lineScale, QTextBlockFormat::FixedHeight);
+        cursor.setBlockFormat(bf);
+        cursor.setBlockCharFormat(ScaledFormat(item, block.charFormat()));
+        // the fragments first, then their new formats: a format set can merge fragments
+        std::vector<std::pair<QTextFragment, QTextCharFormat>> fragments;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            fragments.emplace_back(it.fragment(), ScaledFormat(item, it.fragment().charFormat()));
+        for (const auto& [fragment, format] : fragments) {
+            QTextCursor c(&doc);
+            c.setPosition(fragment.position());
+            c.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            c.setCharFormat(format);
+        }
+    }
+}
+
+// Between two ASCII characters the browser breaks a line after a hyphen or a question
+// mark and before an opening bracket, never after a slash or a bar, where the text layout
+// would ("Insert/Heading"): a word joiner after those keeps the word whole. It takes no
+// room and RichTextLines leaves it out.
+constexpr char16_t kWordJoiner = 0x2060;
+
+void JoinWordsAsTheBrowser(QTextDocument& doc)
+{
+    const QString text = doc.toPlainText();
+    for (qsizetype i = text.size() - 2; i >= 0; --i) {
+        const char16_t c = text.at(i).unicode(), next = text.at(i + 1).unicode();
+        if ((c == u'/' || c == u'|') && next > 0x20 && next < 0x7F) {
+            QTextCursor cursor(&doc);
+            cursor.setPosition(int(i + 1));
+            cursor.insertText(QString(QChar(kWordJoiner)));
+        }
+    }
+}
+
+// The layout's heights in page pixels: ceiled, though not for the error of the division.
+int PagePixels(double layoutUnits) { return int(std::ceil(layoutUnits / kLayoutScale - 1e-3)); }
+
 RichLayout LayOutRichText(CParagraphItem& item, int width, QTextDocument& doc)
 {
     doc.setDocumentMargin(0);
-    doc.setTextWidth(width);
+    doc.setTextWidth(double(width) * kLayoutScale);
     SetRichEditFont(item, &doc);
     LoadRichEdit(item, &doc, true);
+    ScaleDocument(item, doc);
+    JoinWordsAsTheBrowser(doc);
     ApplyBrowserLineHeights(doc);
 
     // A line break at the very end opens no empty line in the browser (a last <br>
-    // ends its line only), so the empty block after it takes no room here either.
+    // ends its line only), so the empty block after it takes no room here either: the
+    // text ends where that block starts (the bottom of the block before it leaves out
+    // the part of a set line height below its last line).
     double textHeight = doc.documentLayout()->documentSize().height();
     const QTextBlock last = doc.lastBlock();
     if (last.isValid() && last.text().isEmpty() && last.previous().isValid())
-        textHeight = doc.documentLayout()->blockBoundingRect(last.previous()).bottom();
+        textHeight = doc.documentLayout()->blockBoundingRect(last).top();
     RichLayout r;
-    r.textBottom = std::clamp(int(std::ceil(textHeight)), 1, CDib::kMaxSide - 1);
+    r.textBottom = std::clamp(PagePixels(textHeight), 1, CDib::kMaxSide - 1);
     // The picture keeps the descenders of the last line even where the box ends.
-    r.height =
-        std::clamp(int(std::ceil(doc.documentLayout()->documentSize().height())), r.textBottom, CDib::kMaxSide - 1);
+    r.height = std::clamp(PagePixels(doc.documentLayout()->documentSize().height()), r.textBottom, CDib::kMaxSide - 1);
     return r;
 }
 
@@ -663,6 +743,7 @@ void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int heig
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.scale(1.0 / kLayoutScale, 1.0 / kLayoutScale);
         // A set line height puts its extra room above the text here; the browser shares
         // it out above and below (half-leading), so the text moves up by half of it.
         const double fixed = doc.begin().blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight
@@ -703,7 +784,7 @@ bool g_richLayoutCacheEnabled = true;
 
 // Everything the layout reads from the item (after SetRichEditFont): the width, the
 // item-wide format, alignment, line heights, the item's and the link style's character
-// settings, the text and its run records.
+// settings, the page's exact font size, the text and its run records.
 QByteArray RichLayoutKey(const CParagraphItem& item, int width)
 {
     QByteArray key;
@@ -719,6 +800,7 @@ QByteArray RichLayoutKey(const CParagraphItem& item, int width)
           std::int64_t(item.m_pBaseStyle ? item.m_pBaseStyle->m_nLineHeight : 0), std::int64_t(item.m_nBold),
           std::int64_t(item.m_nItalic), std::int64_t(item.m_nDecoration)})
         addInt(v);
+    add(&item.m_dTextPixels, sizeof item.m_dTextPixels);
     if (const CLinkStyle* ls = item.m_pLinkStyle) {
         for (std::int64_t v : {std::int64_t(ls->m_crColor), std::int64_t(ls->m_crBack), std::int64_t(ls->m_nBold),
                                std::int64_t(ls->m_nItalic), std::int64_t(ls->m_nDecoration)})
@@ -801,9 +883,9 @@ std::vector<QString> RichTextLines(CParagraphItem& item, std::vector<double>* wi
         const QTextLayout* layout = block.layout();
         for (int i = 0; layout && i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            lines.push_back(block.text().mid(line.textStart(), line.textLength()));
+            lines.push_back(block.text().mid(line.textStart(), line.textLength()).remove(QChar(kWordJoiner)));
             if (widths)
-                widths->push_back(line.naturalTextWidth());
+                widths->push_back(line.naturalTextWidth() / kLayoutScale);
         }
     }
     return lines;

@@ -101,9 +101,11 @@ bool IsTextItem(int type)
 // A line's width may differ by this share (and by the pixel a box rounds to).
 constexpr double kLineWidthShare = 0.01;
 
-// The lines the canvas draws: the first word of each (blank lines show no word in the
-// browser either) and its width, where the line starts with its word (the browser's
-// width is that of the words).
+// The lines the canvas draws: the first word that starts on each (blank lines show no word
+// in the browser either, and a line that starts with the rest of a word broken after a
+// hyphen or slash begins with the word after it there) and its width, where the line
+// starts with its word and ends with a whole one (the browser's width is that of the
+// words, a broken one reaching into the next line).
 struct CanvasLines {
     QStringList words;
     std::vector<double> widths; // negative: not measured
@@ -114,14 +116,40 @@ CanvasLines CanvasLinesOf(CItem& item)
     CanvasLines out;
     std::vector<double> widths;
     const std::vector<QString> lines = ItemTextLines(item, &widths);
+    const QString text = item.m_strText.ToQString();
+    // whether each line ends inside a word that the next line goes on with
+    std::vector<bool> broken(lines.size(), false);
+    for (qsizetype i = 0, at = 0; size_t(i) < lines.size(); ++i) {
+        const qsizetype found = lines[size_t(i)].isEmpty() ? -1 : text.indexOf(lines[size_t(i)], at);
+        if (found < 0)
+            continue;
+        if (i > 0 && found == at && found > 0 && !text.at(found - 1).isSpace() && !text.at(found).isSpace())
+            broken[size_t(i - 1)] = true;
+        at = found + lines[size_t(i)].size();
+    }
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QStringList parts = lines[i].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        QStringList parts = lines[i].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const bool continues = i > 0 && broken[i - 1];
+        if (continues && !parts.isEmpty())
+            parts.removeFirst();
         if (parts.isEmpty())
             continue;
         out.words << parts.front();
-        out.widths.push_back(i < widths.size() && !lines[i].front().isSpace() ? widths[i] : -1.0);
+        const bool whole = !continues && !broken[i] && !lines[i].front().isSpace();
+        out.widths.push_back(i < widths.size() && whole ? widths[i] : -1.0);
     }
     return out;
+}
+
+// The canvas's lines of a text with their widths, for a failure's message.
+QString ItemLinesText(CItem& item)
+{
+    std::vector<double> widths;
+    const std::vector<QString> lines = ItemTextLines(item, &widths);
+    QStringList out;
+    for (size_t i = 0; i < lines.size(); ++i)
+        out << QStringLiteral("\"%1\" %2").arg(lines[i]).arg(i < widths.size() ? widths[i] : -1.0, 0, 'f', 2);
+    return out.join(QStringLiteral(", "));
 }
 
 // A pixel that differs between the two pictures.
@@ -194,20 +222,9 @@ struct Rule {
 };
 using Rules = std::map<int, Rule>;
 
-// Kinds that do not yet reach kTolerance everywhere: the measured difference and its cause.
-const Rule kParagraphRule = {Compare::Box,
-                             "measured 4: the wizard's three-line 14-pt header paragraph is 84 high in the browser and "
-                             "80 on the canvas, its set line height rounded up a pixel a line there",
-                             0, false, 4};
-const Rules kMeasuredRules = {{ITEM_PARAGRAPH, kParagraphRule}};
-
-// The tutorial and the templates: their pictures and links leave up to 7.7% of a page's
-// pixels differing.
-constexpr double kSampleSitePixelShare = 0.08;
-
-// A page's pixels that may differ outside placeholders where the share is not yet under
-// kPagePixelShare (measured 1.40% on the wizard's home page: glyph edges of its text).
-constexpr double kWizardPixelShare = 0.015;
+// The tutorial and the templates: their pictures and links leave up to 6.1% of a page's
+// pixels differing (measured on the Tutorial's home page).
+constexpr double kSampleSitePixelShare = 0.065;
 
 // Kinds the canvas shows by a placeholder or an editing aid, on purpose: their pixels are
 // not compared. Players and outside content (the canvas does not run them), code (the
@@ -410,7 +427,9 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                 std::printf("  %-28s lines canvas %lld browser %lld\n", what.toUtf8().constData(),
                             (long long)canvasLines.words.size(), (long long)browserWords.size());
                 EXPECT_EQ(canvasLines.words.join(u'|').toStdString(), browserWords.join(u'|').toStdString())
-                    << what.toStdString() << ": the first words of the lines, canvas against browser";
+                    << what.toStdString() << ": the first words of the lines, canvas against browser; canvas lines "
+                    << ItemLinesText(*e.item).toStdString() << "; browser widths "
+                    << QJsonDocument(browserWidths).toJson(QJsonDocument::Compact).toStdString();
                 if (canvasLines.words == browserWords)
                     for (qsizetype i = 0; i < browserWidths.size() && size_t(i) < canvasLines.widths.size(); ++i) {
                         const double inBrowser = browserWidths.at(i).toDouble(), onCanvas = canvasLines.widths[size_t(i)];
@@ -513,7 +532,7 @@ TEST(CanvasAgainstBrowser, NewProject)
     ASSERT_TRUE(g_fonts);
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    CheckAndSave(doc, "new-project", kMeasuredRules, kWizardPixelShare);
+    CheckAndSave(doc, "new-project");
 }
 
 TEST(CanvasAgainstBrowser, TutorialAndTemplates)
@@ -527,7 +546,7 @@ TEST(CanvasAgainstBrowser, TutorialAndTemplates)
         SCOPED_TRACE(file.toStdString());
         CKJDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(samples.folder.filePath(file))));
-        CheckAndSave(doc, QFileInfo(file).baseName(), kMeasuredRules, kSampleSitePixelShare);
+        CheckAndSave(doc, QFileInfo(file).baseName(), {}, kSampleSitePixelShare);
     }
 }
 
@@ -755,16 +774,10 @@ const Rules kEveryKindRules = {
       "the stylesheet's 20-pixel list margin stands between the item's place and the list element; the markers "
       "stand in it, and the canvas paints the entries from its end, as wide as the element",
       20}},
-    {ITEM_PARAGRAPH, kParagraphRule},
-    // flowing below the texts, whose heights differ by a pixel or two, the offsets add up
-    {ITEM_RADIO_CHOICE, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
-    {ITEM_SUBMIT_BUTTON, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
-    {ITEM_DATE_PICKER, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
-    {ITEM_FORM, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
 };
-// Measured on the page of every kind placed: 8.06% (galleries, sliders, tables, menus and
+// Measured on the page of every kind placed: 7.98% (galleries, sliders, tables, menus and
 // form controls are drawn by the canvas's own painters, not the browser's).
-constexpr double kEveryKindPixelShare = 0.09;
+constexpr double kEveryKindPixelShare = 0.085;
 
 } // namespace
 
