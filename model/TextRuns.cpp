@@ -618,14 +618,33 @@ double ExactPixels(const CParagraphItem& item, int pixels)
     return BrowserPixels(pixels);
 }
 
-// The browser's "normal" line height of a font set kLayoutScale times larger: its ascent,
-// descent and line gap at the page's scale, each rounded to a pixel (the text layout's
-// own lines round their sum up, which adds up over a long paragraph); in layout units.
+// A font's ascent, descent and line gap at the page's scale, each rounded to a pixel, as
+// the browser takes them, for a font set kLayoutScale times larger. They are read from the
+// font far larger still: the font engine fits them to whole pixels at the size it is
+// given, which at the layout's size can move them by a third of a pixel.
+struct BrowserFontHeights {
+    double ascent, descent, gap;
+};
+
+BrowserFontHeights BrowserHeightsOf(QFont font)
+{
+    constexpr int kLarger = 16;
+    const int pixels = font.pixelSize();
+    if (pixels > 0)
+        font.setPixelSize(pixels * kLarger);
+    const QFontMetricsF m(font);
+    const double k = 1.0 / (kLayoutScale * (pixels > 0 ? kLarger : 1));
+    return {double(std::lround(m.ascent() * k)), double(std::lround(m.descent() * k)),
+            double(std::lround(m.leading() * k))};
+}
+
+// The browser's "normal" line height of a font set kLayoutScale times larger: its rounded
+// ascent, descent and line gap (the text layout's own lines round their sum up, which
+// adds up over a long paragraph); in layout units.
 double BrowserLineHeight(const QFont& font)
 {
-    const QFontMetricsF m(font);
-    const double k = 1.0 / kLayoutScale;
-    return kLayoutScale * double(std::lround(m.ascent() * k) + std::lround(m.descent() * k) + std::lround(m.leading() * k));
+    const BrowserFontHeights h = BrowserHeightsOf(font);
+    return kLayoutScale * (h.ascent + h.descent + h.gap);
 }
 
 // Every block without a set line height gets the browser's: that of its largest font.
@@ -744,15 +763,22 @@ void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int heig
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.scale(1.0 / kLayoutScale, 1.0 / kLayoutScale);
-        // A set line height puts its extra room above the text here; the browser shares
-        // it out above and below (half-leading), so the text moves up by half of it.
-        const double fixed = doc.begin().blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight
-            ? doc.begin().blockFormat().lineHeight()
-            : 0.0;
-        if (fixed > 0) {
-            const QTextBlock::iterator first = doc.begin().begin();
-            const QFontMetricsF metrics(first.atEnd() ? doc.defaultFont() : first.fragment().charFormat().font());
-            painter.translate(0, -std::max(0.0, (fixed - metrics.height()) / 2));
+        // The browser puts a line's baseline half its extra room (the line height less the
+        // rounded ascent and descent), rounded down to a pixel, below its top, then the
+        // rounded ascent; the text layout puts the extra room above. The first line's
+        // baseline is moved there, the others follow at their set heights.
+        const QTextBlock block = doc.begin();
+        const QTextLayout* layout = block.layout();
+        if (block.blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight && layout
+            && layout->lineCount() > 0) {
+            const QTextBlock::iterator first = block.begin();
+            const BrowserFontHeights h =
+                BrowserHeightsOf(first.atEnd() ? block.charFormat().font() : first.fragment().charFormat().font());
+            const double extra = block.blockFormat().lineHeight() / kLayoutScale - h.ascent - h.descent;
+            const double browser = std::floor(extra / 2 + 1e-6) + h.ascent;
+            const QTextLine line = layout->lineAt(0);
+            const double drawn = layout->position().y() + line.y() + line.ascent();
+            painter.translate(0, browser * kLayoutScale - drawn);
         }
         doc.drawContents(&painter);
     }

@@ -222,9 +222,10 @@ struct Rule {
 };
 using Rules = std::map<int, Rule>;
 
-// The tutorial and the templates: their pictures and links leave up to 6.1% of a page's
-// pixels differing (measured on the Tutorial's home page).
-constexpr double kSampleSitePixelShare = 0.065;
+// The tutorial and the templates: the Tutorial's link lists (plain text on the canvas,
+// the link style in the browser), menus and pictures leave up to 3.96% of a page's pixels
+// differing (measured on its home page; the templates' pages 0.45 to 1.08%).
+constexpr double kSampleSitePixelShare = 0.045;
 
 // Kinds the canvas shows by a placeholder or an editing aid, on purpose: their pixels are
 // not compared. Players and outside content (the canvas does not run them), code (the
@@ -775,9 +776,10 @@ const Rules kEveryKindRules = {
       "stand in it, and the canvas paints the entries from its end, as wide as the element",
       20}},
 };
-// Measured on the page of every kind placed: 7.98% (galleries, sliders, tables, menus and
-// form controls are drawn by the canvas's own painters, not the browser's).
-constexpr double kEveryKindPixelShare = 0.085;
+// Measured on the pages of every kind: 4.50% flowing with the media, 3.71% placed
+// (galleries, sliders, tables, menus and form controls are drawn by the canvas's own
+// painters, not the browser's).
+constexpr double kEveryKindPixelShare = 0.05;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "model/items/ParagraphItem.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
@@ -572,6 +573,54 @@ TEST_F(RichEdit, MeasuredLinesBreakWhereTheBrowserBreaksWords)
         const std::vector<QString> lines = RichTextLines(p);
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[1].section(u' ', 0, 0).toStdString(), QString::fromUtf16(c.nextWord).toStdString());
+    }
+}
+
+TEST_F(RichEdit, BaselinesWhereTheBrowserDrawsThem)
+{
+    // The browser's baseline: half the line's extra room (its height less the ascent and
+    // descent, each rounded), rounded down, below the line's top, then the ascent; the next
+    // lines the line height further, on the nearest pixel. Lowercase x stands on it: its
+    // last strongly inked row is the one above.
+    struct Case {
+        const char* face;
+        int points, lineHeight; // lineHeight: the item's setting, 0 the browser's normal line
+    } cases[] = {{"Verdana", 11, 5}, {"Arial", 14, 5}, {"Arial", 10, 0}, {"Times New Roman", 12, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.points << " pt, line height " << c.lineHeight);
+        CParagraphItem p;
+        p.m_strFontFace = c.face;
+        p.m_nFontSize = c.points;
+        p.m_nLineHeight = c.lineHeight;
+        p.m_strText.SetText(u"xxxx xxxx\r\nxxxx");
+        p.CItem::RecalcLayout();
+        MeasureRichText(p, 400);
+        ASSERT_TRUE(p.m_dib2.IsValid());
+
+        const double exact = c.points * 4.0 / 3.0;
+        QFont font{QString::fromUtf8(c.face)};
+        font.setPixelSize(c.points * 4 * 30); // 90 times the exact size: the metrics unfitted
+        const QFontMetricsF m(font);
+        const double ascent = double(std::lround(m.ascent() / 90)), descent = double(std::lround(m.descent() / 90)),
+                     gap = double(std::lround(m.leading() / 90));
+        const double line = c.lineHeight > 0 ? exact * (100 + 10 * c.lineHeight) / 100.0 : ascent + descent + gap;
+        const double baseline = std::floor((line - ascent - descent) / 2) + ascent;
+
+        std::vector<int> inkRows; // the last strongly inked row of each run of them
+        p.m_dib2.BeginPixels();
+        bool previous = false;
+        for (int y = 0; y < p.m_dib2.GetHeight(); ++y) {
+            bool inked = false;
+            for (int x = 0; x < p.m_dib2.GetWidth() && !inked; ++x)
+                inked = 255 - int(p.m_dib2.GetPixel(x, y) >> 24) >= 128;
+            if (previous && !inked)
+                inkRows.push_back(y - 1);
+            previous = inked;
+        }
+        p.m_dib2.EndPixels();
+        ASSERT_EQ(inkRows.size(), 2u);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(inkRows[size_t(i)], int(baseline) + int(std::lround(i * line)) - 1) << "line " << i + 1;
     }
 }
 
