@@ -776,10 +776,12 @@ const Rules kEveryKindRules = {
       "stand in it, and the canvas paints the entries from its end, as wide as the element",
       20}},
 };
-// Measured on the pages of every kind: 4.50% flowing with the media, 3.71% placed
-// (galleries, sliders, tables, menus and form controls are drawn by the canvas's own
-// painters, not the browser's).
-constexpr double kEveryKindPixelShare = 0.05;
+// Measured on the pages of every kind: 3.71 to 8.00% placed and 0.97 to 4.50% flowing
+// with the media, from run to run of the whole program as the browser shows more or less
+// of the pages' players and pictures by the time of the picture (galleries, sliders,
+// tables, menus and form controls are drawn by the canvas's own painters, not the
+// browser's).
+constexpr double kEveryKindPixelShare = 0.085;
 
 } // namespace
 
