@@ -470,6 +470,8 @@ void TakeMargins(const CBoxSpacing& box, int (&margins)[4])
 
 } // namespace
 
+void CItem::CreateTextFont(CFont& font) const { font.CreatePageTextFont(m_lfText.Get(), m_dTextPixels); }
+
 void CItem::RecalcLayout()
 {
     canvas_looks::LaidOut(); // what it derives decides the look
@@ -482,6 +484,7 @@ void CItem::RecalcLayout()
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DRAFT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
+    double textPixels = 0; // the CSS size in pixels where it is given in points
     COLORREF text = 0;
     COLORREF back = COLORREF(-1);
     int padding[4] = {}, borders[4] = {}, margins[4] = {};
@@ -492,8 +495,10 @@ void CItem::RecalcLayout()
         lf.lfHeight = st->m_nScreenHeight;
         if (!st->m_strFamily.IsEmpty())
             SetLogFontFace(lf, st->m_strFamily);
-        if (st->m_nSize > 0)
+        if (st->m_nSize > 0) {
             lf.lfHeight = -MulDiv(st->m_nSize, 4, 3);
+            textPixels = st->m_nSize * 4.0 / 3.0;
+        }
         if (!tessel::ColorIsUnset(st->m_crText))
             text = st->m_crText;
         if (st->m_nBold == 1)
@@ -518,8 +523,10 @@ void CItem::RecalcLayout()
     if (const CStyleClass* sc = m_pStyleClass) {
         if (!sc->m_strFace.IsEmpty())
             SetLogFontFace(lf, sc->m_strFace);
-        if (sc->m_nSize > 0)
+        if (sc->m_nSize > 0) {
             lf.lfHeight = -MulDiv(sc->m_nSize, 4, 3);
+            textPixels = sc->m_nSize * 4.0 / 3.0;
+        }
         if (!tessel::ColorIsUnset(sc->m_crColor))
             text = sc->m_crColor;
         if (sc->m_nBold == 1)
@@ -535,8 +542,10 @@ void CItem::RecalcLayout()
     }
     if (!m_strFontFace.IsEmpty())
         SetLogFontFace(lf, m_strFontFace);
-    if (m_nFontSize > 0)
+    if (m_nFontSize > 0) {
         lf.lfHeight = -MulDiv(m_nFontSize, 4, 3);
+        textPixels = m_nFontSize * 4.0 / 3.0;
+    }
     if (!tessel::ColorIsUnset(m_crText))
         text = m_crText;
     if (m_nBold == 1)
@@ -587,6 +596,7 @@ void CItem::RecalcLayout()
     }
 
     m_lfText = lf;
+    m_dTextPixels = textPixels;
     m_lfLink = link;
     m_crLayoutText = text;
     m_crLayoutBack = back;

@@ -117,6 +117,9 @@ public:
     virtual void OnResized();
     // Recomputes the effective style and layout font.
     virtual void RecalcLayout();
+    // The layout font as the browser sets the item's text (its CSS size, kerned): for the
+    // text the canvas lays out as the page does.
+    void CreateTextFont(CFont& font) const;
     // Editor painting.
     virtual void Draw(CDC* dc);
     // Moves (when positioned) and sizes the item; a changed dimension becomes fixed.
@@ -199,6 +202,9 @@ public:
     CString m_strImageName;
     // Layout results (RecalcLayout).
     CSharedFont m_lfText;
+    // The size the page's CSS gives m_lfText, in pixels: a size in points is fractional
+    // there (8 pt is 10.67 px). 0: the record's own whole-pixel height.
+    double m_dTextPixels = 0;
     CSharedFont m_lfLink;
     COLORREF m_crLayoutText = 0;
     COLORREF m_crLayoutBack = 0xFFFFFFFF;

@@ -98,7 +98,7 @@ UINT AlignFlags(int textAlign) { return textAlign == 1 ? DT_RIGHT : (textAlign =
 // A measuring dc with the item's layout font (kept in font) and letter spacing selected.
 void SelectTextFont(CDC& dc, CFont& font, const CItem& item, bool letterSpacing)
 {
-    font.CreateFontIndirect(item.m_lfText.Get());
+    item.CreateTextFont(font);
     dc.SelectObject(&font);
     if (letterSpacing)
         dc.SetTextCharacterExtra(item.m_nLetterSpacing);
@@ -126,7 +126,7 @@ void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int left
         return;
     const int saved = dc->SaveDC();
     CFont font;
-    font.CreateFontIndirect(item.m_lfText.Get());
+    item.CreateTextFont(font);
     dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(item.m_crLayoutText & 0xFFFFFF);
@@ -191,10 +191,21 @@ CRect ItemPaintedBox(CItem& item)
     return box;
 }
 
-std::vector<QString> ItemTextLines(CItem& item)
+std::vector<QString> ItemTextLines(CItem& item, std::vector<double>* widths)
 {
+    if (widths)
+        widths->clear();
     if (auto* paragraph = dynamic_cast<CParagraphItem*>(&item))
-        return RichTextLines(*paragraph);
+        return RichTextLines(*paragraph, widths);
+    if (auto* link = dynamic_cast<CLinkItem*>(&item)) {
+        if (link->m_strText.IsEmpty() || !CanLayOutText())
+            return {};
+        CDC dc;
+        CFont font;
+        link->CreateTextFont(font);
+        dc.SelectObject(&font);
+        return dc.DrawTextLines(link->m_strText.ToQString(), link->TextRect().Width(), link->TextFormat(), widths);
+    }
     const TextPainter painter = TextPainterOf(item);
     if (painter.flags == 0 || item.m_strText.IsEmpty() || !CanLayOutText())
         return {};
@@ -202,7 +213,7 @@ std::vector<QString> ItemTextLines(CItem& item)
     CFont font;
     SelectTextFont(dc, font, item, painter.spacing);
     const CRect r = ContentRect(item);
-    return dc.DrawTextLines(item.m_strText.ToQString(), r.Width() - painter.shift, painter.flags);
+    return dc.DrawTextLines(item.m_strText.ToQString(), r.Width() - painter.shift, painter.flags, widths);
 }
 
 void CPreformattedTextItem::Draw(CDC* dc) { DrawItemText(*this, dc, kTextPaintFlags, false); }

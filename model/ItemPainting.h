@@ -32,8 +32,9 @@ void ClipToBox(CDC* dc, int width, int height);
 CRect ItemPaintedBox(CItem& item);
 
 // The lines the item's painter breaks its text into (text, code and paragraph kinds;
-// empty for the others), each as it is drawn.
-std::vector<QString> ItemTextLines(CItem& item);
+// empty for the others), each as it is drawn; widths (when given) receives each line's
+// width in pixels, unrounded.
+std::vector<QString> ItemTextLines(CItem& item, std::vector<double>* widths = nullptr);
 
 // Paints one item with the origin at its top-left corner, unless nothing it can draw
 // reaches the clip box (in the current logical coordinates) of the dc.

@@ -268,14 +268,13 @@ CString FaceOf(const QTextCharFormat& f)
 
 // Text sizes come from points (pages write them in pt) and the layout font holds the
 // rounded pixel height: 8 pt is 11 pixels there and 10.67 in the browser, a line 3%
-// wider than the browser's. Qt sizes fonts in whole pixels, so the difference is made up
-// by a horizontal stretch of the glyphs (the height stays, and with it the line height).
-int BrowserStretch(int pixels)
+// wider than the browser's. The size the browser uses for a height in whole pixels.
+double BrowserPixels(int pixels)
 {
     const int points = MulDiv(pixels, 3, 4);
     if (points < 1 || MulDiv(points, 4, 3) != pixels)
-        return 100;
-    return int(std::lround(100.0 * (points * 4.0 / 3.0) / pixels));
+        return pixels;
+    return points * 4.0 / 3.0;
 }
 
 QTextCharFormat ToQt(const CRichCharFormat& cf)
@@ -284,8 +283,18 @@ QTextCharFormat ToQt(const CRichCharFormat& cf)
     f.setFontFamilies(QStringList{cf.face.ToQString()});
     const int pixels = TwipsToPixels(cf.heightTwips);
     f.setProperty(QTextFormat::FontPixelSize, pixels);
-    if (const int stretch = BrowserStretch(pixels); stretch != 100)
+    // Qt sizes fonts in whole pixels: the glyphs are stretched across by a whole
+    // percentage, and the spacing takes the advances the rest of the way (as
+    // PageTextQFont does for the other page texts).
+    const double ratio = BrowserPixels(pixels) / pixels;
+    const int stretch = int(std::lround(100.0 * ratio));
+    if (stretch != 100)
         f.setFontStretch(stretch);
+    if (const double rest = 100.0 * ratio * 100.0 / stretch; std::abs(rest - 100.0) > 1e-6) {
+        f.setFontLetterSpacingType(QFont::PercentageSpacing);
+        f.setFontLetterSpacing(rest);
+    }
+    f.setFontKerning(true); // as the browser
     // Fractional advances, as the canvas's other text and the browser (see QFontFromLogFont).
     f.setFontHintingPreference(QFont::PreferVerticalHinting);
     f.setForeground(tessel::ColorRefToQColor(cf.color));
@@ -594,13 +603,48 @@ struct RichLayout {
     int textBottom = 0, height = 0;
 };
 
-// The browser's "normal" line height of a font: its ascent, descent and line gap, each
-// rounded to a pixel. The text layout's own lines are up to a pixel higher (it rounds
-// their sum up), which adds up over a long paragraph.
-int BrowserLineHeight(const QFont& font)
+// The text is laid out this many times larger: a size in points is a whole number of
+// pixels there (8 pt is 32 pixels, 10.67 at the page's scale), so its advances are the
+// browser's unrounded ones and lines break where the browser breaks them. Qt sets fonts
+// in whole pixels only.
+constexpr int kLayoutScale = 3;
+
+// The size the page's CSS gives a font that the document holds in whole pixels: the
+// item's own size where the pixels are its, else the size in points they round from.
+double ExactPixels(const CParagraphItem& item, int pixels)
 {
+    if (item.m_dTextPixels > 0 && std::lround(item.m_dTextPixels) == pixels)
+        return item.m_dTextPixels;
+    return BrowserPixels(pixels);
+}
+
+// A font's ascent, descent and line gap at the page's scale, each rounded to a pixel, as
+// the browser takes them, for a font set kLayoutScale times larger. They are read from the
+// font far larger still: the font engine fits them to whole pixels at the size it is
+// given, which at the layout's size can move them by a third of a pixel.
+struct BrowserFontHeights {
+    double ascent, descent, gap;
+};
+
+BrowserFontHeights BrowserHeightsOf(QFont font)
+{
+    constexpr int kLarger = 16;
+    const int pixels = font.pixelSize();
+    if (pixels > 0)
+        font.setPixelSize(pixels * kLarger);
     const QFontMetricsF m(font);
-    return int(std::lround(m.ascent()) + std::lround(m.descent()) + std::lround(m.leading()));
+    const double k = 1.0 / (kLayoutScale * (pixels > 0 ? kLarger : 1));
+    return {double(std::lround(m.ascent() * k)), double(std::lround(m.descent() * k)),
+            double(std::lround(m.leading() * k))};
+}
+
+// The browser's "normal" line height of a font set kLayoutScale times larger: its rounded
+// ascent, descent and line gap (the text layout's own lines round their sum up, which
+// adds up over a long paragraph); in layout units.
+double BrowserLineHeight(const QFont& font)
+{
+    const BrowserFontHeights h = BrowserHeightsOf(font);
+    return kLayoutScale * (h.ascent + h.descent + h.gap);
 }
 
 // Every block without a set line height gets the browser's: that of its largest font.
@@ -609,7 +653,7 @@ void ApplyBrowserLineHeights(QTextDocument& doc)
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().lineHeightType() != QTextBlockFormat::SingleHeight)
             continue;
-        int height = 0;
+        double height = 0;
         for (auto it = block.begin(); !it.atEnd(); ++it)
             height = std::max(height, BrowserLineHeight(it.fragment().charFormat().font()));
         if (height == 0) // an empty line: the height of its break
@@ -620,25 +664,91 @@ void ApplyBrowserLineHeights(QTextDocument& doc)
     }
 }
 
+// A character format of the loaded document (whole pixels, stretched to the page's size)
+// as it is set kLayoutScale times larger, at the page's exact size and unstretched.
+QTextCharFormat ScaledFormat(const CParagraphItem& item, QTextCharFormat f)
+{
+    // a format without a size (an empty text's line) is in the item's
+    const int pixels = f.hasProperty(QTextFormat::FontPixelSize) ? f.intProperty(QTextFormat::FontPixelSize)
+                                                                 : TwipsToPixels(item.m_charFormat.heightTwips);
+    const double exact = ExactPixels(item, pixels);
+    f.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::lround(exact * kLayoutScale))));
+    f.clearProperty(QTextFormat::FontStretch);
+    f.clearProperty(QTextFormat::FontLetterSpacing);
+    f.clearProperty(QTextFormat::FontLetterSpacingType);
+    return f;
+}
+
+// Sets the loaded document kLayoutScale times larger: its fonts and set line heights
+// (a set height is a share of the item's font size, which the page gives exactly).
+void ScaleDocument(const CParagraphItem& item, QTextDocument& doc)
+{
+    const int basePixels = TwipsToPixels(item.m_charFormat.heightTwips);
+    const double lineScale = kLayoutScale * ExactPixels(item, basePixels) / basePixels;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        QTextBlockFormat bf = block.blockFormat();
+        if (bf.lineHeightType() == QTextBlockFormat::FixedHeight)
+            bf.setLineHeight(bf.lineHeight() * lineScale, QTextBlockFormat::FixedHeight);
+        cursor.setBlockFormat(bf);
+        cursor.setBlockCharFormat(ScaledFormat(item, block.charFormat()));
+        // the fragments first, then their new formats: a format set can merge fragments
+        std::vector<std::pair<QTextFragment, QTextCharFormat>> fragments;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            fragments.emplace_back(it.fragment(), ScaledFormat(item, it.fragment().charFormat()));
+        for (const auto& [fragment, format] : fragments) {
+            QTextCursor c(&doc);
+            c.setPosition(fragment.position());
+            c.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            c.setCharFormat(format);
+        }
+    }
+}
+
+// Between two ASCII characters the browser breaks a line after a hyphen or a question
+// mark and before an opening bracket, never after a slash or a bar, where the text layout
+// would ("Insert/Heading"): a word joiner after those keeps the word whole. It takes no
+// room and RichTextLines leaves it out.
+constexpr char16_t kWordJoiner = 0x2060;
+
+void JoinWordsAsTheBrowser(QTextDocument& doc)
+{
+    const QString text = doc.toPlainText();
+    for (qsizetype i = text.size() - 2; i >= 0; --i) {
+        const char16_t c = text.at(i).unicode(), next = text.at(i + 1).unicode();
+        if ((c == u'/' || c == u'|') && next > 0x20 && next < 0x7F) {
+            QTextCursor cursor(&doc);
+            cursor.setPosition(int(i + 1));
+            cursor.insertText(QString(QChar(kWordJoiner)));
+        }
+    }
+}
+
+// The layout's heights in page pixels: ceiled, though not for the error of the division.
+int PagePixels(double layoutUnits) { return int(std::ceil(layoutUnits / kLayoutScale - 1e-3)); }
+
 RichLayout LayOutRichText(CParagraphItem& item, int width, QTextDocument& doc)
 {
     doc.setDocumentMargin(0);
-    doc.setTextWidth(width);
+    doc.setTextWidth(double(width) * kLayoutScale);
     SetRichEditFont(item, &doc);
     LoadRichEdit(item, &doc, true);
+    ScaleDocument(item, doc);
+    JoinWordsAsTheBrowser(doc);
     ApplyBrowserLineHeights(doc);
 
     // A line break at the very end opens no empty line in the browser (a last <br>
-    // ends its line only), so the empty block after it takes no room here either.
+    // ends its line only), so the empty block after it takes no room here either: the
+    // text ends where that block starts (the bottom of the block before it leaves out
+    // the part of a set line height below its last line).
     double textHeight = doc.documentLayout()->documentSize().height();
     const QTextBlock last = doc.lastBlock();
     if (last.isValid() && last.text().isEmpty() && last.previous().isValid())
-        textHeight = doc.documentLayout()->blockBoundingRect(last.previous()).bottom();
+        textHeight = doc.documentLayout()->blockBoundingRect(last).top();
     RichLayout r;
-    r.textBottom = std::clamp(int(std::ceil(textHeight)), 1, CDib::kMaxSide - 1);
+    r.textBottom = std::clamp(PagePixels(textHeight), 1, CDib::kMaxSide - 1);
     // The picture keeps the descenders of the last line even where the box ends.
-    r.height =
-        std::clamp(int(std::ceil(doc.documentLayout()->documentSize().height())), r.textBottom, CDib::kMaxSide - 1);
+    r.height = std::clamp(PagePixels(doc.documentLayout()->documentSize().height()), r.textBottom, CDib::kMaxSide - 1);
     return r;
 }
 
@@ -652,15 +762,23 @@ void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int heig
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        // A set line height puts its extra room above the text here; the browser shares
-        // it out above and below (half-leading), so the text moves up by half of it.
-        const double fixed = doc.begin().blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight
-            ? doc.begin().blockFormat().lineHeight()
-            : 0.0;
-        if (fixed > 0) {
-            const QTextBlock::iterator first = doc.begin().begin();
-            const QFontMetricsF metrics(first.atEnd() ? doc.defaultFont() : first.fragment().charFormat().font());
-            painter.translate(0, -std::max(0.0, (fixed - metrics.height()) / 2));
+        painter.scale(1.0 / kLayoutScale, 1.0 / kLayoutScale);
+        // The browser puts a line's baseline half its extra room (the line height less the
+        // rounded ascent and descent), rounded down to a pixel, below its top, then the
+        // rounded ascent; the text layout puts the extra room above. The first line's
+        // baseline is moved there, the others follow at their set heights.
+        const QTextBlock block = doc.begin();
+        const QTextLayout* layout = block.layout();
+        if (block.blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight && layout
+            && layout->lineCount() > 0) {
+            const QTextBlock::iterator first = block.begin();
+            const BrowserFontHeights h =
+                BrowserHeightsOf(first.atEnd() ? block.charFormat().font() : first.fragment().charFormat().font());
+            const double extra = block.blockFormat().lineHeight() / kLayoutScale - h.ascent - h.descent;
+            const double browser = std::floor(extra / 2 + 1e-6) + h.ascent;
+            const QTextLine line = layout->lineAt(0);
+            const double drawn = layout->position().y() + line.y() + line.ascent();
+            painter.translate(0, browser * kLayoutScale - drawn);
         }
         doc.drawContents(&painter);
     }
@@ -692,7 +810,7 @@ bool g_richLayoutCacheEnabled = true;
 
 // Everything the layout reads from the item (after SetRichEditFont): the width, the
 // item-wide format, alignment, line heights, the item's and the link style's character
-// settings, the text and its run records.
+// settings, the page's exact font size, the text and its run records.
 QByteArray RichLayoutKey(const CParagraphItem& item, int width)
 {
     QByteArray key;
@@ -708,6 +826,7 @@ QByteArray RichLayoutKey(const CParagraphItem& item, int width)
           std::int64_t(item.m_pBaseStyle ? item.m_pBaseStyle->m_nLineHeight : 0), std::int64_t(item.m_nBold),
           std::int64_t(item.m_nItalic), std::int64_t(item.m_nDecoration)})
         addInt(v);
+    add(&item.m_dTextPixels, sizeof item.m_dTextPixels);
     if (const CLinkStyle* ls = item.m_pLinkStyle) {
         for (std::int64_t v : {std::int64_t(ls->m_crColor), std::int64_t(ls->m_crBack), std::int64_t(ls->m_nBold),
                                std::int64_t(ls->m_nItalic), std::int64_t(ls->m_nDecoration)})
@@ -779,7 +898,7 @@ void EnsureRichTextBitmap(CParagraphItem& item)
     PaintRichText(item, doc, item.m_nTextWidth, layout.height);
 }
 
-std::vector<QString> RichTextLines(CParagraphItem& item)
+std::vector<QString> RichTextLines(CParagraphItem& item, std::vector<double>* widths)
 {
     std::vector<QString> lines;
     if (item.m_nTextWidth < 1 || !CanLayOutText())
@@ -790,7 +909,9 @@ std::vector<QString> RichTextLines(CParagraphItem& item)
         const QTextLayout* layout = block.layout();
         for (int i = 0; layout && i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
-            lines.push_back(block.text().mid(line.textStart(), line.textLength()));
+            lines.push_back(block.text().mid(line.textStart(), line.textLength()).remove(QChar(kWordJoiner)));
+            if (widths)
+                widths->push_back(line.naturalTextWidth() / kLayoutScale);
         }
     }
     return lines;

@@ -99,5 +99,5 @@ void SetRichTextLayoutCacheEnabled(bool enabled);
 // Both at once: lays the text out and draws its bitmap.
 void MeasureRichText(CParagraphItem& item, int width);
 // The lines the measured text is broken into, each as it is drawn (the paragraph breaks
-// between them left out).
-std::vector<QString> RichTextLines(CParagraphItem& item);
+// between them left out); widths (when given) receives each line's width in pixels.
+std::vector<QString> RichTextLines(CParagraphItem& item, std::vector<double>* widths = nullptr);

@@ -87,20 +87,29 @@ QString StripPrefixes(const QString& s)
 }
 
 struct TextLayout {
-    QFontMetrics fm;
+    const QFontMetrics& fm;
+    // Page text: the advances unrounded, as the browser sums them, from a font a whole
+    // multiple larger (exactScale times its advances); else whole pixels.
+    const QFontMetricsF* exact;
+    double exactScale;
     bool expandTabs;
     int tabWidth;
 
-    int Width(const QString& s) const
+    double Advance(const QString& s) const
+    {
+        return exact ? exact->horizontalAdvance(s) * exactScale : double(fm.horizontalAdvance(s));
+    }
+
+    double Width(const QString& s) const
     {
         if (!expandTabs || !s.contains(u'\t'))
-            return fm.horizontalAdvance(s);
-        int x = 0;
+            return Advance(s);
+        double x = 0;
         const QStringList parts = s.split(u'\t');
         for (int i = 0; i < parts.size(); ++i) {
-            x += fm.horizontalAdvance(parts[i]);
+            x += Advance(parts[i]);
             if (i + 1 < parts.size() && tabWidth > 0)
-                x = (x / tabWidth + 1) * tabWidth;
+                x = (std::floor(x / tabWidth) + 1) * tabWidth;
         }
         return x;
     }
@@ -161,31 +170,79 @@ std::atomic<bool> g_textLinesCacheEnabled{true};
 struct DeviceFontEntry {
     QFont font;
     QFontMetrics fm;
+    bool pageText; // laid out as the browser lays it out (CFont::CreatePageTextFont)
+    // Page text: metrics of the font at a whole multiple of its size that is a whole
+    // pixel size, and the factor back (Qt sets the drawing font in whole pixels, with
+    // advances a few tenths of a percent off a fractional size).
+    QFontMetricsF measure;
+    double measureScale;
+    int lineHeight;
+    int ascent; // from a line's top to its baseline
 };
 
-// What decides a device font: the font record, the device scale and the character extra.
-QByteArray DeviceFontKey(const LOGFONT& lf, double scaleY, double letterSpacing)
+// The smallest multiple that makes a fractional pixel size whole (3 for a size in points),
+// else one large enough to keep the advances within a few hundredths of a percent.
+int WholeSizeMultiple(double pixels)
 {
+    for (int m = 1; m <= 8; ++m)
+        if (std::abs(pixels * m - std::round(pixels * m)) < 1e-6)
+            return m;
+    return 8;
+}
+
+// What decides a device font: the font record, its page-text size, the device scale and
+// the character extra.
+QByteArray DeviceFontKey(const CFont& f, double scaleY, double letterSpacing)
+{
+    const LOGFONT& lf = f.LogFont();
     QByteArray key(reinterpret_cast<const char*>(&lf), int(sizeof lf));
+    const double em = f.IsPageText() ? f.EmPixels() : -1.0;
+    key.append(reinterpret_cast<const char*>(&em), int(sizeof em));
     key.append(reinterpret_cast<const char*>(&scaleY), int(sizeof scaleY));
     key.append(reinterpret_cast<const char*>(&letterSpacing), int(sizeof letterSpacing));
     return key;
 }
 
-const DeviceFontEntry& CachedDeviceFont(const LOGFONT& lf, double scaleY, double letterSpacing)
+const DeviceFontEntry& CachedDeviceFont(const CFont& f, double scaleY, double letterSpacing)
 {
     // Per thread: fonts may be measured off the GUI thread, and entries are never shared.
     thread_local QHash<QByteArray, std::shared_ptr<const DeviceFontEntry>> cache;
     constexpr int kMaxFonts = 256;
-    const QByteArray key = DeviceFontKey(lf, scaleY, letterSpacing);
+    const QByteArray key = DeviceFontKey(f, scaleY, letterSpacing);
     if (const auto it = cache.constFind(key); it != cache.cend())
         return **it;
-    QFont font = QFontFromLogFont(lf, scaleY);
+    const LOGFONT& lf = f.LogFont();
+    double exact = 0;
+    QFont font = f.IsPageText() ? PageTextQFont(lf, f.EmPixels(), scaleY, &exact) : QFontFromLogFont(lf, scaleY);
     if (letterSpacing != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     if (cache.size() >= kMaxFonts)
         cache.clear();
-    auto entry = std::make_shared<const DeviceFontEntry>(DeviceFontEntry{font, QFontMetrics(font)});
+    const QFontMetrics fm(font);
+    int lineHeight = fm.height(), ascent = fm.ascent();
+    QFont measureFont = font;
+    double measureScale = 1.0;
+    if (f.IsPageText()) {
+        const int m = f.EmPixels() > 0 ? WholeSizeMultiple(exact) : 1;
+        if (m > 1) {
+            measureFont = PageTextQFont(lf, f.EmPixels() * m, scaleY);
+            if (letterSpacing != 0)
+                measureFont.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing * m);
+            measureScale = 1.0 / m;
+        }
+    }
+    const QFontMetricsF measure(measureFont);
+    if (f.IsPageText()) {
+        // The browser's "normal" line: the ascent, descent and line gap of the font at its
+        // exact size, each rounded; the gap is shared above and below.
+        const int above = int(std::lround(measure.ascent() * measureScale)),
+                  below = int(std::lround(measure.descent() * measureScale)),
+                  gap = int(std::lround(measure.leading() * measureScale));
+        lineHeight = above + below + gap;
+        ascent = above + gap / 2;
+    }
+    auto entry = std::make_shared<const DeviceFontEntry>(
+        DeviceFontEntry{font, fm, f.IsPageText(), measure, measureScale, lineHeight, ascent});
     cache.insert(key, entry);
     // The hash holds the entry until it is cleared, which happens only on an insert.
     return *entry;
@@ -194,8 +251,8 @@ const DeviceFontEntry& CachedDeviceFont(const LOGFONT& lf, double scaleY, double
 // The lines of a text laid out for DrawText and their widths in device pixels.
 struct TextLines {
     QStringList lines;
-    std::vector<int> widths;
-    int maxWidth = 0;
+    std::vector<double> widths;
+    double maxWidth = 0;
 };
 
 // What decides the lines: the font, the flags that shape them, the tab size, the width
@@ -1025,7 +1082,7 @@ int CDC::GetClipBox(RECT* rc) const
 
 QFont CDC::DeviceFont() const
 {
-    return CachedDeviceFont(m_s.font.LogFont(), ScaleY(), m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0).font;
+    return CachedDeviceFont(m_s.font, ScaleY(), m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0).font;
 }
 
 static QString FromUtf16(const char16_t* text, int length)
@@ -1119,16 +1176,23 @@ int CDC::DrawText(const char16_t* text, int length, RECT* rc, UINT format)
     return DrawText(FromUtf16(text, length), rc, format);
 }
 
-std::vector<QString> CDC::DrawTextLines(const QString& text, int width, UINT format) const
+std::vector<QString> CDC::DrawTextLines(const QString& text, int width, UINT format,
+                                        std::vector<double>* widths) const
 {
     int tabChars = 8;
     format = SplitTabStop(format, tabChars);
     const double letterSpacing = m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0;
-    const DeviceFontEntry& device = CachedDeviceFont(m_s.font.LogFont(), ScaleY(), letterSpacing);
-    const TextLayout layout{device.fm, (format & DT_EXPANDTABS) != 0, tabChars * device.fm.averageCharWidth()};
+    const DeviceFontEntry& device = CachedDeviceFont(m_s.font, ScaleY(), letterSpacing);
+    const TextLayout layout{device.fm, device.pageText ? &device.measure : nullptr, device.measureScale, (format & DT_EXPANDTABS) != 0,
+                            tabChars * device.fm.averageCharWidth()};
     const QRect dr = ToDeviceRect(0, 0, width, 0);
-    const QStringList lines = LayOutLines(text, format, dr.width(), layout).lines;
-    return std::vector<QString>(lines.begin(), lines.end());
+    const TextLines laidOut = LayOutLines(text, format, dr.width(), layout);
+    if (widths) {
+        widths->clear();
+        for (double w : laidOut.widths)
+            widths->push_back(w / std::abs(ScaleX()));
+    }
+    return std::vector<QString>(laidOut.lines.begin(), laidOut.lines.end());
 }
 
 int CDC::DrawText(const QString& input, RECT* rc, UINT format)
@@ -1138,25 +1202,28 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
     int tabChars = 8;
     format = SplitTabStop(format, tabChars);
     const double letterSpacing = m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0;
-    const DeviceFontEntry& device = CachedDeviceFont(m_s.font.LogFont(), ScaleY(), letterSpacing);
+    const DeviceFontEntry& device = CachedDeviceFont(m_s.font, ScaleY(), letterSpacing);
     const QFont& font = device.font;
     const QFontMetrics& fm = device.fm;
-    int lineHeight = fm.height();
-    if (format & DT_EXTERNALLEADING)
+    int lineHeight = device.lineHeight;
+    if ((format & DT_EXTERNALLEADING) && !device.pageText)
         lineHeight += std::max(0, fm.leading());
-    const TextLayout layout{fm, (format & DT_EXPANDTABS) != 0, tabChars * fm.averageCharWidth()};
+    const TextLayout layout{fm, device.pageText ? &device.measure : nullptr, device.measureScale, (format & DT_EXPANDTABS) != 0,
+                            tabChars * fm.averageCharWidth()};
     const QRect dr = ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom);
 
     // Copied out: painting below may measure other texts and replace the cached lines.
-    const TextLines laidOut = CachedLines(DeviceFontKey(m_s.font.LogFont(), ScaleY(), letterSpacing), input, format,
+    const TextLines laidOut = CachedLines(DeviceFontKey(m_s.font, ScaleY(), letterSpacing), input, format,
                                           tabChars, dr.width(), layout);
     const QStringList& lines = laidOut.lines;
-    const int maxWidth = laidOut.maxWidth;
+    const double maxWidth = laidOut.maxWidth;
     const int totalHeight = int(lines.size()) * lineHeight;
     const int logicalHeight = int(std::lround(totalHeight / std::abs(ScaleY())));
 
     if (format & DT_CALCRECT) {
-        rc->right = rc->left + int(std::lround(maxWidth / std::abs(ScaleX())));
+        // A page text's box holds its unrounded width whole, as the browser's shrink-to-fit box.
+        const double logicalWidth = maxWidth / std::abs(ScaleX());
+        rc->right = rc->left + int(device.pageText ? std::ceil(logicalWidth - 1e-3) : std::lround(logicalWidth));
         rc->bottom = rc->top + logicalHeight;
         return logicalHeight;
     }
@@ -1177,26 +1244,27 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
     m_painter->setFont(font);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& line = lines[n];
-        const int w = laidOut.widths[size_t(n)];
-        int x = dr.left();
+        // Page text keeps its fractional width and place, as the browser does.
+        const double w = device.pageText ? laidOut.widths[size_t(n)] : double(int(laidOut.widths[size_t(n)]));
+        double x = dr.left();
         if (format & DT_CENTER)
-            x = dr.left() + (dr.width() - w) / 2;
+            x = device.pageText ? dr.left() + (dr.width() - w) / 2 : double(dr.left() + (dr.width() - int(w)) / 2);
         else if (format & DT_RIGHT)
             x = dr.left() + dr.width() - w;
         if (m_s.bkMode == OPAQUE)
-            m_painter->fillRect(QRect(x, y, w, lineHeight), ToQColor(m_s.bkColor));
+            m_painter->fillRect(QRectF(x, y, w, lineHeight), ToQColor(m_s.bkColor));
         m_painter->setPen(ToQColor(m_s.textColor));
         if (layout.expandTabs && line.contains(u'\t')) {
             const QStringList parts = line.split(u'\t');
-            int cx = 0;
+            double cx = 0;
             for (int i = 0; i < parts.size(); ++i) {
-                m_painter->drawText(QPointF(x + cx, y + fm.ascent()), parts[i]);
-                cx += fm.horizontalAdvance(parts[i]);
+                m_painter->drawText(QPointF(x + cx, y + device.ascent), parts[i]);
+                cx += layout.Advance(parts[i]);
                 if (i + 1 < parts.size() && layout.tabWidth > 0)
-                    cx = (cx / layout.tabWidth + 1) * layout.tabWidth;
+                    cx = (std::floor(cx / layout.tabWidth) + 1) * layout.tabWidth;
             }
         } else {
-            m_painter->drawText(QPointF(x, y + fm.ascent()), line);
+            m_painter->drawText(QPointF(x, y + device.ascent), line);
         }
         y += lineHeight;
     }

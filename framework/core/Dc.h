@@ -152,8 +152,10 @@ public:
         return DrawText(text, length, rc, format);
     }
     // The lines DrawText breaks the text into for a rectangle of that width (logical) and
-    // format, each as it is drawn.
-    std::vector<QString> DrawTextLines(const QString& text, int width, UINT format) const;
+    // format, each as it is drawn; widths (when given) receives each line's width in
+    // logical units, unrounded for page text.
+    std::vector<QString> DrawTextLines(const QString& text, int width, UINT format,
+                                       std::vector<double>* widths = nullptr) const;
     BOOL TextOut(int x, int y, const QString& text);
     BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.ToQString()); }
     BOOL TextOut(int x, int y, const char16_t* text, int length);

@@ -84,7 +84,18 @@ BOOL CFont::CreateFontIndirect(const LOGFONT* lf)
         return FALSE;
     m_lf = *lf;
     m_lf.lfFaceName[sizeof m_lf.lfFaceName - 1] = 0;
+    m_pageText = false;
+    m_emPixels = 0;
     m_created = true;
+    return TRUE;
+}
+
+BOOL CFont::CreatePageTextFont(const LOGFONT* lf, double emPixels)
+{
+    if (!CreateFontIndirect(lf))
+        return FALSE;
+    m_pageText = true;
+    m_emPixels = std::isfinite(emPixels) && emPixels > 0 ? emPixels : 0;
     return TRUE;
 }
 
@@ -108,6 +119,8 @@ int CFont::GetLogFont(LOGFONT* lf) const
 BOOL CFont::DeleteObject()
 {
     m_lf = LOGFONT();
+    m_pageText = false;
+    m_emPixels = 0;
     return CGdiObject::DeleteObject();
 }
 
@@ -168,6 +181,32 @@ QFont QFontFromLogFont(const LOGFONT& lf, double scale)
             font.setStretch(std::clamp(stretch, 1, 4000));
         }
     }
+    return font;
+}
+
+QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* exactPixels)
+{
+    QFont font = QFontFromLogFont(lf, scale);
+    // The browser kerns by default.
+    font.setKerning(true);
+    scale = std::abs(scale) > 0 ? std::abs(scale) : 1.0;
+    const bool exactSize = emPixels > 0 && lf.lfHeight <= 0;
+    const double exact = exactSize ? emPixels * scale : double(font.pixelSize());
+    if (exactPixels)
+        *exactPixels = exact;
+    if (!exactSize)
+        return font;
+    const int pixels = std::max(1, int(std::lround(exact)));
+    font.setPixelSize(pixels);
+    // The glyphs are stretched by a whole percentage (a record width already stretches the
+    // font: the two multiply); the spacing takes the advances the rest of the way.
+    const double base = font.stretch() > 0 ? font.stretch() : 100.0;
+    const int stretch = std::clamp(int(std::lround(base * exact / pixels)), 1, 4000);
+    if (stretch != int(std::lround(base)))
+        font.setStretch(stretch);
+    const double rest = 100.0 * (exact / pixels) * (base / stretch);
+    if (std::abs(rest - 100.0) > 1e-6)
+        font.setLetterSpacing(QFont::PercentageSpacing, rest);
     return font;
 }
 

@@ -218,20 +218,33 @@ private:
 class CFont : public CGdiObject {
 public:
     BOOL CreateFontIndirect(const LOGFONT* lf);
+    // A font for page text, set as the browser sets it: kerned, at the page's CSS size in
+    // pixels (emPixels; a size in points is fractional there), or at the record's
+    // character height when emPixels is 0.
+    BOOL CreatePageTextFont(const LOGFONT* lf, double emPixels);
     // A font of pointSize tenths of a point in the given face, at 96 dots per inch:
     // height -MulDiv(pointSize, 96, 720). The device context is not consulted.
     BOOL CreatePointFont(int pointSize, const char* faceName, class CDC* dc = nullptr);
     int GetLogFont(LOGFONT* lf) const;
     const LOGFONT& LogFont() const { return m_lf; }
+    bool IsPageText() const { return m_pageText; }
+    double EmPixels() const { return m_emPixels; }
     BOOL DeleteObject() override;
 
 private:
     LOGFONT m_lf;
+    bool m_pageText = false;
+    double m_emPixels = 0;
 };
 
 // The Qt font for a font description, heights and widths multiplied by scale (the
 // device pixels per logical unit).
 QFont QFontFromLogFont(const LOGFONT& lf, double scale = 1.0);
+// The Qt font of a page-text font (CFont::CreatePageTextFont) at a device scale. Qt sizes
+// fonts in whole pixels: a fractional size is the nearest whole one stretched across,
+// since advances (unhinted across) scale with the size. exactPixels receives the size
+// the font stands for, for the browser's line height.
+QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* exactPixels = nullptr);
 // The reverse, for fonts chosen in a font dialog: face, character height in pixels
 // (negative), weight, italic, underline, strike-out.
 LOGFONT LogFontFromQFont(const QFont& font);

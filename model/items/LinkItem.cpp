@@ -150,7 +150,7 @@ void CLinkItem::RecalcLayout()
     {
         CDC dc;
         CFont font;
-        font.CreateFontIndirect(m_lfText.Get());
+        CreateTextFont(font);
         dc.SelectObject(&font);
         if (!m_strText.IsEmpty())
             DrawTextWithFallback(&dc, &m_strText, &r);
@@ -170,6 +170,19 @@ void CLinkItem::RecalcLayout()
     }
 }
 
+CRect CLinkItem::TextRect() const
+{
+    const int icon = m_nIcon >= 1 ? kIconColumn : 0;
+    return CRect(m_nInset[SIDE_LEFT] + icon, m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT],
+                 m_nHeight - m_nInset[SIDE_BOTTOM]);
+}
+
+UINT CLinkItem::TextFormat() const
+{
+    const UINT align = m_nTextAlign == 1 ? DT_RIGHT : m_nTextAlign == 2 ? DT_CENTER : DT_LEFT;
+    return DT_WORDBREAK | DT_NOPREFIX | align;
+}
+
 void CLinkItem::Draw(CDC* dc)
 {
     if (!dc)
@@ -180,15 +193,13 @@ void CLinkItem::Draw(CDC* dc)
         dc->FillSolidRect(icon, 0, m_nWidth - icon, m_nHeight, m_crLayoutBack & 0xFFFFFF);
     const int saved = dc->SaveDC();
     CFont font;
-    font.CreateFontIndirect(m_lfText.Get());
+    CreateTextFont(font);
     dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
-    CRect r(m_nInset[SIDE_LEFT] + icon, m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT],
-            m_nHeight - m_nInset[SIDE_BOTTOM]);
-    const UINT align = m_nTextAlign == 1 ? DT_RIGHT : m_nTextAlign == 2 ? DT_CENTER : DT_LEFT;
+    CRect r = TextRect();
     if (!m_strText.IsEmpty())
-        dc->DrawTextW(m_strText.GetBuffer(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | align);
+        dc->DrawTextW(m_strText.GetBuffer(), -1, &r, TextFormat());
     dc->RestoreDC(saved);
     if (icon && m_dib.IsValid())
         m_dib.DrawTransparent(dc, m_nInset[SIDE_LEFT], m_nHeight * 3 / 5 - 10);

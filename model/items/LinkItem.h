@@ -23,6 +23,10 @@ public:
     void WriteHtml(CPageOutput& out) override;
     void RecalcLayout() override;
     void Draw(CDC* dc) override;
+    // Where Draw breaks and draws the text: the box less the insets and the icon's column.
+    CRect TextRect() const;
+    // The DrawText format of the text, alignment included.
+    UINT TextFormat() const;
     bool ExportFiles(CPublishContext& context) override;
     // A taller or shorter box grows or shrinks the top and bottom padding.
     void SetRect(int left, int top, int right, int bottom) override;

@@ -1,12 +1,12 @@
 // The canvas against the browser: every page of a new project, the Tutorial example, the
-// Business template and a project of every item kind is painted by the page view and
-// loaded, generated, in the browser control at the same width. Every item's box on the
-// canvas must match the element's box in the browser, a text item must break its lines
-// where the browser breaks them, a text item that shows ink in the browser must show ink
-// on the canvas, and few pixels of a page may differ outside the items the canvas shows
-// as placeholders. Side-by-side pictures of the pages and difference pictures of the
-// worst go to an artifact folder ($TESSEL_ARTIFACTS, else "canvas-vs-browser" in the
-// working folder).
+// templates and a project of every item kind is painted by the page view and loaded,
+// generated, in the browser control at the same width. Every item's box on the canvas
+// must match the element's box in the browser, a text item must break its lines where
+// the browser breaks them and each line must be as wide within 1%, a text item that
+// shows ink in the browser must show ink on the canvas, and few pixels of a page may
+// differ outside the items the canvas shows as placeholders. Side-by-side pictures of
+// the pages and difference pictures of the worst go to an artifact folder
+// ($TESSEL_ARTIFACTS, else "canvas-vs-browser" in the working folder).
 #include "AppTestSupport.h"
 
 #include "controls/FileChooser.h"
@@ -98,22 +98,58 @@ bool IsTextItem(int type)
         || type == ITEM_LINK;
 }
 
-// Kinds whose lines are compared: the text kinds that wrap.
-bool BreaksLines(int type)
+// A line's width may differ by this share (and by the pixel a box rounds to).
+constexpr double kLineWidthShare = 0.01;
+
+// The lines the canvas draws: the first word that starts on each (blank lines show no word
+// in the browser either, and a line that starts with the rest of a word broken after a
+// hyphen or slash begins with the word after it there) and its width, where the line
+// starts with its word and ends with a whole one (the browser's width is that of the
+// words, a broken one reaching into the next line).
+struct CanvasLines {
+    QStringList words;
+    std::vector<double> widths; // negative: not measured
+};
+
+CanvasLines CanvasLinesOf(CItem& item)
 {
-    return type == ITEM_PARAGRAPH || type == ITEM_HEADING || type == ITEM_TEXT || type == ITEM_PREFORMATTED_TEXT;
+    CanvasLines out;
+    std::vector<double> widths;
+    const std::vector<QString> lines = ItemTextLines(item, &widths);
+    const QString text = item.m_strText.ToQString();
+    // whether each line ends inside a word that the next line goes on with
+    std::vector<bool> broken(lines.size(), false);
+    for (qsizetype i = 0, at = 0; size_t(i) < lines.size(); ++i) {
+        const qsizetype found = lines[size_t(i)].isEmpty() ? -1 : text.indexOf(lines[size_t(i)], at);
+        if (found < 0)
+            continue;
+        if (i > 0 && found == at && found > 0 && !text.at(found - 1).isSpace() && !text.at(found).isSpace())
+            broken[size_t(i - 1)] = true;
+        at = found + lines[size_t(i)].size();
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        QStringList parts = lines[i].split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        const bool continues = i > 0 && broken[i - 1];
+        if (continues && !parts.isEmpty())
+            parts.removeFirst();
+        if (parts.isEmpty())
+            continue;
+        out.words << parts.front();
+        const bool whole = !continues && !broken[i] && !lines[i].front().isSpace();
+        out.widths.push_back(i < widths.size() && whole ? widths[i] : -1.0);
+    }
+    return out;
 }
 
-// The first word of each line the canvas draws (blank lines show no word in the browser either).
-QStringList CanvasFirstWords(CItem& item)
+// The canvas's lines of a text with their widths, for a failure's message.
+QString ItemLinesText(CItem& item)
 {
-    QStringList words;
-    for (const QString& line : ItemTextLines(item)) {
-        const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-        if (!parts.isEmpty())
-            words << parts.front();
-    }
-    return words;
+    std::vector<double> widths;
+    const std::vector<QString> lines = ItemTextLines(item, &widths);
+    QStringList out;
+    for (size_t i = 0; i < lines.size(); ++i)
+        out << QStringLiteral("\"%1\" %2").arg(lines[i]).arg(i < widths.size() ? widths[i] : -1.0, 0, 'f', 2);
+    return out.join(QStringLiteral(", "));
 }
 
 // A pixel that differs between the two pictures.
@@ -166,7 +202,8 @@ void Collect(CGroupItem& group, const CString& topId, QPoint offset, QPoint root
 struct Outcome {
     QString name;
     int worst = 0;
-    double differing = 0; // share of the page's pixels outside placeholders
+    double differing = 0;      // share of the page's pixels outside placeholders
+    double worstLineShare = 0; // the largest difference of a text line's width, as a share
     QImage canvas, browser, difference;
 };
 
@@ -182,32 +219,13 @@ struct Rule {
     int left = 0;               // the element starts this far right of the item's box
     bool pageInk = false;       // NoElement: whether the page shows anything in the item's box
     int tolerance = kTolerance; // the box may differ by this much (the measured figure)
-    bool sameLines = true;      // each line starts with the same word on the canvas and in the browser
 };
 using Rules = std::map<int, Rule>;
 
-// Kinds that do not yet reach kTolerance everywhere: the measured difference and its cause.
-const Rule kParagraphRule = {Compare::Box,
-                             "measured 4: the wizard's three-line 14-pt header paragraph is 84 high in the browser and "
-                             "80 on the canvas, its set line height rounded up a pixel a line there",
-                             0, false, 4};
-const Rules kMeasuredRules = {{ITEM_PARAGRAPH, kParagraphRule}};
-
-// The tutorial and the templates, as measured: their long one-line links show that the
-// canvas lays text out without kerning (2 to 3% wider than the browser, up to 16 pixels on
-// a 600-pixel link), which also moves a paragraph's break by a word now and then; their
-// pictures and links leave up to 7.7% of a page's pixels differing.
-const Rules kSampleSiteRules = {
-    {ITEM_PARAGRAPH,
-     {Compare::Box, "measured 4 (see the wizard's paragraph); a line can break a word earlier without kerning", 0,
-      false, 4, false}},
-    {ITEM_LINK, {Compare::Box, "measured 16: laid out without kerning, 2 to 3% wider than the browser", 0, false, 16}},
-};
-constexpr double kSampleSitePixelShare = 0.08;
-
-// A page's pixels that may differ outside placeholders where the share is not yet under
-// kPagePixelShare (measured 1.40% on the wizard's home page: glyph edges of its text).
-constexpr double kWizardPixelShare = 0.015;
+// The tutorial and the templates: the Tutorial's link lists (plain text on the canvas,
+// the link style in the browser), menus and pictures leave up to 3.96% of a page's pixels
+// differing (measured on its home page; the templates' pages 0.45 to 1.08%).
+constexpr double kSampleSitePixelShare = 0.045;
 
 // Kinds the canvas shows by a placeholder or an editing aid, on purpose: their pixels are
 // not compared. Players and outside content (the canvas does not run them), code (the
@@ -310,18 +328,21 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             auto rule = rules.find(e.item->m_nType);
             const bool wrapper = rule != rules.end() && rule->second.compare == Compare::Wrapper;
             pairs.append(QJsonArray{e.item->GetHtmlId().ToQString(), e.topId.ToQString(), wrapper ? 1 : 0,
-                                    BreaksLines(e.item->m_nType) ? 1 : 0});
+                                    IsTextItem(e.item->m_nType) ? 1 : 0});
         }
         // A text's lines: a Range over each word; a word whose top lies below the middle of
         // its line's first word starts the next line.
         const QString script =
             QStringLiteral(
                 "(function(list){var out={};"
-                "function lines(el){var words=[],top=0,bottom=-1e9,range=document.createRange(),"
+                "function lines(el){var words=[],widths=[],top=0,bottom=-1e9,l=0,r=0,range=document.createRange(),"
                 "walk=document.createTreeWalker(el,NodeFilter.SHOW_TEXT),n;while((n=walk.nextNode())){"
                 "var re=/\\S+/g,m;while((m=re.exec(n.data))){range.setStart(n,m.index);range.setEnd(n,m.index+m[0].length);"
-                "var rs=range.getClientRects();if(!rs.length)continue;"
-                "if(rs[0].top>(top+bottom)/2){words.push(m[0]);top=rs[0].top;bottom=rs[0].bottom;}}}return words;}"
+                "var rs=range.getClientRects();if(!rs.length)continue;var e=rs[rs.length-1];"
+                "if(rs[0].top>(top+bottom)/2){if(words.length)widths.push(r-l);words.push(m[0]);"
+                "top=rs[0].top;bottom=rs[0].bottom;l=rs[0].left;r=e.right;}"
+                "else{l=Math.min(l,rs[0].left);r=Math.max(r,e.right);}}}"
+                "if(words.length)widths.push(r-l);return [words,widths];}"
                 "for(var i=0;i<list.length;i++){"
                 "var el=document.getElementById(list[i][0]),t=document.getElementById(list[i][1]);if(!el||!t)continue;"
                 "if(list[i][2])el=el.parentElement;"
@@ -345,7 +366,7 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             },
             10000, 150);
 
-        Outcome o{pageName, 0, 0.0, canvas, shot, QImage()};
+        Outcome o{pageName, 0, 0.0, 0.0, canvas, shot, QImage()};
         for (const Entry& e : entries) {
             const QString id = e.item->GetHtmlId().ToQString();
             const QJsonArray b = boxes.value(id).toArray();
@@ -397,15 +418,30 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                                     << e.canvas.x() << "," << e.canvas.y() << " " << e.canvas.width() << "x"
                                     << e.canvas.height() << ", browser " << inBrowser.x() << "," << inBrowser.y() << " "
                                     << inBrowser.width() << "x" << inBrowser.height();
-            if (BreaksLines(e.item->m_nType) && (!rule || rule->sameLines)) {
+            if (IsTextItem(e.item->m_nType)) {
+                const QJsonArray browserLines = boxes.value("lines:" + id).toArray();
                 QStringList browserWords;
-                for (const QJsonValue& w : boxes.value("lines:" + id).toArray())
+                for (const QJsonValue& w : browserLines.at(0).toArray())
                     browserWords << w.toString();
-                const QStringList canvasWords = CanvasFirstWords(*e.item);
+                const QJsonArray browserWidths = browserLines.at(1).toArray();
+                const CanvasLines canvasLines = CanvasLinesOf(*e.item);
                 std::printf("  %-28s lines canvas %lld browser %lld\n", what.toUtf8().constData(),
-                            (long long)canvasWords.size(), (long long)browserWords.size());
-                EXPECT_EQ(canvasWords.join(u'|').toStdString(), browserWords.join(u'|').toStdString())
-                    << what.toStdString() << ": the first words of the lines, canvas against browser";
+                            (long long)canvasLines.words.size(), (long long)browserWords.size());
+                EXPECT_EQ(canvasLines.words.join(u'|').toStdString(), browserWords.join(u'|').toStdString())
+                    << what.toStdString() << ": the first words of the lines, canvas against browser; canvas lines "
+                    << ItemLinesText(*e.item).toStdString() << "; browser widths "
+                    << QJsonDocument(browserWidths).toJson(QJsonDocument::Compact).toStdString();
+                if (canvasLines.words == browserWords)
+                    for (qsizetype i = 0; i < browserWidths.size() && size_t(i) < canvasLines.widths.size(); ++i) {
+                        const double inBrowser = browserWidths.at(i).toDouble(), onCanvas = canvasLines.widths[size_t(i)];
+                        if (onCanvas < 0)
+                            continue;
+                        o.worstLineShare = std::max(o.worstLineShare, std::abs(onCanvas - inBrowser) / inBrowser);
+                        EXPECT_LE(std::abs(onCanvas - inBrowser), std::max(1.0, kLineWidthShare * inBrowser))
+                            << what.toStdString() << ": line " << i + 1 << " (" << browserWords.at(i).toStdString()
+                            << " ...) is " << onCanvas << " wide on the canvas and " << inBrowser
+                            << " in the browser";
+                    }
             }
             if (!IsTextItem(e.item->m_nType))
                 continue;
@@ -450,8 +486,9 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                 }
             o.differing = compared ? double(differing) / double(compared) : 0.0;
             o.difference = difference;
-            std::printf("%s: %ld of %ld pixels differ (%.2f%%), box differences up to %d\n",
-                        pageName.toUtf8().constData(), differing, compared, 100.0 * o.differing, o.worst);
+            std::printf("%s: %ld of %ld pixels differ (%.2f%%), box differences up to %d, line widths up to %.2f%%\n",
+                        pageName.toUtf8().constData(), differing, compared, 100.0 * o.differing, o.worst,
+                        100.0 * o.worstLineShare);
         }
         // Both pictures cut to the page's surroundings for the side-by-side file.
         const CPoint origin = view.PageToClient(
@@ -496,7 +533,7 @@ TEST(CanvasAgainstBrowser, NewProject)
     ASSERT_TRUE(g_fonts);
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    CheckAndSave(doc, "new-project", kMeasuredRules, kWizardPixelShare);
+    CheckAndSave(doc, "new-project");
 }
 
 TEST(CanvasAgainstBrowser, TutorialAndTemplates)
@@ -510,7 +547,7 @@ TEST(CanvasAgainstBrowser, TutorialAndTemplates)
         SCOPED_TRACE(file.toStdString());
         CKJDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(samples.folder.filePath(file))));
-        CheckAndSave(doc, QFileInfo(file).baseName(), kSampleSiteRules, kSampleSitePixelShare);
+        CheckAndSave(doc, QFileInfo(file).baseName(), {}, kSampleSitePixelShare);
     }
 }
 
@@ -738,19 +775,13 @@ const Rules kEveryKindRules = {
       "the stylesheet's 20-pixel list margin stands between the item's place and the list element; the markers "
       "stand in it, and the canvas paints the entries from its end, as wide as the element",
       20}},
-    {ITEM_PARAGRAPH, kParagraphRule},
-    {ITEM_TEXT,
-     {Compare::Box, "measured 3: a one-word text is 35 wide on the canvas, 32 in the browser, which kerns", 0, false,
-      3}},
-    // flowing below the texts, whose heights differ by a pixel or two, the offsets add up
-    {ITEM_RADIO_CHOICE, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
-    {ITEM_SUBMIT_BUTTON, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
-    {ITEM_DATE_PICKER, {Compare::Box, "measured 4: in the flow below texts a pixel or two lower", 0, false, 4}},
-    {ITEM_FORM, {Compare::Box, "measured 3: in the flow below texts a pixel or two lower", 0, false, 3}},
 };
-// Measured on the page of every kind placed: 8.06% (galleries, sliders, tables, menus and
-// form controls are drawn by the canvas's own painters, not the browser's).
-constexpr double kEveryKindPixelShare = 0.09;
+// Measured on the pages of every kind: 3.71 to 8.00% placed and 0.97 to 4.50% flowing
+// with the media, from run to run of the whole program as the browser shows more or less
+// of the pages' players and pictures by the time of the picture (galleries, sliders,
+// tables, menus and form controls are drawn by the canvas's own painters, not the
+// browser's).
+constexpr double kEveryKindPixelShare = 0.085;
 
 } // namespace
 

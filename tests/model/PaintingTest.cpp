@@ -674,8 +674,9 @@ TEST_F(Painting, ItemTextLinesAreTheLinesItsPainterDraws)
     struct Case {
         int type;
         bool wraps;
-    } cases[] = {{ITEM_TEXT, true}, {ITEM_HEADING, true},     {ITEM_PREFORMATTED_TEXT, true}, {ITEM_HTML, true},
-                 {ITEM_PHP, false}, {ITEM_JAVASCRIPT, false}, {ITEM_PARAGRAPH, true}};
+    } cases[] = {{ITEM_TEXT, true},       {ITEM_HEADING, true},   {ITEM_PREFORMATTED_TEXT, true},
+                 {ITEM_HTML, true},       {ITEM_PHP, false},      {ITEM_JAVASCRIPT, false},
+                 {ITEM_PARAGRAPH, true},  {ITEM_LINK, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         std::unique_ptr<CItem> item(CreateItem(c.type));
@@ -687,7 +688,11 @@ TEST_F(Painting, ItemTextLinesAreTheLinesItsPainterDraws)
         if (auto* paragraph = dynamic_cast<CParagraphItem*>(item.get()))
             MeasureRichText(*paragraph, 130 - item->m_nInset[SIDE_LEFT] - item->m_nInset[SIDE_RIGHT]);
         item->m_nHeight = 300;
-        const std::vector<QString> lines = ItemTextLines(*item);
+        std::vector<double> widths;
+        const std::vector<QString> lines = ItemTextLines(*item, &widths);
+        ASSERT_EQ(widths.size(), lines.size());
+        for (double w : widths)
+            EXPECT_LE(w, c.wraps ? 130.0 : 600.0) << "a line as wide as its painter draws it";
         if (c.wraps)
             EXPECT_GE(lines.size(), 4u);
         else

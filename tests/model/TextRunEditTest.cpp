@@ -9,6 +9,7 @@
 #include "model/items/ParagraphItem.h"
 
 #include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
@@ -16,6 +17,7 @@
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <gtest/gtest.h>
 #include <vector>
@@ -473,6 +475,152 @@ TEST_F(RichEdit, LinesAsWideAsTheBrowsers)
             browser += a.x();
         ASSERT_GT(browser, 100.0);
         EXPECT_NEAR(canvas, browser, browser * 0.01);
+    }
+}
+
+// The width the browser gives a text: the font file's advances at the size in points,
+// unrounded, summed.
+double BrowserWidth(const char* file, int points, const QString& text)
+{
+    QFont font{QString::fromUtf8(file)};
+    font.setPixelSize(20);
+    QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid())
+        return 0;
+    raw.setPixelSize(points * 4.0 / 3.0);
+    double width = 0;
+    for (const QPointF& a : raw.advancesForGlyphIndexes(raw.glyphIndexesForString(text),
+                                                        QRawFont::UseDesignMetrics | QRawFont::SeparateAdvances))
+        width += a.x();
+    return width;
+}
+
+TEST_F(RichEdit, MeasuredLinesBreakByTheBrowsersAdvances)
+{
+    // The paragraph the canvas measures and draws is set at the page's exact size: each
+    // line as wide as the browser's, a box a pixel narrower than a line moves its last word
+    // down, and a set line height is a share of the exact size (14 pt at 150% is 28 pixels
+    // a line, 84 for three).
+    struct Case {
+        const char* face;
+        const char* file; // the face it stands for here
+        int points;
+    } cases[] = {{"Arial", "Liberation Sans", 8},
+                 {"Arial", "Liberation Sans", 11},
+                 {"Verdana", "DejaVu Sans", 8},
+                 {"Times New Roman", "Liberation Serif", 14}};
+    const QString text = QStringLiteral("Read the tutorial to learn how every item was made and published");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.points << " pt");
+        CParagraphItem p;
+        p.m_strFontFace = c.face;
+        p.m_nFontSize = c.points;
+        p.m_strText.SetText(reinterpret_cast<const char16_t*>(text.utf16()));
+        p.CItem::RecalcLayout();
+        const double browser = BrowserWidth(c.file, c.points, text);
+        ASSERT_GT(browser, 100.0);
+
+        MeasureRichText(p, 2000);
+        std::vector<double> widths;
+        ASSERT_EQ(RichTextLines(p, &widths).size(), 1u);
+        ASSERT_EQ(widths.size(), 1u);
+        EXPECT_NEAR(widths[0], browser, browser * 0.002);
+
+        MeasureRichText(p, int(std::ceil(widths[0])));
+        EXPECT_EQ(RichTextLines(p).size(), 1u) << "the line's own width holds it: " << widths[0];
+        MeasureRichText(p, int(std::floor(widths[0])) - 1);
+        const std::vector<QString> two = RichTextLines(p);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_EQ(two[1], QStringLiteral("published"));
+    }
+
+    // a last line break opens no line, and the last line keeps all of its set height
+    for (const char16_t* lines : {u"one\r\ntwo\r\nthree", u"one\r\ntwo\r\nthree\r\n"}) {
+        CParagraphItem header;
+        header.m_strFontFace = "Arial";
+        header.m_nFontSize = 14;
+        header.m_nLineHeight = 5; // 150%
+        header.m_strText.SetText(lines);
+        header.CItem::RecalcLayout();
+        MeasureRichText(header, 300);
+        EXPECT_EQ(header.m_nTextHeight, 84);
+    }
+}
+
+TEST_F(RichEdit, MeasuredLinesBreakWhereTheBrowserBreaksWords)
+{
+    // Where a box ends inside a word, the browser breaks after its hyphen but not after
+    // its slash or bar: the whole word goes down.
+    struct Case {
+        const char16_t* fits; // the line's text up to the break the layout might take
+        const char16_t* rest;
+        const char16_t* nextWord; // the word the second line starts with
+    } cases[] = {{u"Read the Insert/", u"Heading lesson", u"Insert/Heading"},
+                 {u"Go to Home|", u"About us", u"Home|About"},
+                 {u"Give each page one first-", u"level heading", u"level"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.fits).toStdString());
+        CParagraphItem p;
+        p.m_strFontFace = "Arial";
+        p.m_nFontSize = 10;
+        p.m_strText.SetText(c.fits);
+        p.CItem::RecalcLayout();
+        MeasureRichText(p, 2000);
+        std::vector<double> widths;
+        ASSERT_EQ(RichTextLines(p, &widths).size(), 1u);
+        p.m_strText.SetText((QString::fromUtf16(c.fits) + QString::fromUtf16(c.rest)).toStdU16String().c_str());
+        MeasureRichText(p, int(std::ceil(widths[0])) + 1);
+        const std::vector<QString> lines = RichTextLines(p);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[1].section(u' ', 0, 0).toStdString(), QString::fromUtf16(c.nextWord).toStdString());
+    }
+}
+
+TEST_F(RichEdit, BaselinesWhereTheBrowserDrawsThem)
+{
+    // The browser's baseline: half the line's extra room (its height less the ascent and
+    // descent, each rounded), rounded down, below the line's top, then the ascent; the next
+    // lines the line height further, on the nearest pixel. Lowercase x stands on it: its
+    // last strongly inked row is the one above.
+    struct Case {
+        const char* face;
+        int points, lineHeight; // lineHeight: the item's setting, 0 the browser's normal line
+    } cases[] = {{"Verdana", 11, 5}, {"Arial", 14, 5}, {"Arial", 10, 0}, {"Times New Roman", 12, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.points << " pt, line height " << c.lineHeight);
+        CParagraphItem p;
+        p.m_strFontFace = c.face;
+        p.m_nFontSize = c.points;
+        p.m_nLineHeight = c.lineHeight;
+        p.m_strText.SetText(u"xxxx xxxx\r\nxxxx");
+        p.CItem::RecalcLayout();
+        MeasureRichText(p, 400);
+        ASSERT_TRUE(p.m_dib2.IsValid());
+
+        const double exact = c.points * 4.0 / 3.0;
+        QFont font{QString::fromUtf8(c.face)};
+        font.setPixelSize(c.points * 4 * 30); // 90 times the exact size: the metrics unfitted
+        const QFontMetricsF m(font);
+        const double ascent = double(std::lround(m.ascent() / 90)), descent = double(std::lround(m.descent() / 90)),
+                     gap = double(std::lround(m.leading() / 90));
+        const double line = c.lineHeight > 0 ? exact * (100 + 10 * c.lineHeight) / 100.0 : ascent + descent + gap;
+        const double baseline = std::floor((line - ascent - descent) / 2) + ascent;
+
+        std::vector<int> inkRows; // the last strongly inked row of each run of them
+        p.m_dib2.BeginPixels();
+        bool previous = false;
+        for (int y = 0; y < p.m_dib2.GetHeight(); ++y) {
+            bool inked = false;
+            for (int x = 0; x < p.m_dib2.GetWidth() && !inked; ++x)
+                inked = 255 - int(p.m_dib2.GetPixel(x, y) >> 24) >= 128;
+            if (previous && !inked)
+                inkRows.push_back(y - 1);
+            previous = inked;
+        }
+        p.m_dib2.EndPixels();
+        ASSERT_EQ(inkRows.size(), 2u);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(inkRows[size_t(i)], int(baseline) + int(std::lround(i * line)) - 1) << "line " << i + 1;
     }
 }
 

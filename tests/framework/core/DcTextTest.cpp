@@ -599,3 +599,84 @@ TEST_F(DcText, DrawTextLinesAreTheLinesItPaints)
         EXPECT_EQ(words.join(u' '), joined);
     }
 }
+
+namespace {
+
+// A font of the same face at a size the browser and Qt both set in whole pixels, kerned
+// and unhinted: its advances and metrics scaled to another size are what the browser
+// lays out at that size.
+QFont ReferenceFont(const char* face, int pixels)
+{
+    CFont font = MakeFont(-pixels, face);
+    QFont q = QFontFromLogFont(font.LogFont());
+    q.setKerning(true);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    return q;
+}
+
+} // namespace
+
+TEST_F(DcText, PageTextIsSetAtItsCssSizeAndKerned)
+{
+    // Sizes given in points are fractional pixel sizes in the browser (8 pt is 10.67 px,
+    // not the record's 11), and the browser kerns: a page text's lines are as long as
+    // there, a whole-pixel unkerned font is up to 3% longer.
+    constexpr int kReferencePixels = 48;
+    const QString kerned = QStringLiteral("AVATAR WAVES: Toyota, LYNX & Tivoli. We Value Your Trust");
+    for (const char* face : {"Arial", "Verdana", "Times New Roman"})
+        for (int points : {8, 10, 11, 14})
+            for (const QString& text : {QString::fromUtf8(kFooter), kerned}) {
+                SCOPED_TRACE(testing::Message() << face << " " << points << " pt: " << text.toStdString());
+                const double exact = points * 4.0 / 3.0;
+                const QFont reference = ReferenceFont(face, kReferencePixels);
+                const double expected =
+                    QFontMetricsF(reference).horizontalAdvance(text) * exact / kReferencePixels;
+                CFont record = MakeFont(-MulDiv(points, 4, 3), face);
+                CFont page;
+                ASSERT_TRUE(page.CreatePageTextFont(&record.LogFont(), exact));
+                CDC dc;
+                dc.SelectObject(&page);
+                CRect r(0, 0, 10000, 0);
+                const int height = dc.DrawText(text, &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+                std::vector<double> widths;
+                ASSERT_EQ(dc.DrawTextLines(text, 10000, DT_NOPREFIX | DT_SINGLELINE, &widths).size(), 1u);
+                ASSERT_EQ(widths.size(), 1u);
+                EXPECT_NEAR(widths[0], expected, expected * 0.002);
+                // the box holds the unrounded width whole
+                EXPECT_EQ(r.Width(), int(std::ceil(widths[0] - 1e-3)));
+                // the browser's "normal" line: ascent, descent and gap at the exact size, each rounded
+                const QFontMetricsF m(reference);
+                const double k = exact / kReferencePixels;
+                EXPECT_EQ(height, std::lround(m.ascent() * k) + std::lround(m.descent() * k)
+                                      + std::lround(m.leading() * k));
+                // the record's own font, whole pixels and unkerned, is laid out apart (the kept
+                // lines of one are not the other's) and is wider
+                dc.SelectObject(&record);
+                CRect plain(0, 0, 10000, 0);
+                dc.DrawText(text, &plain, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+                if (text == kerned && MulDiv(points, 4, 3) > exact) { // the record's size rounded up
+                    EXPECT_GT(plain.Width(), r.Width() + 2);
+                }
+                EXPECT_NE(plain.Width(), r.Width());
+            }
+}
+
+TEST_F(DcText, PageTextBreaksWhereItsAdvancesSay)
+{
+    // A page text breaks its lines by its unrounded advances: a width a pixel narrower
+    // than a line moves its last word down, the line's own width keeps it.
+    const QString text = QStringLiteral("Read the tutorial to learn how every item was made and published");
+    CFont record = MakeFont(-11, "Arial");
+    CFont page;
+    ASSERT_TRUE(page.CreatePageTextFont(&record.LogFont(), 32.0 / 3.0));
+    CDC dc;
+    dc.SelectObject(&page);
+    std::vector<double> widths;
+    dc.DrawTextLines(text, 10000, DT_NOPREFIX | DT_WORDBREAK, &widths);
+    ASSERT_EQ(widths.size(), 1u);
+    const int fits = int(std::ceil(widths[0]));
+    EXPECT_EQ(dc.DrawTextLines(text, fits, DT_NOPREFIX | DT_WORDBREAK).size(), 1u);
+    const std::vector<QString> two = dc.DrawTextLines(text, int(std::floor(widths[0])) - 1, DT_NOPREFIX | DT_WORDBREAK);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1], QStringLiteral("published"));
+}
