@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         ClearProfile();
+        UseFakeProjects(false); // each case registers the project type it starts with
         ASSERT_TRUE(m_programFolder.isValid());
         m_previousModal = CDialog::SetModalHook([this](CDialog& dlg) { return AnswerDialog(dlg); });
         m_previousShell = tessel::SetShellHook([this](const CString& target, bool program) {

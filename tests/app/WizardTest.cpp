@@ -121,6 +121,7 @@ protected:
         CDialog::SetModalHook(m_previousModal);
         CFileChooser::SetDialogHook(m_previousChooser);
         tessel::SetShellHook(m_previousShell);
+        CDesignerApp::SetDocumentType(nullptr, nullptr, nullptr); // later cases choose their own
         QApplication::processEvents();
     }
     CProjectDocument* OnlyProject()
