@@ -431,6 +431,51 @@ void CKJDoc::ApplyPageWidth()
         apply(*m);
 }
 
+void CKJDoc::ApplyPageWidthAfterLoad(bool sourcedClones)
+{
+    // An image clone is measured from its source as the source's page holds it at that
+    // moment: such a project is laid out in page order now.
+    if (!m_bDeferPageLayout || sourcedClones) {
+        ApplyPageWidth();
+        return;
+    }
+    // Otherwise a page's layout reads nothing of the other pages, bands or masters, so
+    // waiting changes no result.
+    for (auto& p : m_pages) {
+        p->m_nWidth = m_nPageWidth;
+        p->DeferLayout();
+    }
+    auto apply = [&](CGroupItem& g) {
+        g.m_nWidth = m_nPageWidth;
+        g.LayoutChildren();
+    };
+    for (auto& b : m_headerBands)
+        apply(*b);
+    for (auto& b : m_footerBands)
+        apply(*b);
+    for (auto& m : m_masters)
+        apply(*m);
+    // Items shown on other pages (Clone to Page) are painted and written there where
+    // their own page puts them: their pages are laid out now.
+    std::unordered_set<const CItem*> shownElsewhere;
+    for (auto& p : m_pages)
+        shownElsewhere.insert(p->m_clones.begin(), p->m_clones.end());
+    if (shownElsewhere.empty())
+        return;
+    for (auto& p : m_pages) {
+        CItemList items;
+        p->CollectItems(items);
+        if (std::any_of(items.begin(), items.end(), [&](const CItem* i) { return shownElsewhere.count(i) > 0; }))
+            p->EnsureLayout();
+    }
+}
+
+void CKJDoc::LayOutPendingPages()
+{
+    for (auto& p : m_pages)
+        p->EnsureLayout();
+}
+
 // --- lookups --------------------------------------------------------------------------
 
 void CKJDoc::CollectAllItems(CItemList& out) const
@@ -760,6 +805,7 @@ void CKJDoc::Serialize(CArchive& ar)
 
 void CKJDoc::WriteProject(CArchive& ar)
 {
+    LayOutPendingPages(); // before the header: the file holds what the layout gives
     project::WriteHeader(ar);
     ar << I32(GetObjectCounter()) << I32(m_nPageCounter) << I32(m_nItemCounter) << I32(m_nImageCounter);
     ar << m_strCssFile << m_strExportFolder;
@@ -1095,7 +1141,8 @@ void CKJDoc::FinishLoad(CArchive& ar)
         // a clone whose source is gone or of the wrong kind keeps no pointer
         clone->m_pSource = src && IsClonableSource(src->m_nType) && dynamic_cast<CImageItemBase*>(src) ? src : nullptr;
     }
-    ApplyPageWidth();
+    const bool sourcedClones = std::any_of(clones.begin(), clones.end(), [](auto* c) { return c->m_pSource; });
+    ApplyPageWidthAfterLoad(sourcedClones);
 }
 
 void CKJDoc::WriteExtras(CArchive& ar)
