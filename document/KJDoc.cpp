@@ -5,6 +5,7 @@
 #include "document/ProjectFormat.h"
 #include "document/SafeSave.h"
 #include "framework/core/CFile.h"
+#include "framework/core/HeapGrowth.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Profile.h"
@@ -1418,6 +1419,8 @@ bool CKJDoc::OnOpenDocument(const CString& path)
             error.m_strFileName = path;
             throw error;
         }
+        // the objects take some one and a half times the file's bytes
+        const tessel::CHeapGrowth growth(std::size_t(file.GetLength()) * 2);
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = path;
         m_extrasReading = extras;
