@@ -418,12 +418,19 @@ CPage* CKJDoc::AddPage(CPage* layoutFrom, const CWString* title)
 
 void CKJDoc::ApplyPageWidth()
 {
+    for (auto& p : m_pages) {
+        p->m_nWidth = m_nPageWidth;
+        p->LayoutChildren();
+    }
+    ApplyPageWidthToBandsAndMasters();
+}
+
+void CKJDoc::ApplyPageWidthToBandsAndMasters()
+{
     auto apply = [&](CGroupItem& g) {
         g.m_nWidth = m_nPageWidth;
         g.LayoutChildren();
     };
-    for (auto& p : m_pages)
-        apply(*p);
     for (auto& b : m_headerBands)
         apply(*b);
     for (auto& b : m_footerBands)
@@ -446,16 +453,7 @@ void CKJDoc::ApplyPageWidthAfterLoad(bool sourcedClones)
         p->m_nWidth = m_nPageWidth;
         p->DeferLayout();
     }
-    auto apply = [&](CGroupItem& g) {
-        g.m_nWidth = m_nPageWidth;
-        g.LayoutChildren();
-    };
-    for (auto& b : m_headerBands)
-        apply(*b);
-    for (auto& b : m_footerBands)
-        apply(*b);
-    for (auto& m : m_masters)
-        apply(*m);
+    ApplyPageWidthToBandsAndMasters();
     // Items shown on other pages (Clone to Page) are painted and written there where
     // their own page puts them: their pages are laid out now.
     std::unordered_set<const CItem*> shownElsewhere;

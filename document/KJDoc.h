@@ -294,7 +294,8 @@ private:
     // After reading: the checks, then ids become pointers, each item visited once.
     void FinishLoad(CArchive& ar);
     // The page width for every page, band and master after a load; see m_bDeferPageLayout.
-    void ApplyPageWidthAfterLoad(bool crossPageItems);
+    void ApplyPageWidthAfterLoad(bool sourcedClones);
+    void ApplyPageWidthToBandsAndMasters();
     // How ReadProject takes the extension section: recording the defaults first (any
     // archive), reading it once and throwing on damage (a file, which can be read again),
     // or leaving it out (that second reading).

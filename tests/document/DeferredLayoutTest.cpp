@@ -147,12 +147,7 @@ TEST(DeferredLayout, EveryReaderSeesWhatLayingOutOnOpenGives)
             deferredSomewhere += deferred.pendingAfterOpen;
             EXPECT_TRUE(deferred.layout == eager.layout);
             EXPECT_TRUE(deferred.saved == eager.saved);
-            ASSERT_EQ(deferred.site.size(), eager.site.size());
-            for (const auto& [file, content] : eager.site) {
-                const auto other = deferred.site.find(file);
-                ASSERT_NE(other, deferred.site.end()) << file.toStdString();
-                EXPECT_TRUE(other->second == content) << file.toStdString();
-            }
+            gentest::ExpectSameSite(eager.site, deferred.site);
             EXPECT_GT(eager.layout.size(), 10u);
             EXPECT_GT(eager.site.size(), 3u);
         }

@@ -1,6 +1,6 @@
 // A page of an opened project that waits for its layout is laid out when the view shows
 // it: the canvas and the boxes are those of a project laid out while opening, even where
-// the file's boxes were stale.
+// the file's boxes are stale.
 #include "EditingFixture.h"
 
 #include "document/SampleSites.h"
@@ -37,13 +37,13 @@ TEST(DeferredPageView, AWaitingPageIsLaidOutWhenShown)
     {
         CKJDoc built;
         BuildTutorialSite(built);
-        // the last page with items in the flow, its boxes out of place in the file
+        // the last page with items, their heights stale in the file: the layout measures
+        // the texts' heights again
         for (std::size_t i = built.m_pages.size(); i-- > 1 && !shown;)
-            for (const auto& child : built.m_pages[i]->GetChildren())
-                if (!child->m_bPositioned) {
-                    child->m_nY += 41;
-                    shown = i;
-                }
+            for (const auto& child : built.m_pages[i]->GetChildren()) {
+                child->m_nHeight += 41;
+                shown = i;
+            }
         ASSERT_GT(shown, 0u);
         ASSERT_TRUE(built.OnSaveDocument(path));
     }
@@ -67,9 +67,20 @@ TEST(DeferredPageView, AWaitingPageIsLaidOutWhenShown)
     const auto laid = PageBoxes(*page);
     EXPECT_FALSE(laid == stale);
     EXPECT_TRUE(laid == PageBoxes(*eager.m_pages[shown]));
+    // The page itself, pixel for pixel (the bands around it are laid out on opening
+    // either way).
     const QImage expected = laidOut.view.RenderClient();
     const QImage image = waiting.view.RenderClient();
     SaveScreenshot(image, "deferred-page-shown");
     ASSERT_EQ(image.size(), expected.size());
-    EXPECT_TRUE(image == expected);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < page->m_nHeight; ++y)
+        for (int x = 0; x < page->m_nWidth; ++x) {
+            const QRgb want = ViewFixture::At(expected, laidOut.view, x, y);
+            const QRgb got = ViewFixture::At(image, waiting.view, x, y);
+            compared += qAlpha(want) ? 1 : 0;
+            differing += got != want ? 1 : 0;
+        }
+    EXPECT_GT(compared, 100000);
+    EXPECT_EQ(differing, 0);
 }
