@@ -9,7 +9,8 @@ namespace tessel {
 // tens of megabytes of small objects in one go, and on a virtual machine the first touch
 // of each 4 kB page costs tens of microseconds: nearly all of that is spared. Nothing
 // changes for smaller reads, for other allocators than the C library's, or where the
-// kernel gives no large pages.
+// kernel gives no large pages. Afterwards blocks up to 32 MB come from the heap and up to
+// 64 MB of free heap is kept (where the library's own adjustment would settle).
 class CHeapGrowth {
 public:
     explicit CHeapGrowth(std::size_t bytes);

@@ -1,5 +1,5 @@
 // The heap grown for a large read: the new part is eligible for large pages while the
-// read lasts, what is allocated there works, and afterwards the unused part goes back.
+// read lasts, what is allocated there works, and afterwards large blocks reuse the heap.
 #include "framework/core/HeapGrowth.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +69,8 @@ TEST(HeapGrowth, ALargeReadGrowsTheHeapInLargePages)
     std::vector<std::unique_ptr<char[]>> blocks;
     {
         const tessel::CHeapGrowth growth(std::size_t(64) << 20);
-        // the heap grew by the whole amount at once, and most of it is advised
-        EXPECT_GE(reinterpret_cast<std::uintptr_t>(sbrk(0)) - topBefore, std::size_t(64) << 20);
+        // the heap's free top holds the whole amount at once, and most of it is advised
+        EXPECT_GE(mallinfo2().keepcost, std::size_t(64) << 20);
         EXPECT_GE(AdvisedHeapBytes() - before, std::size_t(60) << 20);
         // what is made there holds what is written
         for (int i = 0; i < 2000; ++i) {
@@ -81,10 +81,10 @@ TEST(HeapGrowth, ALargeReadGrowsTheHeapInLargePages)
             EXPECT_EQ(blocks[std::size_t(i)][999], char(i & 0xFF));
     }
     blocks.clear();
-    // afterwards a free gives the unused top back to the kernel
-    void* last = std::malloc(100);
-    std::free(last);
-    EXPECT_LT(reinterpret_cast<std::uintptr_t>(sbrk(0)) - topBefore, std::size_t(16) << 20);
+    // afterwards a picture-sized block comes from the heap, not from a mapping of its own
+    std::unique_ptr<char[]> picture(new char[std::size_t(4) << 20]);
+    const auto at = reinterpret_cast<std::uintptr_t>(picture.get());
+    EXPECT_TRUE(at >= topBefore - (std::size_t(256) << 20) && at < reinterpret_cast<std::uintptr_t>(sbrk(0)));
 }
 
 TEST(HeapGrowth, ASmallReadChangesNothing)
