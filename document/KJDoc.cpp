@@ -5,6 +5,7 @@
 #include "document/ProjectFormat.h"
 #include "document/SafeSave.h"
 #include "framework/core/CFile.h"
+#include "framework/core/HeapGrowth.h"
 #include "framework/core/MessageBox.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Profile.h"
@@ -418,18 +419,61 @@ CPage* CKJDoc::AddPage(CPage* layoutFrom, const CWString* title)
 
 void CKJDoc::ApplyPageWidth()
 {
+    for (auto& p : m_pages) {
+        p->m_nWidth = m_nPageWidth;
+        p->LayoutChildren();
+    }
+    ApplyPageWidthToBandsAndMasters();
+}
+
+void CKJDoc::ApplyPageWidthToBandsAndMasters()
+{
     auto apply = [&](CGroupItem& g) {
         g.m_nWidth = m_nPageWidth;
         g.LayoutChildren();
     };
-    for (auto& p : m_pages)
-        apply(*p);
     for (auto& b : m_headerBands)
         apply(*b);
     for (auto& b : m_footerBands)
         apply(*b);
     for (auto& m : m_masters)
         apply(*m);
+}
+
+void CKJDoc::ApplyPageWidthAfterLoad(bool sourcedClones)
+{
+    // An image clone is measured from its source as the source's page holds it at that
+    // moment: such a project is laid out in page order now.
+    if (!m_bDeferPageLayout || sourcedClones) {
+        ApplyPageWidth();
+        return;
+    }
+    // Otherwise a page's layout reads nothing of the other pages, bands or masters, so
+    // waiting changes no result.
+    for (auto& p : m_pages) {
+        p->m_nWidth = m_nPageWidth;
+        p->DeferLayout();
+    }
+    ApplyPageWidthToBandsAndMasters();
+    // Items shown on other pages (Clone to Page) are painted and written there where
+    // their own page puts them: their pages are laid out now.
+    std::unordered_set<const CItem*> shownElsewhere;
+    for (auto& p : m_pages)
+        shownElsewhere.insert(p->m_clones.begin(), p->m_clones.end());
+    if (shownElsewhere.empty())
+        return;
+    for (auto& p : m_pages) {
+        CItemList items;
+        p->CollectItems(items);
+        if (std::any_of(items.begin(), items.end(), [&](const CItem* i) { return shownElsewhere.count(i) > 0; }))
+            p->EnsureLayout();
+    }
+}
+
+void CKJDoc::LayOutPendingPages()
+{
+    for (auto& p : m_pages)
+        p->EnsureLayout();
 }
 
 // --- lookups --------------------------------------------------------------------------
@@ -761,6 +805,7 @@ void CKJDoc::Serialize(CArchive& ar)
 
 void CKJDoc::WriteProject(CArchive& ar)
 {
+    LayOutPendingPages(); // before the header: the file holds what the layout gives
     project::WriteHeader(ar);
     ar << I32(GetObjectCounter()) << I32(m_nPageCounter) << I32(m_nItemCounter) << I32(m_nImageCounter);
     ar << m_strCssFile << m_strExportFolder;
@@ -1096,7 +1141,8 @@ void CKJDoc::FinishLoad(CArchive& ar)
         // a clone whose source is gone or of the wrong kind keeps no pointer
         clone->m_pSource = src && IsClonableSource(src->m_nType) && dynamic_cast<CImageItemBase*>(src) ? src : nullptr;
     }
-    ApplyPageWidth();
+    const bool sourcedClones = std::any_of(clones.begin(), clones.end(), [](auto* c) { return c->m_pSource; });
+    ApplyPageWidthAfterLoad(sourcedClones);
 }
 
 void CKJDoc::WriteExtras(CArchive& ar)
@@ -1372,6 +1418,8 @@ bool CKJDoc::OnOpenDocument(const CString& path)
             error.m_strFileName = path;
             throw error;
         }
+        // the objects take some one and a half times the file's bytes
+        const tessel::CHeapGrowth growth(std::size_t(file.GetLength()) * 2);
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = path;
         m_extrasReading = extras;

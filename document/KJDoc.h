@@ -105,6 +105,11 @@ public:
     CPage* AddPage(CPage* layoutFrom, const CWString* title);
     CParagraphItem* NewParagraph();
     void ApplyPageWidth();
+    // Lays out every page whose layout still waits since the project was opened.
+    void LayOutPendingPages();
+    // Opening leaves the pages' layout until each is read; false lays them all out at
+    // once (the two give the same project).
+    bool m_bDeferPageLayout = true;
     void CollectAllItems(CItemList& out) const;
     CItem* FindItemById(int id) const;
     CItem* FindObjectById(int id) const;
@@ -300,6 +305,9 @@ private:
     void ValidateLoadedObjects(CArchive& ar);
     // After reading: the checks, then ids become pointers, each item visited once.
     void FinishLoad(CArchive& ar);
+    // The page width for every page, band and master after a load; see m_bDeferPageLayout.
+    void ApplyPageWidthAfterLoad(bool sourcedClones);
+    void ApplyPageWidthToBandsAndMasters();
     // How ReadProject takes the extension section: recording the defaults first (any
     // archive), reading it once and throwing on damage (a file, which can be read again),
     // or leaving it out (that second reading).

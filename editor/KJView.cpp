@@ -62,6 +62,16 @@ void DrawFocusFrame(CDC* dc, const CItem* item)
 }
 
 CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
+
+// A page opened from a file waits for its layout until it is first shown: hit tests,
+// centring and the rulers read its geometry before any paint.
+CPage* LaidOut(CPage* page)
+{
+    if (page)
+        page->EnsureLayout();
+    return page;
+}
+
 } // namespace
 
 CKJView::CKJView()
@@ -126,7 +136,7 @@ CViewFrame* CKJView::GetFrameWnd() const
 void CKJView::OnInitialUpdate()
 {
     CKJDoc* doc = GetProject();
-    m_pCurrentPage = doc && !doc->m_pages.empty() ? doc->m_pages.front().get() : nullptr;
+    m_pCurrentPage = LaidOut(doc && !doc->m_pages.empty() ? doc->m_pages.front().get() : nullptr);
     m_pContainer = m_pCurrentPage;
     m_navigation.clear();
     m_pShownPicture = nullptr;
@@ -377,7 +387,7 @@ void CKJView::EnterContainer(CItem* container)
     m_navigation.push_back(m_pContainer);
     m_pContainer = container;
     if (container->m_nType == ITEM_PAGE)
-        m_pCurrentPage = static_cast<CPage*>(container);
+        m_pCurrentPage = LaidOut(static_cast<CPage*>(container));
     m_pShownPicture = nullptr;
     CenterPage();
 }
@@ -416,7 +426,7 @@ void CKJView::ResetViewPointers()
         return object && (isTop(object) || std::find(items.begin(), items.end(), object) != items.end());
     };
     if (m_pCurrentPage && !isTop(m_pCurrentPage))
-        m_pCurrentPage = doc->m_pages.empty() ? nullptr : doc->m_pages.front().get();
+        m_pCurrentPage = LaidOut(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
     std::erase_if(m_navigation, [&](CItem* c) { return !alive(c); });
     if (m_pContainer && !alive(m_pContainer)) {
         m_pContainer = m_navigation.empty() ? static_cast<CItem*>(m_pCurrentPage) : m_navigation.back();
@@ -434,7 +444,7 @@ void CKJView::LeaveContainer()
     m_navigation.pop_back();
     m_pContainer = back;
     if (back && back->m_nType == ITEM_PAGE) {
-        m_pCurrentPage = static_cast<CPage*>(back);
+        m_pCurrentPage = LaidOut(static_cast<CPage*>(back));
         if (CViewFrame* frame = GetFrameWnd())
             if (QTreeWidget* tree = frame->GetSiteTree())
                 if (QTreeWidgetItem* node = FindNode(tree, back))
@@ -452,7 +462,7 @@ void CKJView::SetCurrentPage(CItem* page)
     if (page == m_pCurrentPage && page == m_pContainer)
         return;
     m_navigation.clear();
-    m_pCurrentPage = static_cast<CPage*>(page);
+    m_pCurrentPage = LaidOut(static_cast<CPage*>(page));
     m_pContainer = page;
     m_pShownPicture = nullptr;
     m_drag.mode = DragMode::Idle;

@@ -17,8 +17,22 @@ CPage::CPage()
     m_strExtension = ".php";
 }
 
+void CPage::LayoutChildren()
+{
+    m_bLayoutPending = false;
+    CGroupItem::LayoutChildren();
+}
+
+bool CPage::ExportFiles(CPublishContext& context)
+{
+    EnsureLayout(); // pictures are written at the size the layout gives
+    return CGroupItem::ExportFiles(context);
+}
+
 void CPage::Serialize(CArchive& ar, int version)
 {
+    if (ar.IsStoring())
+        EnsureLayout(); // the file holds the laid-out geometry
     CGroupItem::Serialize(ar, version);
     if (ar.IsStoring()) {
         m_title.Serialize(ar);

@@ -20,6 +20,19 @@ public:
     // The group record, then the page's own fields gated by version.
     void Serialize(CArchive& ar, int version) override;
 
+    // A page read from a file is laid out when something first reads its geometry
+    // (shown, painted, generated, written): opening a large site measures no text of
+    // the pages nobody looks at.
+    void LayoutChildren() override;
+    void DeferLayout() { m_bLayoutPending = true; }
+    void EnsureLayout()
+    {
+        if (m_bLayoutPending)
+            LayoutChildren();
+    }
+    bool IsLayoutPending() const { return m_bLayoutPending; }
+    bool ExportFiles(CPublishContext& context) override;
+
     CString GetStyle() override;
     void WriteHtml(CPageOutput& out) override;
     // The item link, then the page's own link record.
@@ -57,6 +70,9 @@ public:
     int m_nValues[3] = {0, 0, 0};
     CItemLink m_pageLink;
     int m_nLast1 = 2, m_nLast2 = 0;
+
+private:
+    bool m_bLayoutPending = false;
 };
 
 void PageAddClone(CPage* page, CItem* item);

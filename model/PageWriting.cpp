@@ -186,7 +186,11 @@ void CHeaderFooterItem::DrawOnCanvas(CDC* dc, int contentWidth)
 
 // ---------------------------------------------------------------- page
 
-CString CPage::GetStyle() { return BlockStyle(*this, m_pStretch, false); }
+CString CPage::GetStyle()
+{
+    EnsureLayout();
+    return BlockStyle(*this, m_pStretch, false);
+}
 
 namespace {
 
@@ -273,6 +277,7 @@ private:
 
 void CPage::WriteHtml(CPageOutput& out)
 {
+    EnsureLayout();
     const CPageIds ids(*this);
     CString onLoad;
     m_pageAction.GetScript(onLoad);
@@ -351,6 +356,7 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
 {
     if (!dc)
         return;
+    EnsureLayout();
     int left, right;
     CanvasExtent(*this, m_pStretch, contentWidth, left, right);
     PaintBackground(*this, dc, left, right);

@@ -207,6 +207,9 @@ std::vector<CItem*> Candidates(CKJDoc& doc, CandidateTest candidate)
 void InsertClone(CEditorContext& view, CItem& source)
 {
     CKJDoc& doc = *view.GetProject();
+    // The source may lie on a page not shown since opening: a clone is measured from its
+    // source, and the project's layout from then on is made in page order.
+    doc.LayOutPendingPages();
     auto clone = std::make_unique<CImageCloneItem>();
     clone->SetSiteStyles(&doc.m_styles);
     clone->m_pSource = &source;

@@ -677,6 +677,16 @@ std::map<QString, QByteArray> GenerateSiteFiles(CKJDoc& doc, const QString& fold
     return files;
 }
 
+void ExpectSameSite(const std::map<QString, QByteArray>& expected, const std::map<QString, QByteArray>& actual)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (const auto& [file, content] : expected) {
+        const auto other = actual.find(file);
+        ASSERT_NE(other, actual.end()) << file.toStdString();
+        EXPECT_TRUE(other->second == content) << file.toStdString();
+    }
+}
+
 QByteArray WithoutPhpBlock(const QByteArray& page)
 {
     if (!page.startsWith("<?php"))

@@ -86,6 +86,8 @@ QStringList FilesUnder(const QString& root);
 // Generates the whole site into folder (export mode, every file) and returns every file
 // under it with its bytes, by its path relative to folder (folders with empty bytes).
 std::map<QString, QByteArray> GenerateSiteFiles(CKJDoc& doc, const QString& folder);
+// The same files with the same bytes (each difference reported by file name).
+void ExpectSameSite(const std::map<QString, QByteArray>& expected, const std::map<QString, QByteArray>& actual);
 
 // HTML with a leading PHP block removed (tidy reads HTML only).
 QByteArray WithoutPhpBlock(const QByteArray& page);

@@ -79,12 +79,7 @@ TEST(KeptLayouts, OpeningGivesWhatLayingEveryTextOutGives)
             const Opened kept = OpenAndPublish(bytes, counter, dir.filePath(QStringLiteral("kept%1").arg(round)), true);
             EXPECT_TRUE(kept.layout == fresh.layout);
             EXPECT_TRUE(kept.saved == fresh.saved);
-            ASSERT_EQ(kept.site.size(), fresh.site.size());
-            for (const auto& [file, content] : fresh.site) {
-                const auto other = kept.site.find(file);
-                ASSERT_NE(other, kept.site.end()) << file.toStdString();
-                EXPECT_TRUE(other->second == content) << file.toStdString();
-            }
+            gentest::ExpectSameSite(fresh.site, kept.site);
         }
         EXPECT_GT(fresh.layout.size(), 20u);
         EXPECT_GT(fresh.site.size(), 5u);
