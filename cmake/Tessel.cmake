@@ -2,16 +2,16 @@
 
 # The standard and Qt headers nearly every file includes, precompiled once for the whole
 # tree (TESSEL_SHARED_PCH; off: one header per target). Every library and test program
-# reuses the header of one holder target compiled with the flags they all share: GCC takes
-# a header made without the Qt module and test macros a target adds, since the header's
-# code never names them. Executables compile as position-independent code as the libraries
-# do (-fPIC, still linked as PIE): GCC rejects a header made with the other setting. Clang
-# checks the macros strictly, so under clang each target keeps a header of its own.
+# reuses the header of one holder target compiled with the flags they all share: GCC and
+# Clang take a header made without the Qt module and test macros a target adds, since the
+# header's code never names them. Executables compile as position-independent code as the
+# libraries do (-fPIC, still linked as PIE): both reject a header made with the other
+# setting.
 function(tessel_pch target)
   if(TESSEL_NO_PCH)
     return()
   endif()
-  if(NOT TESSEL_SHARED_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT TESSEL_SHARED_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
     return()
   endif()
@@ -62,7 +62,16 @@ endfunction()
 # (tests/support/TestHarness.cpp), under a folder of the program's own.
 function(tessel_test name)
   cmake_parse_arguments(T "UNITY" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHarness.cpp)
+  # The harness depends on no program's settings: compiled once, its object linked into each.
+  if(NOT TARGET tessel_test_harness)
+    add_library(tessel_test_harness OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestHarness.cpp)
+    target_link_libraries(tessel_test_harness PRIVATE Qt6::Core GTest::gtest)
+    target_include_directories(tessel_test_harness PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    set_target_properties(tessel_test_harness PROPERTIES AUTOMOC OFF)
+  endif()
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:tessel_test_harness>)
+  # Test sources declare no Qt objects: no moc pass per program.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   tessel_pch(${name})
