@@ -29,12 +29,13 @@ function(tessel_pch target)
   endif()
 endfunction()
 
-# Test sources compile in batches (TESSEL_UNITY_TESTS): much of a test file's compile time
-# is the headers and the GoogleTest templates every file instantiates again, so a batch
-# costs far less than its files compiled alone. The files of a batch share one translation
-# unit: a program takes UNITY once the file-local names of its files (anonymous namespaces,
-# statics, macros) differ, and a file whose names must stay is left out of the batches
-# with SKIP_UNITY_BUILD_INCLUSION. GCC's -Wsubobject-linkage would flag every fixture in an
+# Test and library sources compile in batches (TESSEL_UNITY_TESTS, TESSEL_UNITY_LIBRARIES):
+# much of a file's compile time is the headers and the templates every file instantiates
+# again (GoogleTest's in a test), so a batch costs far less than its files compiled alone.
+# The files of a batch share one translation unit: their file-local names (anonymous
+# namespaces, statics, macros) must differ. A test file keeps its own in a namespace named
+# after the file; a library file whose names must stay is left out of the batches with
+# SKIP_UNITY_BUILD_INCLUSION. GCC's -Wsubobject-linkage would flag every fixture in an
 # anonymous namespace, since only the batch's own file counts as the main file.
 function(tessel_unity target batch)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
