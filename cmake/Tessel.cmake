@@ -2,16 +2,16 @@
 
 # The standard and Qt headers nearly every file includes, precompiled once for the whole
 # tree (TESSEL_SHARED_PCH; off: one header per target). Every library and test program
-# reuses the header of one holder target compiled with the flags they all share: GCC takes
-# a header made without the Qt module and test macros a target adds, since the header's
-# code never names them. Executables compile as position-independent code as the libraries
-# do (-fPIC, still linked as PIE): GCC rejects a header made with the other setting. Clang
-# checks the macros strictly, so under clang each target keeps a header of its own.
+# reuses the header of one holder target compiled with the flags they all share: GCC and
+# Clang take a header made without the Qt module and test macros a target adds, since the
+# header's code never names them. Executables compile as position-independent code as the
+# libraries do (-fPIC, still linked as PIE): both reject a header made with the other
+# setting.
 function(tessel_pch target)
   if(TESSEL_NO_PCH)
     return()
   endif()
-  if(NOT TESSEL_SHARED_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT TESSEL_SHARED_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
     return()
   endif()
@@ -29,18 +29,16 @@ function(tessel_pch target)
   endif()
 endfunction()
 
-# Test sources compile in batches (TESSEL_UNITY_TESTS): much of a test file's compile time
-# is the headers and the GoogleTest templates every file instantiates again, so a batch
-# costs far less than its files compiled alone. The files of a batch share one translation
-# unit: a program takes UNITY once the file-local names of its files (anonymous namespaces,
-# statics, macros) differ, and a file whose names must stay is left out of the batches
-# with SKIP_UNITY_BUILD_INCLUSION. GCC's -Wsubobject-linkage would flag every fixture in an
+# Test and library sources compile in batches (TESSEL_UNITY_TESTS, TESSEL_UNITY_LIBRARIES):
+# much of a file's compile time is the headers and the templates every file instantiates
+# again (GoogleTest's in a test), so a batch costs far less than its files compiled alone.
+# The files of a batch share one translation unit: their file-local names (anonymous
+# namespaces, statics, macros) must differ. A test file keeps its own in a namespace named
+# after the file; a library file whose names must stay is left out of the batches with
+# SKIP_UNITY_BUILD_INCLUSION. GCC's -Wsubobject-linkage would flag every fixture in an
 # anonymous namespace, since only the batch's own file counts as the main file.
-function(tessel_unity target)
-  if(NOT TESSEL_UNITY_TESTS)
-    return()
-  endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSEL_UNITY_BATCH})
+function(tessel_unity target batch)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
@@ -53,6 +51,9 @@ function(tessel_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${T_DEPS})
   tessel_pch(${name})
+  if(TESSEL_UNITY_LIBRARIES)
+    tessel_unity(${name} ${TESSEL_UNITY_LIBRARY_BATCH})
+  endif()
 endfunction()
 
 # tessel_test(name [UNITY] SOURCES... [DEPS ...] [LABELS ...]): one GoogleTest program,
@@ -62,12 +63,21 @@ endfunction()
 # (tests/support/TestHarness.cpp), under a folder of the program's own.
 function(tessel_test name)
   cmake_parse_arguments(T "UNITY" "" "SOURCES;DEPS;LABELS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestHarness.cpp)
+  # The harness depends on no program's settings: compiled once, its object linked into each.
+  if(NOT TARGET tessel_test_harness)
+    add_library(tessel_test_harness OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestHarness.cpp)
+    target_link_libraries(tessel_test_harness PRIVATE Qt6::Core GTest::gtest)
+    target_include_directories(tessel_test_harness PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    set_target_properties(tessel_test_harness PROPERTIES AUTOMOC OFF)
+  endif()
+  add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:tessel_test_harness>)
+  # Test sources declare no Qt objects: no moc pass per program.
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   tessel_pch(${name})
-  if(T_UNITY)
-    tessel_unity(${name})
+  if(T_UNITY AND TESSEL_UNITY_TESTS)
+    tessel_unity(${name} ${TESSEL_UNITY_BATCH})
   endif()
   set(_tests ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.cmake)
   string(REPLACE ";" "," _labels "${T_LABELS}")

@@ -33,7 +33,7 @@ void SizeColumnsToContents(QFileDialog& dialog)
             view->resizeColumnToContents(column);
     });
 }
-CFileChooser::DialogHook& Hook()
+CFileChooser::DialogHook& FileDialogHook()
 {
     static CFileChooser::DialogHook hook;
     return hook;
@@ -64,8 +64,8 @@ QStringList Split(const CString& filter)
 
 CFileChooser::DialogHook CFileChooser::SetDialogHook(DialogHook hook)
 {
-    DialogHook old = std::move(Hook());
-    Hook() = std::move(hook);
+    DialogHook old = std::move(FileDialogHook());
+    FileDialogHook() = std::move(hook);
     return old;
 }
 
@@ -181,8 +181,8 @@ int CFileChooser::DoSave() { return Run(true); }
 int CFileChooser::Run(bool save)
 {
     bool ok;
-    if (Hook())
-        ok = Hook()(*this, save);
+    if (FileDialogHook())
+        ok = FileDialogHook()(*this, save);
     else {
         CWinApp* app = AfxGetApp();
         QFileDialog dialog(app && app->m_pMainWnd ? static_cast<QWidget*>(app->m_pMainWnd) : nullptr);

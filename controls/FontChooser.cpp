@@ -6,7 +6,7 @@
 #include <utility>
 
 namespace {
-FontDialogHook& Hook()
+FontDialogHook& FontHook()
 {
     static FontDialogHook hook;
     return hook;
@@ -22,13 +22,13 @@ void TakeChoice(LOGFONT& lf, const LOGFONT& chosen)
 }
 } // namespace
 
-FontDialogHook SetFontDialogHook(FontDialogHook hook) { return std::exchange(Hook(), std::move(hook)); }
+FontDialogHook SetFontDialogHook(FontDialogHook hook) { return std::exchange(FontHook(), std::move(hook)); }
 
 int ChooseFontDlg(LOGFONT& lf, QWidget* parent)
 {
     LOGFONT chosen = lf;
-    if (Hook()) {
-        if (!Hook()(chosen))
+    if (FontHook()) {
+        if (!FontHook()(chosen))
             return 0;
     } else {
         bool ok = false;

@@ -3,8 +3,8 @@
 #  1. the normal build (all programs, tests, benchmarks compiled) and all its tests, offscreen,
 #     each case once (its program's shuffled run), a failed case again alone to name it;
 #  2. one AddressSanitizer + UndefinedBehaviorSanitizer build (clang) running the non-GUI
-#     tests and then the libFuzzer targets built beside them, each briefly; the log shows
-#     how many units each ran.
+#     tests and then the libFuzzer targets built beside them, each briefly (one per core at
+#     a time); the log shows how many units each ran.
 # Build folders live under build/ in the source tree; ccache makes rebuilds fast.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -127,8 +127,10 @@ if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_cases build/sanitize "sanitizer tests" -L nongui
   echo "== fuzz targets"
-  for f in build/sanitize/fuzz/fuzz_*; do
-    [ -f "$f" ] && [ -x "$f" ] || continue
+  # Each target is one process on one core: as many run at once as there are cores, each
+  # for its whole slot; the results are read in order once all have ended.
+  fuzz_one() { # target
+    local f=$1 name corpus seeds
     name=$(basename "$f")
     corpus="build/sanitize/corpus-$name"
     mkdir -p "$corpus"
@@ -138,14 +140,28 @@ if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_
     # the unit is kept in build/sanitize/ as an artifact.
     "$f" -max_total_time="$FUZZ_SECONDS" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build/sanitize/$name-" "$corpus" $seeds > "build/sanitize/$name.log" 2>&1
-    rc=$?
+    echo $? > "build/sanitize/$name.rc"
+  }
+  targets=()
+  for f in build/sanitize/fuzz/fuzz_*; do
+    [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
+  done
+  for f in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n; done
+    rm -f "build/sanitize/$(basename "$f").rc"
+    fuzz_one "$f" &
+  done
+  wait
+  for f in "${targets[@]}"; do
+    name=$(basename "$f")
+    rc=$(cat "build/sanitize/$name.rc" 2>/dev/null || echo "none")
     units=$(grep -oE '^stat::number_of_executed_units: *[0-9]+' "build/sanitize/$name.log" | grep -oE '[0-9]+$')
-    if [ "$rc" -eq 0 ]; then
+    if [ "$rc" = 0 ]; then
       echo "fuzz $name: ok, ${units:-0} units"
       fuzzed=$((fuzzed + 1))
     else
       reason="exit $rc"
-      [ "$rc" -eq 70 ] && reason="a unit over 30 s"
+      [ "$rc" = 70 ] && reason="a unit over 30 s"
       echo "fuzz $name: FAILED ($reason after ${units:-0} units); units kept:" build/sanitize/"$name"-*
       tail -n 40 "build/sanitize/$name.log"
       failed=$((failed + 1)); failures+=("fuzz target $name ($reason)")

@@ -22,7 +22,7 @@
 #include <algorithm>
 
 namespace {
-CDialog::ModalHook& Hook()
+CDialog::ModalHook& ModalDialogHook()
 {
     static CDialog::ModalHook hook;
     return hook;
@@ -164,8 +164,8 @@ CDialog::~CDialog()
 
 CDialog::ModalHook CDialog::SetModalHook(ModalHook hook)
 {
-    ModalHook old = std::move(Hook());
-    Hook() = std::move(hook);
+    ModalHook old = std::move(ModalDialogHook());
+    ModalDialogHook() = std::move(hook);
     return old;
 }
 
@@ -180,8 +180,8 @@ int CDialog::DoModal()
     FitListsToEntries(*this);
     if (focusFirst && !m_bEnded && focusWidget() == focusBefore)
         GotoDlgCtrl(FirstTabStop());
-    if (Hook()) {
-        int r = Hook()(*this);
+    if (ModalDialogHook()) {
+        int r = ModalDialogHook()(*this);
         if (!m_bEnded)
             m_nResult = r;
         return r;

@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace {
-tessel::ShellHook& Hook()
+tessel::ShellHook& ShellOpenHook()
 {
     static tessel::ShellHook hook;
     return hook;
@@ -39,8 +39,8 @@ void ReportFailure(const CString& target, const CString& command, const CString&
 
 tessel::ShellHook tessel::SetShellHook(ShellHook hook)
 {
-    ShellHook old = std::move(Hook());
-    Hook() = std::move(hook);
+    ShellHook old = std::move(ShellOpenHook());
+    ShellOpenHook() = std::move(hook);
     return old;
 }
 
@@ -58,8 +58,8 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
         if (done)
             done(ok);
     };
-    if (Hook()) {
-        const bool ok = Hook()(target, false);
+    if (ShellOpenHook()) {
+        const bool ok = ShellOpenHook()(target, false);
         if (!ok)
             ReportFailure(target, ShellOpenerProgram(), "could not be started");
         tell(ok);
@@ -123,7 +123,7 @@ CString ShellOpenCommand()
 
 BOOL ShellStartProgram(const CString& program)
 {
-    const bool started = Hook() ? Hook()(program, true) : QProcess::startDetached(program.ToQString(), {});
+    const bool started = ShellOpenHook() ? ShellOpenHook()(program, true) : QProcess::startDetached(program.ToQString(), {});
     if (!started)
         AfxMessageBox(CString::Formatted("The program %s could not be started.", program.GetString()),
                       MB_ICONEXCLAMATION);

@@ -18,6 +18,9 @@
 #include <cstdlib>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace action_browser_test {
+
 namespace {
 
 const int g_flags = (setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0), 0);
@@ -100,3 +103,5 @@ TEST(ActionsInTheBrowser, EventAttributesRunWithoutConsoleErrors)
 }
 
 } // namespace
+
+} // namespace action_browser_test

@@ -60,6 +60,9 @@
 #include <set>
 #include <tuple>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace canvas_browser_test {
+
 namespace {
 const int g_flags = (setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0), 0);
 // The browser's process reads the font aliases the designer uses, as it does in the
@@ -860,3 +863,5 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
         }
     CheckAndSave(doc, "every-kind", kEveryKindRules, kEveryKindPixelShare);
 }
+
+} // namespace canvas_browser_test

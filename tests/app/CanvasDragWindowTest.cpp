@@ -15,6 +15,9 @@
 #include <QtWidgets/QApplication>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace canvas_drag_window_test {
+
 namespace {
 
 void SendMouse(CKJView& view, QEvent::Type type, CPoint page, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -67,3 +70,5 @@ TEST(CanvasDragWindow, TheInfoTextReachesTheRulerStrip)
 }
 
 } // namespace
+
+} // namespace canvas_drag_window_test

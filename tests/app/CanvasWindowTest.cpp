@@ -24,6 +24,9 @@
 #include <functional>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace canvas_window_test {
+
 namespace {
 
 void Settle()
@@ -228,3 +231,5 @@ TEST(CanvasWindow, OnlyTheGapMovesTheDivider)
     CChildFrame fresh;
     EXPECT_EQ(fresh.GetTreeWidth(), 140);
 }
+
+} // namespace canvas_window_test

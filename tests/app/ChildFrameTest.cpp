@@ -25,6 +25,9 @@
 #include <QtWidgets/QMenu>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace child_frame_test {
+
 namespace {
 
 // A new project shown in its own window.
@@ -511,3 +514,5 @@ TEST(ChildFrame, PreviewInBrowserOpensTheGeneratedFile)
         << opened[0].GetString();
     EXPECT_TRUE(info.fileName().endsWith(".html"));
 }
+
+} // namespace child_frame_test

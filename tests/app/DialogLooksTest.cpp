@@ -42,6 +42,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace dialog_looks_test {
+
 namespace {
 
 // The text as drawn: a single '&' marks a mnemonic and takes no room.
@@ -426,3 +429,5 @@ TEST(DialogLooks, WebColorListFollowsAFinishedHexEntry)
         EXPECT_EQ(dlg.GetDlgItemText(1016), c.typed);
     }
 }
+
+} // namespace dialog_looks_test

@@ -23,6 +23,9 @@
 #include <map>
 #include <typeinfo>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace format_menu_walk_test {
+
 namespace {
 
 struct OpenProject : apptest::RunningDesigner {
@@ -209,3 +212,5 @@ TEST(FormatMenus, ItemPopupEntriesRun)
 }
 
 } // namespace
+
+} // namespace format_menu_walk_test

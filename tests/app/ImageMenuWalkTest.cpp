@@ -22,6 +22,9 @@
 #include <QtWidgets/QMenuBar>
 #include <typeinfo>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace image_menu_walk_test {
+
 namespace {
 
 // The designer with its new project; what the image entries need of it.
@@ -141,3 +144,5 @@ TEST(ImageMenus, PicturePopupsOfferTheImageCommands)
 }
 
 } // namespace
+
+} // namespace image_menu_walk_test

@@ -22,6 +22,9 @@
 #include <map>
 #include <set>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace menu_test {
+
 namespace {
 
 void WalkMenu(QMenu* menu, const std::function<void(QAction*)>& visit)
@@ -157,3 +160,5 @@ TEST(Menus, PicturesOfTheMenusAndTheItemContextMenu)
 }
 
 } // namespace
+
+} // namespace menu_test

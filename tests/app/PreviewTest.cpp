@@ -14,6 +14,9 @@
 #include <QtCore/QTimer>
 #include <cstdlib>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace preview_test {
+
 namespace {
 // The browser engine runs as root in a container without a GPU here.
 const int g_flags = (setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0), 0);
@@ -154,3 +157,5 @@ TEST(Preview, GeneratedPageLoadsWithoutScriptErrors)
     EXPECT_EQ(dlg.windowTitle(), "Home Page");
 }
 #endif
+
+} // namespace preview_test

@@ -23,6 +23,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace site_dialog_round_trip_test {
+
 using namespace roundtrip;
 
 namespace {
@@ -189,3 +192,5 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, SiteDialogRoundTrip, ::testing::Range(std::siz
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return TestName(Trips()[info.param].name);
                          });
+
+} // namespace site_dialog_round_trip_test

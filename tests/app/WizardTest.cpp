@@ -45,6 +45,9 @@
 #include <QtCore/QTimer>
 #include <QtCore/QEventLoop>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace wizard_test {
+
 namespace {
 CString SourceWizardFolder()
 {
@@ -665,3 +668,5 @@ TEST_F(Wizard, BrowserBackgroundAndClassesOpenTheirDialogsFromTheProject)
     EXPECT_NE(shown[0].find("DBackground"), std::string::npos) << shown[0];
     EXPECT_NE(shown[2].find("DClassList"), std::string::npos) << shown[2];
 }
+
+} // namespace wizard_test

@@ -35,6 +35,9 @@
 #include <cstdlib>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace artistic_button_dialogs_test {
+
 using namespace dialogtest;
 using namespace itemdialogtest;
 
@@ -644,3 +647,5 @@ TEST(ImageButton, SizePresetsReadBackByPillow)
         EXPECT_EQ(view.rgba[0] & 0xFFu, 0xFFu) << "the button's middle is opaque";
     }
 }
+
+} // namespace artistic_button_dialogs_test

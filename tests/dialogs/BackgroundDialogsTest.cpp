@@ -45,6 +45,9 @@
 #include <functional>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace background_dialogs_test {
+
 using namespace dialogtest;
 using doctest::SaveToBytes;
 
@@ -1387,3 +1390,5 @@ TEST(Texture, SizesOutsideOneToThreeThousandAreRefused)
         EXPECT_EQ(log.texts.size(), c.accepted ? 0u : 1u) << c.text;
     }
 }
+
+} // namespace background_dialogs_test

@@ -25,6 +25,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace class_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -786,3 +789,5 @@ TEST(ClassKinds, RowsAndKindsMapBothWays)
     for (int kind : {20, 21, 22})
         EXPECT_EQ(ClassRowOfKind(kind), 14) << kind;
 }
+
+} // namespace class_dialogs_test

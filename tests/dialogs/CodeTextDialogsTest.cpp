@@ -22,6 +22,9 @@
 #include <functional>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace code_text_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -315,3 +318,5 @@ TEST(PhpDialogs, SnippetChooserUsesTheProfileAddress)
 }
 
 } // namespace
+
+} // namespace code_text_dialogs_test

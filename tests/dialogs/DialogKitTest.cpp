@@ -41,6 +41,9 @@
 #include <set>
 #include <string>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace dialog_kit_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -564,3 +567,5 @@ TEST(DialogKit, RichTextEditAndViewCodeButton)
     RunDialog(dlg, [](CDialog&) {});
     EXPECT_EQ(code->toolTip(), QStringLiteral("Code anzeigen"));
 }
+
+} // namespace dialog_kit_test

@@ -26,6 +26,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace field_shape_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -484,3 +487,5 @@ TEST(SmallItemDialogs, ShapeTextAndTextBulletOpenTheirDialogsOnTheItem)
     CDialog::SetModalHook(previous);
     EXPECT_EQ(bulleted, &item);
 }
+
+} // namespace field_shape_dialogs_test

@@ -26,6 +26,9 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QRadioButton>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace form_menu_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -613,3 +616,5 @@ TEST(MenuDialogs, EntryBoldWidensItsPlaceInTheBar)
     EXPECT_GT(width(1, 0), plain);
     EXPECT_GE(width(0, 1), plain - 2);
 }
+
+} // namespace form_menu_dialogs_test

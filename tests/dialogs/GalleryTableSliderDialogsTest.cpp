@@ -36,6 +36,9 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace gallery_table_slider_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -947,3 +950,5 @@ TEST(SliderDialogs, FrameTimeEntriesAreTheSecondsTheyShow)
         EXPECT_EQ(slider->m_nInterval, c.afterOk);
     }
 }
+
+} // namespace gallery_table_slider_dialogs_test

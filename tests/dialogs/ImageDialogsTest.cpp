@@ -19,6 +19,9 @@
 #include <QtWidgets/QListWidget>
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace image_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -447,3 +450,5 @@ TEST(InsertImageDialog, NoCandidatesMeansLoadingANewFileAtOnce)
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dlg.m_pChosen, nullptr);
 }
+
+} // namespace image_dialogs_test

@@ -19,6 +19,9 @@
 #include <memory>
 #include <string>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace item_dialog_runner_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -104,3 +107,5 @@ TEST(ItemDialogRunner, PlainMemberDialogsCopyBackOnOkOnly)
         EXPECT_EQ(stream.m_nHeight, ok ? 250 : 200);
     }
 }
+
+} // namespace item_dialog_runner_test

@@ -10,6 +10,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QSlider>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace over_color_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -240,3 +243,5 @@ TEST(TextShadow, RefusedValuesKeepTheDialogOpen)
         EXPECT_EQ(log.texts[0], CString(c.message));
     }
 }
+
+} // namespace over_color_dialogs_test

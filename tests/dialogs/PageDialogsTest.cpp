@@ -20,6 +20,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace page_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -597,3 +600,5 @@ TEST(SmallDialogs, DivNameScrollbarsAndSize)
     });
     EXPECT_EQ(group.m_nOverflow, 1);
 }
+
+} // namespace page_dialogs_test

@@ -24,6 +24,9 @@
 
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace property_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -777,3 +780,5 @@ TEST(PropertyDialogs, DropShadowAndColumnsLists)
     });
     EXPECT_EQ(columns.m_nColumns, 2);
 }
+
+} // namespace property_dialogs_test

@@ -35,6 +35,9 @@
 #include <QtWidgets/QListWidget>
 #include <deque>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace site_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -779,3 +782,5 @@ TEST(PageNameDialogShot, Screenshot)
     EXPECT_EQ(dlg.m_bEnablePhp, 1);
     EXPECT_EQ(dlg.m_strExtension, ".php");
 }
+
+} // namespace site_dialogs_test

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace site_info_dialogs_test {
+
 using namespace dialogtest;
 
 TEST(WebsiteDialog, ShowsAndReadsBackItsValuesAndSettingsEditACopy)
@@ -113,3 +116,5 @@ TEST(TitleDialog, CaptionOnlyWhenGivenAndValuesBothWays)
         EXPECT_EQ(dlg.m_keywords.GetUtf8(), CString("shop, tea"));
     }
 }
+
+} // namespace site_info_dialogs_test

@@ -11,6 +11,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QRadioButton>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace small_property_dialogs_test {
+
 using namespace dialogtest;
 
 namespace {
@@ -213,3 +216,5 @@ TEST(SmallPropertyDialogs, LayoutBothWaysWithRangesOnThePresentBands)
     });
     EXPECT_EQ(cancelled.m_nWidth, 900);
 }
+
+} // namespace small_property_dialogs_test

@@ -33,6 +33,9 @@
 
 #include <functional>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace upload_dialog_test {
+
 using testsupport::FtpServer;
 using testsupport::FtpServerOptions;
 
@@ -805,3 +808,5 @@ TEST(UploadDialog, StalledServerLeavesTheWindowAnsweringAndStopWorks)
     EXPECT_EQ(states[0], kUploadDone);
     EXPECT_EQ(states[1], kUploadListed);
 }
+
+} // namespace upload_dialog_test

@@ -29,6 +29,9 @@
 #include <cstdint>
 #include <string>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace widget_dialogs_test {
+
 using namespace dialogtest;
 using namespace itemdialogtest;
 
@@ -422,3 +425,5 @@ TEST_F(WidgetDialogs, FlashImportTakesAMovieAndRefusesBadOnes)
     }
     EXPECT_FALSE(GetProfileString("Current", "FlashFolder", "").IsEmpty()) << "the folder is kept";
 }
+
+} // namespace widget_dialogs_test

@@ -23,6 +23,9 @@
 #include <climits>
 #include <cstring>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace damaged_generate_test {
+
 using namespace doctest;
 
 namespace {
@@ -153,3 +156,5 @@ TEST(DamagedGenerate, FuzzSeedsGenerate)
     }
     EXPECT_GT(seen, 1);
 }
+
+} // namespace damaged_generate_test

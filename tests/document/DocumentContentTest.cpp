@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cstring>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace document_content_test {
+
 using namespace doctest;
 
 namespace {
@@ -250,3 +253,5 @@ TEST(DocumentLinks, ResolveLinksForEachMode)
 }
 
 } // namespace
+
+} // namespace document_content_test

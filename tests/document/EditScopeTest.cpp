@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace edit_scope_test {
+
 using namespace doctest;
 
 namespace {
@@ -264,3 +267,5 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
     EXPECT_EQ(SaveToBytes(s.doc), before);
     EXPECT_TRUE(s.doc.m_undo.IsEmpty());
 }
+
+} // namespace edit_scope_test

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cstring>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace extension_section_test {
+
 using namespace doctest;
 
 namespace {
@@ -208,3 +211,5 @@ TEST(ExtensionSection, ABodyThatEndsEarlyWithAGoodChecksumResets)
     }
     EXPECT_EQ(checked, 4);
 }
+
+} // namespace extension_section_test

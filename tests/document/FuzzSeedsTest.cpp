@@ -30,6 +30,9 @@
 #include <cstring>
 #include <functional>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace fuzz_seeds_test {
+
 using namespace doctest;
 using gentest::BuildSampleSite;
 
@@ -371,3 +374,5 @@ TEST(FuzzSeedsArchive, ArchiveSeedsReadBack)
             EXPECT_TRUE(SeedFolder("archive").exists(QLatin1String(seed.file)));
     }
 }
+
+} // namespace fuzz_seeds_test

@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace generate_honesty_test {
+
 using namespace gentest;
 
 namespace {
@@ -345,3 +348,5 @@ TEST(GenerateExportFolder, NeverHiddenNorEmpty)
 }
 
 } // namespace
+
+} // namespace generate_honesty_test

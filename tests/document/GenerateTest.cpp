@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace generate_test {
+
 using namespace gentest;
 
 namespace {
@@ -849,3 +852,5 @@ TEST(GenerateSupport, LocalReferencesSkipOutsideAddresses)
 }
 
 } // namespace
+
+} // namespace generate_test

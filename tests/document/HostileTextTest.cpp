@@ -45,6 +45,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace hostile_text_test {
+
 using namespace gentest;
 
 namespace {
@@ -543,3 +546,5 @@ TEST(HostileCheckers, EachBrokenScriptIsNamed)
 INSTANTIATE_TEST_SUITE_P(UploadAndExport, HostileText, ::testing::Values(int(kPublishUpload), int(kPublishExport)));
 
 } // namespace
+
+} // namespace hostile_text_test

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace image_item_import_test {
+
 namespace {
 
 QString WritePicture(const QTemporaryDir& dir, const QString& name, int w, int h)
@@ -74,3 +77,5 @@ TEST(ImageItemImport, AFileThatIsNoPictureGivesNoItem)
 }
 
 } // namespace
+
+} // namespace image_item_import_test

@@ -28,6 +28,9 @@
 #include <functional>
 #include <map>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace load_equivalence_test {
+
 namespace {
 
 // Rendering as loading used to: every look of every item at once.
@@ -264,3 +267,5 @@ TEST(LoadEquivalence, OneWalkAfterReadingResolvesWhatTheSeparateStepsResolve)
 }
 
 } // namespace
+
+} // namespace load_equivalence_test

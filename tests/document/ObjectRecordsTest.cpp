@@ -12,6 +12,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace object_records_test {
+
 namespace {
 
 std::vector<BYTE> Store(CSiteObject& o)
@@ -187,3 +190,5 @@ TEST(FolderRecord, RootRecordThenParentId)
 }
 
 } // namespace
+
+} // namespace object_records_test

@@ -7,6 +7,9 @@
 
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace project_format_test {
+
 namespace {
 
 std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
@@ -116,3 +119,5 @@ TEST(ProjectFormat, PasswordCountsAreBounded)
 }
 
 } // namespace
+
+} // namespace project_format_test

@@ -42,6 +42,9 @@
 #include <map>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace published_site_test {
+
 using namespace gentest;
 
 namespace {
@@ -620,3 +623,5 @@ TEST(SiteLanguage, EveryPageNamesItAndTheProjectKeepsIt)
 }
 
 } // namespace
+
+} // namespace published_site_test

@@ -24,6 +24,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace upload_test {
+
 using testsupport::FtpServer;
 using testsupport::FtpServerOptions;
 
@@ -716,3 +719,5 @@ TEST(Upload, RemoteFolderTakesOneTrailingSlash)
     for (const auto& c : cases)
         EXPECT_EQ(NormalizeRemoteFolder(c.in), CString(c.out)) << c.in;
 }
+
+} // namespace upload_test

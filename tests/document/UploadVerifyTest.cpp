@@ -15,6 +15,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace upload_verify_test {
+
 using testsupport::FtpFaults;
 using testsupport::FtpServer;
 
@@ -208,3 +211,5 @@ TEST(UploadVerify, RemoteFileSizeBySizeOrListing)
         EXPECT_FALSE(c->GetRemoteFileSize("/nofolder/f.bin", size));
     }
 }
+
+} // namespace upload_verify_test

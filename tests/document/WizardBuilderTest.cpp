@@ -36,6 +36,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace wizard_builder_test {
+
 namespace {
 using gentest::WizardFolder;
 
@@ -699,3 +702,5 @@ TEST(ThemeBuilder, EveryPageOfTheFullSiteIsValid)
         for (const auto& child : page->GetChildren())
             EXPECT_LE(child->m_nY + child->m_nHeight, page->m_nHeight) << page->m_strBaseName.GetString();
 }
+
+} // namespace wizard_builder_test

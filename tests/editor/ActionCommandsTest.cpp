@@ -11,6 +11,9 @@
 
 #include <deque>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace action_commands_test {
+
 using namespace edtest;
 
 namespace {
@@ -384,3 +387,5 @@ TEST(ActionCommands, SendFormDataToChangesTheFormsActionAndIsUndone)
 }
 
 } // namespace
+
+} // namespace action_commands_test

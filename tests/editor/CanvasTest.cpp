@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <tuple>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace canvas_test {
+
 using namespace edtest;
 
 namespace {
@@ -285,3 +288,5 @@ TEST(Canvas, BandsSitOnThePageWhateverTheTextStyleMargins)
     for (const auto& s : samples)
         EXPECT_EQ(ViewFixture::At(image, f.view, s.x, s.y), s.expected) << s.what;
 }
+
+} // namespace canvas_test

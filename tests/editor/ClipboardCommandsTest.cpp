@@ -28,6 +28,9 @@
 
 #include <cstring>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace clipboard_commands_test {
+
 using namespace edtest;
 
 namespace {
@@ -782,3 +785,5 @@ TEST(ClipboardCommands, AnUnreadableDroppedPictureChangesNothing)
     ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
     EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Drop Files");
 }
+
+} // namespace clipboard_commands_test

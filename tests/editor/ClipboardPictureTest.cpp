@@ -19,6 +19,9 @@
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace clipboard_picture_test {
+
 using namespace edtest;
 
 namespace {
@@ -232,3 +235,5 @@ TEST(ClipboardPicture, APastedBackgroundSurvivesUndoAndReopening)
     EXPECT_EQ(c.doc.m_textures.size(), 1u);
     EXPECT_EQ(c.page->m_pFill->m_pPicture, texture);
 }
+
+} // namespace clipboard_picture_test

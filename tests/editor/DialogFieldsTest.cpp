@@ -6,6 +6,9 @@
 
 #include <string>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace dialog_fields_test {
+
 namespace {
 
 struct Record {
@@ -71,3 +74,5 @@ TEST(DialogFields, RunOnFieldsBringsTheValuesBackOnOkOnly)
 }
 
 } // namespace
+
+} // namespace dialog_fields_test

@@ -35,6 +35,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtGui/QFont>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace dialog_round_trip_test {
+
 using namespace edtest;
 using namespace roundtrip;
 
@@ -512,3 +515,5 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
     });
     EXPECT_TRUE(after == before) << "Cancel changed the item at byte " << FirstDifference(before, after);
 }
+
+} // namespace dialog_round_trip_test

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 #include <QtWidgets/QLineEdit>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace format_commands_test {
+
 using namespace edtest;
 
 namespace {
@@ -567,3 +570,5 @@ TEST(FormatCommands, CancelLeavesTheProjectByteIdentical)
 }
 
 } // namespace
+
+} // namespace format_commands_test

@@ -15,6 +15,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace input_test {
+
 using namespace edtest;
 
 namespace {
@@ -247,3 +250,5 @@ TEST(Input, AClickGivesTheCanvasTheKeys)
 }
 
 } // namespace
+
+} // namespace input_test

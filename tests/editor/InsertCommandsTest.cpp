@@ -44,6 +44,9 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace insert_commands_test {
+
 using namespace edtest;
 using namespace instest;
 
@@ -1158,3 +1161,5 @@ TEST(InsertCommands, TheLinkDialogsSiteStyleIsPartOfTheInsert)
 }
 
 } // namespace
+
+} // namespace insert_commands_test

@@ -21,6 +21,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QRadioButton>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace insert_item_dialogs_test {
+
 namespace {
 using namespace instest;
 
@@ -313,3 +316,5 @@ TEST(InsertItemDialogs, SendFormDataToRunsItsDialogInOneStep)
     EXPECT_EQ(form->m_link.m_strEmail, "forms@example.org");
     EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
 }
+
+} // namespace insert_item_dialogs_test

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <QtWidgets/QWidget>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace insert_test {
+
 using namespace edtest;
 
 namespace {
@@ -214,3 +217,5 @@ TEST(Insert, CenterInContainerTruncatesTowardZero)
 }
 
 } // namespace
+
+} // namespace insert_test

@@ -25,6 +25,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace item_commands_test {
+
 using namespace edtest;
 
 namespace {
@@ -545,3 +548,5 @@ TEST(ItemCommands, TextAlignButtonsAreOnForFlowingItemsAndTextKinds)
     FormatCanvas c;
     EXPECT_FALSE(c.Enabled(ID_ALIGN_LEFT)) << "nothing selected";
 }
+
+} // namespace item_commands_test

@@ -17,6 +17,9 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace page_background_commands_test {
+
 using namespace edtest;
 using instest::Enabled;
 
@@ -165,3 +168,5 @@ TEST(PageBackgroundCommands, AllPagesBackgroundClearsEveryPagesOwnFill)
     }
     EXPECT_TRUE(c.doc.IsModified());
 }
+
+} // namespace page_background_commands_test

@@ -31,6 +31,9 @@
 #include <deque>
 #include <functional>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace page_commands_test {
+
 using namespace edtest;
 
 namespace {
@@ -844,3 +847,5 @@ TEST(PageCommands, PageSetupTouchesTheSiteOnlyWhenTheAddressChanges)
 }
 
 } // namespace
+
+} // namespace page_commands_test

@@ -11,6 +11,9 @@
 #include <tuple>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace snap_guide_test {
+
 using namespace edtest;
 
 namespace {
@@ -242,3 +245,5 @@ TEST(Guides, TheGridDialogTurningGuidesOnAddsTwo)
 }
 
 } // namespace
+
+} // namespace snap_guide_test

@@ -8,6 +8,9 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace delete_test {
+
 using testsupport::FtpServer;
 using testsupport::FtpServerOptions;
 
@@ -193,3 +196,5 @@ TEST_F(Deleting, LocalQuestionCountsItemsAndFailuresStop)
     EXPECT_EQ(GetHistoryEvents()[0].m_strEvent, "Can't remove: missing.txt");
     EXPECT_TRUE(QFileInfo::exists(m_local.filePath("one.txt")));
 }
+
+} // namespace delete_test

@@ -13,6 +13,9 @@
 #include <random>
 #include <sys/stat.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace transfer_engine_test {
+
 using testsupport::FtpFaults;
 using testsupport::FtpServer;
 using testsupport::FtpServerOptions;
@@ -771,3 +774,5 @@ TEST(TransferNames, LocalNamesOfRemoteBytes)
     for (const auto& c : cases)
         EXPECT_EQ(CTransferEngine::LocalNameFor(c.remote), CString(c.local)) << c.remote;
 }
+
+} // namespace transfer_engine_test

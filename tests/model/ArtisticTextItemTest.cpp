@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace artistic_text_item_test {
+
 namespace {
 
 class ArtisticText : public ::testing::Test {
@@ -257,3 +260,5 @@ TEST_F(ArtisticText, RenderedTextsAndSymbolsMatchReferences)
 }
 
 } // namespace
+
+} // namespace artistic_text_item_test

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace border_test {
+
 namespace {
 
 std::vector<BYTE> StoreWith(const std::function<void(CArchive&)>& write)
@@ -175,3 +178,5 @@ TEST(Border, MarginCssTable)
         EXPECT_EQ(WriteMarginStyle(c.box, c.alignment), CString(c.css));
     }
 }
+
+} // namespace border_test

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace dib_draw_test {
+
 namespace {
 
 // COLORREF of a pixel 0xTTRRGGBB, transparency dropped.
@@ -116,3 +119,5 @@ TEST_F(DibDraw, AlphaCaptureFindsWhatWasPainted)
     EXPECT_EQ(cap.GetPixel(6, 0), 0xFF808081u);
     EXPECT_EQ(cap.GetPixel(-1, 2), 0xFF808081u);
 }
+
+} // namespace dib_draw_test

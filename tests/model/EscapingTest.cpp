@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace escaping_test {
+
 namespace {
 
 // The hostile texts every table runs; a row's outputs follow this order.
@@ -278,3 +281,5 @@ TEST(Escaping, PhpLiteralAndMailHeader)
     ExpectExtras("MailHeaderText", MailHeaderText,
                  {{"Hi\r\nBcc: x@y.example", "Hi  Bcc: x@y.example"}, {"\tx\x7F", " x "}});
 }
+
+} // namespace escaping_test

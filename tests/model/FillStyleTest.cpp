@@ -15,6 +15,9 @@
 #include <functional>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace fill_style_test {
+
 namespace {
 
 // Stores the fill and returns the bytes.
@@ -730,3 +733,5 @@ TEST(FillStyle, StopsBelongToEachCopy)
     c = CFillStyle();
     EXPECT_EQ(c.m_stops.Get(4), CGradientStops::Default(4));
 }
+
+} // namespace fill_style_test

@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace form_field_html_test {
+
 namespace {
 
 // A positioned field at (10, 20) without fill or padding, sized by its content.
@@ -459,3 +462,5 @@ TEST(FormFieldValidation, StatementsPerRule)
 }
 
 } // namespace
+
+} // namespace form_field_html_test

@@ -21,6 +21,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace form_item_test {
+
 namespace {
 
 template <typename T> T* Field(const char* name, int y)
@@ -590,3 +593,5 @@ TEST(FormRecords, FormsOfOlderVersionsKeepTheirMailDefaults)
 }
 
 } // namespace
+
+} // namespace form_item_test

@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace image_adjust_test {
+
 namespace {
 
 using Pixels = std::vector<std::uint32_t>;
@@ -282,3 +285,5 @@ TEST(ImageAdjust, InvertItemColorsKeepsTheUnsetMark)
 }
 
 } // namespace
+
+} // namespace image_adjust_test

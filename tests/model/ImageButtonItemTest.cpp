@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace image_button_item_test {
+
 namespace {
 
 class ImageButton : public ::testing::Test {
@@ -199,3 +202,5 @@ TEST_F(ImageButton, RenderedButtonsMatchReferences)
 }
 
 } // namespace
+
+} // namespace image_button_item_test

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstring>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace image_item_export_test {
+
 using namespace picturetest;
 
 namespace {
@@ -426,3 +429,5 @@ TEST(ImageItemExport, ItemWithNothingToShowWritesAClearPictureOfItsSize)
     EXPECT_EQ(v.rgba[0] & 0xFFu, 0u); // alpha
     EXPECT_EQ(v.rgba[1] & 0xFFu, 0u);
 }
+
+} // namespace image_item_export_test

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace image_item_render_test {
+
 using namespace picturetest;
 
 namespace {
@@ -221,3 +224,5 @@ TEST(ImageItemRender, ResizingAndTextSteps)
 }
 
 } // namespace
+
+} // namespace image_item_render_test

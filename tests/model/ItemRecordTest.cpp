@@ -10,6 +10,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace item_record_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -397,3 +400,5 @@ TEST(SiteObject, LoadBlobFromFileNamesTheObject)
 }
 
 } // namespace
+
+} // namespace item_record_test

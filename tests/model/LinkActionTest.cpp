@@ -14,6 +14,9 @@
 #include <functional>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace link_action_test {
+
 namespace {
 
 std::vector<BYTE> StoreWith(const std::function<void(CArchive&)>& write)
@@ -672,3 +675,5 @@ TEST(ItemAction, CopyIsDeep)
     EXPECT_EQ(removed.GetStepCount(), 0);
     EXPECT_EQ(removed.m_wstrScript, Wide(u"go();"));
 }
+
+} // namespace link_action_test

@@ -9,6 +9,9 @@
 #include <functional>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace link_item_test {
+
 namespace {
 
 // The link's record and extras as a project stores them.
@@ -157,3 +160,5 @@ TEST(LinkItem, HoverFillHeldOnlyWhenItHoldsSomething)
 }
 
 } // namespace
+
+} // namespace link_item_test

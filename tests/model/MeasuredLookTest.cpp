@@ -23,6 +23,9 @@
 #include <functional>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace measured_look_test {
+
 namespace {
 
 std::vector<BYTE> StoreRecord(CItem& item) { return picturetest::StoreWithExtras(item); }
@@ -347,3 +350,5 @@ TEST_F(MeasuredLook, CloneOfAPendingLookMeasuresWithoutDrawing)
 }
 
 } // namespace
+
+} // namespace measured_look_test

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace media_item_test {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -540,3 +543,5 @@ TEST(MediaHtml, PageIsValidAndLocaleIndependent)
 }
 
 } // namespace
+
+} // namespace media_item_test

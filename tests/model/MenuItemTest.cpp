@@ -9,6 +9,9 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace menu_item_test {
+
 namespace {
 
 CMenuEntry* Entry(const char16_t* caption, int number, const char* href)
@@ -256,3 +259,5 @@ TEST(MenuItem, RecordRoundTrip)
 }
 
 } // namespace
+
+} // namespace menu_item_test

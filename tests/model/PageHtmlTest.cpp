@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace page_html_test {
+
 namespace {
 
 // A text item at (x, y) without fill or padding record.
@@ -412,3 +415,5 @@ TEST(FolderOutput, LoopingParentsMakeNothing)
 }
 
 } // namespace
+
+} // namespace page_html_test

@@ -6,6 +6,9 @@
 #include <QtCore/QRegularExpression>
 #include <set>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace page_output_test {
+
 namespace {
 
 CWString Wide(const char16_t* text)
@@ -359,3 +362,5 @@ TEST(HtmlWriting, EscapersTable)
         EXPECT_EQ(UrlEscapeUnsafe(c.text), CString(c.url));
     }
 }
+
+} // namespace page_output_test

@@ -23,6 +23,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace painting_test {
+
 namespace {
 
 using dctest::Canvas;
@@ -709,3 +712,5 @@ TEST_F(Painting, ItemTextLinesAreTheLinesItsPainterDraws)
     std::unique_ptr<CItem> picture(CreateItem(ITEM_IMAGE));
     EXPECT_TRUE(ItemTextLines(*picture).empty()) << "a kind without text lines";
 }
+
+} // namespace painting_test

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace pay_pal_item_test {
+
 namespace {
 
 // Loading a record renders the button, caption included.
@@ -181,3 +184,5 @@ TEST_F(PayPalItem, RecordKeepsEveryFieldInItsPlace)
 }
 
 } // namespace
+
+} // namespace pay_pal_item_test

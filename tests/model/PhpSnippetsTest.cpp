@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace php_snippets_test {
+
 namespace {
 
 using testsupport::PhpLintErrors;
@@ -154,3 +157,5 @@ TEST(PhpSnippets, TheMailAddressComesFromTheCaller)
 }
 
 } // namespace
+
+} // namespace php_snippets_test

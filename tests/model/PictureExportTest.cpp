@@ -7,6 +7,9 @@
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace picture_export_test {
+
 using namespace picturetest;
 
 namespace {
@@ -151,3 +154,5 @@ TEST(PictureHelpers, StoreResizeCropAndCaption)
 }
 
 } // namespace
+
+} // namespace picture_export_test

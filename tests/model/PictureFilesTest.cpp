@@ -16,6 +16,9 @@
 #include <cstring>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace picture_files_test {
+
 namespace {
 
 struct Message {
@@ -365,3 +368,5 @@ TEST(Bmp, RefusedFilesAndTheirMessages)
     EXPECT_TRUE(LoadBmpFile(Path(dir, "missing.bmp").c_str()).IsEmpty());
     EXPECT_TRUE(rec.messages.empty());
 }
+
+} // namespace picture_files_test

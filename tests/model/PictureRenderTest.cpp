@@ -1,9 +1,15 @@
 #include "PictureTestSupport.h"
 
+#include "framework/core/Dc.h"
+#include "model/Clipboard.h"
+#include "model/ShapePrimitive.h"
 #include "model/items/ImageItemBase.h"
 
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace picture_render_test {
 
 using namespace picturetest;
 
@@ -211,10 +217,6 @@ TEST(PictureRecord, ShadowTransparencyTravelsInTheExtras)
 
 } // namespace
 
-#include "framework/core/Dc.h"
-#include "model/Clipboard.h"
-#include "model/ShapePrimitive.h"
-
 namespace {
 
 TEST(ShapeFigures, EveryKindCoversItsShape)
@@ -322,3 +324,5 @@ TEST(PreviewGlyphs, ScrollBarsAndArrows)
 }
 
 } // namespace
+
+} // namespace picture_render_test

@@ -36,6 +36,9 @@
 #include <memory>
 #include <optional>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace render_on_demand_test {
+
 namespace {
 
 std::vector<BYTE> StoreRecord(CItem& item) { return picturetest::StoreWithExtras(item); }
@@ -717,3 +720,5 @@ TEST_F(RenderOnDemand, PasteFuzzSeedsRenderUnderTheCeiling)
     }
     EXPECT_TRUE(render_budget::WasClamped()) << "the turned huge look is among the seeds";
 }
+
+} // namespace render_on_demand_test

@@ -9,6 +9,9 @@
 #include <memory>
 #include <set>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace shape_item_test {
+
 namespace {
 
 class ShapeItem : public ::testing::Test {
@@ -205,3 +208,5 @@ TEST_F(ShapeItem, RecordRoundTripsAndClampsTheKind)
 }
 
 } // namespace
+
+} // namespace shape_item_test

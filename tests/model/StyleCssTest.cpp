@@ -4,6 +4,9 @@
 #include "model/TextStyle.h"
 #include <gtest/gtest.h>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace style_css_test {
+
 namespace {
 
 template <typename F> std::vector<BYTE> Store(F&& write)
@@ -338,3 +341,5 @@ TEST(StyleArchive, ClassFillsAreReconnected)
 }
 
 } // namespace
+
+} // namespace style_css_test

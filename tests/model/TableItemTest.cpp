@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace table_item_test {
+
 namespace {
 
 CWString W(const char* utf8)
@@ -354,3 +357,5 @@ TEST(TableItem, MoreThan24ColumnsAreClampedOnLoad)
         EXPECT_FALSE(Html(back).IsEmpty());
     }
 }
+
+} // namespace table_item_test

@@ -23,6 +23,9 @@
 #include <memory>
 #include <regex>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace text_item_html_test {
+
 namespace {
 
 using runtest::MakeRun;
@@ -424,3 +427,5 @@ TEST(TextItemStyles, TextSizeUpFromTheSiteSize)
 }
 
 } // namespace
+
+} // namespace text_item_html_test

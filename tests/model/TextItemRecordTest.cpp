@@ -15,6 +15,9 @@
 #include <memory>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace text_item_record_test {
+
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -243,3 +246,5 @@ TEST(TextItemRecord, OwnFieldsRoundTrip)
 }
 
 } // namespace
+
+} // namespace text_item_record_test

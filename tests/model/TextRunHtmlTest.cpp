@@ -9,6 +9,9 @@
 #include <random>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace text_run_html_test {
+
 namespace {
 
 using runtest::MakeRun;
@@ -274,3 +277,5 @@ TEST(TextRunHtml, ItemLinkNeverNestsAndAlwaysHasAnAddress)
 }
 
 } // namespace
+
+} // namespace text_run_html_test

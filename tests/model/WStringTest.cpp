@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace w_string_test {
+
 namespace {
 
 std::vector<BYTE> StoreWide(CWString& s)
@@ -273,3 +276,5 @@ TEST(WString, EightBitConversionsOut)
     none.ToAnsi(out);
     EXPECT_EQ(out, CString("kept"));
 }
+
+} // namespace w_string_test
