@@ -51,7 +51,7 @@ struct DigestRow {
 const DigestRow kDigests[] = {
     {"every-item-kind/project.kjproj", "9491ce9b29113843a94e01e2e4bf3331438976a7a9fab685fdfc67a7e04de8bc"},
     {"every-item-kind/site/docs/1_255_1_0.png", "c71d524463d53e37de101020d8c1c43544e6b086991d2e77bbc35d69cc5a0454"},
-    {"every-item-kind/site/docs/about_us.php", "fc1d310554dfa7022758a871ec7c9c5da8e237ae2314ae36fb02055e810c7bbd"},
+    {"every-item-kind/site/docs/about_us.php", "7b7696559be13c76e02150513958cde44e99a3194427a314b2b4b95cf2eb9004"},
     {"every-item-kind/site/docs/img26.png", "a9a2e37a36318d9a202667a8b0ec4b7557fbad85b870df1e1833b6f45022d80c"},
     {"every-item-kind/site/docs/img28.png", "a9a2e37a36318d9a202667a8b0ec4b7557fbad85b870df1e1833b6f45022d80c"},
     {"every-item-kind/site/docs/img31.png", "ccb0acd40fac5300d28d4cd57a5b05eb5cc8da5cd25e9ce410c88fd30bcca431"},

@@ -237,9 +237,23 @@ struct EditedPage {
         page->LayoutChildren();
         heading->m_nWidth = 220;
         heading->m_nHeight = 40;
+        FindItems();
         f = std::make_unique<ViewFixture>(doc, 900, 700);
         doc.m_onEdited = [this](long hint) { f->view.OnUpdate(nullptr, hint, nullptr); };
         f->view.SetCurrentPage(page);
+    }
+    // Undoing the page's snapshot reads its items anew: the pointers are found again by
+    // their place on the page.
+    void FindItems()
+    {
+        const auto& children = page->GetChildren();
+        flow[0] = children[0].get();
+        flow[1] = children[1].get();
+        alone = static_cast<CGroupItem*>(children[2].get());
+        under = static_cast<CGroupItem*>(children[3].get());
+        heading = children[4].get();
+        group = static_cast<CGroupItem*>(children[5].get());
+        inner = static_cast<CGroupItem*>(group->GetChildren()[0].get());
     }
     CKJDoc doc;
     CPage* page = nullptr;
@@ -304,6 +318,7 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
             EXPECT_GT(p.flow[1]->m_nY, flowY) << "the layout moved nothing";
         }
         ExecuteCommand(&p.f->view, ID_EDIT_UNDO);
+        p.FindItems();
         ExpectSameAsReference(p.f->view, "undone");
         ExpectSameAsReference(p.f->view, "undone, repainted");
     }
