@@ -35,7 +35,8 @@ constexpr std::size_t kProbe = 64 * 1024;
 CHeapGrowth::CHeapGrowth([[maybe_unused]] std::size_t bytes)
 {
 #if defined(__GLIBC__) && defined(__linux__)
-    if (bytes < kWorthIt || bytes > (std::size_t(1) << 30))
+    // twice the rounded size must stay an int for mallopt
+    if (bytes < kWorthIt || bytes > (std::size_t(1) << 30) - kLargePage)
         return;
     bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
     // freed blocks go back to the top, not to the kernel, until the read is over
