@@ -2,11 +2,11 @@
 // items published and shown by the browser control: each kind on a page of its own, made by
 // its Insert command as the user makes it, painted by the page view and loaded, generated,
 // with the designer's font aliases. The item's box must be the element's box, and within it
-// few pixels may differ. The marquee is compared at rest: its text where the scrolling
-// starts to show it whole, at the box's left edge, as the canvas paints it.
+// few pixels may differ. The marquee is compared at rest: its scrolling stopped with the
+// text at the box's left edge, where the canvas paints it. Pictures of each kind (canvas,
+// browser, the differing pixels in red) go to $TESSEL_ARTIFACTS, else "item-looks".
 #include "AppTestSupport.h"
 
-#include "controls/FileChooser.h"
 #include "controls/HtmlView.h"
 #include "dialogs/CreateItemDialog.h"
 #include "document/EditScope.h"
@@ -26,11 +26,9 @@
 
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
-#include <QtCore/QEventLoop>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QTemporaryDir>
-#include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 #include <QtWebEngineCore/QWebEnginePage>
@@ -103,21 +101,6 @@ QString WritePicture(const QTemporaryDir& dir, const char* name, int w, int h, Q
     return path;
 }
 
-bool Load(QWebEngineView& view, const QString& path)
-{
-    QEventLoop loop;
-    bool ok = false;
-    auto c = QObject::connect(&view, &QWebEngineView::loadFinished, &loop, [&](bool done) {
-        ok = done;
-        loop.quit();
-    });
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    view.load(QUrl::fromLocalFile(path));
-    loop.exec();
-    QObject::disconnect(c);
-    return ok;
-}
-
 // While alive, dialogs are answered with OK, an item placed at a spot of its own.
 class AnswerOk {
 public:
@@ -164,7 +147,7 @@ struct Case {
 struct Looks {
     QRect canvas, browser; // the item's box, relative to its page
     long differing = 0, compared = 0;
-    QImage side; // canvas and browser pictures of the box, side by side
+    QImage side; // canvas, browser and differing pixels of the box, one above the other
 };
 
 // Paints the item's page on the canvas, loads it in the browser and compares the boxes.
@@ -193,7 +176,7 @@ Looks Compare(CKJDoc& doc, CKJView& view, CPage& page, CItem& item, const Case& 
     QWebEngineView browser;
     browser.resize(page.m_nWidth + 224, std::max(800, page.m_nHeight + 100));
     browser.show();
-    EXPECT_TRUE(Load(browser, file.ToQString()));
+    EXPECT_TRUE(browsertest::LoadFile(*browser.page(), file.ToQString()));
     const QString script =
         QStringLiteral("(function(id,wrapper,still){var s=document.createElement('style');s.textContent=still;"
                        "document.head.appendChild(s);var el=document.getElementById(id);if(!el)return '';"
@@ -263,7 +246,9 @@ CItem* ByCommand(CKJView& view, CPage& page, UINT id)
 
 // Measured: drawn as published, 0.34% of the gallery's pixels differ (the placeholder's
 // caption, which the canvas keeps), none or a few of the others'; the same pictures two
-// pixels apart differ in 1.06 to 13% of the pixels, one pixel apart in up to 0.34%.
+// pixels apart differ in 1.06 to 13% of the pixels, one pixel apart in up to 0.34%; a strip
+// placed by the layout rather than by the page, 6.85%, entries in the text's ink instead
+// of the link style, 4.82%.
 constexpr double kLimit = 0.008;
 const Case kCases[] = {
     {"gallery", ITEM_GALLERY,
@@ -304,6 +289,15 @@ const Case kCases[] = {
      }},
 };
 
+// The page view of the project, as the designer opens it.
+void ShowIn(CKJView& view, SilentFrame& frame, CKJDoc& doc)
+{
+    view.SetProject(&doc);
+    view.SetFrame(&frame);
+    view.resize(1400, 1000);
+    view.OnInitialUpdate();
+}
+
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 QString ArtifactFolder()
@@ -331,10 +325,7 @@ TEST_P(ItemLooksAgainstBrowser, DrawnAsPublished)
         ASSERT_TRUE(doc.OnNewDocument());
         SilentFrame frame;
         CKJView view;
-        view.SetProject(&doc);
-        view.SetFrame(&frame);
-        view.resize(1400, 1000);
-        view.OnInitialUpdate();
+        ShowIn(view, frame, doc);
         CWString title;
         title = c.name;
         CPage* page = doc.AddPage(nullptr, &title);
@@ -362,10 +353,7 @@ TEST_P(ItemLooksAgainstBrowser, DrawnAsPublished)
     ASSERT_EQ(item->m_nType, c.type);
     SilentFrame frame;
     CKJView view;
-    view.SetProject(&doc);
-    view.SetFrame(&frame);
-    view.resize(1400, 1000);
-    view.OnInitialUpdate();
+    ShowIn(view, frame, doc);
     const Looks looks = Compare(doc, view, *page, *item, c);
     ASSERT_GT(looks.compared, 0);
     looks.side.save(QDir(ArtifactFolder()).filePath(QString::fromLatin1(c.name) + ".png"));
