@@ -244,6 +244,29 @@ CItem* ByCommand(CKJView& view, CPage& page, UINT id)
     return item;
 }
 
+// A gallery of a wide and a tall picture, its thumbnails of the thumbnail height (mode 0) or
+// width (mode 1).
+CItem* AddGallery(CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir, int mode)
+{
+    const CString a = CString::FromQString(WritePicture(dir, "a.png", 300, 200, QColor(30, 110, 60)));
+    const CString b = CString::FromQString(WritePicture(dir, "b.png", 200, 300, QColor(150, 40, 40)));
+    CGalleryItem* gallery = BuildGallery(doc, 600, 400, 100, 70, {a, b});
+    if (!gallery)
+        return nullptr;
+    if (gallery->m_nThumbMode != mode) {
+        gallery->m_nThumbMode = mode;
+        for (auto& picture : gallery->m_pictures)
+            MakeScaledCopy(*gallery, *picture);
+        gallery->RecalcLayout();
+    }
+    CEditScope scope(doc, &page, &page, nullptr, "Insert Gallery");
+    view.AddItemToPage(gallery, false);
+    CItem* item = page.GetChildren().back().get();
+    item->m_nX = 40;
+    item->m_nY = 200;
+    return item;
+}
+
 // Measured: drawn as published, 0.34% of the gallery's pixels differ (the placeholder's
 // caption, which the canvas keeps), none or a few of the others'; the same pictures two
 // pixels apart differ in 1.06 to 13% of the pixels, one pixel apart in up to 0.34%; a strip
@@ -251,21 +274,13 @@ CItem* ByCommand(CKJView& view, CPage& page, UINT id)
 // of the link style, 4.82%.
 constexpr double kLimit = 0.008;
 const Case kCases[] = {
-    {"gallery", ITEM_GALLERY,
-     [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir) -> CItem* {
-         const CString a = CString::FromQString(WritePicture(dir, "a.png", 300, 200, QColor(30, 110, 60)));
-         const CString b = CString::FromQString(WritePicture(dir, "b.png", 200, 300, QColor(150, 40, 40)));
-         CGalleryItem* gallery = BuildGallery(doc, 600, 400, 100, 70, {a, b});
-         if (!gallery)
-             return nullptr;
-         CEditScope scope(doc, &page, &page, nullptr, "Insert Gallery");
-         view.AddItemToPage(gallery, false);
-         CItem* item = page.GetChildren().back().get();
-         item->m_nX = 40;
-         item->m_nY = 200;
-         return item;
-     },
-     true},
+    {"gallery", ITEM_GALLERY, [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir) {
+         return AddGallery(doc, view, page, dir, 0);
+     }, true},
+    // thumbnails of one width and their own heights: each at the top of its cell
+    {"gallery_widths", ITEM_GALLERY, [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir) {
+         return AddGallery(doc, view, page, dir, 1);
+     }, true},
     {"categories", ITEM_CATEGORIES,
      [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir&) {
          // links that look unlike the text: the entries are links
