@@ -183,17 +183,28 @@ void CCategoriesItem::Draw(CDC* dc)
     CRect r(left, top, m_nWidth - m_nInset[SIDE_RIGHT], top + m_nFirstEntryY);
     if (!m_strText.IsEmpty())
         dc->DrawTextW(m_strText.GetBuffer(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | align);
+    // The entries are links, each placed by its left edge (the text alignment moves only the
+    // heading): the page shows them in the site's link style (colour, weight, slant,
+    // decoration, background) unless the item names its own text colour.
     CFont font;
-    font.CreateFontIndirect(m_lfText.Get());
+    font.CreateFontIndirect(m_lfLink.Get());
     dc->SelectObject(&font);
-    dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
+    dc->SetTextColor((!tessel::ColorIsUnset(m_crText) ? m_crText : m_crLayoutLink) & 0xFFFFFF);
+    const bool linkBack = !tessel::ColorIsUnset(m_crLayoutLinkBack) && m_crLayoutLinkBack != m_crLayoutBack;
     const bool icon = m_nIcon >= 1 && m_dib.IsValid();
     const int column = icon ? kIconColumn : 0;
+    constexpr UINT kEntryFormat = DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
     int y = m_nFirstEntryY;
     for (const auto& entry : m_entries) {
         CRect er(left + column, top + y, m_nWidth - m_nInset[SIDE_RIGHT], top + y + m_nRowSpacing);
-        if (!entry->m_wstrTitle.IsEmpty())
-            dc->DrawTextW(entry->m_wstrTitle.GetBuffer(), -1, &er, DT_WORDBREAK | DT_NOPREFIX | align);
+        if (!entry->m_wstrTitle.IsEmpty()) {
+            if (linkBack) {
+                CRect extent = er;
+                dc->DrawTextW(entry->m_wstrTitle.GetBuffer(), -1, &extent, kEntryFormat | DT_CALCRECT);
+                dc->FillSolidRect(extent, m_crLayoutLinkBack & 0xFFFFFF);
+            }
+            dc->DrawTextW(entry->m_wstrTitle.GetBuffer(), -1, &er, kEntryFormat);
+        }
         if (icon)
             m_dib.DrawTransparent(dc, left, top + y + (m_nEntryLineHeight - 16) / 2);
         y += m_nRowSpacing;
