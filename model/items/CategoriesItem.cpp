@@ -102,8 +102,10 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             css += "font-weight:normal;";
         static const char* const kDecorations[3] = {"text-decoration:none;", "text-decoration:underline;",
                                                     "text-decoration:line-through;"};
-        if (m_nDecoration >= 0 && m_nDecoration < 3)
-            css += kDecorations[m_nDecoration];
+        // The heading's own underline choice, as the canvas draws it; a heading without one
+        // keeps the entries' decoration.
+        if (const int decoration = HeadingDecoration(); decoration >= 0 && decoration < 3)
+            css += kDecorations[decoration];
         out.Append("<span");
         if (!css.IsEmpty())
             out.AppendAttribute("style", css);
@@ -151,8 +153,8 @@ void CCategoriesItem::RecalcLayout()
         m_lfHeading.lfHeight = -(m_nHeadingSize * 4 + 1) / 3;
     m_lfHeading.lfWeight = m_nHeadingBold == 1 ? 700 : 400;
     m_lfHeading.lfItalic = m_nHeadingItalic == 1;
-    m_lfHeading.lfUnderline = m_nHeadingDecoration == 2;
-    m_lfHeading.lfStrikeOut = m_nHeadingDecoration == 3;
+    m_lfHeading.lfUnderline = HeadingDecoration() == 1;
+    m_lfHeading.lfStrikeOut = HeadingDecoration() == 2;
     const int needed =
         m_nInset[SIDE_TOP] + m_nFirstEntryY + int(m_entries.size()) * m_nRowSpacing + m_nInset[SIDE_BOTTOM];
     m_nHeight = std::max(m_nHeight, needed);

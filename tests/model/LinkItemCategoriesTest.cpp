@@ -77,8 +77,8 @@ TEST(CategoriesItem, EntriesDrawnAsTheirLinks)
 {
     dctest::EnsureGuiApplication();
     struct Row {
-        COLORREF own;   // the item's text colour
-        QRgb expected;  // the entries' ink
+        COLORREF own;  // the item's text colour
+        QRgb expected; // the entries' ink
     };
     const Row rows[] = {{0xFF000000, qRgb(0x10, 0x40, 0xB0)}, {0x0000C0, qRgb(0xC0, 0, 0)}};
     for (const Row& row : rows) {
@@ -116,6 +116,42 @@ TEST(CategoriesItem, EntriesDrawnAsTheirLinks)
         EXPECT_GT(inked, 40) << "no ink in the entry's colour";
         EXPECT_LE(std::abs(leftmost - left), 2) << "the entry starts at " << leftmost;
         EXPECT_GT(underline, 40) << "no underline of the link style";
+    }
+}
+
+// The heading's underline choice in its dialog shows on the page as on the canvas; a heading
+// without one keeps what the entries show.
+TEST(CategoriesItem, HeadingDecorationThePageWritesIsTheOneTheCanvasDraws)
+{
+    struct Row {
+        int heading, entries;
+        const char* css;
+        bool underline, strike;
+    };
+    const Row rows[] = {
+        {0, 0, "text-decoration:none;", false, false},        {0, 1, "text-decoration:underline;", true, false},
+        {0, 2, "text-decoration:line-through;", false, true}, {1, 1, "text-decoration:none;", false, false},
+        {2, 0, "text-decoration:underline;", true, false},    {3, 1, "text-decoration:line-through;", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "heading " << row.heading << ", entries " << row.entries);
+        CCategoriesItem item;
+        item.m_nIcon = 0;
+        item.m_strText.SetText(u"Topics");
+        item.m_nHeadingDecoration = row.heading;
+        item.m_nDecoration = row.entries;
+        item.RecalcLayout();
+        EXPECT_EQ(bool(item.m_lfHeading.lfUnderline), row.underline);
+        EXPECT_EQ(bool(item.m_lfHeading.lfStrikeOut), row.strike);
+        CPageOutput out;
+        out.m_nMode = kPublishExport;
+        item.WriteHtml(out);
+        const std::string body = out.m_strBody.GetString();
+        const std::size_t span = body.find("<span");
+        ASSERT_NE(span, std::string::npos);
+        const std::string style = body.substr(span, body.find('>', span) - span);
+        EXPECT_NE(style.find(row.css), std::string::npos) << style;
+        EXPECT_EQ(style.find("text-decoration:", style.find("text-decoration:") + 1), std::string::npos) << style;
     }
 }
 
