@@ -34,6 +34,7 @@
 #include "model/items/SubmitButtonItem.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -1515,7 +1516,12 @@ bool CKJDoc::DoSave(const CString& pathName, bool replace)
 
 // --- undo -------------------------------------------------------------------------------
 
-void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
+namespace {
+
+using ByteRange = std::pair<std::uint64_t, std::uint64_t>;
+
+// The bytes of an object's record and extra values in the memory layout.
+std::vector<BYTE> SnapshotBytes(CItem& object)
 {
     CMemFile file(4096);
     {
@@ -1524,12 +1530,32 @@ void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
         object.SerializeExtra(ar, project::kMemoryVersion);
         ar.Close();
     }
-    std::vector<BYTE> bytes = file.Detach();
+    return file.Detach();
+}
+
+// A digest of an item's bytes as a snapshot holds them: its record and its extra values,
+// found at these ranges of bytes.
+std::size_t PrintOf(const std::vector<BYTE>& bytes, ByteRange record, ByteRange extras)
+{
+    const auto part = [&bytes](ByteRange range) {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()) + range.first,
+                                                              std::size_t(range.second - range.first)));
+    };
+    const std::size_t a = part(record);
+    return a ^ (part(extras) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+}
+
+void ToBlock(const std::vector<BYTE>& bytes, CDataBlock& out)
+{
     CDataBlock block;
     if (!block.Assign(bytes.data(), bytes.size()))
         AfxThrowMemoryException();
     out.Swap(block);
 }
+
+} // namespace
+
+void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out) { ToBlock(SnapshotBytes(object), out); }
 
 void CKJDoc::ReadSnapshot(CItem& object, const CDataBlock& bytes)
 {
@@ -1539,7 +1565,7 @@ void CKJDoc::ReadSnapshot(CItem& object, const CDataBlock& bytes)
     object.SerializeExtra(ar, project::kMemoryVersion);
 }
 
-bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* description)
+bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool printItems)
 {
     if (!container)
         return false;
@@ -1548,7 +1574,31 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
     // a failure here throws before anything is pushed or trimmed
-    WriteSnapshot(item ? *item : *container, record->m_state);
+    m_pEditPrinted = nullptr;
+    m_editPrints.clear();
+    const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
+    if (printItems && wholeBody) {
+        // One pass writes the snapshot and tells where each item's bytes lie in it.
+        const auto& group = static_cast<CGroupItem&>(*container);
+        std::vector<BYTE> bytes;
+        std::vector<ByteRange> records, extras;
+        {
+            CChildByteMarks marks(group);
+            bytes = SnapshotBytes(*container);
+            records.swap(marks.m_records);
+            extras.swap(marks.m_extras);
+        }
+        const auto& children = group.GetChildren();
+        if (records.size() == children.size() && extras.size() == children.size()) {
+            m_editPrints.reserve(children.size());
+            for (std::size_t i = 0; i < children.size(); ++i)
+                m_editPrints.emplace_back(children[i].get(), PrintOf(bytes, records[i], extras[i]));
+            m_pEditPrinted = container;
+        }
+        ToBlock(bytes, record->m_state);
+    } else {
+        WriteSnapshot(item ? *item : *container, record->m_state);
+    }
     record->m_strDescription = Tr(description ? description : "");
     m_undo.Push(std::move(record));
     return true;
@@ -1639,26 +1689,33 @@ void CKJDoc::EndEdit()
 
 namespace {
 
-std::size_t SnapshotDigest(CItem& item)
+// Digests of the items' bytes, as PrintOf gives them from a snapshot, written one after
+// another through one archive.
+std::vector<std::size_t> PrintsOf(const std::vector<CItem*>& items)
 {
-    CDataBlock bytes;
-    CKJDoc::WriteSnapshot(item, bytes);
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+    CMemFile file(std::max<UINT>(4096, UINT(std::min<std::size_t>(items.size(), 1 << 16) * 256)));
+    std::vector<std::array<std::uint64_t, 3>> marks;
+    marks.reserve(items.size());
+    {
+        CArchive ar(&file, CArchive::store, 65536);
+        for (CItem* item : items) {
+            const std::uint64_t begin = ar.GetStoredCount();
+            item->Serialize(ar, project::kMemoryVersion);
+            const std::uint64_t middle = ar.GetStoredCount();
+            item->SerializeExtra(ar, project::kMemoryVersion);
+            marks.push_back({begin, middle, ar.GetStoredCount()});
+        }
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    std::vector<std::size_t> prints;
+    prints.reserve(items.size());
+    for (const auto& m : marks)
+        prints.push_back(PrintOf(bytes, {m[0], m[1]}, {m[1], m[2]}));
+    return prints;
 }
 
 } // namespace
-
-void CKJDoc::PrintItemsOf(CItem& container)
-{
-    m_pEditPrinted = nullptr;
-    m_editPrints.clear();
-    if (!dynamic_cast<CPage*>(&container) && !dynamic_cast<CHeaderFooterItem*>(&container))
-        return;
-    for (const auto& child : static_cast<CGroupItem&>(container).GetChildren())
-        m_editPrints.emplace_back(child.get(), SnapshotDigest(*child));
-    m_pEditPrinted = &container;
-}
 
 void CKJDoc::InvalidateEditedLooks()
 {
@@ -1687,11 +1744,21 @@ void CKJDoc::InvalidateEditedLooks()
         }
         changed.erase(std::remove(changed.begin(), changed.end(), m_pEditPrinted), changed.end());
         std::unordered_map<const CItem*, std::size_t> printed(m_editPrints.begin(), m_editPrints.end());
+        std::vector<CItem*> kept; // there at the start
+        std::vector<std::size_t> keptPrints;
         for (const auto& child : static_cast<CGroupItem*>(*root)->GetChildren()) {
             const auto found = printed.find(child.get());
-            if (found == printed.end() || found->second != SnapshotDigest(*child))
+            if (found == printed.end()) {
                 changed.push_back(child.get());
+            } else {
+                kept.push_back(child.get());
+                keptPrints.push_back(found->second);
+            }
         }
+        const std::vector<std::size_t> now = PrintsOf(kept);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (now[i] != keptPrints[i])
+                changed.push_back(kept[i]);
         if (changed.empty())
             return; // nothing any look shows changed
     }
