@@ -1520,42 +1520,93 @@ namespace {
 
 using ByteRange = std::pair<std::uint64_t, std::uint64_t>;
 
-// The bytes of an object's record and extra values in the memory layout.
-std::vector<BYTE> SnapshotBytes(CItem& object)
-{
-    CMemFile file(4096);
+// Snapshots are written through a buffer kept between them: a page of thousands of items
+// writes megabytes, and memory touched for the first time costs a page fault every 4 kB.
+// A snapshot written while the thread's buffer is in use gets one of its own.
+thread_local std::unique_ptr<CMemFile> t_snapshotBuffer;
+thread_local bool t_snapshotBufferBusy = false;
+
+class SnapshotBuffer {
+public:
+    SnapshotBuffer()
     {
-        CArchive ar(&file, CArchive::store, 4096);
-        object.Serialize(ar, project::kMemoryVersion);
-        object.SerializeExtra(ar, project::kMemoryVersion);
-        ar.Close();
+        if (t_snapshotBufferBusy) {
+            m_own = std::make_unique<CMemFile>(4096);
+            m_file = m_own.get();
+            return;
+        }
+        if (!t_snapshotBuffer)
+            t_snapshotBuffer = std::make_unique<CMemFile>(4096);
+        m_file = t_snapshotBuffer.get();
+        t_snapshotBufferBusy = true;
+        Clear();
     }
-    return file.Detach();
+    ~SnapshotBuffer()
+    {
+        if (m_own)
+            return;
+        t_snapshotBufferBusy = false;
+        constexpr std::uint64_t kKeepAtMost = std::uint64_t(64) << 20;
+        if (m_file->GetLength() > kKeepAtMost)
+            t_snapshotBuffer.reset();
+    }
+    SnapshotBuffer(const SnapshotBuffer&) = delete;
+    SnapshotBuffer& operator=(const SnapshotBuffer&) = delete;
+
+    void Clear()
+    {
+        m_file->SetLength(0);
+        m_file->SeekToBegin();
+    }
+    CMemFile& File() { return *m_file; }
+    const BYTE* Data() const { return m_file->Data(); }
+    std::size_t Size() const { return std::size_t(m_file->GetLength()); }
+
+private:
+    CMemFile* m_file = nullptr;
+    std::unique_ptr<CMemFile> m_own;
+};
+
+// Writes an object's record and extra values in the memory layout; returns where the
+// extra values begin.
+std::uint64_t WriteRecord(CItem& object, CMemFile& file)
+{
+    CArchive ar(&file, CArchive::store, 4096);
+    object.Serialize(ar, project::kMemoryVersion);
+    const std::uint64_t extras = ar.GetStoredCount();
+    object.SerializeExtra(ar, project::kMemoryVersion);
+    ar.Close();
+    return extras;
 }
 
 // A digest of an item's bytes as a snapshot holds them: its record and its extra values,
 // found at these ranges of bytes.
-std::size_t PrintOf(const std::vector<BYTE>& bytes, ByteRange record, ByteRange extras)
+std::size_t PrintOf(const BYTE* bytes, ByteRange record, ByteRange extras)
 {
-    const auto part = [&bytes](ByteRange range) {
-        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()) + range.first,
+    const auto part = [bytes](ByteRange range) {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes) + range.first,
                                                               std::size_t(range.second - range.first)));
     };
     const std::size_t a = part(record);
     return a ^ (part(extras) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
 }
 
-void ToBlock(const std::vector<BYTE>& bytes, CDataBlock& out)
+void ToBlock(const SnapshotBuffer& buffer, CDataBlock& out)
 {
     CDataBlock block;
-    if (!block.Assign(bytes.data(), bytes.size()))
+    if (!block.Assign(buffer.Data(), buffer.Size()))
         AfxThrowMemoryException();
     out.Swap(block);
 }
 
 } // namespace
 
-void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out) { ToBlock(SnapshotBytes(object), out); }
+void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
+{
+    SnapshotBuffer buffer;
+    WriteRecord(object, buffer.File());
+    ToBlock(buffer, out);
+}
 
 void CKJDoc::ReadSnapshot(CItem& object, const CDataBlock& bytes)
 {
@@ -1580,11 +1631,11 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     if (printItems && wholeBody) {
         // One pass writes the snapshot and tells where each item's bytes lie in it.
         const auto& group = static_cast<CGroupItem&>(*container);
-        std::vector<BYTE> bytes;
+        SnapshotBuffer buffer;
         std::vector<ByteRange> records, extras;
         {
             CChildByteMarks marks(group);
-            bytes = SnapshotBytes(*container);
+            WriteRecord(*container, buffer.File());
             records.swap(marks.m_records);
             extras.swap(marks.m_extras);
         }
@@ -1592,10 +1643,10 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
         if (records.size() == children.size() && extras.size() == children.size()) {
             m_editPrints.reserve(children.size());
             for (std::size_t i = 0; i < children.size(); ++i)
-                m_editPrints.emplace_back(children[i].get(), PrintOf(bytes, records[i], extras[i]));
+                m_editPrints.emplace_back(children[i].get(), PrintOf(buffer.Data(), records[i], extras[i]));
             m_pEditPrinted = container;
         }
-        ToBlock(bytes, record->m_state);
+        ToBlock(buffer, record->m_state);
     } else {
         WriteSnapshot(item ? *item : *container, record->m_state);
     }
@@ -1689,29 +1740,18 @@ void CKJDoc::EndEdit()
 
 namespace {
 
-// Digests of the items' bytes, as PrintOf gives them from a snapshot, written one after
-// another through one archive.
+// Digests of the items' bytes, as PrintOf gives them from a snapshot: each written alone
+// through the kept buffer, which stays in the cache.
 std::vector<std::size_t> PrintsOf(const std::vector<CItem*>& items)
 {
-    CMemFile file(std::max<UINT>(4096, UINT(std::min<std::size_t>(items.size(), 1 << 16) * 256)));
-    std::vector<std::array<std::uint64_t, 3>> marks;
-    marks.reserve(items.size());
-    {
-        CArchive ar(&file, CArchive::store, 65536);
-        for (CItem* item : items) {
-            const std::uint64_t begin = ar.GetStoredCount();
-            item->Serialize(ar, project::kMemoryVersion);
-            const std::uint64_t middle = ar.GetStoredCount();
-            item->SerializeExtra(ar, project::kMemoryVersion);
-            marks.push_back({begin, middle, ar.GetStoredCount()});
-        }
-        ar.Close();
-    }
-    const std::vector<BYTE> bytes = file.Detach();
     std::vector<std::size_t> prints;
     prints.reserve(items.size());
-    for (const auto& m : marks)
-        prints.push_back(PrintOf(bytes, {m[0], m[1]}, {m[1], m[2]}));
+    SnapshotBuffer buffer;
+    for (CItem* item : items) {
+        buffer.Clear();
+        const std::uint64_t extras = WriteRecord(*item, buffer.File());
+        prints.push_back(PrintOf(buffer.Data(), {0, extras}, {extras, buffer.Size()}));
+    }
     return prints;
 }
 
