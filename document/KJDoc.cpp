@@ -1740,18 +1740,28 @@ void CKJDoc::EndEdit()
 
 namespace {
 
-// Digests of the items' bytes, as PrintOf gives them from a snapshot: each written alone
-// through the kept buffer, which stays in the cache.
+// Digests of the items' bytes, as PrintOf gives them from a snapshot: written one after
+// another through one archive into the kept buffer.
 std::vector<std::size_t> PrintsOf(const std::vector<CItem*>& items)
 {
+    SnapshotBuffer buffer;
+    std::vector<std::array<std::uint64_t, 3>> marks;
+    marks.reserve(items.size());
+    {
+        CArchive ar(&buffer.File(), CArchive::store, 65536);
+        for (CItem* item : items) {
+            const std::uint64_t begin = ar.GetStoredCount();
+            item->Serialize(ar, project::kMemoryVersion);
+            const std::uint64_t extras = ar.GetStoredCount();
+            item->SerializeExtra(ar, project::kMemoryVersion);
+            marks.push_back({begin, extras, ar.GetStoredCount()});
+        }
+        ar.Close();
+    }
     std::vector<std::size_t> prints;
     prints.reserve(items.size());
-    SnapshotBuffer buffer;
-    for (CItem* item : items) {
-        buffer.Clear();
-        const std::uint64_t extras = WriteRecord(*item, buffer.File());
-        prints.push_back(PrintOf(buffer.Data(), {0, extras}, {extras, buffer.Size()}));
-    }
+    for (const auto& m : marks)
+        prints.push_back(PrintOf(buffer.Data(), {m[0], m[1]}, {m[1], m[2]}));
     return prints;
 }
 
