@@ -1793,16 +1793,30 @@ void CKJDoc::InvalidateEditedLooks()
             return;
         }
         changed.erase(std::remove(changed.begin(), changed.end(), m_pEditPrinted), changed.end());
-        std::unordered_map<const CItem*, std::size_t> printed(m_editPrints.begin(), m_editPrints.end());
         std::vector<CItem*> kept; // there at the start
         std::vector<std::size_t> keptPrints;
-        for (const auto& child : static_cast<CGroupItem*>(*root)->GetChildren()) {
-            const auto found = printed.find(child.get());
-            if (found == printed.end()) {
-                changed.push_back(child.get());
-            } else {
-                kept.push_back(child.get());
-                keptPrints.push_back(found->second);
+        const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
+        kept.reserve(children.size());
+        keptPrints.reserve(children.size());
+        // Mostly the items are those of the start, in their order: then no lookup is needed.
+        std::size_t same = 0;
+        while (same < children.size() && same < m_editPrints.size() && children[same].get() == m_editPrints[same].first) {
+            kept.push_back(children[same].get());
+            keptPrints.push_back(m_editPrints[same].second);
+            ++same;
+        }
+        if (same < children.size()) {
+            const std::unordered_map<const CItem*, std::size_t> printed(m_editPrints.begin() + std::ptrdiff_t(same),
+                                                                        m_editPrints.end());
+            for (std::size_t i = same; i < children.size(); ++i) {
+                CItem* child = children[i].get();
+                const auto found = printed.find(child);
+                if (found == printed.end()) {
+                    changed.push_back(child);
+                } else {
+                    kept.push_back(child);
+                    keptPrints.push_back(found->second);
+                }
             }
         }
         const std::vector<std::size_t> now = PrintsOf(kept);
