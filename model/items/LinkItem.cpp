@@ -150,7 +150,7 @@ void CLinkItem::RecalcLayout()
     {
         CDC dc;
         CFont font;
-        CreateTextFont(font);
+        CreateEntryFont(font);
         dc.SelectObject(&font);
         if (!m_strText.IsEmpty())
             DrawTextWithFallback(&dc, &m_strText, &r);
@@ -177,6 +177,27 @@ CRect CLinkItem::TextRect() const
                  m_nHeight - m_nInset[SIDE_BOTTOM]);
 }
 
+void CLinkItem::CreateEntryFont(CFont& font) const
+{
+    LOGFONT lf = m_lfLink;
+    if (m_nBold == 1)
+        lf.lfWeight = FW_BOLD;
+    else if (m_nBold == 0)
+        lf.lfWeight = FW_NORMAL;
+    if (m_nItalic == 1 || m_nItalic == 0)
+        lf.lfItalic = BYTE(m_nItalic);
+    if (m_nDecoration >= 1 && m_nDecoration <= 3) {
+        lf.lfUnderline = m_nDecoration == 1;
+        lf.lfStrikeOut = m_nDecoration == 2;
+    }
+    font.CreatePageTextFont(&lf, m_dTextPixels);
+}
+
+COLORREF CLinkItem::EntryColour() const
+{
+    return (tessel::ColorIsUnset(m_crText) ? m_crLayoutLink : m_crText) & 0xFFFFFF;
+}
+
 UINT CLinkItem::TextFormat() const
 {
     const UINT align = m_nTextAlign == 1 ? DT_RIGHT : m_nTextAlign == 2 ? DT_CENTER : DT_LEFT;
@@ -193,10 +214,10 @@ void CLinkItem::Draw(CDC* dc)
         dc->FillSolidRect(icon, 0, m_nWidth - icon, m_nHeight, m_crLayoutBack & 0xFFFFFF);
     const int saved = dc->SaveDC();
     CFont font;
-    CreateTextFont(font);
+    CreateEntryFont(font);
     dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
+    dc->SetTextColor(EntryColour());
     CRect r = TextRect();
     if (!m_strText.IsEmpty())
         dc->DrawTextW(m_strText.GetBuffer(), -1, &r, TextFormat());
