@@ -200,6 +200,10 @@ COLORREF CLinkItem::EntryColour() const
 
 UINT CLinkItem::TextFormat() const
 {
+    // An automatic width writes no width: the anchor is exactly as wide as its line there,
+    // where the box here is rounded up to a pixel, so no alignment moves a single line.
+    if (m_nWidthMode == 1 && !m_strText.ToQString().contains(u'\n'))
+        return DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
     const UINT align = m_nTextAlign == 1 ? DT_RIGHT : m_nTextAlign == 2 ? DT_CENTER : DT_LEFT;
     return DT_WORDBREAK | DT_NOPREFIX | align;
 }
