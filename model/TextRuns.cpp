@@ -1,5 +1,6 @@
 #include "model/TextRuns.h"
 #include "framework/core/Colors.h"
+#include "framework/core/Gdi.h"
 #include "model/Folder.h"
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
@@ -14,7 +15,6 @@
 #include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtGui/QRawFont>
 #include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextDocument>
@@ -767,16 +767,9 @@ void DrawGlyphsAtPageSize(QPainter& painter, const QTextDocument& doc, double sh
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             painter.setPen(fragment.charFormat().foreground().color());
-            for (QGlyphRun run : fragment.glyphRuns()) {
-                QRawFont raw = run.rawFont();
-                raw.setPixelSize(raw.pixelSize() / kLayoutScale);
-                QList<QPointF> positions = run.positions();
-                for (QPointF& at : positions)
-                    at = (at + origin) / kLayoutScale;
-                run.setRawFont(raw);
-                run.setPositions(positions);
-                painter.drawGlyphRun(QPointF(0, 0), run);
-            }
+            for (const QGlyphRun& run : fragment.glyphRuns())
+                DrawGlyphRunAtSize(painter, run, 1.0 / kLayoutScale,
+                                   [&](QPointF at) { return (at + origin) / kLayoutScale; });
         }
     }
 }

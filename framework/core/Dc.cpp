@@ -10,7 +10,6 @@
 #include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGlyphRun>
-#include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPathStroker>
@@ -264,16 +263,11 @@ void DrawPageTextLine(QPainter& painter, const DeviceFontEntry& device, const QS
     if (line.isValid())
         line.setNumColumns(int(text.size()));
     layout.endLayout();
-    for (QGlyphRun run : layout.glyphRuns()) {
-        QRawFont raw = run.rawFont();
-        raw.setPixelSize(raw.pixelSize() * device.measureScale);
-        QList<QPointF> positions = run.positions();
-        for (QPointF& at : positions)
-            at = QPointF(x + at.x() * device.measureScale, baseline);
-        run.setRawFont(raw);
-        run.setPositions(positions);
-        painter.drawGlyphRun(QPointF(0, 0), run);
-    }
+    const double scale = device.measureScale, lineBaseline = line.isValid() ? line.ascent() : 0.0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        DrawGlyphRunAtSize(painter, run, scale, [&](QPointF at) {
+            return QPointF(x + at.x() * scale, baseline + (at.y() - lineBaseline) * scale);
+        });
 }
 
 // The lines of a text laid out for DrawText and their widths in device pixels.
