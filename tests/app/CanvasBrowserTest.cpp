@@ -112,15 +112,18 @@ bool Load(QWebEngineView& view, const QString& path)
 // The tallest view the comparison makes.
 constexpr int kMaxHeight = 8000;
 
-// The page as it stays: the document and its pictures complete, its fonts loaded, and its
-// height unchanged over two frames (a picture or a font that arrives late moves what
+// The page as it stays: the document and its pictures complete and decoded, its fonts
+// loaded, and its height unchanged over two frames (a picture or a font that arrives late moves what
 // follows it, and a picture taken before that differs from run to run).
 bool SettlePage(QWebEnginePage& page)
 {
     if (!browsertest::Settle(page))
         return false;
     browsertest::RunScript(
-        page, QStringLiteral("window.__settled = false; document.fonts.ready.then(function() {"
+        page, QStringLiteral("window.__settled = false;"
+                             "Promise.all(Array.from(document.images).map(function(i) {"
+                             "  return i.decode().catch(function() {});"
+                             "})).then(function() { return document.fonts.ready; }).then(function() {"
                              "  var height = -1, same = 0;"
                              "  function frame() {"
                              "    var now = document.documentElement.scrollHeight;"
@@ -263,10 +266,9 @@ struct Rule {
 };
 using Rules = std::map<int, Rule>;
 
-// The tutorial and the templates: the Tutorial's link lists (plain text on the canvas,
-// the link style in the browser), menus and pictures leave up to 3.96% of a page's pixels
-// differing (measured on its home page; the templates' pages 0.45 to 1.08%).
-constexpr double kSampleSitePixelShare = 0.045;
+// Pages that may differ more than the goal, by their base name, each with its measured
+// share and the cause.
+using PageShares = std::map<QString, double>;
 
 // Kinds the canvas shows by a placeholder or an editing aid, on purpose: their pixels are
 // not compared. Players and outside content (the canvas does not run them, nor fetch
@@ -549,7 +551,7 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
     return outcomes;
 }
 
-void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, double pixelShare = kPagePixelShare)
+void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, const PageShares& exceptions = {})
 {
     std::vector<Outcome> outcomes = CheckProject(doc, name, rules);
     ASSERT_FALSE(outcomes.empty());
@@ -557,6 +559,8 @@ void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, dou
     // and the difference pictures of the three pages whose pixels differ most.
     for (const Outcome& o : outcomes) {
         SaveSideBySide(o);
+        const auto exception = exceptions.find(o.name.mid(name.size() + 1));
+        const double pixelShare = exception != exceptions.end() ? exception->second : kPagePixelShare;
         EXPECT_LT(o.differing, pixelShare)
             << o.name.toStdString() << ": " << 100.0 * o.differing << "% of the pixels differ outside placeholders";
     }
@@ -597,7 +601,7 @@ TEST(CanvasAgainstBrowser, TutorialAndTemplates)
         SCOPED_TRACE(file.toStdString());
         CKJDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(samples.folder.filePath(file))));
-        CheckAndSave(doc, QFileInfo(file).baseName(), {}, kSampleSitePixelShare);
+        CheckAndSave(doc, QFileInfo(file).baseName());
     }
 }
 
@@ -826,12 +830,19 @@ const Rules kEveryKindRules = {
       "stand in it, and the canvas paints the entries from its end, as wide as the element",
       20}},
 };
-// Measured on the pages of every kind: 3.71 to 8.00% placed and 0.97 to 4.50% flowing
-// with the media, from run to run of the whole program as the browser shows more or less
-// of the pages' players and pictures by the time of the picture (galleries, sliders,
-// tables, menus and form controls are drawn by the canvas's own painters, not the
-// browser's).
-constexpr double kEveryKindPixelShare = 0.085;
+// Measured on the pages of every kind. The form fields show editing aids where the browser
+// shows the control's own face (the field's name in input fields, lists and text areas,
+// "dd-MM-yyyy", "#000000" and "Choose File" captions), and the borders of input fields and
+// text areas lie 1 pixel inside the item's box on the canvas and outside it in the browser:
+// 1.26% on the positioned page, 1.64% on the flowing one (the same fields, less else).
+// The pictures page adds the gallery's thumbnail strip (drawn by the gallery's own painter),
+// the name tabs of the gallery and the slider, and the table, whose rows' text stands 2
+// pixels lower in the browser: 2.00%.
+const PageShares kEveryKindExceptions = {
+    {QStringLiteral("positioned"), 0.015},
+    {QStringLiteral("flowing"), 0.02},
+    {QStringLiteral("flowing-pictures"), 0.025},
+};
 
 } // namespace
 
@@ -908,7 +919,7 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
         if (type != ITEM_HEADER_FOOTER && type != ITEM_MASTER && type != ITEM_FILE_RECORD && type != ITEM_PICTURE) {
             EXPECT_TRUE(kinds.count(type)) << "no item of kind " << type;
         }
-    CheckAndSave(doc, "every-kind", kEveryKindRules, kEveryKindPixelShare);
+    CheckAndSave(doc, "every-kind", kEveryKindRules, kEveryKindExceptions);
 }
 
 } // namespace canvas_browser_test
