@@ -180,16 +180,7 @@ CRect CLinkItem::TextRect() const
 void CLinkItem::CreateEntryFont(CFont& font) const
 {
     LOGFONT lf = m_lfLink;
-    if (m_nBold == 1)
-        lf.lfWeight = FW_BOLD;
-    else if (m_nBold == 0)
-        lf.lfWeight = FW_NORMAL;
-    if (m_nItalic == 1 || m_nItalic == 0)
-        lf.lfItalic = BYTE(m_nItalic);
-    if (m_nDecoration >= 1 && m_nDecoration <= 3) {
-        lf.lfUnderline = m_nDecoration == 1;
-        lf.lfStrikeOut = m_nDecoration == 2;
-    }
+    TakeOwnFontLook(lf);
     font.CreatePageTextFont(&lf, m_dTextPixels);
 }
 

@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace menu_item_test {
@@ -47,17 +48,28 @@ CString Write(CMenuItem& menu, CString* css = nullptr)
     return out.m_strBody;
 }
 
+// The bar's alignments with and without separators.
+struct BarCase {
+    int align, separator;
+};
+constexpr BarCase kBarCases[] = {{0, 1}, {1, 1}, {2, 1}, {0, 0}, {2, 0}};
+
+// The filled menu of a case.
+std::unique_ptr<CMenuItem> FilledBar(const BarCase& c)
+{
+    auto menu = std::make_unique<CMenuItem>();
+    menu->m_nTextAlign = c.align;
+    menu->m_nSeparator = c.separator;
+    Fill(*menu);
+    return menu;
+}
+
 TEST(MenuItem, LayoutNumbersAndPlacesTheBarEntries)
 {
-    struct Case {
-        int align, separator;
-    } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {0, 0}};
-    for (const Case& c : cases) {
+    for (const BarCase& c : kBarCases) {
         SCOPED_TRACE(testing::Message() << "align " << c.align << " separator " << c.separator);
-        CMenuItem menu;
-        menu.m_nTextAlign = c.align;
-        menu.m_nSeparator = c.separator;
-        Fill(menu);
+        const std::unique_ptr<CMenuItem> owned = FilledBar(c);
+        CMenuItem& menu = *owned;
         int x = 2;
         for (size_t i = 0; i < menu.m_topEntries.size(); ++i) {
             const CMenuEntry& e = *menu.m_topEntries[i];
@@ -79,15 +91,10 @@ TEST(MenuItem, LayoutNumbersAndPlacesTheBarEntries)
 // padding and no spacing, the spare width before, around or after them by the alignment.
 TEST(MenuItem, BarCellsAreThePublishedTableCells)
 {
-    struct Case {
-        int align, separator;
-    } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {0, 0}, {2, 0}};
-    for (const Case& c : cases) {
+    for (const BarCase& c : kBarCases) {
         SCOPED_TRACE(testing::Message() << "align " << c.align << " separator " << c.separator);
-        CMenuItem menu;
-        menu.m_nTextAlign = c.align;
-        menu.m_nSeparator = c.separator;
-        Fill(menu);
+        const std::unique_ptr<CMenuItem> owned = FilledBar(c);
+        const CMenuItem& menu = *owned;
         const std::vector<CRect> cells = menu.BarCells();
         const size_t n = menu.m_topEntries.size();
         ASSERT_EQ(cells.size(), c.separator > 0 ? 2 * n - 1 : n);
