@@ -472,6 +472,21 @@ void TakeMargins(const CBoxSpacing& box, int (&margins)[4])
 
 void CItem::CreateTextFont(CFont& font) const { font.CreatePageTextFont(m_lfText.Get(), m_dTextPixels); }
 
+void CItem::TakeOwnFontLook(LOGFONT& lf) const
+{
+    if (m_nBold == 1)
+        lf.lfWeight = FW_BOLD;
+    else if (m_nBold == 0)
+        lf.lfWeight = FW_NORMAL;
+    if (m_nItalic == 1 || m_nItalic == 0)
+        lf.lfItalic = BYTE(m_nItalic);
+    // 3 ("none") clears what a link style or a copied record set
+    if (m_nDecoration >= 1 && m_nDecoration <= 3) {
+        lf.lfUnderline = m_nDecoration == 1;
+        lf.lfStrikeOut = m_nDecoration == 2;
+    }
+}
+
 void CItem::RecalcLayout()
 {
     canvas_looks::LaidOut(); // what it derives decides the look
@@ -548,16 +563,7 @@ void CItem::RecalcLayout()
     }
     if (!tessel::ColorIsUnset(m_crText))
         text = m_crText;
-    if (m_nBold == 1)
-        lf.lfWeight = FW_BOLD;
-    else if (m_nBold == 0)
-        lf.lfWeight = FW_NORMAL;
-    if (m_nItalic == 1 || m_nItalic == 0)
-        lf.lfItalic = BYTE(m_nItalic);
-    if (m_nDecoration == 1)
-        lf.lfUnderline = 1;
-    else if (m_nDecoration == 2)
-        lf.lfStrikeOut = 1;
+    TakeOwnFontLook(lf);
     TakeBorders(m_borders, borders, borderColours);
     if (m_nPadding > 0)
         for (int& p : padding)

@@ -120,6 +120,8 @@ public:
     // The layout font as the browser sets the item's text (its CSS size, kerned): for the
     // text the canvas lays out as the page does.
     void CreateTextFont(CFont& font) const;
+    // The item's own bold, italic and decoration over a font record (each where it is set).
+    void TakeOwnFontLook(LOGFONT& lf) const;
     // Editor painting.
     virtual void Draw(CDC* dc);
     // Moves (when positioned) and sizes the item; a changed dimension becomes fixed.

@@ -202,7 +202,7 @@ std::vector<QString> ItemTextLines(CItem& item, std::vector<double>* widths)
             return {};
         CDC dc;
         CFont font;
-        link->CreateTextFont(font);
+        link->CreateEntryFont(font);
         dc.SelectObject(&font);
         return dc.DrawTextLines(link->m_strText.ToQString(), link->TextRect().Width(), link->TextFormat(), widths);
     }

@@ -1,5 +1,6 @@
 #include "model/TextRuns.h"
 #include "framework/core/Colors.h"
+#include "framework/core/Gdi.h"
 #include "model/Folder.h"
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
@@ -11,6 +12,7 @@
 #include <QtGui/QAbstractTextDocumentLayout>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QTextBlock>
@@ -752,6 +754,26 @@ RichLayout LayOutRichText(CParagraphItem& item, int width, QTextDocument& doc)
     return r;
 }
 
+// Draws the document's glyphs, laid out kLayoutScale times larger, at the page's size:
+// each outlined at its exact size at its unrounded place, as the browser draws them (a
+// scaled painter would fill the large outlines instead), moved down by shift layout units.
+void DrawGlyphsAtPageSize(QPainter& painter, const QTextDocument& doc, double shift)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = layout->position() + QPointF(0, shift);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            painter.setPen(fragment.charFormat().foreground().color());
+            for (const QGlyphRun& run : fragment.glyphRuns())
+                DrawGlyphRunAtSize(painter, run, 1.0 / kLayoutScale,
+                                   [&](QPointF at) { return (at + origin) / kLayoutScale; });
+        }
+    }
+}
+
 // Draws the laid-out document into the item's text bitmap, width x height.
 void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int height)
 {
@@ -762,11 +784,11 @@ void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int heig
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.scale(1.0 / kLayoutScale, 1.0 / kLayoutScale);
         // The browser puts a line's baseline half its extra room (the line height less the
         // rounded ascent and descent), rounded down to a pixel, below its top, then the
         // rounded ascent; the text layout puts the extra room above. The first line's
         // baseline is moved there, the others follow at their set heights.
+        double shift = 0;
         const QTextBlock block = doc.begin();
         const QTextLayout* layout = block.layout();
         if (block.blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight && layout
@@ -778,9 +800,9 @@ void PaintRichText(CParagraphItem& item, QTextDocument& doc, int width, int heig
             const double browser = std::floor(extra / 2 + 1e-6) + h.ascent;
             const QTextLine line = layout->lineAt(0);
             const double drawn = layout->position().y() + line.y() + line.ascent();
-            painter.translate(0, browser * kLayoutScale - drawn);
+            shift = browser * kLayoutScale - drawn;
         }
-        doc.drawContents(&painter);
+        DrawGlyphsAtPageSize(painter, doc, shift);
     }
     // The bitmap holds straight colours with their transparency.
     image.convertTo(QImage::Format_ARGB32);

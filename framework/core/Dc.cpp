@@ -9,6 +9,8 @@
 #include <QtCore/QCache>
 #include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGlyphRun>
+#include <QtGui/QTextLayout>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPathStroker>
 #include <QtGui/QPolygon>
@@ -175,6 +177,7 @@ struct DeviceFontEntry {
     // pixel size, and the factor back (Qt sets the drawing font in whole pixels, with
     // advances a few tenths of a percent off a fractional size).
     QFontMetricsF measure;
+    QFont measureFont;
     double measureScale;
     int lineHeight;
     int ascent; // from a line's top to its baseline
@@ -242,10 +245,29 @@ const DeviceFontEntry& CachedDeviceFont(const CFont& f, double scaleY, double le
         ascent = above + gap / 2;
     }
     auto entry = std::make_shared<const DeviceFontEntry>(
-        DeviceFontEntry{font, fm, f.IsPageText(), measure, measureScale, lineHeight, ascent});
+        DeviceFontEntry{font, fm, f.IsPageText(), measure, measureFont, measureScale, lineHeight, ascent});
     cache.insert(key, entry);
     // The hash holds the entry until it is cleared, which happens only on an insert.
     return *entry;
+}
+
+// A line of page text drawn as the browser draws it: each glyph outlined at the text's
+// exact size (the drawing font is whole pixels, stretched), at its unrounded advance from
+// the line's start, and set on a whole pixel, as the browser places glyphs at this scale.
+void DrawPageTextLine(QPainter& painter, const DeviceFontEntry& device, const QString& text, double x, double baseline)
+{
+    QTextLayout layout(text, device.measureFont);
+    layout.setCacheEnabled(false);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setNumColumns(int(text.size()));
+    layout.endLayout();
+    const double scale = device.measureScale, lineBaseline = line.isValid() ? line.ascent() : 0.0;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        DrawGlyphRunAtSize(painter, run, scale, [&](QPointF at) {
+            return QPointF(x + at.x() * scale, baseline + (at.y() - lineBaseline) * scale);
+        });
 }
 
 // The lines of a text laid out for DrawText and their widths in device pixels.
@@ -1258,11 +1280,16 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
             const QStringList parts = line.split(u'\t');
             double cx = 0;
             for (int i = 0; i < parts.size(); ++i) {
-                m_painter->drawText(QPointF(x + cx, y + device.ascent), parts[i]);
+                if (device.pageText)
+                    DrawPageTextLine(*m_painter, device, parts[i], x + cx, y + device.ascent);
+                else
+                    m_painter->drawText(QPointF(x + cx, y + device.ascent), parts[i]);
                 cx += layout.Advance(parts[i]);
                 if (i + 1 < parts.size() && layout.tabWidth > 0)
                     cx = (std::floor(cx / layout.tabWidth) + 1) * layout.tabWidth;
             }
+        } else if (device.pageText) {
+            DrawPageTextLine(*m_painter, device, line, x, y + device.ascent);
         } else {
             m_painter->drawText(QPointF(x, y + device.ascent), line);
         }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QRawFont>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPolygon>
 
@@ -208,6 +209,41 @@ QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* ex
     if (std::abs(rest - 100.0) > 1e-6)
         font.setLetterSpacing(QFont::PercentageSpacing, rest);
     return font;
+}
+
+void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale,
+                        const std::function<QPointF(QPointF)>& place)
+{
+    QList<QPointF> positions = run.positions();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    if (positions.isEmpty() || glyphs.isEmpty())
+        return;
+    const QRawFont large = run.rawFont();
+    const double end = positions.back().x() + large.advancesForGlyphIndexes(QList<quint32>{glyphs.back()}).value(0).x();
+    const QPointF from = place(positions.front()), to = place(QPointF(end, positions.front().y()));
+    for (QPointF& at : positions)
+        at = place(at);
+    QRawFont raw = large;
+    raw.setPixelSize(large.pixelSize() * scale);
+    const bool underline = run.underline(), strikeOut = run.strikeOut();
+    run.setUnderline(false);
+    run.setStrikeOut(false);
+    run.setOverline(false);
+    run.setRawFont(raw);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+    // The decorations as lines of the font's thickness, across the run's advances: the
+    // underline a whole number of pixels below the baseline (the browser rounds the font's
+    // underline position up), the strike-out at half the x-height.
+    const double thickness = std::max(1.0, std::round(raw.lineThickness()));
+    const QColor colour = painter.pen().color();
+    if (underline)
+        painter.fillRect(QRectF(from.x(), from.y() + std::ceil(raw.underlinePosition()), to.x() - from.x(),
+                                thickness),
+                         colour);
+    if (strikeOut)
+        painter.fillRect(
+            QRectF(from.x(), std::round(from.y() - raw.xHeight() / 2), to.x() - from.x(), thickness), colour);
 }
 
 // Regions.

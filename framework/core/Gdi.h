@@ -4,7 +4,10 @@
 #pragma once
 #include "framework/core/Geometry.h"
 #include "framework/core/Types.h"
+#include <functional>
 #include <QtGui/QFont>
+#include <QtGui/QGlyphRun>
+#include <QtGui/QPainter>
 #include <QtGui/QImage>
 #include <QtGui/QRegion>
 
@@ -245,6 +248,12 @@ QFont QFontFromLogFont(const LOGFONT& lf, double scale = 1.0);
 // since advances (unhinted across) scale with the size. exactPixels receives the size
 // the font stands for, for the browser's line height.
 QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* exactPixels = nullptr);
+// Draws a glyph run laid out in a font `scale` times larger at the text's own size, in the
+// painter's pen colour: the glyphs outlined at that size, each where place takes its place
+// in the layout's coordinates, and the run's underline and strike-out from its first
+// glyph to the end of its last one's advance.
+void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale,
+                        const std::function<QPointF(QPointF)>& place);
 // The reverse, for fonts chosen in a font dialog: face, character height in pixels
 // (negative), weight, italic, underline, strike-out.
 LOGFONT LogFontFromQFont(const QFont& font);

@@ -150,7 +150,7 @@ void CLinkItem::RecalcLayout()
     {
         CDC dc;
         CFont font;
-        CreateTextFont(font);
+        CreateEntryFont(font);
         dc.SelectObject(&font);
         if (!m_strText.IsEmpty())
             DrawTextWithFallback(&dc, &m_strText, &r);
@@ -177,8 +177,24 @@ CRect CLinkItem::TextRect() const
                  m_nHeight - m_nInset[SIDE_BOTTOM]);
 }
 
+void CLinkItem::CreateEntryFont(CFont& font) const
+{
+    LOGFONT lf = m_lfLink;
+    TakeOwnFontLook(lf);
+    font.CreatePageTextFont(&lf, m_dTextPixels);
+}
+
+COLORREF CLinkItem::EntryColour() const
+{
+    return (tessel::ColorIsUnset(m_crText) ? m_crLayoutLink : m_crText) & 0xFFFFFF;
+}
+
 UINT CLinkItem::TextFormat() const
 {
+    // An automatic width writes no width: the anchor is exactly as wide as its line there,
+    // where the box here is rounded up to a pixel, so no alignment moves a single line.
+    if (m_nWidthMode == 1 && !m_strText.ToQString().contains(u'\n'))
+        return DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
     const UINT align = m_nTextAlign == 1 ? DT_RIGHT : m_nTextAlign == 2 ? DT_CENTER : DT_LEFT;
     return DT_WORDBREAK | DT_NOPREFIX | align;
 }
@@ -193,10 +209,10 @@ void CLinkItem::Draw(CDC* dc)
         dc->FillSolidRect(icon, 0, m_nWidth - icon, m_nHeight, m_crLayoutBack & 0xFFFFFF);
     const int saved = dc->SaveDC();
     CFont font;
-    CreateTextFont(font);
+    CreateEntryFont(font);
     dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
+    dc->SetTextColor(EntryColour());
     CRect r = TextRect();
     if (!m_strText.IsEmpty())
         dc->DrawTextW(m_strText.GetBuffer(), -1, &r, TextFormat());

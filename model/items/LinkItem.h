@@ -27,6 +27,10 @@ public:
     CRect TextRect() const;
     // The DrawText format of the text, alignment included.
     UINT TextFormat() const;
+    // The font and colour of the text: the site's link look (an anchor takes the
+    // stylesheet's "a" rule), over which the item's own settings win, as its id's rule does.
+    void CreateEntryFont(CFont& font) const;
+    COLORREF EntryColour() const;
     bool ExportFiles(CPublishContext& context) override;
     // A taller or shorter box grows or shrinks the top and bottom padding.
     void SetRect(int left, int top, int right, int bottom) override;

@@ -11,6 +11,7 @@
 #include "model/TextRuns.h"
 #include "model/items/FormFieldItem.h"
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 using archive_io::Io;
@@ -224,27 +225,65 @@ void CMenuItem::RecalcLayout()
         e->m_nX += shift;
 }
 
+std::vector<CRect> CMenuItem::BarCells() const
+{
+    // The page writes the bar as a table as wide as the item's content: entry cells as wide
+    // as the layout says, separator cells 10 pixels, each with the browser's 1-pixel cell
+    // padding and no spacing (the site stylesheet collapses tables), and filler cells that
+    // take what is left: after the entries (alignment 0), on both sides (1) or before (2).
+    constexpr int kCellPadding = 1, kSeparator = 10;
+    const int left = m_nInset[SIDE_LEFT], top = m_nInset[SIDE_TOP];
+    const int width = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
+    const int height = m_nHeight - m_nInset[SIDE_TOP] - m_nInset[SIDE_BOTTOM];
+    const bool separators = m_nSeparator > 0 && m_nSeparator <= 10;
+    long long fixed = 0;
+    for (size_t i = 0; i < m_topEntries.size(); ++i) {
+        fixed += m_topEntries[i]->m_nWidth + 2 * m_nPadding + 2 * kCellPadding;
+        if (separators && i + 1 < m_topEntries.size())
+            fixed += kSeparator + 2 * kCellPadding;
+    }
+    const long long extra = std::max<long long>(0, width - fixed);
+    long long x = left + (m_nTextAlign == 2 ? extra : m_nTextAlign == 1 ? extra / 2 : 0);
+    std::vector<CRect> cells;
+    for (size_t i = 0; i < m_topEntries.size(); ++i) {
+        const long long w = m_topEntries[i]->m_nWidth + 2 * m_nPadding + 2 * kCellPadding;
+        cells.emplace_back(int(x), top, int(std::min<long long>(x + w, INT_MAX)), top + height);
+        x += w;
+        if (separators && i + 1 < m_topEntries.size()) {
+            cells.emplace_back(int(x), top, int(std::min<long long>(x + kSeparator + 2 * kCellPadding, INT_MAX)),
+                               top + height);
+            x += kSeparator + 2 * kCellPadding;
+        }
+    }
+    return cells;
+}
+
 void CMenuItem::Draw(CDC* dc)
 {
     if (!dc)
         return;
     CItem::Draw(dc);
     const int saved = dc->SaveDC();
+    // the sizes the page's CSS gives the entries and the separators
+    const double entryPixels = m_nFontSize > 0 ? m_nFontSize * 4.0 / 3.0 : m_dTextPixels;
     CFont font, base;
-    font.CreateFontIndirect(m_lfLink.Get());
-    base.CreateFontIndirect(m_lfText.Get());
+    font.CreatePageTextFont(m_lfLink.Get(), entryPixels);
+    base.CreatePageTextFont(m_lfText.Get(), m_dTextPixels);
     dc->SelectObject(&font);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(m_crPaint & 0xFFFFFF);
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-    for (size_t i = 0; i < m_topEntries.size(); ++i) {
+    const std::vector<CRect> cells = BarCells();
+    const bool separators = m_nSeparator > 0 && m_nSeparator <= 10;
+    size_t cell = 0;
+    for (size_t i = 0; i < m_topEntries.size() && cell < cells.size(); ++i) {
         const CMenuEntry& e = *m_topEntries[i];
-        CRect r(e.m_nX, e.m_nY, e.m_nX + e.m_nWidth + 2 * m_nPadding, e.m_nY + m_nHeight);
+        CRect r = cells[cell++];
         if (!e.m_strCaption.IsEmpty()) {
             CFont own;
             if (HasOwnFont(e)) {
                 const LOGFONT lf = EntryFont(e);
-                own.CreateFontIndirect(&lf);
+                own.CreatePageTextFont(&lf, entryPixels);
                 dc->SelectObject(&own);
             }
             dc->SetTextColor((!tessel::ColorIsUnset(e.m_crColor) ? e.m_crColor : m_crPaint) & 0xFFFFFF);
@@ -252,9 +291,8 @@ void CMenuItem::Draw(CDC* dc)
             dc->SelectObject(&font);
             dc->SetTextColor(m_crPaint & 0xFFFFFF);
         }
-        if (m_nSeparator > 0 && i + 1 < m_topEntries.size()) {
-            const int s = e.m_nX + e.m_nWidth + 4 + 2 * m_nPadding;
-            CRect sr(s, e.m_nY, s + 10, e.m_nY + m_nHeight);
+        if (separators && i + 1 < m_topEntries.size() && cell < cells.size()) {
+            CRect sr = cells[cell++];
             dc->SelectObject(&base);
             dc->SetTextColor(m_crSeparator & 0xFFFFFF);
             dc->DrawTextW(SeparatorText(m_nSeparator), -1, &sr, format);

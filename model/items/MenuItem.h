@@ -62,6 +62,9 @@ public:
     // Whether a bar entry is bold or italic of its own, and the bar's font made so.
     static bool HasOwnFont(const CMenuEntry& e) { return e.m_bBold == 1 || e.m_bItalic == 1; }
     LOGFONT EntryFont(const CMenuEntry& e) const;
+    // Where the published page shows each bar entry and, between them, each separator, in
+    // bar order, relative to the item.
+    std::vector<CRect> BarCells() const;
 
     std::vector<std::unique_ptr<CMenuEntry>> m_topEntries;
     std::vector<std::unique_ptr<CMenuEntry>> m_dropEntries;

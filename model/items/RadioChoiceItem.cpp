@@ -6,6 +6,9 @@
 #include "model/PageOutput.h"
 #include "model/TextRuns.h"
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 using archive_io::Io;
 
@@ -114,23 +117,52 @@ void CRadioChoiceItem::Draw(CDC* dc)
         return;
     CFont font;
     const int saved = BeginFieldPaint(dc, font);
+    // The labels at the size the page's CSS gives them.
+    CFont page;
+    page.CreatePageTextFont(m_lfText.Get(), m_dTextPixels);
+    dc->SelectObject(&page);
+    std::vector<std::pair<CWString, double>> labels;
+    double widest = 0;
+    for (const CWString& line : m_optionLines) {
+        CWString label, value;
+        SplitLabelValue(line, label, value);
+        std::vector<double> widths;
+        if (!label.IsEmpty())
+            dc->DrawTextLines(label.ToQString(), 1000000, DT_SINGLELINE | DT_NOPREFIX, &widths);
+        const double w = widths.empty() ? 0.0 : widths.front();
+        widest = std::max(widest, w);
+        labels.emplace_back(label, w);
+    }
+    // The page's table: rows aligned to their top (the stylesheet's rule over the rows'
+    // valign), cells with the browser's 1-pixel padding; the button's cell holds it with its
+    // 5-pixel left and 3-pixel right and top margins, and the table's width beyond both
+    // columns' content goes to them in the share of their content.
+    constexpr double kCellPadding = 1, kButton = 13, kButtonLeft = 5, kButtonRight = 3, kButtonTop = 3;
+    const double buttonColumn = 2 * kCellPadding + kButtonLeft + kButton + kButtonRight;
+    const double labelColumn = widest + 2 * kCellPadding;
+    const double content = m_nWidth - m_nEffPadding[SIDE_LEFT] - m_nEffPadding[SIDE_RIGHT] - m_nEffBorder[SIDE_LEFT]
+        - m_nEffBorder[SIDE_RIGHT];
+    const double extra = std::max(0.0, content - buttonColumn - labelColumn);
+    const double labelX = buttonColumn + extra * buttonColumn / (buttonColumn + labelColumn) + kCellPadding;
     const int x = m_nInset[SIDE_LEFT], y = m_nInset[SIDE_TOP];
+    const int buttonX = x + int(kCellPadding + kButtonLeft), buttonY = y + int(kCellPadding + kButtonTop);
     CPen black(PS_SOLID, 1, 0);
     CBrush white(0xFFFFFF);
     CBrush green(0x35B938);
-    for (size_t i = 0; i < m_optionLines.size(); ++i) {
+    for (size_t i = 0; i < labels.size(); ++i) {
         // rows as the layout counts them and the page writes them (row spacing + 20 high)
         const int offset = int(i) * (m_nRowSpacing + 20);
-        CWString label, value;
-        SplitLabelValue(m_optionLines[i], label, value);
+        const CWString& label = labels[i].first;
         if (!label.IsEmpty())
-            dc->TextOutW(x + m_nLabelGap + 14, y + offset, label.GetBuffer(), label.GetLength());
+            dc->TextOutW(x + int(std::lround(labelX)), y + offset + int(kCellPadding), label.GetBuffer(),
+                         label.GetLength());
         dc->SelectObject(&black);
         dc->SelectObject(&white);
-        dc->Ellipse(x + 2, y + offset + 2, x + 15, y + offset + 15);
+        dc->Ellipse(buttonX, buttonY + offset, buttonX + int(kButton), buttonY + offset + int(kButton));
         if (int(i) == m_nDefault && m_bDefaultChecked) {
             dc->SelectObject(&green);
-            dc->Ellipse(x + 6, y + offset + 6, x + 12, y + offset + 12);
+            dc->Ellipse(buttonX + 4, buttonY + offset + 4, buttonX + int(kButton) - 4,
+                        buttonY + offset + int(kButton) - 4);
         }
     }
     dc->RestoreDC(saved);

@@ -75,6 +75,20 @@ constexpr int kTolerance = 2;
 // this share of its pixels differ outside placeholders.
 constexpr int kPixelDifference = 96;
 constexpr double kPagePixelShare = 0.01;
+// Whether a picture is all one colour (a frame the view has not painted yet).
+bool IsBlank(const QImage& image)
+{
+    if (image.isNull())
+        return true;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [first](QRgb p) { return p != first; }))
+            return false;
+    }
+    return true;
+}
+
 // Pixels that make a box count as inked.
 constexpr int kInk = 12;
 
@@ -93,6 +107,33 @@ bool Load(QWebEngineView& view, const QString& path)
     loop.exec();
     QObject::disconnect(c);
     return ok;
+}
+
+// The tallest view the comparison makes.
+constexpr int kMaxHeight = 8000;
+
+// The page as it stays: the document and its pictures complete and decoded, its fonts
+// loaded, and its height unchanged over two frames (a picture or a font that arrives late moves what
+// follows it, and a picture taken before that differs from run to run).
+bool SettlePage(QWebEnginePage& page)
+{
+    if (!browsertest::Settle(page))
+        return false;
+    browsertest::RunScript(
+        page, QStringLiteral("window.__settled = false;"
+                             "Promise.all(Array.from(document.images).map(function(i) {"
+                             "  return i.decode().catch(function() {});"
+                             "})).then(function() { return document.fonts.ready; }).then(function() {"
+                             "  var height = -1, same = 0;"
+                             "  function frame() {"
+                             "    var now = document.documentElement.scrollHeight;"
+                             "    same = now === height ? same + 1 : 0; height = now;"
+                             "    if (same >= 2) window.__settled = true; else requestAnimationFrame(frame);"
+                             "  }"
+                             "  requestAnimationFrame(frame);"
+                             "}); 0"));
+    return browsertest::WaitFor(
+        [&] { return browsertest::RunScript(page, QStringLiteral("window.__settled === true")).toBool(); });
 }
 
 bool IsTextItem(int type)
@@ -225,19 +266,19 @@ struct Rule {
 };
 using Rules = std::map<int, Rule>;
 
-// The tutorial and the templates: the Tutorial's link lists (plain text on the canvas,
-// the link style in the browser), menus and pictures leave up to 3.96% of a page's pixels
-// differing (measured on its home page; the templates' pages 0.45 to 1.08%).
-constexpr double kSampleSitePixelShare = 0.045;
+// Pages that may differ more than the goal, by their base name, each with its measured
+// share and the cause.
+using PageShares = std::map<QString, double>;
 
 // Kinds the canvas shows by a placeholder or an editing aid, on purpose: their pixels are
-// not compared. Players and outside content (the canvas does not run them), code (the
-// canvas shows it to edit), the dotted outlines of groups and forms, and the marquee,
-// whose text the browser moves (the canvas shows it at rest).
-const std::set<int> kPlaceholders = {ITEM_FLASH,      ITEM_YOUTUBE,          ITEM_VIDEO_STREAM, ITEM_AUDIO_STREAM,
-                                     ITEM_GOOGLE_MAP, ITEM_EXTERNAL_WEBSITE, ITEM_FACEBOOK,     ITEM_LIKE_BUTTON,
-                                     ITEM_PHP,        ITEM_JAVASCRIPT,       ITEM_GROUP,        ITEM_FORM,
-                                     ITEM_MARQUEE};
+// not compared. Players and outside content (the canvas does not run them, nor fetch
+// another server's picture: it captions the box with the address), code (the canvas shows
+// it to edit, written HTML included), the dotted outlines of groups and forms, and the
+// marquee, whose text the browser moves (the canvas shows it at rest).
+const std::set<int> kPlaceholders = {
+    ITEM_FLASH,       ITEM_YOUTUBE,  ITEM_VIDEO_STREAM, ITEM_AUDIO_STREAM, ITEM_GOOGLE_MAP, ITEM_EXTERNAL_WEBSITE,
+    ITEM_FACEBOOK,    ITEM_LIKE_BUTTON, ITEM_EXTERNAL_IMAGE, ITEM_PHP, ITEM_JAVASCRIPT, ITEM_HTML,
+    ITEM_GROUP,       ITEM_FORM,     ITEM_MARQUEE};
 
 QString ArtifactFolder()
 {
@@ -300,12 +341,12 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
         if (file.IsEmpty())
             continue;
         const int pw = page->m_nWidth;
-        browser.resize(pw + 224, 900);
+        // As tall as the canvas's page from the start: a view made taller after the load
+        // may go on showing its first frame's height.
+        browser.resize(pw + 224, std::clamp(view.GetContentHeight(), 900, kMaxHeight));
         browser.show();
         EXPECT_TRUE(Load(browser, file.ToQString()));
-        const int height = browsertest::RunScript(*browser.page(), "document.documentElement.scrollHeight").toInt();
-        browser.resize(pw + 224, std::clamp(height, 100, 8000));
-        browsertest::Wait(400);
+        EXPECT_TRUE(SettlePage(*browser.page())) << "the page did not settle";
 
         // The items of the page and of its bands, each with the place of its page or band.
         std::vector<Entry> entries;
@@ -322,9 +363,15 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
         int lowest = 0;
         for (const Entry& e : entries)
             lowest = std::max(lowest, e.canvas.bottom() + 40);
-        if (lowest > browser.height()) {
-            browser.resize(pw + 224, std::min(lowest, 8000));
-            browsertest::Wait(400);
+        const int height = std::clamp(
+            std::max(lowest, browsertest::RunScript(*browser.page(), "document.documentElement.scrollHeight").toInt()),
+            100, kMaxHeight);
+        if (height != browser.height()) {
+            browser.resize(pw + 224, height);
+            EXPECT_TRUE(browsertest::WaitFor([&] {
+                return browsertest::RunScript(*browser.page(), "window.innerHeight").toInt() == height;
+            })) << "the page did not take the view's new height";
+            EXPECT_TRUE(SettlePage(*browser.page())) << "the page did not settle at its new height";
         }
         QJsonArray pairs;
         for (const Entry& e : entries) {
@@ -359,15 +406,17 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             QJsonDocument::fromJson(browsertest::RunScript(*browser.page(), script).toString().toUtf8()).object();
         // The resized view paints what it newly shows in later frames; on a loaded machine
         // 400 ms may not be enough, so the picture is taken once two grabs agree.
+        // A new view may hand out a blank frame a few times before its first painted one.
         QImage shot = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        browsertest::WaitFor(
+        EXPECT_TRUE(browsertest::WaitFor(
             [&] {
                 const QImage again = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
-                const bool same = again == shot;
+                const bool same = again == shot && !IsBlank(again);
                 shot = again;
                 return same;
             },
-            10000, 150);
+            10000, 150))
+            << "the browser's picture did not settle";
 
         Outcome o{pageName, 0, 0.0, 0.0, canvas, shot, QImage()};
         for (const Entry& e : entries) {
@@ -502,7 +551,7 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
     return outcomes;
 }
 
-void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, double pixelShare = kPagePixelShare)
+void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, const PageShares& exceptions = {})
 {
     std::vector<Outcome> outcomes = CheckProject(doc, name, rules);
     ASSERT_FALSE(outcomes.empty());
@@ -510,6 +559,8 @@ void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, dou
     // and the difference pictures of the three pages whose pixels differ most.
     for (const Outcome& o : outcomes) {
         SaveSideBySide(o);
+        const auto exception = exceptions.find(o.name.mid(name.size() + 1));
+        const double pixelShare = exception != exceptions.end() ? exception->second : kPagePixelShare;
         EXPECT_LT(o.differing, pixelShare)
             << o.name.toStdString() << ": " << 100.0 * o.differing << "% of the pixels differ outside placeholders";
     }
@@ -550,7 +601,7 @@ TEST(CanvasAgainstBrowser, TutorialAndTemplates)
         SCOPED_TRACE(file.toStdString());
         CKJDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(samples.folder.filePath(file))));
-        CheckAndSave(doc, QFileInfo(file).baseName(), {}, kSampleSitePixelShare);
+        CheckAndSave(doc, QFileInfo(file).baseName());
     }
 }
 
@@ -779,12 +830,19 @@ const Rules kEveryKindRules = {
       "stand in it, and the canvas paints the entries from its end, as wide as the element",
       20}},
 };
-// Measured on the pages of every kind: 3.71 to 8.00% placed and 0.97 to 4.50% flowing
-// with the media, from run to run of the whole program as the browser shows more or less
-// of the pages' players and pictures by the time of the picture (galleries, sliders,
-// tables, menus and form controls are drawn by the canvas's own painters, not the
-// browser's).
-constexpr double kEveryKindPixelShare = 0.085;
+// Measured on the pages of every kind. The form fields show editing aids where the browser
+// shows the control's own face (the field's name in input fields, lists and text areas,
+// "dd-MM-yyyy", "#000000" and "Choose File" captions), and the borders of input fields and
+// text areas lie 1 pixel inside the item's box on the canvas and outside it in the browser:
+// 1.26% on the positioned page, 1.64% on the flowing one (the same fields, less else).
+// The pictures page adds the gallery's thumbnail strip (drawn by the gallery's own painter),
+// the name tabs of the gallery and the slider, and the table, whose rows' text stands 2
+// pixels lower in the browser: 2.00%.
+const PageShares kEveryKindExceptions = {
+    {QStringLiteral("positioned"), 0.015},
+    {QStringLiteral("flowing"), 0.02},
+    {QStringLiteral("flowing-pictures"), 0.025},
+};
 
 } // namespace
 
@@ -861,7 +919,7 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
         if (type != ITEM_HEADER_FOOTER && type != ITEM_MASTER && type != ITEM_FILE_RECORD && type != ITEM_PICTURE) {
             EXPECT_TRUE(kinds.count(type)) << "no item of kind " << type;
         }
-    CheckAndSave(doc, "every-kind", kEveryKindRules, kEveryKindPixelShare);
+    CheckAndSave(doc, "every-kind", kEveryKindRules, kEveryKindExceptions);
 }
 
 } // namespace canvas_browser_test

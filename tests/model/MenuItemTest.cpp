@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace menu_item_test {
@@ -47,17 +48,28 @@ CString Write(CMenuItem& menu, CString* css = nullptr)
     return out.m_strBody;
 }
 
+// The bar's alignments with and without separators.
+struct BarCase {
+    int align, separator;
+};
+constexpr BarCase kBarCases[] = {{0, 1}, {1, 1}, {2, 1}, {0, 0}, {2, 0}};
+
+// The filled menu of a case.
+std::unique_ptr<CMenuItem> FilledBar(const BarCase& c)
+{
+    auto menu = std::make_unique<CMenuItem>();
+    menu->m_nTextAlign = c.align;
+    menu->m_nSeparator = c.separator;
+    Fill(*menu);
+    return menu;
+}
+
 TEST(MenuItem, LayoutNumbersAndPlacesTheBarEntries)
 {
-    struct Case {
-        int align, separator;
-    } const cases[] = {{0, 1}, {1, 1}, {2, 1}, {0, 0}};
-    for (const Case& c : cases) {
+    for (const BarCase& c : kBarCases) {
         SCOPED_TRACE(testing::Message() << "align " << c.align << " separator " << c.separator);
-        CMenuItem menu;
-        menu.m_nTextAlign = c.align;
-        menu.m_nSeparator = c.separator;
-        Fill(menu);
+        const std::unique_ptr<CMenuItem> owned = FilledBar(c);
+        CMenuItem& menu = *owned;
         int x = 2;
         for (size_t i = 0; i < menu.m_topEntries.size(); ++i) {
             const CMenuEntry& e = *menu.m_topEntries[i];
@@ -72,6 +84,40 @@ TEST(MenuItem, LayoutNumbersAndPlacesTheBarEntries)
     empty.m_nWidth = 0;
     empty.RecalcLayout();
     EXPECT_EQ(empty.m_nWidth, 2);
+}
+
+// The canvas draws the bar's entries where the published table shows them: cells as wide
+// as the layout's entries and the separators' 10 pixels, each with the browser's 1-pixel
+// padding and no spacing, the spare width before, around or after them by the alignment.
+TEST(MenuItem, BarCellsAreThePublishedTableCells)
+{
+    for (const BarCase& c : kBarCases) {
+        SCOPED_TRACE(testing::Message() << "align " << c.align << " separator " << c.separator);
+        const std::unique_ptr<CMenuItem> owned = FilledBar(c);
+        const CMenuItem& menu = *owned;
+        const std::vector<CRect> cells = menu.BarCells();
+        const size_t n = menu.m_topEntries.size();
+        ASSERT_EQ(cells.size(), c.separator > 0 ? 2 * n - 1 : n);
+        int used = 0;
+        for (size_t i = 0, k = 0; i < n; ++i) {
+            EXPECT_EQ(cells[k].Width(), menu.m_topEntries[i]->m_nWidth + 2 * menu.m_nPadding + 2) << "entry " << i;
+            used += cells[k++].Width();
+            if (c.separator > 0 && i + 1 < n) {
+                EXPECT_EQ(cells[k].Width(), 12) << "separator " << i;
+                used += cells[k++].Width();
+            }
+        }
+        for (size_t k = 1; k < cells.size(); ++k)
+            EXPECT_EQ(cells[k].left, cells[k - 1].right) << "no spacing between cells";
+        const int content = menu.m_nWidth - menu.m_nInset[SIDE_LEFT] - menu.m_nInset[SIDE_RIGHT];
+        const int spare = content - used;
+        ASSERT_GT(spare, 0);
+        EXPECT_EQ(cells.front().left - menu.m_nInset[SIDE_LEFT], c.align == 2 ? spare : c.align == 1 ? spare / 2 : 0);
+        for (const CRect& r : cells) {
+            EXPECT_EQ(r.top, menu.m_nInset[SIDE_TOP]);
+            EXPECT_EQ(r.bottom, menu.m_nHeight - menu.m_nInset[SIDE_BOTTOM]);
+        }
+    }
 }
 
 TEST(MenuItem, ScriptCellsAndDropDowns)

@@ -480,6 +480,72 @@ TEST_F(Painting, ResizingTextScalesItsFont)
     EXPECT_EQ(side.m_nX, 5);
 }
 
+// A Link item shows its text as the published anchor does: in the site's link colour and
+// decoration, over which the item's own colour and decoration win; a single line of an
+// automatic width starts at the box's start, whatever its alignment.
+TEST_F(Painting, LinkTextTakesTheLinkLookUnderTheItemsOwn)
+{
+    constexpr COLORREF kLinkBlue = RGB(20, 90, 170);
+    struct Case {
+        int styleDecoration;
+        COLORREF itemColour;
+        int itemDecoration; // 1 underline, 2 line-through, 3 none
+        COLORREF ink;
+        bool underlined;
+    } const cases[] = {
+        {1, 0xFFFFFFFF, 0, kLinkBlue, true}, // the site's look
+        {0, 0xFFFFFFFF, 0, kLinkBlue, false},
+        {1, kRed, 0, kRed, true}, // the item's colour over the site's
+        {1, 0xFFFFFFFF, 3, kLinkBlue, false}, // the item's "none" over the site's underline
+        {0, kRed, 1, kRed, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "site decoration " << c.styleDecoration << ", item decoration "
+                                        << c.itemDecoration);
+        CSiteStyles styles;
+        styles.m_link.m_crColor = kLinkBlue;
+        styles.m_link.m_nDecoration = c.styleDecoration;
+        CLinkItem link;
+        link.SetSiteStyles(&styles);
+        link.m_strText.SetText(u"Placing items on the page");
+        link.m_crText = c.itemColour;
+        link.m_nDecoration = c.itemDecoration;
+        link.RecalcLayout();
+        EXPECT_EQ(link.m_nWidthMode, 1);
+        EXPECT_EQ(link.EntryColour(), c.ink);
+        Canvas canvas(link.m_nWidth + 40, link.m_nHeight + 40);
+        DrawAt(link, canvas);
+        // the text's ink in the entry colour, starting at the box's left inset
+        int inked = 0, longest = 0;
+        for (int y = 0; y < canvas.Image().height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < canvas.Image().width(); ++x) {
+                const COLORREF p = canvas.At(x, y);
+                // near the entry colour (glyph edges blend with white), and the underline's
+                // rows of exactly it
+                const int distance = std::abs(int(GetRValue(p)) - int(GetRValue(c.ink)))
+                    + std::abs(int(GetGValue(p)) - int(GetGValue(c.ink)))
+                    + std::abs(int(GetBValue(p)) - int(GetBValue(c.ink)));
+                inked += distance < 90;
+                run = p == c.ink ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        EXPECT_GT(inked, 20) << "text in the entry colour";
+        EXPECT_EQ(link.TextFormat() & (DT_CENTER | DT_RIGHT), 0u) << "a single line of an automatic width";
+        const int textWidth = link.m_nWidth - link.m_nInset[SIDE_LEFT] - link.m_nInset[SIDE_RIGHT];
+        if (c.underlined)
+            EXPECT_GE(longest, textWidth - 3) << "an underline under the whole text";
+        else
+            EXPECT_LT(longest, textWidth / 4) << "no underline";
+    }
+    // Lines of their own keep the alignment within the widest.
+    CLinkItem two;
+    two.m_strText.SetText(u"Placing items\r\non the page");
+    two.RecalcLayout();
+    EXPECT_EQ(two.TextFormat() & DT_CENTER, UINT(DT_CENTER));
+}
+
 TEST_F(Painting, ResizingCodeAndLinks)
 {
     CHtmlItem html;

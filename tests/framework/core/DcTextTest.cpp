@@ -680,3 +680,47 @@ TEST_F(DcText, PageTextBreaksWhereItsAdvancesSay)
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[1], QStringLiteral("published"));
 }
+
+// Page text is drawn at its exact size: an underline or strike-out runs under the whole line
+// (from its first glyph to the end of its last advance), at a fractional size too, and a
+// plain line has none.
+TEST_F(DcText, PageTextDecorationsSpanTheLine)
+{
+    struct Case {
+        double pixels;
+        BYTE underline, strikeOut;
+    } const cases[] = {{13.0 + 1.0 / 3.0, 1, 0}, {16.0, 1, 0}, {10.0 + 2.0 / 3.0, 0, 1}, {16.0, 0, 0}};
+    const QString text = QStringLiteral("Placing Items: insert, move, resize and align items on the page.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels << " px, underline " << int(c.underline) << ", strike-out "
+                                        << int(c.strikeOut));
+        LOGFONT lf;
+        SetLogFontFace(lf, "DejaVu Sans");
+        lf.lfHeight = -int(std::lround(c.pixels));
+        lf.lfUnderline = c.underline;
+        lf.lfStrikeOut = c.strikeOut;
+        CFont font;
+        font.CreatePageTextFont(&lf, c.pixels);
+        Canvas cv(700, 40);
+        cv.dc.SelectObject(&font);
+        cv.dc.SetBkMode(TRANSPARENT);
+        cv.dc.SetTextColor(kBlack);
+        std::vector<double> widths;
+        ASSERT_EQ(cv.dc.DrawTextLines(text, 10000, DT_SINGLELINE | DT_NOPREFIX, &widths).size(), 1u);
+        CRect rc(10, 5, 690, 40);
+        cv.dc.DrawText(text, &rc, DT_SINGLELINE | DT_NOPREFIX);
+        // the longest row of black pixels: a decoration, or a glyph's bar
+        int longest = 0;
+        for (int y = 0; y < 40; ++y) {
+            int run = 0;
+            for (int x = 0; x < 700; ++x) {
+                run = cv.At(x, y) == kBlack ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        if (c.underline || c.strikeOut)
+            EXPECT_GE(longest, int(widths[0]) - 2) << "of a line " << widths[0] << " wide";
+        else
+            EXPECT_LT(longest, 20) << "no decoration";
+    }
+}
