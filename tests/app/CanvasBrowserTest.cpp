@@ -834,14 +834,10 @@ const Rules kEveryKindRules = {
 // shows the control's own face (the field's name in input fields, lists and text areas,
 // "dd-MM-yyyy", "#000000" and "Choose File" captions), and the borders of input fields and
 // text areas lie 1 pixel inside the item's box on the canvas and outside it in the browser:
-// 1.26% on the positioned page, 1.64% on the flowing one (the same fields, less else).
-// The pictures page adds the gallery's thumbnail strip (drawn by the gallery's own painter),
-// the name tabs of the gallery and the slider, and the table, whose rows' text stands 2
-// pixels lower in the browser: 2.00%.
+// 1.64% on the flowing page, where they are most of what else is there (0.60% on the
+// positioned page, under the goal).
 const PageShares kEveryKindExceptions = {
-    {QStringLiteral("positioned"), 0.015},
     {QStringLiteral("flowing"), 0.02},
-    {QStringLiteral("flowing-pictures"), 0.025},
 };
 
 } // namespace
