@@ -72,9 +72,19 @@ void CGroupItem::Serialize(CArchive& ar, int version)
     CItem::Serialize(ar, version);
     if (ar.IsStoring()) {
         ar << std::int32_t(m_children.size());
-        for (const auto& child : m_children) {
-            ar << std::int32_t(child->m_nType);
-            child->Serialize(ar, version);
+        // A large project's items are far apart in memory: the next ones are asked for
+        // while this one is written.
+        constexpr std::size_t kAhead = 2;
+        const std::size_t n = m_children.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                const char* later = reinterpret_cast<const char*>(m_children[i + kAhead].get());
+                for (std::size_t line = 0; line < sizeof(CItem); line += 64)
+                    __builtin_prefetch(later + line);
+            }
+            CItem& child = *m_children[i];
+            ar << std::int32_t(child.m_nType);
+            child.Serialize(ar, version);
         }
         ar << std::int32_t(m_nOverflow) << std::int32_t(m_nZIndex) << std::int32_t(m_nMaster2Id)
            << std::int32_t(m_nMaster1Id);
