@@ -1479,7 +1479,8 @@ bool CKJDoc::OnSaveDocument(const CString& path)
 {
     try {
         project::SaveFileSafely(path, [&](CFile& file) {
-            CArchive ar(&file, CArchive::store);
+            // large pieces: a project of tens of megabytes in few writes
+            CArchive ar(&file, CArchive::store, 1 << 20);
             ar.m_strFileName = path;
             Serialize(ar);
             ar.Close();
