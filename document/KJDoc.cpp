@@ -480,12 +480,19 @@ void CKJDoc::LayOutPendingPages()
 
 void CKJDoc::CollectAllItems(CItemList& out) const
 {
+    for (auto& p : m_pages) {
+        out.push_back(p.get());
+        p->CollectItems(out);
+    }
+    CollectMasterAndBandItems(out);
+}
+
+void CKJDoc::CollectMasterAndBandItems(CItemList& out) const
+{
     auto add = [&](CItem& container) {
         out.push_back(&container);
         container.CollectItems(out);
     };
-    for (auto& p : m_pages)
-        add(*p);
     for (auto& m : m_masters)
         add(*m);
     for (auto& b : m_footerBands)
@@ -1080,16 +1087,7 @@ void CKJDoc::FinishLoad(CArchive& ar, std::vector<CImageCloneItem*>& clones)
     ValidateLoadedObjects(ar);
     // the pages' items were finished as they were read; the masters' and bands' now
     CItemList others;
-    auto add = [&](CItem& container) {
-        others.push_back(&container);
-        container.CollectItems(others);
-    };
-    for (auto& m : m_masters)
-        add(*m);
-    for (auto& b : m_footerBands)
-        add(*b);
-    for (auto& b : m_headerBands)
-        add(*b);
+    CollectMasterAndBandItems(others);
     FinishLoadedItems(ar, others, clones);
     auto picture = [this](int id) { return FindItemByRef(id); };
     for (auto& fill : {&m_allPagesBackground, &m_websiteBackground})

@@ -112,6 +112,8 @@ public:
     // once (the two give the same project).
     bool m_bDeferPageLayout = true;
     void CollectAllItems(CItemList& out) const;
+    // The masters and bands and their items, in the order CollectAllItems gives them.
+    void CollectMasterAndBandItems(CItemList& out) const;
     CItem* FindItemById(int id) const;
     CItem* FindObjectById(int id) const;
     CPicture* FindItemByRef(int pictureId) const;
