@@ -13,7 +13,8 @@
 //    the page view, with the view's repaint.
 // Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
 // look; "slowest_ms" = the slowest single repaint; "edit_ms" = the edit itself (mode 3: the
-// scope's undo snapshot, marking and what it makes stale), untimed in the repaint.
+// scope's undo snapshot, marking and what it makes stale), untimed in the repaint;
+// "edit_and_repaint_ms" = the edit and the repaint after it together, as a user waits for them.
 #include "BenchApplication.h"
 
 #include "document/EditScope.h"
@@ -162,7 +163,7 @@ void BM_CanvasRepaint(benchmark::State& state)
     std::uint64_t painted = 0, reused = 0;
     double slowest = 0;
     int n = 0;
-    std::chrono::steady_clock::duration editing{};
+    std::chrono::steady_clock::duration editing{}, repainting{};
     int edits = 0;
     for (auto _ : state) {
         const QPoint at = viewOrigin(n % kViews);
@@ -186,8 +187,9 @@ void BM_CanvasRepaint(benchmark::State& state)
             dc.SetViewportOrg(at.x(), at.y());
             page.DrawCanvas(&dc, kClientW);
         }
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                                        .count());
+        const auto took = std::chrono::steady_clock::now() - start;
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(took).count());
+        repainting += took;
         painted = canvas_culling::PaintedItems() - paintedBefore;
         reused = canvas_looks::Counters().reused - reusedBefore;
         benchmark::DoNotOptimize(image.constBits());
@@ -196,8 +198,11 @@ void BM_CanvasRepaint(benchmark::State& state)
     state.counters["painted"] = double(painted);
     state.counters["reused"] = double(reused);
     state.counters["slowest_ms"] = slowest;
-    if (edits > 0)
+    if (edits > 0) {
         state.counters["edit_ms"] = std::chrono::duration<double, std::milli>(editing).count() / edits;
+        state.counters["edit_and_repaint_ms"] =
+            std::chrono::duration<double, std::milli>(editing + repainting).count() / edits;
+    }
 }
 
 // The project window around the view, as far as the view asks for it.

@@ -9,10 +9,9 @@
 CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, const char* description) : m_doc(doc)
 {
     Begin();
+    // The snapshot of a whole container also says what of it was there: for the canvas's looks.
     if (m_bOutermost)
-        m_bRecorded = m_doc.RecordUndo(page, container, item, description);
-    if (m_bOutermost && !item && container && canvas_looks::Enabled())
-        m_doc.PrintItemsOf(*container); // what of the container changes: for the canvas's looks
+        m_bRecorded = m_doc.RecordUndo(page, container, item, description, !item && canvas_looks::Enabled());
     Touch(item ? item : container);
 }
 

@@ -34,6 +34,7 @@
 #include "model/items/SubmitButtonItem.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -1521,20 +1522,96 @@ bool CKJDoc::DoSave(const CString& pathName, bool replace)
 
 // --- undo -------------------------------------------------------------------------------
 
-void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
-{
-    CMemFile file(4096);
+namespace {
+
+using ByteRange = std::pair<std::uint64_t, std::uint64_t>;
+
+// Snapshots are written through a buffer kept between them: a page of thousands of items
+// writes megabytes, and memory touched for the first time costs a page fault every 4 kB.
+// A snapshot written while the thread's buffer is in use gets one of its own.
+thread_local std::unique_ptr<CMemFile> t_snapshotBuffer;
+thread_local bool t_snapshotBufferBusy = false;
+
+class SnapshotBuffer {
+public:
+    SnapshotBuffer()
     {
-        CArchive ar(&file, CArchive::store, 4096);
-        object.Serialize(ar, project::kMemoryVersion);
-        object.SerializeExtra(ar, project::kMemoryVersion);
-        ar.Close();
+        if (t_snapshotBufferBusy) {
+            m_own = std::make_unique<CMemFile>(4096);
+            m_file = m_own.get();
+            return;
+        }
+        if (!t_snapshotBuffer)
+            t_snapshotBuffer = std::make_unique<CMemFile>(4096);
+        m_file = t_snapshotBuffer.get();
+        t_snapshotBufferBusy = true;
+        Clear();
     }
-    std::vector<BYTE> bytes = file.Detach();
+    ~SnapshotBuffer()
+    {
+        if (m_own)
+            return;
+        t_snapshotBufferBusy = false;
+        constexpr std::uint64_t kKeepAtMost = std::uint64_t(64) << 20;
+        if (m_file->GetLength() > kKeepAtMost)
+            t_snapshotBuffer.reset();
+    }
+    SnapshotBuffer(const SnapshotBuffer&) = delete;
+    SnapshotBuffer& operator=(const SnapshotBuffer&) = delete;
+
+    void Clear()
+    {
+        m_file->SetLength(0);
+        m_file->SeekToBegin();
+    }
+    CMemFile& File() { return *m_file; }
+    const BYTE* Data() const { return m_file->Data(); }
+    std::size_t Size() const { return std::size_t(m_file->GetLength()); }
+
+private:
+    CMemFile* m_file = nullptr;
+    std::unique_ptr<CMemFile> m_own;
+};
+
+// Writes an object's record and extra values in the memory layout; returns where the
+// extra values begin.
+std::uint64_t WriteRecord(CItem& object, CMemFile& file)
+{
+    CArchive ar(&file, CArchive::store, 4096);
+    object.Serialize(ar, project::kMemoryVersion);
+    const std::uint64_t extras = ar.GetStoredCount();
+    object.SerializeExtra(ar, project::kMemoryVersion);
+    ar.Close();
+    return extras;
+}
+
+// A digest of an item's bytes as a snapshot holds them: its record and its extra values,
+// found at these ranges of bytes.
+std::size_t PrintOf(const BYTE* bytes, ByteRange record, ByteRange extras)
+{
+    const auto part = [bytes](ByteRange range) {
+        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes) + range.first,
+                                                              std::size_t(range.second - range.first)));
+    };
+    const std::size_t a = part(record);
+    return a ^ (part(extras) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+}
+
+void ToBlock(const SnapshotBuffer& buffer, CDataBlock& out)
+{
     CDataBlock block;
-    if (!block.Assign(bytes.data(), bytes.size()))
+    if (!block.Assign(buffer.Data(), buffer.Size()))
         AfxThrowMemoryException();
     out.Swap(block);
+}
+
+} // namespace
+
+void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
+{
+    SnapshotBuffer buffer;
+    WriteRecord(object, buffer.File());
+    ToBlock(buffer, out);
 }
 
 void CKJDoc::ReadSnapshot(CItem& object, const CDataBlock& bytes)
@@ -1545,7 +1622,7 @@ void CKJDoc::ReadSnapshot(CItem& object, const CDataBlock& bytes)
     object.SerializeExtra(ar, project::kMemoryVersion);
 }
 
-bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* description)
+bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool printItems)
 {
     if (!container)
         return false;
@@ -1554,7 +1631,31 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
     // a failure here throws before anything is pushed or trimmed
-    WriteSnapshot(item ? *item : *container, record->m_state);
+    m_pEditPrinted = nullptr;
+    m_editPrints.clear();
+    const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
+    if (printItems && wholeBody) {
+        // One pass writes the snapshot and tells where each item's bytes lie in it.
+        const auto& group = static_cast<CGroupItem&>(*container);
+        SnapshotBuffer buffer;
+        std::vector<ByteRange> records, extras;
+        {
+            CChildByteMarks marks(group);
+            WriteRecord(*container, buffer.File());
+            records.swap(marks.m_records);
+            extras.swap(marks.m_extras);
+        }
+        const auto& children = group.GetChildren();
+        if (records.size() == children.size() && extras.size() == children.size()) {
+            m_editPrints.reserve(children.size());
+            for (std::size_t i = 0; i < children.size(); ++i)
+                m_editPrints.emplace_back(children[i].get(), PrintOf(buffer.Data(), records[i], extras[i]));
+            m_pEditPrinted = container;
+        }
+        ToBlock(buffer, record->m_state);
+    } else {
+        WriteSnapshot(item ? *item : *container, record->m_state);
+    }
     record->m_strDescription = Tr(description ? description : "");
     m_undo.Push(std::move(record));
     return true;
@@ -1645,26 +1746,32 @@ void CKJDoc::EndEdit()
 
 namespace {
 
-std::size_t SnapshotDigest(CItem& item)
+// Digests of the items' bytes, as PrintOf gives them from a snapshot: written one after
+// another through one archive into the kept buffer.
+std::vector<std::size_t> PrintsOf(const std::vector<CItem*>& items)
 {
-    CDataBlock bytes;
-    CKJDoc::WriteSnapshot(item, bytes);
-    return std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
+    SnapshotBuffer buffer;
+    std::vector<std::array<std::uint64_t, 3>> marks;
+    marks.reserve(items.size());
+    {
+        CArchive ar(&buffer.File(), CArchive::store, 65536);
+        for (CItem* item : items) {
+            const std::uint64_t begin = ar.GetStoredCount();
+            item->Serialize(ar, project::kMemoryVersion);
+            const std::uint64_t extras = ar.GetStoredCount();
+            item->SerializeExtra(ar, project::kMemoryVersion);
+            marks.push_back({begin, extras, ar.GetStoredCount()});
+        }
+        ar.Close();
+    }
+    std::vector<std::size_t> prints;
+    prints.reserve(items.size());
+    for (const auto& m : marks)
+        prints.push_back(PrintOf(buffer.Data(), {m[0], m[1]}, {m[1], m[2]}));
+    return prints;
 }
 
 } // namespace
-
-void CKJDoc::PrintItemsOf(CItem& container)
-{
-    m_pEditPrinted = nullptr;
-    m_editPrints.clear();
-    if (!dynamic_cast<CPage*>(&container) && !dynamic_cast<CHeaderFooterItem*>(&container))
-        return;
-    for (const auto& child : static_cast<CGroupItem&>(container).GetChildren())
-        m_editPrints.emplace_back(child.get(), SnapshotDigest(*child));
-    m_pEditPrinted = &container;
-}
 
 void CKJDoc::InvalidateEditedLooks()
 {
@@ -1692,12 +1799,36 @@ void CKJDoc::InvalidateEditedLooks()
             return;
         }
         changed.erase(std::remove(changed.begin(), changed.end(), m_pEditPrinted), changed.end());
-        std::unordered_map<const CItem*, std::size_t> printed(m_editPrints.begin(), m_editPrints.end());
-        for (const auto& child : static_cast<CGroupItem*>(*root)->GetChildren()) {
-            const auto found = printed.find(child.get());
-            if (found == printed.end() || found->second != SnapshotDigest(*child))
-                changed.push_back(child.get());
+        std::vector<CItem*> kept; // there at the start
+        std::vector<std::size_t> keptPrints;
+        const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
+        kept.reserve(children.size());
+        keptPrints.reserve(children.size());
+        // Mostly the items are those of the start, in their order: then no lookup is needed.
+        std::size_t same = 0;
+        while (same < children.size() && same < m_editPrints.size() && children[same].get() == m_editPrints[same].first) {
+            kept.push_back(children[same].get());
+            keptPrints.push_back(m_editPrints[same].second);
+            ++same;
         }
+        if (same < children.size()) {
+            const std::unordered_map<const CItem*, std::size_t> printed(m_editPrints.begin() + std::ptrdiff_t(same),
+                                                                        m_editPrints.end());
+            for (std::size_t i = same; i < children.size(); ++i) {
+                CItem* child = children[i].get();
+                const auto found = printed.find(child);
+                if (found == printed.end()) {
+                    changed.push_back(child);
+                } else {
+                    kept.push_back(child);
+                    keptPrints.push_back(found->second);
+                }
+            }
+        }
+        const std::vector<std::size_t> now = PrintsOf(kept);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (now[i] != keptPrints[i])
+                changed.push_back(kept[i]);
         if (changed.empty())
             return; // nothing any look shows changed
     }

@@ -143,8 +143,11 @@ public:
     CFormItem* BuildContactForm(std::array<std::int32_t, 16> options);
 
     // --- undo --------------------------------------------------------------------
-    // Returns whether a snapshot was recorded (a null container records nothing).
-    bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description);
+    // Returns whether a snapshot was recorded (a null container records nothing). With
+    // printItems, a page or band snapshotted whole also gives a digest of each of its items
+    // from the snapshot's bytes (for the canvas's looks, see m_editPrints).
+    bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description,
+                    bool printItems = false);
     void TrimUndo() { m_undo.Trim(); }
     void DiscardLastUndo() { m_undo.DiscardHead(); }
     void ClearUndo() { m_undo.Clear(); }
@@ -297,7 +300,6 @@ private:
     // each of its items then: at the end the items whose bytes differ are the ones changed.
     const CItem* m_pEditPrinted = nullptr;
     std::vector<std::pair<const CItem*, std::size_t>> m_editPrints;
-    void PrintItemsOf(CItem& container);
     // The canvas looks the ending edit made stale: those of the items it changed, or all.
     void InvalidateEditedLooks();
 

@@ -95,13 +95,13 @@ protected:
     }
     void focusInEvent(QFocusEvent* event) override
     {
-        if (auto* frame = dynamic_cast<CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
+        if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
             frame->SetActivePane(m_pView);
         QTreeWidget::focusInEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
-        if (auto* frame = dynamic_cast<CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
+        if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
             frame->SetActivePane(m_pView);
         std::unique_ptr<QMenu> menu = m_pView->BuildContextMenu();
         menu->exec(event->globalPos());
@@ -179,10 +179,10 @@ CFileListView::~CFileListView()
 void CFileListView::resizeEvent(QResizeEvent* event)
 {
     CView::resizeEvent(event);
-    CMainFrame* main = FtpMainFrame();
+    dravix::CMainFrame* main = FtpMainFrame();
     if (!main || !main->isEnabled() || window()->isMinimized())
         return;
-    if (auto* frame = dynamic_cast<CChildFrame*>(CMDIChildWnd::FrameOf(this)); frame && main->MDIGetActive() == frame)
+    if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(this)); frame && main->MDIGetActive() == frame)
         main->PlacePathFields(frame->LocalView(), frame->RemoteView());
 }
 
@@ -534,7 +534,7 @@ void CLocalView::OnInitialUpdate()
     m_strPath = doc->m_strLocalFolder;
     RefreshLocalList();
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd)
-        if (auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd))
+        if (auto* main = dynamic_cast<dravix::CMainFrame*>(app->m_pMainWnd))
             main->TranslateShownMenu();
 }
 

@@ -128,11 +128,13 @@ CMenu FtpConnectionMenu()
     return m;
 }
 
-CMainFrame* FtpMainFrame()
+dravix::CMainFrame* FtpMainFrame()
 {
     CWinApp* app = AfxGetApp();
-    return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    return app ? dynamic_cast<dravix::CMainFrame*>(app->m_pMainWnd) : nullptr;
 }
+
+namespace dravix {
 
 // ---- CChildFrame
 
@@ -418,3 +420,5 @@ void CFtpApp::OnAbout()
     CFtpAboutDlg dlg(m_pMainWnd);
     dlg.DoModal();
 }
+
+} // namespace dravix

@@ -15,6 +15,10 @@ class CFtpView;
 class QLineEdit;
 class QSplitter;
 
+// The explorer's own namespace: the designer has a main frame and a child frame of these
+// names too, and a program may link both (one class per name and program).
+namespace dravix {
+
 class CChildFrame : public CMDIChildWnd {
 public:
     CChildFrame();
@@ -80,9 +84,11 @@ public:
     std::unique_ptr<CServerWait> m_pServerWait;
 };
 
+} // namespace dravix
+
 // The explorer's strings (prompts and tooltips), menus and accelerators.
 void RegisterFtpResources();
 CMenu FtpMainMenu();
 CMenu FtpConnectionMenu();
 // The main window as the explorer's, or null.
-CMainFrame* FtpMainFrame();
+dravix::CMainFrame* FtpMainFrame();

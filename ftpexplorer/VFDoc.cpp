@@ -36,7 +36,7 @@ CVFDoc::~CVFDoc()
         m_pLocalView->SetDocument(nullptr);
     if (m_pRemoteView)
         m_pRemoteView->SetDocument(nullptr);
-    if (CMainFrame* main = FtpMainFrame())
+    if (dravix::CMainFrame* main = FtpMainFrame())
         main->SetPathTexts(CString(), CString());
     ClearSelection();
 }
@@ -241,7 +241,7 @@ CString CVFDoc::PathBarRemoteText() const
 
 void CVFDoc::UpdatePathBar()
 {
-    CMainFrame* main = FtpMainFrame();
+    dravix::CMainFrame* main = FtpMainFrame();
     if (!main)
         return;
     // Only the window the user works in shows its folders.

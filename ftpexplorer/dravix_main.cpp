@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     InstallGuiMessageBox();
     int result = 1;
     {
-        CFtpApp app;
+        dravix::CFtpApp app;
         app.m_arguments = QApplication::arguments().mid(1);
         if (app.InitInstance())
             result = QApplication::exec();

@@ -22,6 +22,9 @@ struct DepthGuard {
     ~DepthGuard() { --t_loadDepth; }
 };
 
+// The group whose children's bytes are being marked on this thread, if any.
+thread_local CChildByteMarks* t_childMarks = nullptr;
+
 } // namespace
 
 CGroupItem::CGroupItem()
@@ -76,6 +79,7 @@ void CGroupItem::Serialize(CArchive& ar, int version)
         // while this one is written.
         constexpr std::size_t kAhead = 2;
         const std::size_t n = m_children.size();
+        CChildByteMarks* marks = t_childMarks && &t_childMarks->m_group == this ? t_childMarks : nullptr;
         for (std::size_t i = 0; i < n; ++i) {
             if (i + kAhead < n) {
                 const char* later = reinterpret_cast<const char*>(m_children[i + kAhead].get());
@@ -84,7 +88,10 @@ void CGroupItem::Serialize(CArchive& ar, int version)
             }
             CItem& child = *m_children[i];
             ar << std::int32_t(child.m_nType);
+            const std::uint64_t begin = marks ? ar.GetStoredCount() : 0;
             child.Serialize(ar, version);
+            if (marks)
+                marks->m_records.emplace_back(begin, ar.GetStoredCount());
         }
         ar << std::int32_t(m_nOverflow) << std::int32_t(m_nZIndex) << std::int32_t(m_nMaster2Id)
            << std::int32_t(m_nMaster1Id);
@@ -130,6 +137,7 @@ void CGroupItem::SerializeExtra(CArchive& ar, int version)
     // cache: each child and its fill are asked for a few turns ahead, not waited for.
     constexpr std::size_t kAhead = 4;
     const std::size_t n = m_children.size();
+    CChildByteMarks* marks = t_childMarks && &t_childMarks->m_group == this ? t_childMarks : nullptr;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) {
             const CItem* later = m_children[i + 2 * kAhead].get();
@@ -139,9 +147,19 @@ void CGroupItem::SerializeExtra(CArchive& ar, int version)
         }
         if (i + kAhead < n)
             __builtin_prefetch(m_children[i + kAhead]->m_pFill.get());
+        const std::uint64_t begin = marks ? ar.GetStoredCount() : 0;
         m_children[i]->SerializeExtra(ar, version);
+        if (marks)
+            marks->m_extras.emplace_back(begin, ar.GetStoredCount());
     }
 }
+
+CChildByteMarks::CChildByteMarks(const CGroupItem& group) : m_group(group)
+{
+    t_childMarks = this;
+}
+
+CChildByteMarks::~CChildByteMarks() { t_childMarks = nullptr; }
 
 void CGroupItem::CollectItems(CItemList& list)
 {

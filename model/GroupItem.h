@@ -3,7 +3,9 @@
 // relative to the group; list order is paint and HTML order.
 #pragma once
 #include "model/Item.h"
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CMasterItem;
@@ -65,6 +67,22 @@ public:
 
 private:
     std::vector<std::unique_ptr<CItem>> m_children;
+};
+
+// While alive, storing the group (Serialize, SerializeExtra) notes where in the archive each
+// child's record and each child's extra values begin and end, so that one pass over a page
+// gives the bytes of each of its items. One at a time per thread; groups inside the group
+// are not marked.
+class CChildByteMarks {
+public:
+    explicit CChildByteMarks(const CGroupItem& group);
+    ~CChildByteMarks();
+    CChildByteMarks(const CChildByteMarks&) = delete;
+    CChildByteMarks& operator=(const CChildByteMarks&) = delete;
+
+    const CGroupItem& m_group;
+    // [begin, end) of each child's record (after its type code) and of its extra values.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> m_records, m_extras;
 };
 
 // Union of the rectangles of the group's selected children; all zero when none.

@@ -102,8 +102,10 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
             css += "font-weight:normal;";
         static const char* const kDecorations[3] = {"text-decoration:none;", "text-decoration:underline;",
                                                     "text-decoration:line-through;"};
-        if (m_nDecoration >= 0 && m_nDecoration < 3)
-            css += kDecorations[m_nDecoration];
+        // The heading's own underline choice, as the canvas draws it; a heading without one
+        // keeps the entries' decoration.
+        if (const int decoration = HeadingDecoration(); decoration >= 0 && decoration < 3)
+            css += kDecorations[decoration];
         out.Append("<span");
         if (!css.IsEmpty())
             out.AppendAttribute("style", css);
@@ -151,8 +153,8 @@ void CCategoriesItem::RecalcLayout()
         m_lfHeading.lfHeight = -(m_nHeadingSize * 4 + 1) / 3;
     m_lfHeading.lfWeight = m_nHeadingBold == 1 ? 700 : 400;
     m_lfHeading.lfItalic = m_nHeadingItalic == 1;
-    m_lfHeading.lfUnderline = m_nHeadingDecoration == 2;
-    m_lfHeading.lfStrikeOut = m_nHeadingDecoration == 3;
+    m_lfHeading.lfUnderline = HeadingDecoration() == 1;
+    m_lfHeading.lfStrikeOut = HeadingDecoration() == 2;
     const int needed =
         m_nInset[SIDE_TOP] + m_nFirstEntryY + int(m_entries.size()) * m_nRowSpacing + m_nInset[SIDE_BOTTOM];
     m_nHeight = std::max(m_nHeight, needed);
@@ -183,17 +185,28 @@ void CCategoriesItem::Draw(CDC* dc)
     CRect r(left, top, m_nWidth - m_nInset[SIDE_RIGHT], top + m_nFirstEntryY);
     if (!m_strText.IsEmpty())
         dc->DrawTextW(m_strText.GetBuffer(), -1, &r, DT_WORDBREAK | DT_NOPREFIX | align);
+    // The entries are links, each placed by its left edge (the text alignment moves only the
+    // heading): the page shows them in the site's link style (colour, weight, slant,
+    // decoration, background) unless the item names its own text colour.
     CFont font;
-    font.CreateFontIndirect(m_lfText.Get());
+    font.CreateFontIndirect(m_lfLink.Get());
     dc->SelectObject(&font);
-    dc->SetTextColor(m_crLayoutText & 0xFFFFFF);
+    dc->SetTextColor((!tessel::ColorIsUnset(m_crText) ? m_crText : m_crLayoutLink) & 0xFFFFFF);
+    const bool linkBack = !tessel::ColorIsUnset(m_crLayoutLinkBack) && m_crLayoutLinkBack != m_crLayoutBack;
     const bool icon = m_nIcon >= 1 && m_dib.IsValid();
     const int column = icon ? kIconColumn : 0;
+    constexpr UINT kEntryFormat = DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
     int y = m_nFirstEntryY;
     for (const auto& entry : m_entries) {
         CRect er(left + column, top + y, m_nWidth - m_nInset[SIDE_RIGHT], top + y + m_nRowSpacing);
-        if (!entry->m_wstrTitle.IsEmpty())
-            dc->DrawTextW(entry->m_wstrTitle.GetBuffer(), -1, &er, DT_WORDBREAK | DT_NOPREFIX | align);
+        if (!entry->m_wstrTitle.IsEmpty()) {
+            if (linkBack) {
+                CRect extent = er;
+                dc->DrawTextW(entry->m_wstrTitle.GetBuffer(), -1, &extent, kEntryFormat | DT_CALCRECT);
+                dc->FillSolidRect(extent, m_crLayoutLinkBack & 0xFFFFFF);
+            }
+            dc->DrawTextW(entry->m_wstrTitle.GetBuffer(), -1, &er, kEntryFormat);
+        }
         if (icon)
             m_dib.DrawTransparent(dc, left, top + y + (m_nEntryLineHeight - 16) / 2);
         y += m_nRowSpacing;

@@ -47,7 +47,13 @@ public:
     CString m_strHeadingFace = "Arial";
     COLORREF m_crHeading = 0xC0C0C0;
     int m_nHeadingBold = 0, m_nHeadingItalic = 0;
-    int m_nHeadingDecoration = 0;
+    int m_nHeadingDecoration = 0; // 0 as the entries, 1 none, 2 underline, 3 line-through
+    // What the heading shows, coded as the entries' decoration (0 none, 1 underline,
+    // 2 line-through): its own when the dialog sets one, else the entries'.
+    int HeadingDecoration() const
+    {
+        return m_nHeadingDecoration >= 1 && m_nHeadingDecoration <= 3 ? m_nHeadingDecoration - 1 : m_nDecoration;
+    }
     // The "Space:" of the heading and of the entries: edited and stored, not used by painting
     // or HTML.
     int m_nHeadingSpacing = 0, m_nEntrySpacing = 20;

@@ -189,21 +189,35 @@ void CGalleryItem::Draw(CDC* dc)
     dc->CloseFigure();
     dc->EndPath();
     dc->SelectClipPath(RGN_AND);
+    // Drawn where the page shows them, which is not where the layout keeps them: the view
+    // centres the big picture in the space above the strip, and the site's stylesheet
+    // (tables without margins or spacing, rows aligned at the top) puts the strip's table
+    // at the left edge, each thumbnail in a cell of the cell padding.
+    const int left = m_nInset[SIDE_LEFT], top = m_nInset[SIDE_TOP];
+    const int viewWidth = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT], viewHeight = ViewHeight();
     if (CImageItem* current = GetGalleryPicture(*this)) {
         CDib& state = current->StateBitmap(0);
-        if (state.IsValid())
-            state.DrawTransparent(dc, current->m_nX, current->m_nY);
+        if (state.IsValid()) {
+            const int inView = dc->SaveDC();
+            dc->IntersectClipRect(left, top, left + viewWidth, top + viewHeight);
+            state.DrawTransparent(dc, left + (viewWidth - state.GetWidth()) / 2,
+                                  top + (viewHeight - state.GetHeight()) / 2);
+            dc->RestoreDC(inView);
+        }
     }
-    const int b = m_nThumbBorder, p = m_nThumbPadding;
+    const int b = m_nThumbBorder, p = m_nThumbPadding, cell = m_nCellPadding;
+    int x = left + cell + b + p;
+    const int y = top + viewHeight + cell + b + p;
     for (auto& picture : m_pictures) {
         CBitmapItem* thumb = picture->m_pLinked.get();
         if (!thumb)
             continue;
-        const int x = thumb->m_nX, y = thumb->m_nY, w = thumb->m_nWidth, h = thumb->m_nHeight;
+        const int w = thumb->m_nWidth, h = thumb->m_nHeight;
         dc->FillSolidRect(x - b - p, y - b - p, w + 2 * b + 2 * p, h + 2 * b + 2 * p, m_crThumbBorder & 0xFFFFFF);
         dc->FillSolidRect(x - p, y - p, w + 2 * p, h + 2 * p, m_crThumbBack & 0xFFFFFF);
         if (thumb->m_bitmap.IsValid())
             thumb->m_bitmap.DrawTransparent(dc, x, y);
+        x += w + 2 * (b + p + cell);
     }
     dc->RestoreDC(saved);
 }

@@ -2,7 +2,9 @@
 // has its entry, every link of the help leads to a page and a place that exist, nothing
 // is fetched from outside, and every page is valid HTML5.
 #include "app/AppResources.h"
+#include "app/ChildFrame.h"
 #include "app/HelpPages.h"
+#include "app/MainFrame.h"
 #include "ftpexplorer/FtpShell.h"
 #include "model/Escaping.h"
 #include "support/ExternalTools.h"
@@ -11,12 +13,15 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QMap>
+#include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 
 namespace {
 
@@ -161,6 +166,52 @@ TEST(FtpExplorerHelp, EveryCommandHasItsEntryEveryLinkResolvesAndThePageIsValid)
     EXPECT_GT(entries, 30);
     EXPECT_EQ(DeadLinks(folder, {QStringLiteral("help.htm")}).join('\n').toStdString(), "");
     EXPECT_EQ(testsupport::VnuErrors({help}).toStdString(), "");
+}
+
+// The symbols the archive defines for the linker: name, and whether the definition is strong
+// (a second one in the program is a clash, or silently not taken), as nm tells them.
+QMap<QString, bool> DefinedSymbols(const QString& archive)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-g"), QStringLiteral("--defined-only"), QStringLiteral("-P"), archive});
+    if (!nm.waitForFinished(60000) || nm.exitCode() != 0)
+        return {};
+    QMap<QString, bool> symbols;
+    for (const QByteArray& line : nm.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 2 || fields[1].size() != 1)
+            continue; // a member's name
+        const char type = fields[1][0];
+        symbols[QString::fromLatin1(fields[0])] |= type != 'W' && type != 'V' && type != 'u';
+    }
+    return symbols;
+}
+
+// The help test links the designer's shell and the FTP explorer's: each class of theirs
+// must be one class in the program. A class of one name in both (a main frame, a child
+// frame) shows as a constructor or function defined twice, or as one vtable and typeinfo
+// standing for two classes; the program would silently take one for the other.
+TEST(TwoShells, NoClassOrFunctionIsDefinedByBoth)
+{
+    const QMap<QString, bool> designer = DefinedSymbols(QStringLiteral(TESSEL_APP_LIBRARY));
+    QMap<QString, bool> explorer = DefinedSymbols(QStringLiteral(TESSEL_FTP_LIBRARY));
+    const QMap<QString, bool> explorerCore = DefinedSymbols(QStringLiteral(TESSEL_FTP_CORE_LIBRARY));
+    ASSERT_GT(designer.size(), 100) << "nm read nothing";
+    ASSERT_GT(explorer.size(), 100) << "nm read nothing";
+    ASSERT_GT(explorerCore.size(), 10) << "nm read nothing";
+    for (auto at = explorerCore.begin(); at != explorerCore.end(); ++at)
+        explorer[at.key()] |= at.value();
+    static const QRegularExpression ownClass(QStringLiteral("^_ZT[VIS]\\d+C[A-Z]"));
+    QStringList both;
+    for (auto at = designer.begin(); at != designer.end(); ++at) {
+        const auto other = explorer.find(at.key());
+        if (other != explorer.end() && (at.value() || other.value() || ownClass.match(at.key()).hasMatch()))
+            both << at.key();
+    }
+    EXPECT_EQ(both.join('\n').toStdString(), "");
+    // Asked for by name in this program, each frame is its own class.
+    EXPECT_NE(typeid(dravix::CMainFrame), typeid(CMainFrame));
+    EXPECT_NE(typeid(dravix::CChildFrame), typeid(CChildFrame));
 }
 
 } // namespace

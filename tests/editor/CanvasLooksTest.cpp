@@ -335,6 +335,29 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
     EXPECT_LE(canvas_looks::Counters().taken - taken, 4u) << "the command made looks stale it did not change";
 }
 
+// The page's snapshot gives each item's digest from its slice of the page's bytes, and the
+// end of the edit each item's digest from its bytes alone: on the page of every kind they
+// agree for every item, so an edit that changes nothing retakes no look.
+TEST(CanvasLooks, APageSnapshotThatChangesNothingKeepsEveryLook)
+{
+    const Unweighed unweighed;
+    EveryKindSite site;
+    ASSERT_FALSE(site.Generate().isEmpty()) << site.error.GetString();
+    CKJView& view = site.fixture->view;
+    view.SetCurrentPage(site.page);
+    ExpectSameAsReference(view, "first paint");
+    ExpectSameAsReference(view, "repaint");
+    const std::uint64_t taken = canvas_looks::Counters().taken;
+    const std::uint64_t reused = ExpectSameAsReference(view, "looks kept");
+    ASSERT_GT(reused, 5u);
+    ASSERT_EQ(canvas_looks::Counters().taken, taken);
+    {
+        CEditScope scope(site.doc, site.page, site.page, nullptr, "Nothing");
+    }
+    EXPECT_EQ(ExpectSameAsReference(view, "after the edit"), reused);
+    EXPECT_EQ(canvas_looks::Counters().taken, taken) << "an item's digests disagree";
+}
+
 TEST(CanvasLooks, AChangeThatNamesNoItemsMakesEveryLookStale)
 {
     EditedPage p;

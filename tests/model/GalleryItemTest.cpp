@@ -278,12 +278,22 @@ TEST(GalleryItem, PaintsPictureAndFramedThumbnails)
         CDC dc(&image);
         g.Draw(&dc);
     }
-    const CImageItem& big = *g.m_pictures[0];
-    EXPECT_EQ(image.pixel(big.m_nX + 30, big.m_nY + 20), qRgb(0, 255, 0));
-    const CBitmapItem& t = *big.m_pLinked;
-    EXPECT_EQ(image.pixel(t.m_nX + 5, t.m_nY + 5), qRgb(0, 255, 0));
-    EXPECT_EQ(image.pixel(t.m_nX - 1, t.m_nY + 5), qRgb(255, 255, 255)); // thumbnail padding
-    EXPECT_EQ(image.pixel(t.m_nX - 3, t.m_nY + 5), qRgb(128, 128, 128)); // thumbnail border
+    // Where the page shows them: the big picture centred in the view above the strip, the
+    // thumbnail in its cell at the strip's left edge (the stylesheet's tables have no
+    // margin), its border and padding around it.
+    const int left = g.m_nInset[SIDE_LEFT], top = g.m_nInset[SIDE_TOP];
+    const int viewWidth = 300 - left - g.m_nInset[SIDE_RIGHT], view = g.ViewHeight();
+    const int bigX = left + (viewWidth - 60) / 2, bigY = top + (view - 40) / 2;
+    EXPECT_EQ(image.pixel(bigX, bigY), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(bigX + 59, bigY + 39), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(bigX - 1, bigY + 20), qRgb(255, 255, 255));
+    const CBitmapItem& t = *g.m_pictures[0]->m_pLinked;
+    const int x = left + 10 + 1 + 2, y = top + view + 10 + 1 + 2; // cell padding, border, padding
+    EXPECT_EQ(image.pixel(x, y), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(x + t.m_nWidth - 1, y + t.m_nHeight - 1), qRgb(0, 255, 0));
+    EXPECT_EQ(image.pixel(x - 1, y + 5), qRgb(255, 255, 255)); // thumbnail padding
+    EXPECT_EQ(image.pixel(x - 3, y + 5), qRgb(128, 128, 128)); // thumbnail border
+    EXPECT_EQ(image.pixel(x - 4, y + 5), qRgb(255, 255, 255)); // the cell's padding
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
+#include "framework/core/Dc.h"
+#include "framework/core/DcTestSupport.h"
+#include "model/TextStyle.h"
 #include "model/PageOutput.h"
 #include "model/PublishContext.h"
 #include "model/items/CategoriesItem.h"
 #include "support/ExternalTools.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QImage>
 #include <vector>
 
 namespace {
@@ -63,6 +67,91 @@ TEST(CategoriesItem, EntriesAndHeading)
         out.m_wstrTitle.SetText(u"Categories");
         out.AssemblePage();
         EXPECT_EQ(testsupport::TidyErrors(QByteArray(out.m_strFinalPage.GetString())), QByteArray());
+    }
+}
+
+// The entries are links on the page: the canvas draws them in the site's link style unless
+// the item names its own colour, each from its left edge whatever the text alignment (the
+// page places every entry by its left edge).
+TEST(CategoriesItem, EntriesDrawnAsTheirLinks)
+{
+    dctest::EnsureGuiApplication();
+    struct Row {
+        COLORREF own;  // the item's text colour
+        QRgb expected; // the entries' ink
+    };
+    const Row rows[] = {{0xFF000000, qRgb(0x10, 0x40, 0xB0)}, {0x0000C0, qRgb(0xC0, 0, 0)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.own);
+        CSiteStyles styles;
+        styles.m_link.m_crColor = 0xB04010;
+        styles.m_link.m_nDecoration = 1;
+        CCategoriesItem item;
+        item.SetSiteStyles(&styles);
+        item.m_nIcon = 0;
+        item.m_nTextAlign = 2; // centred: moves the heading only
+        item.m_crText = row.own;
+        AddEntry(item, u"WWWWWW", nullptr);
+        item.RecalcLayout();
+        QImage image(item.m_nWidth, item.m_nHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC dc(&image);
+            item.Draw(&dc);
+        }
+        const int top = item.m_nInset[SIDE_TOP] + item.m_nFirstEntryY, left = item.m_nInset[SIDE_LEFT];
+        int inked = 0, leftmost = item.m_nWidth, underline = 0;
+        for (int y = top; y < top + item.m_nRowSpacing && y < image.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (p == row.expected) {
+                    ++inked;
+                    leftmost = std::min(leftmost, x);
+                    ++run;
+                }
+            }
+            underline = std::max(underline, run);
+        }
+        EXPECT_GT(inked, 40) << "no ink in the entry's colour";
+        EXPECT_LE(std::abs(leftmost - left), 2) << "the entry starts at " << leftmost;
+        EXPECT_GT(underline, 40) << "no underline of the link style";
+    }
+}
+
+// The heading's underline choice in its dialog shows on the page as on the canvas; a heading
+// without one keeps what the entries show.
+TEST(CategoriesItem, HeadingDecorationThePageWritesIsTheOneTheCanvasDraws)
+{
+    struct Row {
+        int heading, entries;
+        const char* css;
+        bool underline, strike;
+    };
+    const Row rows[] = {
+        {0, 0, "text-decoration:none;", false, false},        {0, 1, "text-decoration:underline;", true, false},
+        {0, 2, "text-decoration:line-through;", false, true}, {1, 1, "text-decoration:none;", false, false},
+        {2, 0, "text-decoration:underline;", true, false},    {3, 1, "text-decoration:line-through;", false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "heading " << row.heading << ", entries " << row.entries);
+        CCategoriesItem item;
+        item.m_nIcon = 0;
+        item.m_strText.SetText(u"Topics");
+        item.m_nHeadingDecoration = row.heading;
+        item.m_nDecoration = row.entries;
+        item.RecalcLayout();
+        EXPECT_EQ(bool(item.m_lfHeading.lfUnderline), row.underline);
+        EXPECT_EQ(bool(item.m_lfHeading.lfStrikeOut), row.strike);
+        CPageOutput out;
+        out.m_nMode = kPublishExport;
+        item.WriteHtml(out);
+        const std::string body = out.m_strBody.GetString();
+        const std::size_t span = body.find("<span");
+        ASSERT_NE(span, std::string::npos);
+        const std::string style = body.substr(span, body.find('>', span) - span);
+        EXPECT_NE(style.find(row.css), std::string::npos) << style;
+        EXPECT_EQ(style.find("text-decoration:", style.find("text-decoration:") + 1), std::string::npos) << style;
     }
 }
 

@@ -105,7 +105,7 @@ protected:
             return true;
         });
         m_previousHook = CDialog::SetModalHook([this](CDialog& dlg) { return Answer(dlg); });
-        m_app = std::make_unique<CFtpApp>();
+        m_app = std::make_unique<dravix::CFtpApp>();
         ASSERT_TRUE(m_app->CreateMainWindow());
         m_app->m_pMainWnd->resize(1100, 600);
         m_app->m_pMainWnd->show();
@@ -190,9 +190,9 @@ protected:
         return doc;
     }
 
-    static CChildFrame* Frame(CVFDoc* doc)
+    static dravix::CChildFrame* Frame(CVFDoc* doc)
     {
-        return doc && doc->m_pLocalView ? dynamic_cast<CChildFrame*>(CMDIChildWnd::FrameOf(doc->m_pLocalView))
+        return doc && doc->m_pLocalView ? dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(doc->m_pLocalView))
                                         : nullptr;
     }
 
@@ -207,7 +207,7 @@ protected:
     // Runs a command as the menu would, with pane active.
     bool Command(CFileListView* pane, UINT id)
     {
-        if (CChildFrame* frame = dynamic_cast<CChildFrame*>(CMDIChildWnd::FrameOf(pane))) {
+        if (dravix::CChildFrame* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(pane))) {
             m_app->m_pMainWnd->ActivateChild(frame);
             frame->SetActivePane(pane);
         }
@@ -230,7 +230,7 @@ protected:
     }
 
     QTemporaryDir m_work;
-    std::unique_ptr<CFtpApp> m_app;
+    std::unique_ptr<dravix::CFtpApp> m_app;
     std::vector<std::unique_ptr<testsupport::FtpServer>> m_servers;
     std::vector<Message> m_messages;
     std::vector<CString> m_dialogs;

@@ -299,7 +299,7 @@ TEST_F(LocalPane, FolderPickerSpecialFoldersAndPaneSwitching)
     EXPECT_EQ(Names(m_local), QStringList({"..", "letter.txt"}));
 
     // F6 moves between the panes only when the other one can be used.
-    CChildFrame* frame = Frame(m_doc);
+    dravix::CChildFrame* frame = Frame(m_doc);
     ASSERT_NE(frame, nullptr);
     frame->SetActivePane(m_local);
     frame->NextPane();

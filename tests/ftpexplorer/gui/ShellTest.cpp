@@ -24,7 +24,7 @@ protected:
         Pump();
         ClearTranslations();
         LoadLanguageText(translations);
-        m_app = std::make_unique<CFtpApp>();
+        m_app = std::make_unique<dravix::CFtpApp>();
         ASSERT_TRUE(m_app->CreateMainWindow());
         m_app->m_pMainWnd->resize(1100, 600);
         m_app->m_pMainWnd->show();
@@ -301,7 +301,7 @@ TEST_F(Shell, StartWithAFileOpensItWithoutThePicker)
     Pump();
     const QString path = WriteConnectionFile(&server, m_work.path(), "/", QStringLiteral("start.ftp"));
 
-    m_app = std::make_unique<CFtpApp>();
+    m_app = std::make_unique<dravix::CFtpApp>();
     m_app->m_arguments = QStringList{path};
     ASSERT_TRUE(m_app->InitInstance());
     EXPECT_TRUE(m_dialogs.empty()); // no picker
@@ -337,7 +337,7 @@ TEST_F(Shell, StartWithoutArgumentsShowsThePicker)
         }
         return IDCANCEL;
     };
-    m_app = std::make_unique<CFtpApp>();
+    m_app = std::make_unique<dravix::CFtpApp>();
     ASSERT_TRUE(m_app->InitInstance());
     EXPECT_EQ(rows, QStringList({"<new connection>"}));
     EXPECT_TRUE(m_app->m_pMainWnd->Children().empty()); // Cancel starts with no window
@@ -373,7 +373,7 @@ TEST_F(Shell, MainWindowOpensMaximisedThenWhereItWasLeft)
 {
     m_app.reset();
     Pump();
-    m_app = std::make_unique<CFtpApp>();
+    m_app = std::make_unique<dravix::CFtpApp>();
     ASSERT_TRUE(m_app->InitInstance()); // the picker is cancelled: no connection window
     Pump(50);
     EXPECT_TRUE(m_app->m_pMainWnd->isMaximized());
@@ -385,7 +385,7 @@ TEST_F(Shell, MainWindowOpensMaximisedThenWhereItWasLeft)
     m_app->ExitInstance();
     m_app.reset();
     Pump();
-    m_app = std::make_unique<CFtpApp>();
+    m_app = std::make_unique<dravix::CFtpApp>();
     ASSERT_TRUE(m_app->InitInstance());
     Pump(50);
     EXPECT_FALSE(m_app->m_pMainWnd->isMaximized());
