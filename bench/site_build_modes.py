@@ -37,6 +37,7 @@ def main():
             counts.append(int(a))
     tool = os.path.join(build, "bench", "site_build")
     env_pin = ["taskset", "-c", core]
+    memory = {}
     print("| pages | mode | open ms | generate ms | open + generate ms | project in memory MB |")
     for pages in counts or [1000, 5000]:
         with tempfile.TemporaryDirectory() as work:
@@ -51,8 +52,14 @@ def main():
             for name, _ in MODES:
                 v = results[name]
                 med = lambda k: statistics.median(x[k] for x in v)
+                memory.setdefault(name, []).append((pages, med(2)))
                 print("| %d | %s | %.1f | %.1f | %.1f | %.1f |" % (pages, name, med(0), med(1),
                       statistics.median(x[0] + x[1] for x in v), med(2)), flush=True)
+    # What each further page costs: the difference between two sizes, so that what a mode
+    # holds once whatever the project (the designer's fonts) is not taken for a per-page cost.
+    for name, sizes in memory.items():
+        for (a, ma), (b, mb) in zip(sizes, sizes[1:]):
+            print("%s: %.2f KB a page from %d to %d pages" % (name, (mb - ma) * 1e3 / (b - a), a, b))
 
 
 if __name__ == "__main__":

@@ -481,12 +481,19 @@ void CKJDoc::LayOutPendingPages()
 
 void CKJDoc::CollectAllItems(CItemList& out) const
 {
+    for (auto& p : m_pages) {
+        out.push_back(p.get());
+        p->CollectItems(out);
+    }
+    CollectMasterAndBandItems(out);
+}
+
+void CKJDoc::CollectMasterAndBandItems(CItemList& out) const
+{
     auto add = [&](CItem& container) {
         out.push_back(&container);
         container.CollectItems(out);
     };
-    for (auto& p : m_pages)
-        add(*p);
     for (auto& m : m_masters)
         add(*m);
     for (auto& b : m_footerBands)
@@ -934,6 +941,10 @@ void CKJDoc::ReadProject(CArchive& ar)
     }
     for (auto& f : m_folders)
         f->m_pParent = FindFolderById(f->m_nParentId);
+    // A page's items are finished while they are still in the cache, not in a walk over
+    // the whole project afterwards (the pictures and classes they refer to come before).
+    std::vector<CImageCloneItem*> clones;
+    CItemList pageItems;
     for (int n = ReadCount(ar, 8); n > 0; --n) {
         auto p = std::make_unique<CPage>();
         p->m_pStretch = &m_bStretchToBrowser;
@@ -941,6 +952,9 @@ void CKJDoc::ReadProject(CArchive& ar)
         p->m_nWidth = m_nPageWidth;
         p->Serialize(ar, v);
         BindObject(*p);
+        pageItems.assign(1, p.get());
+        p->CollectItems(pageItems);
+        FinishLoadedItems(ar, pageItems, clones);
         m_pages.push_back(std::move(p));
     }
     for (int n = ReadCount(ar, 8); n > 0; --n) {
@@ -993,7 +1007,7 @@ void CKJDoc::ReadProject(CArchive& ar)
         extras = project::ReadExtensionSectionOnce(ar, readExtras);
     else if (m_extrasReading == ExtrasReading::RecordDefaults)
         extras = project::ReadExtensionSection(ar, readExtras, [this](CArchive& a) { WriteExtras(a); });
-    FinishLoad(ar);
+    FinishLoad(ar, clones);
     // told once the project is known to load
     if (extras == project::ExtensionStatus::Reset)
         AfxMessageBox(project::ExtensionResetMessage(ar.m_strFileName), MB_OK | MB_ICONEXCLAMATION);
@@ -1051,32 +1065,10 @@ void CKJDoc::ValidateLoadedObjects(CArchive& ar)
     }
 }
 
-void CKJDoc::FinishLoad(CArchive& ar)
+void CKJDoc::FinishLoadedItems(CArchive& ar, const CItemList& items, std::vector<CImageCloneItem*>& clones) const
 {
-    ValidateLoadedObjects(ar);
-    // Every item is visited once for all that it needs after a load: its checks, its
-    // pictures, its style class and, for clones, its source. Walking the whole project
-    // once per step cost more than the steps themselves.
-    CItemList all;
-    CollectAllItems(all);
-    std::vector<CImageCloneItem*> clones;
     auto picture = [this](int id) { return FindItemByRef(id); };
-    // A large project has left every cache by now: each item's fields and its fill and
-    // padding are asked for a few turns ahead.
-    constexpr std::size_t kAhead = 4;
-    for (std::size_t at = 0; at < all.size(); ++at) {
-        if (at + 2 * kAhead < all.size()) {
-            const CItem* later = all[at + 2 * kAhead];
-            for (const void* field : {static_cast<const void*>(later), static_cast<const void*>(&later->m_nX),
-                                      static_cast<const void*>(&later->m_margin),
-                                      static_cast<const void*>(&later->m_pFill)})
-                __builtin_prefetch(field);
-        }
-        if (at + kAhead < all.size()) {
-            __builtin_prefetch(all[at + kAhead]->m_pFill.get());
-            __builtin_prefetch(all[at + kAhead]->m_pPadding.get());
-        }
-        CItem* i = all[at];
+    for (CItem* i : items) {
         if (!IsLoadedItemSound(*i))
             AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
         // a missing picture keeps its stored id, so a save never drops a texture
@@ -1089,6 +1081,16 @@ void CKJDoc::FinishLoad(CArchive& ar)
         if (auto* clone = dynamic_cast<CImageCloneItem*>(i))
             clones.push_back(clone);
     }
+}
+
+void CKJDoc::FinishLoad(CArchive& ar, std::vector<CImageCloneItem*>& clones)
+{
+    ValidateLoadedObjects(ar);
+    // the pages' items were finished as they were read; the masters' and bands' now
+    CItemList others;
+    CollectMasterAndBandItems(others);
+    FinishLoadedItems(ar, others, clones);
+    auto picture = [this](int id) { return FindItemByRef(id); };
     for (auto& fill : {&m_allPagesBackground, &m_websiteBackground})
         if (fill->m_nPictureId)
             fill->m_pPicture = picture(fill->m_nPictureId);
@@ -1101,9 +1103,12 @@ void CKJDoc::FinishLoad(CArchive& ar)
     bool anyCloneIds = !clones.empty();
     for (auto& p : m_pages)
         anyCloneIds = anyCloneIds || !p->m_cloneIds.empty();
-    if (anyCloneIds)
+    if (anyCloneIds) {
+        CItemList all;
+        CollectAllItems(all);
         for (CItem* i : all)
             bySerial.try_emplace(i->m_nSerial, i);
+    }
     auto itemById = [&](int id) -> CItem* {
         if (id == 0)
             return nullptr;
@@ -1473,7 +1478,8 @@ bool CKJDoc::OnSaveDocument(const CString& path)
 {
     try {
         project::SaveFileSafely(path, [&](CFile& file) {
-            CArchive ar(&file, CArchive::store);
+            // large pieces: a project of tens of megabytes in few writes
+            CArchive ar(&file, CArchive::store, 1 << 20);
             ar.m_strFileName = path;
             Serialize(ar);
             ar.Close();

@@ -23,6 +23,7 @@
 
 class CFolder;
 class CHeaderFooterItem;
+class CImageCloneItem;
 class CItem;
 class CItemLink;
 class CMasterItem;
@@ -111,6 +112,8 @@ public:
     // once (the two give the same project).
     bool m_bDeferPageLayout = true;
     void CollectAllItems(CItemList& out) const;
+    // The masters and bands and their items, in the order CollectAllItems gives them.
+    void CollectMasterAndBandItems(CItemList& out) const;
     CItem* FindItemById(int id) const;
     CItem* FindObjectById(int id) const;
     CPicture* FindItemByRef(int pictureId) const;
@@ -305,8 +308,12 @@ private:
     void WriteExtras(CArchive& ar);
     void ReadExtras(CArchive& ar, int version);
     void ValidateLoadedObjects(CArchive& ar);
-    // After reading: the checks, then ids become pointers, each item visited once.
-    void FinishLoad(CArchive& ar);
+    // After reading: the checks, then ids become pointers, each item visited once. The
+    // pages' items were visited as each page was read (clones holds the clones found).
+    void FinishLoad(CArchive& ar, std::vector<CImageCloneItem*>& clones);
+    // What each item read needs on its own: its checks, its pictures, its style class;
+    // the clones among them are added to clones.
+    void FinishLoadedItems(CArchive& ar, const CItemList& items, std::vector<CImageCloneItem*>& clones) const;
     // The page width for every page, band and master after a load; see m_bDeferPageLayout.
     void ApplyPageWidthAfterLoad(bool sourcedClones);
     void ApplyPageWidthToBandsAndMasters();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 
 namespace project {
 
@@ -64,6 +65,28 @@ template <typename Fn> void NamingTarget(const CString& path, Fn&& fn)
     }
 }
 
+// The temporary file of a save: the disk starts writing what was handed over while the
+// rest is still being formatted, so the flush before the rename waits for little more
+// than the last part.
+class CWriteBehindFile : public CFile {
+public:
+    void Write(const void* buf, UINT count) override
+    {
+        CFile::Write(buf, count);
+        m_unstarted += count;
+        if (m_unstarted >= kStep) {
+            // Every dirty page of the file not yet on its way (so a rewritten header is
+            // included). A hint: where the system cannot, the flush does all the work.
+            ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            m_unstarted = 0;
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kStep = 4u << 20;
+    std::uint64_t m_unstarted = 0;
+};
+
 } // namespace
 
 int RemoveLeftoverTemporaries(const CString& path)
@@ -94,7 +117,7 @@ void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writ
     CString tempPath = CString::FromQString(temp.fileName());
     temp.close(); // we write it through our own file class; the object still removes it
     NamingTarget(path, [&] {
-        CFile file;
+        CWriteBehindFile file;
         CFileException error;
         if (!file.Open(tempPath, CFile::modeWrite | CFile::typeBinary, &error))
             throw error;

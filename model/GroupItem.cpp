@@ -75,11 +75,21 @@ void CGroupItem::Serialize(CArchive& ar, int version)
     CItem::Serialize(ar, version);
     if (ar.IsStoring()) {
         ar << std::int32_t(m_children.size());
+        // A large project's items are far apart in memory: the next ones are asked for
+        // while this one is written.
+        constexpr std::size_t kAhead = 2;
+        const std::size_t n = m_children.size();
         CChildByteMarks* marks = t_childMarks && &t_childMarks->m_group == this ? t_childMarks : nullptr;
-        for (const auto& child : m_children) {
-            ar << std::int32_t(child->m_nType);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) {
+                const char* later = reinterpret_cast<const char*>(m_children[i + kAhead].get());
+                for (std::size_t line = 0; line < sizeof(CItem); line += 64)
+                    __builtin_prefetch(later + line);
+            }
+            CItem& child = *m_children[i];
+            ar << std::int32_t(child.m_nType);
             const std::uint64_t begin = marks ? ar.GetStoredCount() : 0;
-            child->Serialize(ar, version);
+            child.Serialize(ar, version);
             if (marks)
                 marks->m_records.emplace_back(begin, ar.GetStoredCount());
         }

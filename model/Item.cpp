@@ -87,8 +87,8 @@ bool CItemActions::IsEmpty() const
 void CItemActions::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        // without actions, empty ones are written
-        CItemAction blank[EVENT_COUNT];
+        // without actions, empty ones are written (one set for every item without them)
+        static thread_local CItemAction blank[EVENT_COUNT];
         CItemAction* actions = m_p ? m_p.get() : blank;
         for (int e = 0; e < EVENT_COUNT; ++e)
             actions[e].Serialize(ar, version);

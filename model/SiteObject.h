@@ -8,7 +8,7 @@
 
 // One call for both directions of a record's plain fields (int32, colour, double, string).
 namespace archive_io {
-inline void Io(CArchive& ar, int& v)
+TESSEL_FIELD_INLINE void Io(CArchive& ar, int& v)
 {
     if (ar.IsStoring()) {
         ar << std::int32_t(v);
@@ -18,14 +18,14 @@ inline void Io(CArchive& ar, int& v)
         v = t;
     }
 }
-inline void Io(CArchive& ar, std::uint32_t& v)
+TESSEL_FIELD_INLINE void Io(CArchive& ar, std::uint32_t& v)
 {
     if (ar.IsStoring())
         ar << v;
     else
         ar >> v;
 }
-inline void Io(CArchive& ar, double& v)
+TESSEL_FIELD_INLINE void Io(CArchive& ar, double& v)
 {
     if (ar.IsStoring())
         ar << v;

@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+// For the per-field paths of the archive: a project writes and reads millions of fields,
+// and the compiler would otherwise call a copy of these from the long record functions.
+#define TESSEL_FIELD_INLINE inline __attribute__((always_inline))
+
 class CArchive {
 public:
     enum Mode { store = 0, load = 1 };
@@ -42,29 +46,29 @@ public:
     std::size_t ReadSome(void* buf, std::size_t count);
     void Write(const void* buf, std::size_t count);
 
-    CArchive& operator<<(BYTE v) { return Put(&v, 1); }
-    CArchive& operator<<(char v) { return Put(&v, 1); }
-    CArchive& operator<<(WORD v) { return PutLE(v); }
-    CArchive& operator<<(std::int16_t v) { return PutLE(v); }
-    CArchive& operator<<(std::int32_t v) { return PutLE(v); }
-    CArchive& operator<<(std::uint32_t v) { return PutLE(v); }
-    CArchive& operator<<(std::int64_t v) { return PutLE(v); }
-    CArchive& operator<<(std::uint64_t v) { return PutLE(v); }
-    CArchive& operator<<(float v) { return Put(&v, 4); }
-    CArchive& operator<<(double v) { return Put(&v, 8); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(BYTE v) { return Put(&v, 1); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(char v) { return Put(&v, 1); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(WORD v) { return PutLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(std::int16_t v) { return PutLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(std::int32_t v) { return PutLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(std::uint32_t v) { return PutLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(std::int64_t v) { return PutLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(std::uint64_t v) { return PutLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(float v) { return Put(&v, 4); }
+    TESSEL_FIELD_INLINE CArchive& operator<<(double v) { return Put(&v, 8); }
     CArchive& operator<<(const CString& s);
     CArchive& operator<<(const char* s) { return *this << CString(s); }
 
-    CArchive& operator>>(BYTE& v) { return Get(&v, 1); }
-    CArchive& operator>>(char& v) { return Get(&v, 1); }
-    CArchive& operator>>(WORD& v) { return GetLE(v); }
-    CArchive& operator>>(std::int16_t& v) { return GetLE(v); }
-    CArchive& operator>>(std::int32_t& v) { return GetLE(v); }
-    CArchive& operator>>(std::uint32_t& v) { return GetLE(v); }
-    CArchive& operator>>(std::int64_t& v) { return GetLE(v); }
-    CArchive& operator>>(std::uint64_t& v) { return GetLE(v); }
-    CArchive& operator>>(float& v) { return Get(&v, 4); }
-    CArchive& operator>>(double& v) { return Get(&v, 8); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(BYTE& v) { return Get(&v, 1); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(char& v) { return Get(&v, 1); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(WORD& v) { return GetLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(std::int16_t& v) { return GetLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(std::int32_t& v) { return GetLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(std::uint32_t& v) { return GetLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(std::int64_t& v) { return GetLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(std::uint64_t& v) { return GetLE(v); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(float& v) { return Get(&v, 4); }
+    TESSEL_FIELD_INLINE CArchive& operator>>(double& v) { return Get(&v, 8); }
     CArchive& operator>>(CString& s);
 
     // Storing: bytes stored so far through this archive.
@@ -88,13 +92,13 @@ public:
     CString m_strFileName; // for messages
 
 private:
-    template <typename T> CArchive& PutLE(T v)
+    template <typename T> TESSEL_FIELD_INLINE CArchive& PutLE(T v)
     {
         static_assert(std::endian::native == std::endian::little);
         return Put(&v, sizeof v);
     }
-    template <typename T> CArchive& GetLE(T& v) { return Get(&v, sizeof v); }
-    CArchive& Put(const void* p, std::size_t n)
+    template <typename T> TESSEL_FIELD_INLINE CArchive& GetLE(T& v) { return Get(&v, sizeof v); }
+    TESSEL_FIELD_INLINE CArchive& Put(const void* p, std::size_t n)
     {
         if (std::size_t(m_end - m_cur) >= n && m_storing) {
             std::memcpy(m_cur, p, n);
@@ -104,7 +108,7 @@ private:
         Write(p, n);
         return *this;
     }
-    CArchive& Get(void* p, std::size_t n)
+    TESSEL_FIELD_INLINE CArchive& Get(void* p, std::size_t n)
     {
         if (std::size_t(m_end - m_cur) >= n && !m_storing) {
             std::memcpy(p, m_cur, n);

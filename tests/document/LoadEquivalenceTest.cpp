@@ -11,6 +11,8 @@
 #include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItemBase.h"
 #include "model/items/LinkItem.h"
+#include "model/ItemAction.h"
+#include "model/MasterItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
@@ -27,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <string>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace load_equivalence_test {
@@ -264,6 +267,95 @@ TEST(LoadEquivalence, OneWalkAfterReadingResolvesWhatTheSeparateStepsResolve)
     doc.ApplyPageWidth();
     EXPECT_EQ(ResolvedPointers(doc), opened);
     EXPECT_EQ(FirstDifference(SaveAt(doc, counter), openedSave), -1);
+}
+
+// A project of megabytes, more than a save holds in memory or hands to the disk at a time,
+// whose extension section leaves the save's buffer before its length and check are written
+// back in front of it: the file holds what a save to memory gives, and what it holds reads
+// back.
+TEST(LoadEquivalence, LargeProjectSavesToDiskWhatItSavesToMemory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.kjproj");
+    CKJDoc original;
+    doctest::BuildRichProject(original);
+    CItemList all;
+    original.CollectAllItems(all);
+    ASSERT_GE(all.size(), 3u);
+    // the body: a title of 3 million units (6 MB), never laid out
+    std::u16string title(3u << 20, u'a');
+    for (std::size_t i = 0; i < title.size(); ++i)
+        title[i] = char16_t(u'a' + i % 26);
+    all[1]->m_strTitle = CWString(title.c_str());
+    // the extension section: a step condition of 3 MB
+    std::string condition(3u << 20, '1');
+    condition[0] = '(';
+    condition.back() = ')';
+    all[2]->m_actions[EVENT_CLICK].AddStep().m_strCondition = CString(condition);
+    Settle(original);
+    const std::vector<BYTE> bytes = doctest::SaveToBytes(original);
+    ASSERT_GT(bytes.size(), 9u << 20);
+    ASSERT_TRUE(original.OnSaveDocument(CString::FromQString(path)));
+    const QByteArray onDisk = doctest::ReadFileBytes(path);
+    ASSERT_EQ(std::size_t(onDisk.size()), bytes.size());
+    EXPECT_EQ(FirstDifference(std::vector<BYTE>(onDisk.begin(), onDisk.end()), bytes), -1);
+
+    doctest::MessageRecorder messages;
+    CKJDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(CString::FromQString(path)));
+    EXPECT_TRUE(messages.texts.empty());
+    const QString again = dir.filePath("again.kjproj");
+    ASSERT_TRUE(reread.OnSaveDocument(CString::FromQString(again)));
+    const std::vector<BYTE> againInMemory = doctest::SaveToBytes(reread); // the same object counter
+    const QByteArray againOnDisk = doctest::ReadFileBytes(again);
+    EXPECT_EQ(FirstDifference(std::vector<BYTE>(againOnDisk.begin(), againOnDisk.end()), againInMemory), -1);
+    CItemList read;
+    reread.CollectAllItems(read);
+    ASSERT_EQ(read.size(), all.size());
+    EXPECT_EQ(read[1]->m_strTitle.GetLength(), int(title.size()));
+    ASSERT_EQ(read[2]->m_actions[EVENT_CLICK].GetStepCount(), 1);
+    EXPECT_EQ(read[2]->m_actions[EVENT_CLICK].GetStep(0).m_strCondition.GetLength(), int(condition.size()));
+}
+
+// An item whose numbers no page can lay out refuses the whole project wherever it lies
+// (an item of a page is checked as its page is read, one of a band or master afterwards),
+// with the file's message, and leaves nothing of it open.
+TEST(LoadEquivalence, AnItemBeyondAnyPageRefusesTheProjectWhereverItLies)
+{
+    const struct {
+        const char* where;
+        std::function<CItem*(CKJDoc&)> item;
+    } cases[] = {
+        {"first page", [](CKJDoc& d) { return d.m_pages.front()->GetChild(0); }},
+        {"last page", [](CKJDoc& d) { return d.m_pages.back()->GetChild(d.m_pages.back()->GetChildCount() - 1); }},
+        {"page itself", [](CKJDoc& d) -> CItem* { return d.m_pages.back().get(); }},
+        {"header band", [](CKJDoc& d) -> CItem* { return d.m_headerBands.front().get(); }},
+        {"master", [](CKJDoc& d) -> CItem* { return d.m_masters.front().get(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        CKJDoc original;
+        gentest::BuildSampleSite(original);
+        ASSERT_FALSE(original.m_headerBands.empty());
+        ASSERT_FALSE(original.m_masters.empty());
+        ASSERT_GT(original.m_pages.back()->GetChildCount(), 0);
+        const std::vector<BYTE> sound = doctest::SaveToBytes(original);
+        CItem* item = c.item(original);
+        ASSERT_NE(item, nullptr);
+        item->m_margin.m_nLeft = 2000000; // the record keeps it; no page can lay it out
+        const std::vector<BYTE> bytes = doctest::SaveToBytes(original);
+
+        CKJDoc sane;
+        ASSERT_TRUE(doctest::OpenBytes(sane, sound));
+        doctest::MessageRecorder messages;
+        CKJDoc doc;
+        EXPECT_FALSE(doctest::OpenBytes(doc, bytes));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts.front().Find("Unexpected file format in "), 0) << messages.texts.front().GetString();
+        EXPECT_TRUE(doc.m_pages.empty());
+        EXPECT_TRUE(doc.m_masters.empty());
+        EXPECT_TRUE(doc.m_headerBands.empty());
+    }
 }
 
 } // namespace
