@@ -726,6 +726,23 @@ void JoinWordsAsTheBrowser(QTextDocument& doc)
     }
 }
 
+// The text layout keeps its places in 26.6 fixed point: past about 33 million units it
+// overflows and loops for minutes. Every line is at most one character, so set line heights
+// bounded by the budget over the characters keep the whole text inside it. Only a text far
+// taller than any box can be (CDib::kMaxSide) ever meets the bound.
+void BoundLineHeights(QTextDocument& doc)
+{
+    constexpr double kBudget = 16'000'000;
+    const double most = kBudget / std::max(1, doc.characterCount() + doc.blockCount());
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat bf = block.blockFormat();
+        if (bf.lineHeightType() == QTextBlockFormat::FixedHeight && bf.lineHeight() > most) {
+            bf.setLineHeight(most, QTextBlockFormat::FixedHeight);
+            QTextCursor(block).setBlockFormat(bf);
+        }
+    }
+}
+
 // The layout's heights in page pixels: ceiled, though not for the error of the division.
 int PagePixels(double layoutUnits) { return int(std::ceil(layoutUnits / kLayoutScale - 1e-3)); }
 
@@ -738,6 +755,7 @@ RichLayout LayOutRichText(CParagraphItem& item, int width, QTextDocument& doc)
     ScaleDocument(item, doc);
     JoinWordsAsTheBrowser(doc);
     ApplyBrowserLineHeights(doc);
+    BoundLineHeights(doc);
 
     // A line break at the very end opens no empty line in the browser (a last <br>
     // ends its line only), so the empty block after it takes no room here either: the

@@ -275,6 +275,29 @@ TEST(FuzzSeeds, EveryStreamAndProjectSeedOpensWithItsLooksInBoundedTime)
     render_budget::Reset();
 }
 
+// Inputs the fuzz targets found slow, each opened whole (damaged ones are refused or
+// repaired with a message) within the same bound: a header paragraph of a 1,000 pt font
+// whose set line height made the text layout's places overflow took minutes.
+TEST(FuzzSeeds, InputsOnceFoundSlowOpenInBoundedTime)
+{
+    const QDir folder = SeedFolder("slow");
+    const QStringList files = folder.entryList(QDir::Files);
+    EXPECT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        MessageRecorder messages;
+        QElapsedTimer clock;
+        clock.start();
+        CKJDoc doc;
+        OpenBytes(doc, FileBytes(folder.filePath(name)));
+        CItemList items;
+        doc.CollectAllItems(items);
+        DrawLooks(items);
+        EXPECT_LT(clock.elapsed(), kGenerousMs);
+    }
+    render_budget::Reset();
+}
+
 TEST(FuzzSeeds, CraftedProjectsKeepWhatTheUserSet)
 {
     // Drawn with less than asked, the items still save the values they were opened with.
