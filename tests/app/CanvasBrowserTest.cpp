@@ -8,6 +8,7 @@
 // the pages and difference pictures of the worst go to an artifact folder
 // ($TESSEL_ARTIFACTS, else "canvas-vs-browser" in the working folder).
 #include "AppTestSupport.h"
+#include "CanvasCompareSupport.h"
 
 #include "controls/FileChooser.h"
 #include "controls/HtmlView.h"
@@ -63,17 +64,15 @@
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace canvas_browser_test {
 
-namespace {
-const int g_flags = (setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0), 0);
-// The browser's process reads the font aliases the designer uses, as it does in the
-// program: before anything has started fontconfig.
-const bool g_fonts = tessel::InstallFontSubstitutes(QStringLiteral(TESSEL_SOURCE_DIR_DEFAULT "/data/fonts.conf"));
+using canvas_compare::Differs;
+using canvas_compare::g_flags;
+using canvas_compare::g_fonts;
+using canvas_compare::kTolerance;
+using canvas_compare::WritePicture;
 
-// Boxes may differ by this much (a kind's rule may allow more, with its reason).
-constexpr int kTolerance = 2;
-// A pixel differs when its colour channels differ by this much together; a page may have
-// this share of its pixels differ outside placeholders.
-constexpr int kPixelDifference = 96;
+namespace {
+// A page may have this share of its pixels differ (canvas_compare::Differs) outside
+// placeholders.
 constexpr double kPagePixelShare = 0.01;
 // Whether a picture is all one colour (a frame the view has not painted yet).
 bool IsBlank(const QImage& image)
@@ -120,18 +119,19 @@ bool SettlePage(QWebEnginePage& page)
     if (!browsertest::Settle(page))
         return false;
     browsertest::RunScript(
-        page, QStringLiteral("window.__settled = false;"
-                             "Promise.all(Array.from(document.images).map(function(i) {"
-                             "  return i.decode().catch(function() {});"
-                             "})).then(function() { return document.fonts.ready; }).then(function() {"
-                             "  var height = -1, same = 0;"
-                             "  function frame() {"
-                             "    var now = document.documentElement.scrollHeight;"
-                             "    same = now === height ? same + 1 : 0; height = now;"
-                             "    if (same >= 2) window.__settled = true; else requestAnimationFrame(frame);"
-                             "  }"
-                             "  requestAnimationFrame(frame);"
-                             "}); 0"));
+        page,
+        QStringLiteral("window.__settled = false;"
+                       "Promise.all(Array.from(document.images).map(function(i) {"
+                       "  return i.decode().catch(function() {});"
+                       "})).then(function() { return document.fonts.ready; }).then(function() {"
+                       "  var height = -1, same = 0;"
+                       "  function frame() {"
+                       "    var now = document.documentElement.scrollHeight;"
+                       "    same = now === height ? same + 1 : 0; height = now;"
+                       "    if (same >= 2) window.__settled = true; else requestAnimationFrame(frame);"
+                       "  }"
+                       "  requestAnimationFrame(frame);"
+                       "}); 0"));
     return browsertest::WaitFor(
         [&] { return browsertest::RunScript(page, QStringLiteral("window.__settled === true")).toBool(); });
 }
@@ -194,13 +194,6 @@ QString ItemLinesText(CItem& item)
     for (size_t i = 0; i < lines.size(); ++i)
         out << QStringLiteral("\"%1\" %2").arg(lines[i]).arg(i < widths.size() ? widths[i] : -1.0, 0, 'f', 2);
     return out.join(QStringLiteral(", "));
-}
-
-// A pixel that differs between the two pictures.
-bool Differs(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
-        > kPixelDifference;
 }
 
 // Pixels of the box that stand out from its most common colour.
@@ -276,9 +269,9 @@ using PageShares = std::map<QString, double>;
 // it to edit, written HTML included), the dotted outlines of groups and forms, and the
 // marquee, whose text the browser moves (the canvas shows it at rest).
 const std::set<int> kPlaceholders = {
-    ITEM_FLASH,       ITEM_YOUTUBE,  ITEM_VIDEO_STREAM, ITEM_AUDIO_STREAM, ITEM_GOOGLE_MAP, ITEM_EXTERNAL_WEBSITE,
-    ITEM_FACEBOOK,    ITEM_LIKE_BUTTON, ITEM_EXTERNAL_IMAGE, ITEM_PHP, ITEM_JAVASCRIPT, ITEM_HTML,
-    ITEM_GROUP,       ITEM_FORM,     ITEM_MARQUEE};
+    ITEM_FLASH,    ITEM_YOUTUBE,     ITEM_VIDEO_STREAM,   ITEM_AUDIO_STREAM, ITEM_GOOGLE_MAP, ITEM_EXTERNAL_WEBSITE,
+    ITEM_FACEBOOK, ITEM_LIKE_BUTTON, ITEM_EXTERNAL_IMAGE, ITEM_PHP,          ITEM_JAVASCRIPT, ITEM_HTML,
+    ITEM_GROUP,    ITEM_FORM,        ITEM_MARQUEE};
 
 QString ArtifactFolder()
 {
@@ -485,14 +478,14 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
                     << QJsonDocument(browserWidths).toJson(QJsonDocument::Compact).toStdString();
                 if (canvasLines.words == browserWords)
                     for (qsizetype i = 0; i < browserWidths.size() && size_t(i) < canvasLines.widths.size(); ++i) {
-                        const double inBrowser = browserWidths.at(i).toDouble(), onCanvas = canvasLines.widths[size_t(i)];
+                        const double inBrowser = browserWidths.at(i).toDouble(),
+                                     onCanvas = canvasLines.widths[size_t(i)];
                         if (onCanvas < 0)
                             continue;
                         o.worstLineShare = std::max(o.worstLineShare, std::abs(onCanvas - inBrowser) / inBrowser);
                         EXPECT_LE(std::abs(onCanvas - inBrowser), std::max(1.0, kLineWidthShare * inBrowser))
                             << what.toStdString() << ": line " << i + 1 << " (" << browserWords.at(i).toStdString()
-                            << " ...) is " << onCanvas << " wide on the canvas and " << inBrowser
-                            << " in the browser";
+                            << " ...) is " << onCanvas << " wide on the canvas and " << inBrowser << " in the browser";
                     }
             }
             if (!IsTextItem(e.item->m_nType))
@@ -606,16 +599,6 @@ TEST(CanvasAgainstBrowser, TutorialAndTemplates)
 }
 
 namespace {
-
-// The pictures the image commands load.
-QString WritePicture(const QTemporaryDir& dir, const char* name, int w, int h, QColor colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    image.save(path, "PNG");
-    return path;
-}
 
 // A page of a new project holding one item of every kind, each made by its Insert or Form
 // command with the command's defaults and dialogs answered with OK; flowing puts each in

@@ -6,6 +6,7 @@
 // text at the box's left edge, where the canvas paints it. Pictures of each kind (canvas,
 // browser, the differing pixels in red) go to $TESSEL_ARTIFACTS, else "item-looks".
 #include "AppTestSupport.h"
+#include "CanvasCompareSupport.h"
 
 #include "controls/HtmlView.h"
 #include "dialogs/CreateItemDialog.h"
@@ -40,23 +41,13 @@
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace item_looks_browser_test {
 
+using canvas_compare::Differs;
+using canvas_compare::g_flags;
+using canvas_compare::g_fonts;
+using canvas_compare::kTolerance;
+using canvas_compare::WritePicture;
+
 namespace {
-const int g_flags = (setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 0), 0);
-// The browser's process reads the designer's font aliases before fontconfig has started.
-const bool g_fonts = tessel::InstallFontSubstitutes(QStringLiteral(TESSEL_SOURCE_DIR_DEFAULT "/data/fonts.conf"));
-
-// The item's box may differ from the element's by this much.
-constexpr int kTolerance = 2;
-// Two pixels are alike when their colour channels differ by less than this together (the
-// canvas test's measure: antialiased edges a shade apart are alike).
-constexpr int kPixelDifference = 96;
-
-bool Differs(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b))
-        > kPixelDifference;
-}
-
 // The picture's pixels, each the mean of the 3 x 3 around it: the canvas and the browser
 // rasterise glyphs differently (a stem one dark pixel wide on the canvas is two lighter
 // ones in the browser), and the mean is the ink that lies there, which both agree on.
@@ -90,15 +81,6 @@ bool NoneAlike(const QImage& one, const QImage& other, QPoint p)
                 return false;
         }
     return true;
-}
-
-QString WritePicture(const QTemporaryDir& dir, const char* name, int w, int h, QColor colour)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(colour);
-    const QString path = dir.filePath(QString::fromLatin1(name));
-    image.save(path, "PNG");
-    return path;
 }
 
 // While alive, dialogs are answered with OK, an item placed at a spot of its own.
@@ -192,8 +174,8 @@ Looks Compare(CKJDoc& doc, CKJView& view, CPage& page, CItem& item, const Case& 
     EXPECT_EQ(b.size(), 6) << "no element in the browser for " << item.GetHtmlId().GetString();
     if (b.size() != 6)
         return out;
-    out.browser = QRect(qRound(b[0].toDouble()), qRound(b[1].toDouble()), qRound(b[2].toDouble()),
-                        qRound(b[3].toDouble()));
+    out.browser =
+        QRect(qRound(b[0].toDouble()), qRound(b[1].toDouble()), qRound(b[2].toDouble()), qRound(b[3].toDouble()));
     // The picture is taken once two grabs agree (pictures decode and paint in later frames).
     QImage shot = browser.grab().toImage().convertToFormat(QImage::Format_RGB32);
     browsertest::WaitFor(
@@ -217,7 +199,8 @@ Looks Compare(CKJDoc& doc, CKJView& view, CPage& page, CItem& item, const Case& 
             const bool differs = NoneAlike(canvasMean, pageMean, p) || NoneAlike(pageMean, canvasMean, p);
             out.differing += differs;
             const QRgb a = onCanvas.pixel(p);
-            difference.setPixel(p, differs ? qRgb(255, 0, 0) : qRgb(128 + qRed(a) / 2, 128 + qGreen(a) / 2, 128 + qBlue(a) / 2));
+            difference.setPixel(
+                p, differs ? qRgb(255, 0, 0) : qRgb(128 + qRed(a) / 2, 128 + qGreen(a) / 2, 128 + qBlue(a) / 2));
         }
     // canvas, browser and the differing pixels one above the other, small items magnified
     const int zoom = std::clamp(1200 / std::max(w, 1), 1, 6);
@@ -274,13 +257,17 @@ CItem* AddGallery(CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& 
 // of the link style, 4.82%.
 constexpr double kLimit = 0.008;
 const Case kCases[] = {
-    {"gallery", ITEM_GALLERY, [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir) {
+    {"gallery", ITEM_GALLERY,
+     [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir) {
          return AddGallery(doc, view, page, dir, 0);
-     }, true},
+     },
+     true},
     // thumbnails of one width and their own heights: each at the top of its cell
-    {"gallery_widths", ITEM_GALLERY, [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir) {
+    {"gallery_widths", ITEM_GALLERY,
+     [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir& dir) {
          return AddGallery(doc, view, page, dir, 1);
-     }, true},
+     },
+     true},
     {"categories", ITEM_CATEGORIES,
      [](CKJDoc& doc, CKJView& view, CPage& page, const QTemporaryDir&) {
          // links that look unlike the text: the entries are links
@@ -377,9 +364,10 @@ TEST_P(ItemLooksAgainstBrowser, DrawnAsPublished)
                 looks.canvas.x(), looks.canvas.y(), looks.canvas.width(), looks.canvas.height(), looks.browser.x(),
                 looks.browser.y(), looks.browser.width(), looks.browser.height(), looks.differing, looks.compared,
                 100.0 * share);
-    const int d = std::max({std::abs(looks.canvas.x() - looks.browser.x()), std::abs(looks.canvas.y() - looks.browser.y()),
-                            std::abs(looks.canvas.width() - looks.browser.width()),
-                            std::abs(looks.canvas.height() - looks.browser.height())});
+    const int d =
+        std::max({std::abs(looks.canvas.x() - looks.browser.x()), std::abs(looks.canvas.y() - looks.browser.y()),
+                  std::abs(looks.canvas.width() - looks.browser.width()),
+                  std::abs(looks.canvas.height() - looks.browser.height())});
     EXPECT_LE(d, kTolerance) << "the box differs by " << d << " pixels";
     EXPECT_LT(share, kLimit) << 100.0 * share << "% of the box's pixels differ";
 }
