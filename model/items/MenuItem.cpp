@@ -235,7 +235,7 @@ std::vector<CRect> CMenuItem::BarCells() const
     const int left = m_nInset[SIDE_LEFT], top = m_nInset[SIDE_TOP];
     const int width = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
     const int height = m_nHeight - m_nInset[SIDE_TOP] - m_nInset[SIDE_BOTTOM];
-    const bool separators = m_nSeparator > 0 && m_nSeparator <= 10;
+    const bool separators = HasSeparators();
     long long fixed = 0;
     for (size_t i = 0; i < m_topEntries.size(); ++i) {
         fixed += m_topEntries[i]->m_nWidth + 2 * m_nPadding + 2 * kCellPadding;
@@ -274,7 +274,7 @@ void CMenuItem::Draw(CDC* dc)
     dc->SetTextColor(m_crPaint & 0xFFFFFF);
     const UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
     const std::vector<CRect> cells = BarCells();
-    const bool separators = m_nSeparator > 0 && m_nSeparator <= 10;
+    const bool separators = HasSeparators();
     size_t cell = 0;
     for (size_t i = 0; i < m_topEntries.size() && cell < cells.size(); ++i) {
         const CMenuEntry& e = *m_topEntries[i];
@@ -422,7 +422,7 @@ void CMenuItem::WriteHtml(CPageOutput& out)
         out.Append(">");
         out.AppendText(e.m_strCaption);
         out.Append("</a></td>\r\n");
-        if (m_nSeparator > 0 && m_nSeparator <= 10 && i + 1 < m_topEntries.size())
+        if (HasSeparators() && i + 1 < m_topEntries.size())
             out.Append(CString::Formatted("<td class=\"%sSP\" style=\"width:10px\">%s</td>\r\n", N,
                                           SeparatorHtml(m_nSeparator)));
     }

@@ -65,6 +65,8 @@ public:
     // Where the published page shows each bar entry and, between them, each separator, in
     // bar order, relative to the item.
     std::vector<CRect> BarCells() const;
+    // Whether the bar shows a separator between its entries (a kind the page can write).
+    bool HasSeparators() const { return m_nSeparator > 0 && m_nSeparator <= 10; }
 
     std::vector<std::unique_ptr<CMenuEntry>> m_topEntries;
     std::vector<std::unique_ptr<CMenuEntry>> m_dropEntries;
