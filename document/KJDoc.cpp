@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -1585,18 +1586,6 @@ std::uint64_t WriteRecord(CItem& object, CMemFile& file)
     return extras;
 }
 
-// A digest of an item's bytes as a snapshot holds them: its record and its extra values,
-// found at these ranges of bytes.
-std::size_t PrintOf(const BYTE* bytes, ByteRange record, ByteRange extras)
-{
-    const auto part = [bytes](ByteRange range) {
-        return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes) + range.first,
-                                                              std::size_t(range.second - range.first)));
-    };
-    const std::size_t a = part(record);
-    return a ^ (part(extras) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
-}
-
 void ToBlock(const SnapshotBuffer& buffer, CDataBlock& out)
 {
     CDataBlock block;
@@ -1632,7 +1621,10 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     record->m_nPageId = page ? page->m_nSerial : 0;
     // a failure here throws before anything is pushed or trimmed
     m_pEditPrinted = nullptr;
+    m_pEditRecord = nullptr;
     m_editPrints.clear();
+    std::vector<CItemBytes> where;
+    bool marked = false;
     const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
     if (printItems && wholeBody) {
         // One pass writes the snapshot and tells where each item's bytes lie in it.
@@ -1647,17 +1639,25 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
         }
         const auto& children = group.GetChildren();
         if (records.size() == children.size() && extras.size() == children.size()) {
-            m_editPrints.reserve(children.size());
+            where.reserve(children.size());
             for (std::size_t i = 0; i < children.size(); ++i)
-                m_editPrints.emplace_back(children[i].get(), PrintOf(buffer.Data(), records[i], extras[i]));
-            m_pEditPrinted = container;
+                where.push_back({children[i].get(), records[i].first, records[i].second, extras[i].first,
+                                 extras[i].second});
+            marked = true;
         }
         ToBlock(buffer, record->m_state);
     } else {
         WriteSnapshot(item ? *item : *container, record->m_state);
     }
     record->m_strDescription = Tr(description ? description : "");
+    const CUndoRecord* pushed = record.get();
     m_undo.Push(std::move(record));
+    if (marked) {
+        // The bytes stay in the record, which stays the newest while the edit lasts.
+        m_editPrints.swap(where);
+        m_pEditPrinted = container;
+        m_pEditRecord = pushed;
+    }
     return true;
 }
 
@@ -1730,6 +1730,7 @@ void CKJDoc::EndEdit()
     }
     InvalidateEditedLooks();
     m_pEditPrinted = nullptr;
+    m_pEditRecord = nullptr;
     m_editPrints.clear();
     const long hint = m_nEditHint;
     m_editTouched.clear();
@@ -1746,13 +1747,15 @@ void CKJDoc::EndEdit()
 
 namespace {
 
-// Digests of the items' bytes, as PrintOf gives them from a snapshot: written one after
-// another through one archive into the kept buffer.
-std::vector<std::size_t> PrintsOf(const std::vector<CItem*>& items)
+// Which of the items no longer have the bytes they had in the snapshot `before` (each
+// item's record and extra values at its marks there): all are written one after another
+// through one archive into the kept buffer and compared with their old bytes.
+std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector<const CKJDoc::CItemBytes*>& marks,
+                             const CDataBlock& before)
 {
     SnapshotBuffer buffer;
-    std::vector<std::array<std::uint64_t, 3>> marks;
-    marks.reserve(items.size());
+    std::vector<std::array<std::uint64_t, 3>> now;
+    now.reserve(items.size());
     {
         CArchive ar(&buffer.File(), CArchive::store, 65536);
         for (CItem* item : items) {
@@ -1760,15 +1763,21 @@ std::vector<std::size_t> PrintsOf(const std::vector<CItem*>& items)
             item->Serialize(ar, project::kMemoryVersion);
             const std::uint64_t extras = ar.GetStoredCount();
             item->SerializeExtra(ar, project::kMemoryVersion);
-            marks.push_back({begin, extras, ar.GetStoredCount()});
+            now.push_back({begin, extras, ar.GetStoredCount()});
         }
         ar.Close();
     }
-    std::vector<std::size_t> prints;
-    prints.reserve(items.size());
-    for (const auto& m : marks)
-        prints.push_back(PrintOf(buffer.Data(), {m[0], m[1]}, {m[1], m[2]}));
-    return prints;
+    const auto same = [&](std::uint64_t oldBegin, std::uint64_t oldEnd, std::uint64_t newBegin, std::uint64_t newEnd) {
+        return oldBegin <= oldEnd && oldEnd <= before.Size() && oldEnd - oldBegin == newEnd - newBegin
+            && std::memcmp(before.Data() + oldBegin, buffer.Data() + newBegin, std::size_t(newEnd - newBegin)) == 0;
+    };
+    std::vector<bool> differ(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CKJDoc::CItemBytes& m = *marks[i];
+        differ[i] = !same(m.recordBegin, m.recordEnd, now[i][0], now[i][1])
+            || !same(m.extrasBegin, m.extrasEnd, now[i][1], now[i][2]);
+    }
+    return differ;
 }
 
 } // namespace
@@ -1799,35 +1808,43 @@ void CKJDoc::InvalidateEditedLooks()
             return;
         }
         changed.erase(std::remove(changed.begin(), changed.end(), m_pEditPrinted), changed.end());
-        std::vector<CItem*> kept; // there at the start
-        std::vector<std::size_t> keptPrints;
+        if (m_undo.GetHead() != m_pEditRecord || !m_pEditRecord) {
+            canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
+            return;
+        }
+        // Those there at the start for which something is kept: only they can be stale.
+        std::vector<CItem*> kept;
+        std::vector<const CItemBytes*> keptMarks;
         const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
         kept.reserve(children.size());
-        keptPrints.reserve(children.size());
+        keptMarks.reserve(children.size());
         // Mostly the items are those of the start, in their order: then no lookup is needed.
         std::size_t same = 0;
-        while (same < children.size() && same < m_editPrints.size() && children[same].get() == m_editPrints[same].first) {
-            kept.push_back(children[same].get());
-            keptPrints.push_back(m_editPrints[same].second);
+        while (same < children.size() && same < m_editPrints.size() && children[same].get() == m_editPrints[same].item) {
+            if (canvas_looks::HoldsAny(*children[same])) {
+                kept.push_back(children[same].get());
+                keptMarks.push_back(&m_editPrints[same]);
+            }
             ++same;
         }
         if (same < children.size()) {
-            const std::unordered_map<const CItem*, std::size_t> printed(m_editPrints.begin() + std::ptrdiff_t(same),
-                                                                        m_editPrints.end());
+            std::unordered_map<const CItem*, const CItemBytes*> printed;
+            for (std::size_t i = same; i < m_editPrints.size(); ++i)
+                printed.emplace(m_editPrints[i].item, &m_editPrints[i]);
             for (std::size_t i = same; i < children.size(); ++i) {
                 CItem* child = children[i].get();
                 const auto found = printed.find(child);
                 if (found == printed.end()) {
                     changed.push_back(child);
-                } else {
+                } else if (canvas_looks::HoldsAny(*child)) {
                     kept.push_back(child);
-                    keptPrints.push_back(found->second);
+                    keptMarks.push_back(found->second);
                 }
             }
         }
-        const std::vector<std::size_t> now = PrintsOf(kept);
+        const std::vector<bool> differ = DifferFrom(kept, keptMarks, m_pEditRecord->m_state);
         for (std::size_t i = 0; i < kept.size(); ++i)
-            if (now[i] != keptPrints[i])
+            if (differ[i])
                 changed.push_back(kept[i]);
         if (changed.empty())
             return; // nothing any look shows changed

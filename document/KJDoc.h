@@ -144,10 +144,15 @@ public:
 
     // --- undo --------------------------------------------------------------------
     // Returns whether a snapshot was recorded (a null container records nothing). With
-    // printItems, a page or band snapshotted whole also gives a digest of each of its items
-    // from the snapshot's bytes (for the canvas's looks, see m_editPrints).
+    // printItems, a page or band snapshotted whole also notes where each of its items' bytes
+    // lie in the snapshot (for the canvas's looks, see m_editPrints).
     bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description,
                     bool printItems = false);
+    // Where an item's record and extra values lie in a snapshot's bytes.
+    struct CItemBytes {
+        const CItem* item;
+        std::uint64_t recordBegin, recordEnd, extrasBegin, extrasEnd;
+    };
     void TrimUndo() { m_undo.Trim(); }
     void DiscardLastUndo() { m_undo.DiscardHead(); }
     void ClearUndo() { m_undo.Clear(); }
@@ -296,10 +301,12 @@ private:
     bool m_bEditUnnamed = false; // a scope without a snapshot took part
     long m_nEditHint = 0;
     bool m_bSendingEditHint = false;
-    // The page or band the outermost scope snapshots whole, and a digest of the bytes of
-    // each of its items then: at the end the items whose bytes differ are the ones changed.
+    // The page or band the outermost scope snapshots whole, the undo record holding that
+    // snapshot, and where each of its items' bytes lie in it: at the end the items whose
+    // bytes differ are the ones changed.
     const CItem* m_pEditPrinted = nullptr;
-    std::vector<std::pair<const CItem*, std::size_t>> m_editPrints;
+    const CUndoRecord* m_pEditRecord = nullptr;
+    std::vector<CItemBytes> m_editPrints;
     // The canvas looks the ending edit made stale: those of the items it changed, or all.
     void InvalidateEditedLooks();
 

@@ -288,6 +288,29 @@ std::size_t Budget()
     return g_budget;
 }
 
+namespace {
+
+bool HoldsAnyLocked(const CItem& item)
+{
+    if (g_looks.count(&item) != 0)
+        return true;
+    if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
+        for (const auto& child : group->GetChildren())
+            if (HoldsAnyLocked(*child))
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool HoldsAny(const CItem& item)
+{
+    if (g_lookCount.load(std::memory_order_relaxed) == 0)
+        return false;
+    std::lock_guard lock(g_mutex);
+    return HoldsAnyLocked(item);
+}
+
 void Forget(const CItem* item)
 {
     if (g_lookCount.load(std::memory_order_relaxed) == 0)

@@ -81,6 +81,10 @@ Statistics Counters();
 // of the item (as its look, made stale by the same changes) and size.
 std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute);
 
+// Whether anything is kept for the item or for an item inside it (a look or an ink box):
+// a change can make nothing of an item stale that holds none.
+bool HoldsAny(const CItem& item);
+
 // The item is going away: its look with it.
 void Forget(const CItem* item);
 

@@ -291,6 +291,13 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
         // The page's snapshot and the item not marked: its bytes tell it changed.
         {"a box changed under the page's snapshot", [] { return static_cast<CItem*>(nullptr); },
          [&] { return p.page; }, [&] { Recolour(*p.alone, RGB(90, 0, 90)); }},
+        // Nothing kept for the group itself any more, but for the box inside it.
+        {"a box inside a group, changed under the page's snapshot", [] { return static_cast<CItem*>(nullptr); },
+         [&] { return p.page; },
+         [&] {
+             canvas_looks::Forget(p.group);
+             Recolour(*p.inner, RGB(0, 90, 200));
+         }},
         {"a paragraph that grows and moves the one after it", [&] { return p.flow[0]; }, [&] { return p.page; },
          [&] {
              static_cast<CParagraphItem*>(p.flow[0])->m_strText =
@@ -335,9 +342,9 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
     EXPECT_LE(canvas_looks::Counters().taken - taken, 4u) << "the command made looks stale it did not change";
 }
 
-// The page's snapshot gives each item's digest from its slice of the page's bytes, and the
-// end of the edit each item's digest from its bytes alone: on the page of every kind they
-// agree for every item, so an edit that changes nothing retakes no look.
+// The page's snapshot notes each item's slice of the page's bytes, and the end of the edit
+// compares it with the item's bytes written alone: on the page of every kind they agree for
+// every item, so an edit that changes nothing retakes no look.
 TEST(CanvasLooks, APageSnapshotThatChangesNothingKeepsEveryLook)
 {
     const Unweighed unweighed;
@@ -356,6 +363,25 @@ TEST(CanvasLooks, APageSnapshotThatChangesNothingKeepsEveryLook)
     }
     EXPECT_EQ(ExpectSameAsReference(view, "after the edit"), reused);
     EXPECT_EQ(canvas_looks::Counters().taken, taken) << "an item's digests disagree";
+}
+
+// The bytes the end of an edit compares with are those of the page's undo record: when the
+// edit itself drops the record, what changed is not known and no look is kept.
+TEST(CanvasLooks, AnEditThatDropsItsSnapshotMakesEveryLookStale)
+{
+    const Unweighed unweighed;
+    EditedPage p;
+    ExpectSameAsReference(p.f->view, "first paint");
+    ExpectSameAsReference(p.f->view, "repaint");
+    const std::uint64_t taken = canvas_looks::Counters().taken;
+    {
+        CEditScope scope(p.doc, p.page, p.page, nullptr, "Edit");
+        p.doc.ClearUndo();
+        Recolour(*p.alone, RGB(250, 200, 0));
+    }
+    EXPECT_EQ(p.doc.m_undo.GetCount(), 0u);
+    ExpectSameAsReference(p.f->view, "after the edit");
+    EXPECT_GT(canvas_looks::Counters().taken - taken, 40u) << "looks were kept with no snapshot to compare";
 }
 
 TEST(CanvasLooks, AChangeThatNamesNoItemsMakesEveryLookStale)
