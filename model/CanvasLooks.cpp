@@ -29,6 +29,9 @@ struct CKeptLook {
     // The item drew outside the box it claims, or drawing it costs less than using its
     // look: drawn every time until something changes.
     bool refused = false;
+    // Refused as costing more to use than drawing: stays so across changes of the project
+    // (what it is weighed by is the item's kind and size) until the item itself changes.
+    bool cheaper = false;
     // How long drawing the item took when the look was taken; whether a use of the look
     // has been timed against that yet.
     std::chrono::steady_clock::duration drawing{};
@@ -174,13 +177,15 @@ inline const std::uint32_t* Row(const QImage& image, int y, int x)
     return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y)) + x;
 }
 
-// Whether the pixels of `area` (device) equal the kept rows of `box` (device) in `kept`.
-bool SameAs(const QImage& image, const QRect& area, const std::vector<std::uint32_t>& kept, const QRect& box)
+// Whether the pixels of `area` (device) equal the kept rows of `box` (device) in `kept`,
+// which begin at `from`.
+bool SameAs(const QImage& image, const QRect& area, const std::vector<std::uint32_t>& kept, const QRect& box,
+            std::size_t from = 0)
 {
     const std::size_t bytes = std::size_t(area.width()) * sizeof(std::uint32_t);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint32_t* k =
-            kept.data() + std::size_t(y - box.top()) * std::size_t(box.width()) + (area.left() - box.left());
+        const std::uint32_t* k = kept.data() + from + std::size_t(y - box.top()) * std::size_t(box.width())
+            + (area.left() - box.left());
         if (std::memcmp(Row(image, y, area.left()), k, bytes) != 0)
             return false;
     }
@@ -211,6 +216,18 @@ void CopyIn(QImage& image, const QRect& area, const std::vector<std::uint32_t>& 
             kept.data() + std::size_t(y - box.top()) * std::size_t(box.width()) + (area.left() - box.left());
         std::memcpy(reinterpret_cast<std::uint32_t*>(image.scanLine(y)) + area.left(), k, bytes);
     }
+}
+
+// Whether every pixel of `area` (device) is `colour`.
+bool AllOf(const QImage& image, const QRect& area, std::uint32_t colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const std::uint32_t* row = Row(image, y, area.left());
+        for (int x = 0; x < area.width(); ++x)
+            if (row[x] != colour)
+                return false;
+    }
+    return true;
 }
 
 std::vector<std::uint32_t> CopyOut(const QImage& image, const QRect& area)
@@ -392,7 +409,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     const bool current = look && look->generation == generation && look->width == item.m_nWidth
         && look->height == item.m_nHeight;
     using Clock = std::chrono::steady_clock;
-    if (current && look->refused) {
+    if ((current && look->refused) || (look && look->cheaper && look->width == item.m_nWidth
+                                       && look->height == item.m_nHeight)) {
         item.Draw(dc);
         return;
     }
@@ -412,6 +430,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
                 std::lock_guard lock(g_mutex);
                 DropPixels(*look);
                 look->refused = true;
+                look->cheaper = true;
                 g_cheaper.fetch_add(1, std::memory_order_relaxed);
                 return;
             }
@@ -443,7 +462,22 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
             return;
         }
     }
-    const std::vector<std::uint32_t> before = CopyOut(*image, watched);
+    // The ring around the box must be as it was after drawing (ink there means the item
+    // reaches past its claim): its pixels are kept before drawing. Those under the box
+    // are kept only when they are not all one colour (mostly they are the page's fill).
+    const QRect ringRows[] = {QRect(watched.left(), watched.top(), watched.width(), kWatchedRing),
+                              QRect(watched.left(), box.bottom() + 1, watched.width(), kWatchedRing),
+                              QRect(watched.left(), box.top(), kWatchedRing, box.height()),
+                              QRect(box.right() + 1, box.top(), kWatchedRing, box.height())};
+    std::vector<std::uint32_t> ringBefore;
+    ringBefore.reserve(std::size_t(watched.width()) * std::size_t(watched.height())
+                       - std::size_t(box.width()) * std::size_t(box.height()));
+    for (const QRect& ring : ringRows)
+        for (int y = ring.top(); y <= ring.bottom(); ++y)
+            ringBefore.insert(ringBefore.end(), Row(*image, y, ring.left()), Row(*image, y, ring.left()) + ring.width());
+    const std::uint32_t first = *Row(*image, box.top(), box.left());
+    const bool plain = AllOf(*image, box, first);
+    std::vector<std::uint32_t> boxBefore = plain ? std::vector<std::uint32_t>() : CopyOut(*image, box);
     const Clock::time_point start = Clock::now();
     item.Draw(dc);
     const Clock::duration drawing = Clock::now() - start;
@@ -461,29 +495,22 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     look->parity = parity;
     look->drawing = drawing;
     look->weighed = false;
-    // The ring must be as it was: ink there means the item reaches past its claim.
-    const QRect ringRows[] = {QRect(watched.left(), watched.top(), watched.width(), kWatchedRing),
-                              QRect(watched.left(), box.bottom() + 1, watched.width(), kWatchedRing),
-                              QRect(watched.left(), box.top(), kWatchedRing, box.height()),
-                              QRect(box.right() + 1, box.top(), kWatchedRing, box.height())};
     look->refused = false;
-    for (const QRect& ring : ringRows)
-        if (!SameAs(*image, ring, before, watched))
+    look->cheaper = false;
+    std::size_t at = 0;
+    for (const QRect& ring : ringRows) {
+        if (!SameAs(*image, ring, ringBefore, ring, at))
             look->refused = true;
+        at += std::size_t(ring.width()) * std::size_t(ring.height());
+    }
     if (look->refused)
         return;
     look->box = box.translated(-origin.x, -origin.y);
-    look->before.resize(std::size_t(box.width()) * std::size_t(box.height()));
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        std::memcpy(look->before.data() + std::size_t(y - box.top()) * std::size_t(box.width()),
-                    before.data() + std::size_t(y - watched.top()) * std::size_t(watched.width())
-                        + (box.left() - watched.left()),
-                    std::size_t(box.width()) * sizeof(std::uint32_t));
-    look->under = look->before.front();
-    look->uniform = std::all_of(look->before.begin(), look->before.end(),
-                                [&](std::uint32_t p) { return p == look->under; });
-    if (look->uniform)
-        std::vector<std::uint32_t>().swap(look->before);
+    look->under = first;
+    look->uniform = plain
+        || std::all_of(boxBefore.begin(), boxBefore.end(), [first](std::uint32_t p) { return p == first; });
+    if (!look->uniform)
+        look->before = std::move(boxBefore);
     look->after = CopyOut(*image, box);
     if (!RoomFor(look->Bytes(), tick, true)) {
         // (the looks drawn inside the item, its children, took the room meanwhile)

@@ -185,6 +185,33 @@ TEST(CanvasLooks, AKeptLookIsNotUsedOverOtherPixels)
     EXPECT_FALSE(grey == plain) << "the heading painted nothing";
 }
 
+TEST(CanvasLooks, AnItemDrawingPastItsClaimIsAlwaysDrawn)
+{
+    // The box claims only its left half: the ring watched around the claim gets its ink,
+    // so its look would leave out the right half and must never stand in for it.
+    const Unweighed unweighed;
+    CKJDoc doc;
+    CPage* page = AddPage(doc, 400, 300, RGB(255, 255, 255));
+    CGroupItem* box = AddBox(*page, 100, 100, 80, 60, RGB(200, 30, 30));
+    page->SetSiteStyles(&doc.m_styles);
+    const auto claim = [] { return std::optional<CRect>(CRect(0, 0, 40, 60)); };
+    auto paint = [&] {
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC canvas(&image);
+            canvas.SetViewportOrg(box->m_nX, box->m_nY);
+            DrawItemWithLook(&canvas, *box, claim);
+        }
+        return image;
+    };
+    const std::uint64_t reused = canvas_looks::Counters().reused;
+    const QImage first = paint();
+    ASSERT_NE(first.pixel(100 + 60, 100 + 30), QColor(Qt::white).rgb()) << "the box drew nothing past its claim";
+    EXPECT_TRUE(paint() == first) << "a look that leaves out ink was used";
+    EXPECT_EQ(canvas_looks::Counters().reused, reused);
+}
+
 TEST(CanvasLooks, KeptLooksStayWithinTheirBudgetAndDieWithTheirItems)
 {
     const canvas_looks::Statistics start = canvas_looks::Counters();
