@@ -102,7 +102,7 @@ void CEditScope::Cancel()
     m_doc.m_editTouched.clear();
     m_doc.m_bEditSite = m_doc.m_bEditCss = m_doc.m_bEditChanged = m_doc.m_bEditUnnamed = false;
     m_doc.m_nEditHint = 0;
-    m_doc.m_pEditPrinted = nullptr;
+    m_doc.m_pEditMarked = nullptr;
     m_doc.m_pEditRecord = nullptr;
-    m_doc.m_editPrints.clear();
+    m_doc.m_editMarks.clear();
 }

@@ -1611,7 +1611,7 @@ void CKJDoc::ReadSnapshot(CItem& object, const CDataBlock& bytes)
     object.SerializeExtra(ar, project::kMemoryVersion);
 }
 
-bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool printItems)
+bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool markItems)
 {
     if (!container)
         return false;
@@ -1620,13 +1620,13 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
     // a failure here throws before anything is pushed or trimmed
-    m_pEditPrinted = nullptr;
+    m_pEditMarked = nullptr;
     m_pEditRecord = nullptr;
-    m_editPrints.clear();
+    m_editMarks.clear();
     std::vector<CItemBytes> where;
     bool marked = false;
     const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
-    if (printItems && wholeBody) {
+    if (markItems && wholeBody) {
         // One pass writes the snapshot and tells where each item's bytes lie in it.
         const auto& group = static_cast<CGroupItem&>(*container);
         SnapshotBuffer buffer;
@@ -1654,8 +1654,8 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     m_undo.Push(std::move(record));
     if (marked) {
         // The bytes stay in the record, which stays the newest while the edit lasts.
-        m_editPrints.swap(where);
-        m_pEditPrinted = container;
+        m_editMarks.swap(where);
+        m_pEditMarked = container;
         m_pEditRecord = pushed;
     }
     return true;
@@ -1729,9 +1729,9 @@ void CKJDoc::EndEdit()
         SetModifiedFlag(true);
     }
     InvalidateEditedLooks();
-    m_pEditPrinted = nullptr;
+    m_pEditMarked = nullptr;
     m_pEditRecord = nullptr;
-    m_editPrints.clear();
+    m_editMarks.clear();
     const long hint = m_nEditHint;
     m_editTouched.clear();
     m_bEditSite = m_bEditCss = m_bEditChanged = m_bEditUnnamed = false;
@@ -1798,16 +1798,16 @@ void CKJDoc::InvalidateEditedLooks()
     for (auto& m : m_masters)
         masters.push_back(m.get());
     std::vector<CItem*> changed = m_editTouched;
-    if (m_pEditPrinted) {
+    if (m_pEditMarked) {
         // The page or band snapshotted whole stands for what of it changed: the items whose
         // bytes differ (or are new). Its own settings show only in the pixels under its
         // items, which each look compares when used.
-        const auto root = std::find(roots.begin(), roots.end(), m_pEditPrinted);
+        const auto root = std::find(roots.begin(), roots.end(), m_pEditMarked);
         if (root == roots.end()) {
             canvas_looks::Invalidate(); // gone with the change
             return;
         }
-        changed.erase(std::remove(changed.begin(), changed.end(), m_pEditPrinted), changed.end());
+        changed.erase(std::remove(changed.begin(), changed.end(), m_pEditMarked), changed.end());
         if (m_undo.GetHead() != m_pEditRecord || !m_pEditRecord) {
             canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
             return;
@@ -1820,21 +1820,21 @@ void CKJDoc::InvalidateEditedLooks()
         keptMarks.reserve(children.size());
         // Mostly the items are those of the start, in their order: then no lookup is needed.
         std::size_t same = 0;
-        while (same < children.size() && same < m_editPrints.size() && children[same].get() == m_editPrints[same].item) {
+        while (same < children.size() && same < m_editMarks.size() && children[same].get() == m_editMarks[same].item) {
             if (canvas_looks::HoldsAny(*children[same])) {
                 kept.push_back(children[same].get());
-                keptMarks.push_back(&m_editPrints[same]);
+                keptMarks.push_back(&m_editMarks[same]);
             }
             ++same;
         }
         if (same < children.size()) {
-            std::unordered_map<const CItem*, const CItemBytes*> printed;
-            for (std::size_t i = same; i < m_editPrints.size(); ++i)
-                printed.emplace(m_editPrints[i].item, &m_editPrints[i]);
+            std::unordered_map<const CItem*, const CItemBytes*> byItem;
+            for (std::size_t i = same; i < m_editMarks.size(); ++i)
+                byItem.emplace(m_editMarks[i].item, &m_editMarks[i]);
             for (std::size_t i = same; i < children.size(); ++i) {
                 CItem* child = children[i].get();
-                const auto found = printed.find(child);
-                if (found == printed.end()) {
+                const auto found = byItem.find(child);
+                if (found == byItem.end()) {
                     changed.push_back(child);
                 } else if (canvas_looks::HoldsAny(*child)) {
                     kept.push_back(child);

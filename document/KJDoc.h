@@ -144,10 +144,10 @@ public:
 
     // --- undo --------------------------------------------------------------------
     // Returns whether a snapshot was recorded (a null container records nothing). With
-    // printItems, a page or band snapshotted whole also notes where each of its items' bytes
-    // lie in the snapshot (for the canvas's looks, see m_editPrints).
+    // markItems, a page or band snapshotted whole also notes where each of its items' bytes
+    // lie in the snapshot (for the canvas's looks, see m_editMarks).
     bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description,
-                    bool printItems = false);
+                    bool markItems = false);
     // Where an item's record and extra values lie in a snapshot's bytes.
     struct CItemBytes {
         const CItem* item;
@@ -304,9 +304,9 @@ private:
     // The page or band the outermost scope snapshots whole, the undo record holding that
     // snapshot, and where each of its items' bytes lie in it: at the end the items whose
     // bytes differ are the ones changed.
-    const CItem* m_pEditPrinted = nullptr;
+    const CItem* m_pEditMarked = nullptr;
     const CUndoRecord* m_pEditRecord = nullptr;
-    std::vector<CItemBytes> m_editPrints;
+    std::vector<CItemBytes> m_editMarks;
     // The canvas looks the ending edit made stale: those of the items it changed, or all.
     void InvalidateEditedLooks();
 

@@ -507,9 +507,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
         return;
     look->box = box.translated(-origin.x, -origin.y);
     look->under = first;
-    look->uniform = plain
-        || std::all_of(boxBefore.begin(), boxBefore.end(), [first](std::uint32_t p) { return p == first; });
-    if (!look->uniform)
+    look->uniform = plain;
+    if (!plain)
         look->before = std::move(boxBefore);
     look->after = CopyOut(*image, box);
     if (!RoomFor(look->Bytes(), tick, true)) {
