@@ -1641,8 +1641,8 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
         if (records.size() == children.size() && extras.size() == children.size()) {
             where.reserve(children.size());
             for (std::size_t i = 0; i < children.size(); ++i)
-                where.push_back({children[i].get(), records[i].first, records[i].second, extras[i].first,
-                                 extras[i].second});
+                where.push_back(
+                    {children[i].get(), records[i].first, records[i].second, extras[i].first, extras[i].second});
             marked = true;
         }
         ToBlock(buffer, record->m_state);

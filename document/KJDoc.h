@@ -146,8 +146,7 @@ public:
     // Returns whether a snapshot was recorded (a null container records nothing). With
     // markItems, a page or band snapshotted whole also notes where each of its items' bytes
     // lie in the snapshot (for the canvas's looks, see m_editMarks).
-    bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description,
-                    bool markItems = false);
+    bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool markItems = false);
     // Where an item's record and extra values lie in a snapshot's bytes.
     struct CItemBytes {
         const CItem* item;

@@ -184,8 +184,8 @@ bool SameAs(const QImage& image, const QRect& area, const std::vector<std::uint3
 {
     const std::size_t bytes = std::size_t(area.width()) * sizeof(std::uint32_t);
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const std::uint32_t* k = kept.data() + from + std::size_t(y - box.top()) * std::size_t(box.width())
-            + (area.left() - box.left());
+        const std::uint32_t* k =
+            kept.data() + from + std::size_t(y - box.top()) * std::size_t(box.width()) + (area.left() - box.left());
         if (std::memcmp(Row(image, y, area.left()), k, bytes) != 0)
             return false;
     }
@@ -409,8 +409,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     const bool current = look && look->generation == generation && look->width == item.m_nWidth
         && look->height == item.m_nHeight;
     using Clock = std::chrono::steady_clock;
-    if ((current && look->refused) || (look && look->cheaper && look->width == item.m_nWidth
-                                       && look->height == item.m_nHeight)) {
+    if ((current && look->refused)
+        || (look && look->cheaper && look->width == item.m_nWidth && look->height == item.m_nHeight)) {
         item.Draw(dc);
         return;
     }
@@ -474,7 +474,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
                        - std::size_t(box.width()) * std::size_t(box.height()));
     for (const QRect& ring : ringRows)
         for (int y = ring.top(); y <= ring.bottom(); ++y)
-            ringBefore.insert(ringBefore.end(), Row(*image, y, ring.left()), Row(*image, y, ring.left()) + ring.width());
+            ringBefore.insert(ringBefore.end(), Row(*image, y, ring.left()),
+                              Row(*image, y, ring.left()) + ring.width());
     const std::uint32_t first = *Row(*image, box.top(), box.left());
     const bool plain = AllOf(*image, box, first);
     std::vector<std::uint32_t> boxBefore = plain ? std::vector<std::uint32_t>() : CopyOut(*image, box);
