@@ -238,7 +238,7 @@ void CDesignerApp::OnWebsiteWizard()
         RunWebsiteWizard(*doc, holder->Project());
 }
 
-CDocument* CDesignerApp::PromptAndOpen(const CString& folder, BOOL addToMRU)
+CString CDesignerApp::PromptForShippedProject(const CString& folder)
 {
     CFileChooser chooser;
     chooser.SetFilter(kProjectFilter);
@@ -248,19 +248,28 @@ CDocument* CDesignerApp::PromptAndOpen(const CString& folder, BOOL addToMRU)
     chooser.SetTitle(Translate("Open"));
     chooser.AddFlags(OFN_NOCHANGEDIR);
     if (!chooser.DoOpen())
-        return nullptr;
+        return CString();
     const auto paths = chooser.GetPathNames();
-    return paths.empty() ? nullptr : OpenDocumentFile(paths.front(), addToMRU);
+    return paths.empty() ? CString() : paths.front();
+}
+
+CDocument* CDesignerApp::OpenAsCopy(const CString& path, const CString& title)
+{
+    if (path.IsEmpty() || !m_pDocTemplate)
+        return nullptr;
+    // Always a window of its own: a window that has the file open in place keeps its path.
+    CDocument* doc = m_pDocTemplate->OpenDocumentFile(path, FALSE);
+    if (!doc)
+        return nullptr;
+    doc->SetPathName(CString(), FALSE);
+    doc->SetTitle(title);
+    return doc;
 }
 
 void CDesignerApp::OnFileTemplates()
 {
-    CDocument* doc = PromptAndOpen(m_strProgramFolder + "templates/", FALSE);
-    if (!doc)
-        return;
     // A template opens as a new project: no path, so Save asks where to put it.
-    doc->SetPathName(CString(), FALSE);
-    doc->SetTitle(Translate("Untitled Template"));
+    OpenAsCopy(PromptForShippedProject(m_strProgramFolder + "templates/"), Translate("Untitled Template"));
 }
 
 BOOL CDesignerApp::DoPromptFileName(CString& fileName, const CString& title, UINT flags, BOOL open, CMultiDocTemplate*)
@@ -284,9 +293,19 @@ BOOL CDesignerApp::DoPromptFileName(CString& fileName, const CString& title, UIN
     return TRUE;
 }
 
-void CDesignerApp::OnHelpExamples() { PromptAndOpen(m_strExamplesFolder, TRUE); }
+// The examples and the tutorial open as copies too: changing them and pressing Ctrl+S asks
+// where to keep the result, and the installed files stay for the next start.
+void CDesignerApp::OnHelpExamples()
+{
+    const CString path = PromptForShippedProject(m_strExamplesFolder);
+    OpenAsCopy(path, tessel::FileNameOf(path));
+}
 
-void CDesignerApp::OnGettingStarted() { OpenDocumentFile(m_strExamplesFolder + "Tutorial.kjproj"); }
+void CDesignerApp::OnGettingStarted()
+{
+    const CString path = m_strExamplesFolder + "Tutorial.kjproj";
+    OpenAsCopy(path, tessel::FileNameOf(path));
+}
 
 void CDesignerApp::OnHelpContents()
 {

@@ -59,8 +59,11 @@ public:
     static void RegisterShellFileTypes(const CString& program);
 
 private:
-    // Prompts for a project in folder and opens it; null on cancel.
-    CDocument* PromptAndOpen(const CString& folder, BOOL addToMRU);
+    // Prompts for a project in folder; empty on cancel.
+    CString PromptForShippedProject(const CString& folder);
+    // Opens path as a new project with the given title and no path of its own (not in the
+    // recent list), so that saving asks where; null when it does not open.
+    CDocument* OpenAsCopy(const CString& path, const CString& title);
 };
 
 class DAbout : public CDialog {

@@ -83,7 +83,10 @@ void CProjectDocument::OnExportToFolder()
     CString written;
     if (!ExportWebsiteToFolder(m_project, folder, &written))
         return;
-    ShellOpenAndStepAside(written, main);
+    const CString done = CString::Formatted(Translate("The website was written to %s.").GetString(), written.GetString())
+        + "\n\n" + Translate("Open the folder now?");
+    if (AfxMessageBox(done, MB_YESNO | MB_ICONINFORMATION) == IDYES)
+        ShellOpenAndStepAside(written, main);
 }
 
 BOOL CProjectDocument::OnNewDocument()

@@ -68,11 +68,44 @@ void WriteExtensionSection(CArchive& ar, const ExtrasIo& writeExtras)
 
 namespace {
 
-// The section at the archive's position; reset() is what a damaged one gives.
+// The layout was read wrong (a damaged count or length early on took the rest of the file
+// for something else): what follows it is no section of ours. Reading on would give an
+// empty project behind a message about extra settings.
+[[noreturn]] void ThrowNoSection(const CArchive& ar, std::uint64_t remaining)
+{
+    throw CNoSectionException(ar.m_strFileName, remaining);
+}
+
+// Today's section whose marker alone is damaged: its length ends the file and its check
+// holds, so the layout before it was read right.
+bool IsSectionBehindDamagedMarker(CArchive& ar)
+{
+    if (ar.GetRemaining() < 8)
+        return false;
+    std::uint32_t length = 0, crc = 0;
+    ar >> length >> crc;
+    // today's body is never empty
+    if (length == 0 || length > kMaxExtraLength || length != ar.GetRemaining())
+        return false;
+    const std::unique_ptr<BYTE[]> body(new BYTE[length]);
+    ar.Read(body.get(), length);
+    return Crc(body.get(), length) == crc;
+}
+
+// The section at the archive's position; reset() is what a damaged one gives. Bytes that
+// are no section at all are a damaged project (ThrowNoSection).
 template <typename Reset> ExtensionStatus ReadSection(CArchive& ar, const ExtrasIo& readExtras, Reset&& reset)
 {
-    if (ar.GetRemaining() < sizeof kExtraMarkerV2)
+    const std::uint64_t left = ar.GetRemaining();
+    if (left < sizeof kExtraMarkerV2) {
+        // a file cut inside the marker still shows its beginning
+        char start[sizeof kExtraMarkerV2];
+        ar.Read(start, std::size_t(left));
+        if (std::memcmp(start, kExtraMarkerV2, std::size_t(left)) != 0
+            && std::memcmp(start, kExtraMarkerV1, std::size_t(left)) != 0)
+            ThrowNoSection(ar, left);
         return reset();
+    }
     char marker[sizeof kExtraMarkerV2];
     ar.Read(marker, sizeof marker);
     if (std::memcmp(marker, kExtraMarkerV2, sizeof marker) == 0) {
@@ -100,6 +133,8 @@ template <typename Reset> ExtensionStatus ReadSection(CArchive& ar, const Extras
         }
         return ExtensionStatus::Read;
     }
+    if (!IsSectionBehindDamagedMarker(ar))
+        ThrowNoSection(ar, left);
     return reset();
 }
 

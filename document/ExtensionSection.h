@@ -1,7 +1,9 @@
 // The extension section at the end of a project file: the values the 9.2 layout has no
 // place for. Today's section is a marker, the length of its body and a CRC-32 of it, so that
 // a cut or damaged section is noticed; files with the older marker (no length) still load.
-// A section that cannot be read leaves every value it holds at its default and says so.
+// A section that cannot be read leaves every value it holds at its default and says so;
+// bytes after the layout that are no section of ours mean the layout itself was read wrong,
+// and the reader throws CNoSectionException: a damaged project.
 #pragma once
 #include "framework/core/CArchive.h"
 #include "framework/core/CString.h"
@@ -20,6 +22,16 @@ using ExtrasIo = std::function<void(CArchive&)>;
 void WriteExtensionSection(CArchive& ar, const ExtrasIo& writeExtras);
 
 enum class ExtensionStatus { Absent, Read, Reset };
+
+// Bytes after the layout that are no section of ours: the layout itself was read wrong.
+class CNoSectionException : public CArchiveException {
+public:
+    CNoSectionException(const CString& fileName, std::uint64_t remaining)
+        : CArchiveException(badSchema, fileName), m_nRemaining(remaining)
+    {
+    }
+    std::uint64_t m_nRemaining; // from the end of the layout to the end of the file
+};
 
 // Reads the section at the archive's position (after the last field of the layout).
 // writeExtras, called first, records the values as they are without the section (their

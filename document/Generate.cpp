@@ -497,8 +497,12 @@ CString GetExportProjectName(const CKJDoc& doc)
     CString name;
     if (!doc.GetPathName().IsEmpty())
         name = CString::FromQString(QFileInfo(doc.GetPathName().ToQString()).completeBaseName());
-    else
+    else {
         name = doc.GetTitle();
+        // a copy of an installed project is titled by its file's name
+        if (name.GetLength() > 7 && name.Right(7) == ".kjproj")
+            name = name.Left(name.GetLength() - 7);
+    }
     // A leading dot would hide the folder: ".kjproj" exports into "website", ".site.kjproj" into "site".
     name = SafeOutputName(name, "website");
     int dots = 0;
@@ -508,16 +512,40 @@ CString GetExportProjectName(const CKJDoc& doc)
     return name.IsEmpty() ? CString("website") : name;
 }
 
+namespace {
+
+// Where an export into chosen goes. A saved project's site takes the file's name. One without
+// a file is named by its title, which projects share ("Untitled Template"): its site gets a
+// folder that holds no other site, and keeps it for later exports into the same place.
+CString ExportOutputFolder(const CKJDoc& doc, const CString& chosen)
+{
+    const CString base = chosen + "/" + GetExportProjectName(doc);
+    if (!doc.GetPathName().IsEmpty())
+        return base;
+    if (!doc.m_strExportedTo.IsEmpty() && tessel::FolderOf(doc.m_strExportedTo) == chosen + "/")
+        return doc.m_strExportedTo;
+    for (int n = 1;; ++n) {
+        const CString candidate = n == 1 ? base : base + CString::Formatted(" %d", n);
+        const QFileInfo info(candidate.ToQString());
+        // a file in the way is no site: generation says so
+        if (!info.isDir() || QDir(candidate.ToQString()).isEmpty())
+            return candidate;
+    }
+}
+
+} // namespace
+
 int ExportWebsiteToFolder(CKJDoc& doc, const CString& chosenFolder, CString* outputFolder)
 {
     CPublishContext context;
     const CString chosen = WithoutTrailingSlash(chosenFolder);
     doc.m_strExportFolder = chosen + "/";
-    context.m_strOutputFolder = doc.m_strExportFolder + GetExportProjectName(doc);
+    const CString output = ExportOutputFolder(doc, chosen);
+    context.m_strOutputFolder = output;
     context.m_nMode = kPublishExport;
     context.m_bUploadAll = 1;
     if (outputFolder)
-        *outputFolder = context.m_strOutputFolder;
+        *outputFolder = output;
     CString error;
     if (!GenerateWebsite(doc, context, &error)) {
         CString text = Translate("The website could not be generated.");
@@ -526,6 +554,8 @@ int ExportWebsiteToFolder(CKJDoc& doc, const CString& chosenFolder, CString* out
         AfxMessageBox(text, MB_ICONERROR);
         return 0;
     }
+    if (doc.GetPathName().IsEmpty())
+        doc.m_strExportedTo = output;
     ReportGenerationWarnings(context);
     return 1;
 }

@@ -1418,6 +1418,8 @@ bool CKJDoc::OnOpenDocument(const CString& path)
 {
     // a project is read into an empty document (the framework makes a fresh one)
     FreeDocumentContent();
+    // where the reading of a damaged file stopped, for the message
+    std::uint64_t stoppedAt = 0, fileSize = 0;
     auto read = [&](ExtrasReading extras) {
         CFile file;
         CFileException error;
@@ -1425,13 +1427,21 @@ bool CKJDoc::OnOpenDocument(const CString& path)
             error.m_strFileName = path;
             throw error;
         }
+        fileSize = file.GetLength();
         // the objects take some one and a half times the file's bytes
-        const tessel::CHeapGrowth growth(std::size_t(file.GetLength()) * 2);
+        const tessel::CHeapGrowth growth(std::size_t(fileSize) * 2);
         CArchive ar(&file, CArchive::load);
         ar.m_strFileName = path;
         m_extrasReading = extras;
         try {
             Serialize(ar);
+        } catch (const CArchiveException& e) {
+            m_extrasReading = ExtrasReading::RecordDefaults;
+            // bytes that are no section of ours: where the layout ended
+            auto* noSection = dynamic_cast<const project::CNoSectionException*>(&e);
+            const std::uint64_t left = noSection ? noSection->m_nRemaining : ar.GetRemaining();
+            stoppedAt = fileSize - std::min(fileSize, left);
+            throw;
         } catch (...) {
             m_extrasReading = ExtrasReading::RecordDefaults;
             throw;
@@ -1461,6 +1471,12 @@ bool CKJDoc::OnOpenDocument(const CString& path)
     } catch (const CProjectVersionException&) {
         FreeDocumentContent();
         return false; // its message was shown
+    } catch (const CArchiveException& e) {
+        // the file opened but its contents do not read: never a part of it as the project
+        FreeDocumentContent();
+        AfxMessageBox(project::DamagedProjectMessage(e.GetErrorMessage(), stoppedAt, fileSize, project::BackupFolder()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
     } catch (const CException& e) {
         FreeDocumentContent();
         AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
@@ -1470,6 +1486,8 @@ bool CKJDoc::OnOpenDocument(const CString& path)
         AfxMessageBox(CMemoryException().GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    // what a save of this project left when it was killed goes now, not at its next save
+    project::RemoveLeftoverTemporaries(path);
     SetPathName(path);
     SetModifiedFlag(false);
     return true;

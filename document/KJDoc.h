@@ -256,6 +256,9 @@ public:
     // the next upload to the same place.
     CPublishedFiles m_published;
     CString m_strExportFolder;
+    // Where this session's last export of the project went while it had no file (not
+    // saved): its later exports into the same place go there again.
+    CString m_strExportedTo;
     CString m_strRootUrl;
     CString m_strFacebookChannel = "Varnelo";
     int m_bFacebookConnect = 0;

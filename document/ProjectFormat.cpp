@@ -70,6 +70,16 @@ CString NewerVersionMessage(const CString& versionText)
     return CString("The file was created in newer version: ") + versionText;
 }
 
+CString DamagedProjectMessage(const CString& reason, std::uint64_t stoppedAt, std::uint64_t fileSize,
+                              const CString& backupFolder)
+{
+    return reason
+        + CString::Formatted("\n\nThe project is damaged: its reading stopped at byte %llu of %llu. It was not "
+                             "opened, and the file was left as it is. The folder %s holds copies of the project "
+                             "from earlier saves.",
+                             (unsigned long long)stoppedAt, (unsigned long long)fileSize, backupFolder.GetString());
+}
+
 void WritePassword(CArchive& ar, const CString& password)
 {
     std::int32_t n = password.GetLength();

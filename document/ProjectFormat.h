@@ -27,6 +27,11 @@ void WriteHeader(CArchive& ar);
 // The message shown for a file of a newer version.
 CString NewerVersionMessage(const CString& versionText);
 
+// The message of a project file whose contents do not read: the reader's reason, where
+// the reading stopped, and where earlier saves of it are kept.
+CString DamagedProjectMessage(const CString& reason, std::uint64_t stoppedAt, std::uint64_t fileSize,
+                              const CString& backupFolder);
+
 // The FTP password as the file stores it: int32 count, then one int32 per character.
 void WritePassword(CArchive& ar, const CString& password);
 CString ReadPassword(CArchive& ar);

@@ -18,13 +18,16 @@ CString MakeBackupCopy(const CString& path);
 
 // Writes a file through writer into a temporary file in the target's folder and renames
 // it over the target only when writer returned normally and the data reached the disk.
+// A symbolic link is followed: the file it points to receives the save and the link stays.
 // On any failure the temporary file is removed, the target is left as it was and the
 // exception (a CException of ours, naming path, never the temporary file) propagates.
-// Temporary files of an earlier save of path that was killed are removed first.
+// Temporary files of an earlier save of path that was killed are removed first; the one
+// another save is writing at the same time is left alone (each save holds a lock on its own).
 void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writer);
 
 // Removes the temporary files that saves of path left beside it when they were killed
-// (".<name>.XXXXXX"); returns how many.
+// (".<name>.XXXXXX", the name shortened where the folder's name limit asks for it), but none
+// that a running save still holds; returns how many.
 int RemoveLeftoverTemporaries(const CString& path);
 
 } // namespace project

@@ -197,7 +197,7 @@ void CMenuItem::RecalcLayout()
     for (size_t i = 0; i < m_topEntries.size(); ++i) {
         CMenuEntry& e = *m_topEntries[i];
         e.m_nNumber = int(i);
-        CRect r(0, 0, std::max(m_nWidth, 1), 0);
+        CRect r(0, 0, 1, 0);
         if (measure && !e.m_strCaption.IsEmpty()) {
             CFont own;
             if (HasOwnFont(e)) {
@@ -205,7 +205,10 @@ void CMenuItem::RecalcLayout()
                 own.CreateFontIndirect(&lf);
                 dc.SelectObject(&own);
             }
-            dc.DrawTextW(e.m_strCaption.GetBuffer(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+            // On one line, as the bar shows it: measured in a box as wide as the bar, a
+            // caption wider than the bar broke there and grew the bar, and the next layout,
+            // in the grown box, gave other widths (every open and save widened the menu).
+            dc.DrawTextW(e.m_strCaption.GetBuffer(), -1, &r, DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
             dc.SelectObject(&font);
         } else
             r = CRect(0, 0, 0, 0);

@@ -569,6 +569,58 @@ TEST_F(Startup, ExampleAndTemplateProjectsOpenWithTheirPages)
     EXPECT_EQ(app->GetOpenDocuments()[0]->GetTitle(), "Tutorial.kjproj");
 }
 
+// Help/Getting Started and Help/Examples open copies of the installed projects: no path,
+// so Save asks where, and the installed files stay as they were. A window that has the
+// file open in place keeps its path.
+TEST_F(Startup, GettingStartedAndExamplesOpenCopiesThatSaveElsewhere)
+{
+    const CString folder = CString::FromQString(m_programFolder.path()) + "/";
+    ASSERT_TRUE(WriteSampleProjects(folder));
+    const QString tutorial = m_programFolder.path() + "/examples/Tutorial.kjproj";
+    QFile shipped(tutorial);
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray before = shipped.readAll();
+    shipped.close();
+    RegisterProjectDocumentType();
+    Start({"new"});
+    // the tutorial opened in place first, as File/Open would
+    CDocument* inPlace = app->OpenDocumentFile(CString::FromQString(tutorial));
+    ASSERT_NE(inPlace, nullptr);
+    struct Case {
+        const char* what;
+        UINT command;
+        const char* saveAs;
+    } cases[] = {{"Getting Started", ID_GETTING_STARTED, "MyTutorial.kjproj"},
+                 {"Examples", ID_HELP_EXAMPLES, "MyExample.kjproj"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t open = app->GetOpenDocuments().size();
+        const std::vector<CString> recent = app->GetRecentFiles();
+        chooserAnswer = tutorial;
+        chooserTitles.clear();
+        ASSERT_TRUE(Frame()->SendCommand(c.command));
+        ASSERT_EQ(app->GetOpenDocuments().size(), open + 1) << "a window of its own";
+        auto* doc = static_cast<CProjectDocument*>(app->GetOpenDocuments().back());
+        EXPECT_EQ(doc->GetTitle(), "Tutorial.kjproj");
+        EXPECT_TRUE(doc->GetPathName().IsEmpty());
+        EXPECT_TRUE(doc->Project().GetPathName().IsEmpty());
+        EXPECT_EQ(doc->Project().m_pages.size(), 7u);
+        EXPECT_EQ(app->GetRecentFiles(), recent) << "the installed file is not a recent project";
+        // Ctrl+S asks where, and writes there
+        doc->Project().m_strAnalytics = "<!-- mine -->";
+        const QString mine = TestHome() + "/files/" + QString::fromLatin1(c.saveAs);
+        chooserAnswer = mine;
+        chooserTitles.clear();
+        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
+        EXPECT_EQ(chooserTitles.size(), 1u) << "Save asked for a name";
+        EXPECT_TRUE(QFileInfo::exists(mine));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+        EXPECT_EQ(shipped.readAll(), before) << "the installed tutorial is unchanged";
+        shipped.close();
+    }
+    EXPECT_EQ(inPlace->GetPathName(), CString::FromQString(QFileInfo(tutorial).canonicalFilePath()));
+}
+
 TEST_F(Startup, StoredChoiceOutsideTheGroupSelectsNothingAndBeginsNothing)
 {
     UseFakeProjects(true);

@@ -87,14 +87,32 @@ TEST(WebsiteCommands, ExportTellsAFailedGenerationOrAFailingOpener)
     {
         // Generated, but the folder does not open: the opener's command is named.
         FailingOpener opener;
-        MessageRecorder messages;
+        MessageRecorder messages(IDYES);
         EXPECT_TRUE(ExecuteCommand(&e.doc, ID_EXPORT_TO_FOLDER));
-        ASSERT_TRUE(FailingOpener::WaitForMessages(messages));
-        const CString& text = messages.messages[0].text;
+        ASSERT_TRUE(FailingOpener::WaitForMessages(messages, 2));
+        const CString& text = messages.messages[1].text;
         EXPECT_GE(text.Find(CString::FromQString(opener.Program())), 0) << text.GetString();
         EXPECT_GE(text.Find("My Site"), 0) << text.GetString();
         EXPECT_GE(text.Find("exit status 3"), 0) << text.GetString();
         EXPECT_TRUE(QFile::exists(e.dir.filePath(QStringLiteral("My Site/styles.css"))));
+    }
+}
+
+// A finished export says where the site went and offers to open it; No opens nothing.
+TEST(WebsiteCommands, FinishedExportSaysWhereTheSiteIs)
+{
+    for (int answer : {IDYES, IDNO}) {
+        SCOPED_TRACE(answer);
+        Exporting e;
+        MessageRecorder messages(answer);
+        EXPECT_TRUE(ExecuteCommand(&e.doc, ID_EXPORT_TO_FOLDER));
+        ASSERT_EQ(messages.messages.size(), 1u);
+        const CString where = e.chosen + "/My Site";
+        EXPECT_EQ(messages.messages[0].text,
+                  CString::Formatted("The website was written to %s.\n\nOpen the folder now?", where.GetString()));
+        EXPECT_EQ(messages.messages[0].type & 0xF, unsigned(MB_YESNO));
+        EXPECT_TRUE(QFile::exists(e.dir.filePath(QStringLiteral("My Site/styles.css"))));
+        EXPECT_EQ(e.opened.size(), answer == IDYES ? 1u : 0u);
     }
 }
 

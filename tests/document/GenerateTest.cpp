@@ -6,6 +6,7 @@
 #include "document/Generate.h"
 #include "document/KJDoc.h"
 #include "document/SiteCss.h"
+#include "framework/core/Paths.h"
 #include "model/Folder.h"
 #include "model/Page.h"
 #include "model/PageOutput.h"
@@ -706,6 +707,51 @@ TEST(Generate, ExportToFolderUsesTheProjectNameAndReportsFailure)
     EXPECT_EQ(ExportWebsiteToFolder(doc, CString::FromQString(tmp.path())), 0);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_GE(messages.texts[0].Find("Shop/index.php"), 0) << messages.texts[0].GetString();
+}
+
+// Two projects without a file share their title ("Untitled Template"): exported into one
+// folder, each site gets a folder of its own, and a second export of either goes where its
+// first went. A saved project's site still takes the file's name.
+TEST(Generate, UntitledExportsIntoOneFolderDoNotMix)
+{
+    QTemporaryDir tmp;
+    const CString chosen = CString::FromQString(tmp.path());
+    CKJDoc first, second;
+    for (CKJDoc* doc : {&first, &second}) {
+        ASSERT_TRUE(doc->OnNewDocument());
+        doc->SetTitle("Untitled Template");
+    }
+    first.m_pages.front()->m_strBaseName = "first";
+    second.m_pages.front()->m_strBaseName = "second";
+    auto pagesIn = [](const CString& folder) {
+        return QDir(folder.ToQString()).entryList({QStringLiteral("*.html"), QStringLiteral("*.php")}, QDir::Files);
+    };
+    doctest::MessageRecorder messages;
+    CString a, b, again;
+    ASSERT_EQ(ExportWebsiteToFolder(first, chosen, &a), 1);
+    ASSERT_EQ(ExportWebsiteToFolder(second, chosen, &b), 1);
+    EXPECT_EQ(a, chosen + "/Untitled Template");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(tessel::FolderOf(b), chosen + "/");
+    EXPECT_EQ(pagesIn(a), QStringList{first.m_pages.front()->GetFileName().ToQString()});
+    EXPECT_EQ(pagesIn(b), QStringList{second.m_pages.front()->GetFileName().ToQString()});
+    ASSERT_EQ(ExportWebsiteToFolder(first, chosen, &again), 1);
+    EXPECT_EQ(again, a) << "the first project's later export";
+    EXPECT_EQ(pagesIn(a).size(), 1);
+    // an empty folder of that name is free to take; a copy of an installed project is
+    // titled by its file's name, which the folder takes without the extension
+    CKJDoc third;
+    ASSERT_TRUE(third.OnNewDocument());
+    third.SetTitle("Empty.kjproj");
+    ASSERT_TRUE(QDir(tmp.path()).mkpath("Empty"));
+    CString c;
+    ASSERT_EQ(ExportWebsiteToFolder(third, chosen, &c), 1);
+    EXPECT_EQ(c, chosen + "/Empty");
+    // saved, a project's export takes its file's name
+    first.SetPathName(CString::FromQString(tmp.filePath("Shop.kjproj")));
+    ASSERT_EQ(ExportWebsiteToFolder(first, chosen, &again), 1);
+    EXPECT_EQ(again, chosen + "/Shop");
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST(Generate, ExportToAFolderThatDoesNotExistYetCreatesIt)

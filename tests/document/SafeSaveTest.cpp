@@ -13,7 +13,10 @@
 #include "document/KJDoc.h"
 #include "DocTestSupport.h"
 
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <thread>
 #include <ctime>
 #include <random>
 #include <sys/mount.h>
@@ -293,6 +296,211 @@ TEST_F(SafeSave, WriteRefusedByTheSystemKeepsTheOldFileAndNamesIt)
     ExpectFullDiskSave(m_dir.path());
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, previous);
+}
+
+// A save through a symbolic link writes the file the link points to (through a chain of
+// links, and one whose target does not exist yet); the links stay links.
+TEST_F(SafeSave, SaveThroughALinkWritesItsTargetAndKeepsTheLink)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("real"));
+    const QString real = m_dir.filePath("real/site.kjproj");
+    struct Case {
+        const char* what;
+        QStringList links; // each links to the next; the last to real
+        bool targetExists;
+    } cases[] = {
+        {"one link", {m_dir.filePath("link.kjproj")}, true},
+        {"a link to a link", {m_dir.filePath("outer.kjproj"), m_dir.filePath("inner.kjproj")}, true},
+        {"a link to a file not yet made", {m_dir.filePath("ahead.kjproj")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(real);
+        if (c.targetExists)
+            WriteAll(real, "old");
+        for (int i = 0; i < c.links.size(); ++i)
+            ASSERT_TRUE(QFile::link(i + 1 < c.links.size() ? c.links[i + 1] : real, c.links[i]));
+        project::SaveFileSafely(CString::FromQString(c.links.front()), [](CFile& f) { f.Write("new bytes", 9); });
+        EXPECT_EQ(ReadAll(real), "new bytes");
+        for (int i = 0; i < c.links.size(); ++i) {
+            EXPECT_TRUE(QFileInfo(c.links[i]).isSymLink()) << c.links[i].toStdString();
+            EXPECT_EQ(QFileInfo(c.links[i]).symLinkTarget(), i + 1 < c.links.size() ? c.links[i + 1] : real);
+            QFile::remove(c.links[i]);
+        }
+        EXPECT_EQ(Entries(m_dir.filePath("real")), QStringList{"site.kjproj"}) << "no temporary left";
+    }
+}
+
+// Names up to the file system's limit (255 bytes here) save; the temporary file's name is
+// shortened to fit, and what a killed save of such a name left is found and removed.
+TEST_F(SafeSave, NamesUpToTheLimitSave)
+{
+    for (int length : {200, 247, 248, 251, 255}) {
+        SCOPED_TRACE(length);
+        const QString name = QString(length - 7, QLatin1Char('n')) + QStringLiteral(".kjproj");
+        ASSERT_EQ(name.toUtf8().size(), length);
+        const QString target = m_dir.filePath(name);
+        WriteAll(target, "old");
+        project::SaveFileSafely(CString::FromQString(target), [](CFile& f) { f.Write("new", 3); });
+        EXPECT_EQ(ReadAll(target), "new");
+        EXPECT_EQ(Entries(m_dir.path()), QStringList{name});
+        // a save killed midway leaves its temporary; the next removes it
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            project::SaveFileSafely(CString::FromQString(target), [](CFile& f) {
+                f.Write("half", 4);
+                f.Flush();
+                _exit(0);
+            });
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(Entries(m_dir.path()).size(), 2u) << "the killed save's temporary";
+        EXPECT_EQ(project::RemoveLeftoverTemporaries(CString::FromQString(target)), 1);
+        EXPECT_EQ(Entries(m_dir.path()), QStringList{name});
+        QFile::remove(target);
+    }
+    // Characters of more than one byte are never cut in two.
+    const QString wide = QString(120, QChar(0x00E9)) + QStringLiteral(".kjproj"); // 247 bytes
+    project::SaveFileSafely(CString::FromQString(m_dir.filePath(wide)), [](CFile& f) { f.Write("new", 3); });
+    EXPECT_EQ(ReadAll(m_dir.filePath(wide)), "new");
+}
+
+// Two saves of one project at once: the clean-up of one never removes the temporary file
+// the other still writes; both finish and the file is one of them, whole.
+TEST_F(SafeSave, TwoSavesAtOnceBothFinish)
+{
+    const QString target = m_dir.filePath("site.kjproj");
+    WriteAll(target, "old");
+    const QByteArray first(300000, 'a'), second(200000, 'b');
+    std::mutex m;
+    std::condition_variable cv;
+    bool started = false, go = false;
+    bool firstSaved = false;
+    std::thread slow([&] {
+        try {
+            project::SaveFileSafely(CString::FromQString(target), [&](CFile& f) {
+                f.Write(first.constData(), 1000);
+                {
+                    std::unique_lock<std::mutex> lock(m);
+                    started = true;
+                    cv.notify_all();
+                    cv.wait(lock, [&] { return go; });
+                }
+                f.Write(first.constData() + 1000, UINT(first.size() - 1000));
+            });
+            firstSaved = true;
+        } catch (...) {
+        }
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return started; });
+    }
+    EXPECT_NO_THROW(project::SaveFileSafely(CString::FromQString(target),
+                                            [&](CFile& f) { f.Write(second.constData(), UINT(second.size())); }));
+    EXPECT_EQ(ReadAll(target), second);
+    {
+        std::lock_guard<std::mutex> lock(m);
+        go = true;
+    }
+    cv.notify_all();
+    slow.join();
+    EXPECT_TRUE(firstSaved) << "the first save lost its temporary file";
+    EXPECT_EQ(ReadAll(target), first);
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+
+    // And many at once from two processes: every save finishes, the file is whole.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    auto saveMany = [&](const QByteArray& bytes) {
+        for (int i = 0; i < 30; ++i)
+            project::SaveFileSafely(CString::FromQString(target),
+                                    [&](CFile& f) { f.Write(bytes.constData(), UINT(bytes.size())); });
+    };
+    if (child == 0) {
+        try {
+            saveMany(first);
+        } catch (...) {
+            _exit(3);
+        }
+        _exit(0);
+    }
+    EXPECT_NO_THROW(saveMany(second));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save of the other process failed";
+    const QByteArray now = ReadAll(target);
+    EXPECT_TRUE(now == first || now == second) << now.size();
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+}
+
+// The document's own save when the system refuses the write (a file size limit): it fails,
+// says so once, and the project file keeps every byte it had.
+TEST_F(SafeSave, DocumentSaveRefusedByTheSystemFailsAndKeepsTheFile)
+{
+    CKJDoc doc;
+    doctest::BuildRichProject(doc);
+    const QString target = m_dir.filePath("site.kjproj");
+    {
+        doctest::MessageRecorder messages;
+        ASSERT_TRUE(doc.DoSave(CString::FromQString(target), true));
+        ASSERT_TRUE(messages.texts.empty());
+    }
+    const QByteArray before = ReadAll(target);
+    ASSERT_GT(before.size(), 16 * 1024);
+    doc.m_strAnalytics = "<!-- changed -->";
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    for (rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(before.size() / 2), rlim_t(before.size() - 10)}) {
+        SCOPED_TRACE(limit);
+        doctest::MessageRecorder messages;
+        rlimit small = old;
+        small.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = doc.DoSave(CString::FromQString(target), true);
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0],
+                  CString::Formatted("There is not enough space on the disk for %s.", target.toUtf8().constData()));
+        EXPECT_EQ(ReadAll(target), before);
+        EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+    }
+    signal(SIGXFSZ, previous);
+    // with room again, it saves
+    doctest::MessageRecorder messages;
+    EXPECT_TRUE(doc.DoSave(CString::FromQString(target), true));
+    EXPECT_NE(ReadAll(target), before);
+}
+
+// What a killed save of a project left beside it goes when the project is next opened,
+// not only at its next save.
+TEST_F(SafeSave, OpeningAProjectRemovesWhatAKilledSaveLeft)
+{
+    CKJDoc doc;
+    doc.OnNewDocument();
+    const QString target = m_dir.filePath("site.kjproj");
+    ASSERT_TRUE(doc.DoSave(CString::FromQString(target), true));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        project::SaveFileSafely(CString::FromQString(target), [](CFile& f) {
+            f.Write("half", 4);
+            _exit(0);
+        });
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_EQ(Entries(m_dir.path()).size(), 2u);
+    CKJDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(CString::FromQString(target)));
+    EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
 }
 
 } // namespace

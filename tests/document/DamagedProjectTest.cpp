@@ -1,0 +1,233 @@
+// Damaged copies of the installed tutorial and templates: one bad count or length early in
+// the file is refused with a message that says where and where earlier saves are, or the
+// project opens with every page; never an empty project behind a message about the extras.
+#include "DocTestSupport.h"
+
+#include "app/Samples.h"
+#include "document/ExtensionSection.h"
+#include "document/KJDoc.h"
+#include "document/SafeSave.h"
+#include "document/SampleSites.h"
+#include "model/HeaderFooterItem.h"
+#include "model/ItemLink.h"
+#include "model/Page.h"
+#include "model/SiteObject.h"
+#include "model/items/ParagraphItem.h"
+
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace damaged_project_test {
+
+using namespace doctest;
+
+namespace {
+
+// A shipped project as the program folder receives it, and the document it was made from
+// (the same serials, so that a change to the document shows where its bytes lie).
+struct Shipped {
+    const char* file;
+    void (*build)(CKJDoc&);
+};
+
+std::vector<Shipped> ShippedProjects()
+{
+    std::vector<Shipped> all{{"examples/Tutorial.kjproj", BuildTutorialSite}};
+    for (const SampleTemplate& t : SampleTemplates())
+        all.push_back({t.fileName, t.build});
+    return all;
+}
+
+std::vector<BYTE> Bytes(const QByteArray& a) { return std::vector<BYTE>(a.begin(), a.end()); }
+
+// The first byte where a and b differ (the size of the shorter when one begins the other).
+std::size_t FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Where a count or length lies: the first byte that a change of the document moves.
+std::size_t OffsetOfChange(CKJDoc& doc, int counter, const std::function<void(CKJDoc&)>& change,
+                           const std::function<void(CKJDoc&)>& undo)
+{
+    const std::vector<BYTE> before = SaveAtCounter(doc, counter);
+    change(doc);
+    const std::vector<BYTE> after = SaveAtCounter(doc, counter);
+    undo(doc);
+    EXPECT_EQ(SaveAtCounter(doc, counter), before) << "the change was taken back";
+    return FirstDifference(before, after);
+}
+
+// The last paragraph of the pages: its links count lies among the pages' bytes.
+CParagraphItem* LastParagraph(CKJDoc& doc)
+{
+    CItemList all;
+    for (auto& p : doc.m_pages) {
+        all.push_back(p.get());
+        p->CollectItems(all);
+    }
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (auto* para = dynamic_cast<CParagraphItem*>(*it))
+            return para;
+    return nullptr;
+}
+
+struct Damage {
+    const char* what;
+    std::size_t at;
+    std::vector<BYTE> bytes; // written over the file at `at`
+    std::int32_t held;       // the value the file holds there, of heldSize bytes
+    std::size_t heldSize;
+};
+
+// Every damage this test makes to one shipped project, found on the document it was built from.
+std::vector<Damage> DamagesOf(const Shipped& s, const std::vector<BYTE>& shipped)
+{
+    std::vector<Damage> out;
+    const int before = GetObjectCounter();
+    SetObjectCounter(0);
+    CKJDoc doc;
+    s.build(doc);
+    const int counter = GetObjectCounter();
+    SetObjectCounter(std::max(before, counter));
+    // the same layout as the file shipped (a few values of the text styles are drawn by lot)
+    EXPECT_EQ(SaveAtCounter(doc, counter).size(), shipped.size());
+
+    // the page count: the first byte that differs when the pages are taken away
+    COwnedList<CPage> pages;
+    const std::size_t pageCount = OffsetOfChange(
+        doc, counter, [&](CKJDoc& d) { pages.swap(d.m_pages); }, [&](CKJDoc& d) { pages.swap(d.m_pages); });
+    const std::int32_t pageTotal = std::int32_t(doc.m_pages.size());
+    out.push_back({"page count -1", pageCount, {0xFF, 0xFF, 0xFF, 0xFF}, pageTotal, 4});
+    out.push_back({"page count -7", pageCount, {0xF9, 0xFF, 0xFF, 0xFF}, pageTotal, 4});
+
+    // the length byte of the first header band's link address
+    CItemLink& link = doc.m_headerBands.front()->m_link;
+    const CString url = link.m_strUrl;
+    const std::size_t length = OffsetOfChange(
+        doc, counter, [&](CKJDoc&) { link.m_strUrl += "x"; }, [&](CKJDoc&) { link.m_strUrl = url; });
+    EXPECT_LT(length, shipped.size());
+    if (length < shipped.size()) {
+        for (BYTE add : {BYTE(1), BYTE(3), BYTE(0x40)})
+            out.push_back({"band link length changed", length, {BYTE(shipped[length] + add)}, url.GetLength(), 1});
+        out.push_back({"band link length 0xFF", length, {0xFF}, url.GetLength(), 1});
+    }
+
+    // the links count of a paragraph
+    if (CParagraphItem* para = LastParagraph(doc)) {
+        const WORD next = para->m_links.empty() ? WORD(0) : WORD(para->m_links.rbegin()->first + 1);
+        const std::size_t links = OffsetOfChange(
+            doc, counter, [&](CKJDoc&) { para->m_links[next] = std::make_unique<CItemLink>(); },
+            [&](CKJDoc&) { para->m_links.erase(next); });
+        out.push_back({"paragraph links count -1", links, {0xFF, 0xFF, 0xFF, 0xFF}, std::int32_t(para->m_links.size()), 4});
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DamagedProject, ABadCountOrLengthIsRefusedOrOpensWithEveryPage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(WriteSampleProjects(CString::FromQString(dir.path() + QLatin1Char('/'))));
+    const CString backups = project::BackupFolder();
+    int refused = 0, whole = 0, paragraphCases = 0;
+    for (const Shipped& s : ShippedProjects()) {
+        SCOPED_TRACE(s.file);
+        const QString file = std::strchr(s.file, '/') ? QString::fromLatin1(s.file)
+                                                      : QStringLiteral("templates/") + QString::fromLatin1(s.file);
+        const std::vector<BYTE> shipped = Bytes(ReadFileBytes(dir.filePath(file)));
+        ASSERT_GT(shipped.size(), 1000u);
+        CKJDoc sound;
+        ASSERT_TRUE(OpenBytes(sound, shipped));
+        const std::size_t pages = sound.m_pages.size();
+        ASSERT_GT(pages, 1u);
+        for (const Damage& d : DamagesOf(s, shipped)) {
+            SCOPED_TRACE(::testing::Message() << d.what << " at " << d.at);
+            ASSERT_LE(d.at + d.bytes.size(), shipped.size());
+            // the shipped file holds there what the document says
+            std::int32_t held = 0;
+            std::memcpy(&held, &shipped[d.at], d.heldSize);
+            EXPECT_EQ(held, d.held);
+            std::vector<BYTE> damaged = shipped;
+            std::memcpy(&damaged[d.at], d.bytes.data(), d.bytes.size());
+            ASSERT_NE(damaged, shipped);
+            paragraphCases += std::strstr(d.what, "paragraph") != nullptr;
+
+            MessageRecorder messages;
+            CKJDoc doc;
+            if (OpenBytes(doc, damaged)) {
+                ++whole;
+                EXPECT_EQ(doc.m_pages.size(), pages) << "opened, but without all of its pages";
+                for (const CString& m : messages.texts)
+                    EXPECT_EQ(m.Find("extra settings"), -1) << m.GetString();
+                continue;
+            }
+            ++refused;
+            ASSERT_EQ(messages.texts.size(), 1u);
+            const CString& m = messages.texts[0];
+            EXPECT_NE(m.Find("p.kjproj"), -1) << m.GetString();
+            EXPECT_NE(m.Find("The project is damaged"), -1) << m.GetString();
+            EXPECT_NE(m.Find(CString::Formatted("of %zu.", shipped.size())), -1) << m.GetString();
+            EXPECT_NE(m.Find(backups), -1) << "names the backup folder: " << m.GetString();
+            EXPECT_EQ(m.Find("extra settings"), -1) << m.GetString();
+            EXPECT_TRUE(doc.m_pages.empty());
+            EXPECT_TRUE(doc.m_headerBands.empty());
+        }
+    }
+    EXPECT_GE(paragraphCases, 1) << "a shipped project has a paragraph";
+    // a negative page count can only be refused: at least those were
+    EXPECT_GE(refused, 2 * int(ShippedProjects().size()));
+    RecordProperty("refused", refused);
+    RecordProperty("opened_whole", whole);
+}
+
+// Bytes after the layout that are no section of ours, in a file that otherwise reads: the
+// layout was read wrong, so the project is refused rather than opened with default extras.
+TEST(DamagedProject, BytesAfterTheLayoutThatAreNoSectionAreRefused)
+{
+    CKJDoc original;
+    BuildRichProject(original);
+    const std::vector<BYTE> bytes = SaveToBytes(original);
+    const auto marker = std::search(bytes.begin(), bytes.end(), project::kExtraMarkerV2, project::kExtraMarkerV2 + 8);
+    ASSERT_NE(marker, bytes.end());
+    const std::vector<BYTE> core(bytes.begin(), marker);
+    struct Case {
+        const char* what;
+        std::vector<BYTE> tail;
+        bool opens;
+    } cases[] = {
+        {"nothing after the layout", {}, true},
+        {"a whole section", std::vector<BYTE>(marker, bytes.end()), true},
+        {"the section cut inside its marker", std::vector<BYTE>(marker, marker + 5), true},
+        {"three stray bytes", {1, 2, 3}, false},
+        {"a page's worth of other bytes", std::vector<BYTE>(core.begin() + 100, core.begin() + 4000), false},
+        {"a marker of nobody's", {'T', 'S', 'L', 'X', 'T', 'R', 'A', '9', 0, 0, 0, 0, 0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> file = core;
+        file.insert(file.end(), c.tail.begin(), c.tail.end());
+        MessageRecorder messages;
+        CKJDoc doc;
+        EXPECT_EQ(OpenBytes(doc, file), c.opens);
+        if (c.opens) {
+            EXPECT_EQ(doc.m_pages.size(), original.m_pages.size());
+            continue;
+        }
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_NE(messages.texts[0].Find(CString::Formatted("stopped at byte %zu of %zu.", core.size(), file.size())),
+                  -1)
+            << messages.texts[0].GetString();
+        EXPECT_TRUE(doc.m_pages.empty());
+    }
+}
+
+} // namespace damaged_project_test
