@@ -1472,9 +1472,13 @@ bool CKJDoc::OnOpenDocument(const CString& path)
         FreeDocumentContent();
         return false; // its message was shown
     } catch (const CArchiveException& e) {
-        // the file opened but its contents do not read: never a part of it as the project
+        // the file opened but its contents do not read: never a part of it as the project;
+        // a file whose header is not ours is no project at all
         FreeDocumentContent();
-        AfxMessageBox(project::DamagedProjectMessage(e.GetErrorMessage(), stoppedAt, fileSize, project::BackupFolder()),
+        const bool pastHeader = stoppedAt > std::uint64_t(project::kMagicLength + project::kVersionTextLength);
+        AfxMessageBox(pastHeader ? project::DamagedProjectMessage(e.GetErrorMessage(), stoppedAt, fileSize,
+                                                                  project::BackupFolder())
+                                 : e.GetErrorMessage(),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     } catch (const CException& e) {

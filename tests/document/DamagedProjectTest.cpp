@@ -230,4 +230,33 @@ TEST(DamagedProject, BytesAfterTheLayoutThatAreNoSectionAreRefused)
     }
 }
 
+// A file whose header is not a project's is no damaged project: it is told so plainly.
+TEST(DamagedProject, AFileThatIsNoProjectIsToldSoPlainly)
+{
+    CKJDoc sound;
+    sound.OnNewDocument();
+    const std::vector<BYTE> whole = SaveToBytes(sound);
+    const std::vector<BYTE> cut(whole.begin(), whole.begin() + 100);
+    const char text[] = "just some text, not a project at all";
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+        const char* start;
+        bool damaged;
+    } cases[] = {
+        {"text", std::vector<BYTE>(text, text + sizeof text), "Unexpected file format in ", false},
+        {"a header cut short", std::vector<BYTE>(whole.begin(), whole.begin() + 12), "An attempt was made", false},
+        {"a project cut after 100 bytes", cut, "An attempt was made", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MessageRecorder messages;
+        CKJDoc doc;
+        EXPECT_FALSE(OpenBytes(doc, c.bytes));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0].Find(c.start), 0) << messages.texts[0].GetString();
+        EXPECT_EQ(messages.texts[0].Find("The project is damaged") != -1, c.damaged) << messages.texts[0].GetString();
+    }
+}
+
 } // namespace damaged_project_test
