@@ -83,8 +83,9 @@ void CProjectDocument::OnExportToFolder()
     CString written;
     if (!ExportWebsiteToFolder(m_project, folder, &written))
         return;
-    const CString done = CString::Formatted(Translate("The website was written to %s.").GetString(), written.GetString())
-        + "\n\n" + Translate("Open the folder now?");
+    const CString done =
+        CString::Formatted(Translate("The website was written to %s.").GetString(), written.GetString()) + "\n\n"
+        + Translate("Open the folder now?");
     if (AfxMessageBox(done, MB_YESNO | MB_ICONINFORMATION) == IDYES)
         ShellOpenAndStepAside(written, main);
 }

@@ -103,7 +103,7 @@ bool RemoveIfStale(const QString& file)
     if (fd < 0)
         return false;
     bool removed = false;
-    struct stat held {}, named {};
+    struct stat held, named; // filled before they are compared
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
         && ::lstat(name.constData(), &named) == 0 && SameFile(held, named))
         removed = ::unlink(name.constData()) == 0;
@@ -181,7 +181,7 @@ void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writ
         }
         // Held until the rename: another save's clean-up leaves a locked temporary alone.
         // One that removed ours before the lock was taken makes us start again.
-        struct stat held {}, named {};
+        struct stat held, named; // filled before they are compared
         ::flock(made->handle(), LOCK_EX);
         if (::fstat(made->handle(), &held) == 0 && ::lstat(QFile::encodeName(made->fileName()).constData(), &named) == 0
             && SameFile(held, named))
@@ -202,10 +202,9 @@ void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writ
         file.Close();
     });
     // the new file gets the old one's permissions, or the usual ones for a new file
-    QFile::Permissions perms = QFileInfo::exists(target)
-        ? QFile::permissions(target)
-        : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup
-           | QFile::ReadOther);
+    QFile::Permissions perms = QFileInfo::exists(target) ? QFile::permissions(target)
+                                                         : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                                            | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     QFile::setPermissions(tempPath.ToQString(), perms);
     if (std::rename(tempPath.GetString(), QFile::encodeName(target).constData()) != 0) {
         int err = errno;

@@ -126,7 +126,8 @@ std::vector<Damage> DamagesOf(const Shipped& s, const std::vector<BYTE>& shipped
         const std::size_t links = OffsetOfChange(
             doc, counter, [&](CKJDoc&) { para->m_links[next] = std::make_unique<CItemLink>(); },
             [&](CKJDoc&) { para->m_links.erase(next); });
-        out.push_back({"paragraph links count -1", links, {0xFF, 0xFF, 0xFF, 0xFF}, std::int32_t(para->m_links.size()), 4});
+        out.push_back(
+            {"paragraph links count -1", links, {0xFF, 0xFF, 0xFF, 0xFF}, std::int32_t(para->m_links.size()), 4});
     }
     return out;
 }

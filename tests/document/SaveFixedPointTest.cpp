@@ -129,7 +129,9 @@ TEST(SaveFixedPoint, AMenuWidthIsDerivedOnceFromItsEntries)
         int width;
         std::vector<const char*> entries;
     } cases[] = {
-        {"five long entries in 600", 600, {"Our whole story", "Everything we sell", "Places to find us", "Opening hours and more", "Write to us"}},
+        {"five long entries in 600",
+         600,
+         {"Our whole story", "Everything we sell", "Places to find us", "Opening hours and more", "Write to us"}},
         {"a wide bar keeps its width", 1200, {"Home", "Shop"}},
         {"one entry wider than the bar", 100, {"A caption far wider than the bar it sits in"}},
         {"separators between many entries", 300, {"One", "Two", "Three", "Four", "Five", "Six", "Seven", "Eight"}},
@@ -160,7 +162,8 @@ TEST(SaveFixedPoint, AMenuWidthIsDerivedOnceFromItsEntries)
         EXPECT_TRUE(once == twice) << Difference(once, twice);
         CKJDoc again;
         ASSERT_TRUE(OpenBytes(again, twice));
-        auto* read = dynamic_cast<CMenuItem*>(again.m_pages.front()->GetChild(again.m_pages.front()->GetChildCount() - 1));
+        auto* read =
+            dynamic_cast<CMenuItem*>(again.m_pages.front()->GetChild(again.m_pages.front()->GetChildCount() - 1));
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->m_nWidth, laidOut);
     }
