@@ -220,8 +220,10 @@ TEST(GenerateFailures, APictureThatCannotBeWrittenIsNamedAndNotListed)
         EXPECT_GE(error.Find("The file could not be written:"), 0) << error.GetString();
         EXPECT_GE(error.Find(CString::FromQString(tmp.filePath(QString("site/") + c.file))), 0) << error.GetString();
         EXPECT_EQ(FindListed(context, c.file), nullptr);
-        // what the user is shown by the export command
+        // what the user is shown by the export command (of a saved project: one without a
+        // file would take a folder that holds no other site)
         doctest::MessageRecorder messages;
+        site.doc.SetPathName(CString::FromQString(tmp.filePath(QStringLiteral("blocked.kjproj"))));
         const QString exportFolder = tmp.filePath(GetExportProjectName(site.doc).ToQString());
         ASSERT_TRUE(QDir(exportFolder).mkpath(c.file));
         EXPECT_EQ(ExportWebsiteToFolder(site.doc, CString::FromQString(tmp.path()) + "/"), 0);
