@@ -714,19 +714,67 @@ void CDib::DrawBlended(CDC* dc, int x, int y, int width, int height)
         return;
     const int w = GetWidth(), h = GetHeight();
     // Only what the clip lets through is composed: a look stretched over a box of tens of
-    // megapixels costs what shows of it. The margin keeps edge pixels a rounding of the
-    // clip to logical units would lose.
+    // megapixels costs what shows of it.
     const CRect whole(x, y, x + width, y + height);
-    CRect clip, area = whole;
-    if (dc->GetClipBox(&clip) == NULLREGION)
+    CRect area;
+    if (!ClipArea(dc, whole, area))
         return;
-    clip.InflateRect(1, 1);
-    if (!area.IntersectRect(whole, clip))
-        return;
-    const int ox = area.left - x, oy = area.top - y, aw = area.Width(), ah = area.Height();
-    auto source = [&](int tx, int ty) {
+    const int ox = area.left - x, oy = area.top - y;
+    ComposeOnto(dc, area, area == whole, [&](int tx, int ty) {
         return m_block[Index(int(std::int64_t(tx + ox) * w / width), int(std::int64_t(ty + oy) * h / height))];
+    });
+}
+
+void CDib::DrawTiled(CDC* dc, int x, int y, bool across, bool down, const RECT& within)
+{
+    if (!dc || !IsValid())
+        return;
+    const int w = GetWidth(), h = GetHeight();
+    const CRect span(across ? within.left : x, down ? within.top : y, across ? within.right : x + w,
+                     down ? within.bottom : y + h);
+    CRect area;
+    if (!area.IntersectRect(span, within) || !ClipArea(dc, CRect(area), area))
+        return;
+    // The column and row of the picture each pixel of the area shows.
+    const auto wrap = [](std::int64_t v, int n) {
+        const std::int64_t r = v % n;
+        return int(r < 0 ? r + n : r);
     };
+    std::vector<int> columns(std::size_t(area.Width()));
+    for (int tx = 0; tx < area.Width(); ++tx)
+        columns[std::size_t(tx)] = wrap(std::int64_t(area.left) + tx - x, w);
+    const int firstRow = wrap(std::int64_t(area.top) - y, h);
+    const auto source = [&](int tx, int ty) { return m_block[Index(columns[std::size_t(tx)], (firstRow + ty) % h)]; };
+    if (m_opaque) {
+        CDib copies;
+        copies.Create(area.Width(), area.Height());
+        if (!copies.IsValid())
+            return;
+        for (int ty = 0; ty < area.Height(); ++ty) {
+            std::uint32_t* row = copies.m_block.get() + copies.Index(0, ty);
+            for (int tx = 0; tx < area.Width(); ++tx)
+                row[tx] = source(tx, ty);
+        }
+        copies.Draw(dc, area.left, area.top);
+        return;
+    }
+    // Every pixel of the picture is seen when the area holds a whole copy's width and height.
+    ComposeOnto(dc, area, area.Width() >= w && area.Height() >= h, source);
+}
+
+bool CDib::ClipArea(CDC* dc, const CRect& whole, CRect& area)
+{
+    // The margin keeps edge pixels a rounding of the clip to logical units would lose.
+    CRect clip;
+    if (dc->GetClipBox(&clip) == NULLREGION)
+        return false;
+    clip.InflateRect(1, 1);
+    return area.IntersectRect(whole, clip) != 0;
+}
+
+template <class Source> void CDib::ComposeOnto(CDC* dc, const CRect& area, bool whole, const Source& source)
+{
+    const int aw = area.Width(), ah = area.Height();
     // What the device shows there, composed with this image, drawn back as it stands.
     QImage background = dc->GrabImage(area);
     if (background.isNull() || background.width() != aw || background.height() != ah) {
@@ -765,7 +813,7 @@ void CDib::DrawBlended(CDC* dc, int x, int y, int width, int height)
             row[tx] = v;
         }
     }
-    if (area == whole || !opaque)
+    if (whole || !opaque)
         m_opaque = opaque;
     composed.Draw(dc, area.left, area.top);
 }
