@@ -735,31 +735,49 @@ void CDib::DrawTiled(CDC* dc, int x, int y, bool across, bool down, const RECT& 
     CRect area;
     if (!area.IntersectRect(span, within) || !ClipArea(dc, CRect(area), area))
         return;
-    // The column and row of the picture each pixel of the area shows.
     const auto wrap = [](std::int64_t v, int n) {
         const std::int64_t r = v % n;
         return int(r < 0 ? r + n : r);
     };
-    std::vector<int> columns(std::size_t(area.Width()));
-    for (int tx = 0; tx < area.Width(); ++tx)
-        columns[std::size_t(tx)] = wrap(std::int64_t(area.left) + tx - x, w);
-    const int firstRow = wrap(std::int64_t(area.top) - y, h);
-    const auto source = [&](int tx, int ty) { return m_block[Index(columns[std::size_t(tx)], (firstRow + ty) % h)]; };
-    if (m_opaque) {
-        CDib copies;
-        copies.Create(area.Width(), area.Height());
-        if (!copies.IsValid())
-            return;
-        for (int ty = 0; ty < area.Height(); ++ty) {
-            std::uint32_t* row = copies.m_block.get() + copies.Index(0, ty);
-            for (int tx = 0; tx < area.Width(); ++tx)
-                row[tx] = source(tx, ty);
+    const int aw = area.Width(), ah = area.Height();
+    const int firstColumn = wrap(std::int64_t(area.left) - x, w), firstRow = wrap(std::int64_t(area.top) - y, h);
+    // The picture's rows repeated across `width` pixels from the area's first column: rows
+    // of the copies come from there, a row at a time.
+    const auto repeatRows = [&](int width, int rows) {
+        std::vector<std::uint32_t> wide(std::size_t(width) * std::size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const std::uint32_t* from = m_block.get() + Index(0, (firstRow + r) % h);
+            std::uint32_t* to = wide.data() + std::size_t(r) * std::size_t(width);
+            for (int tx = 0, column = firstColumn; tx < width; ++tx, column = column + 1 == w ? 0 : column + 1)
+                to[tx] = from[column];
         }
-        copies.Draw(dc, area.left, area.top);
+        return wide;
+    };
+    if (m_opaque) {
+        // A block of whole copies, at least 256 pixels each way (a few pixels' picture
+        // would take a draw per copy), drawn side by side over the area.
+        constexpr int kBlock = 256;
+        const int bw = std::min(aw, (kBlock + w - 1) / w * w), bh = std::min(ah, (kBlock + h - 1) / h * h);
+        const std::vector<std::uint32_t> wide = repeatRows(bw, std::min(h, bh));
+        CDib block;
+        block.Create(bw, bh);
+        if (!block.IsValid())
+            return;
+        for (int ty = 0; ty < bh; ++ty)
+            std::memcpy(block.m_block.get() + block.Index(0, ty), wide.data() + std::size_t(ty % h) * std::size_t(bw),
+                        std::size_t(bw) * sizeof(std::uint32_t));
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(area);
+        for (int by = area.top; by < area.bottom; by += bh)
+            for (int bx = area.left; bx < area.right; bx += bw)
+                block.Draw(dc, bx, by);
+        dc->RestoreDC(saved);
         return;
     }
+    const std::vector<std::uint32_t> wide = repeatRows(aw, std::min(h, ah));
+    const auto source = [&](int tx, int ty) { return wide[std::size_t(ty % h) * std::size_t(aw) + std::size_t(tx)]; };
     // Every pixel of the picture is seen when the area holds a whole copy's width and height.
-    ComposeOnto(dc, area, area.Width() >= w && area.Height() >= h, source);
+    ComposeOnto(dc, area, aw >= w && ah >= h, source);
 }
 
 bool CDib::ClipArea(CDC* dc, const CRect& whole, CRect& area)

@@ -893,26 +893,34 @@ TEST_F(FillPaint, SeeThroughColourAndGradientStripsDrawAsCopyByCopy)
 
 TEST_F(FillPaint, ASmallTiledPictureIsDrawnInABoundedNumberOfDraws)
 {
-    // A 2 x 2 picture over a browser-sized window: copy by copy, one draw per copy.
-    CPicture picture, reference;
-    MakeTile(picture.m_picture, 2, 2, true);
-    MakeTile(reference.m_picture, 2, 2, true);
-    CFillStyle f;
-    f.m_nKind = CFillStyle::KindPicture;
-    f.m_pPicture = &picture;
-    f.m_nPosition = 4;
-    f.m_nRepeat = 3;
-    CountingDevice device(590, 692), copies(590, 692);
-    {
-        CDC dc(static_cast<QPaintDevice*>(&device));
-        f.Paint(&dc, 0, 0, 590, 692);
-        f.Paint(&dc, 0, 0, 590, 692);
-        CDC old(static_cast<QPaintDevice*>(&copies));
-        PaintCopyByCopy(old, reference.m_picture, 0, 0, true, true, CRect(0, 0, 590, 692), 0);
+    // A 2 x 2 picture over a browser-sized window: copy by copy, one draw per copy; now a
+    // see-through picture is composed in one draw, an opaque one drawn in blocks of at least
+    // 256 x 256 pixels (at most 3 x 3 of them here).
+    struct Case {
+        bool seeThrough;
+        int most; // draws for two paints
+    } cases[] = {{true, 2}, {false, 1 + 9}};
+    for (const Case& k : cases) {
+        CPicture picture, reference;
+        MakeTile(picture.m_picture, 2, 2, k.seeThrough);
+        MakeTile(reference.m_picture, 2, 2, k.seeThrough);
+        CFillStyle f;
+        f.m_nKind = CFillStyle::KindPicture;
+        f.m_pPicture = &picture;
+        f.m_nPosition = 4;
+        f.m_nRepeat = 3;
+        CountingDevice device(590, 692), copies(590, 692);
+        {
+            CDC dc(static_cast<QPaintDevice*>(&device));
+            f.Paint(&dc, 0, 0, 590, 692);
+            f.Paint(&dc, 0, 0, 590, 692);
+            CDC old(static_cast<QPaintDevice*>(&copies));
+            PaintCopyByCopy(old, reference.m_picture, 0, 0, true, true, CRect(0, 0, 590, 692), 0);
+        }
+        EXPECT_GT(copies.engine.draws, 100000) << "the counting device counts no draws";
+        EXPECT_GE(device.engine.draws, 2) << k.seeThrough;
+        EXPECT_LE(device.engine.draws, k.most) << k.seeThrough;
     }
-    EXPECT_GT(copies.engine.draws, 100000) << "the counting device counts no draws";
-    EXPECT_GE(device.engine.draws, 2);
-    EXPECT_LE(device.engine.draws, 2) << "two paints of the fill";
 }
 
 // Gradient stops are held apart from the fill once one differs from its default: copies
