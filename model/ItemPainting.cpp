@@ -666,7 +666,11 @@ public:
     QRectF ink;
 
 private:
-    void Add(const QRectF& r, double reach) { ink |= m_transform.mapRect(r.adjusted(-reach, -reach, reach, reach)); }
+    // (a rectangle given right to left or bottom to top fills the same pixels)
+    void Add(const QRectF& r, double reach)
+    {
+        ink |= m_transform.mapRect(r.normalized().adjusted(-reach, -reach, reach, reach));
+    }
 
     QTransform m_transform;
     double m_reach = 2;
@@ -704,7 +708,9 @@ private:
 // texts, marks and pictures are placed by each kind's own rules and may run past the box.
 // (Pages, masters, forms, sliders, headers and footers hold other items, which keep their
 // own looks; groups and the kinds of InkBox and TextPainterOf are measured there. A gallery
-// is clipped to a path whose pixels depend on where the page lies: it is always drawn.)
+// is clipped to a path whose pixels depend on where the page lies, and a text area one pixel
+// high put ink past the box measured here (a window beside it was painted differently when
+// it was skipped): both are always drawn.)
 bool MeasuredByDrawing(int type)
 {
     switch (type) {
@@ -716,7 +722,6 @@ bool MeasuredByDrawing(int type)
     case ITEM_CHECK_BOX:
     case ITEM_RADIO_CHOICE:
     case ITEM_LIST_CONTROL:
-    case ITEM_TEXT_AREA:
     case ITEM_DATE_PICKER:
     case ITEM_LIST:
     case ITEM_MENU:
@@ -787,6 +792,10 @@ std::optional<CRect> PaintedInkBox(CItem& item)
 bool ReachesClip(CItem& item, const RECT& clip)
 {
     if (!g_culling.load(std::memory_order_relaxed))
+        return true;
+    // A measured kind is painted wherever it lies (a look out of view copies nothing): the
+    // measure is kept to the looks, whose watched ring checks it.
+    if (MeasuredByDrawing(item.m_nType))
         return true;
     const std::optional<CRect> ink = PaintedInkBox(item);
     if (!ink)

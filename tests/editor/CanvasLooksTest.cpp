@@ -220,7 +220,8 @@ TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
 {
     // One item of a kind on a small page, painted twice: the second paint copies the look
     // the first one kept, and equals painting without looks. The kinds that hold other
-    // items are drawn every time (their items keep their own looks), and the gallery.
+    // items are drawn every time (their items keep their own looks), the gallery and the
+    // text area.
     const Unweighed unweighed;
     struct Row {
         int type;
@@ -232,7 +233,7 @@ TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
         {ITEM_INPUT_FIELD, true},
         {ITEM_LIST_CONTROL, true},
         {ITEM_SUBMIT_BUTTON, true},
-        {ITEM_TEXT_AREA, true},
+        {ITEM_TEXT_AREA, false}, // a low one put ink past the box measured for it
         {ITEM_CHECK_BOX, true},
         {ITEM_RADIO_CHOICE, true},
         {ITEM_LINK, true},
