@@ -793,10 +793,6 @@ bool ReachesClip(CItem& item, const RECT& clip)
 {
     if (!g_culling.load(std::memory_order_relaxed))
         return true;
-    // A measured kind is painted wherever it lies (a look out of view copies nothing): the
-    // measure is kept to the looks, whose watched ring checks it.
-    if (MeasuredByDrawing(item.m_nType))
-        return true;
     const std::optional<CRect> ink = PaintedInkBox(item);
     if (!ink)
         return true;
