@@ -1,9 +1,14 @@
 // The canvas as the designer paints it (an offscreen GUI application, text laid out), into
 // a 1586 x 986 client:
-//  - BM_CanvasRepaint: a full repaint of a page of boxes, paragraphs and headings in 50
-//    columns; range(0) is the page: 0 = 2,000 items of which about 450 are in view, 1 =
-//    2,000 items all in view, 2 = 10,000 items with each repaint at the next of 12 views
-//    spread over the page. range(1) is how: 0 = every item drawn, 1 = items outside the
+//  - BM_CanvasRepaint: a full repaint of a page; range(0) is the page: of boxes,
+//    paragraphs and headings in 50 columns, 0 = 2,000 items of which about 450 are in view,
+//    1 = 2,000 items all in view, 2 = 10,000 items with each repaint at the next of 12 views
+//    spread over the page; of every kind in a real page's proportions (kMixedKinds) in 40
+//    columns, 3 = 2,000 items of which 1,640 are in view, 4 = 10,000 items in 12 views as
+//    2, 5 = page 3 over a background of a 2 x 2 picture repeated (page 3's is a colour: its
+//    peer), 6 = page 1 with longer headings in the size their layout gives them (wider and
+//    taller than their cells, as a saved page of headings in small cells reopens), each over
+//    many others. range(1) is how: 0 = every item drawn, 1 = items outside the
 //    clip skipped, 2 = skipped and the rest copied from their kept looks, 3 = the same
 //    right after an edit of one box in view (its colour, through an edit scope over the
 //    page as the selection's commands take it; the edit itself is not timed), 4 = the same right after a change that names no items (every
@@ -24,8 +29,11 @@
 #include "framework/core/Dc.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
+#include "model/ItemFactory.h"
 #include "model/ItemPainting.h"
+#include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "model/Picture.h"
 #include "model/items/HeadingItem.h"
 #include "model/items/ParagraphItem.h"
 
@@ -38,62 +46,112 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr int kClientW = 1586, kClientH = 986;
-constexpr int kColumns = 50;
+
+// The kinds of a page as a real one holds them, in their proportions: of every 24 items,
+// 4 texts, 3 paragraphs, 3 links, 2 headings, 2 boxes, 2 images, a shape, an artistic text,
+// a submit button, an input field, a check box, a radio choice, a text area and a list.
+constexpr int kMixedKinds[] = {
+    ITEM_TEXT,         ITEM_PARAGRAPH,     ITEM_LINK,          ITEM_GROUP,     ITEM_HEADING, ITEM_TEXT,
+    ITEM_IMAGE,        ITEM_SUBMIT_BUTTON, ITEM_LINK,          ITEM_PARAGRAPH, ITEM_SHAPE,   ITEM_INPUT_FIELD,
+    ITEM_TEXT,         ITEM_CHECK_BOX,     ITEM_ARTISTIC_TEXT, ITEM_LINK,      ITEM_GROUP,   ITEM_PARAGRAPH,
+    ITEM_RADIO_CHOICE, ITEM_HEADING,       ITEM_TEXT_AREA,     ITEM_TEXT,      ITEM_IMAGE,   ITEM_LIST};
 
 struct Layout {
-    int items, cellW, cellH;
+    int items, cellW, cellH, columns;
+    bool mixed;         // every kind, as above; else boxes, paragraphs and headings in turn
+    bool tiled;         // the page's background a 2 x 2 picture repeated both ways
+    bool grown = false; // headings keep the box their layout gives them (as a reopened page)
 };
+constexpr int kColumns = 50, kMixedColumns = 40;
 constexpr Layout kLayouts[] = {
-    {2000, kClientW / kColumns + 60, 40}, // larger than the client
-    {2000, kClientW / kColumns, 19},      // all in view
-    {10000, kClientW / kColumns + 60, 40},
+    {2000, kClientW / kColumns + 60, 40, kColumns, false, false}, // larger than the client
+    {2000, kClientW / kColumns, 19, kColumns, false, false},      // all in view
+    {10000, kClientW / kColumns + 60, 40, kColumns, false, false},
+    {2000, kClientW / kMixedColumns, 24, kMixedColumns, true, false}, // every kind, the view full of them
+    {10000, kClientW / kMixedColumns + 40, 40, kMixedColumns, true, false},
+    {2000, kClientW / kMixedColumns, 24, kMixedColumns, true, true}, // 3 over a tiled background
+    {2000, kClientW / kColumns, 19, kColumns, false, false, true},   // 1 with the headings grown
 };
+// The pages whose repaints go through 12 views spread over them.
+bool Scrolled(const Layout& layout) { return layout.items > 2000; }
 
-// A page of items in kColumns columns, each cell cellW x cellH: boxes with a fill and a
-// border, paragraphs and headings in turn.
+// The 2 x 2 picture a tiled background repeats.
+CPicture& TilePicture()
+{
+    static CPicture* picture = [] {
+        auto* p = new CPicture;
+        p->m_picture.Create(2, 2);
+        p->m_picture.BeginPixels();
+        for (int i = 0; i < 4; ++i)
+            p->m_picture.SetPixel(i % 2, i / 2, i % 3 == 0 ? 0xF0F0F0u : 0xE4E8F0u);
+        p->m_picture.EndPixels();
+        return p;
+    }();
+    return *picture;
+}
+
+CItem* MakeItem(int kind, int i)
+{
+    if (kind == ITEM_GROUP) {
+        auto* box = new CGroupItem;
+        box->m_pFill = std::make_unique<CFillStyle>();
+        box->m_pFill->m_crColor = RGB(40 + i % 200, 90, 160);
+        box->m_borders[BORDER_ALL].m_nStyle = kBorderSolid;
+        box->m_borders[BORDER_ALL].m_nWidth = 1;
+        return box;
+    }
+    CItem* item = CreateItem(std::abs(kind));
+    switch (kind) {
+    case ITEM_PARAGRAPH: item->m_strText = CWString(u"Text of a cell"); break;
+    case ITEM_HEADING: item->m_strText = CWString(u"Heading"); break;
+    case -ITEM_HEADING: // a heading of a longer text
+        item->m_strText = CWString(u"A heading placed in a small cell");
+        break;
+    case ITEM_LINK: item->m_strText = CWString(u"A link"); break;
+    case ITEM_SUBMIT_BUTTON: item->m_strText = CWString(u"Send"); break;
+    case ITEM_CHECK_BOX: item->m_strText = CWString(u"Yes"); break;
+    case ITEM_ARTISTIC_TEXT: item->m_strText = CWString(u"Art"); break;
+    case ITEM_LIST: item->m_strText = CWString(u"One\r\nTwo"); break;
+    default: item->m_strText = CWString(u"Some text"); break;
+    }
+    return item;
+}
+
+// A page of items in columns, each cell cellW x cellH.
 std::unique_ptr<CPage> MakePage(const Layout& layout)
 {
     auto page = std::make_unique<CPage>();
-    page->m_nWidth = kColumns * layout.cellW;
-    page->m_nHeight = (layout.items / kColumns) * layout.cellH;
+    page->m_nWidth = layout.columns * layout.cellW;
+    page->m_nHeight = (layout.items / layout.columns) * layout.cellH;
     page->m_strBaseName = "page";
     page->m_strExtension = ".html";
+    page->m_pFill = std::make_unique<CFillStyle>();
+    page->m_pFill->m_crColor = RGB(240, 240, 240);
+    if (layout.tiled) {
+        page->m_pFill->m_nKind = CFillStyle::KindPicture;
+        page->m_pFill->m_pPicture = &TilePicture();
+        page->m_pFill->m_nPosition = 4;
+        page->m_pFill->m_nRepeat = 3;
+    }
     auto place = [&](CItem* item, int i) {
-        item->m_nX = (i % kColumns) * layout.cellW;
-        item->m_nY = (i / kColumns) * layout.cellH;
+        item->m_nX = (i % layout.columns) * layout.cellW;
+        item->m_nY = (i / layout.columns) * layout.cellH;
         item->m_nWidth = layout.cellW - 2;
         item->m_nHeight = layout.cellH - 2;
     };
     for (int i = 0; i < layout.items; ++i) {
-        CItem* item = nullptr;
-        switch (i % 3) {
-        case 0: {
-            auto* box = new CGroupItem;
-            box->m_pFill = std::make_unique<CFillStyle>();
-            box->m_pFill->m_crColor = RGB(40 + i % 200, 90, 160);
-            box->m_borders[BORDER_ALL].m_nStyle = kBorderSolid;
-            box->m_borders[BORDER_ALL].m_nWidth = 1;
-            item = box;
-            break;
-        }
-        case 1: {
-            auto* p = new CParagraphItem;
-            p->m_strText = CWString(u"Text of a cell");
-            item = p;
-            break;
-        }
-        default: {
-            auto* h = new CHeadingItem;
-            h->m_strText = CWString(u"Heading");
-            item = h;
-            break;
-        }
-        }
+        const int kind = layout.mixed ? kMixedKinds[i % std::size(kMixedKinds)]
+                                      : (i % 3 == 0         ? ITEM_GROUP
+                                             : i % 3 == 1   ? ITEM_PARAGRAPH
+                                             : layout.grown ? -ITEM_HEADING
+                                                            : ITEM_HEADING);
+        CItem* item = MakeItem(kind, i);
         item->m_bPositioned = 1;
         place(item, i);
         item->m_nWidthMode = item->m_nHeightMode = 0;
@@ -102,7 +160,8 @@ std::unique_ptr<CPage> MakePage(const Layout& layout)
     page->RecalcLayout();
     // Layout may size the text items by their text; the grid keeps its cells.
     for (int i = 0; i < layout.items; ++i)
-        place(page->GetChild(i), i);
+        if (!layout.grown || page->GetChild(i)->m_nType != ITEM_HEADING)
+            place(page->GetChild(i), i);
     return page;
 }
 
@@ -127,10 +186,11 @@ CPage& PageOf(int layout)
 // edit, as the designer's colour command does.
 void EditBoxInView(CPage& page, const Layout& layout, QPoint at, int n)
 {
-    const int column = std::min(kColumns - 1, (-at.x() + kClientW / 2) / layout.cellW);
+    const int column = std::min(layout.columns - 1, (-at.x() + kClientW / 2) / layout.cellW);
     const int row = (-at.y() + kClientH / 2) / layout.cellH;
-    int i = std::min(layout.items - 1, row * kColumns + column);
-    i -= i % 3; // a box
+    int i = std::min(layout.items - 1, row * layout.columns + column);
+    while (i > 0 && page.GetChild(i)->m_nType != ITEM_GROUP)
+        --i; // a box
     CItem* box = page.GetChild(i);
     // As the selection commands take it: the page's snapshot, the item marked.
     CEditScope scope(Project(), &page, &page, nullptr, "Colour");
@@ -153,7 +213,7 @@ void BM_CanvasRepaint(benchmark::State& state)
     // The views of the large page: 3 x 4 spread over it.
     constexpr int kViews = 12;
     auto viewOrigin = [&](int n) {
-        if (layout != 2)
+        if (!Scrolled(kLayouts[layout]))
             return QPoint(0, 0);
         const int x = (n % 3) * (page.m_nWidth - kClientW) / 2;
         const int y = (n / 3) * (page.m_nHeight - kClientH) / 3;
@@ -257,7 +317,7 @@ void BM_CanvasDragStep(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_CanvasRepaint)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5}})
     ->ArgNames({"page", "mode"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasDragStep)->ArgsProduct({{1, 2}})->ArgNames({"mode"})->Unit(benchmark::kMillisecond);

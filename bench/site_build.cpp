@@ -4,13 +4,15 @@
 // "build" prints the milliseconds of opening and of generating on one line. It runs as the
 // designer does (a GUI application, text laid out); with --headless under a core
 // application, where no text is measured; with --no-text-cache every text is laid out
-// anew (the output must be the same, byte for byte).
+// anew (the output must be the same, byte for byte); with --small-pages the heap grown for
+// the read is not advised for large pages.
 #include "BenchApplication.h"
 #include "BenchProjects.h"
 
 #include "document/Generate.h"
 #include "document/KJDoc.h"
 #include "framework/core/Dc.h"
+#include "framework/core/HeapGrowth.h"
 #include "model/PublishContext.h"
 
 #include <chrono>
@@ -55,6 +57,15 @@ double Now()
 int main(int argc, char** argv)
 {
     const bool headless = benchapp::TakeHeadlessFlag(argc, argv);
+    // --small-pages: the heap grown for the read is not advised for large pages
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--small-pages") == 0) {
+            tessel::CHeapGrowth::SetLargePages(false);
+            for (int j = i; j + 1 < argc; ++j)
+                argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     if (argc == 5 && std::strcmp(argv[4], "--no-text-cache") == 0) {
         SetTextLayoutCacheEnabled(false);
         --argc;
@@ -82,14 +93,14 @@ int main(int argc, char** argv)
             return 1;
         }
         const double generated = Now();
-        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s\n",
+        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s, %s\n",
                     opened - start, generated - opened, int(context.GetFileCount()), loadedMB, PeakMB(),
-                    benchapp::Mode(headless));
+                    benchapp::Mode(headless), tessel::CHeapGrowth::LargePages() ? "large pages" : "small pages");
         std::fflush(stdout);
         std::_Exit(0); // the operating system frees the project faster than its destructors
     }
     std::fprintf(
         stderr,
-        "usage: site_build write <pages> <project> | build <project> <folder> [--headless] [--no-text-cache]\n");
+        "usage: site_build write <pages> <project> | build <project> <folder> [--headless] [--no-text-cache] [--small-pages]\n");
     return 2;
 }

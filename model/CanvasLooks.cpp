@@ -97,14 +97,16 @@ void MakeRoom(std::size_t bytes)
 
 // Whether `bytes` more fit in the budget when only looks not painted lately give theirs
 // back; with evict, those are given back. A look counts as painted lately while fewer
-// paintings than twice the looks held have passed since: repaints that cycle through more
-// items than the budget holds would otherwise give back each look just before it is used
-// again, and take every look anew. Those keep what they hold and draw the rest; a region
-// no longer painted ages out and frees its share. (The caller holds the mutex.)
+// paintings than eight times the looks held have passed since: repaints that cycle through
+// more items than the budget holds would otherwise give back each look just before it is
+// used again, and take every look anew (twice the looks held was about one cycle of twelve
+// views of a page of 10,000 items: every look was taken and given back on each view). Those
+// keep what they hold and draw the rest; a region no longer painted ages out and frees its
+// share. (The caller holds the mutex.)
 bool RoomFor(std::size_t bytes, std::uint64_t tick, bool evict)
 {
     constexpr std::uint64_t kLately = 1024;
-    const std::uint64_t lately = kLately + 2 * std::uint64_t(g_order.size());
+    const std::uint64_t lately = kLately + 8 * std::uint64_t(g_order.size());
     std::size_t held = g_bytes;
     for (auto at = g_order.rbegin(); at != g_order.rend() && held + bytes > g_budget; ++at) {
         if ((*at)->painted + lately > tick)

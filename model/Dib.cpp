@@ -714,19 +714,85 @@ void CDib::DrawBlended(CDC* dc, int x, int y, int width, int height)
         return;
     const int w = GetWidth(), h = GetHeight();
     // Only what the clip lets through is composed: a look stretched over a box of tens of
-    // megapixels costs what shows of it. The margin keeps edge pixels a rounding of the
-    // clip to logical units would lose.
+    // megapixels costs what shows of it.
     const CRect whole(x, y, x + width, y + height);
-    CRect clip, area = whole;
-    if (dc->GetClipBox(&clip) == NULLREGION)
+    CRect area;
+    if (!ClipArea(dc, whole, area))
         return;
-    clip.InflateRect(1, 1);
-    if (!area.IntersectRect(whole, clip))
-        return;
-    const int ox = area.left - x, oy = area.top - y, aw = area.Width(), ah = area.Height();
-    auto source = [&](int tx, int ty) {
+    const int ox = area.left - x, oy = area.top - y;
+    ComposeOnto(dc, area, area == whole, [&](int tx, int ty) {
         return m_block[Index(int(std::int64_t(tx + ox) * w / width), int(std::int64_t(ty + oy) * h / height))];
+    });
+}
+
+void CDib::DrawTiled(CDC* dc, int x, int y, bool across, bool down, const RECT& within)
+{
+    if (!dc || !IsValid())
+        return;
+    const int w = GetWidth(), h = GetHeight();
+    const CRect span(across ? within.left : x, down ? within.top : y, across ? within.right : x + w,
+                     down ? within.bottom : y + h);
+    CRect area;
+    if (!area.IntersectRect(span, within) || !ClipArea(dc, CRect(area), area))
+        return;
+    const auto wrap = [](std::int64_t v, int n) {
+        const std::int64_t r = v % n;
+        return int(r < 0 ? r + n : r);
     };
+    const int aw = area.Width(), ah = area.Height();
+    const int firstColumn = wrap(std::int64_t(area.left) - x, w), firstRow = wrap(std::int64_t(area.top) - y, h);
+    // The picture's rows repeated across `width` pixels from the area's first column: rows
+    // of the copies come from there, a row at a time.
+    const auto repeatRows = [&](int width, int rows) {
+        std::vector<std::uint32_t> wide(std::size_t(width) * std::size_t(rows));
+        for (int r = 0; r < rows; ++r) {
+            const std::uint32_t* from = m_block.get() + Index(0, (firstRow + r) % h);
+            std::uint32_t* to = wide.data() + std::size_t(r) * std::size_t(width);
+            for (int tx = 0, column = firstColumn; tx < width; ++tx, column = column + 1 == w ? 0 : column + 1)
+                to[tx] = from[column];
+        }
+        return wide;
+    };
+    if (m_opaque) {
+        // A block of whole copies, at least 256 pixels each way (a few pixels' picture
+        // would take a draw per copy), drawn side by side over the area.
+        constexpr int kBlock = 256;
+        const int bw = std::min(aw, (kBlock + w - 1) / w * w), bh = std::min(ah, (kBlock + h - 1) / h * h);
+        const std::vector<std::uint32_t> wide = repeatRows(bw, std::min(h, bh));
+        CDib block;
+        block.Create(bw, bh);
+        if (!block.IsValid())
+            return;
+        for (int ty = 0; ty < bh; ++ty)
+            std::memcpy(block.m_block.get() + block.Index(0, ty), wide.data() + std::size_t(ty % h) * std::size_t(bw),
+                        std::size_t(bw) * sizeof(std::uint32_t));
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(area);
+        for (int by = area.top; by < area.bottom; by += bh)
+            for (int bx = area.left; bx < area.right; bx += bw)
+                block.Draw(dc, bx, by);
+        dc->RestoreDC(saved);
+        return;
+    }
+    const std::vector<std::uint32_t> wide = repeatRows(aw, std::min(h, ah));
+    const auto source = [&](int tx, int ty) { return wide[std::size_t(ty % h) * std::size_t(aw) + std::size_t(tx)]; };
+    // Every pixel of the picture is seen when the area holds a whole copy's width and height.
+    ComposeOnto(dc, area, aw >= w && ah >= h, source);
+}
+
+bool CDib::ClipArea(CDC* dc, const CRect& whole, CRect& area)
+{
+    // The margin keeps edge pixels a rounding of the clip to logical units would lose.
+    CRect clip;
+    if (dc->GetClipBox(&clip) == NULLREGION)
+        return false;
+    clip.InflateRect(1, 1);
+    return area.IntersectRect(whole, clip) != 0;
+}
+
+template <class Source> void CDib::ComposeOnto(CDC* dc, const CRect& area, bool whole, const Source& source)
+{
+    const int aw = area.Width(), ah = area.Height();
     // What the device shows there, composed with this image, drawn back as it stands.
     QImage background = dc->GrabImage(area);
     if (background.isNull() || background.width() != aw || background.height() != ah) {
@@ -765,7 +831,7 @@ void CDib::DrawBlended(CDC* dc, int x, int y, int width, int height)
             row[tx] = v;
         }
     }
-    if (area == whole || !opaque)
+    if (whole || !opaque)
         m_opaque = opaque;
     composed.Draw(dc, area.left, area.top);
 }

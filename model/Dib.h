@@ -107,6 +107,11 @@ public:
     void DrawTransparent(CDC* dc, int x, int y);
     // The same scaled to width x height (nearest pixel).
     void DrawTransparentStretched(CDC* dc, int x, int y, int width, int height);
+    // Draws copies of the image side by side within `within`, one of them at x, y: in
+    // every column of copies when across (else only x's), in every row when down (else
+    // only y's); blended as DrawTransparent at each place would, in one draw of what the
+    // clip lets through.
+    void DrawTiled(CDC* dc, int x, int y, bool across, bool down, const RECT& within);
 
     // Area-weighted box filter over all four bytes; nothing when empty or a side < 1.
     void Resample(int newWidth, int newHeight);
@@ -125,6 +130,11 @@ private:
     // The part of target (at x, y) that this image covers; false when none.
     bool PlaceOn(const CDib& target, int x, int y, CRect& area) const;
     void DrawBlended(CDC* dc, int x, int y, int width, int height);
+    // area: whole within the dc's clip box (a pixel wider); false when nothing is left.
+    static bool ClipArea(CDC* dc, const CRect& whole, CRect& area);
+    // Draws source(x, y) of every pixel of the area (logical) blended over what the device
+    // shows; whole: every pixel of this image was among them (its opaque flag is learnt).
+    template <class Source> void ComposeOnto(CDC* dc, const CRect& area, bool whole, const Source& source);
     bool CreateFromBitmapImage(const QImage& image);
 
     std::uint32_t* m_pixels = nullptr; // set between BeginPixels and EndPixels

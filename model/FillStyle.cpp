@@ -364,6 +364,7 @@ void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int ra
         return;
 
     const int saved = dc->SaveDC();
+    const CRect within(left, top, right, bottom);
     // Clipped to the shape that step one filled, so nothing lands outside it.
     if (radius > 0) {
         CRgn shape;
@@ -376,12 +377,8 @@ void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int ra
     if (m_nKind == KindColor && hasColor && t >= 1) {
         if (!m_bitmap->IsValid())
             Render(false);
-        if (m_bitmap->IsValid()) {
-            CDib& tile = m_bitmap.Edit();
-            for (int y = top; y < bottom; y += 100)
-                for (int x = left; x < right; x += 100)
-                    tile.DrawTransparent(dc, x, y);
-        }
+        if (m_bitmap->IsValid())
+            m_bitmap.Edit().DrawTiled(dc, left, top, true, true, within);
     } else if (m_nKind == KindPicture) {
         // The picture object's bitmap is drawn as it is; its opaque flag is its own.
         CDib* picture = const_cast<CDib*>(PictureDib());
@@ -429,22 +426,10 @@ void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int ra
                 break;
             default: break; // 4: top left
             }
-            const int ax = left + ox, ay = top + oy;
             const bool across = m_nRepeat == 2 || m_nRepeat == 3, down = m_nRepeat == 1 || m_nRepeat == 3;
-            int x0 = ax, y0 = ay, x1 = ax + 1, y1 = ay + 1;
-            if (across) {
-                while (x0 > left)
-                    x0 -= pw;
-                x1 = right;
-            }
-            if (down) {
-                while (y0 > top)
-                    y0 -= ph;
-                y1 = bottom;
-            }
-            for (int y = y0; y < y1; y += ph)
-                for (int x = x0; x < x1; x += pw)
-                    picture->DrawTransparent(dc, x, y);
+            // One draw, however small the picture: a tile of a few pixels over a window
+            // drawn copy by copy took a hundred thousand draws.
+            picture->DrawTiled(dc, left + ox, top + oy, across, down, within);
         }
     } else if (m_nKind == KindGradient) {
         if (!m_bitmap->IsValid())
@@ -452,23 +437,12 @@ void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int ra
         if (m_bitmap->IsValid()) {
             CDib& tile = m_bitmap.Edit();
             const int bw = tile.GetWidth(), bh = tile.GetHeight();
+            // The strip of a straight gradient is as wide as its repeat (16).
             switch (m_nDirection) {
-            case 0:
-                for (int x = left; x < right; x += 16)
-                    tile.DrawTransparent(dc, x, top);
-                break;
-            case 1:
-                for (int y = top; y < bottom; y += 16)
-                    tile.DrawTransparent(dc, left, y);
-                break;
-            case 2:
-                for (int x = left; x < right; x += 16)
-                    tile.DrawTransparent(dc, x, bottom - bh);
-                break;
-            case 3:
-                for (int y = top; y < bottom; y += 16)
-                    tile.DrawTransparent(dc, right - bw, y);
-                break;
+            case 0: tile.DrawTiled(dc, left, top, true, false, within); break;
+            case 1: tile.DrawTiled(dc, left, top, false, true, within); break;
+            case 2: tile.DrawTiled(dc, left, bottom - bh, true, false, within); break;
+            case 3: tile.DrawTiled(dc, right - bw, top, false, true, within); break;
             case 4: tile.DrawTransparent(dc, left, top); break;
             case 5: tile.DrawTransparent(dc, right - bw, top); break;
             case 6: tile.DrawTransparent(dc, left, bottom - bh); break;

@@ -21,6 +21,10 @@
 #include "model/items/PreformattedTextItem.h"
 #include "model/items/TextItem.h"
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainterPath>
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -590,6 +594,176 @@ std::optional<CRect> InkBox(CItem& item)
     return WithBorders(item, box);
 }
 
+// A device that draws nothing and notes where every drawing call would put ink, pens,
+// glyph outlines and smoothing included.
+class CInkEngine final : public QPaintEngine {
+public:
+    CInkEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+        if (state.state() & QPaintEngine::DirtyPen)
+            m_reach = state.pen().style() == Qt::NoPen ? 1.0 : std::max(1.0, state.pen().widthF()) + 1.0;
+    }
+    void drawRects(const QRect* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QRectF(rects[i]), m_reach);
+    }
+    void drawRects(const QRectF* rects, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(rects[i], m_reach);
+    }
+    void drawLines(const QLine* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QRectF(lines[i].p1(), lines[i].p2()).normalized(), m_reach);
+    }
+    void drawLines(const QLineF* lines, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QRectF(lines[i].p1(), lines[i].p2()).normalized(), m_reach);
+    }
+    void drawEllipse(const QRectF& r) override { Add(r.normalized(), m_reach); }
+    void drawEllipse(const QRect& r) override { Add(QRectF(r).normalized(), m_reach); }
+    // (smoothed edges reach a pixel past the outline)
+    void drawPath(const QPainterPath& path) override { Add(path.boundingRect(), std::max(m_reach, 2.0)); }
+    void drawPoints(const QPointF* points, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QRectF(points[i], QSizeF(1, 1)), m_reach);
+    }
+    void drawPoints(const QPoint* points, int count) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QRectF(points[i], QSizeF(1, 1)), m_reach);
+    }
+    void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QRectF(points[i], QSizeF(1, 1)), m_reach);
+    }
+    void drawPolygon(const QPoint* points, int count, PolygonDrawMode) override
+    {
+        for (int i = 0; i < count; ++i)
+            Add(QRectF(points[i], QSizeF(1, 1)), m_reach);
+    }
+    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { Add(r.normalized(), 1); }
+    void drawTiledPixmap(const QRectF& r, const QPixmap&, const QPointF&) override { Add(r.normalized(), 1); }
+    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    {
+        Add(r.normalized(), 1);
+    }
+    // The glyphs' outlines, filled through the painter (drawPath), wherever the painter
+    // placed them (a glyph run hands its positions with the glyphs, not in p).
+    void drawTextItem(const QPointF& p, const QTextItem& text) override { QPaintEngine::drawTextItem(p, text); }
+
+    QRectF ink;
+
+private:
+    // (a rectangle given right to left or bottom to top fills the same pixels)
+    void Add(const QRectF& r, double reach)
+    {
+        ink |= m_transform.mapRect(r.normalized().adjusted(-reach, -reach, reach, reach));
+    }
+
+    QTransform m_transform;
+    double m_reach = 2;
+};
+
+class CInkDevice final : public QPaintDevice {
+public:
+    // Room on every side of the item's origin, placed at (kOrigin, kOrigin).
+    static constexpr int kOrigin = 1 << 22;
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    CInkEngine& Engine() { return m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        if (m == PdmWidth || m == PdmHeight)
+            return 2 * kOrigin;
+        if (m == PdmWidthMM || m == PdmHeightMM)
+            return 2 * kOrigin / 4;
+        // fonts are sized as on the canvas's images
+        return m_like.metric(m);
+    }
+
+private:
+    // (a subclass only to reach the image's metrics)
+    struct CImageMetrics : QImage {
+        CImageMetrics() : QImage(1, 1, QImage::Format_RGB32) {}
+        using QImage::metric;
+    };
+    CImageMetrics m_like;
+    mutable CInkEngine m_engine;
+};
+
+// Kinds whose drawing is measured by drawing them once where nothing is drawn: their
+// texts, marks and pictures are placed by each kind's own rules and may run past the box.
+// (Pages, masters, forms, sliders, headers and footers hold other items, which keep their
+// own looks; groups and the kinds of InkBox and TextPainterOf are measured there. A gallery
+// is clipped to a path whose pixels depend on where the page lies, and a text area one pixel
+// high put ink past the box measured here (a window beside it was painted differently when
+// it was skipped): both are always drawn.)
+bool MeasuredByDrawing(int type)
+{
+    switch (type) {
+    case ITEM_LINK:
+    case ITEM_EMAIL:
+    case ITEM_SUBMIT_BUTTON:
+    case ITEM_PAYPAL:
+    case ITEM_INPUT_FIELD:
+    case ITEM_CHECK_BOX:
+    case ITEM_RADIO_CHOICE:
+    case ITEM_LIST_CONTROL:
+    case ITEM_DATE_PICKER:
+    case ITEM_LIST:
+    case ITEM_MENU:
+    case ITEM_CATEGORIES:
+    case ITEM_TABLE:
+    case ITEM_MARQUEE:
+    case ITEM_GIF:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_YOUTUBE:
+    case ITEM_GOOGLE_MAP:
+    case ITEM_VIDEO_STREAM:
+    case ITEM_AUDIO_STREAM:
+    case ITEM_FLASH:
+    case ITEM_EXTERNAL_IMAGE:
+    case ITEM_EXTERNAL_WEBSITE:
+    case ITEM_LIKE_BUTTON:
+    case ITEM_FACEBOOK: return true;
+    default: return false;
+    }
+}
+
+// Where the item's drawing puts ink, in its own coordinates, found by drawing it on the
+// measuring device; nullopt when the device cannot be painted on.
+std::optional<CRect> DrawnInkBox(CItem& item)
+{
+    CInkDevice device;
+    {
+        CDC dc(static_cast<QPaintDevice*>(&device));
+        if (dc.GetClipBox(nullptr) == NULLREGION)
+            return std::nullopt;
+        dc.SetViewportOrg(CInkDevice::kOrigin, CInkDevice::kOrigin);
+        item.Draw(&dc);
+    }
+    CRect box(0, 0, item.m_nWidth, item.m_nHeight);
+    const QRectF& ink = device.Engine().ink;
+    if (!ink.isEmpty()) {
+        const QRect drawn = ink.toAlignedRect().translated(-CInkDevice::kOrigin, -CInkDevice::kOrigin);
+        box.UnionRect(box, CRect(drawn));
+    }
+    return box;
+}
+
 // Where a text painter can put ink, in the item's own coordinates: its box, the text as
 // laid out (which may run past the box) and the icon; nullopt for the other kinds.
 std::optional<CRect> TextInkBox(CItem& item)
@@ -610,6 +784,8 @@ std::optional<CRect> PaintedInkBox(CItem& item)
 {
     if (std::optional<CRect> ink = InkBox(item))
         return ink;
+    if (MeasuredByDrawing(item.m_nType))
+        return canvas_looks::InkBoxOf(item, [&item] { return DrawnInkBox(item); });
     return canvas_looks::InkBoxOf(item, [&item] { return TextInkBox(item); });
 }
 

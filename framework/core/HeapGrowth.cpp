@@ -1,6 +1,7 @@
 #include "framework/core/HeapGrowth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -14,6 +15,8 @@
 namespace tessel {
 
 namespace {
+
+std::atomic<bool> g_largePages{true};
 
 #if defined(__GLIBC__) && defined(__linux__)
 constexpr std::size_t kLargePage = std::size_t(2) << 20;
@@ -61,10 +64,14 @@ CHeapGrowth::CHeapGrowth([[maybe_unused]] std::size_t bytes)
     const auto end = reinterpret_cast<std::uintptr_t>(after);
     const auto from = (end - std::min<std::uintptr_t>(top, end) + kLargePage - 1) & ~(kLargePage - 1);
     const auto to = end & ~(kLargePage - 1);
-    if (to > from)
+    if (to > from && g_largePages.load(std::memory_order_relaxed))
         madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #endif
 }
+
+void CHeapGrowth::SetLargePages(bool advise) { g_largePages = advise; }
+
+bool CHeapGrowth::LargePages() { return g_largePages.load(); }
 
 CHeapGrowth::~CHeapGrowth()
 {

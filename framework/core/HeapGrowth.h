@@ -15,6 +15,10 @@ class CHeapGrowth {
 public:
     explicit CHeapGrowth(std::size_t bytes);
     ~CHeapGrowth();
+    // Whether the grown part is advised for large pages (on by default); the heap grows
+    // the same either way. Benchmarks measure both.
+    static void SetLargePages(bool advise);
+    static bool LargePages();
     CHeapGrowth(const CHeapGrowth&) = delete;
     CHeapGrowth& operator=(const CHeapGrowth&) = delete;
 

@@ -8,14 +8,18 @@
 #include "framework/core/Dc.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
+#include "model/ItemFactory.h"
 #include "model/ItemPainting.h"
+#include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "model/items/HeadingItem.h"
 #include "model/items/ParagraphItem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace instest;
 
@@ -210,6 +214,102 @@ TEST(CanvasLooks, AnItemDrawingPastItsClaimIsAlwaysDrawn)
     ASSERT_NE(first.pixel(100 + 60, 100 + 30), QColor(Qt::white).rgb()) << "the box drew nothing past its claim";
     EXPECT_TRUE(paint() == first) << "a look that leaves out ink was used";
     EXPECT_EQ(canvas_looks::Counters().reused, reused);
+}
+
+TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
+{
+    // One item of a kind on a small page, painted twice: the second paint copies the look
+    // the first one kept, and equals painting without looks. The kinds that hold other
+    // items are drawn every time (their items keep their own looks), the gallery and the
+    // text area.
+    const Unweighed unweighed;
+    struct Row {
+        int type;
+        bool keeps; // else drawn every time, for the reason in the comment
+    };
+    const Row rows[] = {
+        {ITEM_GROUP, true},
+        {ITEM_PARAGRAPH, true},
+        {ITEM_INPUT_FIELD, true},
+        {ITEM_LIST_CONTROL, true},
+        {ITEM_SUBMIT_BUTTON, true},
+        {ITEM_TEXT_AREA, false}, // a low one put ink past the box measured for it
+        {ITEM_CHECK_BOX, true},
+        {ITEM_RADIO_CHOICE, true},
+        {ITEM_LINK, true},
+        {ITEM_ARTISTIC_TEXT, true},
+        {ITEM_PREFORMATTED_TEXT, true},
+        {ITEM_IMAGE, true},
+        {ITEM_TEXT, true},
+        {ITEM_HEADING, true},
+        {ITEM_IMAGE_BUTTON, true},
+        {ITEM_FORM, false}, // holds form fields
+        {ITEM_YOUTUBE, true},
+        {ITEM_GOOGLE_MAP, true},
+        {ITEM_VIDEO_STREAM, true},
+        {ITEM_SHAPE, true},
+        {ITEM_FLASH, true},
+        {ITEM_MARQUEE, true},
+        {ITEM_PHP, true},
+        {ITEM_GALLERY, false}, // clipped to a path whose pixels shift with the page's place
+        {ITEM_IMAGE_CLONE, true},
+        {ITEM_AUDIO_STREAM, true},
+        {ITEM_GIF, true},
+        {ITEM_MENU, true},
+        {ITEM_EMAIL, true},
+        {ITEM_PAYPAL, true},
+        {ITEM_DATE_PICKER, true},
+        {ITEM_LIST, true},
+        {ITEM_TABLE, true},
+        {ITEM_HTML, true},
+        {ITEM_EXTERNAL_WEBSITE, true},
+        {ITEM_SYMBOL, true},
+        {ITEM_HEADER_FOOTER, false}, // holds the band's items
+        {ITEM_JAVASCRIPT, true},
+        {ITEM_SLIDER, false}, // holds its frames' items
+        {ITEM_LIKE_BUTTON, true},
+        {ITEM_FACEBOOK, true},
+        {ITEM_EXTERNAL_IMAGE, true},
+        {ITEM_CATEGORIES, true},
+    };
+    // every kind an item can be is in the table
+    for (int type = ITEM_GROUP; type <= ITEM_PICTURE; ++type) {
+        const std::unique_ptr<CItem> made(CreateItem(type));
+        const bool listed =
+            std::any_of(std::begin(rows), std::end(rows), [type](const Row& r) { return r.type == type; });
+        EXPECT_EQ(made != nullptr, listed) << "kind " << type;
+    }
+    for (const Row& row : rows) {
+        CKJDoc doc;
+        CPage* page = AddPage(doc, 640, 360, RGB(250, 248, 240));
+        CItem* item = CreateItem(row.type);
+        ASSERT_NE(item, nullptr) << row.type;
+        item->m_bPositioned = 1;
+        item->m_nX = 60;
+        item->m_nY = 50;
+        item->m_nWidth = 240;
+        item->m_nHeight = 70;
+        item->m_strText = CWString(u"Kept looks of every kind");
+        page->AddChild(item);
+        page->SetSiteStyles(&doc.m_styles);
+        page->RecalcLayout();
+        auto paint = [&](bool looks) {
+            canvas_looks::SetEnabled(looks);
+            QImage image(640, 360, QImage::Format_RGB32);
+            image.fill(QColor(250, 248, 240));
+            {
+                CDC canvas(&image);
+                PaintItemAt(&canvas, item, CanvasClipBox(&canvas));
+            }
+            canvas_looks::SetEnabled(true);
+            return image;
+        };
+        const QImage reference = paint(false);
+        const std::uint64_t reused = canvas_looks::Counters().reused;
+        EXPECT_TRUE(paint(true) == reference) << "kind " << row.type << ", first paint";
+        EXPECT_TRUE(paint(true) == reference) << "kind " << row.type << ", second paint";
+        EXPECT_EQ(canvas_looks::Counters().reused - reused, row.keeps ? 1u : 0u) << "kind " << row.type;
+    }
 }
 
 TEST(CanvasLooks, KeptLooksStayWithinTheirBudgetAndDieWithTheirItems)

@@ -10,6 +10,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QPaintDevice>
+#include <QtGui/QPaintEngine>
 
 #include <cmath>
 #include <functional>
@@ -711,6 +713,214 @@ TEST_F(FillPaint, PicturePlacedAndRepeated)
     EXPECT_TRUE(all.Ink() == CRect(0, 0, 73, 41));
     for (auto [x, y] : {std::pair{0, 0}, std::pair{72, 40}, std::pair{33, 17}, std::pair{5, 39}})
         EXPECT_EQ(all.At(x, y), RGB(255, 0, 0)) << x << "," << y;
+}
+
+namespace {
+
+// A device that draws nothing and counts the drawing calls that reach it.
+class CountingEngine final : public QPaintEngine {
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    Type type() const override { return QPaintEngine::User; }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++draws; }
+    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++draws; }
+    void drawRects(const QRectF*, int count) override { draws += count; }
+    void drawRects(const QRect*, int count) override { draws += count; }
+    void drawPath(const QPainterPath&) override { ++draws; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++draws; }
+    void drawPolygon(const QPoint*, int, PolygonDrawMode) override { ++draws; }
+    int draws = 0;
+};
+
+class CountingDevice final : public QPaintDevice {
+public:
+    CountingDevice(int w, int h) : m_w(w), m_h(h) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    mutable CountingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        if (m == PdmWidth)
+            return m_w;
+        if (m == PdmHeight)
+            return m_h;
+        return m_like.metric(m);
+    }
+
+private:
+    struct Like : QImage {
+        Like() : QImage(1, 1, QImage::Format_RGB32) {}
+        using QImage::metric;
+    };
+    Like m_like;
+    int m_w, m_h;
+};
+
+// A picture whose pixels differ, some of them see-through (transparency in the top byte).
+void MakeTile(CDib& dib, int w, int h, bool seeThrough)
+{
+    dib.Create(w, h);
+    dib.BeginPixels();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t t = seeThrough ? std::uint32_t((x * 97 + y * 31) % 5) * 60 : 0;
+            dib.SetPixel(x, y,
+                         (t << 24) | std::uint32_t((x * 40) % 256) << 16 | std::uint32_t((y * 70) % 256) << 8 | 90);
+        }
+    dib.EndPixels();
+    dib.SetOpaqueFlag(0);
+}
+
+// Stripes of colours, so that every blend shows what it was blended over.
+void Stripes(CDC& dc, int w, int h)
+{
+    for (int x = 0; x < w; x += 7)
+        dc.FillSolidRect(CRect(x, 0, x + 7, h), RGB((x * 13) % 256, 255 - (x * 5) % 256, (x * 29) % 256));
+}
+
+// The fill drawn copy by copy, as it was before a tiled fill drew in one go: each copy of
+// the picture at its place, clipped to the fill's shape.
+void PaintCopyByCopy(CDC& dc, CDib& picture, int ax, int ay, bool across, bool down, const CRect& r, int radius)
+{
+    const int saved = dc.SaveDC();
+    if (radius > 0) {
+        CRgn shape;
+        shape.CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, 2 * radius, 2 * radius);
+        dc.SelectClipRgn(&shape, RGN_AND);
+    } else {
+        dc.IntersectClipRect(r.left, r.top, r.right, r.bottom);
+    }
+    const int pw = picture.GetWidth(), ph = picture.GetHeight();
+    int x0 = ax, y0 = ay, x1 = ax + 1, y1 = ay + 1;
+    if (across) {
+        while (x0 > r.left)
+            x0 -= pw;
+        x1 = r.right;
+    }
+    if (down) {
+        while (y0 > r.top)
+            y0 -= ph;
+        y1 = r.bottom;
+    }
+    for (int y = y0; y < y1; y += ph)
+        for (int x = x0; x < x1; x += pw)
+            picture.DrawTransparent(&dc, x, y);
+    dc.RestoreDC(saved);
+}
+
+} // namespace
+
+TEST_F(FillPaint, TiledPictureDrawsAsCopyByCopyInOneDraw)
+{
+    struct Case {
+        int w, h;
+        bool seeThrough;
+        int repeat, anchorX, anchorY, radius;
+        CRect clip; // the part repainted
+    } cases[] = {
+        {2, 2, true, 3, 0, 0, 0, CRect(0, 0, 300, 200)},        {2, 2, false, 3, 1, 1, 0, CRect(13, 9, 251, 177)},
+        {3, 5, true, 3, -7, 11, 14, CRect(0, 0, 300, 200)},     {37, 23, true, 2, 20, 40, 0, CRect(5, 0, 290, 120)},
+        {37, 23, true, 1, 150, -10, 0, CRect(0, 30, 300, 200)}, {41, 29, false, 0, 60, 50, 0, CRect(0, 0, 300, 200)},
+        {1, 1, true, 3, 0, 0, 9, CRect(100, 60, 140, 70)},      {64, 48, true, 3, 30, 20, 0, CRect(0, 0, 300, 200)},
+    };
+    const CRect fill(10, 6, 283, 191);
+    for (const Case& k : cases) {
+        const std::string name = std::to_string(k.w) + "x" + std::to_string(k.h) + " repeat " + std::to_string(k.repeat)
+            + (k.seeThrough ? " see-through" : " opaque");
+        // twice: the first draw learns whether the picture is opaque, the second uses it
+        CPicture picture, reference;
+        MakeTile(picture.m_picture, k.w, k.h, k.seeThrough);
+        MakeTile(reference.m_picture, k.w, k.h, k.seeThrough);
+        CFillStyle f;
+        f.m_nKind = CFillStyle::KindPicture;
+        f.m_pPicture = &picture;
+        f.m_nPosition = 9;
+        f.m_nX = k.anchorX;
+        f.m_nY = k.anchorY;
+        f.m_nRepeat = k.repeat;
+        for (int round = 0; round < 2; ++round) {
+            dctest::Canvas now(300, 200), before(300, 200);
+            for (dctest::Canvas* c : {&now, &before}) {
+                Stripes(c->dc, 300, 200);
+                c->dc.IntersectClipRect(k.clip);
+            }
+            f.Paint(&now.dc, fill.left, fill.top, fill.right, fill.bottom, k.radius);
+            PaintCopyByCopy(before.dc, reference.m_picture, fill.left + k.anchorX, fill.top + k.anchorY, k.repeat >= 2,
+                            k.repeat == 1 || k.repeat == 3, fill, k.radius);
+            EXPECT_TRUE(now.Image() == before.Image()) << name << ", round " << round;
+        }
+    }
+}
+
+TEST_F(FillPaint, SeeThroughColourAndGradientStripsDrawAsCopyByCopy)
+{
+    // The see-through colour's 100 x 100 tile both ways; a straight gradient's 16-pixel
+    // strip along one edge.
+    struct Case {
+        int kind, direction;
+    } cases[] = {{CFillStyle::KindColor, 0},
+                 {CFillStyle::KindGradient, 0},
+                 {CFillStyle::KindGradient, 1},
+                 {CFillStyle::KindGradient, 2},
+                 {CFillStyle::KindGradient, 3}};
+    const CRect r(7, 3, 331, 245);
+    for (const Case& k : cases) {
+        CFillStyle f;
+        f.m_nKind = k.kind;
+        f.m_nDirection = k.direction;
+        f.m_nLength = 90;
+        f.m_crStart = RGB(10, 200, 40);
+        f.m_crColor = RGB(220, 30, 90);
+        f.m_nTransparency = 4;
+        f.Render(false);
+        CDib tile = *f.m_bitmap;
+        ASSERT_TRUE(tile.IsValid());
+        const int bw = tile.GetWidth(), bh = tile.GetHeight();
+        dctest::Canvas now(340, 250), before(340, 250);
+        Stripes(now.dc, 340, 250);
+        Stripes(before.dc, 340, 250);
+        f.Paint(&now.dc, r.left, r.top, r.right, r.bottom);
+        const bool colour = k.kind == CFillStyle::KindColor;
+        const int x = k.direction == 3 ? r.right - bw : r.left, y = k.direction == 2 ? r.bottom - bh : r.top;
+        PaintCopyByCopy(before.dc, tile, x, y, colour || k.direction % 2 == 0, colour || k.direction % 2 == 1, r, 0);
+        EXPECT_TRUE(now.Image() == before.Image()) << "kind " << k.kind << ", direction " << k.direction;
+    }
+}
+
+TEST_F(FillPaint, ASmallTiledPictureIsDrawnInABoundedNumberOfDraws)
+{
+    // A 2 x 2 picture over a browser-sized window: copy by copy, one draw per copy; now a
+    // see-through picture is composed in one draw, an opaque one drawn in blocks of at least
+    // 256 x 256 pixels (at most 3 x 3 of them here).
+    struct Case {
+        bool seeThrough;
+        int most; // draws for two paints
+    } cases[] = {{true, 2}, {false, 1 + 9}};
+    for (const Case& k : cases) {
+        CPicture picture, reference;
+        MakeTile(picture.m_picture, 2, 2, k.seeThrough);
+        MakeTile(reference.m_picture, 2, 2, k.seeThrough);
+        CFillStyle f;
+        f.m_nKind = CFillStyle::KindPicture;
+        f.m_pPicture = &picture;
+        f.m_nPosition = 4;
+        f.m_nRepeat = 3;
+        CountingDevice device(590, 692), copies(590, 692);
+        {
+            CDC dc(static_cast<QPaintDevice*>(&device));
+            f.Paint(&dc, 0, 0, 590, 692);
+            f.Paint(&dc, 0, 0, 590, 692);
+            CDC old(static_cast<QPaintDevice*>(&copies));
+            PaintCopyByCopy(old, reference.m_picture, 0, 0, true, true, CRect(0, 0, 590, 692), 0);
+        }
+        EXPECT_GT(copies.engine.draws, 100000) << "the counting device counts no draws";
+        EXPECT_GE(device.engine.draws, 2) << k.seeThrough;
+        EXPECT_LE(device.engine.draws, k.most) << k.seeThrough;
+    }
 }
 
 // Gradient stops are held apart from the fill once one differs from its default: copies
