@@ -5,6 +5,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Paths.h"
 #include "model/Folder.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/FolderOutput.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemAction.h"
@@ -81,6 +82,8 @@ private:
     void CheckDigest(int serial, const CString& name, std::string_view bytes, int& uploadState);
 
     bool WriteStylesheet();
+    // The items image clones show, before any item writes its files.
+    void NoteClonedItems();
     bool WriteFolders();
     void PreparePages();
     bool WritePages();
@@ -155,6 +158,15 @@ bool CSiteWriter::WriteStylesheet()
     CheckDigest(0, name, css.str(), m_doc.m_nCssUploadState);
     m_context.AddFile(path, name, kPublishFilePage, &m_doc.m_nCssUploadState);
     return true;
+}
+
+void CSiteWriter::NoteClonedItems()
+{
+    CItemList all;
+    m_doc.CollectAllItems(all);
+    for (CItem* item : all)
+        if (auto* clone = dynamic_cast<CImageCloneItem*>(item); clone && clone->m_pSource)
+            m_context.m_shownElsewhere.insert(clone->m_pSource);
 }
 
 bool CSiteWriter::WriteFolders()
@@ -309,6 +321,7 @@ int CSiteWriter::Run()
     }
     if (!WriteStylesheet())
         return 0;
+    NoteClonedItems();
     for (auto& band : m_doc.m_headerBands)
         band->ExportFiles(m_context);
     for (auto& band : m_doc.m_footerBands)

@@ -2,6 +2,7 @@
 #include "framework/core/Paths.h"
 #include <QtCore/QFile>
 #include <limits>
+#include <string_view>
 
 CPublishContext::CPublishContext(const char* name)
 {
@@ -17,6 +18,20 @@ CString WithSlashes(const char* text)
     CString s(text ? text : "");
     s.Replace('\\', '/');
     return s;
+}
+} // namespace
+
+namespace {
+// The bytes of a written file and their count; a file that cannot be read matches nothing
+// held on a server.
+std::uint64_t FileDigest(const CString& path)
+{
+    QFile f(path.ToQString());
+    if (!f.open(QIODevice::ReadOnly))
+        return ~std::uint64_t(0);
+    const QByteArray bytes = f.readAll();
+    const std::uint64_t hash = std::hash<std::string_view>()(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return hash ^ (std::uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
 }
 } // namespace
 
@@ -49,6 +64,14 @@ void CPublishContext::AddFile(const char* localPath, const char* remoteName, int
     const int state = uploadState ? *uploadState : kUploadChanged;
     if (state == kUploadDone && !m_bUploadAll)
         return;
+    std::uint64_t digest = 0;
+    if (m_pServerDigests && !directory) {
+        digest = FileDigest(local);
+        // The object changed, but not this file of it: the server holds these very bytes.
+        const auto held = m_pServerDigests->find(remote.str());
+        if (!m_bUploadAll && held != m_pServerDigests->end() && held->second == digest)
+            return;
+    }
     if (uploadState && state == kUploadChanged)
         *uploadState = kUploadListed;
 
@@ -63,6 +86,8 @@ void CPublishContext::AddFile(const char* localPath, const char* remoteName, int
     file->m_bDirectory = directory;
     file->m_nKind = kind;
     file->m_pUploadState = uploadState;
+    file->m_pServerDigests = directory ? nullptr : m_pServerDigests;
+    file->m_nDigest = digest;
     m_localPaths.emplace(file->m_strLocalPath.str(), m_files.size());
     m_remoteNames.insert(file->m_strRemoteName.str());
     m_files.push_back(std::move(file));
