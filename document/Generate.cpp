@@ -5,6 +5,7 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Paths.h"
 #include "model/Folder.h"
+#include "model/items/GalleryItem.h"
 #include "model/items/ImageCloneItem.h"
 #include "model/FolderOutput.h"
 #include "model/HeaderFooterItem.h"
@@ -82,7 +83,8 @@ private:
     void CheckDigest(int serial, const CString& name, std::string_view bytes, int& uploadState);
 
     bool WriteStylesheet();
-    // The items image clones show, before any item writes its files.
+    // The items that image clones and galleries show by their files, before any item
+    // writes its files.
     void NoteClonedItems();
     bool WriteFolders();
     void PreparePages();
@@ -164,9 +166,14 @@ void CSiteWriter::NoteClonedItems()
 {
     CItemList all;
     m_doc.CollectAllItems(all);
-    for (CItem* item : all)
+    for (CItem* item : all) {
         if (auto* clone = dynamic_cast<CImageCloneItem*>(item); clone && clone->m_pSource)
             m_context.m_shownElsewhere.insert(clone->m_pSource);
+        // A gallery shows its pictures by their files, whatever their own looks.
+        if (auto* gallery = dynamic_cast<CGalleryItem*>(item))
+            for (const auto& picture : gallery->m_pictures)
+                m_context.m_shownElsewhere.insert(picture.get());
+    }
 }
 
 bool CSiteWriter::WriteFolders()

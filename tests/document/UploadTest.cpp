@@ -13,6 +13,10 @@
 #include "model/Page.h"
 #include "model/PublishContext.h"
 #include "model/SiteObject.h"
+#include "model/items/GalleryItem.h"
+#include "model/items/ImageButtonItem.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItem.h"
 #include "model/items/LinkItem.h"
 #include "framework/core/CFile.h"
 
@@ -449,6 +453,68 @@ TEST(Upload, TheWizardSiteSendsWhatItsPagesUseAndThenOnlyWhatChanged)
         EXPECT_EQ(ListedNames(run.context), expected);
         EXPECT_EQ(page->m_nUploadState, kUploadDone);
         ExpectUploadedOnServer(run.context, server.LocalPath(QStringLiteral("public_html")));
+    }
+}
+
+// An item with a mouse-over look writes its normal look as a file of its own only where
+// something shows that file: an image clone of it, or a gallery holding it.
+TEST(Upload, ANormalLookShownElsewhereIsStillWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<CString(CKJDoc&, CPage&, CImageButtonItem&)> show; // the file name shown
+    };
+    const Case cases[] = {
+        {"nothing else shows it", [](CKJDoc&, CPage&, CImageButtonItem&) { return CString(); }},
+        {"an image clone",
+         [](CKJDoc& doc, CPage& page, CImageButtonItem& button) {
+             auto* clone = new CImageCloneItem();
+             clone->m_nSourceId = button.m_nSerial;
+             page.AddChild(clone);
+             doc.UpdateItemLinks();
+             return CString("<clone>");
+         }},
+        {"a gallery",
+         [](CKJDoc&, CPage& page, CImageButtonItem&) {
+             auto* gallery = new CGalleryItem();
+             auto* picture = new CImageItem();
+             picture->m_strName = "GalleryPicture";
+             picture->m_picture.CreateWhite(20, 20);
+             picture->m_crOverShift = 0x00202020u; // a mouse-over look of its own
+             gallery->AddPicture(picture);
+             page.AddChild(gallery);
+             return CString("<gallery>");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKJDoc doc;
+        gentest::BuildDefaultWizardSite(doc);
+        CImageButtonItem* button = nullptr;
+        CItemList all;
+        doc.CollectAllItems(all);
+        for (CItem* item : all)
+            if (auto* b = dynamic_cast<CImageButtonItem*>(item); b && b->HasRollover())
+                button = b;
+        ASSERT_TRUE(button);
+        CPage& page = *doc.m_pages.back();
+        const CString shown = c.show(doc, page, *button);
+        QTemporaryDir folder;
+        CPublishContext context;
+        doctest::MessageRecorder messages;
+        ASSERT_TRUE(GenerateForUpload(doc, context, true, folder));
+        const QStringList listed = ListedNames(context);
+        CImageItemBase* item = button;
+        if (shown == "<gallery>") {
+            CItemList items;
+            page.CollectItems(items);
+            for (CItem* i : items)
+                if (auto* g = dynamic_cast<CGalleryItem*>(i))
+                    item = g->m_pictures.front().get();
+        }
+        const QString normal = item->GetPublishedName().ToQString();
+        EXPECT_EQ(listed.contains(normal), !shown.IsEmpty()) << normal.toStdString();
+        EXPECT_EQ(SiteTexts(context).contains(normal.toUtf8()), !shown.IsEmpty()) << normal.toStdString();
     }
 }
 
