@@ -450,7 +450,8 @@ TEST(Upload, TheWizardSiteSendsWhatItsPagesUseAndThenOnlyWhatChanged)
         if (e.newBullet)
             expected << link->m_strImageName.ToQString();
         expected.sort();
-        EXPECT_EQ(ListedNames(run.context), expected);
+        EXPECT_EQ(ListedNames(run.context).join(QLatin1Char(' ')).toStdString(),
+                  expected.join(QLatin1Char(' ')).toStdString());
         EXPECT_EQ(page->m_nUploadState, kUploadDone);
         ExpectUploadedOnServer(run.context, server.LocalPath(QStringLiteral("public_html")));
     }

@@ -252,7 +252,9 @@ TEST(UploadVerify, AReplacedFileStaysWholeUntilItsSuccessorIs)
         } else {
             EXPECT_TRUE(messages.texts.empty()) << (messages.texts.empty() ? "" : messages.texts[0].GetString());
         }
-        EXPECT_EQ(Bytes(server.LocalPath(QStringLiteral("site/pic.bin"))), c.replaced ? fresh : old);
+        const QByteArray held = Bytes(server.LocalPath(QStringLiteral("site/pic.bin")));
+        EXPECT_TRUE(held == (c.replaced ? fresh : old))
+            << (held == "<missing>" ? "the server file is gone" : "the server file is not as it should be");
         EXPECT_EQ(QDir(server.LocalPath(QStringLiteral("site"))).entryList(QDir::Files | QDir::Hidden).size(), 3)
             << "nothing but the site's files stays";
         EXPECT_EQ(site.Marked(), c.replaced ? "UUU" : "UU-");

@@ -675,9 +675,15 @@ TEST_F(Transfers, AReplacingUploadNeverLosesTheServerFile)
         }
         EXPECT_EQ(result, c.result);
         ASSERT_EQ(boxes.questions.size(), 1u) << "the file was there: the user is asked";
-        EXPECT_EQ(Tree(server.LocalPath("site")).at("big.bin"), c.replaced ? newBytes : oldBytes);
+        const std::map<QString, QByteArray> held = Tree(server.LocalPath("site"));
+        const auto file = held.find("big.bin");
+        if (file == held.end()) {
+            ADD_FAILURE() << "the server file is gone";
+            continue;
+        }
+        EXPECT_TRUE(file->second == (c.replaced ? newBytes : oldBytes)) << "the server file is not as it should be";
         if (c.cut != Cut::killServer) {
-            EXPECT_EQ(Tree(server.LocalPath("site")).size(), 1u) << "the temporary file is gone";
+            EXPECT_EQ(held.size(), 1u) << "the temporary file is gone";
         }
         if (*c.message) {
             ASSERT_EQ(boxes.boxes.size(), 1u);
