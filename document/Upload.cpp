@@ -157,8 +157,9 @@ void CFileUploader::Confirm(CPublishFile* entry)
 {
     if (!m_confirmed.insert(entry).second)
         return;
+    // What the server now holds under this name (the file was just read to send it).
     if (entry->m_pServerDigests)
-        (*entry->m_pServerDigests)[entry->m_strRemoteName.str()] = entry->m_nDigest;
+        (*entry->m_pServerDigests)[entry->m_strRemoteName.str()] = PublishedFileDigest(entry->m_strLocalPath);
     // An object with several files counts as uploaded once all of them are there; objects
     // that share a file count it as theirs too.
     for (int* state : entry->m_sharedStates)

@@ -21,10 +21,7 @@ CString WithSlashes(const char* text)
 }
 } // namespace
 
-namespace {
-// The bytes of a written file and their count; a file that cannot be read matches nothing
-// held on a server.
-std::uint64_t FileDigest(const CString& path)
+std::uint64_t PublishedFileDigest(const CString& path)
 {
     QFile f(path.ToQString());
     if (!f.open(QIODevice::ReadOnly))
@@ -33,7 +30,6 @@ std::uint64_t FileDigest(const CString& path)
     const std::uint64_t hash = std::hash<std::string_view>()(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return hash ^ (std::uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
 }
-} // namespace
 
 bool CPublishContext::FindFile(const char* name, const int* owner) const
 {
@@ -64,12 +60,10 @@ void CPublishContext::AddFile(const char* localPath, const char* remoteName, int
     const int state = uploadState ? *uploadState : kUploadChanged;
     if (state == kUploadDone && !m_bUploadAll)
         return;
-    std::uint64_t digest = 0;
-    if (m_pServerDigests && !directory) {
-        digest = FileDigest(local);
+    if (m_pServerDigests && !directory && !m_bUploadAll) {
         // The object changed, but not this file of it: the server holds these very bytes.
         const auto held = m_pServerDigests->find(remote.str());
-        if (!m_bUploadAll && held != m_pServerDigests->end() && held->second == digest)
+        if (held != m_pServerDigests->end() && held->second == PublishedFileDigest(local))
             return;
     }
     if (uploadState && state == kUploadChanged)
@@ -87,7 +81,6 @@ void CPublishContext::AddFile(const char* localPath, const char* remoteName, int
     file->m_nKind = kind;
     file->m_pUploadState = uploadState;
     file->m_pServerDigests = directory ? nullptr : m_pServerDigests;
-    file->m_nDigest = digest;
     m_localPaths.emplace(file->m_strLocalPath.str(), m_files.size());
     m_remoteNames.insert(file->m_strRemoteName.str());
     m_files.push_back(std::move(file));

@@ -63,10 +63,13 @@ struct CPublishFile {
     int* m_pUploadState = nullptr; // the producing object's upload state word
     // Further objects that write the same file (items sharing an icon): uploaded with it.
     std::vector<int*> m_sharedStates;
-    // Where the upload notes the bytes it put on the server (null: not noted), and their digest.
+    // Where the upload notes the digest of the bytes it put on the server (null: not noted).
     std::unordered_map<std::string, std::uint64_t>* m_pServerDigests = nullptr;
-    std::uint64_t m_nDigest = 0;
 };
+
+// The digest of a written file's bytes that CPublishedFiles keeps; a file that cannot be
+// read gives a value no file's bytes give.
+std::uint64_t PublishedFileDigest(const CString& path);
 
 // Run modes.
 enum PublishMode {
