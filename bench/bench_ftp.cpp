@@ -9,6 +9,9 @@
 //   ExplorerUpload / ExplorerDownload: one file of 200 MB, beside `curl -T` / `curl -o`;
 //   ExplorerSmallFiles: a folder of 200 files of 1 kB, beside one `curl -T "{...}"`.
 //   A 5 ms timer runs throughout; "longest_gap_ms" is the longest time it did not fire.
+//   ExplorerUploadAsUserWaits: one file of 20 MB from the Upload command of a connected
+//   window to its end (the progress window closed and the server pane listed again), as
+//   the user waits, beside `curl -T`; ExplorerUploadData times the transfer dialog alone.
 // Each of ours runs beside curl, alternated round by round, both timed by the same wall
 // clock from connecting (curl: from its start) to the last file confirmed; medians of
 // each and the ratio ("x_curl" = curl's time / ours, above 1: ours faster).
@@ -18,6 +21,11 @@
 #include "framework/ui/Dialog.h"
 #include "ftpexplorer/FileEntry.h"
 #include "ftpexplorer/FtpDialogs.h"
+#include "ftpexplorer/FtpIds.h"
+#include "ftpexplorer/FtpShell.h"
+#include "ftpexplorer/FileListView.h"
+#include "ftpexplorer/VFDoc.h"
+#include "framework/core/MessageBox.h"
 #include "framework/net/CFtpConnection.h"
 #include "framework/net/CInternetFile.h"
 #include "framework/net/CInternetSession.h"
@@ -275,7 +283,10 @@ double ExplorerTransfer(ExplorerSetup& s, bool upload, CFileEntry entry, double&
         dlg = std::make_unique<CDownloadDlg>(ftp.get());
     dlg->Engine().AddEntry(&entry);
     const CDialog::ModalHook previous = CDialog::SetModalHook(nullptr);
+    // A later round replaces what the one before sent.
+    const MessageBoxHandler box = SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDYES; });
     const int result = dlg->DoModal();
+    SetMessageBoxHandler(box);
     CDialog::SetModalHook(previous);
     ftp->Close();
     return result == IDOK ? benchpair::WallSeconds() - start : 0.0;
@@ -342,6 +353,151 @@ void BM_ExplorerSmallFiles(benchmark::State& state)
 }
 void BM_FtpUploadRaw(benchmark::State& state) { RunUpload(state, Mode::Raw); }
 
+// ---- The explorer as the user runs it: a connected window, the file selected in the
+// local pane, the Upload command.
+
+constexpr int kUserFileSize = 20 << 20;
+
+struct UserWaitSetup {
+    testsupport::FtpServer server;
+    QTemporaryDir work;
+    std::unique_ptr<dravix::CFtpApp> app;
+    CVFDoc* doc = nullptr;
+    QString file;
+    QString url;
+    bool ok = false;
+
+    UserWaitSetup()
+    {
+        if (!server.Start() || !work.isValid())
+            return;
+        const QString local = work.filePath(QStringLiteral("local"));
+        QDir().mkpath(local);
+        QDir(server.Root()).mkpath(QStringLiteral("up"));
+        QDir(server.Root()).mkpath(QStringLiteral("curl"));
+        file = local + QStringLiteral("/user.bin");
+        QFile f(file);
+        const QByteArray block = testsupport::RandomBytes(1 << 20, 11);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        for (int i = 0; i < kUserFileSize / block.size(); ++i)
+            if (f.write(block) != block.size())
+                return;
+        f.close();
+        // The server pane shows a folder of a few dozen files, as a site's folder would.
+        for (int i = 0; i < 40; ++i) {
+            QFile other(server.LocalPath(QStringLiteral("up/page%1.html").arg(i)));
+            if (!other.open(QIODevice::WriteOnly) || other.write(testsupport::RandomBytes(3000, unsigned(i))) != 3000)
+                return;
+        }
+        url = QStringLiteral("ftp://127.0.0.1:%1/curl/user.bin").arg(server.Port());
+        CVFDocData data;
+        data.m_strHost = "127.0.0.1";
+        data.m_strUser = testsupport::FtpServer::kUser;
+        data.m_strPassword = testsupport::FtpServer::kPassword;
+        data.m_nPort = server.Port();
+        data.m_strRemoteFolder = "/up";
+        data.m_strLocalFolder = CString::FromQString(local) + "/";
+        const CString ftpFile = CString::FromQString(work.filePath(QStringLiteral("bench.ftp")));
+        data.SaveFtpFile(ftpFile);
+        app = std::make_unique<dravix::CFtpApp>();
+        if (!app->CreateMainWindow())
+            return;
+        app->m_pMainWnd->resize(1100, 600);
+        app->m_pMainWnd->show();
+        doc = dynamic_cast<CVFDoc*>(app->OpenDocumentFile(ftpFile));
+        QElapsedTimer waited;
+        waited.start();
+        while (doc && !doc->m_pConnection && waited.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        ok = doc && doc->m_pConnection;
+    }
+
+    // One Upload command from a click to its end; seconds (0 when the file did not arrive whole).
+    double Upload()
+    {
+        QFile::remove(server.LocalPath(QStringLiteral("up/user.bin"))); // a new file each round
+        QCoreApplication::processEvents();
+        const MessageBoxHandler previous =
+            SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return int(IDCANCEL); });
+        const CDialog::ModalHook hook = CDialog::SetModalHook(nullptr);
+        const double start = benchpair::WallSeconds();
+        doc->m_pLocalView->SelectNames({QStringLiteral("user.bin")});
+        if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(doc->m_pLocalView))) {
+            app->m_pMainWnd->ActivateChild(frame);
+            frame->SetActivePane(doc->m_pLocalView);
+        }
+        app->m_pMainWnd->SendCommand(ID_FTP_UPLOAD);
+        const double t = benchpair::WallSeconds() - start;
+        CDialog::SetModalHook(hook);
+        SetMessageBoxHandler(previous);
+        return QFileInfo(server.LocalPath(QStringLiteral("up/user.bin"))).size() == kUserFileSize ? t : 0.0;
+    }
+
+    double Curl() const
+    {
+        const double start = benchpair::WallSeconds();
+        const int r = QProcess::execute(
+            QStringLiteral("curl"),
+            {QStringLiteral("-s"), QStringLiteral("-S"), QStringLiteral("--user"),
+             QStringLiteral("%1:%2").arg(testsupport::FtpServer::kUser, testsupport::FtpServer::kPassword),
+             QStringLiteral("-T"), file, url});
+        const double t = benchpair::WallSeconds() - start;
+        return r == 0 ? t : 0.0;
+    }
+};
+
+UserWaitSetup& UserWait()
+{
+    EnsureApplication();
+    static UserWaitSetup s;
+    return s;
+}
+
+void BM_ExplorerUploadAsUserWaits(benchmark::State& state)
+{
+    UserWaitSetup& s = UserWait();
+    if (!s.ok) {
+        state.SkipWithError("FTP server, curl or the explorer's window not available");
+        return;
+    }
+    benchpair::Pair p;
+    for (auto _ : state)
+        p = benchpair::Alternate(int(state.range(0)), [&] { return s.Upload(); }, [&] { return s.Curl(); });
+    if (p.peer <= 0 || p.ours <= 0) {
+        state.SkipWithError("a transfer failed");
+        return;
+    }
+    benchpair::Report(state, p, "curl", kUserFileSize);
+}
+
+// The same file through the transfer dialog alone (connecting included), beside the same curl.
+void BM_ExplorerUploadData(benchmark::State& state)
+{
+    UserWaitSetup& s = UserWait();
+    ExplorerSetup& e = Explorer();
+    if (!s.ok || !e.ok) {
+        state.SkipWithError("FTP server, curl or the explorer's window not available");
+        return;
+    }
+    double longestGap = 0;
+    benchpair::Pair p;
+    for (auto _ : state)
+        p = benchpair::Alternate(
+            int(state.range(0)),
+            [&] {
+                QFile::remove(e.server.LocalPath(QStringLiteral("up/user.bin"))); // a new file, as above
+                return ExplorerTransfer(
+                    e, true, ExplorerEntry(s.file, CFileEntry::file, "/up/", kUserFileSize), longestGap);
+            },
+            [&] { return s.Curl(); });
+    if (p.peer <= 0 || p.ours <= 0) {
+        state.SkipWithError("a transfer failed");
+        return;
+    }
+    benchpair::Report(state, p, "curl", kUserFileSize);
+}
+
 } // namespace
 
 // Argument: rounds of each side.
@@ -350,5 +506,7 @@ BENCHMARK(BM_FtpUploadRaw)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchma
 BENCHMARK(BM_SiteUploadSteps)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplorerUpload)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplorerDownload)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExplorerUploadAsUserWaits)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExplorerUploadData)->Arg(15)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplorerSmallFiles)->Arg(5)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FtpUploadPaced)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -5,6 +5,8 @@
 #include "framework/core/MessageBox.h"
 #include "framework/core/Paths.h"
 #include "model/Folder.h"
+#include "model/items/GalleryItem.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/FolderOutput.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemAction.h"
@@ -81,6 +83,9 @@ private:
     void CheckDigest(int serial, const CString& name, std::string_view bytes, int& uploadState);
 
     bool WriteStylesheet();
+    // The items that image clones and galleries show by their files, before any item
+    // writes its files.
+    void NoteClonedItems();
     bool WriteFolders();
     void PreparePages();
     bool WritePages();
@@ -155,6 +160,20 @@ bool CSiteWriter::WriteStylesheet()
     CheckDigest(0, name, css.str(), m_doc.m_nCssUploadState);
     m_context.AddFile(path, name, kPublishFilePage, &m_doc.m_nCssUploadState);
     return true;
+}
+
+void CSiteWriter::NoteClonedItems()
+{
+    CItemList all;
+    m_doc.CollectAllItems(all);
+    for (CItem* item : all) {
+        if (auto* clone = dynamic_cast<CImageCloneItem*>(item); clone && clone->m_pSource)
+            m_context.m_shownElsewhere.insert(clone->m_pSource);
+        // A gallery shows its pictures by their files, whatever their own looks.
+        if (auto* gallery = dynamic_cast<CGalleryItem*>(item))
+            for (const auto& picture : gallery->m_pictures)
+                m_context.m_shownElsewhere.insert(picture.get());
+    }
 }
 
 bool CSiteWriter::WriteFolders()
@@ -309,6 +328,7 @@ int CSiteWriter::Run()
     }
     if (!WriteStylesheet())
         return 0;
+    NoteClonedItems();
     for (auto& band : m_doc.m_headerBands)
         band->ExportFiles(m_context);
     for (auto& band : m_doc.m_footerBands)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 #include "document/Generate.h"
 #include "document/KJDoc.h"
 #include "framework/core/Exceptions.h"
@@ -114,6 +115,7 @@ bool GenerateForUpload(CKJDoc& doc, CPublishContext& context, bool uploadAll, QT
     context.m_strOutputFolder = CString::FromQString(folder.path()) + "/" + name;
     context.m_nMode = kPublishUpload;
     context.m_bUploadAll = uploadAll ? 1 : 0;
+    context.m_pServerDigests = &doc.m_published.m_digests;
     CString error;
     if (!GenerateWebsite(doc, context, &error)) {
         if (!error.IsEmpty())
@@ -155,6 +157,9 @@ void CFileUploader::Confirm(CPublishFile* entry)
 {
     if (!m_confirmed.insert(entry).second)
         return;
+    // What the server now holds under this name (the file was just read to send it).
+    if (entry->m_pServerDigests)
+        (*entry->m_pServerDigests)[entry->m_strRemoteName.str()] = PublishedFileDigest(entry->m_strLocalPath);
     // An object with several files counts as uploaded once all of them are there; objects
     // that share a file count it as theirs too.
     for (int* state : entry->m_sharedStates)
@@ -171,7 +176,53 @@ void CFileUploader::CloseFiles()
     if (m_remote) {
         m_remote->Abort();
         m_remote.reset();
+        // What was sent in place of a file goes; the file itself was never touched.
+        if (m_strUploadPath != m_strRemotePath && m_connection)
+            m_connection->Remove(m_strUploadPath);
     }
+}
+
+bool CFileUploader::ServerMayHold(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    const CString folder = path.Left(slash + 1);
+    if (!m_listedFolders.count(folder)) {
+        m_listedFolders.insert(folder);
+        // "/" stays "/", the login folder is listed as "".
+        const CString listed = folder.GetLength() > 1 ? folder.Left(folder.GetLength() - 1) : folder;
+        std::vector<CFtpListEntry> entries;
+        if (m_connection->ListFolder(listed, entries) == 0) {
+            std::set<CString>& names = m_serverFiles[folder];
+            for (const CFtpListEntry& e : entries)
+                if (!e.directory)
+                    names.insert(e.name);
+        }
+    }
+    const auto known = m_serverFiles.find(folder);
+    return known == m_serverFiles.end() || known->second.count(path.Mid(slash + 1)) != 0;
+}
+
+CFileUploader::Status CFileUploader::PutInPlace()
+{
+    CString lies = m_strUploadPath;
+    const CFtpConnection::Replaced replaced = m_connection->ReplaceWith(lies, m_strRemotePath);
+    m_strUploadPath = lies;
+    switch (replaced) {
+    case CFtpConnection::Replaced::yes: return Running;
+    case CFtpConnection::Replaced::refused:
+        m_connection->Remove(m_strUploadPath);
+        return Failure(CString::Formatted("The server refused to rename %s to %s. The file on the server was kept as "
+                                          "it was.",
+                                          m_strUploadPath.GetString(), m_strRemotePath.GetString()),
+                       MB_ICONSTOP);
+    case CFtpConnection::Replaced::oldRemoved:
+        return Failure(CString::Formatted("The server removed %s but refused to give the new file its name: it is "
+                                          "kept as %s.",
+                                          m_strRemotePath.GetString(), m_strUploadPath.GetString()),
+                       MB_ICONSTOP);
+    case CFtpConnection::Replaced::broken: break;
+    }
+    return LinkFailure(m_connection->GetLastError());
 }
 
 void CFileUploader::Stop()
@@ -231,6 +282,11 @@ void CFileUploader::RemoveStale()
                 sent.push_back(f->m_strRemoteName);
         m_pPublished->m_place = place;
         m_pPublished->m_names = std::move(sent);
+        // What was noted of another place says nothing of this one.
+        std::unordered_set<std::string> here;
+        for (const CString& name : m_pPublished->m_names)
+            here.insert(name.str());
+        std::erase_if(m_pPublished->m_digests, [&here](const auto& noted) { return !here.count(noted.first); });
         return;
     }
     std::vector<CString> stale;
@@ -332,8 +388,13 @@ CFileUploader::Status CFileUploader::NextFile()
         m_nCurrentSize = m_local.GetLength();
         m_nBytesSent = 0;
         m_nPercent = 0;
+        // A file that may be there already is replaced only once the new one is whole: a
+        // Stop or a broken link then leaves the site as it was.
+        m_strUploadPath = m_strRemotePath;
+        if (ServerMayHold(m_strRemotePath))
+            m_strUploadPath = CFtpConnection::TemporaryNameBeside(m_strRemotePath);
         try {
-            m_remote.reset(m_connection->OpenFile(m_strRemotePath, GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 1));
+            m_remote.reset(m_connection->OpenFile(m_strUploadPath, GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 1));
         } catch (const CInternetException& e) {
             return LinkFailure(e.m_dwError);
         }
@@ -378,10 +439,14 @@ CFileUploader::Status CFileUploader::StepOnce()
         // A "226" alone is not trusted: the server must hold every byte before the file
         // counts as uploaded.
         std::uint64_t held = 0;
-        if (!m_connection->GetRemoteFileSize(m_strRemotePath, held) || held != m_nCurrentSize) {
+        if (!m_connection->GetRemoteFileSize(m_strUploadPath, held) || held != m_nCurrentSize) {
             m_dwLastError = m_connection->GetLastError() ? m_connection->GetLastError() : ERROR_INTERNET_EXTENDED_ERROR;
+            if (m_strUploadPath != m_strRemotePath)
+                m_connection->Remove(m_strUploadPath);
             return Failure(CString("Error writing remote file ") + m_strRemotePath, MB_ICONSTOP);
         }
+        if (m_strUploadPath != m_strRemotePath && PutInPlace() != Running)
+            return Failed;
         m_nBytesDone += m_nCurrentSize;
         Confirm(m_current);
         return NextFile();

@@ -84,7 +84,8 @@ public:
     Status Begin();
     // One block of the current file; at its end the file is confirmed and the next opened.
     Status Step();
-    // Abandons the current file (the server keeps no partial copy as complete). Called
+    // Abandons the current file (the server keeps no partial copy as complete; a file it
+    // was to replace stays as it was). Called
     // while a step waits for the network (from the idle handler), it cancels that wait and
     // the step returns Failed as soon as it ends, without a message.
     void Stop();
@@ -121,6 +122,11 @@ private:
     Status Failure(const CString& text, UINT type);
     void CloseFiles();
     void Confirm(CPublishFile* entry);
+    // Whether the server may hold a file at the path: one listing per folder; a folder it
+    // refuses to list may hold anything.
+    bool ServerMayHold(const CString& path);
+    // The file sent under a temporary name takes its place; a failure when it cannot.
+    Status PutInPlace();
 
     std::deque<CPublishFile*> m_queue;
     std::map<int*, int> m_unconfirmed; // files per state word not yet on the server
@@ -130,6 +136,11 @@ private:
     CString m_strRemoteFolder;
     CString m_strLocalPath;
     CString m_strRemotePath;
+    // Where the bytes go: the remote path, or a temporary name beside a file of that name
+    // that the new one replaces only once the server holds it whole.
+    CString m_strUploadPath;
+    std::map<CString, std::set<CString>> m_serverFiles; // folder -> names; absent: not listed
+    std::set<CString> m_listedFolders;
     int m_nPercent = 0;
     CFile m_local;
     std::unique_ptr<CInternetFile> m_remote;

@@ -1,6 +1,7 @@
 #include "ftpexplorer/FileListView.h"
 #include "framework/core/MessageBox.h"
 #include "framework/net/CFtpFileFind.h"
+#include "framework/net/CInternetException.h"
 #include "framework/net/FtpListing.h"
 #include "framework/ui/Frames.h"
 #include "framework/ui/Resources.h"
@@ -774,7 +775,20 @@ void CFtpView::RefreshRemoteList()
     WithWaitCursor([this, doc] {
         doc->m_strRemoteFolder = m_strPath;
         ClearEntries();
-        if (!doc->IsConnectionAlive()) {
+        // The listing itself tells that the link lives (it answered, with names or a
+        // refusal, or the user cancelled it); only when it did not is the link asked, and
+        // made and the folder listed again when it is gone.
+        std::unique_ptr<CFtpFileFind> find;
+        BOOL more = FALSE;
+        bool answered = false;
+        if (doc->m_pConnection) {
+            find = std::make_unique<CFtpFileFind>(doc->m_pConnection.get());
+            more = find->FindFile(m_strPath + "*");
+            const DWORD error = find->GetLastError();
+            answered = more || error == ERROR_NO_MORE_FILES || error == ERROR_INTERNET_EXTENDED_ERROR
+                || error == ERROR_INTERNET_OPERATION_CANCELLED;
+        }
+        if (!answered && !doc->IsConnectionAlive()) {
             setEnabled(false);
             if (doc->m_pConnection) {
                 doc->m_pConnection->Close();
@@ -782,17 +796,17 @@ void CFtpView::RefreshRemoteList()
             }
             if (!doc->Connect() || !doc->IsConnectionAlive())
                 return;
+            find = std::make_unique<CFtpFileFind>(doc->m_pConnection.get());
+            more = find->FindFile(m_strPath + "*");
         }
         setEnabled(true);
         if (m_strPath.GetLength() > 1)
             AddParentEntry();
-        CFtpFileFind find(doc->m_pConnection.get());
-        BOOL more = find.FindFile(m_strPath + "*");
         while (more) {
-            more = find.FindNextFile();
-            if (find.IsDots())
+            more = find->FindNextFile();
+            if (find->IsDots())
                 continue;
-            const CString name = find.GetFileName();
+            const CString name = find->GetFileName();
             // A listed name that holds a separator or climbs up is never used as a path.
             if (!IsSafeFtpName(name)) {
                 LogUnsafeName(name, m_strPath);
@@ -800,10 +814,10 @@ void CFtpView::RefreshRemoteList()
             }
             auto e = std::make_unique<CFileEntry>();
             e->m_strName = name;
-            e->m_strPath = find.GetFilePath();
-            e->m_nKind = find.IsDirectory() ? CFileEntry::folder : CFileEntry::file;
-            e->m_nSize = find.IsDirectory() ? 0 : find.GetLength();
-            e->m_time = find.GetLastWriteTime();
+            e->m_strPath = find->GetFilePath();
+            e->m_nKind = find->IsDirectory() ? CFileEntry::folder : CFileEntry::file;
+            e->m_nSize = find->IsDirectory() ? 0 : find->GetLength();
+            e->m_time = find->GetLastWriteTime();
             AddEntry(std::move(e));
         }
         SortItems(colName);

@@ -149,13 +149,13 @@ CString CTransferEngine::CloseFiles()
     if (!m_bServerPartial)
         return CString();
     m_bServerPartial = false;
-    // A server keeps what arrived before the connection closed, under the full name, where
-    // it looks whole: it goes.
-    if (m_pConnection && (m_pConnection->Remove(m_strRemotePath) || !ServerHolds(m_strRemotePath)))
+    // A server keeps what arrived before the connection closed, where it looks whole: it
+    // goes. Only what this upload sent: a file it was to replace stays as it was.
+    if (m_pConnection && (m_pConnection->Remove(m_strUploadPath) || !ServerHolds(m_strUploadPath)))
         return CString();
-    AddHistoryEvent(FtpFormat("Failed:%s", {m_strFileName.GetString()}), IncompleteText(m_strRemotePath),
+    AddHistoryEvent(FtpFormat("Failed:%s", {m_strFileName.GetString()}), IncompleteText(m_strUploadPath),
                     HISTORY_ERROR);
-    return m_strRemotePath;
+    return m_strUploadPath;
 }
 
 bool CTransferEngine::ServerHolds(const CString& remotePath)
@@ -180,12 +180,16 @@ void CTransferEngine::CancelFile()
         AfxMessageBox(IncompleteText(left), MB_OK | MB_ICONEXCLAMATION);
 }
 
-CTransferEngine::Replace CTransferEngine::AskReplace(const CString& target)
+CTransferEngine::Replace CTransferEngine::AskReplace(const CString& target, bool unknown)
 {
     if (m_bReplaceAll)
         return Replace::yes;
-    switch (AfxMessageBox(FtpFormat("The file %s already exists. Do you want to replace it?", {target.GetString()}),
-                          MB_YESNOALLCANCEL | MB_ICONQUESTION)) {
+    const CString question =
+        unknown ? FtpFormat("The server does not tell whether the file %s already exists. Do you want to upload it "
+                            "anyway, replacing any file of that name?",
+                            {target.GetString()})
+                : FtpFormat("The file %s already exists. Do you want to replace it?", {target.GetString()});
+    switch (AfxMessageBox(question, MB_YESNOALLCANCEL | MB_ICONQUESTION)) {
     case IDNO: return Replace::no;
     case IDCANCEL: return Replace::cancel;
     case IDYESTOALL: m_bReplaceAll = true; return Replace::yes;
@@ -193,8 +197,10 @@ CTransferEngine::Replace CTransferEngine::AskReplace(const CString& target)
     }
 }
 
-bool CTransferEngine::ServerHasFile(const CString& folder, const CString& name)
+CTransferEngine::Held CTransferEngine::ServerHasFile(const CString& folder, const CString& name)
 {
+    if (!m_pConnection)
+        return Held::no; // nothing is sent without one
     auto known = m_serverFiles.find(folder);
     if (known == m_serverFiles.end()) {
         // One listing per folder: the files of a folder are asked about together.
@@ -203,13 +209,62 @@ bool CTransferEngine::ServerHasFile(const CString& folder, const CString& name)
             listed = listed.Left(listed.GetLength() - 1);
         std::vector<CFtpListEntry> entries;
         std::set<CString> names;
-        if (m_pConnection && m_pConnection->ListFolder(listed, entries) == 0)
+        if (m_pConnection->ListFolder(listed, entries) == 0) {
             for (const CFtpListEntry& e : entries)
                 if (!e.directory)
                     names.insert(e.name);
+        } else {
+            // An upload-only folder: a refused listing says nothing of what it holds.
+            m_unlisted.insert(folder);
+        }
         known = m_serverFiles.emplace(folder, std::move(names)).first;
     }
-    return known->second.count(name) != 0;
+    if (known->second.count(name))
+        return Held::yes;
+    if (!m_unlisted.count(folder))
+        return Held::no;
+    std::uint64_t size = 0;
+    if (m_pConnection->GetRemoteFileSize(folder + name, size))
+        return Held::yes;
+    // A refusal of SIZE there may mean no such file, or only that it may not be looked at.
+    return Held::unknown;
+}
+
+bool CTransferEngine::ServerHoldsWhole(const CString& folder, const CString& path, std::uint64_t length)
+{
+    std::uint64_t held = 0;
+    if (m_pConnection->GetRemoteFileSize(path, held))
+        return held == length;
+    // Where the server tells neither, its confirmation of the store is all there is.
+    return m_unlisted.count(folder) && m_pConnection->GetLastError() == ERROR_INTERNET_EXTENDED_ERROR;
+}
+
+CTransferEngine::Placed CTransferEngine::PutInPlace()
+{
+    CString lies = m_strUploadPath;
+    const CFtpConnection::Replaced replaced = m_pConnection->ReplaceWith(lies, m_strRemotePath);
+    m_strUploadPath = lies;
+    if (replaced == CFtpConnection::Replaced::yes)
+        return Placed::yes;
+    CString why;
+    if (replaced == CFtpConnection::Replaced::refused) {
+        // The old file stays; the new one under its temporary name goes.
+        m_bServerPartial = true;
+        const CString left = CloseFiles();
+        why = FtpFormat("The server refused to rename %s to %s. The file on the server was kept as it was.",
+                        {m_strUploadPath.GetString(), m_strRemotePath.GetString()});
+        if (!left.IsEmpty())
+            why += "\r\n" + IncompleteText(left);
+    } else if (replaced == CFtpConnection::Replaced::oldRemoved) {
+        why = FtpFormat("The server removed %s but refused to give the new file its name: it is kept as %s.",
+                        {m_strRemotePath.GetString(), m_strUploadPath.GetString()});
+    } else {
+        m_bServerPartial = true;
+        return Placed::broken;
+    }
+    AddHistoryEvent(FtpFormat("Failed:%s", {m_strFileName.GetString()}), why, HISTORY_ERROR);
+    m_problems.push_back(why);
+    return Placed::problem;
 }
 
 CTransferEngine::Result CTransferEngine::Fail(const CString& description)
@@ -352,12 +407,17 @@ CTransferEngine::Result CTransferEngine::NextFile()
             m_strLocalPath = entry->m_strPath;
             m_strFileName = NameOfPath(m_strLocalPath);
             m_strRemotePath = entry->m_strTarget + m_strFileName;
-            if (ServerHasFile(entry->m_strTarget, m_strFileName)) {
-                const Replace answer = AskReplace(m_strRemotePath);
+            m_strTargetFolder = entry->m_strTarget;
+            m_strUploadPath = m_strRemotePath;
+            if (const Held held = ServerHasFile(entry->m_strTarget, m_strFileName); held != Held::no) {
+                const Replace answer = AskReplace(m_strRemotePath, held == Held::unknown);
                 if (answer == Replace::cancel)
                     return cancelled;
                 if (answer == Replace::no)
                     continue;
+                // The old file stays whole until the new one is: a cancel or a broken link
+                // then loses neither.
+                m_strUploadPath = CFtpConnection::TemporaryNameBeside(m_strRemotePath);
             }
             if (m_step.CancelPending())
                 return cancelled;
@@ -395,8 +455,9 @@ CTransferEngine::Result CTransferEngine::NextFile()
             return cancelled;
         }
         try {
-            m_pRemoteFile.reset(m_pConnection->OpenFile(
-                m_strRemotePath, m_direction == upload ? GENERIC_WRITE : GENERIC_READ, FTP_TRANSFER_TYPE_BINARY, 1));
+            m_pRemoteFile.reset(m_pConnection->OpenFile(m_direction == upload ? m_strUploadPath : m_strRemotePath,
+                                                        m_direction == upload ? GENERIC_WRITE : GENERIC_READ,
+                                                        FTP_TRANSFER_TYPE_BINARY, 1));
             m_bServerPartial = m_direction == upload;
         } catch (const CInternetException&) {
             return Fail(m_direction == upload
@@ -510,8 +571,16 @@ CTransferEngine::Result CTransferEngine::EndOfFile()
     m_pRemoteFile.reset();
     // The server's "226" is not proof: it must hold the whole file.
     std::uint64_t held = 0;
-    if (m_direction == upload && (!m_pConnection->GetRemoteFileSize(m_strRemotePath, held) || held != length))
+    if (m_direction == upload && !ServerHoldsWhole(m_strTargetFolder, m_strUploadPath, length))
         return Fail(FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()}));
+    if (m_direction == upload && m_strUploadPath != m_strRemotePath) {
+        m_bServerPartial = false;
+        switch (PutInPlace()) {
+        case Placed::yes: break;
+        case Placed::problem: m_timer = false; return NextFile(); // told at the end
+        case Placed::broken: return Fail(FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()}));
+        }
+    }
     m_bServerPartial = false;
     if (m_direction == download) {
         // Nor is a closed data connection: the bytes must be as many as the server holds

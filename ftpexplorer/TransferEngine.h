@@ -43,8 +43,9 @@ public:
     // TimerRunning().
     Result Tick();
     // The user's Cancel: the unfinished file is abandoned and removed (a download's part
-    // file; what the server holds of an upload), neither confirmed nor logged; a server file
-    // that could not be removed is named as incomplete in a message. Called while a step
+    // file; what the server holds of an upload, under the temporary name where it was to
+    // replace a file, which then stays as it was), neither confirmed nor logged; a server
+    // file that could not be removed is named as incomplete in a message. Called while a step
     // waits for the network (from the idle handler), it cancels that step, and the step
     // returns cancelled as soon as the wait ends.
     void Cancel();
@@ -94,8 +95,19 @@ private:
     // local file on download): Yes, No (the file is skipped), Yes to All (no more questions
     // in this transfer) or Cancel (the transfer ends).
     enum class Replace { yes, no, cancel };
-    Replace AskReplace(const CString& target);
-    bool ServerHasFile(const CString& folder, const CString& name);
+    Replace AskReplace(const CString& target, bool unknown = false);
+    // Whether the target folder on the server holds a file of that name: by one listing
+    // per folder, or, where the server refuses to list it, by asking the file's size.
+    enum class Held { no, yes, unknown };
+    Held ServerHasFile(const CString& folder, const CString& name);
+    // The new file's size as the server holds it is the one sent; true too where the
+    // server tells neither size nor listing of the folder, having confirmed the store.
+    bool ServerHoldsWhole(const CString& folder, const CString& path, std::uint64_t length);
+    // A file sent under a temporary name takes its target's name (yes); or the server
+    // refused, which is among the problems, the old file kept where it could be; or the
+    // link broke, which ends the transfer.
+    enum class Placed { yes, problem, broken };
+    Placed PutInPlace();
     // Whether the server (maybe) still holds a file; false once it told it has none.
     bool ServerHolds(const CString& remotePath);
     // Ends the current file unfinished: both files closed, a download's part file removed
@@ -136,8 +148,14 @@ private:
     std::vector<CString> m_problems;
     CNetworkStep m_step;
     bool m_bReplaceAll = false;
-    // The server holds (part of) the upload at m_strRemotePath until it is confirmed whole.
+    // Where the bytes of an upload go: the target itself, or, when a file of that name
+    // may be there, a temporary name beside it that replaces it only once whole.
+    CString m_strUploadPath;
+    // The server holds (part of) the upload at m_strUploadPath until it is confirmed whole.
     bool m_bServerPartial = false;
-    // File names the server held in each target folder when the transfer first met it.
+    // File names the server held in each target folder when the transfer first met it;
+    // a folder it refused to list has none, and is in m_unlisted.
     std::map<CString, std::set<CString>> m_serverFiles;
+    std::set<CString> m_unlisted;
+    CString m_strTargetFolder; // of the current upload
 };

@@ -2,6 +2,7 @@
 #include "framework/core/Paths.h"
 #include <QtCore/QFile>
 #include <limits>
+#include <string_view>
 
 CPublishContext::CPublishContext(const char* name)
 {
@@ -19,6 +20,16 @@ CString WithSlashes(const char* text)
     return s;
 }
 } // namespace
+
+std::uint64_t PublishedFileDigest(const CString& path)
+{
+    QFile f(path.ToQString());
+    if (!f.open(QIODevice::ReadOnly))
+        return ~std::uint64_t(0);
+    const QByteArray bytes = f.readAll();
+    const std::uint64_t hash = std::hash<std::string_view>()(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return hash ^ (std::uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
+}
 
 bool CPublishContext::FindFile(const char* name, const int* owner) const
 {
@@ -49,6 +60,12 @@ void CPublishContext::AddFile(const char* localPath, const char* remoteName, int
     const int state = uploadState ? *uploadState : kUploadChanged;
     if (state == kUploadDone && !m_bUploadAll)
         return;
+    if (m_pServerDigests && !directory && !m_bUploadAll) {
+        // The object changed, but not this file of it: the server holds these very bytes.
+        const auto held = m_pServerDigests->find(remote.str());
+        if (held != m_pServerDigests->end() && held->second == PublishedFileDigest(local))
+            return;
+    }
     if (uploadState && state == kUploadChanged)
         *uploadState = kUploadListed;
 
@@ -63,6 +80,7 @@ void CPublishContext::AddFile(const char* localPath, const char* remoteName, int
     file->m_bDirectory = directory;
     file->m_nKind = kind;
     file->m_pUploadState = uploadState;
+    file->m_pServerDigests = directory ? nullptr : m_pServerDigests;
     m_localPaths.emplace(file->m_strLocalPath.str(), m_files.size());
     m_remoteNames.insert(file->m_strRemoteName.str());
     m_files.push_back(std::move(file));

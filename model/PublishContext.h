@@ -2,6 +2,7 @@
 // the list of every file written, which the upload walks afterwards.
 #pragma once
 #include "framework/core/CString.h"
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,7 +44,14 @@ struct CPublishPlace {
 struct CPublishedFiles {
     CPublishPlace m_place;
     std::vector<CString> m_names;
-    bool operator==(const CPublishedFiles&) const = default;
+    // A digest of the bytes of every file an upload put there, by server name, while the
+    // project is open: a file written again with the same bytes (an item's picture, when
+    // only its page changed) needs no new upload.
+    std::unordered_map<std::string, std::uint64_t> m_digests;
+    bool operator==(const CPublishedFiles& other) const
+    {
+        return m_place == other.m_place && m_names == other.m_names;
+    }
 };
 
 struct CPublishFile {
@@ -55,7 +63,13 @@ struct CPublishFile {
     int* m_pUploadState = nullptr; // the producing object's upload state word
     // Further objects that write the same file (items sharing an icon): uploaded with it.
     std::vector<int*> m_sharedStates;
+    // Where the upload notes the digest of the bytes it put on the server (null: not noted).
+    std::unordered_map<std::string, std::uint64_t>* m_pServerDigests = nullptr;
 };
+
+// The digest of a written file's bytes that CPublishedFiles keeps; a file that cannot be
+// read gives a value no file's bytes give.
+std::uint64_t PublishedFileDigest(const CString& path);
 
 // Run modes.
 enum PublishMode {
@@ -109,6 +123,13 @@ public:
     // The server names of every file and folder this run generated, listed for upload or
     // not (unchanged since the last upload): what the site is made of now.
     std::vector<CString> m_generatedNames;
+    // The bytes the server holds of the files earlier uploads sent (CPublishedFiles): a
+    // file of a changed object that has the very bytes is not listed again. Null: every
+    // file of a changed object is listed.
+    std::unordered_map<std::string, std::uint64_t>* m_pServerDigests = nullptr;
+    // Items whose normal look another item shows by its file (image clones): an item with
+    // a mouse-over look writes that file only then, as its own page shows the sprite.
+    std::unordered_set<const void*> m_shownElsewhere;
 
 private:
     std::vector<std::unique_ptr<CPublishFile>> m_files;

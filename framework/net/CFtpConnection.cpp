@@ -3,6 +3,7 @@
 #include "framework/net/CInternetFile.h"
 #include "framework/net/FtpLink.h"
 #include <ctime>
+#include <random>
 
 CFtpConnection::CFtpConnection(const FtpConfig& config) : m_link(std::make_shared<FtpLink>(config)) {}
 
@@ -68,6 +69,41 @@ BOOL CFtpConnection::Remove(const char* path) { return Command({CString("DELE ")
 BOOL CFtpConnection::Rename(const char* existing, const char* newName)
 {
     return Command({CString("RNFR ") + existing, CString("RNTO ") + newName});
+}
+
+CString CFtpConnection::TemporaryNameBeside(const CString& remotePath)
+{
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
+    const int slash = remotePath.ReverseFind('/');
+    CString name = remotePath.Left(slash + 1) + "." + remotePath.Mid(slash + 1) + ".part-";
+    for (int i = 0; i < 8; ++i)
+        name += kChars[pick(random)];
+    return name;
+}
+
+CFtpConnection::Replaced CFtpConnection::ReplaceWith(CString& temporary, const CString& target)
+{
+    auto refusedOrBroken = [this] {
+        return m_lastError == ERROR_INTERNET_EXTENDED_ERROR ? Replaced::refused : Replaced::broken;
+    };
+    if (Rename(temporary, target))
+        return Replaced::yes;
+    // RNFR answered 350 and RNTO was refused: maybe only because the target exists.
+    std::string accepted;
+    if (m_lastError != ERROR_INTERNET_EXTENDED_ERROR || !m_link->FindReply(350, accepted))
+        return refusedOrBroken();
+    const CString aside = TemporaryNameBeside(target);
+    if (!Rename(temporary, aside))
+        return refusedOrBroken();
+    temporary = aside;
+    // It renames, but not over a file: the old one goes only now that the new one is whole.
+    if (!Remove(target))
+        return refusedOrBroken();
+    if (Rename(temporary, target))
+        return Replaced::yes;
+    return m_lastError == ERROR_INTERNET_EXTENDED_ERROR ? Replaced::oldRemoved : Replaced::broken;
 }
 
 CInternetFile* CFtpConnection::OpenFile(const char* path, DWORD access, DWORD flags, std::uintptr_t context)

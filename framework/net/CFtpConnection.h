@@ -38,6 +38,25 @@ public:
     BOOL Remove(const char* path);
     BOOL Rename(const char* existing, const char* newName);
 
+    // A fresh name beside a remote path (same folder, hidden, random), under which a file
+    // that is to replace the one at the path is sent, so that the old one stays whole
+    // until the new one is.
+    static CString TemporaryNameBeside(const CString& remotePath);
+    // How a file sent under a temporary name took the place of the file at its target.
+    enum class Replaced {
+        yes,        // the target holds the new file; the temporary name is gone
+        refused,    // the server refuses to rename: the target is as it was, the new file
+                    // still lies under the temporary name (which may have changed)
+        oldRemoved, // the server renames, but not over a file: the old one was removed
+                    // and the new one then refused its name; it lies under the temporary
+        broken,     // the link broke: what happened is not known
+    };
+    // Renames temporary over target (RNFR, RNTO). A server that refuses to rename over an
+    // existing file has the new file moved to another fresh name first, to learn that it
+    // renames at all, and the old one is removed only then. temporary receives where the
+    // new file lies when it is not at target.
+    Replaced ReplaceWith(CString& temporary, const CString& target);
+
     // Opens a remote file for reading (GENERIC_READ) or writing (GENERIC_WRITE). Returns once
     // the server accepted the transfer; throws CInternetException. The caller owns the file.
     CInternetFile* OpenFile(const char* path, DWORD access = GENERIC_READ, DWORD flags = FTP_TRANSFER_TYPE_BINARY,

@@ -484,6 +484,11 @@ bool CImageItem::ExportFiles(CPublishContext& context)
         return false;
     const CString name = GetOutputBaseName() + extension;
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;
+    m_strOutputName = name;
+    // With a mouse-over look the page shows the sprite; an image map, or another item
+    // showing this one, needs the normal look as a file of its own.
+    if (HasRollover() && m_areas.empty() && !context.m_shownElsewhere.count(this))
+        return !m_pLinked || m_pLinked->ExportFiles(context);
     bool written = false;
     if (copy) {
         written = WriteFileBytes(local, m_blob.Data(), m_blob.Size());

@@ -410,6 +410,10 @@ bool CImageItemBase::ExportFiles(CPublishContext& context)
     const CString name = GetOutputBaseName() + ".png";
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;
     m_strOutputName = name;
+    // The page shows the sprite: the normal look alone is a file only when another item
+    // shows it.
+    if (HasRollover() && !context.m_shownElsewhere.count(this))
+        return true;
     // An item with nothing to show (an artistic text without text) still gets a picture of
     // its size, clear, so that its page finds one and the site is written.
     CDib clear;

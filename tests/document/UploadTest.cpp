@@ -4,6 +4,7 @@
 #include "document/Generate.h"
 #include "document/KJDoc.h"
 #include "document/SiteEdits.h"
+#include "document/EditScope.h"
 #include "document/Upload.h"
 #include "framework/net/CFtpConnection.h"
 #include "framework/net/CInternetException.h"
@@ -12,6 +13,11 @@
 #include "model/Page.h"
 #include "model/PublishContext.h"
 #include "model/SiteObject.h"
+#include "model/items/GalleryItem.h"
+#include "model/items/ImageButtonItem.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItem.h"
+#include "model/items/LinkItem.h"
 #include "framework/core/CFile.h"
 
 #include "DocTestSupport.h"
@@ -23,6 +29,7 @@
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <functional>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace upload_test {
@@ -351,6 +358,164 @@ TEST(Upload, AListKeptForAnotherPlaceOrNoKnownPlaceRemovesNothing)
         EXPECT_EQ(Bytes(folderB + "/" + goneName.ToQString()), QByteArray("the user's own"));
         EXPECT_EQ(old.m_published.m_place.m_strFolder, CString("/other/"));
         EXPECT_TRUE(old.m_published.m_place.IsKnown());
+    }
+}
+
+// The pages, stylesheet and scripts of a generated site, joined: every name they use.
+QByteArray SiteTexts(const CPublishContext& context)
+{
+    QByteArray all;
+    QDirIterator it(context.m_strOutputFolder.ToQString(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        for (const char* text : {".html", ".php", ".css", ".js"})
+            if (path.endsWith(QLatin1String(text)))
+                all += Bytes(path);
+    }
+    return all;
+}
+
+// The names of the files an upload listed, without their folders, sorted.
+QStringList ListedNames(const CPublishContext& context)
+{
+    QStringList names;
+    for (const auto& f : context.GetFiles())
+        if (!f->m_bDirectory)
+            names << QFileInfo(f->m_strRemoteName.ToQString()).fileName();
+    names.sort();
+    return names;
+}
+
+// The wizard's site sends no picture its pages, stylesheet and scripts do not name; after
+// an edit of one item on one page, the next upload sends that page and what it newly
+// uses, never a picture the server holds already.
+TEST(Upload, TheWizardSiteSendsWhatItsPagesUseAndThenOnlyWhatChanged)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().constData();
+    QDir(server.Root()).mkpath(QStringLiteral("public_html"));
+    CKJDoc doc;
+    gentest::BuildDefaultWizardSite(doc);
+    doctest::MessageRecorder messages;
+    {
+        UploadRun run;
+        Upload(doc, server, false, run);
+        ASSERT_EQ(run.status, CFileUploader::Finished);
+        const QByteArray texts = SiteTexts(run.context);
+        int pictures = 0;
+        for (const QString& name : ListedNames(run.context)) {
+            if (!name.endsWith(QLatin1String(".png")) && !name.endsWith(QLatin1String(".jpg"))
+                && !name.endsWith(QLatin1String(".gif")))
+                continue;
+            ++pictures;
+            EXPECT_TRUE(texts.contains(name.toUtf8())) << "sent but never used: " << name.toStdString();
+        }
+        EXPECT_GT(pictures, 10);
+        EXPECT_EQ(gentest::FilesUnder(server.LocalPath(QStringLiteral("public_html"))), SiteFiles(run.context));
+    }
+    // The page with the bulleted link under its map.
+    CPage* page = nullptr;
+    CLinkItem* link = nullptr;
+    for (auto& p : doc.m_pages) {
+        CItemList items;
+        p->CollectItems(items);
+        for (CItem* item : items)
+            if (auto* l = dynamic_cast<CLinkItem*>(item); l && l->m_nIcon == 26) {
+                page = p.get();
+                link = l;
+            }
+    }
+    ASSERT_TRUE(link);
+    struct Edit {
+        const char* what;
+        std::function<void(CLinkItem&)> change;
+        bool newBullet; // the page now shows a picture the server does not have
+    };
+    const Edit edits[] = {
+        {"the link's text", [](CLinkItem& l) { l.m_strText = CWString(u"Where we are"); }, false},
+        {"the link's bullet", [](CLinkItem& l) { l.m_nIcon = 27; }, true},
+        {"the text again", [](CLinkItem& l) { l.m_strText = CWString(u"Where to find us"); }, false},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        {
+            CEditScope scope(doc, page, page, link, "Edit");
+            e.change(*link);
+            link->RecalcLayout();
+        }
+        UploadRun run;
+        Upload(doc, server, false, run);
+        ASSERT_EQ(run.status, CFileUploader::Finished);
+        QStringList expected{QFileInfo(page->m_strRemoteName.ToQString()).fileName()};
+        if (e.newBullet)
+            expected << link->m_strImageName.ToQString();
+        expected.sort();
+        EXPECT_EQ(ListedNames(run.context).join(QLatin1Char(' ')).toStdString(),
+                  expected.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(page->m_nUploadState, kUploadDone);
+        ExpectUploadedOnServer(run.context, server.LocalPath(QStringLiteral("public_html")));
+    }
+}
+
+// An item with a mouse-over look writes its normal look as a file of its own only where
+// something shows that file: an image clone of it, or a gallery holding it.
+TEST(Upload, ANormalLookShownElsewhereIsStillWritten)
+{
+    struct Case {
+        const char* what;
+        std::function<CString(CKJDoc&, CPage&, CImageButtonItem&)> show; // the file name shown
+    };
+    const Case cases[] = {
+        {"nothing else shows it", [](CKJDoc&, CPage&, CImageButtonItem&) { return CString(); }},
+        {"an image clone",
+         [](CKJDoc& doc, CPage& page, CImageButtonItem& button) {
+             auto* clone = new CImageCloneItem();
+             clone->m_nSourceId = button.m_nSerial;
+             page.AddChild(clone);
+             doc.UpdateItemLinks();
+             return CString("<clone>");
+         }},
+        {"a gallery",
+         [](CKJDoc&, CPage& page, CImageButtonItem&) {
+             auto* gallery = new CGalleryItem();
+             auto* picture = new CImageItem();
+             picture->m_strName = "GalleryPicture";
+             picture->m_picture.CreateWhite(20, 20);
+             picture->m_crOverShift = 0x00202020u; // a mouse-over look of its own
+             gallery->AddPicture(picture);
+             page.AddChild(gallery);
+             return CString("<gallery>");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKJDoc doc;
+        gentest::BuildDefaultWizardSite(doc);
+        CImageButtonItem* button = nullptr;
+        CItemList all;
+        doc.CollectAllItems(all);
+        for (CItem* item : all)
+            if (auto* b = dynamic_cast<CImageButtonItem*>(item); b && b->HasRollover())
+                button = b;
+        ASSERT_TRUE(button);
+        CPage& page = *doc.m_pages.back();
+        const CString shown = c.show(doc, page, *button);
+        QTemporaryDir folder;
+        CPublishContext context;
+        doctest::MessageRecorder messages;
+        ASSERT_TRUE(GenerateForUpload(doc, context, true, folder));
+        const QStringList listed = ListedNames(context);
+        CImageItemBase* item = button;
+        if (shown == "<gallery>") {
+            CItemList items;
+            page.CollectItems(items);
+            for (CItem* i : items)
+                if (auto* g = dynamic_cast<CGalleryItem*>(i))
+                    item = g->m_pictures.front().get();
+        }
+        const QString normal = item->GetPublishedName().ToQString();
+        EXPECT_EQ(listed.contains(normal), !shown.IsEmpty()) << normal.toStdString();
+        EXPECT_EQ(SiteTexts(context).contains(normal.toUtf8()), !shown.IsEmpty()) << normal.toStdString();
     }
 }
 

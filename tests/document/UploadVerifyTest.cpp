@@ -69,7 +69,8 @@ struct Site {
     }
 };
 
-CFileUploader::Status UploadPending(Site& site, const FtpServer& server, std::size_t* sent = nullptr)
+// The login to the test server, the site going into "/site".
+CFtpSettings SiteSettings(const FtpServer& server)
 {
     CFtpSettings s;
     s.m_strServer = "127.0.0.1";
@@ -77,6 +78,12 @@ CFileUploader::Status UploadPending(Site& site, const FtpServer& server, std::si
     s.m_strPassword = FtpServer::kPassword;
     s.m_strFolder = "/site";
     s.m_nPort = server.Port();
+    return s;
+}
+
+CFileUploader::Status UploadPending(Site& site, const FtpServer& server, std::size_t* sent = nullptr)
+{
+    const CFtpSettings s = SiteSettings(server);
     std::vector<CPublishFile*> queue = site.Pending();
     if (sent)
         *sent = queue.size();
@@ -175,6 +182,82 @@ TEST(UploadVerify, WhatIsMarkedLoggedAndSentNextTime)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(Bytes(server.LocalPath(QStringLiteral("site/") + QLatin1String(site.names[i]))), site.data[i])
                 << site.names[i];
+    }
+}
+
+// A file that replaces one on the server goes under a temporary name first: a Stop, a
+// broken link or a server that will not rename leaves the old file byte for byte, and
+// nothing else behind; the file then stays queued.
+TEST(UploadVerify, AReplacedFileStaysWholeUntilItsSuccessorIs)
+{
+    enum class Cut { none, stop, dropLink };
+    struct Case {
+        const char* name;
+        Cut cut;
+        FtpFaults faults;
+        CFileUploader::Status status;
+        bool replaced;       // the server holds the new pic.bin afterwards
+        const char* message; // the start of the one message shown; "" for none
+    };
+    FtpFaults keep;
+    keep.keepIncomplete = true; // what arrived stays unless the client removes it
+    FtpFaults drop = keep;
+    drop.dropAfter = 300000;
+    FtpFaults noRename = keep;
+    noRename.refuseRename = true;
+    FtpFaults noRenameOver = keep;
+    noRenameOver.renameNoReplace = true;
+    const Case cases[] = {
+        {"whole", Cut::none, keep, CFileUploader::Finished, true, ""},
+        {"stopped", Cut::stop, keep, CFileUploader::Failed, false, ""},
+        {"link dropped", Cut::dropLink, drop, CFileUploader::Failed, false, "Error "},
+        {"rename refused", Cut::none, noRename, CFileUploader::Failed, false, "The server refused to rename"},
+        {"no rename over a file", Cut::none, noRenameOver, CFileUploader::Finished, true, ""},
+    };
+    ShortTimeouts timeouts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FtpServer server;
+        ASSERT_TRUE(server.Start()) << server.Error().constData();
+        QDir(server.Root()).mkpath(QStringLiteral("site"));
+        Site site;
+        ASSERT_EQ(UploadPending(site, server), CFileUploader::Finished);
+        const QByteArray old = site.data[2];
+        const QByteArray fresh = testsupport::RandomBytes(2000000, 99);
+        {
+            QFile out(site.entries[2].m_strLocalPath.ToQString());
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(fresh);
+        }
+        site.state[2] = kUploadListed;
+        ASSERT_TRUE(server.SetFaults(c.faults));
+        doctest::MessageRecorder messages;
+        const CFtpSettings s = SiteSettings(server);
+        std::unique_ptr<CFtpConnection> connection = ConnectFtp(GetDesignerInternetSession(), s);
+        CFileUploader up(site.Pending(), connection, s.m_strFolder);
+        CFileUploader::Status status = up.Begin();
+        for (int n = 0; status == CFileUploader::Running && n < 100000; ++n) {
+            if (c.cut == Cut::stop && up.GetPercent() >= 12) {
+                up.Stop();
+                status = CFileUploader::Failed;
+                break;
+            }
+            status = up.Step();
+        }
+        EXPECT_EQ(status, c.status);
+        if (*c.message) {
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_EQ(messages.texts[0].Left(int(strlen(c.message))), CString(c.message))
+                << messages.texts[0].GetString();
+        } else {
+            EXPECT_TRUE(messages.texts.empty()) << (messages.texts.empty() ? "" : messages.texts[0].GetString());
+        }
+        const QByteArray held = Bytes(server.LocalPath(QStringLiteral("site/pic.bin")));
+        EXPECT_TRUE(held == (c.replaced ? fresh : old))
+            << (held == "<missing>" ? "the server file is gone" : "the server file is not as it should be");
+        EXPECT_EQ(QDir(server.LocalPath(QStringLiteral("site"))).entryList(QDir::Files | QDir::Hidden).size(), 3)
+            << "nothing but the site's files stays";
+        EXPECT_EQ(site.Marked(), c.replaced ? "UUU" : "UU-");
     }
 }
 

@@ -612,6 +612,135 @@ TEST_F(Transfers, UploadsTrustOnlyWhatTheServerHolds)
     }
 }
 
+// Uploads that replace a server file: the bytes go under a temporary name beside it, which
+// takes the file's name only once the server holds them whole. Whatever cuts the upload
+// short, the old file stays byte for byte, and only the temporary goes.
+TEST_F(Transfers, AReplacingUploadNeverLosesTheServerFile)
+{
+    enum class Cut { none, cancel, drop, killServer };
+    struct Case {
+        const char* name;
+        Cut cut;
+        FtpFaults faults;
+        CTransferEngine::Result result;
+        bool replaced;       // the server file holds the new bytes afterwards
+        const char* message; // a word of the one message shown, "" for none
+    };
+    FtpFaults keep;
+    keep.keepIncomplete = true; // what arrived stays unless the client removes it
+    FtpFaults drop = keep;
+    drop.dropAfter = 600000;
+    FtpFaults noRename = keep;
+    noRename.refuseRename = true;
+    FtpFaults noRenameOver = keep;
+    noRenameOver.renameNoReplace = true;
+    const Case cases[] = {
+        {"whole", Cut::none, keep, CTransferEngine::finishedOk, true, ""},
+        {"cancelled at 12 %", Cut::cancel, keep, CTransferEngine::cancelled, false, ""},
+        {"connection dropped", Cut::drop, drop, CTransferEngine::cancelled, false, "Error writing remote file"},
+        {"server gone", Cut::killServer, keep, CTransferEngine::cancelled, false, "Error writing remote file"},
+        {"rename refused", Cut::none, noRename, CTransferEngine::finishedWithErrors, false, "refused to rename"},
+        {"no rename over a file", Cut::none, noRenameOver, CTransferEngine::finishedOk, true, ""},
+    };
+    const QByteArray oldBytes = RandomBytes(3000000, 31);
+    const QByteArray newBytes = RandomBytes(5000000, 32);
+    WriteDisk(m_local.filePath("big.bin"), newBytes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearHistoryEvents();
+        FtpServer server;
+        ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+        ASSERT_TRUE(server.SetFaults(c.faults));
+        WriteDisk(server.LocalPath("site/big.bin"), oldBytes);
+        auto ftp = Connect(server, 2000, 2000);
+        CFileEntry e = Entry(m_local.filePath("big.bin"), CFileEntry::file, "/site/");
+        Recorder boxes;
+        CTransferEngine::Result result = CTransferEngine::running;
+        {
+            CTransferEngine up(CTransferEngine::upload, ftp.get());
+            up.SetTickBudget(std::chrono::milliseconds(0)); // one block a tick
+            up.AddEntry(&e);
+            result = up.Start();
+            while (result == CTransferEngine::running) {
+                if (c.cut == Cut::cancel && up.GetPercent() >= 12) {
+                    up.Cancel();
+                    result = CTransferEngine::cancelled;
+                    break;
+                }
+                if (c.cut == Cut::killServer && up.GetPercent() >= 12)
+                    server.Stop();
+                result = up.Tick();
+            }
+            EXPECT_FALSE(up.TimerRunning());
+        }
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(boxes.questions.size(), 1u) << "the file was there: the user is asked";
+        const std::map<QString, QByteArray> held = Tree(server.LocalPath("site"));
+        const auto file = held.find("big.bin");
+        if (file == held.end()) {
+            ADD_FAILURE() << "the server file is gone";
+            continue;
+        }
+        EXPECT_TRUE(file->second == (c.replaced ? newBytes : oldBytes)) << "the server file is not as it should be";
+        if (c.cut != Cut::killServer) {
+            EXPECT_EQ(held.size(), 1u) << "the temporary file is gone";
+        }
+        if (*c.message) {
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_GE(boxes.boxes[0].first.Find(c.message), 0) << boxes.boxes[0].first.GetString();
+        } else {
+            EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].first.GetString());
+        }
+        EXPECT_EQ(Logged("Uploaded: big.bin"), c.replaced);
+    }
+}
+
+// A folder the server writes to but never lists (no listing, no SIZE of its files): before
+// an upload that may replace a file there the user is asked, told it could not be checked;
+// No leaves the file alone, Yes replaces it whole.
+TEST_F(Transfers, AFolderThatIsNeverListedStillAsksBeforeReplacing)
+{
+    FtpServerOptions options;
+    options.unlisted = QStringList{QStringLiteral("drop")};
+    FtpServer server(options);
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    const QByteArray oldBytes = RandomBytes(70000, 41);
+    const QByteArray newBytes = RandomBytes(90000, 42);
+    WriteDisk(server.LocalPath("drop/report.bin"), oldBytes);
+    WriteDisk(m_local.filePath("report.bin"), newBytes);
+    auto ftp = Connect(server);
+    std::vector<CFtpListEntry> listing;
+    ASSERT_NE(ftp->ListFolder("/drop", listing), 0u) << "the fixture must refuse the listing";
+    struct Case {
+        int answer;
+        CTransferEngine::Result result;
+        QByteArray held;
+    } cases[] = {
+        {IDNO, CTransferEngine::finishedOk, oldBytes},
+        {IDCANCEL, CTransferEngine::cancelled, oldBytes},
+        {IDYES, CTransferEngine::finishedOk, newBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ClearHistoryEvents();
+        std::vector<CString> questions;
+        const MessageBoxHandler previous = SetMessageBoxHandler([&](const CString& text, const CString&, unsigned) {
+            questions.push_back(text);
+            return c.answer;
+        });
+        CFileEntry e = Entry(m_local.filePath("report.bin"), CFileEntry::file, "/drop/");
+        CTransferEngine up(CTransferEngine::upload, ftp.get());
+        up.AddEntry(&e);
+        EXPECT_EQ(Run(up), c.result);
+        SetMessageBoxHandler(previous);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0], "The server does not tell whether the file /drop/report.bin already exists. Do you want "
+                                "to upload it anyway, replacing any file of that name?");
+        EXPECT_EQ(Tree(server.LocalPath("drop")), (std::map<QString, QByteArray>{{"report.bin", c.held}}));
+        EXPECT_EQ(Logged("Uploaded: report.bin"), c.answer == IDYES);
+    }
+}
+
 // Downloads of folders: a refused subfolder listing is an error in the log and in the
 // result while the rest arrives; names that are not UTF-8 are made locally under one
 // escaped name that the folder and the files inside share.

@@ -129,6 +129,8 @@ TEST(ImageItemExport, CopyOrEncodeByWhatChanged)
             item->Render(0);
         item->RecalcLayout();
         Output out;
+        // As an image clone shows it: an item with a mouse-over look writes its normal look too.
+        out.context.m_shownElsewhere.insert(item.get());
         ASSERT_TRUE(item->ExportFiles(out.context));
         EXPECT_EQ(item->m_strOutputName, c.file);
         const QByteArray written = ReadAll(out.Path(c.file));
@@ -193,6 +195,7 @@ TEST(ImageItemExport, HostileNamesStayInsideAndStayApart)
         auto item = Imported(PngBytes(Gradient(8, 8)), "p.png", source);
         item->m_strName = name;
         item->m_crOverShift = 0x00908080u; // with a sprite too
+        out.context.m_shownElsewhere.insert(item.get()); // and its normal look, as a clone shows it
         ASSERT_TRUE(item->ExportFiles(out.context));
         items.push_back(std::move(item));
     }

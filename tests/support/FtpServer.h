@@ -34,6 +34,7 @@ struct FtpServerOptions {
     bool hostileNames = false;              // list names with "/", "\\" or ".."
     QString loginDir = QStringLiteral("/"); // folder the login starts in
     bool noMlsd = false;                    // no machine listing: clients must fall back to LIST
+    QStringList unlisted;                   // folders (from the root) written to but never listed
 };
 
 // Faults switched on and off while the server runs (FtpServer::SetFaults).
@@ -46,6 +47,8 @@ struct FtpFaults {
     QStringList shortSend;       // file names whose download sends only the first half, then 226
     QStringList refuseDelete;    // file names DELE refuses with 550
     bool keepIncomplete = false; // an upload cut off keeps what arrived, as many servers do
+    bool refuseRename = false;   // every RNFR refused with 550
+    bool renameNoReplace = false; // RNTO onto an existing name refused with 550
 };
 
 // A loopback port that was free a moment ago: nothing listens on it.
@@ -118,6 +121,8 @@ public:
             args << QStringLiteral("--hostile");
         if (m_options.noMlsd)
             args << QStringLiteral("--no-mlsd");
+        for (const QString& n : m_options.unlisted)
+            args << QStringLiteral("--unlisted") << n;
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
         m_process->start(QStringLiteral("/usr/bin/python3"), args);
@@ -176,7 +181,9 @@ public:
         QByteArray json = "{\"truncate\":" + list(f.truncate) + ",\"refuse_size\":" + (f.refuseSize ? "true" : "false")
             + ",\"refuse_list\":" + list(f.refuseList) + ",\"stall\":" + list(f.stall) + ",\"drop_after\":"
             + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend) + ",\"refuse_delete\":"
-            + list(f.refuseDelete) + ",\"keep_incomplete\":" + (f.keepIncomplete ? "true" : "false") + "}";
+            + list(f.refuseDelete) + ",\"keep_incomplete\":" + (f.keepIncomplete ? "true" : "false")
+            + ",\"refuse_rename\":" + (f.refuseRename ? "true" : "false")
+            + ",\"rename_no_replace\":" + (f.renameNoReplace ? "true" : "false") + "}";
         // Written aside and renamed, so the server never reads half a file.
         QFile out(FaultsPath() + QStringLiteral(".new"));
         if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size())

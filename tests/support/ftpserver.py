@@ -15,6 +15,9 @@ by --faults (read again whenever it changes):
   "stall":       commands never answered: "SIZE" (every one) or "STOR b.bin" (for that name)
   "drop_after":  drop the connection after this many bytes of a file transfer
   "short_send":  file names whose download sends only the first half, then "226"
+  "refuse_rename": true to refuse every rename (RNFR) with 550
+  "rename_no_replace": true to refuse a rename (RNTO) onto a name that exists, as some
+                 servers do
 Names are taken and listed as raw bytes (surrogate escapes), so names that are not UTF-8
 (Latin-1 "caf\xe9") go through unchanged.
 """
@@ -50,6 +53,8 @@ def main():
     ap.add_argument("--login-dir", default="/", help="folder the client starts in")
     ap.add_argument("--no-mlsd", action="store_true", help="answer MLSD as an unknown command")
     ap.add_argument("--faults", default="", help="JSON file of faults, read whenever it changes")
+    ap.add_argument("--unlisted", action="append", default=[],
+                    help="folder (from the root) whose contents may be written but not listed")
     ap.add_argument("--lifetime", type=float, default=600.0)
     args = ap.parse_args()
 
@@ -147,6 +152,13 @@ def main():
             if cmd == "DELE" and os.path.basename(arg or "") in faults().get("refuse_delete", []):
                 self.respond("550 Delete refused by the server.")
                 return
+            if cmd == "RNFR" and faults().get("refuse_rename"):
+                self.respond("550 Rename refused by the server.")
+                return
+            if (cmd == "RNTO" and faults().get("rename_no_replace")
+                    and os.path.exists(self.fs.ftp2fs(arg or ""))):
+                self.respond("550 The name exists already.")
+                return
             if cmd == "SIZE" and faults().get("refuse_size"):
                 self.respond("500 Command \"SIZE\" not understood.")
                 return
@@ -194,6 +206,11 @@ def main():
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    for folder in args.unlisted:
+        # An upload-only folder: no "l", so neither its listing nor SIZE of its files.
+        path = os.path.join(args.root, folder.strip("/"))
+        os.makedirs(path, exist_ok=True)
+        authorizer.override_perm(args.user, path, "eradfmwMT", recursive=True)
     FixtureHandler.authorizer = authorizer
     server = FTPServer(("127.0.0.1", 0), FixtureHandler)
     server.max_cons = 64
