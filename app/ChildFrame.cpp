@@ -199,9 +199,9 @@ bool CChildFrame::PreparePreview(CKJView*& view, CPage*& page, CString& folder, 
     CKJDoc* doc = view ? view->GetProject() : nullptr;
     if (!doc)
         return false;
-    if (!view->m_pContainer && !doc->m_pages.empty())
+    if (!view->CurrentContainer() && !doc->m_pages.empty())
         view->SetCurrentPage(doc->m_pages.front().get());
-    page = view->m_pCurrentPage;
+    page = view->CurrentPage();
     if (!page)
         return false;
     if (!m_previewFolder)

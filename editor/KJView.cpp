@@ -81,7 +81,7 @@ CKJView::CKJView()
     // keys reach the canvas after a click on it, whatever had the focus before
     setFocusPolicy(Qt::ClickFocus);
     setCursor(ViewCursor(IDC_CURSOR_DEFAULT));
-    RegisterEditingTools(*this);
+    m_tools = MakeEditingTools(*this, *this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_hBar = new QScrollBar(Qt::Horizontal, this);
     m_vBar = new QScrollBar(Qt::Vertical, this);
@@ -465,7 +465,7 @@ void CKJView::SetCurrentPage(CItem* page)
     m_pCurrentPage = LaidOut(static_cast<CPage*>(page));
     m_pContainer = page;
     m_pShownPicture = nullptr;
-    m_drag.mode = DragMode::Idle;
+    m_dragMode = DragMode::Idle;
     CenterPage(); // another page may be of another size
 }
 

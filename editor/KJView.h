@@ -5,6 +5,8 @@
 #include "editor/EditorContext.h"
 #include "editor/ViewFrame.h"
 #include "editor/tools/DragMode.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/ViewTool.h"
 #include "resources/CommandIds.h"
 #include "framework/core/Geometry.h"
 #include "framework/ui/DocView.h"
@@ -30,12 +32,11 @@ class CSiteObject;
 class QCursor;
 class QMenu;
 class QScrollBar;
-class CViewTool;
 class CTextStyle;
 
 // Update hints of the document.
 
-class CKJView : public CView, public CEditorContext {
+class CKJView : public CView, public CEditorContext, public CToolCanvas {
 public:
     static constexpr int kCanvasSize = 6000;
 
@@ -68,7 +69,10 @@ public:
 
     // Navigation.
     void EnterContainer(CItem* container) override;
-    void LeaveContainer();
+    void LeaveContainer() override;
+    bool CanLeaveContainer() const override { return !m_navigation.empty(); }
+    // The containers entered on the way to the current one, the page first.
+    const std::vector<CItem*>& Navigation() const { return m_navigation; }
     void SetCurrentPage(CItem* page) override;
     void ShowPicture(CPicture* picture) override;
     std::vector<CItem*> ContainerChain() const override;
@@ -105,6 +109,10 @@ public:
     void InvalidateSelectionHandles();
     // Hover state (item, handle, band, page edge, guide) of a client point.
     void HitTest(CPoint client);
+    CItem* HoverItem() const override { return m_pHoverItem; }
+    int HoverHandle() const override { return m_nHoverHandle; }
+    int HoverPageEdge() const override { return m_nHoverPageEdge; }
+    CItem* HoverBand() const { return m_pHoverBand; }
     // The cursor the hover state asks for (resize on a handle, crop with Ctrl on a picture's).
     UINT HoverCursor() const;
     // After a key changed what lies under the resting mouse (items moved, selected or
@@ -141,51 +149,50 @@ public:
     // Moves the selected children by (dx, dy), taking flowing ones out of the flow.
     void MoveSelection(int dx, int dy) override;
     // Selects every child lying wholly inside the rectangle (nothing is deselected).
-    void SelectItemsInRect(CRect rect);
+    void SelectItemsInRect(CRect rect) override;
 
     // Snapping (page units of the container): a pointer to the grid and to a guide within
     // 5 units; the offset that puts a rectangle's top-left on the grid or an edge beside
     // a guide within 10 units.
-    CPoint SnapPoint(CPoint point) const;
-    CSize SnapRect(const CRect& rect) const;
-    // Where a dragged selection can go back into the flow: one zone under each flowing,
-    // unselected child and one at the flow's start.
-    struct DragOutline {
-        int left = 0, top = 0, right = 0, bottom = 0;
-        int hot = 0;
-        CItem* item = nullptr; // the child a drop goes after; null for the start
-    };
-    void BuildDragOutlines();
-    std::vector<DragOutline> m_dragOutlines;
+    CPoint SnapPoint(CPoint point) const override;
+    CSize SnapRect(const CRect& rect) const override;
+    // Where a dragged selection can go back into the flow (see DragOutline).
+    void BuildDragOutlines() override;
+    std::vector<DragOutline>& DragOutlines() override { return m_dragOutlines; }
 
     // Drag feedback: the client image kept when a drag starts, shown with the drag's
     // outline over it, so that a mouse move paints no item.
-    void BeginDragFeedback();
+    void BeginDragFeedback() override;
     void EndDragFeedback();
     QImage DragFeedbackImage();
     // Forgets hover, drag and drop zones, ending a drag (DragMode::Idle,
     // capture released); run whenever the container or its items may have changed.
     void ClearInteraction() override;
-    void EndDragMode() override { m_drag.mode = DragMode::Idle; }
+    void EndDragMode() override { m_dragMode = DragMode::Idle; }
+    // Which tool has the mouse.
+    DragMode GetDragMode() const { return m_dragMode; }
+    void SetDragMode(DragMode mode) override { m_dragMode = mode; }
+    void HandTo(DragMode mode, const ToolEvent& event) override;
+    // Whether a tool's gesture points at the model object (kept after the gesture ends,
+    // until the interaction is cleared).
+    bool GestureHolds(const void* object) const;
     // Arrow keys: one "Move" undo step for a run of them; ends at another key, a press
     // or a command.
     void NudgeSelection(int dx, int dy);
     void EndArrowRun() { m_pArrowRunContainer = nullptr; }
-    CItem* m_pArrowRunContainer = nullptr; // compared only, never followed
-    const void* m_pArrowRunRecord = nullptr;
     // Runs the command once the current event has been handled, through the main window
     // when there is one.
     void PostViewCommand(UINT id) override;
     void OnDoubleClick(CPoint client);
     BOOL OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI) override;
     // Mouse modes: the tool of each drag mode.
-    void SetTool(DragMode mode, std::unique_ptr<CViewTool> tool);
     CViewTool* ToolFor(DragMode mode) const;
     // The canvas cursors 130 (default), 131 (copy), 136 (resize), 137 (crop).
     static const QCursor& ViewCursor(UINT id);
-    void SetViewCursor(UINT id);
+    void SetViewCursor(UINT id) override;
     void SetEdgeCursor(int edge);
-    UINT m_nCursor = IDC_CURSOR_DEFAULT;
+    // The canvas cursor last chosen; 0 for an edge cursor.
+    UINT CursorId() const { return m_nCursor; }
 
     // The context menu (menu 166): the popup for the hover state, built with its entries'
     // states; null for item kinds without a popup.
@@ -194,8 +201,10 @@ public:
     void OnRightButtonDown(CPoint client, QPoint global);
     // Where commands of the context menu go: the main window when this view is active.
     CCmdTarget* CommandRoute();
-    int m_nLastContextPopup = -1;
-    bool m_bContextMenuModal = true; // tests build the popup without running it
+    // The popup the last right press built; -1 when it built none.
+    int LastContextPopup() const { return m_nLastContextPopup; }
+    // Tests build the popup without running it.
+    void SetContextMenuModal(bool modal) { m_bContextMenuModal = modal; }
 
     // The first page made current when nothing is; false when there is none.
     bool EnsureCurrentContainer() override;
@@ -204,6 +213,12 @@ public:
     void FillSiteTree() override;
     void RefreshTextureEntries() override;
     void SetInfoText(const CString& text) override;
+    const CString& InfoText() const { return m_strInfoText; }
+    // The place of a new item in the flow that the insert dialog offers first.
+    int LastInsertPosition() const { return m_nLastInsertPosition; }
+    void SetLastInsertPosition(int choice) { m_nLastInsertPosition = choice; }
+    // Counts whole-view redraws (tests check that nothing was redrawn).
+    int RedrawCount() const { return m_nRedrawCount; }
 
     // Grid steps as painted and snapped to: the stored values within 5..100.
     int GetGridStepX() const override;
@@ -229,37 +244,6 @@ public:
     void RedrawNow() override;
     void ShowPageAfresh(CItem* page) override;
     void RequestRepaint() override { update(); }
-
-    // Model pointers (never owned).
-    CPicture* m_pShownPicture = nullptr;
-    CItem* m_pContainer = nullptr;
-    CPage* m_pCurrentPage = nullptr;
-    CItem* m_pHoverItem = nullptr;
-    CItem* m_pHoverBand = nullptr;
-    CGuide* m_pHoverGuide = nullptr;
-    CPoint m_mousePoint;
-    std::optional<CPoint> m_lastMouseClient; // where the mouse was last seen on the canvas
-    int m_bShiftDown = 0, m_bCtrlDown = 0;
-    int m_nHoverHandle = 0;
-    int m_nHoverPageEdge = 0;
-    int m_nClipboardFlag = 0;
-    CString m_strInfoText;
-    int m_nLastInsertPosition = 1;
-    struct DragState {
-        CPoint start, current;
-        DragMode mode = DragMode::Idle;
-        int handle = 0;
-        double aspect = 1.0;
-        CRect rect, startRect;
-        CItem* item = nullptr;
-        CPoint selectionTopLeft;
-        CGuide* guide = nullptr;
-    } m_drag;
-    std::vector<CItem*> m_navigation; // back = top
-    // Counts whole-view redraws (tests check that nothing was redrawn).
-    int m_nRedrawCount = 0;
-    // An edit ended since the last paint and made stale the canvas looks it changed.
-    bool m_bLooksSettled = false;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -289,7 +273,9 @@ private:
     void LayoutScrollBars();
     // What follows the mouse after a hit test: the tool of the drag mode (info text, its
     // cursor), then the container-edge cursor.
-    void FollowMouse(UINT flags, CPoint client);
+    void FollowMouse(const ToolEvent& event);
+    // A mouse message of the widget as the tools see it.
+    ToolEvent MakeToolEvent(CPoint client, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) const;
     void KeyPress(QKeyEvent* event);
     void DrawPicture(CDC* dc);
     void DrawNoContainer(CDC* dc);
@@ -302,7 +288,7 @@ private:
 
     CKJDoc* m_pProject = nullptr;
     CViewFrame* m_pFrame = nullptr;
-    std::unique_ptr<CViewTool> m_tools[int(DragMode::Count)];
+    ViewTools m_tools;
     CMenu m_contextMenu;
     CPoint m_scroll;
     QScrollBar* m_hBar = nullptr;
@@ -311,4 +297,32 @@ private:
     // Drag feedback: the page image at drag start and the scroll position it was taken at.
     QImage m_dragImage;
     CPoint m_dragImageScroll;
+
+    // Model pointers (never owned).
+    CPicture* m_pShownPicture = nullptr;
+    CItem* m_pContainer = nullptr;
+    CPage* m_pCurrentPage = nullptr;
+    CItem* m_pHoverItem = nullptr;
+    CItem* m_pHoverBand = nullptr;
+    CGuide* m_pHoverGuide = nullptr;
+    CPoint m_mousePoint;
+    std::optional<CPoint> m_lastMouseClient; // where the mouse was last seen on the canvas
+    int m_bShiftDown = 0, m_bCtrlDown = 0;
+    int m_nHoverHandle = 0;
+    int m_nHoverPageEdge = 0;
+    int m_nClipboardFlag = 0;
+    CString m_strInfoText;
+    int m_nLastInsertPosition = 1;
+    DragMode m_dragMode = DragMode::Idle; // whose tool has the mouse
+    std::vector<CItem*> m_navigation;     // back = top
+    int m_nRedrawCount = 0;
+    // An edit ended since the last paint and made stale the canvas looks it changed.
+    bool m_bLooksSettled = false;
+
+    std::vector<DragOutline> m_dragOutlines;
+    CItem* m_pArrowRunContainer = nullptr; // compared only, never followed
+    const void* m_pArrowRunRecord = nullptr;
+    UINT m_nCursor = IDC_CURSOR_DEFAULT;
+    int m_nLastContextPopup = -1;
+    bool m_bContextMenuModal = true;
 };

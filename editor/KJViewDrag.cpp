@@ -13,6 +13,7 @@
 #include "model/Page.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
 
@@ -54,6 +55,29 @@ void XorRect(QImage& image, QRect r)
     if (r.right() <= area.right())
         XorDots(image, r.right(), c.top() + 1, r.right(), c.bottom() - 1);
 }
+
+// A tool's drag outline drawn over the kept client image.
+class ClientOutline : public CToolOutline {
+public:
+    ClientOutline(QImage& image, const CKJView& view) : m_image(image), m_view(view) {}
+    void Frame(const CRect& r) override
+    {
+        const CPoint tl = m_view.PageToClient(CPoint(r.left, r.top));
+        XorRect(m_image, QRect(tl.x, tl.y, r.Width(), r.Height()));
+    }
+    void Line(CPoint point, bool vertical) override
+    {
+        const CPoint c = m_view.PageToClient(point);
+        if (vertical)
+            XorDots(m_image, c.x, 0, c.x, m_image.height() - 1);
+        else
+            XorDots(m_image, 0, c.y, m_image.width() - 1, c.y);
+    }
+
+private:
+    QImage& m_image;
+    const CKJView& m_view;
+};
 } // namespace
 
 // ---------------------------------------------------------------- snapping
@@ -153,7 +177,7 @@ void CKJView::EndDragFeedback()
 
 QImage CKJView::DragFeedbackImage()
 {
-    if (m_drag.mode == DragMode::Idle || m_dragImage.isNull())
+    if (m_dragMode == DragMode::Idle || m_dragImage.isNull())
         return RenderClient();
     if (m_dragImageScroll != m_scroll || m_dragImage.size() != QSize(GetClientSize().cx, GetClientSize().cy)) {
         // scrolled or resized while dragging: the kept image is taken again
@@ -161,42 +185,9 @@ QImage CKJView::DragFeedbackImage()
         m_dragImageScroll = m_scroll;
     }
     QImage image = m_dragImage;
-    auto toClient = [this](const CRect& r) {
-        const CPoint tl = PageToClient(CPoint(r.left, r.top));
-        return QRect(tl.x, tl.y, r.Width(), r.Height());
-    };
-    auto* group = Group(m_pContainer);
-    switch (m_drag.mode) {
-    case DragMode::RubberBand: {
-        CRect band(m_drag.start.x, m_drag.start.y, m_drag.current.x, m_drag.current.y);
-        band.NormalizeRect();
-        XorRect(image, toClient(band));
-        break;
-    }
-    case DragMode::Moving:
-    case DragMode::Placing:
-        if (group) {
-            CRect r = GetBoundingRect(*group);
-            r.OffsetRect(m_drag.current.x - m_drag.start.x, m_drag.current.y - m_drag.start.y);
-            XorRect(image, toClient(CRect(r.left, r.top, r.right + 1, r.bottom + 1)));
-        }
-        for (const DragOutline& zone : m_dragOutlines)
-            if (zone.hot)
-                XorRect(image, toClient(CRect(zone.left, zone.top, zone.right, zone.bottom)));
-        break;
-    case DragMode::Resizing:
-    case DragMode::Cropping:
-    case DragMode::ContainerEdge: XorRect(image, toClient(m_drag.rect)); break;
-    case DragMode::Guide:
-        if (m_drag.guide) {
-            const CPoint c = PageToClient(m_drag.current);
-            if (m_drag.guide->m_bVertical)
-                XorDots(image, c.x, 0, c.x, image.height() - 1);
-            if (m_drag.guide->m_bHorizontal)
-                XorDots(image, 0, c.y, image.width() - 1, c.y);
-        }
-        break;
-    default: break;
+    if (const CViewTool* tool = ToolFor(m_dragMode)) {
+        ClientOutline outline(image, *this);
+        tool->DrawOutline(outline);
     }
     return image;
 }
@@ -205,7 +196,7 @@ void CKJView::ForgetGuide(const CGuide* guide)
 {
     if (m_pHoverGuide == guide)
         m_pHoverGuide = nullptr;
-    if (m_drag.guide == guide)
+    if (GestureHolds(guide))
         ClearInteraction();
 }
 
@@ -218,7 +209,10 @@ void CKJView::ClearInteraction()
     m_nHoverPageEdge = 0;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
-    m_drag = DragState{};
+    m_dragMode = DragMode::Idle;
+    for (const auto& tool : m_tools)
+        if (tool)
+            tool->Reset();
     m_dragOutlines.clear();
     if (!m_dragImage.isNull())
         EndDragFeedback();
@@ -373,13 +367,10 @@ void CKJView::AddItemToPage(CItem* item, bool place)
     if (!place)
         return;
     // the item follows the mouse until the next press; no drop zone of an earlier drag
-    m_drag.start = CPoint(raw->m_nX + raw->m_nWidth / 2, raw->m_nY + raw->m_nHeight / 2);
     const QPoint mouse = mapFromGlobal(QCursor::pos());
-    m_drag.current = ClientToPage(CPoint(mouse.x(), mouse.y()));
-    const CRect bounds = GetBoundingRect(*group);
-    m_drag.selectionTopLeft = CPoint(bounds.left, bounds.top);
-    m_drag.mode = DragMode::Placing;
-    BeginDragFeedback();
+    HandTo(DragMode::Placing,
+           MakeToolEvent(CPoint(mouse.x(), mouse.y()), QGuiApplication::keyboardModifiers(),
+                         QGuiApplication::mouseButtons()));
 }
 
 // ---------------------------------------------------------------- commands and clicks

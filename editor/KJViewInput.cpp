@@ -18,6 +18,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
+
 namespace {
 // Keys of the clipboard and arrangement commands: Del, Ctrl+X/C/V, Ctrl+arrows (the arrows
 // alone nudge); 0 for any other key. The window's menu takes these keys first while its
@@ -41,20 +43,6 @@ UINT CanvasKeyCommand(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Down: return ID_ARRANGE_BOTTOM;
     default: return 0;
     }
-}
-
-UINT FlagsOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    UINT flags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= MK_SHIFT;
-    if (modifiers & Qt::ControlModifier)
-        flags |= MK_CONTROL;
-    if (buttons & Qt::LeftButton)
-        flags |= MK_LBUTTON;
-    if (buttons & Qt::RightButton)
-        flags |= MK_RBUTTON;
-    return flags;
 }
 
 CPoint ClientPoint(const QMouseEvent* event)
@@ -106,19 +94,30 @@ void CKJView::SetEdgeCursor(int edge)
     setCursor(edge == 1 || edge == 2 ? Qt::SizeVerCursor : Qt::SizeHorCursor);
 }
 
-void CKJView::SetTool(DragMode mode, std::unique_ptr<CViewTool> tool)
-{
-    const int index = int(mode);
-    if (index >= 0 && index < int(std::size(m_tools)))
-        m_tools[index] = std::move(tool);
-}
-
 CViewTool* CKJView::ToolFor(DragMode mode) const
 {
     const int index = int(mode);
     if (index < 0 || index >= int(std::size(m_tools)))
         return nullptr;
-    return m_tools[index].get();
+    return m_tools[size_t(index)].get();
+}
+
+void CKJView::HandTo(DragMode mode, const ToolEvent& event)
+{
+    m_dragMode = mode;
+    if (CViewTool* tool = ToolFor(mode))
+        tool->OnBegin(event);
+}
+
+bool CKJView::GestureHolds(const void* object) const
+{
+    return std::any_of(m_tools.begin(), m_tools.end(),
+                       [object](const auto& tool) { return tool && tool->Holds(object); });
+}
+
+ToolEvent CKJView::MakeToolEvent(CPoint client, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) const
+{
+    return ToolEvent{ClientToPage(client), client, modifiers, buttons};
 }
 
 void CKJView::mouseMoveEvent(QMouseEvent* event)
@@ -127,22 +126,21 @@ void CKJView::mouseMoveEvent(QMouseEvent* event)
         SetViewCursor(IDC_CURSOR_DEFAULT);
         return;
     }
-    const UINT flags = FlagsOf(event->modifiers(), event->buttons());
-    m_bCtrlDown = (flags & MK_CONTROL) ? 1 : 0;
-    m_bShiftDown = (flags & MK_SHIFT) ? 1 : 0;
+    m_bCtrlDown = event->modifiers().testFlag(Qt::ControlModifier) ? 1 : 0;
+    m_bShiftDown = event->modifiers().testFlag(Qt::ShiftModifier) ? 1 : 0;
     // the cursor follows what was under the mouse at the previous message
     SetViewCursor(HoverCursor());
     HitTest(ClientPoint(event));
-    FollowMouse(flags, ClientPoint(event));
+    FollowMouse(MakeToolEvent(ClientPoint(event), event->modifiers(), event->buttons()));
 }
 
-void CKJView::FollowMouse(UINT flags, CPoint client)
+void CKJView::FollowMouse(const ToolEvent& event)
 {
     // the tool may choose another cursor (resize, crop, copy)
-    if (CViewTool* tool = ToolFor(m_drag.mode))
-        tool->OnMove(*this, flags, client);
-    if ((m_drag.mode == DragMode::Idle && m_bCtrlDown && m_nHoverPageEdge)
-        || (m_drag.mode == DragMode::ContainerEdge && m_nHoverPageEdge))
+    if (CViewTool* tool = ToolFor(m_dragMode))
+        tool->OnMove(event);
+    if ((m_dragMode == DragMode::Idle && m_bCtrlDown && m_nHoverPageEdge)
+        || (m_dragMode == DragMode::ContainerEdge && m_nHoverPageEdge))
         SetEdgeCursor(m_nHoverPageEdge);
 }
 
@@ -167,17 +165,22 @@ void CKJView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     EndArrowRun();
-    if (m_drag.mode == DragMode::Placing) {
+    const ToolEvent press = MakeToolEvent(point, event->modifiers(), event->buttons());
+    if (m_dragMode == DragMode::Placing) {
         // placing ends: the release commits the item's place as a move
         if (CViewTool* tool = ToolFor(DragMode::Placing))
-            tool->OnPress(*this, FlagsOf(event->modifiers(), event->buttons()), point);
+            tool->OnPress(press);
         return;
     }
     HitTest(point);
-    if (CViewTool* tool = ToolFor(m_drag.mode))
-        tool->OnPress(*this, FlagsOf(event->modifiers(), event->buttons()), point);
+    m_bCtrlDown = press.Ctrl() ? 1 : 0;
+    m_bShiftDown = press.Shift() ? 1 : 0;
+    // the tool of the mode takes the press; the idle one hands it to the tool of what is
+    // under the mouse
+    if (CViewTool* tool = ToolFor(m_dragMode))
+        tool->OnPress(press);
     // the mouse is held by the view for the gesture, so none of it reaches another window
-    if (m_drag.mode != DragMode::Idle && isVisible())
+    if (m_dragMode != DragMode::Idle && isVisible())
         grabMouse();
     event->accept();
 }
@@ -236,18 +239,18 @@ void CKJView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_pContainer || m_pShownPicture || event->button() != Qt::LeftButton)
         return;
-    const UINT flags = FlagsOf(event->modifiers(), event->buttons());
-    m_bCtrlDown = (flags & MK_CONTROL) ? 1 : 0;
-    m_bShiftDown = (flags & MK_SHIFT) ? 1 : 0;
+    const ToolEvent release = MakeToolEvent(ClientPoint(event), event->modifiers(), event->buttons());
+    m_bCtrlDown = release.Ctrl() ? 1 : 0;
+    m_bShiftDown = release.Shift() ? 1 : 0;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
-    const DragMode mode = m_drag.mode;
+    const DragMode mode = m_dragMode;
     if (mode == DragMode::Placing)
         return; // placing has no button to release
     if (CViewTool* tool = ToolFor(mode))
-        tool->OnRelease(*this, flags, ClientPoint(event));
+        tool->OnRelease(release);
     // every gesture ends idle, whichever tool had it
-    m_drag.mode = DragMode::Idle;
+    m_dragMode = DragMode::Idle;
     EndDragFeedback();
     event->accept();
 }
@@ -337,14 +340,17 @@ void CKJView::RefreshHover()
     const CPoint client = *m_lastMouseClient;
     HitTest(client);
     SetViewCursor(HoverCursor());
-    UINT flags = (m_bCtrlDown ? UINT(MK_CONTROL) : 0u) | (m_bShiftDown ? UINT(MK_SHIFT) : 0u);
-    if (m_drag.mode != DragMode::Idle && m_drag.mode != DragMode::Placing)
-        flags |= MK_LBUTTON; // a gesture holds the button
-    FollowMouse(flags, client);
+    Qt::KeyboardModifiers modifiers;
+    modifiers.setFlag(Qt::ControlModifier, m_bCtrlDown != 0);
+    modifiers.setFlag(Qt::ShiftModifier, m_bShiftDown != 0);
+    // a gesture holds the button
+    const bool held = m_dragMode != DragMode::Idle && m_dragMode != DragMode::Placing;
+    FollowMouse(MakeToolEvent(client, modifiers, held ? Qt::MouseButtons(Qt::LeftButton) : Qt::NoButton));
 }
 
 void CKJView::OnRightButtonDown(CPoint client, QPoint global)
 {
+    m_nLastContextPopup = -1;
     HitTest(client);
     const int index = ContextPopupIndex();
     if (m_pHoverItem) {

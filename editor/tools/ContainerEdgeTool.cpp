@@ -1,34 +1,45 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
-#include "editor/tools/ViewTool.h"
+#include "editor/EditorContext.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/ToolParts.h"
 #include "model/GroupItem.h"
 #include "model/Page.h"
 
 namespace {
-// Mode 7: Ctrl on an edge strip of the container resizes the container itself.
-class CContainerEdgeTool : public CViewTool {
+// Ctrl on an edge strip of the container resizes the container itself; Shift mirrors.
+class CContainerEdgeTool : public CHandleTool {
 public:
-    void OnPress(CKJView&, UINT, CPoint) override {}
-    void OnMove(CKJView& view, UINT flags, CPoint) override
+    using CHandleTool::CHandleTool;
+    void OnBegin(const ToolEvent&) override
     {
-        TrackHandleDrag(view, true, true, (flags & MK_SHIFT) != 0);
+        static const int kHandleOfEdge[5] = {0, 7, 8, 5, 6};
+        CItem* container = m_editor.CurrentContainer();
+        const int w = container->m_nWidth, h = container->m_nHeight;
+        m_drag.handle = kHandleOfEdge[m_canvas.HoverPageEdge()];
+        m_drag.item = container;
+        m_drag.rect = m_drag.startRect = CRect(0, 0, w, h);
+        m_canvas.BeginDragFeedback();
     }
-    void OnRelease(CKJView& view, UINT, CPoint) override
+    void OnMove(const ToolEvent& event) override { Track(event.page, true, true, event.Shift()); }
+    void OnRelease(const ToolEvent&) override
     {
-        CKJDoc* doc = view.GetProject();
-        CItem* container = view.m_pContainer;
-        if (!doc || !container || view.m_drag.item != container)
+        CKJDoc* doc = m_editor.GetProject();
+        CItem* container = m_editor.CurrentContainer();
+        if (!doc || !container || m_drag.item != container)
             return;
-        CEditScope scope(*doc, view.m_pCurrentPage, container, nullptr, "Resize");
-        container->m_nWidth = view.m_drag.rect.Width();
-        container->m_nHeight = view.m_drag.rect.Height();
+        CEditScope scope(*doc, m_editor.CurrentPage(), container, nullptr, "Resize");
+        container->m_nWidth = m_drag.rect.Width();
+        container->m_nHeight = m_drag.rect.Height();
         container->RecalcLayout();
         if (auto* group = dynamic_cast<CGroupItem*>(container))
             group->LayoutChildren();
-        view.update();
+        m_editor.RequestRepaint();
     }
 };
 } // namespace
 
-std::unique_ptr<CViewTool> MakeContainerEdgeTool() { return std::make_unique<CContainerEdgeTool>(); }
+std::unique_ptr<CViewTool> MakeContainerEdgeTool(CToolCanvas& canvas, CEditorContext& editor)
+{
+    return std::make_unique<CContainerEdgeTool>(canvas, editor);
+}

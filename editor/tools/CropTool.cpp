@@ -1,35 +1,39 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
-#include "editor/tools/ViewTool.h"
+#include "editor/EditorContext.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/ToolParts.h"
 #include "model/GroupItem.h"
 #include "model/Page.h"
 #include "model/items/ImageItem.h"
+#include "resources/CommandIds.h"
 
 namespace {
-// Mode 5: Ctrl on a handle of an image; the release cuts the picture to the rectangle.
+// Ctrl on a handle of an image; the release cuts the picture to the rectangle.
 // No snapping, no proportions, no mirroring.
-class CCropTool : public CViewTool {
+class CCropTool : public CHandleTool {
 public:
-    void OnPress(CKJView&, UINT, CPoint) override {}
-    void OnMove(CKJView& view, UINT, CPoint) override
+    using CHandleTool::CHandleTool;
+    void OnBegin(const ToolEvent&) override { BeginOnHoverHandle(); }
+    void OnMove(const ToolEvent& event) override
     {
-        view.SetViewCursor(IDC_CURSOR_CROP);
-        TrackHandleDrag(view, false, false, false);
+        m_canvas.SetViewCursor(IDC_CURSOR_CROP);
+        Track(event.page, false, false, false);
     }
-    void OnRelease(CKJView& view, UINT, CPoint) override
+    void OnRelease(const ToolEvent&) override
     {
-        CKJDoc* doc = view.GetProject();
-        auto* image = dynamic_cast<CImageItem*>(view.m_drag.item);
+        CKJDoc* doc = m_editor.GetProject();
+        auto* image = dynamic_cast<CImageItem*>(m_drag.item);
         if (!doc || !image)
             return;
-        const CRect r = view.m_drag.rect;
+        const CRect r = m_drag.rect;
         const CRect was = image->GetRect();
         if (r.Width() < 1 || r.Height() < 1 || was.Width() < 1 || was.Height() < 1)
             return;
-        CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, image->m_bPositioned ? image : nullptr, "Crop");
-        scope.Touch(view.m_pContainer);
-        view.InvalidateSelection();
+        CItem* container = m_editor.CurrentContainer();
+        CEditScope scope(*doc, m_editor.CurrentPage(), container, image->m_bPositioned ? image : nullptr, "Crop");
+        scope.Touch(container);
+        m_editor.InvalidateSelection();
         // the rectangle in picture pixels: the picture may be shown scaled
         const int pw = image->m_picture.IsValid() ? image->m_picture.GetWidth() : was.Width();
         const int ph = image->m_picture.IsValid() ? image->m_picture.GetHeight() : was.Height();
@@ -38,11 +42,14 @@ public:
         CropImage(*image, px(r.left), py(r.top), px(r.right), py(r.bottom));
         image->RecalcLayout();
         image->SetRect(r.left, r.top, r.right, r.bottom);
-        if (view.InvalidateSelection())
-            if (auto* group = dynamic_cast<CGroupItem*>(view.m_pContainer))
+        if (m_editor.InvalidateSelection())
+            if (auto* group = dynamic_cast<CGroupItem*>(container))
                 group->LayoutChildren();
     }
 };
 } // namespace
 
-std::unique_ptr<CViewTool> MakeCropTool() { return std::make_unique<CCropTool>(); }
+std::unique_ptr<CViewTool> MakeCropTool(CToolCanvas& canvas, CEditorContext& editor)
+{
+    return std::make_unique<CCropTool>(canvas, editor);
+}

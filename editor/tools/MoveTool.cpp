@@ -1,77 +1,91 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
-#include "editor/tools/ViewTool.h"
+#include "editor/EditorContext.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/ToolParts.h"
+#include "framework/core/CString.h"
 #include "model/GroupItem.h"
 #include "model/Page.h"
+#include "resources/CommandIds.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-void TrackSelectionOutline(CKJView& view, UINT flags, CPoint pagePoint)
+void CMovePhaseTool::TrackOutline(const ToolEvent& event)
 {
-    auto& drag = view.m_drag;
-    auto* group = dynamic_cast<CGroupItem*>(view.m_pContainer);
+    MoveGesture& move = *m_move;
+    auto* group = dynamic_cast<CGroupItem*>(m_editor.CurrentContainer());
     if (!group)
         return;
-    drag.current = pagePoint;
-    if (flags & MK_SHIFT) {
+    move.current = event.page;
+    if (event.Shift()) {
         // Shift keeps the move on the axis it mostly follows
-        const int dx = std::abs(drag.current.x - drag.start.x), dy = std::abs(drag.current.y - drag.start.y);
+        const int dx = std::abs(move.current.x - move.start.x), dy = std::abs(move.current.y - move.start.y);
         if (dx < dy)
-            drag.current.x = drag.start.x;
+            move.current.x = move.start.x;
         else if (dy < dx)
-            drag.current.y = drag.start.y;
+            move.current.y = move.start.y;
     }
     CRect r = GetBoundingRect(*group);
-    r.OffsetRect(drag.current.x - drag.start.x, drag.current.y - drag.start.y);
-    drag.selectionTopLeft = CPoint(r.left, r.top);
-    drag.current += view.SnapRect(r);
-    drag.rect = CRect(drag.rect.left, drag.rect.top, drag.current.x, drag.current.y);
-    const int sdx = drag.current.x - drag.start.x, sdy = drag.current.y - drag.start.y;
-    view.SetInfoText(CString::Formatted("L: %d, T: %d, R: %d, B: %d  [ %d x %d ]  X: %+d, Y: %+d", r.left, r.top,
-                                        r.right, r.bottom, r.Width(), r.Height(), sdx, sdy));
-    if (flags & MK_CONTROL)
-        view.SetViewCursor(IDC_CURSOR_COPY);
-    const CPoint tl = drag.selectionTopLeft;
-    for (auto& zone : view.m_dragOutlines)
+    r.OffsetRect(move.current.x - move.start.x, move.current.y - move.start.y);
+    const CPoint tl(r.left, r.top);
+    move.current += m_canvas.SnapRect(r);
+    const int sdx = move.current.x - move.start.x, sdy = move.current.y - move.start.y;
+    m_editor.SetInfoText(CString::Formatted("L: %d, T: %d, R: %d, B: %d  [ %d x %d ]  X: %+d, Y: %+d", r.left, r.top,
+                                            r.right, r.bottom, r.Width(), r.Height(), sdx, sdy));
+    if (event.Ctrl())
+        m_canvas.SetViewCursor(IDC_CURSOR_COPY);
+    for (auto& zone : m_canvas.DragOutlines())
         zone.hot = tl.x >= zone.left && tl.x < zone.right && tl.y >= zone.top && tl.y < zone.bottom ? 1 : 0;
-    view.update();
+    m_editor.RequestRepaint();
+}
+
+void CMovePhaseTool::DrawMovedOutline(CToolOutline& outline) const
+{
+    if (auto* group = dynamic_cast<CGroupItem*>(m_editor.CurrentContainer())) {
+        CRect r = GetBoundingRect(*group);
+        r.OffsetRect(m_move->current.x - m_move->start.x, m_move->current.y - m_move->start.y);
+        outline.Frame(CRect(r.left, r.top, r.right + 1, r.bottom + 1));
+    }
+    for (const DragOutline& zone : m_canvas.DragOutlines())
+        if (zone.hot)
+            outline.Frame(CRect(zone.left, zone.top, zone.right, zone.bottom));
 }
 
 namespace {
-// Mode 3: the selection's outline follows the mouse; the release moves the selection,
-// copies it (Ctrl) or puts it back into the flow after the hot drop zone's item.
-class CMoveTool : public CViewTool {
+// The selection's outline follows the mouse; the release moves the selection, copies it
+// (Ctrl) or puts it back into the flow after the hot drop zone's item.
+class CMoveTool : public CMovePhaseTool {
 public:
-    void OnPress(CKJView&, UINT, CPoint) override {}
-    void OnMove(CKJView& view, UINT flags, CPoint) override { TrackSelectionOutline(view, flags, view.m_mousePoint); }
-    void OnRelease(CKJView& view, UINT flags, CPoint) override
+    using CMovePhaseTool::CMovePhaseTool;
+    void OnMove(const ToolEvent& event) override { TrackOutline(event); }
+    void OnRelease(const ToolEvent& event) override
     {
-        CKJDoc* doc = view.GetProject();
-        auto* group = dynamic_cast<CGroupItem*>(view.m_pContainer);
-        if (!doc || !group || view.CountSelected() == 0)
+        CKJDoc* doc = m_editor.GetProject();
+        CItem* container = m_editor.CurrentContainer();
+        auto* group = dynamic_cast<CGroupItem*>(container);
+        if (!doc || !group || m_editor.CountSelected() == 0)
             return;
-        const int dx = view.m_drag.current.x - view.m_drag.start.x, dy = view.m_drag.current.y - view.m_drag.start.y;
-        const bool copy = (flags & MK_CONTROL) != 0;
-        const CKJView::DragOutline* target = nullptr;
-        for (const auto& zone : view.m_dragOutlines)
+        const int dx = m_move->current.x - m_move->start.x, dy = m_move->current.y - m_move->start.y;
+        const bool copy = event.Ctrl();
+        const DragOutline* target = nullptr;
+        for (const auto& zone : m_canvas.DragOutlines())
             if (zone.hot)
                 target = &zone;
         CItem* after = target ? target->item : nullptr;
-        CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, nullptr, "Move");
+        CEditScope scope(*doc, m_editor.CurrentPage(), container, nullptr, "Move");
         if (!target) {
             if (copy)
-                view.CopySelection(dx, dy, false);
+                m_editor.CopySelection(dx, dy, false);
             else
-                view.MoveSelection(dx, dy);
-            view.m_pContainer->RecalcLayout();
+                m_editor.MoveSelection(dx, dy);
+            container->RecalcLayout();
             return;
         }
         if (copy)
-            view.CopySelection(dx, dy, false);
+            m_editor.CopySelection(dx, dy, false);
         std::vector<CItem*> taken;
-        for (CItem* item : view.GetSelectedItems())
+        for (CItem* item : m_editor.GetSelectedItems())
             taken.push_back(group->DetachChild(item));
         int at = -1;
         for (int i = 0; i < group->GetChildCount(); ++i)
@@ -81,11 +95,14 @@ public:
             item->m_bPositioned = 0;
             group->InsertChild(++at, item);
         }
-        view.m_pContainer->RecalcLayout();
-        view.update();
+        container->RecalcLayout();
+        m_editor.RequestRepaint();
     }
+    void DrawOutline(CToolOutline& outline) const override { DrawMovedOutline(outline); }
 };
-
 } // namespace
 
-std::unique_ptr<CViewTool> MakeMoveTool() { return std::make_unique<CMoveTool>(); }
+std::unique_ptr<CViewTool> MakeMoveTool(CToolCanvas& canvas, CEditorContext& editor, std::shared_ptr<MoveGesture> move)
+{
+    return std::make_unique<CMoveTool>(canvas, editor, std::move(move));
+}

@@ -1,31 +1,33 @@
-#include "editor/KJView.h"
-#include "editor/tools/ViewTool.h"
-#include "model/GroupItem.h"
+#include "editor/EditorContext.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/ToolParts.h"
 
 #include <cstdlib>
 
 namespace {
-// Mode 2: pressed on an item. A move of more than 4 units either way starts moving the
+// Pressed on an item. A move of more than 4 units either way starts moving the
 // selection; a release before that changes nothing.
-class CPressTool : public CViewTool {
+class CPressTool : public CMovePhaseTool {
 public:
-    void OnPress(CKJView&, UINT, CPoint) override {}
-    void OnMove(CKJView& view, UINT, CPoint) override
+    using CMovePhaseTool::CMovePhaseTool;
+    void OnBegin(const ToolEvent& event) override
     {
-        auto& drag = view.m_drag;
-        const CPoint p = view.m_mousePoint;
-        if (std::abs(p.x - drag.start.x) <= 4 && std::abs(p.y - drag.start.y) <= 4)
-            return;
-        drag.current = p;
-        if (auto* group = dynamic_cast<CGroupItem*>(view.m_pContainer)) {
-            const CRect bounds = GetBoundingRect(*group);
-            drag.selectionTopLeft = CPoint(bounds.left, bounds.top);
-        }
-        drag.mode = DragMode::Moving;
-        view.BeginDragFeedback();
+        m_move->start = m_move->current = event.page;
+        m_canvas.BuildDragOutlines();
     }
-    void OnRelease(CKJView&, UINT, CPoint) override {}
+    void OnMove(const ToolEvent& event) override
+    {
+        const CPoint p = event.page;
+        if (std::abs(p.x - m_move->start.x) <= 4 && std::abs(p.y - m_move->start.y) <= 4)
+            return;
+        m_move->current = p;
+        m_canvas.SetDragMode(DragMode::Moving);
+        m_canvas.BeginDragFeedback();
+    }
 };
 } // namespace
 
-std::unique_ptr<CViewTool> MakePressTool() { return std::make_unique<CPressTool>(); }
+std::unique_ptr<CViewTool> MakePressTool(CToolCanvas& canvas, CEditorContext& editor, std::shared_ptr<MoveGesture> move)
+{
+    return std::make_unique<CPressTool>(canvas, editor, std::move(move));
+}

@@ -1,9 +1,12 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
-#include "editor/KJView.h"
-#include "editor/tools/ViewTool.h"
+#include "editor/EditorContext.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/ToolParts.h"
+#include "framework/core/CString.h"
 #include "model/GroupItem.h"
 #include "model/Page.h"
+#include "resources/CommandIds.h"
 
 CRect HandleDragRect(const CRect& start, int handle, CPoint p, bool keepAspect, bool mirror)
 {
@@ -62,44 +65,55 @@ CRect HandleDragRect(const CRect& start, int handle, CPoint p, bool keepAspect, 
     return r;
 }
 
-void TrackHandleDrag(CKJView& view, bool snap, bool keepAspect, bool mirror)
+void CHandleTool::BeginOnHoverHandle()
 {
-    if (snap)
-        view.m_mousePoint = view.SnapPoint(view.m_mousePoint);
-    auto& drag = view.m_drag;
-    drag.current = view.m_mousePoint;
-    drag.rect = HandleDragRect(drag.startRect, drag.handle, view.m_mousePoint, keepAspect, mirror);
-    view.SetInfoText(CString::Formatted("%d x %d", drag.rect.Width(), drag.rect.Height()));
-    view.update();
+    CItem* item = m_canvas.HoverItem();
+    m_drag.handle = m_canvas.HoverHandle();
+    m_drag.item = item;
+    m_drag.rect = m_drag.startRect = item->GetRect();
+    m_canvas.BeginDragFeedback();
+}
+
+void CHandleTool::Track(CPoint page, bool snap, bool keepAspect, bool mirror)
+{
+    const CPoint p = snap ? m_canvas.SnapPoint(page) : page;
+    m_drag.rect = HandleDragRect(m_drag.startRect, m_drag.handle, p, keepAspect, mirror);
+    m_editor.SetInfoText(CString::Formatted("%d x %d", m_drag.rect.Width(), m_drag.rect.Height()));
+    m_editor.RequestRepaint();
 }
 
 namespace {
-// Mode 4: a handle of an item; corners keep the proportions, Shift mirrors the edges.
-class CResizeTool : public CViewTool {
+// A handle of an item; corners keep the proportions, Shift mirrors the edges.
+class CResizeTool : public CHandleTool {
 public:
-    void OnPress(CKJView&, UINT, CPoint) override {}
-    void OnMove(CKJView& view, UINT flags, CPoint) override
+    using CHandleTool::CHandleTool;
+    void OnBegin(const ToolEvent&) override { BeginOnHoverHandle(); }
+    void OnMove(const ToolEvent& event) override
     {
-        view.SetViewCursor(IDC_CURSOR_RESIZE);
-        TrackHandleDrag(view, true, true, (flags & MK_SHIFT) != 0);
+        m_canvas.SetViewCursor(IDC_CURSOR_RESIZE);
+        Track(event.page, true, true, event.Shift());
     }
-    void OnRelease(CKJView& view, UINT, CPoint) override
+    void OnRelease(const ToolEvent&) override
     {
-        CKJDoc* doc = view.GetProject();
-        CItem* item = view.m_drag.item;
+        CKJDoc* doc = m_editor.GetProject();
+        CItem* item = m_drag.item;
         if (!doc || !item)
             return;
-        const CRect r = view.m_drag.rect;
+        const CRect r = m_drag.rect;
+        CItem* container = m_editor.CurrentContainer();
         // a flowing item moves its neighbours: the container's snapshot restores them too
-        CEditScope scope(*doc, view.m_pCurrentPage, view.m_pContainer, item->m_bPositioned ? item : nullptr, "Resize");
-        scope.Touch(view.m_pContainer);
-        view.InvalidateSelection();
+        CEditScope scope(*doc, m_editor.CurrentPage(), container, item->m_bPositioned ? item : nullptr, "Resize");
+        scope.Touch(container);
+        m_editor.InvalidateSelection();
         item->SetRect(r.left, r.top, r.right, r.bottom);
-        if (view.InvalidateSelection())
-            if (auto* group = dynamic_cast<CGroupItem*>(view.m_pContainer))
+        if (m_editor.InvalidateSelection())
+            if (auto* group = dynamic_cast<CGroupItem*>(container))
                 group->LayoutChildren();
     }
 };
 } // namespace
 
-std::unique_ptr<CViewTool> MakeResizeTool() { return std::make_unique<CResizeTool>(); }
+std::unique_ptr<CViewTool> MakeResizeTool(CToolCanvas& canvas, CEditorContext& editor)
+{
+    return std::make_unique<CResizeTool>(canvas, editor);
+}

@@ -1,28 +1,47 @@
-#include "editor/KJView.h"
-#include "editor/tools/ViewTool.h"
+#include "editor/EditorContext.h"
+#include "editor/tools/ToolCanvas.h"
+#include "editor/tools/ToolParts.h"
+#include "framework/core/CString.h"
 
 #include <cstdlib>
 
 namespace {
-// Mode 1: a band from the press point; the release selects what lies wholly inside.
+// A band from the press point; the release selects what lies wholly inside.
 class CRubberBandTool : public CViewTool {
 public:
-    void OnPress(CKJView&, UINT, CPoint) override {}
-    void OnMove(CKJView& view, UINT, CPoint) override
+    using CViewTool::CViewTool;
+    void OnBegin(const ToolEvent& event) override
     {
-        view.m_drag.current = view.m_mousePoint;
+        m_start = m_current = event.page;
+        m_canvas.BeginDragFeedback();
+    }
+    void OnMove(const ToolEvent& event) override
+    {
+        m_current = event.page;
         // The band's size, whichever way it was drawn.
-        const CSize size = view.m_drag.current - view.m_drag.start;
-        view.SetInfoText(CString::Formatted("%d x %d", std::abs(size.cx), std::abs(size.cy)));
-        view.update();
+        const CSize size = m_current - m_start;
+        m_editor.SetInfoText(CString::Formatted("%d x %d", std::abs(size.cx), std::abs(size.cy)));
+        m_editor.RequestRepaint();
     }
-    void OnRelease(CKJView& view, UINT, CPoint) override
+    void OnRelease(const ToolEvent&) override
     {
-        view.SelectItemsInRect(
-            CRect(view.m_drag.start.x, view.m_drag.start.y, view.m_drag.current.x, view.m_drag.current.y));
-        view.InvalidateSelection();
+        m_canvas.SelectItemsInRect(CRect(m_start.x, m_start.y, m_current.x, m_current.y));
+        m_editor.InvalidateSelection();
     }
+    void DrawOutline(CToolOutline& outline) const override
+    {
+        CRect band(m_start.x, m_start.y, m_current.x, m_current.y);
+        band.NormalizeRect();
+        outline.Frame(band);
+    }
+    void Reset() override { m_start = m_current = CPoint(); }
+
+private:
+    CPoint m_start, m_current;
 };
 } // namespace
 
-std::unique_ptr<CViewTool> MakeRubberBandTool() { return std::make_unique<CRubberBandTool>(); }
+std::unique_ptr<CViewTool> MakeRubberBandTool(CToolCanvas& canvas, CEditorContext& editor)
+{
+    return std::make_unique<CRubberBandTool>(canvas, editor);
+}

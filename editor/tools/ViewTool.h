@@ -1,47 +1,77 @@
-// One mouse mode of the canvas (idle, rubber band, moving, resizing, cropping, guide,
-// container edge, placing a new item). The view hands each press, move and release to
-// the tool of its current drag mode; a tool changes the mode to pass the gesture on.
+// One mouse mode of the canvas (idle, rubber band, pressed, moving, resizing, cropping,
+// guide, container edge, placing a new item). The view hands each press, move and release
+// to the tool of its current drag mode; a tool keeps the points, rectangle, handle or
+// guide of its own gesture and hands the gesture on by changing the mode.
 #pragma once
 #include "editor/tools/DragMode.h"
 #include "framework/core/Geometry.h"
-#include "framework/core/Types.h"
 
+#include <QtCore/Qt>
+
+#include <array>
 #include <memory>
 
-class CKJView;
+class CEditorContext;
+class CToolCanvas;
 
-// Key state flags of a mouse message.
-enum : UINT { MK_LBUTTON = 0x1, MK_RBUTTON = 0x2, MK_SHIFT = 0x4, MK_CONTROL = 0x8 };
+// One mouse message as a tool sees it.
+struct ToolEvent {
+    CPoint page;   // page units of the current container
+    CPoint client; // pixels of the view
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    Qt::MouseButtons buttons = Qt::NoButton;
+
+    bool Shift() const { return modifiers.testFlag(Qt::ShiftModifier); }
+    bool Ctrl() const { return modifiers.testFlag(Qt::ControlModifier); }
+};
+
+// Where a tool draws its drag outline: over the client image kept at the gesture's start,
+// in page units of the container.
+class CToolOutline {
+public:
+    virtual void Frame(const CRect& rect) = 0;
+    // A line through the point across the whole window: up and down when vertical.
+    virtual void Line(CPoint point, bool vertical) = 0;
+
+protected:
+    ~CToolOutline() = default;
+};
 
 class CViewTool {
 public:
+    CViewTool(CToolCanvas& canvas, CEditorContext& editor) : m_canvas(canvas), m_editor(editor) {}
     virtual ~CViewTool() = default;
-    // Points are client coordinates of the view (CKJView::HitTest turns them into page units).
-    virtual void OnPress(CKJView& view, UINT flags, CPoint point) = 0;
-    virtual void OnMove(CKJView& view, UINT flags, CPoint point) = 0;
-    virtual void OnRelease(CKJView& view, UINT flags, CPoint point) = 0;
+    CViewTool(const CViewTool&) = delete;
+    CViewTool& operator=(const CViewTool&) = delete;
+
+    // The tool takes the gesture (CToolCanvas::HandTo): the press that started it, or the
+    // insertion of an item to place.
+    virtual void OnBegin(const ToolEvent&) {}
+    virtual void OnPress(const ToolEvent&) {}
+    virtual void OnMove(const ToolEvent&) {}
+    virtual void OnRelease(const ToolEvent&) {}
+    // The gesture's outline while the tool has it.
+    virtual void DrawOutline(CToolOutline&) const {}
+    // Forgets the gesture (its points and what it pointed at in the model).
+    virtual void Reset() {}
+    // Whether the gesture points at the model object (a guide about to be deleted).
+    virtual bool Holds(const void*) const { return false; }
+
+protected:
+    CToolCanvas& m_canvas;
+    CEditorContext& m_editor;
 };
 
-// DragMode::Idle: no button held. Shows the mouse position; a press starts the gesture of
-// what is under the mouse (back box, slider tab, guide, container edge, handle, item, space).
-std::unique_ptr<CViewTool> MakeIdleTool();
-std::unique_ptr<CViewTool> MakeRubberBandTool();    // DragMode::RubberBand
-std::unique_ptr<CViewTool> MakePressTool();         // DragMode::Pressed
-std::unique_ptr<CViewTool> MakeMoveTool();          // DragMode::Moving
-std::unique_ptr<CViewTool> MakeResizeTool();        // DragMode::Resizing
-std::unique_ptr<CViewTool> MakeCropTool();          // DragMode::Cropping
-std::unique_ptr<CViewTool> MakeGuideTool();         // DragMode::Guide
-std::unique_ptr<CViewTool> MakeContainerEdgeTool(); // DragMode::ContainerEdge
-std::unique_ptr<CViewTool> MakePlacingTool();       // DragMode::Placing
-// Registers the tool of every drag mode on the view.
-void RegisterEditingTools(CKJView& view);
+using ViewTools = std::array<std::unique_ptr<CViewTool>, size_t(DragMode::Count)>;
+
+// The tool of every drag mode, acting on one canvas.
+// DragMode::Idle: no button held. Shows the mouse position; a press hands the gesture to
+// the tool of what is under the mouse (back box, slider tab, guide, container edge,
+// handle, item, space).
+ViewTools MakeEditingTools(CToolCanvas& canvas, CEditorContext& editor);
 
 // The rectangle a handle drag gives, from the rectangle at the start and the pointer:
 // handle 1..4 corners (top-left, top-right, bottom-left, bottom-right), 5..8 edges (left,
 // right, top, bottom). Corners keep the start's proportions when keepAspect (not from a
 // zero width or height); edges mirror about the centre when mirror. Always normalised.
 CRect HandleDragRect(const CRect& start, int handle, CPoint point, bool keepAspect, bool mirror);
-// The pointer move of resizing, cropping and dragging a container edge: the rectangle from the handle, its size as info text.
-void TrackHandleDrag(CKJView& view, bool snap, bool keepAspect, bool mirror);
-// The outline move of moving and placing: shift lock, snapping, info text and drop zones.
-void TrackSelectionOutline(CKJView& view, UINT flags, CPoint pagePoint);

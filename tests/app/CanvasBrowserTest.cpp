@@ -725,7 +725,7 @@ private:
             replaced = true;
         }
         ExecuteCommand(&m_view, id);
-        m_view.m_drag.mode = DragMode::Idle;
+        m_view.EndDragMode();
         if (replaced)
             kind->insert = stand;
         if (m_page->GetChildCount() != before + 1) {

@@ -48,8 +48,8 @@ TEST(CanvasDragWindow, TheInfoTextReachesTheRulerStrip)
     box->m_nY = 100;
     box->m_nWidth = 160;
     box->m_nHeight = 80;
-    ASSERT_NE(view->m_pContainer, nullptr);
-    auto* page = dynamic_cast<CGroupItem*>(view->m_pContainer);
+    ASSERT_NE(view->CurrentContainer(), nullptr);
+    auto* page = dynamic_cast<CGroupItem*>(view->CurrentContainer());
     ASSERT_NE(page, nullptr);
     page->AddChild(box);
 
@@ -57,7 +57,7 @@ TEST(CanvasDragWindow, TheInfoTextReachesTheRulerStrip)
     SendMouse(*view, QEvent::MouseButtonPress, CPoint(120, 120), Qt::LeftButton, Qt::LeftButton);
     SendMouse(*view, QEvent::MouseMove, CPoint(160, 150), Qt::NoButton, Qt::LeftButton);
     SendMouse(*view, QEvent::MouseMove, CPoint(200, 170), Qt::NoButton, Qt::LeftButton);
-    ASSERT_EQ(view->m_drag.mode, DragMode::Moving);
+    ASSERT_EQ(view->GetDragMode(), DragMode::Moving);
     EXPECT_EQ(frame->GetRulerText(), CString("L: 180, T: 150, R: 340, B: 230  [ 160 x 80 ]  X: +80, Y: +50"));
     const QByteArray folder = qgetenv("TESSEL_SCREENSHOT_DIR");
     if (!folder.isEmpty()) {

@@ -80,7 +80,7 @@ void ExpectPageInView(CKJView& view, const char* what)
                              << frame->parentWidget()->parentWidget()->parentWidget()->width() << "x"
                              << frame->parentWidget()->parentWidget()->parentWidget()->height();
     ASSERT_GT(client.cy, 50);
-    CPage* page = view.m_pCurrentPage;
+    CPage* page = view.CurrentPage();
     ASSERT_NE(page, nullptr);
     const CPoint topLeft = view.PageToClient(CPoint(0, 0));
     const CPoint bottomRight = view.PageToClient(CPoint(page->m_nWidth, page->m_nHeight));

@@ -361,8 +361,8 @@ TEST(ChildFrame, ChoosingANodeShowsItsPage)
     CPage* second = w.AddPage("second", nullptr);
     w.view->FillSiteTree();
     w.frame->SiteTree()->setCurrentItem(w.Node(second));
-    EXPECT_EQ(w.view->m_pCurrentPage, second);
-    EXPECT_EQ(w.view->m_pContainer, second);
+    EXPECT_EQ(w.view->CurrentPage(), second);
+    EXPECT_EQ(w.view->CurrentContainer(), second);
 }
 
 TEST(ChildFrame, ScreenshotOfTheProjectWindow)
@@ -405,7 +405,7 @@ TEST(ChildFrame, FileNewOpensAProjectWindow)
         ASSERT_NE(view, nullptr);
         CKJDoc* project = view->GetProject();
         ASSERT_NE(project, nullptr);
-        EXPECT_EQ(view->m_pCurrentPage, project->m_pages.front().get());
+        EXPECT_EQ(view->CurrentPage(), project->m_pages.front().get());
         EXPECT_EQ(frame->SiteTree()->topLevelItemCount(), int(project->m_pages.size()));
 
         app.MainFrame()->resize(1280, 900);

@@ -153,7 +153,7 @@ struct Opening {
 // dialog shows; the dialog's first opening is looked at, nested ones are cancelled.
 struct Walk : apptest::RunningDesigner {
     CKJDoc& Doc() { return *view->GetProject(); }
-    CPage* Page() { return view->m_pCurrentPage; }
+    CPage* Page() { return view->CurrentPage(); }
 
     CItem* AddSelected(int type)
     {

@@ -38,7 +38,7 @@ struct OpenProject : apptest::RunningDesigner {
         item->m_nWidth = 200;
         item->m_nHeight = 60;
         item->m_strText.FromUtf8("Words");
-        view->m_pCurrentPage->AddChild(item);
+        view->CurrentPage()->AddChild(item);
         item->SetSiteStyles(&view->GetProject()->m_styles);
         item->RecalcLayout();
         item->m_bSelected = 1;
@@ -190,7 +190,7 @@ TEST(FormatMenus, ItemPopupEntriesRun)
     OpenProject p;
     ASSERT_NE(p.view, nullptr);
     p.AddSelected(ITEM_PARAGRAPH, 20);
-    p.view->m_bContextMenuModal = false;
+    p.view->SetContextMenuModal(false);
     const UINT popup[] = {ID_ITEM_FONT,          ID_ITEM_TEXT_COLOR,   ID_ITEM_BORDERS,
                           ID_ITEM_PADDING,       ID_TEXT_ALIGN_DIALOG, ID_BOX_ALIGN_DIALOG,
                           ID_STYLE_DEFAULT_FONT, ID_STYLE_NORMAL,      ID_ACTION_LINK};

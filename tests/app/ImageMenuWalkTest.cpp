@@ -42,7 +42,7 @@ struct RunningDesigner : apptest::RunningDesigner {
         image->m_nRenderWidth = 4;
         image->m_nRenderHeight = 2;
         SaveItemPictureTemp(*image);
-        view->m_pCurrentPage->AddChild(image);
+        view->CurrentPage()->AddChild(image);
         image->SetSiteStyles(&view->GetProject()->m_styles);
         image->Render(0);
         image->RecalcLayout();
@@ -119,7 +119,7 @@ TEST(ImageMenus, PicturePopupsOfferTheImageCommands)
     RunningDesigner d;
     ASSERT_NE(d.view, nullptr);
     d.AddPicture();
-    d.view->m_bContextMenuModal = false;
+    d.view->SetContextMenuModal(false);
     std::unique_ptr<QMenu> popup(d.view->CreateContextPopup(int(ITEM_IMAGE) + int(POPUP_ITEM_OFFSET), nullptr));
     ASSERT_NE(popup, nullptr);
     for (const Entry& e : kImageMenu) {

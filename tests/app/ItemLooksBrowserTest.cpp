@@ -111,7 +111,7 @@ CItem* InsertByCommand(CKJView& view, CPage& page, UINT id)
 {
     const int before = page.GetChildCount();
     ExecuteCommand(&view, id);
-    view.m_drag.mode = DragMode::Idle;
+    view.EndDragMode();
     return page.GetChildCount() == before + 1 ? page.GetChildren().back().get() : nullptr;
 }
 

@@ -149,7 +149,7 @@ TEST(Menus, PicturesOfTheMenusAndTheItemContextMenu)
     item->m_bPositioned = 1;
     item->m_nWidth = 200;
     item->m_nHeight = 80;
-    p.view->m_pCurrentPage->AddChild(item);
+    p.view->CurrentPage()->AddChild(item);
     std::unique_ptr<QMenu> context(p.view->CreateContextPopup(int(ITEM_PARAGRAPH) + int(POPUP_ITEM_OFFSET), nullptr));
     ASSERT_NE(context, nullptr);
     context->adjustSize();

@@ -153,7 +153,7 @@ TEST(SiteTreeMenu, EachEntryEnabledExactlyWhenItActs)
 
     // the master is entered when chosen
     w.tree()->setCurrentItem(w.Node(w.master));
-    EXPECT_EQ(w.view->m_pContainer, w.master);
+    EXPECT_EQ(w.view->CurrentContainer(), w.master);
 
     // with one page left, the page popup's Delete is greyed
     CKJDoc& doc = w.document.Project();
@@ -201,7 +201,7 @@ TEST(SiteTreeMenu, EntriesActOnTheNodeUnderTheMouse)
     EXPECT_EQ(*opened[0], typeid(DMaster));
     EXPECT_EQ(*opened[1], typeid(DPageSetup));
     EXPECT_EQ(*opened[2], typeid(DFileNode));
-    EXPECT_EQ(w.view->m_pCurrentPage, w.shopIndex) << "the click on the icon chose the page, without its setup";
+    EXPECT_EQ(w.view->CurrentPage(), w.shopIndex) << "the click on the icon chose the page, without its setup";
 }
 
 TEST(SiteTreeMenu, Screenshot)

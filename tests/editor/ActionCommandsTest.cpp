@@ -233,7 +233,7 @@ TEST(ActionCommands, UpdateHandlersTestTheTypesOfTheSelection)
         c.Select(items);
         EXPECT_EQ(c.Enabled(k.id), k.enabled) << k.id << " first type " << (k.types.empty() ? 0 : k.types[0]);
         // without a container every command is off
-        c.view().m_pContainer = nullptr;
+        c.view().SetContainerChain({});
         EXPECT_FALSE(c.Enabled(k.id)) << k.id;
     }
     // without its dialog a command stays off: the event commands and Send Form Data To

@@ -304,7 +304,7 @@ TEST(ArrangeCommands, BoxResizeOfAnEnteredGroup)
     EditCanvas c;
     CGroupItem* group = AddBox(*c.page, 20, 20, 200, 100, 0xEEEEEE);
     c.view().EnterContainer(group);
-    ASSERT_EQ(c.view().m_pContainer, group);
+    ASSERT_EQ(c.view().CurrentContainer(), group);
     {
         DialogAnswer answer({{1000, "300"}, {1001, "150"}}, true, {{1002, 0}});
         ExecuteCommand(&c.view(), ID_CONTAINER_RESIZE);

@@ -77,7 +77,7 @@ TEST(ClipboardCommands, PastedRecordsEqualTheCopiedButForSerialsAndNames)
 
     ExecuteCommand(&c.view(), ID_EDIT_COPY);
     ASSERT_FALSE(ClipboardItems().isEmpty());
-    EXPECT_EQ(c.view().m_nClipboardFlag, 1);
+    EXPECT_TRUE(c.view().ClipboardItemsInProject());
     EXPECT_TRUE(Enabled(c.view(), ID_EDIT_PASTE));
     const size_t undo = c.doc.m_undo.GetCount();
     ExecuteCommand(&c.view(), ID_EDIT_PASTE);
@@ -114,7 +114,7 @@ TEST(ClipboardCommands, CutThenTwoPastesKeepsTheNamesThenRenewsThem)
 
     ExecuteCommand(&c.view(), ID_EDIT_CUT);
     EXPECT_EQ(c.page->GetChildCount(), 0);
-    EXPECT_EQ(c.view().m_nClipboardFlag, 0);
+    EXPECT_FALSE(c.view().ClipboardItemsInProject());
     EXPECT_FALSE(Enabled(c.view(), ID_EDIT_CUT)); // nothing selected any more
 
     ExecuteCommand(&c.view(), ID_EDIT_PASTE);
@@ -565,7 +565,7 @@ TEST(ClipboardCommands, DroppedFilesBecomeItemsOrMessages)
     CItem* movie = c.page->GetChild(1);
     EXPECT_EQ(movie->m_nType, ITEM_FLASH);
     EXPECT_TRUE(movie->m_bSelected);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing); // the movie follows the mouse
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing); // the movie follows the mouse
     c.view().ClearInteraction();
     // one undo step for the whole drop
     c.Undo();
@@ -744,7 +744,7 @@ TEST(ClipboardCommands, SelectionCommandsNeedASelection)
         EXPECT_TRUE(Enabled(c.view(), id)) << id;
     EXPECT_TRUE(Enabled(c.view(), ID_ARRANGE_LEFT));
     // without a container nothing is
-    c.view().m_pContainer = nullptr;
+    c.view().SetContainerChain({});
     for (UINT id : ids)
         EXPECT_FALSE(Enabled(c.view(), id)) << id;
     CDialog::SetModalHook(previous);

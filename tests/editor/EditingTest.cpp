@@ -58,11 +58,11 @@ TEST(Editing, HitTable)
     (void)n;
     for (const auto& k : cases) {
         c.view().HitTest(c.view().PageToClient(CPoint(k.x, k.y)));
-        EXPECT_EQ(c.view().m_pHoverItem, k.item) << k.x << "," << k.y;
-        EXPECT_EQ(c.view().m_nHoverHandle, k.handle) << k.x << "," << k.y;
-        EXPECT_EQ(c.view().m_nHoverPageEdge, k.edge) << k.x << "," << k.y;
-        EXPECT_EQ(c.view().m_pHoverGuide, k.guide ? g : nullptr) << k.x << "," << k.y;
-        EXPECT_EQ(c.view().m_pHoverBand, k.band ? header : nullptr) << k.x << "," << k.y;
+        EXPECT_EQ(c.view().HoverItem(), k.item) << k.x << "," << k.y;
+        EXPECT_EQ(c.view().HoverHandle(), k.handle) << k.x << "," << k.y;
+        EXPECT_EQ(c.view().HoverPageEdge(), k.edge) << k.x << "," << k.y;
+        EXPECT_EQ(c.view().HoverGuide(), k.guide ? g : nullptr) << k.x << "," << k.y;
+        EXPECT_EQ(c.view().HoverBand(), k.band ? header : nullptr) << k.x << "," << k.y;
     }
 }
 
@@ -71,16 +71,16 @@ TEST(Editing, FourUnitsStayPressedTheFifthMoves)
     EditCanvas c;
     CItem* item = c.Add(ITEM_GROUP, 100, 100);
     c.Press(120, 120);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Pressed);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Pressed);
     EXPECT_TRUE(item->m_bSelected);
     c.Move(124, 116);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Pressed);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Pressed);
     c.Move(125, 120);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Moving);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Moving);
     c.Move(125, 120); // the outline's text comes with the moves of DragMode::Moving
     EXPECT_EQ(c.f->frame.rulerText, CString("L: 105, T: 100, R: 205, B: 150  [ 100 x 50 ]  X: +5, Y: +0"));
     c.Release(125, 120);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
     EXPECT_EQ(RectOf(item), CRect(105, 100, 205, 150));
     EXPECT_TRUE(c.doc.IsModified());
 
@@ -170,7 +170,7 @@ TEST(Editing, HandleResizeTable)
         CItem* item = c.Add(ITEM_GROUP, k.start.left, k.start.top, k.start.Width(), k.start.Height());
         item->m_bSelected = 1;
         c.Press(k.press.x, k.press.y, k.mods);
-        ASSERT_EQ(c.view().m_drag.mode, DragMode::Resizing) << k.what;
+        ASSERT_EQ(c.view().GetDragMode(), DragMode::Resizing) << k.what;
         c.Move(k.to.x, k.to.y, k.mods);
         EXPECT_EQ(c.f->frame.rulerText, CString::Formatted("%d x %d", k.expected.Width(), k.expected.Height()))
             << k.what;
@@ -254,7 +254,7 @@ TEST(Editing, CtrlOnAnEdgeResizesTheContainer)
 {
     EditCanvas c;
     c.Press(595, 200, Qt::ControlModifier);
-    ASSERT_EQ(c.view().m_drag.mode, DragMode::ContainerEdge);
+    ASSERT_EQ(c.view().GetDragMode(), DragMode::ContainerEdge);
     c.Move(700, 220, Qt::ControlModifier);
     c.Release(700, 220, Qt::ControlModifier);
     EXPECT_EQ(c.page->m_nWidth, 700);
@@ -282,9 +282,9 @@ TEST(Editing, CtrlOnAnImageHandleCrops)
     CImageItem* image = AddImage(c, 100, 100, 100, 50);
     image->m_bSelected = 1;
     c.Press(203, 153, Qt::ControlModifier);
-    ASSERT_EQ(c.view().m_drag.mode, DragMode::Cropping);
+    ASSERT_EQ(c.view().GetDragMode(), DragMode::Cropping);
     c.Move(160, 130, Qt::ControlModifier);
-    EXPECT_EQ(c.view().m_nCursor, UINT(IDC_CURSOR_CROP));
+    EXPECT_EQ(c.view().CursorId(), UINT(IDC_CURSOR_CROP));
     c.Release(160, 130, Qt::ControlModifier);
     EXPECT_EQ(image->m_picture.GetWidth(), 60);
     EXPECT_EQ(image->m_picture.GetHeight(), 30);
@@ -305,13 +305,13 @@ TEST(Editing, ADropIntoTheFlowPutsTheItemAfterTheZonesItem)
 {
     FlowPage c;
     c.Press(410, 310);
-    ASSERT_EQ(c.view().m_dragOutlines.size(), 4u);
+    ASSERT_EQ(c.view().DragOutlines().size(), 4u);
     // the dragged top-left onto the zone under the first flowing child
     const int tx = c.f1->m_nX + 10, ty = c.f1->m_nY + c.f1->m_nHeight;
     c.Move(410 + (tx - 400) / 2, 310 + (ty - 300) / 2);
     c.Move(410 + tx - 400, 310 + ty - 300);
     int hot = 0;
-    for (const auto& zone : c.view().m_dragOutlines)
+    for (const auto& zone : c.view().DragOutlines())
         hot += zone.hot;
     EXPECT_EQ(hot, 1);
     c.Release(410 + tx - 400, 310 + ty - 300);
@@ -327,15 +327,15 @@ TEST(Editing, PlacingFollowsTheMouseUntilAClick)
     item->m_nHeight = 50;
     c.view().AddItemToPage(item, true);
     EXPECT_EQ(RectOf(item), CRect(250, 175, 350, 225)) << "centred";
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
-    EXPECT_TRUE(c.view().m_dragOutlines.empty());
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing);
+    EXPECT_TRUE(c.view().DragOutlines().empty());
     c.Hover(100, 100);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing);
     EXPECT_EQ(RectOf(item), CRect(250, 175, 350, 225)) << "nothing moves before the click";
     c.Press(100, 100);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Moving);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Moving);
     c.Release(100, 100);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
     EXPECT_EQ(RectOf(item), CRect(50, 75, 150, 125)) << "the item's centre where the click was";
 }
 
@@ -346,7 +346,7 @@ TEST(Editing, BackBoxAndSliderTabs)
     c.view().EnterContainer(box);
     c.Press(300 - 8, -10);
     c.Release(300 - 8, -10);
-    EXPECT_EQ(c.view().m_pContainer, c.page);
+    EXPECT_EQ(c.view().CurrentContainer(), c.page);
 
     auto* slider = static_cast<CSliderItem*>(c.Add(ITEM_SLIDER, 50, 50, 300, 200));
     for (int i = 0; i < 2; ++i) {
@@ -358,11 +358,11 @@ TEST(Editing, BackBoxAndSliderTabs)
     c.view().EnterContainer(slider);
     c.Press(22, 210); // the gap right of tab 1
     c.Release(22, 210);
-    EXPECT_EQ(c.view().m_pContainer, slider->m_frames[0].get());
+    EXPECT_EQ(c.view().CurrentContainer(), slider->m_frames[0].get());
     c.view().LeaveContainer();
     c.Press(30, 210);
     c.Release(30, 210);
-    EXPECT_EQ(c.view().m_pContainer, slider->m_frames[1].get());
+    EXPECT_EQ(c.view().CurrentContainer(), slider->m_frames[1].get());
 }
 
 TEST(Editing, ArrowKeysNudgeTheSelection)
@@ -402,13 +402,13 @@ TEST(Editing, EnterPostsItemPropertiesAndDoubleClickEntersGroups)
     QCoreApplication::processEvents();
     EXPECT_EQ(properties, 2);
     c.DoubleClick(320, 120);
-    EXPECT_EQ(c.view().m_pContainer, box);
+    EXPECT_EQ(c.view().CurrentContainer(), box);
 }
 
 TEST(Editing, RightClickPopupTable)
 {
     EditCanvas c;
-    c.view().m_bContextMenuModal = false;
+    c.view().SetContextMenuModal(false);
     c.Add(ITEM_PARAGRAPH, 100, 100);
     CItem* image = c.Add(ITEM_IMAGE, 300, 100);
     CItem* like = c.Add(ITEM_LIKE_BUTTON, 100, 250);
@@ -425,18 +425,16 @@ TEST(Editing, RightClickPopupTable)
         {700, 100, POPUP_SURFACE},
     };
     for (const auto& k : onPage) {
-        c.view().m_nLastContextPopup = -1;
         c.Press(k.x, k.y, Qt::NoModifier, Qt::RightButton);
-        EXPECT_EQ(c.view().m_nLastContextPopup, k.popup) << k.x << "," << k.y;
+        EXPECT_EQ(c.view().LastContextPopup(), k.popup) << k.x << "," << k.y;
     }
     EXPECT_FALSE(image->m_bSelected);
-    c.view().m_nLastContextPopup = -1;
     c.Press(120, 260, Qt::NoModifier, Qt::RightButton);
-    EXPECT_EQ(c.view().m_nLastContextPopup, -1) << "a Like item shows no menu";
+    EXPECT_EQ(c.view().LastContextPopup(), -1) << "a Like item shows no menu";
     EXPECT_TRUE(like->m_bSelected);
     c.view().EnterContainer(box);
     c.Press(50, 50, Qt::NoModifier, Qt::RightButton);
-    EXPECT_EQ(c.view().m_nLastContextPopup, int(POPUP_INSIDE_BOX));
+    EXPECT_EQ(c.view().LastContextPopup(), int(POPUP_INSIDE_BOX));
 }
 
 // Every change made here, undone, gives the page's record back.
@@ -556,11 +554,11 @@ TEST(Editing, UndoInMidDragEndsTheDrag)
     c.Key(Qt::Key_Right); // something to undo
     c.Press(411, 310);
     c.Move(450, 350);
-    ASSERT_EQ(c.view().m_drag.mode, DragMode::Moving);
+    ASSERT_EQ(c.view().GetDragMode(), DragMode::Moving);
     c.Undo();
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
     EXPECT_NE(QWidget::mouseGrabber(), &c.view());
-    EXPECT_EQ(c.view().m_pHoverItem, nullptr);
+    EXPECT_EQ(c.view().HoverItem(), nullptr);
     c.Move(470, 360);
     c.Release(470, 360);
     EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << "the ended drag commits nothing";
@@ -569,13 +567,13 @@ TEST(Editing, UndoInMidDragEndsTheDrag)
     // the undo read the page's record again: its children are new objects
     CItem* f2 = c.page->GetChild(1);
     c.Hover(f2->m_nX + 5, f2->m_nY + 5);
-    ASSERT_EQ(c.view().m_pHoverItem, f2);
+    ASSERT_EQ(c.view().HoverItem(), f2);
     {
         CEditScope scope(c.doc, c.page, c.page, nullptr, "Delete");
         delete c.page->DetachChild(f2);
     }
     c.Undo();
-    EXPECT_EQ(c.view().m_pHoverItem, nullptr);
+    EXPECT_EQ(c.view().HoverItem(), nullptr);
     c.Hover(300, 300);
     c.Key(Qt::Key_Tab);
 }
@@ -587,7 +585,7 @@ TEST(Editing, TheDragShowsTheImageKeptAtItsStart)
     box->m_bPositioned = 1;
     c.Press(120, 120);
     c.Move(200, 200);
-    ASSERT_EQ(c.view().m_drag.mode, DragMode::Moving);
+    ASSERT_EQ(c.view().GetDragMode(), DragMode::Moving);
     c.Move(200, 200);
     // the outline: the dotted rectangle of the moved bounds, inverted over the image
     const QImage outline = c.view().DragFeedbackImage();
@@ -655,12 +653,12 @@ TEST(Editing, ADragEndsWhenTheContainerChanges)
         auto* box = static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 100, 100, 200, 100));
         c.Press(150, 150);
         c.Move(200, 200);
-        ASSERT_EQ(c.view().m_drag.mode, DragMode::Moving) << k.what;
+        ASSERT_EQ(c.view().GetDragMode(), DragMode::Moving) << k.what;
         k.change(c, box);
-        EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle) << k.what;
-        EXPECT_EQ(c.view().m_drag.item, nullptr) << k.what;
-        EXPECT_EQ(c.view().m_pHoverItem, nullptr) << k.what;
-        EXPECT_TRUE(c.view().m_dragOutlines.empty()) << k.what;
+        EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle) << k.what;
+        EXPECT_FALSE(c.view().GestureHolds(box)) << k.what;
+        EXPECT_EQ(c.view().HoverItem(), nullptr) << k.what;
+        EXPECT_TRUE(c.view().DragOutlines().empty()) << k.what;
         EXPECT_NE(QWidget::mouseGrabber(), &c.view()) << k.what;
         c.Release(200, 200);
         EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << k.what;

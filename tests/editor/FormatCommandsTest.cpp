@@ -114,12 +114,12 @@ TEST(FormatCommands, AlignCenterSetsBothAlignmentsAndRedrawsTheWholeViewOnlyForA
         CItem* para = c.Add(ITEM_PARAGRAPH, 10, 10, 200, 40, !flowing);
         c.LayOut();
         c.Select({para});
-        const int redraws = c.view().m_nRedrawCount;
+        const int redraws = c.view().RedrawCount();
         const FormatCanvas::Counts before = c.Count();
         c.Run(ID_ALIGN_CENTER);
         EXPECT_EQ(para->m_nTextAlign, 2);
         EXPECT_EQ(para->m_nBlockAlign, 2);
-        EXPECT_EQ(c.view().m_nRedrawCount - redraws, flowing ? 1 : 0) << "flowing " << flowing;
+        EXPECT_EQ(c.view().RedrawCount() - redraws, flowing ? 1 : 0) << "flowing " << flowing;
         c.ExpectOneUndoStep(before, "Text Align");
     }
     FormatCanvas c;
@@ -274,10 +274,10 @@ TEST(FormatCommands, CancelledHeadingStyleLaysOutAgainButMarksNothing)
     c.LayOut();
     c.SetUploaded();
     const std::vector<BYTE> bytes = c.Bytes();
-    const int redraws = c.view().m_nRedrawCount;
+    const int redraws = c.view().RedrawCount();
     c.Answer<DFontStyle>([](DFontStyle& d) { d.SetDlgItemText(1000, "37"); }, false);
     c.Run(ID_STYLE_HEADING3);
-    EXPECT_GT(c.view().m_nRedrawCount, redraws);
+    EXPECT_GT(c.view().RedrawCount(), redraws);
     c.ExpectUnchanged(bytes);
     EXPECT_EQ(c.doc.m_nCssUploadState, 2);
     EXPECT_EQ(c.page->m_nUploadState, 2);
@@ -513,7 +513,7 @@ TEST(FormatCommands, UpdateHandlersFollowTheSelection)
     FormatCanvas c;
     CItem* text = c.Add(ITEM_TEXT, 10, 10);
     c.Select({text});
-    c.view().m_pContainer = nullptr;
+    c.view().SetContainerChain({});
     for (UINT id : {ID_ITEM_FONT, ID_BOLD, ID_ITEM_PADDING, ID_ITEM_BORDERS, ID_TEXT_ALIGN_DIALOG, ID_BOX_ALIGN_DIALOG})
         EXPECT_FALSE(c.Enabled(id)) << id;
 }

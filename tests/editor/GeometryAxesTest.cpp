@@ -229,7 +229,7 @@ TEST(AxesApart, HandleResizing)
         CItem* item = c.Add(ITEM_GROUP, start.x, start.y, start.w, start.h);
         item->m_bSelected = 1;
         c.Press(k.press.x, k.press.y, k.mods);
-        ASSERT_EQ(c.view().m_drag.mode, DragMode::Resizing);
+        ASSERT_EQ(c.view().GetDragMode(), DragMode::Resizing);
         c.Move(k.to.x, k.to.y, k.mods);
         c.Release(k.to.x, k.to.y, k.mods);
         EXPECT_EQ(BoxOf(*item), k.expected);

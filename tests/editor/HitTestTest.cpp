@@ -152,8 +152,8 @@ void Deselect(CGroupItem& group)
 void ProbeContainer(int& probed, ClickRecorder& rec, const std::string& where)
 {
     CKJView& view = rec.c.view();
-    CItem* const shown = view.m_pContainer;
-    auto group = [&view]() -> CGroupItem& { return *dynamic_cast<CGroupItem*>(view.m_pContainer); };
+    CItem* const shown = view.CurrentContainer();
+    auto group = [&view]() -> CGroupItem& { return *dynamic_cast<CGroupItem*>(view.CurrentContainer()); };
     for (int i = 0; i < group().GetChildCount(); ++i) {
         const CItem* item = group().GetChild(i);
         if (item->m_nWidth <= 0 || item->m_nHeight <= 0)
@@ -170,23 +170,23 @@ void ProbeContainer(int& probed, ClickRecorder& rec, const std::string& where)
             ++probed;
             Deselect(group());
             rec.Click(p);
-            EXPECT_EQ(view.m_pHoverItem, top) << "on top there: kind " << top->m_nType;
+            EXPECT_EQ(view.HoverItem(), top) << "on top there: kind " << top->m_nType;
             EXPECT_EQ(top->m_bSelected, 1) << "a click selects the item on top";
             EXPECT_EQ(group().CountFlaggedChildren(), 1) << "and nothing else";
             Deselect(group());
             const bool enters = IsEntered(*top);
             rec.DoubleClick(p);
             if (enters) {
-                EXPECT_EQ(view.m_pContainer, top) << "a double-click enters it";
-                if (view.m_pContainer == top) {
+                EXPECT_EQ(view.CurrentContainer(), top) << "a double-click enters it";
+                if (view.CurrentContainer() == top) {
                     if (j == 0 && onItself)
                         ProbeContainer(probed, rec, where + " > child " + std::to_string(i));
                     rec.c.Key(Qt::Key_Escape);
                 }
-                ASSERT_EQ(view.m_pContainer, shown);
+                ASSERT_EQ(view.CurrentContainer(), shown);
                 continue;
             }
-            ASSERT_EQ(view.m_pContainer, shown);
+            ASSERT_EQ(view.CurrentContainer(), shown);
             ASSERT_EQ(rec.runFor.size(), 1u) << "a double-click runs Item/Properties once";
             EXPECT_EQ(rec.runFor.front(), top) << "for the item on top";
             EXPECT_EQ(rec.dialogs.size(), 1u) << "its dialog opens";
@@ -210,7 +210,7 @@ TEST(HitTest, EveryItemOfTheTutorialAndItsBandsIsReachedByClickAndDoubleClick)
     for (const auto& page : c.doc.m_pages) {
         c.page = page.get();
         view.SetCurrentPage(c.page);
-        ASSERT_EQ(view.m_pContainer, c.page);
+        ASSERT_EQ(view.CurrentContainer(), c.page);
         const std::string title = CString(c.page->m_title.GetUtf8()).GetString();
         ProbeContainer(probed, rec, title);
         if (HasFatalFailure())
@@ -229,17 +229,17 @@ TEST(HitTest, EveryItemOfTheTutorialAndItsBandsIsReachedByClickAndDoubleClick)
                              << title << (header ? ": header" : ": footer") << " at " << p.x << "," << p.y);
                 Deselect(*c.page);
                 rec.Click(p);
-                EXPECT_EQ(view.m_pHoverBand, band());
+                EXPECT_EQ(view.HoverBand(), band());
                 EXPECT_EQ(c.page->CountFlaggedChildren(), 0);
                 rec.DoubleClick(p);
                 EXPECT_TRUE(rec.runFor.empty());
-                ASSERT_EQ(view.m_pContainer, band()) << "a double-click enters the band";
+                ASSERT_EQ(view.CurrentContainer(), band()) << "a double-click enters the band";
                 if (bandsEntered.insert(header ? "header" : "footer").second)
                     ProbeContainer(probed, rec, title + (header ? " > header" : " > footer"));
                 if (HasFatalFailure())
                     return;
                 c.Key(Qt::Key_Escape);
-                ASSERT_EQ(view.m_pContainer, c.page);
+                ASSERT_EQ(view.CurrentContainer(), c.page);
             }
         }
     }
@@ -303,7 +303,7 @@ TEST(HitTest, EveryItemOfAMasterIsReachedWhereTheMasterIsEdited)
                 Deselect(page());
                 rec.Click(p);
                 CItem* top = TopmostAt(page(), p);
-                EXPECT_EQ(view.m_pHoverItem, top);
+                EXPECT_EQ(view.HoverItem(), top);
                 EXPECT_EQ(page().CountFlaggedChildren(), top ? 1 : 0);
                 EXPECT_EQ(master()->CountFlaggedChildren(), 0) << "the master's items are not edited from a page";
                 if (top && IsEntered(*top))
@@ -313,7 +313,7 @@ TEST(HitTest, EveryItemOfAMasterIsReachedWhereTheMasterIsEdited)
                     EXPECT_EQ(rec.runFor, std::vector<const CItem*>{top}) << "the page's own item on top";
                 else
                     EXPECT_TRUE(rec.runFor.empty()) << "no item's properties: the page's own dialog";
-                ASSERT_EQ(view.m_pContainer, &page());
+                ASSERT_EQ(view.CurrentContainer(), &page());
             }
         }
     }
@@ -321,12 +321,12 @@ TEST(HitTest, EveryItemOfAMasterIsReachedWhereTheMasterIsEdited)
     c.page = c.doc.m_pages.front().get();
     view.SetCurrentPage(c.page);
     view.EnterContainer(master());
-    ASSERT_EQ(view.m_pContainer, master());
+    ASSERT_EQ(view.CurrentContainer(), master());
     int probed = 0;
     ProbeContainer(probed, rec, "master");
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(view.m_pContainer, master());
+    EXPECT_EQ(view.CurrentContainer(), master());
     EXPECT_GE(probed, 5 * 5) << "the master's four items and the group's text";
 }
 
@@ -363,7 +363,7 @@ void ProbeInk(EditCanvas& c, int& items, int& probed)
                 c.DoubleClick(p.x, p.y);
                 QCoreApplication::processEvents();
                 if (IsEntered(*item)) {
-                    EXPECT_EQ(c.view().m_pContainer, item) << "a double-click enters it";
+                    EXPECT_EQ(c.view().CurrentContainer(), item) << "a double-click enters it";
                     c.Key(Qt::Key_Escape);
                 } else {
                     EXPECT_EQ(posted, UINT(ID_ITEM_PROPERTIES)) << "a double-click opens its properties";
@@ -401,21 +401,21 @@ TEST(HitTest, ArrowKeysRefreshHoverCursorAndInfoUnderTheRestingMouse)
     item->m_bSelected = 1;
     // The mouse rests left of the item, where its left handle (52..60, 121..129) will be.
     c.Hover(56, 125);
-    EXPECT_EQ(c.view().m_pHoverItem, nullptr);
-    EXPECT_EQ(c.view().m_nCursor, UINT(IDC_CURSOR_DEFAULT));
-    c.view().m_strInfoText = "";
+    EXPECT_EQ(c.view().HoverItem(), nullptr);
+    EXPECT_EQ(c.view().CursorId(), UINT(IDC_CURSOR_DEFAULT));
+    c.view().SetInfoText("");
     for (int i = 0; i < 4; ++i)
         c.Key(Qt::Key_Left, Qt::ShiftModifier);
     ASSERT_EQ(item->m_nX, 60);
-    EXPECT_EQ(c.view().m_pHoverItem, item) << "the handle came under the mouse";
-    EXPECT_EQ(c.view().m_nHoverHandle, 5);
-    EXPECT_EQ(c.view().m_nCursor, UINT(IDC_CURSOR_RESIZE));
-    EXPECT_EQ(c.view().m_strInfoText, CString("56,125"));
+    EXPECT_EQ(c.view().HoverItem(), item) << "the handle came under the mouse";
+    EXPECT_EQ(c.view().HoverHandle(), 5);
+    EXPECT_EQ(c.view().CursorId(), UINT(IDC_CURSOR_RESIZE));
+    EXPECT_EQ(c.view().InfoText(), CString("56,125"));
     // Moved on, the body lies under the mouse: no handle, the default cursor.
     c.Key(Qt::Key_Left, Qt::ShiftModifier);
-    EXPECT_EQ(c.view().m_pHoverItem, item);
-    EXPECT_EQ(c.view().m_nHoverHandle, 0);
-    EXPECT_EQ(c.view().m_nCursor, UINT(IDC_CURSOR_DEFAULT));
+    EXPECT_EQ(c.view().HoverItem(), item);
+    EXPECT_EQ(c.view().HoverHandle(), 0);
+    EXPECT_EQ(c.view().CursorId(), UINT(IDC_CURSOR_DEFAULT));
 }
 
 TEST(HitTest, KeysThatChangeWhatLiesUnderTheRestingMouseRefreshItsHoverState)
@@ -461,15 +461,15 @@ TEST(HitTest, KeysThatChangeWhatLiesUnderTheRestingMouseRefreshItsHoverState)
         const CItem* expected = k.hover == kPicture ? picture : k.hover == kText ? text : nullptr;
         CKJView& view = c.view();
         const bool differs =
-            view.m_pHoverItem != expected || view.m_nHoverHandle != k.handle || view.m_nCursor != k.cursor;
+            view.HoverItem() != expected || view.HoverHandle() != k.handle || view.CursorId() != k.cursor;
         EXPECT_TRUE(differs) << "the keys change what the mouse finds";
-        view.m_strInfoText = "";
+        view.SetInfoText("");
         for (const Key& key : k.keys)
             key.up ? c.KeyUp(key.key, key.mods) : c.Key(key.key, key.mods);
-        EXPECT_EQ(view.m_pHoverItem, expected);
-        EXPECT_EQ(view.m_nHoverHandle, k.handle);
-        EXPECT_EQ(view.m_nCursor, k.cursor);
-        EXPECT_EQ(view.m_strInfoText, CString::Formatted("%d,%d", k.mouse.x, k.mouse.y));
+        EXPECT_EQ(view.HoverItem(), expected);
+        EXPECT_EQ(view.HoverHandle(), k.handle);
+        EXPECT_EQ(view.CursorId(), k.cursor);
+        EXPECT_EQ(view.InfoText(), CString::Formatted("%d,%d", k.mouse.x, k.mouse.y));
     }
 }
 
@@ -484,7 +484,7 @@ TEST(HitTest, KeysDoNotRefreshTheHoverStateOfAMouseThatLeftTheCanvas)
     for (int i = 0; i < 5; ++i)
         c.Key(Qt::Key_Left, Qt::ShiftModifier);
     ASSERT_EQ(item->m_nX, 50);
-    EXPECT_EQ(c.view().m_pHoverItem, nullptr) << "the mouse is elsewhere: nothing is under it";
+    EXPECT_EQ(c.view().HoverItem(), nullptr) << "the mouse is elsewhere: nothing is under it";
 }
 
 TEST(HitTest, HeadingLowerThanItsTextIsReachedOnItsText)

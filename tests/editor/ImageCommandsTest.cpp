@@ -630,11 +630,11 @@ TEST(ImageCommands, CloneLandsBesideTheSourceAndFollowsTheMouse)
     EXPECT_EQ(clone->m_nY, 60);
     EXPECT_EQ(clone->m_nSourceId, Child(c, 0)->m_nSerial);
     EXPECT_EQ(clone->m_bSelected, 1);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing); // placing: it follows the mouse
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing); // placing: it follows the mouse
     c.Hover(300, 300);
     c.Press(300, 300);
     c.Release(300, 300);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
     EXPECT_NE(clone->m_nX, 110);
 }
 

@@ -84,46 +84,45 @@ TEST(Input, HoverAndCursorFollowTheMouse)
     CItem* front = c.Add(ITEM_PARAGRAPH, 150, 120, 100, 50);
     c.Move(160, 130);
     // the last child in list order is on top
-    EXPECT_EQ(c.f->view.m_pHoverItem, front);
+    EXPECT_EQ(c.f->view.HoverItem(), front);
     EXPECT_EQ(c.f->frame.rulerText, CString("160,130"));
-    EXPECT_EQ(c.f->view.m_nCursor, UINT(IDC_CURSOR_DEFAULT));
+    EXPECT_EQ(c.f->view.CursorId(), UINT(IDC_CURSOR_DEFAULT));
     c.Move(110, 110);
-    EXPECT_EQ(c.f->view.m_pHoverItem, back);
+    EXPECT_EQ(c.f->view.HoverItem(), back);
 
     // a selected item's handle wins over the body under it; the cursor follows one message later
     back->m_bSelected = 1;
     c.Move(95, 95); // top-left handle square (92..99)
-    EXPECT_EQ(c.f->view.m_nHoverHandle, 1);
-    EXPECT_EQ(c.f->view.m_pHoverItem, back);
+    EXPECT_EQ(c.f->view.HoverHandle(), 1);
+    EXPECT_EQ(c.f->view.HoverItem(), back);
     c.Move(96, 96);
-    EXPECT_EQ(c.f->view.m_nCursor, UINT(IDC_CURSOR_RESIZE));
+    EXPECT_EQ(c.f->view.CursorId(), UINT(IDC_CURSOR_RESIZE));
     c.Move(5, 200); // left page edge
-    EXPECT_EQ(c.f->view.m_nHoverPageEdge, 3);
-    EXPECT_EQ(c.f->view.m_pHoverItem, nullptr);
+    EXPECT_EQ(c.f->view.HoverPageEdge(), 3);
+    EXPECT_EQ(c.f->view.HoverItem(), nullptr);
 }
 
 TEST(Input, ContextMenuChoosesThePopupOfWhatIsUnderTheMouse)
 {
     Canvas c;
-    c.f->view.m_bContextMenuModal = false;
+    c.f->view.SetContextMenuModal(false);
     CItem* para = c.Add(ITEM_PARAGRAPH, 100, 100);
     CItem* like = c.Add(ITEM_LIKE_BUTTON, 300, 100);
     c.Press(120, 120, Qt::RightButton);
-    EXPECT_EQ(c.f->view.m_nLastContextPopup, ITEM_PARAGRAPH + int(POPUP_ITEM_OFFSET));
+    EXPECT_EQ(c.f->view.LastContextPopup(), ITEM_PARAGRAPH + int(POPUP_ITEM_OFFSET));
     EXPECT_TRUE(para->m_bSelected);
 
     // a kind without a popup is selected and shows nothing
-    c.f->view.m_nLastContextPopup = -1;
     c.Press(320, 120, Qt::RightButton);
-    EXPECT_EQ(c.f->view.m_nLastContextPopup, -1);
+    EXPECT_EQ(c.f->view.LastContextPopup(), -1);
     EXPECT_TRUE(like->m_bSelected);
     EXPECT_FALSE(para->m_bSelected);
 
     c.Press(500, 300, Qt::RightButton);
-    EXPECT_EQ(c.f->view.m_nLastContextPopup, int(POPUP_PAGE));
+    EXPECT_EQ(c.f->view.LastContextPopup(), int(POPUP_PAGE));
     EXPECT_FALSE(like->m_bSelected);
     c.Press(-200, 300, Qt::RightButton);
-    EXPECT_EQ(c.f->view.m_nLastContextPopup, int(POPUP_SURFACE));
+    EXPECT_EQ(c.f->view.LastContextPopup(), int(POPUP_SURFACE));
 
     auto guide = std::make_unique<CGuide>();
     guide->m_bVertical = 1;
@@ -131,7 +130,7 @@ TEST(Input, ContextMenuChoosesThePopupOfWhatIsUnderTheMouse)
     c.doc.m_guides.push_back(std::move(guide));
     c.doc.m_bShowGuides = 1;
     c.Press(453, 300, Qt::RightButton);
-    EXPECT_EQ(c.f->view.m_nLastContextPopup, int(POPUP_RULER));
+    EXPECT_EQ(c.f->view.LastContextPopup(), int(POPUP_RULER));
 }
 
 TEST(Input, ContextMenuEntriesRunTheirUpdateHandlers)
@@ -195,9 +194,9 @@ TEST(Input, TabWalksTheChildrenAndEscapeLeavesTheContainer)
     EXPECT_FALSE(b->m_bSelected);
 
     c.f->view.EnterContainer(box);
-    EXPECT_EQ(c.f->view.m_pContainer, box);
+    EXPECT_EQ(c.f->view.CurrentContainer(), box);
     c.Key(Qt::Key_Escape);
-    EXPECT_EQ(c.f->view.m_pContainer, c.page);
+    EXPECT_EQ(c.f->view.CurrentContainer(), c.page);
     // selecting is not an edit
     EXPECT_FALSE(c.doc.IsModified());
     EXPECT_TRUE(c.doc.m_undo.IsEmpty());

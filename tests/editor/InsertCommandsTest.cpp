@@ -122,7 +122,7 @@ TEST(InsertCommands, EveryCommandWithoutADialogMakesItsItem)
         }
         EXPECT_TRUE(item->m_bSelected);
         EXPECT_FALSE(before->m_bSelected) << "the new item alone is selected";
-        EXPECT_EQ(canvas.view().m_drag.mode, DragMode::Placing) << "it follows the mouse";
+        EXPECT_EQ(canvas.view().GetDragMode(), DragMode::Placing) << "it follows the mouse";
         EXPECT_EQ(canvas.doc.m_undo.GetCount(), 1u);
         EXPECT_EQ(canvas.doc.m_undo.GetHead()->m_strDescription, c.undo);
         EXPECT_TRUE(canvas.doc.IsModified());
@@ -212,10 +212,9 @@ TEST(InsertCommands, NamesAnotherItemBearsAreSkipped)
 TEST(InsertCommands, WithoutACurrentContainerTheFirstPageIsUsed)
 {
     InsertCanvas c;
-    c.view().m_pContainer = nullptr;
-    c.view().m_pCurrentPage = nullptr;
+    c.view().ShowPageAfresh(nullptr);
     c.Run(ID_INSERT_GROUP);
-    EXPECT_EQ(c.view().m_pContainer, c.page);
+    EXPECT_EQ(c.view().CurrentContainer(), c.page);
     EXPECT_EQ(c.page->GetChildCount(), 1);
 
     CKJDoc empty;
@@ -238,7 +237,7 @@ TEST(InsertCommands, AFlowInsertIsOneStepAndNotPlaced)
     ASSERT_EQ(c.page->GetChildCount(), 4);
     EXPECT_EQ(c.page->GetChild(3)->m_nType, ITEM_CHECK_BOX);
     EXPECT_EQ(c.page->GetChild(3)->m_bPositioned, 0);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
     EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
     EXPECT_TRUE(c.doc.IsModified());
 }
@@ -486,7 +485,7 @@ TEST(InsertCommands, ImagesFromFilesAreOneStepWithOneDownsizeQuestion)
         EXPECT_EQ(c.page->GetChild(1)->m_nType, ITEM_GIF);
         EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
         EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Image");
-        EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle) << "files are not placed with the mouse";
+        EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle) << "files are not placed with the mouse";
         c.Undo();
         EXPECT_EQ(c.page->GetChildCount(), 0);
     }
@@ -572,7 +571,7 @@ TEST(InsertCommands, IconsStartBesideTheProgramAndAreOneStepEach)
     EXPECT_EQ(c.page->GetChildCount(), 2);
     EXPECT_EQ(c.doc.m_undo.GetCount(), 2u);
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Icon");
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing);
 }
 
 TEST(InsertCommands, ChooserFiltersMatchNamesWithoutADotAndAnyCase)
@@ -824,7 +823,7 @@ TEST(InsertCommands, Screenshots)
     EXPECT_EQ(count(galleryBox, near(QColor(90, 60, 160))), 0) << "the slider's picture inside the gallery";
 
     c.Run(ID_INSERT_GROUP);
-    EXPECT_EQ(view.m_drag.mode, DragMode::Placing);
+    EXPECT_EQ(view.GetDragMode(), DragMode::Placing);
     c.Hover(300, 900);
     c.Hover(320, 940);
     QImage following = view.DragFeedbackImage();
@@ -845,7 +844,7 @@ TEST(InsertCommands, Screenshots)
     EXPECT_GT(changedNear, changed / 2) << "the outline is not where the mouse is";
     c.Press(320, 940);
     c.Release(320, 940);
-    EXPECT_EQ(view.m_drag.mode, DragMode::Idle);
+    EXPECT_EQ(view.GetDragMode(), DragMode::Idle);
 }
 
 TEST(InsertCommands, PdfIsAttachedInSortedPlaceAndSelected)
@@ -1029,7 +1028,7 @@ TEST(InsertCommands, SymbolTakesTheChosenFaceAtAFixedSizeAndIsNotPlaced)
     EXPECT_EQ(symbol->m_lf.lfOutPrecision, 4);
     EXPECT_EQ(symbol->m_lf.lfQuality, 1);
     EXPECT_EQ(std::string(symbol->m_lf.lfFaceName), std::string(31, 'F'));
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle) << "a symbol is not placed with the mouse";
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle) << "a symbol is not placed with the mouse";
     EXPECT_EQ(symbol->m_nX, (600 - symbol->m_nWidth) / 2);
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Symbol");
 }

@@ -69,7 +69,7 @@ TEST(Insert, WithoutAFlowTheItemIsCentredAndPlaced)
     EXPECT_EQ(item->m_bPositioned, 1);
     EXPECT_TRUE(item->m_bSelected);
     EXPECT_FALSE(other->m_bSelected);
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing);
 
     // a given position is kept; no placing without place
     CItem* placed = NewBox();
@@ -77,7 +77,7 @@ TEST(Insert, WithoutAFlowTheItemIsCentredAndPlaced)
     placed->m_nY = 30;
     c.view().AddItemToPage(placed, false);
     EXPECT_EQ(placed->GetRect(), CRect(40, 30, 140, 80));
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
 }
 
 TEST(Insert, EachChoiceGivesItsChildOrderAndIsRemembered)
@@ -85,7 +85,7 @@ TEST(Insert, EachChoiceGivesItsChildOrderAndIsRemembered)
     for (int choice = 0; choice <= 3; ++choice) {
         FlowInsert c;
         c.f2->m_bSelected = 1;
-        c.view().m_nLastInsertPosition = 1;
+        c.view().SetLastInsertPosition(1);
         CItem* item = NewBox();
         {
             Answer answer(choice);
@@ -99,8 +99,8 @@ TEST(Insert, EachChoiceGivesItsChildOrderAndIsRemembered)
         EXPECT_EQ(item->m_bPositioned, 0);
         EXPECT_TRUE(item->m_bSelected);
         EXPECT_TRUE(c.f2->m_bSelected) << "earlier selections stay";
-        EXPECT_EQ(c.view().m_drag.mode, DragMode::Idle) << "no placing after a flow insert";
-        EXPECT_EQ(c.view().m_nLastInsertPosition, choice);
+        EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle) << "no placing after a flow insert";
+        EXPECT_EQ(c.view().LastInsertPosition(), choice);
         Answer next(-1);
         c.view().AddItemToPage(NewBox(), true);
         EXPECT_EQ(next.shown, choice);
@@ -110,7 +110,7 @@ TEST(Insert, EachChoiceGivesItsChildOrderAndIsRemembered)
 TEST(Insert, ASelectedItemChoiceWithoutSelectionOpensOnXY)
 {
     FlowInsert c;
-    c.view().m_nLastInsertPosition = 2;
+    c.view().SetLastInsertPosition(2);
     CItem* item = NewBox();
     Answer answer(4);
     c.view().AddItemToPage(item, true);
@@ -120,8 +120,8 @@ TEST(Insert, ASelectedItemChoiceWithoutSelectionOpensOnXY)
     EXPECT_TRUE(answer.enabled[1]);
     EXPECT_EQ(item->m_bPositioned, 1);
     EXPECT_EQ(item->GetRect(), CRect(250, 175, 350, 225));
-    EXPECT_EQ(c.view().m_nLastInsertPosition, 2) << "x,y is not remembered";
-    EXPECT_EQ(c.view().m_drag.mode, DragMode::Placing);
+    EXPECT_EQ(c.view().LastInsertPosition(), 2) << "x,y is not remembered";
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing);
 }
 
 TEST(Insert, CancelInsertsAbsolutely)
@@ -134,7 +134,7 @@ TEST(Insert, CancelInsertsAbsolutely)
     EXPECT_EQ(c.page->GetChild(3), item);
     EXPECT_EQ(item->m_bPositioned, 1);
     EXPECT_EQ(item->GetRect(), CRect(250, 175, 350, 225));
-    EXPECT_EQ(c.view().m_nLastInsertPosition, 1);
+    EXPECT_EQ(c.view().LastInsertPosition(), 1);
 }
 
 TEST(Insert, InsertingIsOneUndoStepWithTheCallersScope)

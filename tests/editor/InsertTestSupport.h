@@ -175,12 +175,12 @@ struct EveryKindSite {
             ExecuteCommand(&f.view, commands[i]);
             if (page->GetChildCount() != before + int(i) + 1)
                 error.AppendFormat("command %u inserted nothing; ", commands[i]);
-            f.view.m_drag.mode = DragMode::Idle; // placed where it was put
+            f.view.EndDragMode(); // placed where it was put
         }
         {
             Files files({WritePicture(dir, "photo one.png", 300, 200)});
             ExecuteCommand(&f.view, ID_INSERT_ICON);
-            f.view.m_drag.mode = DragMode::Idle;
+            f.view.EndDragMode();
         }
         {
             CEditScope scope(doc, page, page, nullptr, "Insert Gallery");

@@ -557,16 +557,16 @@ TEST(ItemProperties, AFlowingItemLaysItsContainerOutAndAPositionedOneDoesNot)
         c.LayOut();
         c.Select({para});
         const int afterY = after->m_nY;
-        const int redraws = c.view().m_nRedrawCount;
+        const int redraws = c.view().RedrawCount();
         c.Answer<DEditText>([](DEditText& d) { d.Editor()->setPlainText("One line\nTwo lines\nThree lines\nFour"); },
                             true);
         c.Run(ID_ITEM_PROPERTIES);
         CItem* now = c.page->GetChildren()[1].get();
         if (positioned) {
-            EXPECT_EQ(c.view().m_nRedrawCount, redraws) << "only the selection is repainted";
+            EXPECT_EQ(c.view().RedrawCount(), redraws) << "only the selection is repainted";
             EXPECT_EQ(now->m_nY, afterY);
         } else {
-            EXPECT_GT(c.view().m_nRedrawCount, redraws) << "the whole view is drawn at once";
+            EXPECT_GT(c.view().RedrawCount(), redraws) << "the whole view is drawn at once";
             EXPECT_GT(now->m_nY, afterY) << "the taller paragraph pushes the next one down";
         }
     }

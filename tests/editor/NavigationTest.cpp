@@ -37,28 +37,28 @@ TEST(Navigation, EnterAndLeaveContainers)
     CGroupItem* outer = AddBox(*page, 10, 10, 200, 150, RGB(1, 2, 3));
     CGroupItem* inner = AddBox(*outer, 5, 5, 50, 40, RGB(4, 5, 6));
     ViewFixture f(doc);
-    ASSERT_EQ(f.view.m_pContainer, page);
+    ASSERT_EQ(f.view.CurrentContainer(), page);
 
     f.view.EnterContainer(nullptr);
     f.view.EnterContainer(page);
-    EXPECT_TRUE(f.view.m_navigation.empty()) << "null and the container itself are ignored";
+    EXPECT_TRUE(f.view.Navigation().empty()) << "null and the container itself are ignored";
 
     f.view.EnterContainer(outer);
     f.view.EnterContainer(inner);
-    EXPECT_EQ(f.view.m_pContainer, inner);
-    EXPECT_EQ(f.view.m_pCurrentPage, page);
+    EXPECT_EQ(f.view.CurrentContainer(), inner);
+    EXPECT_EQ(f.view.CurrentPage(), page);
     EXPECT_EQ(f.view.GetPageOrigin(), CPoint((6000 - 50) / 2, (6000 - 40) / 2));
-    ASSERT_EQ(f.view.m_navigation.size(), 2u);
+    ASSERT_EQ(f.view.Navigation().size(), 2u);
 
     f.frame.tree->setCurrentItem(nullptr);
     f.view.LeaveContainer();
-    EXPECT_EQ(f.view.m_pContainer, outer);
+    EXPECT_EQ(f.view.CurrentContainer(), outer);
     EXPECT_EQ(f.frame.tree->currentItem(), nullptr) << "a group has no node";
     f.view.LeaveContainer();
-    EXPECT_EQ(f.view.m_pContainer, page);
+    EXPECT_EQ(f.view.CurrentContainer(), page);
     EXPECT_EQ(NodeObject(f.frame.tree->currentItem()), page) << "back on the page, its node is chosen";
     f.view.LeaveContainer(); // empty stack: nothing
-    EXPECT_EQ(f.view.m_pContainer, page);
+    EXPECT_EQ(f.view.CurrentContainer(), page);
 }
 
 TEST(Navigation, SetCurrentPageOnlyRedrawsForAChange)
@@ -69,22 +69,22 @@ TEST(Navigation, SetCurrentPageOnlyRedrawsForAChange)
     CGroupItem* group = AddBox(*first, 10, 10, 100, 100, RGB(1, 2, 3));
     ViewFixture f(doc);
 
-    int before = f.view.m_nRedrawCount;
+    int before = f.view.RedrawCount();
     f.view.SetCurrentPage(first);
-    EXPECT_EQ(f.view.m_nRedrawCount, before) << "already shown and edited";
+    EXPECT_EQ(f.view.RedrawCount(), before) << "already shown and edited";
     f.view.SetCurrentPage(group);
-    EXPECT_EQ(f.view.m_pContainer, first) << "not a page";
+    EXPECT_EQ(f.view.CurrentContainer(), first) << "not a page";
 
     f.view.EnterContainer(group);
-    before = f.view.m_nRedrawCount;
+    before = f.view.RedrawCount();
     f.view.SetCurrentPage(first);
-    EXPECT_EQ(f.view.m_pContainer, first);
-    EXPECT_TRUE(f.view.m_navigation.empty());
-    EXPECT_GT(f.view.m_nRedrawCount, before);
+    EXPECT_EQ(f.view.CurrentContainer(), first);
+    EXPECT_TRUE(f.view.Navigation().empty());
+    EXPECT_GT(f.view.RedrawCount(), before);
 
     f.view.SetCurrentPage(second);
-    EXPECT_EQ(f.view.m_pCurrentPage, second);
-    EXPECT_EQ(f.view.m_pContainer, second);
+    EXPECT_EQ(f.view.CurrentPage(), second);
+    EXPECT_EQ(f.view.CurrentContainer(), second);
 }
 
 TEST(Navigation, EnteredContainerShowsNameBackBoxAndSlideTabs)
@@ -115,7 +115,7 @@ TEST(Navigation, EnteredContainerShowsNameBackBoxAndSlideTabs)
     EXPECT_EQ(ViewFixture::At(image, f.view, 100, 100), qRgb(20, 20, 120));
 
     // A container entered from nothing has no way back.
-    f.view.m_navigation.clear();
+    f.view.SetContainerChain({f.view.CurrentContainer()});
     const QImage alone = f.view.RenderClient();
     EXPECT_EQ(ViewFixture::At(alone, f.view, 300 - 14, -18), qRgb(64, 64, 64));
 }

@@ -293,7 +293,7 @@ TEST(PageCommands, InsertAndNewFolderNumbering)
     CPage* added = s.doc.m_pages[1].get();
     EXPECT_EQ(added->m_strBaseName, "new_page_7") << "after the current page";
     EXPECT_EQ(added->m_title.GetUtf8(), "New Page 7");
-    EXPECT_EQ(s.view().m_pCurrentPage, added);
+    EXPECT_EQ(s.view().CurrentPage(), added);
     EXPECT_EQ(NodeObject(s.tree().currentItem()), added);
     EXPECT_TRUE(s.doc.IsModified());
 
@@ -313,7 +313,7 @@ TEST(PageCommands, InsertAndNewFolderNumbering)
     EXPECT_EQ(folder->m_strBaseName, "folder8");
     EXPECT_EQ(folder->m_nSerial, 8);
     EXPECT_EQ(s.doc.m_nPageCounter, 10);
-    CPage* home = s.view().m_pCurrentPage;
+    CPage* home = s.view().CurrentPage();
     EXPECT_EQ(home->GetFolder(), folder);
     EXPECT_EQ(home->m_strBaseName, "index");
     EXPECT_EQ(NodeImage(FindNode(&s.tree(), home)), int(IMAGE_FOLDER_HOME));
@@ -581,8 +581,8 @@ TEST(PageCommands, DeletingAPageOrMasterEmptiesUndoAndShowsTheFirstPage)
     }
     EXPECT_EQ(s.doc.m_pages.size(), 2u);
     EXPECT_TRUE(s.doc.m_undo.IsEmpty());
-    EXPECT_EQ(s.view().m_pCurrentPage, s.home);
-    EXPECT_EQ(s.view().m_pContainer, s.home);
+    EXPECT_EQ(s.view().CurrentPage(), s.home);
+    EXPECT_EQ(s.view().CurrentContainer(), s.home);
     EXPECT_EQ(NodeObject(s.tree().currentItem()), s.home);
     for (const auto& p : s.doc.m_pages)
         EXPECT_EQ(p->m_nUploadState, 0) << "links to the page changed";
@@ -597,7 +597,7 @@ TEST(PageCommands, DeletingAPageOrMasterEmptiesUndoAndShowsTheFirstPage)
     ASSERT_EQ(s.doc.m_masters.size(), 2u);
     CMasterItem* first = s.doc.m_masters[0].get();
     EXPECT_EQ(s.doc.m_masters[1]->m_strName, "Master 2");
-    EXPECT_EQ(s.view().m_pContainer, s.doc.m_masters[1].get());
+    EXPECT_EQ(s.view().CurrentContainer(), s.doc.m_masters[1].get());
     for (const auto& p : s.doc.m_pages)
         EXPECT_EQ(p->m_pMaster2, first);
     s.view().EnterContainer(first);
@@ -612,7 +612,7 @@ TEST(PageCommands, DeletingAPageOrMasterEmptiesUndoAndShowsTheFirstPage)
         EXPECT_EQ(p->m_pMaster2, nullptr);
         EXPECT_EQ(p->m_nMaster2Id, 0);
     }
-    EXPECT_EQ(s.view().m_pContainer, s.home);
+    EXPECT_EQ(s.view().CurrentContainer(), s.home);
 
     // one page left: disabled, and the handler does nothing
     s.view().SetCurrentPage(s.shopIndex);

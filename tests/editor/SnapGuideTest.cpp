@@ -75,7 +75,7 @@ TEST(Snapping, DropZonesOfTheFlow)
     CItem* f2 = c.Add(ITEM_GROUP, 8, 48, 200, 30, false);
     c.Add(ITEM_GROUP, 300, 300, 50, 50, true);
     c.view().BuildDragOutlines();
-    const auto& zones = c.view().m_dragOutlines;
+    const auto& zones = c.view().DragOutlines();
     ASSERT_EQ(zones.size(), 3u);
     const struct {
         int l, t, r, b;
@@ -92,7 +92,7 @@ TEST(Snapping, DropZonesOfTheFlow)
     f1->m_bSelected = 1;
     f2->m_bSelected = 1;
     c.view().BuildDragOutlines();
-    EXPECT_TRUE(c.view().m_dragOutlines.empty());
+    EXPECT_TRUE(c.view().DragOutlines().empty());
 }
 
 TEST(Guides, InsertRulersAndMargins)
@@ -188,9 +188,9 @@ TEST(Guides, RulerMoveDuplicateAndDelete)
 
     // delete the guide under the mouse
     c.Hover(131, 50);
-    ASSERT_NE(c.view().m_pHoverGuide, nullptr);
+    ASSERT_NE(c.view().HoverGuide(), nullptr);
     ExecuteCommand(&c.view(), ID_GUIDE_DELETE);
-    EXPECT_EQ(c.view().m_pHoverGuide, nullptr);
+    EXPECT_EQ(c.view().HoverGuide(), nullptr);
     EXPECT_EQ(Guides(c.doc), (std::vector<std::tuple<int, int, int>>{{120, 1, 0}, {250, 0, 1}, {200, 0, 1}}));
     EXPECT_TRUE(c.doc.IsModified());
     // no guide under the mouse: the commands are disabled and do nothing
@@ -217,7 +217,7 @@ TEST(Guides, DraggingAGuideMovesIt)
     SetGuides(c.doc, {{120, 1, 0}});
     c.page->m_nUploadState = 2;
     c.Press(122, 200);
-    ASSERT_EQ(c.view().m_drag.mode, DragMode::Guide);
+    ASSERT_EQ(c.view().GetDragMode(), DragMode::Guide);
     c.Move(180, 210);
     EXPECT_EQ(c.f->frame.rulerText, CString("L:180  R:420"));
     SaveScreenshot(c.view().DragFeedbackImage(), "guides-drag");

@@ -14,6 +14,8 @@
 #include "model/Picture.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeWidget>
 
 using namespace edtest;
@@ -78,7 +80,11 @@ TEST(ViewState, MarkPageChangedResetsThePagesThatShowTheContainer)
     }
 
     // Without a current page the pages that show the container still go out again.
-    f.view.m_pCurrentPage = nullptr;
+    const std::vector<CItem*> chain = f.view.ContainerChain();
+    f.view.ShowPageAfresh(nullptr);
+    f.view.SetContainerChain(chain);
+    ASSERT_EQ(f.view.CurrentPage(), nullptr);
+    ASSERT_EQ(f.view.CurrentContainer(), group);
     for (const auto& page : doc.m_pages)
         page->m_nUploadState = 2;
     doc.SetModifiedFlag(false);
@@ -108,7 +114,7 @@ TEST(ViewState, SelectionPaneDescribesTheSelection)
     EXPECT_EQ(pane().m_strText, b->Describe());
     a->m_bSelected = 1;
     EXPECT_EQ(pane().m_strText, "2 items selected");
-    f.view.m_pContainer = nullptr;
+    f.view.SetContainerChain({});
     EXPECT_FALSE(pane().m_bTextSet) << "no container: the pane stays as it was";
 }
 
@@ -151,12 +157,12 @@ TEST(ViewState, HintsRepaintRefillSelectAndAddTextures)
     QTreeWidget& tree = *f.frame.tree;
     EXPECT_EQ(tree.topLevelItemCount(), 2);
 
-    int redraws = f.view.m_nRedrawCount;
+    int redraws = f.view.RedrawCount();
     f.view.OnUpdate(nullptr, HINT_REPAINT, nullptr);
-    EXPECT_EQ(f.view.m_nRedrawCount, redraws + 1);
+    EXPECT_EQ(f.view.RedrawCount(), redraws + 1);
 
     f.view.OnUpdate(nullptr, HINT_SET_PAGE, second);
-    EXPECT_EQ(f.view.m_pCurrentPage, second);
+    EXPECT_EQ(f.view.CurrentPage(), second);
 
     AddFolder(doc, "zz", nullptr);
     f.view.OnUpdate(nullptr, HINT_FILL_TREE, nullptr);
@@ -255,7 +261,7 @@ TEST(ViewState, NextAndPreviousPageStayOnOneTreeLevel)
     for (const auto& k : cases) {
         f.view.SetCurrentPage(k.from);
         ExecuteCommand(&f.view, k.command);
-        EXPECT_EQ(f.view.m_pCurrentPage, k.to) << k.from->m_strBaseName.GetString() << " " << k.command;
+        EXPECT_EQ(f.view.CurrentPage(), k.to) << k.from->m_strBaseName.GetString() << " " << k.command;
         if (k.to != k.from) {
             EXPECT_EQ(NodeObject(f.frame.tree->currentItem()), k.to);
         }
@@ -344,6 +350,11 @@ TEST(ViewState, UndoLeavesNoPointerToARecreatedItem)
     group->m_nWidth = 100;
     group->m_nHeight = 80;
     auto* inner = new CGroupItem;
+    inner->m_nX = 10;
+    inner->m_nY = 10;
+    inner->m_nWidth = 40;
+    inner->m_nHeight = 30;
+    inner->m_bSelected = 1;
     group->AddChild(inner);
     page->AddChild(group);
     ViewFixture f(doc);
@@ -352,18 +363,24 @@ TEST(ViewState, UndoLeavesNoPointerToARecreatedItem)
 
     doc.RecordUndo(page, page, nullptr, "Move");
     group->m_nX = 50;
-    f.view.m_pHoverItem = inner;
-    f.view.m_drag.mode = DragMode::Pressed;
-    f.view.m_drag.item = inner;
+    // a resize of the inner group held when the undo comes
+    const CRect handle = inner->GetHandleRect(4);
+    const CPoint at = f.view.PageToClient(CPoint((handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at.x, at.y), QPointF(at.x, at.y), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.view, &press);
+    ASSERT_EQ(f.view.HoverItem(), inner);
+    ASSERT_EQ(f.view.GetDragMode(), DragMode::Resizing);
+    ASSERT_TRUE(f.view.GestureHolds(inner));
     ASSERT_TRUE(ExecuteCommand(&f.view, ID_EDIT_UNDO));
 
-    EXPECT_EQ(f.view.m_pHoverItem, nullptr);
-    EXPECT_EQ(f.view.m_drag.item, nullptr);
-    EXPECT_EQ(f.view.m_drag.mode, DragMode::Idle);
-    EXPECT_EQ(f.view.m_pContainer, page) << "the view edits the restored page";
+    EXPECT_EQ(f.view.HoverItem(), nullptr);
+    EXPECT_FALSE(f.view.GestureHolds(inner));
+    EXPECT_EQ(f.view.GetDragMode(), DragMode::Idle);
+    EXPECT_EQ(f.view.CurrentContainer(), page) << "the view edits the restored page";
     ASSERT_EQ(page->GetChildCount(), 1);
     EXPECT_EQ(page->GetChild(0)->m_nX, 0);
-    for (CItem* c : f.view.m_navigation)
+    for (CItem* c : f.view.Navigation())
         EXPECT_NE(c, group) << "no entered container that the restore deleted";
     EXPECT_TRUE(doc.m_undo.IsEmpty());
 
