@@ -1742,7 +1742,7 @@ void CKJDoc::EndEdit()
 {
     const bool changed = m_bEditChanged;
     if (changed)
-        LayOutEdited(*this, m_editTouched, m_bEditSite); // as opening the saved project lays it out
+        LayOutEdited(*this, m_editTouched); // as opening the saved project lays it out
     if (changed) {
         for (CItem* object : m_editTouched)
             ResetUploadStatesFor(object);

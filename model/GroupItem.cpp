@@ -211,26 +211,30 @@ void CGroupItem::LayoutChildren()
 {
     // The group's own insets first: the children's widths depend on them.
     CItem::RecalcLayout();
-    const int inner = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
-    for (const auto& child : m_children) {
-        // A positioned automatic child reaches from its x to the inner right edge.
-        auto flowWidth = [&] { return child->m_bPositioned ? std::max(0, inner - child->m_nX) : std::max(0, inner); };
-        if (FillsInnerWidth(*child))
-            child->m_nWidth = flowWidth();
-        if (HasChildren(child->m_nType))
-            if (auto* group = dynamic_cast<CGroupItem*>(child.get())) {
-                group->LayoutChildren();
-                continue;
-            }
-        child->RecalcLayout();
-        // A fixed width too narrow for the text becomes automatic while measuring: a
-        // block then takes the inner width like its peers.
-        if (FillsInnerWidth(*child) && child->m_nWidth != flowWidth()) {
-            child->m_nWidth = flowWidth();
-            child->RecalcLayout();
-        }
-    }
+    for (const auto& child : m_children)
+        LayoutChild(*child);
     RecalcLayout();
+}
+
+void CGroupItem::LayoutChild(CItem& child)
+{
+    const int inner = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
+    // A positioned automatic child reaches from its x to the inner right edge.
+    auto flowWidth = [&] { return child.m_bPositioned ? std::max(0, inner - child.m_nX) : std::max(0, inner); };
+    if (FillsInnerWidth(child))
+        child.m_nWidth = flowWidth();
+    if (HasChildren(child.m_nType))
+        if (auto* group = dynamic_cast<CGroupItem*>(&child)) {
+            group->LayoutChildren();
+            return;
+        }
+    child.RecalcLayout();
+    // A fixed width too narrow for the text becomes automatic while measuring: a
+    // block then takes the inner width like its peers.
+    if (FillsInnerWidth(child) && child.m_nWidth != flowWidth()) {
+        child.m_nWidth = flowWidth();
+        child.RecalcLayout();
+    }
 }
 
 void CGroupItem::WriteHtml(CPageOutput& out)
