@@ -23,8 +23,7 @@ namespace {
 QWidget* MultiLineText(CDialog& d)
 {
     for (QWidget* w : d.findChildren<QWidget*>())
-        if ((qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->isVisibleTo(&d)
-            && w->isEnabled())
+        if ((qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)) && w->isVisibleTo(&d) && w->isEnabled())
             return w;
     return nullptr;
 }

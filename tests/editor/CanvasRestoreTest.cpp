@@ -77,8 +77,7 @@ int DifferingPixels(const QImage& a, const QImage& b, int shade = 0)
 // Text drawn in another document's painting may be smoothed a few shades apart.
 constexpr int kTextShade = 48;
 
-template <class T>
-T* FirstChildOf(CGroupItem& group)
+template <class T> T* FirstChildOf(CGroupItem& group)
 {
     for (const auto& child : group.GetChildren())
         if (auto* t = dynamic_cast<T*>(child.get()))
@@ -181,7 +180,8 @@ TEST(CanvasRestore, CancelAndUndoLeaveThePagePaintedAsBefore)
     const RestoreCase cases[] = {
         {"Rename cancelled on a heading", [](TutorialForms& t) -> CItem* { return t.heading; }, ID_ITEM_RENAME, Cancel,
          false},
-        {"Rename cancelled on a form", [](TutorialForms& t) -> CItem* { return t.form; }, ID_ITEM_RENAME, Cancel, false},
+        {"Rename cancelled on a form", [](TutorialForms& t) -> CItem* { return t.form; }, ID_ITEM_RENAME, Cancel,
+         false},
         {"Undo of a heading's new level", [](TutorialForms& t) -> CItem* { return t.heading; }, ID_ITEM_PROPERTIES,
          HeadingToLevel3, true},
         {"Undo of a slide made last", AddSlider, ID_ITEM_PROPERTIES, FirstSlideLast, true},
@@ -261,9 +261,9 @@ struct LayoutCase {
 void ExpectLaidOutAsReopened(const LayoutCase& c)
 {
     SCOPED_TRACE(c.name);
-    std::unique_ptr<EditCanvas> canvas =
-        c.tutorial ? std::make_unique<EditCanvas>(EditCanvas::OpenedSite{BuildTutorialSite})
-                   : std::make_unique<EditCanvas>(EditCanvas::NewSite{});
+    std::unique_ptr<EditCanvas> canvas = c.tutorial
+        ? std::make_unique<EditCanvas>(EditCanvas::OpenedSite{BuildTutorialSite})
+        : std::make_unique<EditCanvas>(EditCanvas::NewSite{});
     EditCanvas& e = *canvas;
     c.ready(e);
     e.doc.SetModifiedFlag(false);
@@ -279,9 +279,9 @@ void ExpectLaidOutAsReopened(const LayoutCase& c)
         CItem* read = again.doc.FindItemById(item->m_nSerial);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(item->GetRect(), read->GetRect())
-            << GetItemTypeName(item->m_nType) << " \"" << item->m_strName.GetString() << "\" shows at "
-            << item->m_nX << "," << item->m_nY << " " << item->m_nWidth << "x" << item->m_nHeight << ", reopens at "
-            << read->m_nX << "," << read->m_nY << " " << read->m_nWidth << "x" << read->m_nHeight;
+            << GetItemTypeName(item->m_nType) << " \"" << item->m_strName.GetString() << "\" shows at " << item->m_nX
+            << "," << item->m_nY << " " << item->m_nWidth << "x" << item->m_nHeight << ", reopens at " << read->m_nX
+            << "," << read->m_nY << " " << read->m_nWidth << "x" << read->m_nHeight;
     }
     EXPECT_EQ(DifferingPixels(Canvas(e.view()), Canvas(again.f->view), kTextShade), 0);
 }
@@ -300,8 +300,8 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
          [](EditCanvas& e) {
              CItemList items;
              e.page->CollectItems(items);
-             const auto link = std::find_if(items.begin(), items.end(),
-                                            [](const CItem* i) { return i->m_nType == ITEM_LINK; });
+             const auto link =
+                 std::find_if(items.begin(), items.end(), [](const CItem* i) { return i->m_nType == ITEM_LINK; });
              ASSERT_NE(link, items.end());
              SelectOnly(e.doc, *link);
          },
