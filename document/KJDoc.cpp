@@ -1,4 +1,5 @@
 #include "document/KJDoc.h"
+#include "document/EditLayout.h"
 
 #include "document/EditScope.h"
 #include "document/ExtensionSection.h"
@@ -1740,6 +1741,8 @@ void CKJDoc::ResetUploadStatesFor(CItem* object)
 void CKJDoc::EndEdit()
 {
     const bool changed = m_bEditChanged;
+    if (changed)
+        LayOutEdited(*this, m_editTouched); // as opening the saved project lays it out
     if (changed) {
         for (CItem* object : m_editTouched)
             ResetUploadStatesFor(object);
@@ -1920,6 +1923,8 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
     }
     ReconnectPictures();
     UpdateItemLinks();
+    if (target)
+        LayOutRestored(*this, *target); // bound and laid out as opening the project does
 }
 
 CKJDoc::UndoOutcome CKJDoc::Undo()

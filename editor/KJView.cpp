@@ -433,6 +433,7 @@ void CKJView::ResetViewPointers()
         if (!m_navigation.empty())
             m_navigation.pop_back();
     }
+    update(); // what a restore read back is painted anew
 }
 
 void CKJView::LeaveContainer()

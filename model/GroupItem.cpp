@@ -172,28 +172,8 @@ void CGroupItem::CollectItems(CItemList& list)
 void CGroupItem::SetSiteStyles(CSiteStyles* styles)
 {
     CItem::SetSiteStyles(styles);
-    for (const auto& child : m_children) {
+    for (const auto& child : m_children)
         child->SetSiteStyles(styles);
-        if (!styles)
-            continue;
-        // Form controls, preformatted text and headings take their element's style.
-        int element = -1;
-        switch (child->m_nType) {
-        case ITEM_INPUT_FIELD: element = STYLE_INPUT_TEXT; break;
-        case ITEM_LIST_CONTROL:
-        case ITEM_DATE_PICKER: element = STYLE_SELECT; break;
-        case ITEM_SUBMIT_BUTTON: element = STYLE_INPUT_SUBMIT; break;
-        case ITEM_TEXT_AREA: element = STYLE_TEXTAREA; break;
-        case ITEM_PREFORMATTED_TEXT: element = STYLE_PRE; break;
-        case ITEM_HEADING:
-            if (auto* heading = dynamic_cast<CHeadingItem*>(child.get()))
-                element = heading->m_nLevel >= 0 && heading->m_nLevel <= 5 ? STYLE_H1 + heading->m_nLevel : STYLE_H1;
-            break;
-        default: break;
-        }
-        if (element >= 0)
-            child->m_pBaseStyle = &styles->m_styles[element];
-    }
 }
 
 CString CGroupItem::Describe()
@@ -231,26 +211,30 @@ void CGroupItem::LayoutChildren()
 {
     // The group's own insets first: the children's widths depend on them.
     CItem::RecalcLayout();
-    const int inner = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
-    for (const auto& child : m_children) {
-        // A positioned automatic child reaches from its x to the inner right edge.
-        auto flowWidth = [&] { return child->m_bPositioned ? std::max(0, inner - child->m_nX) : std::max(0, inner); };
-        if (FillsInnerWidth(*child))
-            child->m_nWidth = flowWidth();
-        if (HasChildren(child->m_nType))
-            if (auto* group = dynamic_cast<CGroupItem*>(child.get())) {
-                group->LayoutChildren();
-                continue;
-            }
-        child->RecalcLayout();
-        // A fixed width too narrow for the text becomes automatic while measuring: a
-        // block then takes the inner width like its peers.
-        if (FillsInnerWidth(*child) && child->m_nWidth != flowWidth()) {
-            child->m_nWidth = flowWidth();
-            child->RecalcLayout();
-        }
-    }
+    for (const auto& child : m_children)
+        LayoutChild(*child);
     RecalcLayout();
+}
+
+void CGroupItem::LayoutChild(CItem& child)
+{
+    const int inner = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
+    // A positioned automatic child reaches from its x to the inner right edge.
+    auto flowWidth = [&] { return child.m_bPositioned ? std::max(0, inner - child.m_nX) : std::max(0, inner); };
+    if (FillsInnerWidth(child))
+        child.m_nWidth = flowWidth();
+    if (HasChildren(child.m_nType))
+        if (auto* group = dynamic_cast<CGroupItem*>(&child)) {
+            group->LayoutChildren();
+            return;
+        }
+    child.RecalcLayout();
+    // A fixed width too narrow for the text becomes automatic while measuring: a
+    // block then takes the inner width like its peers.
+    if (FillsInnerWidth(child) && child.m_nWidth != flowWidth()) {
+        child.m_nWidth = flowWidth();
+        child.RecalcLayout();
+    }
 }
 
 void CGroupItem::WriteHtml(CPageOutput& out)

@@ -44,6 +44,9 @@ public:
     // Flows the children into the inner width and lays out every child (text measured,
     // pictures made), then stacks them.
     virtual void LayoutChildren();
+    // Lays out one child as LayoutChildren does, within the insets worked out last; the
+    // children are not stacked again.
+    void LayoutChild(CItem& child);
 
     void DrawDragOutline(CDC* dc, int dx, int dy);
     int CountFlaggedChildren() const;

@@ -266,6 +266,20 @@ void CItem::SetSiteStyles(CSiteStyles* styles)
 {
     m_pBaseStyle = styles ? &styles->m_base : nullptr;
     m_pLinkStyle = styles ? &styles->m_link : nullptr;
+    if (!styles)
+        return;
+    int element = -1;
+    switch (m_nType) {
+    case ITEM_INPUT_FIELD: element = STYLE_INPUT_TEXT; break;
+    case ITEM_LIST_CONTROL:
+    case ITEM_DATE_PICKER: element = STYLE_SELECT; break;
+    case ITEM_SUBMIT_BUTTON: element = STYLE_INPUT_SUBMIT; break;
+    case ITEM_TEXT_AREA: element = STYLE_TEXTAREA; break;
+    case ITEM_PREFORMATTED_TEXT: element = STYLE_PRE; break;
+    default: break; // headings choose by their level
+    }
+    if (element >= 0)
+        m_pBaseStyle = &styles->m_styles[element];
 }
 
 CString CItem::Describe()

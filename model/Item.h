@@ -104,7 +104,9 @@ public:
     // Appends every link record the item holds itself (not its children's): the document
     // resolves exactly these, so a kind whose entries lead somewhere adds them here.
     virtual void CollectLinks(std::vector<CItemLink*>& out);
-    // Keeps pointers to the set's base text style and link style.
+    // Keeps pointers to the set's link style and to the text style the item's element
+    // takes: the base style, or the element's own (form controls, preformatted text,
+    // headings), whether the item is bound alone or with its container.
     virtual void SetSiteStyles(CSiteStyles* styles);
     // One-line description for the editor.
     virtual CString Describe();

@@ -160,6 +160,8 @@ int HeadingProperties(PropertiesRun& run)
     heading.m_strText = dlg.m_text;
     heading.m_bRawText = dlg.m_bAllowTags;
     heading.m_nLevel = std::clamp(dlg.m_nLevel, 0, 5);
+    if (CKJDoc* doc = run.view.GetProject())
+        heading.SetSiteStyles(&doc->m_styles); // measured with its new level's style
     return result;
 }
 
@@ -339,7 +341,7 @@ std::vector<ItemKind> MakeItemKinds()
         {ITEM_IMAGE, "Image Properties", kStepPicture, ID_INSERT_IMAGE, {}, {}, ImageProperties},
         {ITEM_TEXT, "Text Properties", kText, ID_INSERT_TEXT, InsertThrough<Runner>, {}, Runner},
         {ITEM_HEADING,
-         "Header Properties",
+         "Heading Properties",
          kText | kStepLateSnapshot,
          ID_INSERT_HEADING,
          InsertHeading,

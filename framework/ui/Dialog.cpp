@@ -3,6 +3,7 @@
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/Translation.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QAbstractSpinBox>
@@ -44,28 +45,38 @@ private:
 };
 
 // Tab is typed into a multi-line edit; Ctrl+Tab (Ctrl+Shift+Tab back) moves on to the
-// dialog's other controls, so that the keyboard still reaches them.
+// dialog's other controls, so that the keyboard still reaches them. The filter watches the
+// whole application: filters installed earlier there (the MDI area's, which takes Ctrl+Tab
+// to switch windows) and window shortcuts would otherwise have the key first.
 class TabOutFilter : public QObject {
 public:
-    explicit TabOutFilter(CDialog* dialog) : QObject(dialog), m_dialog(dialog) {}
+    TabOutFilter(CDialog* dialog, QWidget* edit) : QObject(edit), m_dialog(dialog), m_edit(edit)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-            if (tab && (key->modifiers() & Qt::ControlModifier)) {
-                if (key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier))
-                    m_dialog->PrevDlgCtrl();
-                else
-                    m_dialog->NextDlgCtrl();
-                return true;
-            }
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (!key || (watched != m_edit && !m_edit->isAncestorOf(qobject_cast<QWidget*>(watched))))
+            return QObject::eventFilter(watched, event);
+        auto* press = static_cast<QKeyEvent*>(event);
+        const bool tab = press->key() == Qt::Key_Tab || press->key() == Qt::Key_Backtab;
+        if (!tab || !(press->modifiers() & Qt::ControlModifier))
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept(); // the key comes to the edit, not to a shortcut
+            return true;
         }
-        return QObject::eventFilter(watched, event);
+        if (press->key() == Qt::Key_Backtab || (press->modifiers() & Qt::ShiftModifier))
+            m_dialog->PrevDlgCtrl();
+        else
+            m_dialog->NextDlgCtrl();
+        return true;
     }
 
 private:
     CDialog* m_dialog;
+    QWidget* m_edit;
 };
 
 // A list is at least as wide as its longest entry, so that no entry is cut: lists are
@@ -260,12 +271,12 @@ void CDialog::RegisterControl(int id, QWidget* control, bool groupStart)
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
         connect(text, &QPlainTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         text->installEventFilter(new FocusWatcher(text, [notify] { notify(EN_KILLFOCUS); }));
-        text->installEventFilter(new TabOutFilter(this));
+        new TabOutFilter(this, text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
         connect(rich, &QTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         connect(rich, &QTextEdit::selectionChanged, this, [notify] { notify(EN_SELCHANGE); });
         rich->installEventFilter(new FocusWatcher(rich, [notify] { notify(EN_KILLFOCUS); }));
-        rich->installEventFilter(new TabOutFilter(this));
+        new TabOutFilter(this, rich);
     } else if (auto* combo = qobject_cast<QComboBox*>(control))
         connect(combo, &QComboBox::activated, this, [notify] { notify(CBN_SELCHANGE); });
     else if (auto* list = qobject_cast<QListWidget*>(control)) {

@@ -3,6 +3,7 @@
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
 #include "model/TextRuns.h"
+#include "model/TextStyle.h"
 
 void CHeadingItem::Serialize(CArchive& ar, int version)
 {
@@ -11,6 +12,13 @@ void CHeadingItem::Serialize(CArchive& ar, int version)
     Io(ar, m_nLevel);
     if (ar.IsStoring() || version >= 88)
         Io(ar, m_nSpare);
+}
+
+void CHeadingItem::SetSiteStyles(CSiteStyles* styles)
+{
+    CTextItem::SetSiteStyles(styles);
+    if (styles)
+        m_pBaseStyle = &styles->m_styles[m_nLevel >= 0 && m_nLevel <= 5 ? STYLE_H1 + m_nLevel : STYLE_H1];
 }
 
 void CHeadingItem::WriteHtml(CPageOutput& out)

@@ -14,6 +14,8 @@ public:
         return s;
     }
     void Serialize(CArchive& ar, int version) override;
+    // The style of its level (Heading 1 for a level out of range).
+    void SetSiteStyles(CSiteStyles* styles) override;
     void WriteHtml(CPageOutput& out) override;
     // The level written: 0 to 5 (h1 to h6), whatever the record held.
     int GetHtmlLevel() const { return m_nLevel < 0 ? 0 : (m_nLevel > 5 ? 5 : m_nLevel); }

@@ -33,8 +33,10 @@ void CImageCloneItem::RecalcLayout()
     CItem::RecalcLayout();
     if (const CImageItemBase* source = SourceOf(*this)) {
         // Measured as the source measures itself: a pending look is not drawn for it.
+        // A source with no look keeps its box, and so does the copy.
         CSize look;
-        const_cast<CImageItemBase*>(source)->NormalLookSize(look);
+        if (!const_cast<CImageItemBase*>(source)->NormalLookSize(look))
+            return;
         m_nWidth = m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT] + look.cx;
         m_nHeight = m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM] + look.cy;
     }

@@ -145,7 +145,10 @@ void CLinkItem::RecalcLayout()
     if (!CanLayOutText())
         return;
     const int icon = m_nIcon >= 1 ? kIconColumn : 0;
-    const int wrap = (m_nWidthMode == 0 ? m_nWidth : 10000) - icon;
+    const int insets = m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
+    // A fixed width holds the icon and the insets too: the text wraps inside them, so that
+    // measuring again gives the same box.
+    const int wrap = (m_nWidthMode == 0 ? m_nWidth - insets : 10000) - icon;
     CRect r(0, 0, std::max(wrap, 1), 0);
     {
         CDC dc;
@@ -157,17 +160,19 @@ void CLinkItem::RecalcLayout()
         else
             r.right = r.left, r.bottom = r.top;
     }
-    const int needed = r.Width() + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
-    if (m_nWidthMode != 0 || m_nWidth < needed) {
-        m_nWidth = needed;
+    const int needed = r.Width() + insets + icon;
+    if (m_nWidthMode == 0 && m_nWidth < needed) {
+        // too narrow for a word: automatic from now on, measured as such at once
         m_nWidthMode = 1;
+        RecalcLayout();
+        return;
     }
+    if (m_nWidthMode != 0)
+        m_nWidth = needed;
     if (m_nHeightMode != 0)
         m_nHeight = r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
-    if (icon) {
+    if (icon)
         m_nHeight = std::max(m_nHeight, 16);
-        m_nWidth += icon;
-    }
 }
 
 CRect CLinkItem::TextRect() const

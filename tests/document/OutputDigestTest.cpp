@@ -49,7 +49,7 @@ struct DigestRow {
 
 // clang-format off
 const DigestRow kDigests[] = {
-    {"every-item-kind/project.kjproj", "9491ce9b29113843a94e01e2e4bf3331438976a7a9fab685fdfc67a7e04de8bc"},
+    {"every-item-kind/project.kjproj", "84e6d9ff40e8694c0e6bca2fedfb3cf5e2f701dd21dde8a8aa8e9e861d85fd91"},
     {"every-item-kind/site/docs/1_255_1_0.png", "c71d524463d53e37de101020d8c1c43544e6b086991d2e77bbc35d69cc5a0454"},
     {"every-item-kind/site/docs/about_us.php", "7b7696559be13c76e02150513958cde44e99a3194427a314b2b4b95cf2eb9004"},
     {"every-item-kind/site/docs/img26.png", "a9a2e37a36318d9a202667a8b0ec4b7557fbad85b870df1e1833b6f45022d80c"},
@@ -84,7 +84,7 @@ const DigestRow kDigests[] = {
     {"example-tutorial/site/styles.css", "b8d83f9d08fccce0f041538e7f60393e8c771283275dce80c583c4397b50dabc"},
     {"example-tutorial/site/texts.php", "c878bbf99f4b887299cc02253ee114637d1c062ff82d69ea5a19b4d8e0f61edb"},
     {"example-tutorial/site/workplace.jpg", "c4ff09a1acaa3bacbde815ce8c636f86e93e1edd6c1907c737fc7461844c25e9"},
-    {"sample-site/project.kjproj", "5a1be4f140dd0b67444221e7bf5c7d6183cbd4edc4243ac474a6c3a1768c2116"},
+    {"sample-site/project.kjproj", "9a02da53f8873ea0e52f744108bac89ade1b59106bea3353375b5ea672a2f04d"},
     {"sample-site/site/1_255_1_0.png", "c71d524463d53e37de101020d8c1c43544e6b086991d2e77bbc35d69cc5a0454"},
     {"sample-site/site/2_255_1_0.png", "370178b33de66d3087cfd859b10214cdef4577cc48e98c342fb1a11ac6a1f070"},
     {"sample-site/site/3_255_1_0.png", "9053757b96169c1492492aa28f13eaea59d18c3bf41bf105e4cd399bc8fe6b58"},

@@ -108,7 +108,7 @@ TEST(ItemProperties, TableHoldsEveryKindWithItsUndoText)
         {12, "Preformatted Text Properties", kStepEmptyDeletes | kStepFlow},
         {13, "Image Properties", kStepPicture},
         {14, "Text Properties", kStepEmptyDeletes | kStepFlow},
-        {15, "Header Properties", kStepEmptyDeletes | kStepFlow | kStepLateSnapshot},
+        {15, "Heading Properties", kStepEmptyDeletes | kStepFlow | kStepLateSnapshot},
         {16, "Image Button Properties", kStepPicture | kStepFlow | kStepCopyLook},
         {17, "Form Properties", kStepFlow},
         {18, "YouTube Properties", kStepFlow},
@@ -247,7 +247,7 @@ TEST(ItemProperties, HeadingRecordsOnlyAfterOkAndTakesTheStyleOfItsLevel)
         },
         true);
     c.Run(ID_ITEM_PROPERTIES);
-    c.ExpectOneUndoStep(before, "Header Properties");
+    c.ExpectOneUndoStep(before, "Heading Properties");
     auto* now = static_cast<CHeadingItem*>(c.page->GetChildren()[0].get());
     EXPECT_EQ(now->m_nLevel, 1);
     EXPECT_EQ(now->m_strText.GetUtf8(), CString("Chapter"));

@@ -1,0 +1,18 @@
+// What the canvas shows after a change or an undo is what opening the saved project shows:
+// the items the change reached are bound to the site's styles and classes and laid out as
+// loading lays them out, and the image clones measured from them follow.
+#pragma once
+#include <vector>
+
+class CItem;
+class CKJDoc;
+
+// After an object read its old state back (Undo, a cancelled change): the object and
+// everything inside it bound again and laid out.
+void LayOutRestored(CKJDoc& doc, CItem& restored);
+
+// At the end of a change: each touched item laid out as its container lays it out, the
+// containers it flows in stacked again, and the clones showing it measured again. touched
+// are compared before they are read: some may be gone, and pages, bands and masters are
+// left to the commands that change them whole.
+void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched);

@@ -1,0 +1,334 @@
+// What the canvas shows after a Cancel or an Undo is the page as it was before the command,
+// and after an edit what saving and reopening the project shows.
+#include "EditingFixture.h"
+
+#include "dialogs/SizeDialogs.h"
+#include "dialogs/SliderDialogs.h"
+#include "dialogs/SmallItemDialogs.h"
+#include "document/SampleSites.h"
+#include "framework/ui/Dialog.h"
+#include "model/items/FormItem.h"
+#include "model/items/HeadingItem.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItem.h"
+#include "model/items/LinkItem.h"
+#include "model/items/SliderItem.h"
+
+#include <gtest/gtest.h>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QListWidget>
+#include <functional>
+#include <string>
+
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace canvas_restore_test {
+
+namespace {
+
+using edtest::EditCanvas;
+
+// How the modal dialogs the commands open answer, for the length of a test.
+struct DialogAnswer {
+    explicit DialogAnswer(CDialog::ModalHook hook) : previous(CDialog::SetModalHook(std::move(hook))) {}
+    ~DialogAnswer() { CDialog::SetModalHook(previous); }
+    DialogAnswer(const DialogAnswer&) = delete;
+    DialogAnswer& operator=(const DialogAnswer&) = delete;
+    CDialog::ModalHook previous;
+};
+
+void Deselect(CKJDoc& doc)
+{
+    CItemList all;
+    doc.CollectAllItems(all);
+    for (CItem* i : all)
+        i->m_bSelected = 0;
+}
+
+void SelectOnly(CKJDoc& doc, CItem* item)
+{
+    Deselect(doc);
+    item->m_bSelected = 1;
+}
+
+// The canvas without selection handles, painted twice so that the second painting uses
+// what the first kept of each item.
+QImage Canvas(CKJView& view)
+{
+    Deselect(*view.GetProject());
+    view.RenderClient();
+    return view.RenderClient();
+}
+
+// Pixels whose colour channels differ by more than shade together.
+int DifferingPixels(const QImage& a, const QImage& b, int shade = 0)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height() + 1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) > shade)
+                ++n;
+        }
+    return n;
+}
+
+// Text drawn in another document's painting may be smoothed a few shades apart.
+constexpr int kTextShade = 48;
+
+template <class T> T* FirstChildOf(CGroupItem& group)
+{
+    for (const auto& child : group.GetChildren())
+        if (auto* t = dynamic_cast<T*>(child.get()))
+            return t;
+    return nullptr;
+}
+
+// The tutorial opened as the designer opens it, on its page with the contact form.
+struct TutorialForms : EditCanvas {
+    CPage* forms = nullptr;
+    CHeadingItem* heading = nullptr;
+    CFormItem* form = nullptr;
+    TutorialForms() : EditCanvas(EditCanvas::OpenedSite{BuildTutorialSite})
+    {
+        for (auto& p : doc.m_pages)
+            if (FirstChildOf<CFormItem>(*p) && FirstChildOf<CHeadingItem>(*p)) {
+                forms = p.get();
+                break;
+            }
+        if (!forms)
+            return;
+        heading = FirstChildOf<CHeadingItem>(*forms);
+        form = FirstChildOf<CFormItem>(*forms);
+        page = forms;
+        view().SetCurrentPage(forms);
+    }
+};
+
+// A one-colour picture item of the given size, its picture kept as a project keeps it.
+CImageItem* NewPicture(CGroupItem& parent, int x, int y, int w, int h, COLORREF colour)
+{
+    auto* image = static_cast<CImageItem*>(CreateItem(ITEM_IMAGE));
+    image->m_bPositioned = 1;
+    image->m_nX = x;
+    image->m_nY = y;
+    image->m_picture.Create(w, h);
+    image->m_picture.FillRect(colour);
+    image->m_nRenderWidth = w;
+    image->m_nRenderHeight = h;
+    SaveItemPictureTemp(*image);
+    parent.AddChild(image);
+    return image;
+}
+
+struct RestoreCase {
+    const char* name;
+    // Picks the item the command works on (and may add what it needs); the command runs
+    // with it selected and the dialogs answered by the hook, then what puts it back.
+    std::function<CItem*(TutorialForms&)> target;
+    UINT command;
+    std::function<int(CDialog&)> answer;
+    bool undo; // the command stands and Edit/Undo takes it back; else the dialog is cancelled
+};
+
+int Cancel(CDialog&) { return IDCANCEL; }
+
+int HeadingToLevel3(CDialog& d)
+{
+    auto* heading = dynamic_cast<DHeading*>(&d);
+    EXPECT_NE(heading, nullptr) << typeid(d).name();
+    if (!heading)
+        return IDCANCEL;
+    heading->m_nLevel = 2;
+    return IDOK;
+}
+
+int FirstSlideLast(CDialog& d)
+{
+    auto* slider = dynamic_cast<DSlider*>(&d);
+    EXPECT_NE(slider, nullptr) << typeid(d).name();
+    if (!slider)
+        return IDCANCEL;
+    qobject_cast<QListWidget*>(d.GetDlgItem(DSlider::kFrames))->setCurrentRow(0);
+    qobject_cast<QAbstractButton*>(d.GetDlgItem(DSlider::kMakeLast))->click();
+    return IDOK;
+}
+
+// A slider of three slides of their own colours beside the form, laid out as the page is.
+CItem* AddSlider(TutorialForms& t)
+{
+    auto* slider = static_cast<CSliderItem*>(CreateItem(ITEM_SLIDER));
+    slider->m_bPositioned = 1;
+    t.forms->AddChild(slider);
+    for (COLORREF c : {COLORREF(0x0000FF), COLORREF(0x00FF00), COLORREF(0xFF0000)}) {
+        auto* picture = static_cast<CImageItem*>(CreateItem(ITEM_IMAGE));
+        picture->m_picture.Create(120, 80);
+        picture->m_picture.FillRect(c);
+        picture->m_nRenderWidth = 120;
+        picture->m_nRenderHeight = 80;
+        SaveItemPictureTemp(*picture);
+        slider->AddPicture(picture);
+    }
+    slider->SetRect(10, 10, 130, 90);
+    t.LayOut();
+    return slider;
+}
+
+TEST(CanvasRestore, CancelAndUndoLeaveThePagePaintedAsBefore)
+{
+    const RestoreCase cases[] = {
+        {"Rename cancelled on a heading", [](TutorialForms& t) -> CItem* { return t.heading; }, ID_ITEM_RENAME, Cancel,
+         false},
+        {"Rename cancelled on a form", [](TutorialForms& t) -> CItem* { return t.form; }, ID_ITEM_RENAME, Cancel,
+         false},
+        {"Undo of a heading's new level", [](TutorialForms& t) -> CItem* { return t.heading; }, ID_ITEM_PROPERTIES,
+         HeadingToLevel3, true},
+        {"Undo of a slide made last", AddSlider, ID_ITEM_PROPERTIES, FirstSlideLast, true},
+    };
+    for (const RestoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialForms t;
+        ASSERT_TRUE(t.forms && t.heading && t.form);
+        CItem* item = c.target(t);
+        ASSERT_NE(item, nullptr);
+        const QImage before = Canvas(t.view());
+        const std::size_t steps = t.doc.m_undo.GetCount();
+        {
+            DialogAnswer answer(c.answer);
+            SelectOnly(t.doc, item);
+            ExecuteCommand(&t.view(), c.command);
+        }
+        if (c.undo) {
+            ASSERT_EQ(t.doc.m_undo.GetCount(), steps + 1);
+            EXPECT_GT(DifferingPixels(before, Canvas(t.view())), 0) << "the command shows";
+            t.Undo();
+        }
+        EXPECT_EQ(t.doc.m_undo.GetCount(), steps);
+        EXPECT_EQ(DifferingPixels(before, Canvas(t.view())), 0);
+    }
+}
+
+// The project saved and opened again, shown on the page at the same index.
+struct Reopened {
+    QTemporaryDir dir;
+    CKJDoc doc;
+    std::unique_ptr<edtest::ViewFixture> f;
+    Reopened(CKJDoc& from, CPage* shown)
+    {
+        const CString path = CString::FromQString(dir.filePath(QStringLiteral("again.kjproj")));
+        Deselect(from);
+        EXPECT_TRUE(from.OnSaveDocument(path));
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        f = std::make_unique<edtest::ViewFixture>(doc);
+        std::size_t index = 0;
+        while (index < from.m_pages.size() && from.m_pages[index].get() != shown)
+            ++index;
+        if (index < doc.m_pages.size())
+            f->view.SetCurrentPage(doc.m_pages[index].get());
+    }
+};
+
+TEST(CanvasRestore, ANewHeadingLevelIsPaintedAtOnceAsReopeningShowsIt)
+{
+    TutorialForms t;
+    ASSERT_TRUE(t.forms && t.heading);
+    const QImage before = Canvas(t.view());
+    {
+        DialogAnswer answer(HeadingToLevel3);
+        SelectOnly(t.doc, t.heading);
+        ExecuteCommand(&t.view(), ID_ITEM_PROPERTIES);
+    }
+    ASSERT_EQ(t.heading->m_nLevel, 2);
+    EXPECT_EQ(CString(t.doc.m_undo.GetHead()->m_strDescription), CString("Heading Properties"));
+    const QImage shown = Canvas(t.view());
+    EXPECT_GT(DifferingPixels(before, shown), 0);
+    Reopened again(t.doc, t.forms);
+    EXPECT_EQ(DifferingPixels(shown, Canvas(again.f->view), kTextShade), 0);
+}
+
+// An edit whose result depends on the layout: what the page shows after it, item by item,
+// against the same items in the project saved and opened again.
+struct LayoutCase {
+    const char* name;
+    bool tutorial; // on the tutorial's first page, else on a new site's
+    // Readies the page and selects what the command works on.
+    std::function<void(EditCanvas&)> ready;
+    UINT command;
+    std::function<int(CDialog&)> answer;
+};
+
+void ExpectLaidOutAsReopened(const LayoutCase& c)
+{
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<EditCanvas> canvas = c.tutorial
+        ? std::make_unique<EditCanvas>(EditCanvas::OpenedSite{BuildTutorialSite})
+        : std::make_unique<EditCanvas>(EditCanvas::NewSite{});
+    EditCanvas& e = *canvas;
+    c.ready(e);
+    e.doc.SetModifiedFlag(false);
+    {
+        DialogAnswer answer(c.answer ? c.answer : Cancel);
+        ExecuteCommand(&e.view(), c.command);
+    }
+    ASSERT_TRUE(e.doc.IsModified()) << "the command ran";
+    CItemList shown;
+    e.page->CollectItems(shown);
+    Reopened again(e.doc, e.page);
+    for (CItem* item : shown) {
+        CItem* read = again.doc.FindItemById(item->m_nSerial);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(item->GetRect(), read->GetRect())
+            << GetItemTypeName(item->m_nType) << " \"" << item->m_strName.GetString() << "\" shows at " << item->m_nX
+            << "," << item->m_nY << " " << item->m_nWidth << "x" << item->m_nHeight << ", reopens at " << read->m_nX
+            << "," << read->m_nY << " " << read->m_nWidth << "x" << read->m_nHeight;
+    }
+    EXPECT_EQ(DifferingPixels(Canvas(e.view()), Canvas(again.f->view), kTextShade), 0);
+}
+
+TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
+{
+    const LayoutCase cases[] = {
+        {"Center on Page of a flowing Audio", false,
+         [](EditCanvas& e) {
+             CItem* audio = e.Add(ITEM_AUDIO_STREAM, 20, 20, 300, 40, false);
+             e.LayOut();
+             SelectOnly(e.doc, audio);
+         },
+         ID_ARRANGE_CENTER_ON_PAGE, nullptr},
+        {"Item/Resize of the first link", true,
+         [](EditCanvas& e) {
+             CItemList items;
+             e.page->CollectItems(items);
+             const auto link =
+                 std::find_if(items.begin(), items.end(), [](const CItem* i) { return i->m_nType == ITEM_LINK; });
+             ASSERT_NE(link, items.end());
+             SelectOnly(e.doc, *link);
+         },
+         ID_ITEM_RESIZE,
+         [](CDialog& d) {
+             auto* size = dynamic_cast<DBoxResize*>(&d);
+             EXPECT_NE(size, nullptr) << typeid(d).name();
+             if (!size)
+                 return int(IDCANCEL);
+             size->m_nWidth = 516;
+             size->m_nHeight = 34;
+             return int(IDOK);
+         }},
+        {"Rotating a picture with an Image Clone", false,
+         [](EditCanvas& e) {
+             CImageItem* picture = NewPicture(*e.page, 40, 40, 120, 40, 0x3060C0);
+             e.LayOut();
+             SelectOnly(e.doc, picture);
+             ExecuteCommand(&e.view(), ID_IMAGE_CLONE);
+             SelectOnly(e.doc, picture);
+         },
+         ID_IMAGE_ROTATE_CW, nullptr},
+    };
+    for (const LayoutCase& c : cases)
+        ExpectLaidOutAsReopened(c);
+}
+
+} // namespace
+
+} // namespace canvas_restore_test
