@@ -1,0 +1,465 @@
+// Every command that changes the saved project, reached as the user reaches it, on the
+// shipped tutorial and a template: on an item at page level, inside a form, inside a group
+// and on a page whose items are cloned onto another page. A command that records its step
+// is taken back whole by one Edit/Undo (the file's bytes are those of before, the counters
+// that only grow aside); a command that records none leaves the undo list alone, so that
+// Undo does not take back an earlier, unrelated change in its place. What each leaves
+// behind also saves, reopens and saves again to the same bytes.
+#include "DesignerFixture.h"
+
+#include "app/DesignerApp.h"
+#include "app/MainFrame.h"
+#include "app/ProjectDocument.h"
+#include "app/Samples.h"
+#include "dialogs/CodeTextDialogs.h"
+#include "dialogs/EditText.h"
+#include "dialogs/EffectDialogs.h"
+#include "dialogs/FontDialogs.h"
+#include "dialogs/GridDialog.h"
+#include "dialogs/LinkItemDialogs.h"
+#include "dialogs/PageNameDialog.h"
+#include "dialogs/PageSetup.h"
+#include "dialogs/PhpDialogs.h"
+#include "dialogs/SiteInfoDialogs.h"
+#include "dialogs/SiteListDialogs.h"
+#include "dialogs/SizeDialogs.h"
+#include "dialogs/SmallItemDialogs.h"
+#include "dialogs/SmallPropertyDialogs.h"
+#include "dialogs/TitleDialog.h"
+#include "document/EditScope.h"
+#include "document/KJDoc.h"
+#include "document/ProjectFormat.h"
+#include "editor/KJView.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+#include "framework/core/MessageBox.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
+#include "model/Page.h"
+#include "model/SiteObject.h"
+
+#include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QListWidget>
+#include <functional>
+#include <string>
+
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace undo_step_walk_test {
+
+namespace {
+
+// What a command does to the undo list.
+enum class Undo {
+    Step,  // one step, which one Edit/Undo takes back whole
+    None,  // no step: the program's rules give this command none (the row says why)
+    Clears // the command empties the list (what it removes can not come back)
+};
+
+// Where a command acts: on the selected item of the container, or on the container.
+enum class Needs { Item, TwoItems, Container, PageOnly };
+
+using Answer = std::function<void(CDialog&)>;
+
+struct Row {
+    UINT id;
+    const char* name;
+    Needs needs;
+    Undo undo;
+    const char* why; // for rows without a step: the rule that gives it none
+    Answer answer;   // sets what the row's dialogs are given; OK follows
+    int message = IDNO;
+};
+
+template <class D>
+Answer Set(UINT control, const char* text)
+{
+    return [control, text](CDialog& dlg) {
+        if (dynamic_cast<D*>(&dlg))
+            dlg.SetDlgItemText(control, text);
+    };
+}
+
+template <class D>
+Answer Check(UINT control)
+{
+    return [control](CDialog& dlg) {
+        if (dynamic_cast<D*>(&dlg))
+            dlg.CheckDlgButton(control, 1);
+    };
+}
+
+const Row kRows[] = {
+    // ---- one or more selected items
+    {ID_EDIT_DELETE, "Edit/Delete", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_EDIT_CUT, "Edit/Cut", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_EDIT_DUPLICATE, "Edit/Duplicate", Needs::Item, Undo::Step, nullptr, Set<DDuplicate>(DDuplicate::kCount, "2")},
+    {ID_EDIT_GROUP, "Edit/Group", Needs::TwoItems, Undo::Step, nullptr, {}},
+    {ID_BOLD, "Bold", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITALIC, "Italic", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_UNDERLINE, "Underline", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_LARGER_FONT, "Larger Font", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_SMALLER_FONT, "Smaller Font", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ALIGN_CENTER, "Align Center", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_TEXT_ALIGN_DIALOG, "Text Align", Needs::Item, Undo::Step, nullptr, Check<DTextAlign>(DTextAlign::kRight)},
+    {ID_ITEM_TEXT_COLOR, "Item/Text Color", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITEM_FONT, "Item/Font", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITEM_PADDING, "Item/Padding", Needs::Item, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "13")},
+    {ID_ITEM_BORDERS, "Item/Borders", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITEM_BACKGROUND, "Item/Background", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITEM_MARGINS, "Item/Margins", Needs::Item, Undo::Step, nullptr, Set<DMargins>(DMargins::kLeft, "9")},
+    {ID_ITEM_OPACITY, "Item/Opacity", Needs::Item, Undo::Step, nullptr, Set<DOpacity>(DOpacity::kOpacity, "40")},
+    {ID_ITEM_RENAME, "Item/Rename", Needs::Item, Undo::Step, nullptr, Set<DRename>(DRename::kName, "renamed")},
+    {ID_ITEM_PROPERTIES, "Item/Properties", Needs::Item, Undo::Step, nullptr,
+     Set<DEditText>(DEditText::kText, "Other words")},
+    {ID_ARRANGE_POSITION, "Align/Position", Needs::Item, Undo::Step, nullptr,
+     [](CDialog& dlg) {
+         if (dynamic_cast<DPosition*>(&dlg)) {
+             dlg.CheckDlgButton(DPosition::kMoveable, 1);
+             dlg.SetDlgItemText(DPosition::kX, "33");
+             dlg.SetDlgItemText(DPosition::kY, "44");
+         }
+     }},
+    {ID_ARRANGE_SEND_TO_BACK, "Send to Back", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_BRING_TO_FRONT, "Bring to Front", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_CENTER_ON_PAGE, "Center on Page", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ACTION_LINK, "Action/Link", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ACTION_ONCLICK, "Action/On Click", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_INSERT_PARAGRAPH, "Insert/Paragraph", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_FORM_INPUT, "Form/Input", Needs::Container, Undo::Step, nullptr, {}},
+    // ---- the container being edited
+    {ID_PAGE_SETUP, "Page/Setup", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_PAGE_PADDING, "Page/Padding", Needs::Container, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "21")},
+    {ID_PAGE_BORDERS, "Page/Borders", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_BACKGROUND_PAGE, "Insert/Background/Page Background", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_PAGE_HEIGHT, "Page/Height", Needs::Container, Undo::Step, nullptr,
+     Set<DPageHeight>(DPageHeight::kHeight, "777")},
+    {ID_PAGE_TITLE, "Page/Search Optimization", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DTitle>(DTitle::kKeywords, "undo, steps")},
+    {ID_PAGE_JAVASCRIPT, "Page/JavaScript", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DJavaScript>(DJavaScript::kCode, "var undone = 1;")},
+    {ID_PAGE_RAW_HTML, "Page/Raw HTML", Needs::PageOnly, Undo::Step, nullptr, Set<DHtml>(DHtml::kCode, "<b>raw</b>")},
+    {ID_PAGE_RAW_HEAD, "Page/Raw HEAD", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DHeadCode>(DHeadCode::kCode, "<meta name=\"x\">")},
+    {ID_PAGE_HEADER_FOOTER, "Page/Header/Footer", Needs::PageOnly, Undo::Step, nullptr, {}},
+    {ID_PAGE_RENAME_MOVE, "Page/Rename/Move", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DPageName>(DPageName::kName, "moved_here")},
+    {ID_WEBSITE_LAYOUT, "Website/Layout", Needs::PageOnly, Undo::Step, nullptr, {}},
+    // ---- the site as a whole: the program's rules give these no undo step
+    {ID_STYLE_DEFAULT_FONT, "Style/Default Font", Needs::Container, Undo::None,
+     "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "19")},
+    {ID_STYLE_HEADING2, "Style/Heading 2", Needs::Container, Undo::None,
+     "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "23")},
+    {ID_STYLE_DEFAULT_LINK, "Style/Default Link", Needs::Container, Undo::None,
+     "style edits (Style menu, Default Link) are not undoable",
+     Check<DDefaultLinkStyle>(DDefaultLinkStyle::kOverBold)},
+    {ID_PAGE_INSERT, "Page/Insert", Needs::Container, Undo::None, "Page/Insert takes no undo snapshot", {}},
+    {ID_FOLDER_INSERT, "Website/New Folder", Needs::Container, Undo::None, "Website/New Folder takes no undo snapshot",
+     {}},
+    {ID_PAGE_INSERT_MASTER, "Page/Insert Master", Needs::Container, Undo::None, "Insert Master records no undo", {}},
+    {ID_PAGE_WIDTH, "Page/Width", Needs::Container, Undo::None,
+     "document commands neither record an undo snapshot nor set the modified flag themselves",
+     Set<DPageWidth>(DPageWidth::kWidth, "1010")},
+    {ID_PAGE_MARGIN, "Page/Margin", Needs::Container, Undo::None, "Page/Margin takes no undo snapshot",
+     Set<DBodyMargin>(DBodyMargin::kMargin, "7")},
+    {ID_BACKGROUND_BROWSER, "Insert/Background/Browser Background", Needs::Container, Undo::None,
+     "document commands record no undo", {}},
+    {ID_BACKGROUND_MASTER, "Insert/Background/Master Background", Needs::PageOnly, Undo::None,
+     "its snapshot is asked for with no page and no container, which records nothing", {}},
+    {ID_WEBSITE_SETTINGS, "Website/Settings", Needs::Container, Undo::None, "document commands record no undo",
+     Set<DWebsite>(DWebsite::kGlobalTitle, " | Undone")},
+    {ID_WEBSITE_STATISTICS, "Website/Statistics", Needs::Container, Undo::None,
+     "a document command: document commands record no undo",
+     Set<DAnalytics>(DAnalytics::kTrackingCode, "<!-- counted -->")},
+    {ID_PAGE_RAW_PHP, "Page/Raw PHP", Needs::Container, Undo::None, "Raw PHP records no undo: it cannot be undone",
+     Set<DRawPhp>(DRawPhp::kCode, "<?php echo 1; ?>")},
+    {ID_VIEW_GRID, "View/Grid", Needs::Container, Undo::None, "the grid command records no undo",
+     Set<DGrid>(DGrid::kStepX, "17")},
+    {ID_INSERT_RULERS, "Insert/Rulers", Needs::Container, Undo::None, "the guide commands record no undo", {}},
+    {ID_INSERT_MARGINS, "Insert/Margins", Needs::Container, Undo::None, "the guide commands record no undo", {}},
+    {ID_VIEW_BROWSER_FRAME, "View/Browser Frame", Needs::Container, Undo::None,
+     "the view commands change the frame, grid and guide settings without undo", {}},
+    {ID_PAGE_DELETE, "Page/Delete", Needs::PageOnly, Undo::Clears,
+     "deleting a page records no undo and leaves the undo list empty", {}, IDYES},
+};
+
+// The project as its file holds it, without the counters that only ever grow: the object
+// counter always left out, the naming counters after it unless they are asked for.
+std::vector<BYTE> FileBytes(CKJDoc& doc, bool namingCounters = false)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes = file.Bytes();
+    constexpr std::size_t kCounters = project::kMagicLength + project::kVersionTextLength;
+    if (bytes.size() >= kCounters + 16)
+        std::fill(bytes.begin() + kCounters, bytes.begin() + kCounters + (namingCounters ? 4 : 16), BYTE(0));
+    return bytes;
+}
+
+long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return long(i);
+    return a.size() == b.size() ? -1 : long(n);
+}
+
+// Saved, opened in a document of its own and saved again: the same bytes.
+::testing::AssertionResult SavesAndReopensAlike(CKJDoc& doc, const QTemporaryDir& dir)
+{
+    const std::vector<BYTE> saved = FileBytes(doc, true);
+    const QString path = dir.filePath(QStringLiteral("again.kjproj"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+        f.write(reinterpret_cast<const char*>(saved.data()), qint64(saved.size()));
+    }
+    const int counter = GetObjectCounter(); // the reopened project sets the one counter
+    std::vector<BYTE> again;
+    {
+        CKJDoc reopened;
+        if (!reopened.OnOpenDocument(CString::FromQString(path))) {
+            SetObjectCounter(counter);
+            return ::testing::AssertionFailure() << "the saved project does not open again";
+        }
+        again = FileBytes(reopened, true);
+    }
+    SetObjectCounter(counter);
+    const long at = FirstDifference(saved, again);
+    if (at < 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "saved again it differs at byte " << at << " of " << saved.size();
+}
+
+// Where the commands run.
+enum class Place { Page, Form, Group, ClonedPage };
+const char* PlaceName(Place p)
+{
+    switch (p) {
+    case Place::Page: return "item at page level";
+    case Place::Form: return "item inside a form";
+    case Place::Group: return "item inside a group";
+    case Place::ClonedPage: return "item on a page cloned onto another";
+    }
+    return "";
+}
+
+struct Walk : apptest::RunningDesigner {
+    QTemporaryDir work;
+    CString file;
+    Place place = Place::Page;
+    CKJDoc* doc = nullptr;
+    // Serials of what a row works on: they outlive an undo that reads objects anew.
+    int pageId = 0, containerId = 0, targetId = 0, siblingId = 0, otherPageId = 0;
+
+    CItem* AddParagraph(CGroupItem& into, int x, int y, const char* text)
+    {
+        CItem* item = CreateItem(ITEM_PARAGRAPH);
+        item->m_bPositioned = 1;
+        item->m_nX = x;
+        item->m_nY = y;
+        item->m_nWidth = 160;
+        item->m_nHeight = 40;
+        item->m_strText.FromUtf8(text);
+        into.AddChild(item);
+        return item;
+    }
+
+    // Opens the project afresh and builds the place: its own change, saved with it.
+    bool Open()
+    {
+        for (CDocument* open : app.GetOpenDocuments())
+            open->SetModifiedFlag(FALSE);
+        app.CloseAllDocuments(FALSE);
+        QCoreApplication::processEvents();
+        view = nullptr;
+        if (!app.OpenDocumentFile(file))
+            return false;
+        QCoreApplication::processEvents();
+        if (CMDIChildWnd* child = app.MainFrame()->MDIGetActive())
+            view = dynamic_cast<CKJView*>(child->GetActiveView());
+        if (!view || !view->GetProject() || view->GetProject()->m_pages.size() < 2)
+            return false;
+        doc = view->GetProject();
+        CPage* page = doc->m_pages.front().get();
+        CPage* other = doc->m_pages[1].get();
+        CGroupItem* container = page;
+        CItem* box = nullptr;
+        if (place == Place::Form || place == Place::Group) {
+            box = CreateItem(place == Place::Form ? ITEM_FORM : ITEM_GROUP);
+            box->m_bPositioned = 1;
+            box->m_nX = 30;
+            box->m_nY = 60;
+            box->m_nWidth = 420;
+            box->m_nHeight = 260;
+            page->AddChild(box);
+            container = static_cast<CGroupItem*>(box);
+        }
+        CItem* target = AddParagraph(*container, 10, 10, "Target words");
+        CItem* sibling = AddParagraph(*container, 10, 120, "Sibling words");
+        if (place == Place::ClonedPage) {
+            PageAddClone(other, target);
+            PageAddClone(other, sibling);
+        }
+        page->SetSiteStyles(&doc->m_styles);
+        page->RecalcLayout();
+        page->LayoutChildren();
+        doc->UpdateItemLinks();
+        doc->ClearUndo();
+        pageId = page->m_nSerial;
+        containerId = container->m_nSerial;
+        targetId = target->m_nSerial;
+        siblingId = sibling->m_nSerial;
+        otherPageId = other->m_nSerial;
+        return true;
+    }
+
+    // The view on the place with the row's selection; false when the place is gone.
+    bool Enter(Needs needs)
+    {
+        auto* page = dynamic_cast<CPage*>(doc->FindObjectById(pageId));
+        auto* container = dynamic_cast<CGroupItem*>(doc->FindObjectById(containerId));
+        if (!container)
+            container = dynamic_cast<CGroupItem*>(doc->FindItemById(containerId));
+        CItem* target = doc->FindItemById(targetId);
+        CItem* sibling = doc->FindItemById(siblingId);
+        if (!page || !container || !target || !sibling)
+            return false;
+        view->SetCurrentPage(page);
+        if (container != page)
+            view->EnterContainer(container);
+        if (view->CurrentContainer() != container)
+            return false;
+        for (const auto& child : container->GetChildren())
+            child->m_bSelected = 0;
+        if (needs == Needs::Item || needs == Needs::TwoItems)
+            target->m_bSelected = 1;
+        if (needs == Needs::TwoItems)
+            sibling->m_bSelected = 1;
+        return true;
+    }
+
+    // One recorded change on the other page, older than the row's: what a row without a
+    // step must not let Undo take back in its place.
+    void EarlierChange()
+    {
+        auto* other = dynamic_cast<CPage*>(doc->FindObjectById(otherPageId));
+        ASSERT_NE(other, nullptr);
+        CEditScope scope(*doc, other, other, nullptr, "Earlier");
+        other->m_keywords.FromUtf8("earlier, unrelated");
+        scope.Touch(other);
+    }
+
+    // Runs the command as the menu (or, off the menu, the toolbar or key) runs it.
+    void Run(UINT id)
+    {
+        CMainFrame* main = app.MainFrame();
+        main->UpdateCmdUI();
+        if (QAction* entry = MainMenuEntry(id)) {
+            ASSERT_TRUE(entry->isEnabled()) << "disabled";
+            entry->trigger();
+        } else {
+            ASSERT_TRUE(main->SendCommand(id)) << "not handled";
+        }
+        QCoreApplication::processEvents();
+        view->EndDragMode(); // an inserted item stays where it was put
+    }
+};
+
+void WalkProject(const CString& file, Place place)
+{
+    Walk w;
+    ASSERT_NE(w.view, nullptr);
+    w.file = file;
+    w.place = place;
+    ASSERT_TRUE(w.Open()) << file.GetString();
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(std::string(row.name) + " on " + PlaceName(place));
+        const bool onPage = place == Place::Page || place == Place::ClonedPage;
+        if (row.needs == Needs::PageOnly && !onPage)
+            continue; // the page's own commands wait for the page itself to be the container
+        if (!w.Enter(row.needs)) {
+            ADD_FAILURE() << "the place is gone after the row before: opened again";
+            ASSERT_TRUE(w.Open());
+            ASSERT_TRUE(w.Enter(row.needs));
+        }
+        w.EarlierChange();
+        CKJDoc& doc = *w.doc;
+        const std::vector<BYTE> before = FileBytes(doc);
+        const std::size_t steps = doc.m_undo.GetCount();
+
+        MessageBoxHandler previousBox = SetMessageBoxHandler(
+            [&row](const CString&, const CString&, unsigned) { return row.message; });
+        CDialog::ModalHook previousHook = CDialog::SetModalHook([&row](CDialog& dlg) {
+            if (row.answer)
+                row.answer(dlg);
+            dlg.OnOK();
+            return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;
+        });
+        w.Run(row.id);
+        CDialog::SetModalHook(previousHook);
+        SetMessageBoxHandler(previousBox);
+
+        CKJDoc& now = *w.view->GetProject();
+        ASSERT_EQ(&now, &doc);
+        EXPECT_NE(FirstDifference(FileBytes(doc), before), -1) << "the command changed nothing";
+        EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
+        switch (row.undo) {
+        case Undo::Step: {
+            ASSERT_EQ(doc.m_undo.GetCount(), steps + 1) << "one undo step";
+            w.Run(ID_EDIT_UNDO);
+            EXPECT_EQ(doc.m_undo.GetCount(), steps) << "the earlier change is still to undo";
+            const long at = FirstDifference(FileBytes(doc), before);
+            EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
+            EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
+            if (at != -1) {
+                ASSERT_TRUE(w.Open()); // the next row starts from the file
+            }
+            break;
+        }
+        case Undo::None:
+            EXPECT_EQ(doc.m_undo.GetCount(), steps) << row.why << ": the list stays as it was";
+            ASSERT_TRUE(w.Open());
+            break;
+        case Undo::Clears:
+            EXPECT_EQ(doc.m_undo.GetCount(), 0u) << row.why;
+            ASSERT_TRUE(w.Open());
+            break;
+        }
+    }
+}
+
+struct Sample {
+    const char* file;
+    Place place;
+};
+
+class UndoStepWalk : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(UndoStepWalk, EveryChangeIsOneUndoStepOrNamedAsNone)
+{
+    QTemporaryDir installed;
+    const CString folder = CString::FromQString(installed.path()) + "/";
+    ASSERT_TRUE(WriteSampleProjects(folder));
+    WalkProject(folder + GetParam().file, GetParam().place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, UndoStepWalk,
+                         ::testing::Values(Sample{"examples/Tutorial.kjproj", Place::Page},
+                                           Sample{"examples/Tutorial.kjproj", Place::Form},
+                                           Sample{"examples/Tutorial.kjproj", Place::Group},
+                                           Sample{"examples/Tutorial.kjproj", Place::ClonedPage},
+                                           Sample{"templates/Business.kjproj", Place::Page},
+                                           Sample{"templates/Business.kjproj", Place::Group}));
+
+} // namespace
+
+} // namespace undo_step_walk_test
