@@ -11,12 +11,17 @@
 #include "app/MainFrame.h"
 #include "app/ProjectDocument.h"
 #include "app/Samples.h"
+#include "controls/ColorControl.h"
+#include "dialogs/ActionDialogs.h"
+#include "dialogs/Background.h"
 #include "dialogs/CodeTextDialogs.h"
 #include "dialogs/EditText.h"
 #include "dialogs/EffectDialogs.h"
 #include "dialogs/FontDialogs.h"
+#include "dialogs/FormDialogs.h"
 #include "dialogs/GridDialog.h"
 #include "dialogs/LinkItemDialogs.h"
+#include "dialogs/OverColorDialogs.h"
 #include "dialogs/PageNameDialog.h"
 #include "dialogs/PageSetup.h"
 #include "dialogs/PhpDialogs.h"
@@ -33,6 +38,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "framework/core/MessageBox.h"
+#include "framework/ui/PropertySheet.h"
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
@@ -71,6 +77,7 @@ struct Row {
     const char* why; // for rows without a step: the rule that gives it none
     Answer answer;   // sets what the row's dialogs are given; OK follows
     int message = IDNO;
+    bool changes = true; // false: the dialog's answer here keeps what was there
 };
 
 template <class D>
@@ -82,12 +89,49 @@ Answer Set(UINT control, const char* text)
     };
 }
 
+// Turns a check box over.
+template <class D>
+Answer Toggle(UINT control)
+{
+    return [control](CDialog& dlg) {
+        if (dynamic_cast<D*>(&dlg))
+            dlg.CheckDlgButton(control, dlg.IsDlgButtonChecked(control) ? 0 : 1);
+    };
+}
+
 template <class D>
 Answer Check(UINT control)
 {
     return [control](CDialog& dlg) {
         if (dynamic_cast<D*>(&dlg))
             dlg.CheckDlgButton(control, 1);
+    };
+}
+
+Answer Both(Answer a, Answer b)
+{
+    return [a, b](CDialog& dlg) {
+        a(dlg);
+        b(dlg);
+    };
+}
+
+Answer PickColor(COLORREF colour)
+{
+    return [colour](CDialog& dlg) {
+        if (auto* picker = dynamic_cast<DChooseColor*>(&dlg))
+            picker->SetColor(colour);
+    };
+}
+
+// The all-sides border of the border sheet.
+Answer BorderWidth(const char* width)
+{
+    return [width](CDialog& dlg) {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(&dlg); sheet && sheet->GetPageCount() > 0) {
+            sheet->GetPage(0)->SetDlgItemText(DBorder::kWidth, width);
+            sheet->GetPage(0)->SetDlgItemText(DBorder::kStyle, "solid");
+        }
     };
 }
 
@@ -104,12 +148,20 @@ const Row kRows[] = {
     {ID_SMALLER_FONT, "Smaller Font", Needs::Item, Undo::Step, nullptr, {}},
     {ID_ALIGN_CENTER, "Align Center", Needs::Item, Undo::Step, nullptr, {}},
     {ID_TEXT_ALIGN_DIALOG, "Text Align", Needs::Item, Undo::Step, nullptr, Check<DTextAlign>(DTextAlign::kRight)},
-    {ID_ITEM_TEXT_COLOR, "Item/Text Color", Needs::Item, Undo::Step, nullptr, {}},
-    {ID_ITEM_FONT, "Item/Font", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITEM_TEXT_COLOR, "Item/Text Color", Needs::Item, Undo::Step, nullptr, PickColor(0x3366CC)},
+    {ID_ITEM_FONT, "Item/Font", Needs::Item, Undo::Step, nullptr, Set<DFont>(DFont::kSize, "17")},
     {ID_ITEM_PADDING, "Item/Padding", Needs::Item, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "13")},
-    {ID_ITEM_BORDERS, "Item/Borders", Needs::Item, Undo::Step, nullptr, {}},
-    {ID_ITEM_BACKGROUND, "Item/Background", Needs::Item, Undo::Step, nullptr, {}},
-    {ID_ITEM_MARGINS, "Item/Margins", Needs::Item, Undo::Step, nullptr, Set<DMargins>(DMargins::kLeft, "9")},
+    {ID_ITEM_BORDERS, "Item/Borders", Needs::Item, Undo::Step, nullptr, BorderWidth("3")},
+    {ID_ITEM_BACKGROUND, "Item/Background", Needs::Item, Undo::Step, nullptr, Check<DBackground>(DBackground::kGradient)},
+    {ID_ITEM_FILL_COLOR, "Item/Fill Color", Needs::Item, Undo::Step, nullptr, PickColor(0x22AA44)},
+    {ID_ITEM_RADIUS, "Item/Radius", Needs::Item, Undo::Step, nullptr, Set<DBorderRadius>(DBorderRadius::kRadius, "8")},
+    {ID_ITEM_COLUMNS, "Item/Columns", Needs::Item, Undo::Step, nullptr, Set<DColumns>(DColumns::kGap, "12")},
+    {ID_ITEM_BOX_SHADOW, "Item/Box Shadow", Needs::Item, Undo::Step, nullptr,
+     Set<DBoxShadow>(DBoxShadow::kDeltaX, "4")},
+    {ID_ITEM_TEXT_SHADOW, "Item/Text Shadow", Needs::Item, Undo::Step, nullptr,
+     Set<DTextShadow>(DTextShadow::kDeltaX, "2")},
+    {ID_ITEM_LINE_WIDTH_NONE + 3, "Item/Line Width/3px", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITEM_RESIZE, "Item/Resize", Needs::Item, Undo::Step, nullptr, Set<DBoxResize>(DBoxResize::kWidth, "211")},
     {ID_ITEM_OPACITY, "Item/Opacity", Needs::Item, Undo::Step, nullptr, Set<DOpacity>(DOpacity::kOpacity, "40")},
     {ID_ITEM_RENAME, "Item/Rename", Needs::Item, Undo::Step, nullptr, Set<DRename>(DRename::kName, "renamed")},
     {ID_ITEM_PROPERTIES, "Item/Properties", Needs::Item, Undo::Step, nullptr,
@@ -125,15 +177,25 @@ const Row kRows[] = {
     {ID_ARRANGE_SEND_TO_BACK, "Send to Back", Needs::Item, Undo::Step, nullptr, {}},
     {ID_ARRANGE_BRING_TO_FRONT, "Bring to Front", Needs::Item, Undo::Step, nullptr, {}},
     {ID_ARRANGE_CENTER_ON_PAGE, "Center on Page", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_FIT_TO_PAGE, "Fit to Page", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_FLOW_FIRST, "Flow as First", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_LEFT, "Align/Left", Needs::TwoItems, Undo::Step, nullptr, {}},
+    {ID_EDIT_GROUP_AS_FORM, "Edit/Group as Form", Needs::TwoItems, Undo::Step, nullptr, {}},
     {ID_ACTION_LINK, "Action/Link", Needs::Item, Undo::Step, nullptr, {}},
-    {ID_ACTION_ONCLICK, "Action/On Click", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ACTION_ONCLICK, "Action/On Click", Needs::Item, Undo::Step, nullptr,
+     Set<DAction>(DAction::kScript, "alert(1)")},
     {ID_INSERT_PARAGRAPH, "Insert/Paragraph", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_INSERT_HEADING, "Insert/Heading", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_INSERT_TABLE, "Insert/Table", Needs::Container, Undo::Step, nullptr, {}},
     {ID_FORM_INPUT, "Form/Input", Needs::Container, Undo::Step, nullptr, {}},
     // ---- the container being edited
-    {ID_PAGE_SETUP, "Page/Setup", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_PAGE_SETUP, "Page/Setup", Needs::Container, Undo::Step, nullptr,
+     Both(Set<DPageSetup>(DPageSetup::kHeight, "1234"),
+          Both(Set<DDiv>(DDiv::kName, "setup_div"), Set<DForm>(DForm::kHiddenVariables, "a=1")))},
     {ID_PAGE_PADDING, "Page/Padding", Needs::Container, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "21")},
-    {ID_PAGE_BORDERS, "Page/Borders", Needs::Container, Undo::Step, nullptr, {}},
-    {ID_BACKGROUND_PAGE, "Insert/Background/Page Background", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_PAGE_BORDERS, "Page/Borders", Needs::Container, Undo::Step, nullptr, BorderWidth("2")},
+    {ID_BACKGROUND_PAGE, "Insert/Background/Page Background", Needs::Container, Undo::Step, nullptr,
+     Check<DBackground>(DBackground::kGradient)},
     {ID_PAGE_HEIGHT, "Page/Height", Needs::Container, Undo::Step, nullptr,
      Set<DPageHeight>(DPageHeight::kHeight, "777")},
     {ID_PAGE_TITLE, "Page/Search Optimization", Needs::PageOnly, Undo::Step, nullptr,
@@ -143,10 +205,13 @@ const Row kRows[] = {
     {ID_PAGE_RAW_HTML, "Page/Raw HTML", Needs::PageOnly, Undo::Step, nullptr, Set<DHtml>(DHtml::kCode, "<b>raw</b>")},
     {ID_PAGE_RAW_HEAD, "Page/Raw HEAD", Needs::PageOnly, Undo::Step, nullptr,
      Set<DHeadCode>(DHeadCode::kCode, "<meta name=\"x\">")},
-    {ID_PAGE_HEADER_FOOTER, "Page/Header/Footer", Needs::PageOnly, Undo::Step, nullptr, {}},
+    {ID_ACTION_ON_LOAD, "Action/On Load", Needs::Container, Undo::Step, nullptr,
+     Set<DAction>(DAction::kScript, "alert(2)")},
+    {ID_PAGE_HEADER_FOOTER, "Page/Header/Footer", Needs::PageOnly, Undo::Step, nullptr, {}, IDNO, false},
     {ID_PAGE_RENAME_MOVE, "Page/Rename/Move", Needs::PageOnly, Undo::Step, nullptr,
      Set<DPageName>(DPageName::kName, "moved_here")},
-    {ID_WEBSITE_LAYOUT, "Website/Layout", Needs::PageOnly, Undo::Step, nullptr, {}},
+    {ID_WEBSITE_LAYOUT, "Website/Layout", Needs::PageOnly, Undo::Step, nullptr,
+     Both(Set<DLayout>(DLayout::kPageHeight, "1500"), Set<DLayout>(DLayout::kGlobalWidth, "990"))},
     // ---- the site as a whole: the program's rules give these no undo step
     {ID_STYLE_DEFAULT_FONT, "Style/Default Font", Needs::Container, Undo::None,
      "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "19")},
@@ -154,7 +219,9 @@ const Row kRows[] = {
      "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "23")},
     {ID_STYLE_DEFAULT_LINK, "Style/Default Link", Needs::Container, Undo::None,
      "style edits (Style menu, Default Link) are not undoable",
-     Check<DDefaultLinkStyle>(DDefaultLinkStyle::kOverBold)},
+     Set<DDefaultLinkStyle>(DDefaultLinkStyle::kUnderline, "strike-through")},
+    {ID_STYLE_BUTTON, "Style/Button", Needs::Item, Undo::None,
+     "a site text style: no container snapshot gives it back", Set<DFontStyle>(DFontStyle::kSize, "15")},
     {ID_PAGE_INSERT, "Page/Insert", Needs::Container, Undo::None, "Page/Insert takes no undo snapshot", {}},
     {ID_FOLDER_INSERT, "Website/New Folder", Needs::Container, Undo::None, "Website/New Folder takes no undo snapshot",
      {}},
@@ -165,9 +232,10 @@ const Row kRows[] = {
     {ID_PAGE_MARGIN, "Page/Margin", Needs::Container, Undo::None, "Page/Margin takes no undo snapshot",
      Set<DBodyMargin>(DBodyMargin::kMargin, "7")},
     {ID_BACKGROUND_BROWSER, "Insert/Background/Browser Background", Needs::Container, Undo::None,
-     "document commands record no undo", {}},
+     "document commands record no undo", Check<DBackground>(DBackground::kGradient)},
     {ID_BACKGROUND_MASTER, "Insert/Background/Master Background", Needs::PageOnly, Undo::None,
-     "its snapshot is asked for with no page and no container, which records nothing", {}},
+     "its snapshot is asked for with no page and no container, which records nothing",
+     Check<DBackground>(DBackground::kGradient)},
     {ID_WEBSITE_SETTINGS, "Website/Settings", Needs::Container, Undo::None, "document commands record no undo",
      Set<DWebsite>(DWebsite::kGlobalTitle, " | Undone")},
     {ID_WEBSITE_STATISTICS, "Website/Statistics", Needs::Container, Undo::None,
@@ -304,7 +372,7 @@ struct Walk : apptest::RunningDesigner {
             container = static_cast<CGroupItem*>(box);
         }
         CItem* target = AddParagraph(*container, 10, 10, "Target words");
-        CItem* sibling = AddParagraph(*container, 10, 120, "Sibling words");
+        CItem* sibling = AddParagraph(*container, 60, 120, "Sibling words");
         if (place == Place::ClonedPage) {
             PageAddClone(other, target);
             PageAddClone(other, sibling);
@@ -410,11 +478,17 @@ void WalkProject(const CString& file, Place place)
 
         CKJDoc& now = *w.view->GetProject();
         ASSERT_EQ(&now, &doc);
-        EXPECT_NE(FirstDifference(FileBytes(doc), before), -1) << "the command changed nothing";
+        if (row.changes) {
+            EXPECT_NE(FirstDifference(FileBytes(doc), before), -1) << "the command changed nothing";
+        }
         EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
         switch (row.undo) {
         case Undo::Step: {
-            ASSERT_EQ(doc.m_undo.GetCount(), steps + 1) << "one undo step";
+            if (doc.m_undo.GetCount() != steps + 1) {
+                ADD_FAILURE() << "not one undo step but " << long(doc.m_undo.GetCount()) - long(steps);
+                ASSERT_TRUE(w.Open()); // Undo would take back what this row did not record
+                break;
+            }
             w.Run(ID_EDIT_UNDO);
             EXPECT_EQ(doc.m_undo.GetCount(), steps) << "the earlier change is still to undo";
             const long at = FirstDifference(FileBytes(doc), before);
@@ -442,6 +516,20 @@ struct Sample {
     Place place;
 };
 
+std::string SampleName(const ::testing::TestParamInfo<Sample>& info)
+{
+    std::string name = info.param.file;
+    name = name.substr(name.find('/') + 1);
+    name = name.substr(0, name.find('.'));
+    switch (info.param.place) {
+    case Place::Page: return name + "_Page";
+    case Place::Form: return name + "_Form";
+    case Place::Group: return name + "_Group";
+    case Place::ClonedPage: return name + "_ClonedPage";
+    }
+    return name;
+}
+
 class UndoStepWalk : public ::testing::TestWithParam<Sample> {};
 
 TEST_P(UndoStepWalk, EveryChangeIsOneUndoStepOrNamedAsNone)
@@ -458,7 +546,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, UndoStepWalk,
                                            Sample{"examples/Tutorial.kjproj", Place::Group},
                                            Sample{"examples/Tutorial.kjproj", Place::ClonedPage},
                                            Sample{"templates/Business.kjproj", Place::Page},
-                                           Sample{"templates/Business.kjproj", Place::Group}));
+                                           Sample{"templates/Business.kjproj", Place::Group}),
+                         SampleName);
 
 } // namespace
 
