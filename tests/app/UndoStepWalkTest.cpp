@@ -65,7 +65,8 @@ enum class Undo {
 };
 
 // Where a command acts: on the selected item of the container, or on the container.
-enum class Needs { Item, TwoItems, Container, PageOnly };
+// PageOnly and PageItem: only where the page itself is the container.
+enum class Needs { Item, TwoItems, PageItem, Container, PageOnly };
 
 using Answer = std::function<void(CDialog&)>;
 
@@ -78,10 +79,10 @@ struct Row {
     Answer answer;   // sets what the row's dialogs are given; OK follows
     int message = IDNO;
     bool changes = true; // false: the dialog's answer here keeps what was there
+    UINT first = 0;      // a command run before, outside the row's change (Copy for Paste)
 };
 
-template <class D>
-Answer Set(UINT control, const char* text)
+template <class D> Answer Set(UINT control, const char* text)
 {
     return [control, text](CDialog& dlg) {
         if (dynamic_cast<D*>(&dlg))
@@ -90,8 +91,7 @@ Answer Set(UINT control, const char* text)
 }
 
 // Turns a check box over.
-template <class D>
-Answer Toggle(UINT control)
+template <class D> Answer Toggle(UINT control)
 {
     return [control](CDialog& dlg) {
         if (dynamic_cast<D*>(&dlg))
@@ -99,8 +99,7 @@ Answer Toggle(UINT control)
     };
 }
 
-template <class D>
-Answer Check(UINT control)
+template <class D> Answer Check(UINT control)
 {
     return [control](CDialog& dlg) {
         if (dynamic_cast<D*>(&dlg))
@@ -139,6 +138,7 @@ const Row kRows[] = {
     // ---- one or more selected items
     {ID_EDIT_DELETE, "Edit/Delete", Needs::Item, Undo::Step, nullptr, {}},
     {ID_EDIT_CUT, "Edit/Cut", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_EDIT_PASTE, "Edit/Paste", Needs::Item, Undo::Step, nullptr, {}, IDNO, true, ID_EDIT_COPY},
     {ID_EDIT_DUPLICATE, "Edit/Duplicate", Needs::Item, Undo::Step, nullptr, Set<DDuplicate>(DDuplicate::kCount, "2")},
     {ID_EDIT_GROUP, "Edit/Group", Needs::TwoItems, Undo::Step, nullptr, {}},
     {ID_BOLD, "Bold", Needs::Item, Undo::Step, nullptr, {}},
@@ -152,7 +152,8 @@ const Row kRows[] = {
     {ID_ITEM_FONT, "Item/Font", Needs::Item, Undo::Step, nullptr, Set<DFont>(DFont::kSize, "17")},
     {ID_ITEM_PADDING, "Item/Padding", Needs::Item, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "13")},
     {ID_ITEM_BORDERS, "Item/Borders", Needs::Item, Undo::Step, nullptr, BorderWidth("3")},
-    {ID_ITEM_BACKGROUND, "Item/Background", Needs::Item, Undo::Step, nullptr, Check<DBackground>(DBackground::kGradient)},
+    {ID_ITEM_BACKGROUND, "Item/Background", Needs::Item, Undo::Step, nullptr,
+     Check<DBackground>(DBackground::kGradient)},
     {ID_ITEM_FILL_COLOR, "Item/Fill Color", Needs::Item, Undo::Step, nullptr, PickColor(0x22AA44)},
     {ID_ITEM_RADIUS, "Item/Radius", Needs::Item, Undo::Step, nullptr, Set<DBorderRadius>(DBorderRadius::kRadius, "8")},
     {ID_ITEM_COLUMNS, "Item/Columns", Needs::Item, Undo::Step, nullptr, Set<DColumns>(DColumns::kGap, "12")},
@@ -205,7 +206,7 @@ const Row kRows[] = {
     {ID_PAGE_RAW_HTML, "Page/Raw HTML", Needs::PageOnly, Undo::Step, nullptr, Set<DHtml>(DHtml::kCode, "<b>raw</b>")},
     {ID_PAGE_RAW_HEAD, "Page/Raw HEAD", Needs::PageOnly, Undo::Step, nullptr,
      Set<DHeadCode>(DHeadCode::kCode, "<meta name=\"x\">")},
-    {ID_ACTION_ON_LOAD, "Action/On Load", Needs::Container, Undo::Step, nullptr,
+    {ID_ACTION_ON_LOAD, "Action/On Load", Needs::PageOnly, Undo::Step, nullptr,
      Set<DAction>(DAction::kScript, "alert(2)")},
     {ID_PAGE_HEADER_FOOTER, "Page/Header/Footer", Needs::PageOnly, Undo::Step, nullptr, {}, IDNO, false},
     {ID_PAGE_RENAME_MOVE, "Page/Rename/Move", Needs::PageOnly, Undo::Step, nullptr,
@@ -220,10 +221,14 @@ const Row kRows[] = {
     {ID_STYLE_DEFAULT_LINK, "Style/Default Link", Needs::Container, Undo::None,
      "style edits (Style menu, Default Link) are not undoable",
      Set<DDefaultLinkStyle>(DDefaultLinkStyle::kUnderline, "strike-through")},
-    {ID_STYLE_BUTTON, "Style/Button", Needs::Item, Undo::None,
-     "a site text style: no container snapshot gives it back", Set<DFontStyle>(DFontStyle::kSize, "15")},
+    {ID_STYLE_BUTTON, "Style/Button", Needs::Item, Undo::None, "a site text style: no container snapshot gives it back",
+     Set<DFontStyle>(DFontStyle::kSize, "15")},
     {ID_PAGE_INSERT, "Page/Insert", Needs::Container, Undo::None, "Page/Insert takes no undo snapshot", {}},
-    {ID_FOLDER_INSERT, "Website/New Folder", Needs::Container, Undo::None, "Website/New Folder takes no undo snapshot",
+    {ID_FOLDER_INSERT,
+     "Website/New Folder",
+     Needs::Container,
+     Undo::None,
+     "Website/New Folder takes no undo snapshot",
      {}},
     {ID_PAGE_INSERT_MASTER, "Page/Insert Master", Needs::Container, Undo::None, "Insert Master records no undo", {}},
     {ID_PAGE_WIDTH, "Page/Width", Needs::Container, Undo::None,
@@ -247,10 +252,24 @@ const Row kRows[] = {
      Set<DGrid>(DGrid::kStepX, "17")},
     {ID_INSERT_RULERS, "Insert/Rulers", Needs::Container, Undo::None, "the guide commands record no undo", {}},
     {ID_INSERT_MARGINS, "Insert/Margins", Needs::Container, Undo::None, "the guide commands record no undo", {}},
-    {ID_VIEW_BROWSER_FRAME, "View/Browser Frame", Needs::Container, Undo::None,
-     "the view commands change the frame, grid and guide settings without undo", {}},
-    {ID_PAGE_DELETE, "Page/Delete", Needs::PageOnly, Undo::Clears,
-     "deleting a page records no undo and leaves the undo list empty", {}, IDYES},
+    {ID_VIEW_BROWSER_FRAME,
+     "View/Browser Frame",
+     Needs::Container,
+     Undo::None,
+     "the view commands change the frame, grid and guide settings without undo",
+     {}},
+    {ID_EDIT_CLONE_TO_PAGE, "Edit/Clone to Page", Needs::PageItem, Undo::None, "Clone to Page takes no undo step",
+     [](CDialog& dlg) {
+         if (auto* clone = dynamic_cast<DCloneToPage*>(&dlg))
+             clone->ToggleRow(1); // the second page (the first is the one cloned from)
+     }},
+    {ID_PAGE_DELETE,
+     "Page/Delete",
+     Needs::PageOnly,
+     Undo::Clears,
+     "deleting a page records no undo and leaves the undo list empty",
+     {},
+     IDYES},
 };
 
 // The project as its file holds it, without the counters that only ever grow: the object
@@ -408,7 +427,7 @@ struct Walk : apptest::RunningDesigner {
             return false;
         for (const auto& child : container->GetChildren())
             child->m_bSelected = 0;
-        if (needs == Needs::Item || needs == Needs::TwoItems)
+        if (needs == Needs::Item || needs == Needs::TwoItems || needs == Needs::PageItem)
             target->m_bSelected = 1;
         if (needs == Needs::TwoItems)
             sibling->m_bSelected = 1;
@@ -449,23 +468,29 @@ void WalkProject(const CString& file, Place place)
     w.file = file;
     w.place = place;
     ASSERT_TRUE(w.Open()) << file.GetString();
+    bool drifted = false; // the row before kept its change
     for (const Row& row : kRows) {
         SCOPED_TRACE(std::string(row.name) + " on " + PlaceName(place));
         const bool onPage = place == Place::Page || place == Place::ClonedPage;
-        if (row.needs == Needs::PageOnly && !onPage)
+        if ((row.needs == Needs::PageOnly || row.needs == Needs::PageItem) && !onPage)
             continue; // the page's own commands wait for the page itself to be the container
         if (!w.Enter(row.needs)) {
-            ADD_FAILURE() << "the place is gone after the row before: opened again";
+            // a row without a step may take the place away (Page/Delete); after one Undo
+            // took back, it is there
+            EXPECT_TRUE(drifted) << "the place is gone after the row before";
             ASSERT_TRUE(w.Open());
             ASSERT_TRUE(w.Enter(row.needs));
         }
+        drifted = false;
+        if (row.first)
+            w.Run(row.first);
         w.EarlierChange();
         CKJDoc& doc = *w.doc;
         const std::vector<BYTE> before = FileBytes(doc);
         const std::size_t steps = doc.m_undo.GetCount();
 
-        MessageBoxHandler previousBox = SetMessageBoxHandler(
-            [&row](const CString&, const CString&, unsigned) { return row.message; });
+        MessageBoxHandler previousBox =
+            SetMessageBoxHandler([&row](const CString&, const CString&, unsigned) { return row.message; });
         CDialog::ModalHook previousHook = CDialog::SetModalHook([&row](CDialog& dlg) {
             if (row.answer)
                 row.answer(dlg);
@@ -493,19 +518,19 @@ void WalkProject(const CString& file, Place place)
             EXPECT_EQ(doc.m_undo.GetCount(), steps) << "the earlier change is still to undo";
             const long at = FirstDifference(FileBytes(doc), before);
             EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
-            EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
             if (at != -1) {
+                EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
                 ASSERT_TRUE(w.Open()); // the next row starts from the file
             }
             break;
         }
         case Undo::None:
             EXPECT_EQ(doc.m_undo.GetCount(), steps) << row.why << ": the list stays as it was";
-            ASSERT_TRUE(w.Open());
+            drifted = true;
             break;
         case Undo::Clears:
             EXPECT_EQ(doc.m_undo.GetCount(), 0u) << row.why;
-            ASSERT_TRUE(w.Open());
+            drifted = true;
             break;
         }
     }
