@@ -346,6 +346,7 @@ struct Walk : apptest::RunningDesigner {
     CKJDoc* doc = nullptr;
     // Serials of what a row works on: they outlive an undo that reads objects anew.
     int pageId = 0, containerId = 0, targetId = 0, siblingId = 0, otherPageId = 0;
+    int earlier = 0;
 
     CItem* AddParagraph(CGroupItem& into, int x, int y, const char* text)
     {
@@ -360,7 +361,7 @@ struct Walk : apptest::RunningDesigner {
         return item;
     }
 
-    // Opens the project afresh and builds the place: its own change, saved with it.
+    // Opens the project afresh and builds the place in it, with an empty undo list.
     bool Open()
     {
         for (CDocument* open : app.GetOpenDocuments())
@@ -441,7 +442,7 @@ struct Walk : apptest::RunningDesigner {
         auto* other = dynamic_cast<CPage*>(doc->FindObjectById(otherPageId));
         ASSERT_NE(other, nullptr);
         CEditScope scope(*doc, other, other, nullptr, "Earlier");
-        other->m_keywords.FromUtf8("earlier, unrelated");
+        other->m_keywords.FromUtf8(CString::Formatted("earlier, unrelated %d", ++earlier).GetString());
         scope.Touch(other);
     }
 
