@@ -43,6 +43,7 @@
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "model/SiteObject.h"
+#include "support/TestRecords.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
@@ -289,14 +290,7 @@ std::vector<BYTE> FileBytes(CKJDoc& doc, bool namingCounters = false)
     return bytes;
 }
 
-long FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return long(i);
-    return a.size() == b.size() ? -1 : long(n);
-}
+using testsupport::FirstDifference;
 
 // Saved, opened in a document of its own and saved again: the same bytes.
 ::testing::AssertionResult SavesAndReopensAlike(CKJDoc& doc, const QTemporaryDir& dir)
