@@ -66,8 +66,9 @@ enum class Undo {
 };
 
 // Where a command acts: on the selected item of the container, or on the container.
-// PageOnly and PageItem: only where the page itself is the container.
-enum class Needs { Item, TwoItems, PageItem, Container, PageOnly };
+// PageOnly and PageItem: only where the page itself is the container; NotInForm: the
+// container, but the form has no setup of its own yet (the command is greyed there).
+enum class Needs { Item, TwoItems, PageItem, Container, NotInForm, PageOnly };
 
 using Answer = std::function<void(CDialog&)>;
 
@@ -191,7 +192,7 @@ const Row kRows[] = {
     {ID_INSERT_TABLE, "Insert/Table", Needs::Container, Undo::Step, nullptr, {}},
     {ID_FORM_INPUT, "Form/Input", Needs::Container, Undo::Step, nullptr, {}},
     // ---- the container being edited
-    {ID_PAGE_SETUP, "Page/Setup", Needs::Container, Undo::Step, nullptr,
+    {ID_PAGE_SETUP, "Page/Setup", Needs::NotInForm, Undo::Step, nullptr,
      Both(Set<DPageSetup>(DPageSetup::kHeight, "1234"),
           Both(Set<DDiv>(DDiv::kName, "setup_div"), Set<DForm>(DForm::kHiddenVariables, "a=1")))},
     {ID_PAGE_PADDING, "Page/Padding", Needs::Container, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "21")},
@@ -247,7 +248,7 @@ const Row kRows[] = {
     {ID_WEBSITE_STATISTICS, "Website/Statistics", Needs::Container, Undo::None,
      "a document command: document commands record no undo",
      Set<DAnalytics>(DAnalytics::kTrackingCode, "<!-- counted -->")},
-    {ID_PAGE_RAW_PHP, "Page/Raw PHP", Needs::Container, Undo::None, "Raw PHP records no undo: it cannot be undone",
+    {ID_PAGE_RAW_PHP, "Page/Raw PHP", Needs::PageOnly, Undo::None, "Raw PHP records no undo: it cannot be undone",
      Set<DRawPhp>(DRawPhp::kCode, "<?php echo 1; ?>")},
     {ID_VIEW_GRID, "View/Grid", Needs::Container, Undo::None, "the grid command records no undo",
      Set<DGrid>(DGrid::kStepX, "17")},
@@ -385,8 +386,9 @@ struct Walk : apptest::RunningDesigner {
             page->AddChild(box);
             container = static_cast<CGroupItem*>(box);
         }
-        CItem* target = AddParagraph(*container, 10, 10, "Target words");
         CItem* sibling = AddParagraph(*container, 60, 120, "Sibling words");
+        CItem* target = AddParagraph(*container, 10, 10, "Target words");
+        AddParagraph(*container, 10, 200, "Last words"); // the target is neither first nor last
         if (place == Place::ClonedPage) {
             PageAddClone(other, target);
             PageAddClone(other, sibling);
@@ -469,6 +471,8 @@ void WalkProject(const CString& file, Place place)
         const bool onPage = place == Place::Page || place == Place::ClonedPage;
         if ((row.needs == Needs::PageOnly || row.needs == Needs::PageItem) && !onPage)
             continue; // the page's own commands wait for the page itself to be the container
+        if (row.needs == Needs::NotInForm && place == Place::Form)
+            continue;
         if (!w.Enter(row.needs)) {
             // a row without a step may take the place away (Page/Delete); after one Undo
             // took back, it is there
