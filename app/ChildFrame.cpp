@@ -18,6 +18,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QMdiSubWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -33,6 +34,18 @@ CChildFrame::CChildFrame()
 }
 
 CChildFrame::~CChildFrame() = default;
+
+void CChildFrame::OnUpdateFrameTitle()
+{
+    // The base sets the project's name here and on the main window, which marks it itself.
+    CMDIChildWnd::OnUpdateFrameTitle();
+    CDocument* doc = GetActiveDocument();
+    if (!doc || !doc->IsModified())
+        return;
+    setWindowTitle(windowTitle() + QStringLiteral("*"));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowTitle(windowTitle());
+}
 
 BOOL CChildFrame::OnCreateClient(CView* view)
 {

@@ -22,6 +22,8 @@ public:
     ~CChildFrame() override;
 
     BOOL OnCreateClient(CView* view) override;
+    // The project's name, with "*" after it while it has changes its file does not hold.
+    void OnUpdateFrameTitle() override;
 
     // CViewFrame
     void SetRulerOffset(int offset) override { m_nRulerOffset = offset; }

@@ -2,6 +2,7 @@
 
 #include "app/AppResources.h"
 #include "app/Artwork.h"
+#include "framework/ui/DocView.h"
 #include "framework/ui/Translation.h"
 #include "framework/ui/WinApp.h"
 
@@ -221,4 +222,12 @@ void CMainFrame::dropEvent(QDropEvent* event)
         if (url.isLocalFile())
             app->OpenDocumentFile(CString::FromQString(url.toLocalFile()));
     event->acceptProposedAction();
+}
+
+void CMainFrame::OnUpdateFrameTitle()
+{
+    CMDIFrameWnd::OnUpdateFrameTitle();
+    CMDIChildWnd* child = MDIGetActive();
+    if (child && child->GetActiveDocument() && child->GetActiveDocument()->IsModified())
+        setWindowTitle(windowTitle() + QStringLiteral("*"));
 }

@@ -29,6 +29,14 @@ CProjectDocument::CProjectDocument()
 {
     // The end of every change to the project reaches the views and the site tree once.
     m_project.m_onEdited = [this](long hint) { UpdateAllViews(nullptr, hint); };
+    // Edits, Undo and saves change whether the project differs from its file: the
+    // windows' titles say so.
+    m_project.m_onModifiedChanged = [this] {
+        CDocument::SetModifiedFlag(m_project.IsModified() ? TRUE : FALSE);
+        for (CView* view : GetViews())
+            if (CMDIChildWnd* frame = CMDIChildWnd::FrameOf(view))
+                frame->OnUpdateFrameTitle();
+    };
     m_project.m_askSavePath = [this](const CString& proposed) {
         CString path = proposed;
         return PromptSaveName(path) ? path : CString();

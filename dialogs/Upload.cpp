@@ -296,7 +296,10 @@ void OnWebsiteBrowse(CKJDoc& doc, QWidget* window)
     dlg.m_strUrl = doc.m_strRootUrl;
     if (dlg.DoModal() != IDOK)
         return;
-    doc.m_strRootUrl = dlg.m_strUrl;
+    if (dlg.m_strUrl != doc.m_strRootUrl) {
+        CEditScope scope(doc); // the root address is kept with the project
+        doc.m_strRootUrl = dlg.m_strUrl;
+    }
     WriteProfileString("Server", "Root", doc.m_strRootUrl);
     CString address = doc.m_strRootUrl;
     address.Trim();
@@ -316,7 +319,10 @@ void OnWebsiteLogin(CKJDoc& doc, QWidget* window)
     dlg.m_settings = CFtpSettings::FromDocument(doc);
     if (dlg.DoModal() != IDOK)
         return;
-    dlg.m_settings.ToDocument(doc);
+    if (!(dlg.m_settings == CFtpSettings::FromDocument(doc))) {
+        CEditScope scope(doc); // the connection settings are kept with the project
+        dlg.m_settings.ToDocument(doc);
+    }
     std::unique_ptr<CFtpConnection> connection;
     DWORD error = 0;
     {

@@ -12,7 +12,21 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
     // The snapshot of a whole container also says what of it was there: for the canvas's looks.
     if (m_bOutermost)
         m_bRecorded = m_doc.RecordUndo(page, container, item, description, !item && canvas_looks::Enabled());
+    m_doc.m_bEditRecorded = m_doc.m_bEditRecorded || m_bRecorded;
     Touch(item ? item : container);
+}
+
+CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* description) : m_doc(doc)
+{
+    Begin();
+    if (m_bOutermost) {
+        m_doc.RecordSiteUndo(page, description);
+        m_bRecorded = m_doc.m_bEditRecorded = true;
+    } else {
+        // the outer scope's snapshot does not hold the rest of the site
+        m_doc.m_bEditRecorded = false;
+    }
+    TouchSite();
 }
 
 CEditScope::CEditScope(CKJDoc& doc) : m_doc(doc)
@@ -71,6 +85,17 @@ void CEditScope::SetHint(long hint)
         m_doc.m_nEditHint = hint;
 }
 
+void CEditScope::WidenToSite()
+{
+    if (m_bCancelled)
+        return;
+    TouchSite();
+    const bool ours = m_bOutermost && m_bRecorded && m_doc.m_undo.GetCount() > m_nUndoCount;
+    // Without a record of our own that can grow, Undo can not give the site back whole.
+    if (!ours || !m_doc.WidenUndoToSite(m_doc.m_undo.GetHead()))
+        m_doc.m_bEditRecorded = false;
+}
+
 void CEditScope::Cancel()
 {
     if (m_bCancelled)
@@ -101,6 +126,7 @@ void CEditScope::Cancel()
     m_doc.m_nImageCounter = m_nImageCounter;
     m_doc.m_editTouched.clear();
     m_doc.m_bEditSite = m_doc.m_bEditCss = m_doc.m_bEditChanged = m_doc.m_bEditUnnamed = false;
+    m_doc.m_bEditRecorded = false;
     m_doc.m_nEditHint = 0;
     m_doc.m_pEditMarked = nullptr;
     m_doc.m_pEditRecord = nullptr;

@@ -17,6 +17,12 @@ public:
     CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, const char* description);
     // A change no container snapshot can restore (site settings, text styles).
     explicit CEditScope(CKJDoc& doc);
+    // A change that spans pages: the whole site is snapshotted as one undo step (every
+    // page, header band, footer band and master, the site's width, margin, stretch and
+    // centre settings and its two backgrounds), and every page publishes anew. page is the
+    // page the view shows (may be null).
+    struct WholeSite {};
+    CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* description);
     ~CEditScope();
     CEditScope(const CEditScope&) = delete;
     CEditScope& operator=(const CEditScope&) = delete;
@@ -34,6 +40,12 @@ public:
     void TouchStylesheet();
     // The update hint sent at the end (the largest one asked for wins).
     void SetHint(long hint);
+
+    // The change reaches beyond the container snapshotted (the other pages, the site's
+    // settings): the snapshot becomes one of the whole site, the container's part taken
+    // from before the change, so that one Undo takes all back. Call it before changing
+    // anything outside the container. Every page publishes anew.
+    void WidenToSite();
 
     // Restores what the snapshot holds, drops it, and ends the scope without marking
     // anything. Changes outside the snapshot are the caller's to undo.

@@ -559,7 +559,10 @@ int ExportWebsiteToFolder(CKJDoc& doc, const CString& chosenFolder, CString* out
 {
     CPublishContext context;
     const CString chosen = WithoutTrailingSlash(chosenFolder);
-    doc.m_strExportFolder = chosen + "/";
+    if (doc.m_strExportFolder != chosen + "/") {
+        CEditScope scope(doc); // the folder is kept with the project
+        doc.m_strExportFolder = chosen + "/";
+    }
     const CString output = ExportOutputFolder(doc, chosen);
     context.m_strOutputFolder = output;
     context.m_nMode = kPublishExport;

@@ -1673,6 +1673,7 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
         WriteSnapshot(item ? *item : *container, record->m_state);
     }
     record->m_strDescription = Tr(description ? description : "");
+    record->m_nStateBefore = m_nState;
     const CUndoRecord* pushed = record.get();
     m_undo.Push(std::move(record));
     if (marked) {
@@ -1682,6 +1683,192 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
         m_pEditRecord = pushed;
     }
     return true;
+}
+
+void CKJDoc::RecordSiteUndo(CItem* page, const char* description)
+{
+    auto record = std::make_unique<CUndoRecord>();
+    record->m_bSite = true;
+    record->m_nPageId = page ? page->m_nSerial : 0;
+    // The view's chain is cut at the container the record names: here the page, so that
+    // nothing it entered (read anew with the rest) is kept.
+    record->m_nContainerId = record->m_nPageId;
+    // a failure here throws before anything is pushed or trimmed
+    WriteSiteSnapshot(record->m_state);
+    record->m_strDescription = Tr(description ? description : "");
+    record->m_nStateBefore = m_nState;
+    m_pEditMarked = nullptr;
+    m_pEditRecord = nullptr;
+    m_editMarks.clear();
+    m_undo.Push(std::move(record));
+}
+
+bool CKJDoc::WidenUndoToSite(const CUndoRecord* record)
+{
+    CUndoRecord* head = m_undo.GetHead();
+    if (!head || head != record || head->m_bSite || head->m_nItemId != 0)
+        return false;
+    // Only a page, band or master snapshot stands whole in the site record.
+    CItem* container = FindObjectById(head->m_nContainerId);
+    if (!container)
+        return false;
+    auto site = std::make_unique<CUndoRecord>();
+    site->m_bSite = true;
+    site->m_nPageId = head->m_nPageId;
+    site->m_nContainerId = head->m_nPageId;
+    site->m_strDescription = head->m_strDescription;
+    site->m_nStateBefore = head->m_nStateBefore;
+    // The container has changed already: its old bytes come from its own record.
+    WriteSiteSnapshot(site->m_state, container, &head->m_state);
+    m_pEditMarked = nullptr;
+    m_pEditRecord = nullptr;
+    m_editMarks.clear();
+    m_undo.DiscardHead();
+    m_undo.Push(std::move(site));
+    return true;
+}
+
+void CKJDoc::WriteSiteSnapshot(CDataBlock& out, const CItem* replaced, const CDataBlock* replacedBytes)
+{
+    LayOutPendingPages(); // the record holds what a save would write
+    SnapshotBuffer buffer;
+    {
+        CArchive ar(&buffer.File(), CArchive::store, 4096);
+        ar << I32(m_nPageWidth) << I32(m_nPageMargin) << I32(m_bStretchToBrowser) << I32(m_bCenterInBrowser);
+        for (CFillStyle* fill : {&m_websiteBackground, &m_allPagesBackground}) {
+            fill->Serialize(ar, project::kMemoryVersion);
+            fill->SerializeExtension(ar);
+        }
+        auto writeList = [&](const auto& list) {
+            ar << I32(int(list.size()));
+            for (const auto& object : list) {
+                ar << I32(object->m_nSerial);
+                if (object.get() == replaced && replacedBytes) {
+                    ar.Write(replacedBytes->Data(), replacedBytes->Size());
+                    continue;
+                }
+                object->Serialize(ar, project::kMemoryVersion);
+                object->SerializeExtra(ar, project::kMemoryVersion);
+            }
+        };
+        writeList(m_pages);
+        writeList(m_headerBands);
+        writeList(m_footerBands);
+        writeList(m_masters);
+        ar.Close();
+    }
+    ToBlock(buffer, out);
+}
+
+std::vector<CItem*> CKJDoc::ReadSiteSnapshot(const CDataBlock& bytes, bool live)
+{
+    CMemFile file(bytes.Data(), bytes.Size());
+    CArchive ar(&file, CArchive::load, 4096);
+    std::int32_t width, margin, stretch, center;
+    ar >> width >> margin >> stretch >> center;
+    CFillStyle scratchFills[2];
+    CFillStyle* fills[2] = {live ? &m_websiteBackground : &scratchFills[0],
+                            live ? &m_allPagesBackground : &scratchFills[1]};
+    for (CFillStyle* fill : fills) {
+        fill->Serialize(ar, project::kMemoryVersion);
+        fill->SerializeExtension(ar);
+    }
+    std::vector<CItem*> read;
+    auto readList = [&](const auto& list, const std::function<std::unique_ptr<CItem>()>& make) {
+        std::int32_t n = 0;
+        ar >> n;
+        ar.CheckCount(n, 8);
+        for (std::int32_t i = 0; i < n; ++i) {
+            std::int32_t serial;
+            ar >> serial;
+            CItem* target = nullptr;
+            if (live)
+                for (const auto& object : list)
+                    if (!target && object->m_nSerial == serial)
+                        target = object.get();
+            // an object the site no longer has is read past
+            std::unique_ptr<CItem> scratch;
+            if (!target) {
+                scratch = make();
+                target = scratch.get();
+            }
+            target->Serialize(ar, project::kMemoryVersion);
+            target->SerializeExtra(ar, project::kMemoryVersion);
+            if (!scratch)
+                read.push_back(target);
+        }
+    };
+    readList(m_pages, [] { return std::make_unique<CPage>(); });
+    readList(m_headerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
+    readList(m_footerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
+    readList(m_masters, [] { return std::make_unique<CMasterItem>(); });
+    if (live) {
+        m_nPageWidth = width;
+        m_nPageMargin = margin;
+        m_bStretchToBrowser = stretch;
+        m_bCenterInBrowser = center;
+        for (CFillStyle* fill : fills)
+            fill->Render(false);
+    }
+    return read;
+}
+
+void CKJDoc::BindRestored(CItem& object)
+{
+    // The objects read are new: their styles and classes are measured by, as after a load.
+    object.SetSiteStyles(&m_styles);
+    BindItemClass(object);
+    CItemList inside;
+    object.CollectItems(inside);
+    for (CItem* i : inside)
+        BindItemClass(*i);
+}
+
+void CKJDoc::KeepCloneIds()
+{
+    for (auto& p : m_pages) {
+        p->m_cloneIds.clear();
+        for (const CItem* c : p->m_clones)
+            p->m_cloneIds.push_back(c->m_nSerial);
+    }
+}
+
+void CKJDoc::RelinkPageClones()
+{
+    CItemList all;
+    CollectAllItems(all);
+    std::unordered_map<int, CItem*> bySerial;
+    for (CItem* i : all)
+        bySerial.emplace(i->m_nSerial, i); // the first of a serial, as FindItemById
+    for (auto& p : m_pages) {
+        std::vector<int> ids = std::move(p->m_cloneIds);
+        p->m_clones.clear();
+        p->m_cloneIds.clear();
+        for (int id : ids)
+            if (const auto found = bySerial.find(id); id != 0 && found != bySerial.end()) {
+                PageAddClone(p.get(), found->second);
+                p->m_cloneIds.push_back(id);
+            }
+    }
+}
+
+void CKJDoc::SetModifiedFlag(bool modified)
+{
+    if (modified)
+        NewState(false);
+    else
+        SetState(m_nState, m_nState);
+}
+
+void CKJDoc::NewState(bool recorded) { SetState(++m_nLastState, recorded ? m_nSavedState : kUnreachable); }
+
+void CKJDoc::SetState(std::uint64_t state, std::uint64_t saved)
+{
+    const bool was = IsModified();
+    m_nState = state;
+    m_nSavedState = saved;
+    if (was != IsModified() && m_onModifiedChanged)
+        m_onModifiedChanged();
 }
 
 int CKJDoc::HighestSerial() const
@@ -1705,7 +1892,7 @@ int CKJDoc::HighestSerial() const
     return top;
 }
 
-void CKJDoc::ResetUploadStatesFor(CItem* object)
+std::vector<CPage*> CKJDoc::PagesPublishing(CItem* object) const
 {
     // The top object that holds the changed one decides which pages publish it.
     CItem* top = nullptr;
@@ -1728,14 +1915,25 @@ void CKJDoc::ResetUploadStatesFor(CItem* object)
     for (auto& m : m_masters)
         if (!top && holds(m.get()))
             top = m.get();
+    std::vector<CPage*> pages;
     if (!top)
-        return;
-    object->m_nUploadState = 0;
+        return pages;
     for (auto& p : m_pages) {
         if (p.get() == top || p->m_pHeaderBand == top || p->m_pFooterBand == top || p->m_pMaster1 == top
             || p->m_pMaster2 == top)
-            p->m_nUploadState = 0;
+            pages.push_back(p.get());
     }
+    return pages;
+}
+
+void CKJDoc::ResetUploadStatesFor(CItem* object)
+{
+    const std::vector<CPage*> pages = PagesPublishing(object);
+    if (pages.empty())
+        return;
+    object->m_nUploadState = 0;
+    for (CPage* p : pages)
+        p->m_nUploadState = 0;
 }
 
 void CKJDoc::EndEdit()
@@ -1751,8 +1949,11 @@ void CKJDoc::EndEdit()
                 p->m_nUploadState = 0;
         if (m_bEditSite || m_bEditCss)
             m_nCssUploadState = 0;
-        SetModifiedFlag(true);
+        // A change its snapshot holds can be undone back to the saved state; any other
+        // leaves that state behind.
+        NewState(m_bEditRecorded);
     }
+    m_bEditRecorded = false;
     InvalidateEditedLooks();
     m_pEditMarked = nullptr;
     m_pEditRecord = nullptr;
@@ -1881,18 +2082,36 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
 {
     canvas_looks::Invalidate(); // objects are read over in place
     // A record of one item holds that item's bytes only: when the item is gone the record
-    // restores nothing (its container must not read them).
-    CItem* item = FindItemById(record.m_nItemId);
-    CItem* container = record.m_nItemId == 0 ? FindObjectById(record.m_nContainerId) : nullptr;
+    // restores nothing (its container must not read them). The container may be a page, a
+    // band or a master, or a form or group inside any of them.
+    CItem* item = record.m_bSite ? nullptr : FindItemById(record.m_nItemId);
+    CItem* container = record.m_bSite || record.m_nItemId != 0 ? nullptr : FindItemById(record.m_nContainerId);
     CItem* target = item ? item : container;
-    if (target) {
+    // Other pages' clone lists point at items the restore recreates: kept as ids meanwhile.
+    KeepCloneIds();
+    const int counter = GetObjectCounter();
+    struct CounterGuard {
+        int value;
+        ~CounterGuard() { SetObjectCounter(value); }
+    };
+    if (record.m_bSite) {
+        {
+            CounterGuard guard{counter}; // the scratch objects' serials are given back
+            ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
+        }
+        const std::vector<CItem*> read = ReadSiteSnapshot(record.m_state, true);
+        SetObjectCounter(std::max(counter, HighestSerial()));
+        for (CItem* object : read) {
+            if (auto* page = dynamic_cast<CPage*>(object))
+                FixupPageAfterLoad(page);
+            BindRestored(*object);
+            static_cast<CGroupItem*>(object)->LayoutChildren();
+        }
+        outcome.restored = !read.empty();
+        outcome.container = FindObjectById(record.m_nPageId);
+    } else if (target) {
         // A damaged record must change nothing: it is read into a scratch object of the
         // same kind first, and only a record that reads whole goes over the live object.
-        const int counter = GetObjectCounter();
-        struct CounterGuard {
-            int value;
-            ~CounterGuard() { SetObjectCounter(value); }
-        };
         {
             CounterGuard guard{counter}; // the scratch objects' serials are given back
             std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem
@@ -1902,8 +2121,9 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
         }
         ReadSnapshot(*target, record.m_state);
         SetObjectCounter(std::max(counter, HighestSerial()));
+        outcome.restored = true;
+        BindRestored(*target);
         if (item) {
-            item->SetSiteStyles(&m_styles);
             item->RecalcLayout();
             outcome.item = item;
         } else {
@@ -1911,12 +2131,12 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
                 page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nHeaderBandId));
                 page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nFooterBandId));
             }
-            container->SetSiteStyles(&m_styles);
             if (auto* group = dynamic_cast<CGroupItem*>(container))
                 group->LayoutChildren();
             outcome.container = container;
         }
     }
+    RelinkPageClones();
     if (auto* page = dynamic_cast<CPage*>(FindObjectById(record.m_nPageId))) {
         FixupPageAfterLoad(page);
         outcome.page = page;
@@ -1934,12 +2154,39 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     if (!record)
         return outcome;
     outcome.consumed = true;
+    // A page uploaded since the change holds the changed state on the server: the state
+    // read back must go again. One not uploaded since keeps the state the record holds.
+    std::unordered_map<const CPage*, int> uploadedSince;
+    for (auto& p : m_pages)
+        uploadedSince.emplace(p.get(), p->m_nUploadState);
+    const int cssState = m_nCssUploadState;
     try {
         RestoreRecord(*record, outcome);
     } catch (const std::exception&) { // archive errors and exhaustion alike
         outcome = UndoOutcome{};
         outcome.consumed = true;
         outcome.error = Tr("The change could not be undone: its record is damaged.");
+        return outcome;
     }
+    if (!outcome.restored) {
+        // Nothing was read back, so the project is not the state the record was taken in.
+        NewState(false);
+        return outcome;
+    }
+    std::vector<CPage*> publishing;
+    if (record->m_bSite) {
+        for (auto& p : m_pages)
+            publishing.push_back(p.get());
+        if (cssState != 0)
+            m_nCssUploadState = 0;
+    } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
+        publishing = PagesPublishing(restored);
+    }
+    for (CPage* p : publishing) {
+        const auto before = uploadedSince.find(p);
+        if (before != uploadedSince.end() && before->second != 0)
+            p->m_nUploadState = 0;
+    }
+    SetState(record->m_nStateBefore, m_nSavedState);
     return outcome;
 }

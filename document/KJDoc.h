@@ -78,8 +78,15 @@ public:
     CKJDoc& operator=(const CKJDoc&) = delete;
 
     // --- the framework's document part ---------------------------------------------
-    virtual bool IsModified() const { return m_bModified; }
-    virtual void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    // Whether the project differs from its file: each change makes a new state of the
+    // project, Edit/Undo goes back to the state its record was taken in, and a save or an
+    // open makes the current state the saved one. A change no undo record holds makes the
+    // saved state one that Undo can no longer reach.
+    virtual bool IsModified() const { return m_nState != m_nSavedState; }
+    // True: a change no undo record holds; false: the project is as its file.
+    virtual void SetModifiedFlag(bool modified = true);
+    // Called whenever IsModified changes its answer (the window title shows it).
+    std::function<void()> m_onModifiedChanged;
     const CString& GetPathName() const { return m_strPathName; }
     const CString& GetTitle() const { return m_strTitle; }
     void SetPathName(const CString& path);
@@ -147,6 +154,15 @@ public:
     // markItems, a page or band snapshotted whole also notes where each of its items' bytes
     // lie in the snapshot (for the canvas's looks, see m_editMarks).
     bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool markItems = false);
+    // Snapshots the whole site as one record, for a change that spans pages: the site's
+    // width, margin, stretch and centre settings and its two backgrounds, then every page,
+    // header band, footer band and master. page is the page the view showed (may be null).
+    void RecordSiteUndo(CItem* page, const char* description);
+    // Turns record, when it is the newest and snapshots a page, band or master whole, into a
+    // site record holding that object's recorded bytes and the rest of the site as it is
+    // now: for a change that reaches the other pages only after it changed the first.
+    // False when record is not such a record (nothing changes).
+    bool WidenUndoToSite(const CUndoRecord* record);
     // Where an item's record and extra values lie in a snapshot's bytes.
     struct CItemBytes {
         const CItem* item;
@@ -164,6 +180,7 @@ public:
     // record names (each null when not found), or the message of a damaged record.
     struct UndoOutcome {
         bool consumed = false;
+        bool restored = false; // something was read back
         CItem* item = nullptr;
         CItem* container = nullptr;
         CPage* page = nullptr;
@@ -295,6 +312,8 @@ private:
     // The end of the outermost edit: marks, resets upload states, sends the hint.
     void EndEdit();
     void ResetUploadStatesFor(CItem* object);
+    // The pages whose output shows the object (the page, band or master holding it).
+    std::vector<CPage*> PagesPublishing(CItem* object) const;
 
     int m_nEditDepth = 0;
     std::vector<std::function<void()>> m_editRollback; // OnEditCancel, oldest first
@@ -311,6 +330,25 @@ private:
     std::vector<CItemBytes> m_editMarks;
     // The canvas looks the ending edit made stale: those of the items it changed, or all.
     void InvalidateEditedLooks();
+
+    // The bytes of a site record, and the reverse: live false reads them into scratch
+    // objects only (a damaged record throws before anything changes); live true reads them
+    // over the site's own fields and the objects of the lists that still bear their
+    // serials. Returns the objects read over.
+    // With replaced given, that object's bytes are replacedBytes (its record as taken
+    // before it changed) instead of its own.
+    void WriteSiteSnapshot(CDataBlock& out, const CItem* replaced = nullptr, const CDataBlock* replacedBytes = nullptr);
+    std::vector<CItem*> ReadSiteSnapshot(const CDataBlock& bytes, bool live);
+    // Every page's clone list again from the ids its entries bear: a restore recreates the
+    // items it reads, and other pages' lists must show the new ones.
+    void KeepCloneIds();
+    // Binds an object read back and everything inside it to the site's styles and classes.
+    void BindRestored(CItem& object);
+    void RelinkPageClones();
+    // A new state of the project after a change; recorded false also leaves the saved
+    // state behind for good (no undo record can give it back).
+    void NewState(bool recorded);
+    void SetState(std::uint64_t state, std::uint64_t saved);
 
     void ReadProject(CArchive& ar);
     void WriteProject(CArchive& ar);
@@ -334,7 +372,11 @@ private:
     void ReconnectPictures();
     void BindObject(CItem& object);
 
-    bool m_bModified = false;
+    // The project's states: the current one, the one its file holds (kUnreachable when no
+    // undo can give it back) and the last number given.
+    static constexpr std::uint64_t kUnreachable = ~std::uint64_t(0);
+    std::uint64_t m_nState = 0, m_nSavedState = 0, m_nLastState = 0;
+    bool m_bEditRecorded = false; // the outermost scope of the edit took a snapshot
     CString m_strPathName;
     CString m_strTitle;
 };

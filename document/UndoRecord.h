@@ -20,7 +20,13 @@ public:
     std::int32_t m_nPageId = 0;      // page (or other top object) the view showed; 0 none
     std::int32_t m_nContainerId = 0; // container recorded or holding the recorded item
     std::int32_t m_nItemId = 0;      // recorded item; 0 when the container was recorded
+    // The record holds the whole site (the site's own fields, then every page, header band,
+    // footer band and master), for a change that spans pages; the ids are then unused but
+    // for the page.
+    bool m_bSite = false;
     CDataBlock m_state;              // the object's record, nothing else
+    // Which state of the project undoing this record gives back (see CKJDoc::IsModified).
+    std::uint64_t m_nStateBefore = 0;
     CString m_strDescription;        // already translated
 };
 

@@ -32,6 +32,7 @@ struct CFtpSettings {
     int m_nPort = 21;
     int m_bPassive = 1;
 
+    bool operator==(const CFtpSettings&) const = default;
     static CFtpSettings FromDocument(const CKJDoc& doc);
     void ToDocument(CKJDoc& doc) const;
 };

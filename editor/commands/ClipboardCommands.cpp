@@ -25,6 +25,7 @@
 #include "model/SiteObject.h"
 #include "model/items/FlashItem.h"
 #include "model/items/FormItem.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/ParagraphItem.h"
 #include "model/items/TableItem.h"
@@ -40,6 +41,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 namespace {
 
@@ -364,6 +366,32 @@ void OnEditPaste(CEditorContext& view)
 
 // ---------------------------------------------------------------- delete and duplicate
 
+// Whether deleting the items also changes what the container's snapshot does not hold:
+// another page's list of items cloned onto it, or an Image Clone of them on another page.
+bool DeletionReachesOutside(const CKJDoc& doc, const CItem* container, const std::vector<CItem*>& items)
+{
+    std::unordered_set<const CItem*> gone;
+    for (CItem* item : items) {
+        gone.insert(item);
+        CItemList inside;
+        item->CollectItems(inside);
+        gone.insert(inside.begin(), inside.end());
+    }
+    for (const auto& page : doc.m_pages) {
+        if (page.get() == container)
+            continue;
+        for (const CItem* cloned : page->m_clones)
+            if (gone.count(cloned))
+                return true;
+        for (const auto& child : page->GetChildren()) {
+            const auto* clone = dynamic_cast<const CImageCloneItem*>(child.get());
+            if (clone && !gone.count(clone) && gone.count(clone->m_pSource))
+                return true;
+        }
+    }
+    return false;
+}
+
 void OnEditDelete(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
@@ -374,6 +402,9 @@ void OnEditDelete(CEditorContext& view)
     view.ClearInteraction();
     view.InvalidateSelection();
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Delete");
+    // the references the deletion drops elsewhere come back with the same Undo
+    if (DeletionReachesOutside(*doc, container, view.GetSelectedItems()))
+        scope.WidenToSite();
     if (view.DeleteSelectedItems()) {
         container->RecalcLayout();
         view.RedrawNow();

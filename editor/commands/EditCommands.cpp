@@ -48,8 +48,10 @@ void OnEditUndo(CEditorContext& view)
     const CUndoRecord* head = doc->m_undo.GetHead();
     const int recorded = head->m_nItemId ? head->m_nItemId : head->m_nContainerId;
     std::vector<CItem*> chain = view.ContainerChain();
-    auto cut =
-        std::find_if(chain.begin(), chain.end(), [recorded](const CItem* c) { return c && c->m_nSerial == recorded; });
+    // A record of the whole site recreates everything below the pages, bands and masters.
+    auto cut = head->m_bSite ? chain.begin() : std::find_if(chain.begin(), chain.end(), [recorded](const CItem* c) {
+        return c && c->m_nSerial == recorded;
+    });
     const bool inChain = cut != chain.end();
     chain.erase(cut, chain.end());
 

@@ -66,7 +66,9 @@ void OnMasterBackground(CEditorContext& view)
     CPage* page = PageBeingEdited(view);
     if (!doc || !page)
         return;
-    CEditScope scope(*doc);
+    // The shared background and every page's own fill change together: one Undo gives all
+    // of them back.
+    CEditScope scope(*doc, CEditScope::WholeSite{}, page, "Background");
     if (EditFill(doc, &doc->m_allPagesBackground, Translate("All Pages Background").GetString(), view.DialogParent(),
                  FillTarget::Site(), page->m_nWidth, page->m_nHeight)
         != IDOK) {
@@ -80,7 +82,6 @@ void OnMasterBackground(CEditorContext& view)
             each->m_pFill->m_crColor = 0xFFFFFFFFu;
             each->m_pFill->Render(true);
         }
-    scope.TouchSite();
     view.RefreshTextureEntries();
     view.RequestRepaint();
 }

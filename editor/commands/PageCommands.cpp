@@ -450,16 +450,15 @@ static void OnPageBorders(CEditorContext& view)
     }
     if (container == view.CurrentPage()
         && AfxMessageBox(UiTranslate("Apply new borders to all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        scope.WidenToSite(); // one Undo gives every page its borders back
         for (auto& p : doc->m_pages) {
             if (p.get() == container)
                 continue;
-            // each page's own snapshot is not taken: the change is site-wide
             for (int i = 0; i < BORDER_COUNT; ++i)
                 p->m_borders[i] = container->m_borders[i];
             p->RecalcLayout();
             p->LayoutChildren();
         }
-        scope.TouchSite();
     }
     if (auto* group = dynamic_cast<CGroupItem*>(container))
         group->LayoutChildren();
@@ -494,9 +493,9 @@ static void OnPagePadding(CEditorContext& view)
     };
     if (container == view.CurrentPage()
         && AfxMessageBox(UiTranslate("Apply new padding to all pages?"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        scope.WidenToSite(); // one Undo gives every page its padding back
         for (auto& p : doc->m_pages)
             apply(*p);
-        scope.TouchSite();
     }
     apply(*container);
     scope.Touch(container);
@@ -629,7 +628,8 @@ static void OnWebsiteLayout(CEditorContext& view)
     CPage* page = view.CurrentPage();
     if (!doc || !page)
         return;
-    CEditScope scope(*doc, page, page, nullptr, "Layout");
+    // The width reaches every page, band and master: the whole site is the one undo step.
+    CEditScope scope(*doc, CEditScope::WholeSite{}, page, "Layout");
     DLayout dlg(view.DialogParent());
     dlg.m_pDoc = doc;
     dlg.m_pBrowserFill = &doc->m_websiteBackground;
@@ -662,7 +662,6 @@ static void OnWebsiteLayout(CEditorContext& view)
     }
     page->RecalcLayout();
     page->LayoutChildren();
-    scope.TouchSite(); // bands, width and the stretch setting are the site's
     view.RedrawNow();
 }
 

@@ -3,6 +3,8 @@
 #include "app/AppResources.h"
 #include "app/DesignerApp.h"
 #include "controls/FileChooser.h"
+#include "document/EditScope.h"
+#include "model/Page.h"
 #include "app/MainFrame.h"
 #include "app/ProjectDocument.h"
 #include "app/Samples.h"
@@ -509,6 +511,85 @@ TEST_F(Startup, ProjectsAreMadeSavedAndReopened)
     CDocument* again = app->OpenDocumentFile(CString::FromQString(path));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(static_cast<CProjectDocument*>(again)->Project().m_pages.size(), 1u);
+}
+
+TEST_F(Startup, UndoAfterSaveIsAChangeThatTheTitleAndCloseKnow)
+{
+    RegisterProjectDocumentType();
+    Start({"new"});
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW));
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
+    auto* doc = dynamic_cast<CProjectDocument*>(app->GetOpenDocuments()[0]);
+    ASSERT_NE(doc, nullptr);
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    CKJDoc& project = doc->Project();
+    CPage* page = project.m_pages[0].get();
+    ASSERT_GT(page->GetChildCount(), 0);
+    chooserAnswer = TestHome() + "/files/Undone.kjproj";
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
+    ASSERT_FALSE(doc->IsModified());
+    // "name*" in the window's title, and in the main window's (where a maximised window
+    // adds its own title after the main window's in brackets)
+    auto marked = [&] {
+        const bool own = child->windowTitle() == QStringLiteral("Undone.kjproj*");
+        EXPECT_TRUE(own || child->windowTitle() == QStringLiteral("Undone.kjproj"))
+            << child->windowTitle().toStdString();
+        const QString main = Frame()->windowTitle();
+        EXPECT_TRUE(main.startsWith(QStringLiteral("Tessel Web Designer - Undone.kjproj"))) << main.toStdString();
+        EXPECT_EQ(main.contains(QLatin1Char('*')), own) << main.toStdString();
+        return own;
+    };
+    EXPECT_FALSE(marked());
+    auto move = [&] {
+        // a recorded change, as the arrow keys make it
+        CEditScope scope(project, page, page, nullptr, "Move");
+        page->GetChild(0)->m_nX += 10;
+    };
+    struct Step {
+        const char* name;
+        UINT command; // 0: the move
+        bool modified;
+    } steps[] = {
+        {"move", 0, true},
+        {"save", ID_FILE_SAVE, false},
+        {"undo after the save", ID_EDIT_UNDO, true},
+        {"save again", ID_FILE_SAVE, false},
+        {"another move", 0, true},
+        {"undo back to the saved state", ID_EDIT_UNDO, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.command)
+            ASSERT_TRUE(Frame()->SendCommand(s.command));
+        else
+            move();
+        EXPECT_EQ(doc->IsModified(), s.modified);
+        EXPECT_EQ(marked(), s.modified);
+    }
+    // Undone after a save: Close and Exit ask.
+    move();
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
+    ASSERT_TRUE(Frame()->SendCommand(ID_EDIT_UNDO));
+    {
+        MessageRecorder keep(IDCANCEL);
+        EXPECT_FALSE(app->SaveAllModified()) << "Exit stays";
+        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+        EXPECT_EQ(keep.messages.size(), 2u);
+    }
+    ASSERT_EQ(app->GetOpenDocuments().size(), 1u) << "Cancel keeps the window";
+    // Back at the saved state Close asks nothing.
+    move();
+    ASSERT_TRUE(Frame()->SendCommand(ID_EDIT_UNDO));
+    ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
+    move();
+    ASSERT_TRUE(Frame()->SendCommand(ID_EDIT_UNDO));
+    {
+        MessageRecorder none(IDCANCEL);
+        ASSERT_TRUE(Frame()->SendCommand(ID_FILE_CLOSE));
+        EXPECT_TRUE(none.messages.empty());
+    }
+    EXPECT_TRUE(app->GetOpenDocuments().empty());
 }
 
 TEST_F(Startup, ProjectTemplateSavesUnderANewNameAndLeavesTheTemplate)

@@ -3,6 +3,8 @@
 #include "app/AppResources.h"
 #include "controls/FileChooser.h"
 #include "app/ProjectDocument.h"
+#include "dialogs/Upload.h"
+#include "dialogs/UploadConnect.h"
 #include "model/Page.h"
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/Shell.h"
@@ -135,3 +137,48 @@ TEST(WebsiteCommands, UploadCommandsAreHandledByTheProject)
     for (UINT id : {ID_WEBSITE_UPLOAD, ID_WEBSITE_UPLOAD_ALL, ID_WEBSITE_LOGIN, ID_WEBSITE_BROWSE, ID_EXPORT_TO_FOLDER})
         EXPECT_TRUE(doc.OnCmdMsg(id, CmdMode::Probe, nullptr)) << id;
 }
+
+TEST(WebsiteCommands, BrowseLoginAndAnotherExportFolderAreChangesOfTheProject)
+{
+    struct Case {
+        const char* name;
+        UINT id;
+    } cases[] = {
+        {"Website/Browse with another root address", ID_WEBSITE_BROWSE},
+        {"Website/Login with another user and password", ID_WEBSITE_LOGIN},
+        {"Export to Folder into another folder", ID_EXPORT_TO_FOLDER},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exporting e;
+        CKJDoc& project = e.doc.Project();
+        project.SetModifiedFlag(false);
+        // the login is refused at once; the export's question is answered No
+        MessageRecorder messages(IDNO);
+        CDialog::ModalHook previous = CDialog::SetModalHook([](CDialog& dlg) {
+            if (auto* browse = dynamic_cast<DBrowse*>(&dlg))
+                browse->m_strUrl = "http://example.org/site/";
+            if (auto* login = dynamic_cast<DConnect*>(&dlg)) {
+                login->m_settings.m_strServer = "127.0.0.1";
+                login->m_settings.m_nPort = 1;
+                login->m_settings.m_strUser = "someone";
+                login->m_settings.m_strPassword = "secret";
+            }
+            return IDOK;
+        });
+        EXPECT_TRUE(ExecuteCommand(&e.doc, c.id));
+        CDialog::SetModalHook(previous);
+        EXPECT_TRUE(e.doc.IsModified()) << "Close must ask";
+        if (c.id == ID_WEBSITE_BROWSE) {
+            EXPECT_EQ(project.m_strRootUrl, "http://example.org/site/");
+        }
+        if (c.id == ID_WEBSITE_LOGIN) {
+            EXPECT_EQ(project.m_strFtpUser, "someone");
+            EXPECT_EQ(project.m_strFtpPassword, "secret");
+        }
+        if (c.id == ID_EXPORT_TO_FOLDER) {
+            EXPECT_EQ(project.m_strExportFolder, e.chosen + "/");
+        }
+    }
+}
+

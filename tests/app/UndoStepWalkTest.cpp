@@ -1,0 +1,578 @@
+// Every command that changes the saved project, reached as the user reaches it, on the
+// shipped tutorial and a template: on an item at page level, inside a form, inside a group
+// and on a page whose items are cloned onto another page. A command that records its step
+// is taken back whole by one Edit/Undo (the file's bytes are those of before, the counters
+// that only grow aside); a command that records none leaves the undo list alone, so that
+// Undo does not take back an earlier, unrelated change in its place. What each leaves
+// behind also saves, reopens and saves again to the same bytes.
+#include "DesignerFixture.h"
+
+#include "app/DesignerApp.h"
+#include "app/MainFrame.h"
+#include "app/ProjectDocument.h"
+#include "app/Samples.h"
+#include "controls/ColorControl.h"
+#include "dialogs/ActionDialogs.h"
+#include "dialogs/Background.h"
+#include "dialogs/CodeTextDialogs.h"
+#include "dialogs/EditText.h"
+#include "dialogs/EffectDialogs.h"
+#include "dialogs/FontDialogs.h"
+#include "dialogs/FormDialogs.h"
+#include "dialogs/GridDialog.h"
+#include "dialogs/LinkItemDialogs.h"
+#include "dialogs/OverColorDialogs.h"
+#include "dialogs/PageNameDialog.h"
+#include "dialogs/PageSetup.h"
+#include "dialogs/PhpDialogs.h"
+#include "dialogs/SiteInfoDialogs.h"
+#include "dialogs/SiteListDialogs.h"
+#include "dialogs/SizeDialogs.h"
+#include "dialogs/SmallItemDialogs.h"
+#include "dialogs/SmallPropertyDialogs.h"
+#include "dialogs/TitleDialog.h"
+#include "document/EditScope.h"
+#include "document/KJDoc.h"
+#include "document/ProjectFormat.h"
+#include "editor/KJView.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
+#include "framework/core/MessageBox.h"
+#include "framework/ui/PropertySheet.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
+#include "model/Page.h"
+#include "model/SiteObject.h"
+#include "support/TestRecords.h"
+
+#include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QListWidget>
+#include <functional>
+#include <string>
+
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace undo_step_walk_test {
+
+namespace {
+
+// What a command does to the undo list.
+enum class Undo {
+    Step,  // one step, which one Edit/Undo takes back whole
+    None,  // no step: the program's rules give this command none (the row says why)
+    Clears // the command empties the list (what it removes can not come back)
+};
+
+// Where a command acts: on the selected item of the container, or on the container.
+// PageOnly and PageItem: only where the page itself is the container; NotInForm: the
+// container, but the form has no setup of its own yet (the command is greyed there).
+enum class Needs { Item, TwoItems, PageItem, Container, NotInForm, PageOnly };
+
+using Answer = std::function<void(CDialog&)>;
+
+struct Row {
+    UINT id;
+    const char* name;
+    Needs needs;
+    Undo undo;
+    const char* why; // for rows without a step: the rule that gives it none
+    Answer answer;   // sets what the row's dialogs are given; OK follows
+    int message = IDNO;
+    bool changes = true; // false: the dialog's answer here keeps what was there
+    UINT first = 0;      // a command run before, outside the row's change (Copy for Paste)
+};
+
+template <class D> Answer Set(UINT control, const char* text)
+{
+    return [control, text](CDialog& dlg) {
+        if (dynamic_cast<D*>(&dlg))
+            dlg.SetDlgItemText(control, text);
+    };
+}
+
+// Turns a check box over.
+template <class D> Answer Toggle(UINT control)
+{
+    return [control](CDialog& dlg) {
+        if (dynamic_cast<D*>(&dlg))
+            dlg.CheckDlgButton(control, dlg.IsDlgButtonChecked(control) ? 0 : 1);
+    };
+}
+
+template <class D> Answer Check(UINT control)
+{
+    return [control](CDialog& dlg) {
+        if (dynamic_cast<D*>(&dlg))
+            dlg.CheckDlgButton(control, 1);
+    };
+}
+
+Answer Both(Answer a, Answer b)
+{
+    return [a, b](CDialog& dlg) {
+        a(dlg);
+        b(dlg);
+    };
+}
+
+Answer PickColor(COLORREF colour)
+{
+    return [colour](CDialog& dlg) {
+        if (auto* picker = dynamic_cast<DChooseColor*>(&dlg))
+            picker->SetColor(colour);
+    };
+}
+
+// The all-sides border of the border sheet.
+Answer BorderWidth(const char* width)
+{
+    return [width](CDialog& dlg) {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(&dlg); sheet && sheet->GetPageCount() > 0) {
+            sheet->GetPage(0)->SetDlgItemText(DBorder::kWidth, width);
+            sheet->GetPage(0)->SetDlgItemText(DBorder::kStyle, "solid");
+        }
+    };
+}
+
+const Row kRows[] = {
+    // ---- one or more selected items
+    {ID_EDIT_DELETE, "Edit/Delete", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_EDIT_CUT, "Edit/Cut", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_EDIT_PASTE, "Edit/Paste", Needs::Item, Undo::Step, nullptr, {}, IDNO, true, ID_EDIT_COPY},
+    {ID_EDIT_DUPLICATE, "Edit/Duplicate", Needs::Item, Undo::Step, nullptr, Set<DDuplicate>(DDuplicate::kCount, "2")},
+    {ID_EDIT_GROUP, "Edit/Group", Needs::TwoItems, Undo::Step, nullptr, {}},
+    {ID_BOLD, "Bold", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITALIC, "Italic", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_UNDERLINE, "Underline", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_LARGER_FONT, "Larger Font", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_SMALLER_FONT, "Smaller Font", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ALIGN_CENTER, "Align Center", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_TEXT_ALIGN_DIALOG, "Text Align", Needs::Item, Undo::Step, nullptr, Check<DTextAlign>(DTextAlign::kRight)},
+    {ID_ITEM_TEXT_COLOR, "Item/Text Color", Needs::Item, Undo::Step, nullptr, PickColor(0x3366CC)},
+    {ID_ITEM_FONT, "Item/Font", Needs::Item, Undo::Step, nullptr, Set<DFont>(DFont::kSize, "17")},
+    {ID_ITEM_PADDING, "Item/Padding", Needs::Item, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "13")},
+    {ID_ITEM_BORDERS, "Item/Borders", Needs::Item, Undo::Step, nullptr, BorderWidth("3")},
+    {ID_ITEM_BACKGROUND, "Item/Background", Needs::Item, Undo::Step, nullptr,
+     Check<DBackground>(DBackground::kGradient)},
+    {ID_ITEM_FILL_COLOR, "Item/Fill Color", Needs::Item, Undo::Step, nullptr, PickColor(0x22AA44)},
+    {ID_ITEM_RADIUS, "Item/Radius", Needs::Item, Undo::Step, nullptr, Set<DBorderRadius>(DBorderRadius::kRadius, "8")},
+    {ID_ITEM_COLUMNS, "Item/Columns", Needs::Item, Undo::Step, nullptr, Set<DColumns>(DColumns::kGap, "12")},
+    {ID_ITEM_BOX_SHADOW, "Item/Box Shadow", Needs::Item, Undo::Step, nullptr,
+     Set<DBoxShadow>(DBoxShadow::kDeltaX, "4")},
+    {ID_ITEM_TEXT_SHADOW, "Item/Text Shadow", Needs::Item, Undo::Step, nullptr,
+     Set<DTextShadow>(DTextShadow::kDeltaX, "2")},
+    {ID_ITEM_LINE_WIDTH_NONE + 3, "Item/Line Width/3px", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ITEM_RESIZE, "Item/Resize", Needs::Item, Undo::Step, nullptr, Set<DBoxResize>(DBoxResize::kWidth, "211")},
+    {ID_ITEM_OPACITY, "Item/Opacity", Needs::Item, Undo::Step, nullptr, Set<DOpacity>(DOpacity::kOpacity, "40")},
+    {ID_ITEM_RENAME, "Item/Rename", Needs::Item, Undo::Step, nullptr, Set<DRename>(DRename::kName, "renamed")},
+    {ID_ITEM_PROPERTIES, "Item/Properties", Needs::Item, Undo::Step, nullptr,
+     Set<DEditText>(DEditText::kText, "Other words")},
+    {ID_ARRANGE_POSITION, "Align/Position", Needs::Item, Undo::Step, nullptr,
+     [](CDialog& dlg) {
+         if (dynamic_cast<DPosition*>(&dlg)) {
+             dlg.CheckDlgButton(DPosition::kMoveable, 1);
+             dlg.SetDlgItemText(DPosition::kX, "33");
+             dlg.SetDlgItemText(DPosition::kY, "44");
+         }
+     }},
+    {ID_ARRANGE_SEND_TO_BACK, "Send to Back", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_BRING_TO_FRONT, "Bring to Front", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_CENTER_ON_PAGE, "Center on Page", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_FIT_TO_PAGE, "Fit to Page", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_FLOW_FIRST, "Flow as First", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ARRANGE_LEFT, "Align/Left", Needs::TwoItems, Undo::Step, nullptr, {}},
+    {ID_EDIT_GROUP_AS_FORM, "Edit/Group as Form", Needs::TwoItems, Undo::Step, nullptr, {}},
+    {ID_ACTION_LINK, "Action/Link", Needs::Item, Undo::Step, nullptr, {}},
+    {ID_ACTION_ONCLICK, "Action/On Click", Needs::Item, Undo::Step, nullptr,
+     Set<DAction>(DAction::kScript, "alert(1)")},
+    {ID_INSERT_PARAGRAPH, "Insert/Paragraph", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_INSERT_HEADING, "Insert/Heading", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_INSERT_TABLE, "Insert/Table", Needs::Container, Undo::Step, nullptr, {}},
+    {ID_FORM_INPUT, "Form/Input", Needs::Container, Undo::Step, nullptr, {}},
+    // ---- the container being edited
+    {ID_PAGE_SETUP, "Page/Setup", Needs::NotInForm, Undo::Step, nullptr,
+     Both(Set<DPageSetup>(DPageSetup::kHeight, "1234"),
+          Both(Set<DDiv>(DDiv::kName, "setup_div"), Set<DForm>(DForm::kHiddenVariables, "a=1")))},
+    {ID_PAGE_PADDING, "Page/Padding", Needs::Container, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "21")},
+    {ID_PAGE_BORDERS, "Page/Borders", Needs::Container, Undo::Step, nullptr, BorderWidth("2")},
+    {ID_BACKGROUND_PAGE, "Insert/Background/Page Background", Needs::Container, Undo::Step, nullptr,
+     Check<DBackground>(DBackground::kGradient)},
+    {ID_PAGE_HEIGHT, "Page/Height", Needs::Container, Undo::Step, nullptr,
+     Set<DPageHeight>(DPageHeight::kHeight, "777")},
+    {ID_PAGE_TITLE, "Page/Search Optimization", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DTitle>(DTitle::kKeywords, "undo, steps")},
+    {ID_PAGE_JAVASCRIPT, "Page/JavaScript", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DJavaScript>(DJavaScript::kCode, "var undone = 1;")},
+    {ID_PAGE_RAW_HTML, "Page/Raw HTML", Needs::PageOnly, Undo::Step, nullptr, Set<DHtml>(DHtml::kCode, "<b>raw</b>")},
+    {ID_PAGE_RAW_HEAD, "Page/Raw HEAD", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DHeadCode>(DHeadCode::kCode, "<meta name=\"x\">")},
+    {ID_BACKGROUND_MASTER, "Insert/Background/Master Background", Needs::PageOnly, Undo::Step, nullptr,
+     Check<DBackground>(DBackground::kGradient)},
+    {ID_ACTION_ON_LOAD, "Action/On Load", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DAction>(DAction::kScript, "alert(2)")},
+    {ID_PAGE_HEADER_FOOTER, "Page/Header/Footer", Needs::PageOnly, Undo::Step, nullptr, {}, IDNO, false},
+    {ID_PAGE_RENAME_MOVE, "Page/Rename/Move", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DPageName>(DPageName::kName, "moved_here")},
+    {ID_WEBSITE_LAYOUT, "Website/Layout", Needs::PageOnly, Undo::Step, nullptr,
+     Both(Set<DLayout>(DLayout::kPageHeight, "1500"), Set<DLayout>(DLayout::kGlobalWidth, "990"))},
+    // ---- the site as a whole: the program's rules give these no undo step
+    {ID_STYLE_DEFAULT_FONT, "Style/Default Font", Needs::Container, Undo::None,
+     "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "19")},
+    {ID_STYLE_HEADING2, "Style/Heading 2", Needs::Container, Undo::None,
+     "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "23")},
+    {ID_STYLE_DEFAULT_LINK, "Style/Default Link", Needs::Container, Undo::None,
+     "style edits (Style menu, Default Link) are not undoable",
+     Set<DDefaultLinkStyle>(DDefaultLinkStyle::kUnderline, "strike-through")},
+    {ID_STYLE_BUTTON, "Style/Button", Needs::Item, Undo::None, "a site text style: no container snapshot gives it back",
+     Set<DFontStyle>(DFontStyle::kSize, "15")},
+    {ID_PAGE_INSERT, "Page/Insert", Needs::Container, Undo::None, "Page/Insert takes no undo snapshot", {}},
+    {ID_FOLDER_INSERT,
+     "Website/New Folder",
+     Needs::Container,
+     Undo::None,
+     "Website/New Folder takes no undo snapshot",
+     {}},
+    {ID_PAGE_INSERT_MASTER, "Page/Insert Master", Needs::Container, Undo::None, "Insert Master records no undo", {}},
+    {ID_PAGE_WIDTH, "Page/Width", Needs::Container, Undo::None,
+     "document commands neither record an undo snapshot nor set the modified flag themselves",
+     Set<DPageWidth>(DPageWidth::kWidth, "1010")},
+    {ID_PAGE_MARGIN, "Page/Margin", Needs::Container, Undo::None, "Page/Margin takes no undo snapshot",
+     Set<DBodyMargin>(DBodyMargin::kMargin, "7")},
+    {ID_BACKGROUND_BROWSER, "Insert/Background/Browser Background", Needs::Container, Undo::None,
+     "document commands record no undo", Check<DBackground>(DBackground::kGradient)},
+
+    {ID_WEBSITE_SETTINGS, "Website/Settings", Needs::Container, Undo::None, "document commands record no undo",
+     Set<DWebsite>(DWebsite::kGlobalTitle, " | Undone")},
+    {ID_WEBSITE_STATISTICS, "Website/Statistics", Needs::Container, Undo::None,
+     "a document command: document commands record no undo",
+     Set<DAnalytics>(DAnalytics::kTrackingCode, "<!-- counted -->")},
+    {ID_PAGE_RAW_PHP, "Page/Raw PHP", Needs::PageOnly, Undo::None, "Raw PHP records no undo: it cannot be undone",
+     Set<DRawPhp>(DRawPhp::kCode, "<?php echo 1; ?>")},
+    {ID_VIEW_GRID, "View/Grid", Needs::Container, Undo::None, "the grid command records no undo",
+     Set<DGrid>(DGrid::kStepX, "17")},
+    {ID_INSERT_RULERS, "Insert/Rulers", Needs::Container, Undo::None, "the guide commands record no undo", {}},
+    {ID_INSERT_MARGINS, "Insert/Margins", Needs::Container, Undo::None, "the guide commands record no undo", {}},
+    {ID_VIEW_BROWSER_FRAME,
+     "View/Browser Frame",
+     Needs::Container,
+     Undo::None,
+     "the view commands change the frame, grid and guide settings without undo",
+     {}},
+    {ID_EDIT_CLONE_TO_PAGE, "Edit/Clone to Page", Needs::PageItem, Undo::None, "Clone to Page takes no undo step",
+     [](CDialog& dlg) {
+         if (auto* clone = dynamic_cast<DCloneToPage*>(&dlg))
+             clone->ToggleRow(1); // the second page (the first is the one cloned from)
+     }},
+    {ID_PAGE_DELETE,
+     "Page/Delete",
+     Needs::PageOnly,
+     Undo::Clears,
+     "deleting a page records no undo and leaves the undo list empty",
+     {},
+     IDYES},
+};
+
+// The project as its file holds it, without the counters that only ever grow: the object
+// counter always left out, the naming counters after it unless they are asked for.
+std::vector<BYTE> FileBytes(CKJDoc& doc, bool namingCounters = false)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes = file.Bytes();
+    constexpr std::size_t kCounters = project::kMagicLength + project::kVersionTextLength;
+    if (bytes.size() >= kCounters + 16)
+        std::fill(bytes.begin() + kCounters, bytes.begin() + kCounters + (namingCounters ? 4 : 16), BYTE(0));
+    return bytes;
+}
+
+using testsupport::FirstDifference;
+
+// Saved, opened in a document of its own and saved again: the same bytes.
+::testing::AssertionResult SavesAndReopensAlike(CKJDoc& doc, const QTemporaryDir& dir)
+{
+    const std::vector<BYTE> saved = FileBytes(doc, true);
+    const QString path = dir.filePath(QStringLiteral("again.kjproj"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+        f.write(reinterpret_cast<const char*>(saved.data()), qint64(saved.size()));
+    }
+    const int counter = GetObjectCounter(); // the reopened project sets the one counter
+    std::vector<BYTE> again;
+    {
+        CKJDoc reopened;
+        if (!reopened.OnOpenDocument(CString::FromQString(path))) {
+            SetObjectCounter(counter);
+            return ::testing::AssertionFailure() << "the saved project does not open again";
+        }
+        again = FileBytes(reopened, true);
+    }
+    SetObjectCounter(counter);
+    const long at = FirstDifference(saved, again);
+    if (at < 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "saved again it differs at byte " << at << " of " << saved.size();
+}
+
+// Where the commands run.
+enum class Place { Page, Form, Group, ClonedPage };
+const char* PlaceName(Place p)
+{
+    switch (p) {
+    case Place::Page: return "item at page level";
+    case Place::Form: return "item inside a form";
+    case Place::Group: return "item inside a group";
+    case Place::ClonedPage: return "item on a page cloned onto another";
+    }
+    return "";
+}
+
+struct Walk : apptest::RunningDesigner {
+    QTemporaryDir work;
+    CString file;
+    Place place = Place::Page;
+    CKJDoc* doc = nullptr;
+    // Serials of what a row works on: they outlive an undo that reads objects anew.
+    int pageId = 0, containerId = 0, targetId = 0, siblingId = 0, otherPageId = 0;
+    int earlier = 0;
+
+    CItem* AddParagraph(CGroupItem& into, int x, int y, const char* text)
+    {
+        CItem* item = CreateItem(ITEM_PARAGRAPH);
+        item->m_bPositioned = 1;
+        item->m_nX = x;
+        item->m_nY = y;
+        item->m_nWidth = 160;
+        item->m_nHeight = 40;
+        item->m_strText.FromUtf8(text);
+        into.AddChild(item);
+        return item;
+    }
+
+    // Opens the project afresh and builds the place in it, with an empty undo list.
+    bool Open()
+    {
+        for (CDocument* open : app.GetOpenDocuments())
+            open->SetModifiedFlag(FALSE);
+        app.CloseAllDocuments(FALSE);
+        QCoreApplication::processEvents();
+        view = nullptr;
+        if (!app.OpenDocumentFile(file))
+            return false;
+        QCoreApplication::processEvents();
+        if (CMDIChildWnd* child = app.MainFrame()->MDIGetActive())
+            view = dynamic_cast<CKJView*>(child->GetActiveView());
+        if (!view || !view->GetProject() || view->GetProject()->m_pages.size() < 2)
+            return false;
+        doc = view->GetProject();
+        CPage* page = doc->m_pages.front().get();
+        CPage* other = doc->m_pages[1].get();
+        CGroupItem* container = page;
+        CItem* box = nullptr;
+        if (place == Place::Form || place == Place::Group) {
+            box = CreateItem(place == Place::Form ? ITEM_FORM : ITEM_GROUP);
+            box->m_bPositioned = 1;
+            box->m_nX = 30;
+            box->m_nY = 60;
+            box->m_nWidth = 420;
+            box->m_nHeight = 260;
+            page->AddChild(box);
+            container = static_cast<CGroupItem*>(box);
+        }
+        CItem* sibling = AddParagraph(*container, 60, 120, "Sibling words");
+        CItem* target = AddParagraph(*container, 10, 10, "Target words");
+        AddParagraph(*container, 10, 200, "Last words"); // the target is neither first nor last
+        if (place == Place::ClonedPage) {
+            PageAddClone(other, target);
+            PageAddClone(other, sibling);
+        }
+        page->SetSiteStyles(&doc->m_styles);
+        page->RecalcLayout();
+        page->LayoutChildren();
+        doc->UpdateItemLinks();
+        doc->ClearUndo();
+        pageId = page->m_nSerial;
+        containerId = container->m_nSerial;
+        targetId = target->m_nSerial;
+        siblingId = sibling->m_nSerial;
+        otherPageId = other->m_nSerial;
+        return true;
+    }
+
+    // The view on the place with the row's selection; false when the place is gone.
+    bool Enter(Needs needs)
+    {
+        auto* page = dynamic_cast<CPage*>(doc->FindObjectById(pageId));
+        auto* container = dynamic_cast<CGroupItem*>(doc->FindObjectById(containerId));
+        if (!container)
+            container = dynamic_cast<CGroupItem*>(doc->FindItemById(containerId));
+        CItem* target = doc->FindItemById(targetId);
+        CItem* sibling = doc->FindItemById(siblingId);
+        if (!page || !container || !target || !sibling)
+            return false;
+        view->SetCurrentPage(page);
+        if (container != page)
+            view->EnterContainer(container);
+        if (view->CurrentContainer() != container)
+            return false;
+        for (const auto& child : container->GetChildren())
+            child->m_bSelected = 0;
+        if (needs == Needs::Item || needs == Needs::TwoItems || needs == Needs::PageItem)
+            target->m_bSelected = 1;
+        if (needs == Needs::TwoItems)
+            sibling->m_bSelected = 1;
+        return true;
+    }
+
+    // One recorded change on the other page, older than the row's: what a row without a
+    // step must not let Undo take back in its place.
+    void EarlierChange()
+    {
+        auto* other = dynamic_cast<CPage*>(doc->FindObjectById(otherPageId));
+        ASSERT_NE(other, nullptr);
+        CEditScope scope(*doc, other, other, nullptr, "Earlier");
+        other->m_keywords.FromUtf8(CString::Formatted("earlier, unrelated %d", ++earlier).GetString());
+        scope.Touch(other);
+    }
+
+    // Runs the command as the menu (or, off the menu, the toolbar or key) runs it.
+    void Run(UINT id)
+    {
+        CMainFrame* main = app.MainFrame();
+        main->UpdateCmdUI();
+        if (QAction* entry = MainMenuEntry(id)) {
+            ASSERT_TRUE(entry->isEnabled()) << "disabled";
+            entry->trigger();
+        } else {
+            ASSERT_TRUE(main->SendCommand(id)) << "not handled";
+        }
+        QCoreApplication::processEvents();
+        view->EndDragMode(); // an inserted item stays where it was put
+    }
+};
+
+void WalkProject(const CString& file, Place place)
+{
+    Walk w;
+    ASSERT_NE(w.view, nullptr);
+    w.file = file;
+    w.place = place;
+    ASSERT_TRUE(w.Open()) << file.GetString();
+    bool drifted = false; // the row before kept its change
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(std::string(row.name) + " on " + PlaceName(place));
+        const bool onPage = place == Place::Page || place == Place::ClonedPage;
+        if ((row.needs == Needs::PageOnly || row.needs == Needs::PageItem) && !onPage)
+            continue; // the page's own commands wait for the page itself to be the container
+        if (row.needs == Needs::NotInForm && place == Place::Form)
+            continue;
+        if (!w.Enter(row.needs)) {
+            // a row without a step may take the place away (Page/Delete); after one Undo
+            // took back, it is there
+            EXPECT_TRUE(drifted) << "the place is gone after the row before";
+            ASSERT_TRUE(w.Open());
+            ASSERT_TRUE(w.Enter(row.needs));
+        }
+        drifted = false;
+        if (row.first)
+            w.Run(row.first);
+        w.EarlierChange();
+        CKJDoc& doc = *w.doc;
+        const std::vector<BYTE> before = FileBytes(doc);
+        const std::size_t steps = doc.m_undo.GetCount();
+
+        MessageBoxHandler previousBox =
+            SetMessageBoxHandler([&row](const CString&, const CString&, unsigned) { return row.message; });
+        CDialog::ModalHook previousHook = CDialog::SetModalHook([&row](CDialog& dlg) {
+            if (row.answer)
+                row.answer(dlg);
+            dlg.OnOK();
+            return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;
+        });
+        w.Run(row.id);
+        CDialog::SetModalHook(previousHook);
+        SetMessageBoxHandler(previousBox);
+
+        CKJDoc& now = *w.view->GetProject();
+        ASSERT_EQ(&now, &doc);
+        if (row.changes) {
+            EXPECT_NE(FirstDifference(FileBytes(doc), before), -1) << "the command changed nothing";
+        }
+        EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
+        switch (row.undo) {
+        case Undo::Step: {
+            if (doc.m_undo.GetCount() != steps + 1) {
+                ADD_FAILURE() << "not one undo step but " << long(doc.m_undo.GetCount()) - long(steps);
+                ASSERT_TRUE(w.Open()); // Undo would take back what this row did not record
+                break;
+            }
+            w.Run(ID_EDIT_UNDO);
+            EXPECT_EQ(doc.m_undo.GetCount(), steps) << "the earlier change is still to undo";
+            const long at = FirstDifference(FileBytes(doc), before);
+            EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
+            if (at != -1) {
+                EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
+                ASSERT_TRUE(w.Open()); // the next row starts from the file
+            }
+            break;
+        }
+        case Undo::None:
+            EXPECT_EQ(doc.m_undo.GetCount(), steps) << row.why << ": the list stays as it was";
+            drifted = true;
+            break;
+        case Undo::Clears:
+            EXPECT_EQ(doc.m_undo.GetCount(), 0u) << row.why;
+            drifted = true;
+            break;
+        }
+    }
+}
+
+struct Sample {
+    const char* file;
+    Place place;
+};
+
+std::string SampleName(const ::testing::TestParamInfo<Sample>& info)
+{
+    std::string name = info.param.file;
+    name = name.substr(name.find('/') + 1);
+    name = name.substr(0, name.find('.'));
+    switch (info.param.place) {
+    case Place::Page: return name + "_Page";
+    case Place::Form: return name + "_Form";
+    case Place::Group: return name + "_Group";
+    case Place::ClonedPage: return name + "_ClonedPage";
+    }
+    return name;
+}
+
+class UndoStepWalk : public ::testing::TestWithParam<Sample> {};
+
+TEST_P(UndoStepWalk, EveryChangeIsOneUndoStepOrNamedAsNone)
+{
+    QTemporaryDir installed;
+    const CString folder = CString::FromQString(installed.path()) + "/";
+    ASSERT_TRUE(WriteSampleProjects(folder));
+    WalkProject(folder + GetParam().file, GetParam().place);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, UndoStepWalk,
+                         ::testing::Values(Sample{"examples/Tutorial.kjproj", Place::Page},
+                                           Sample{"examples/Tutorial.kjproj", Place::Form},
+                                           Sample{"examples/Tutorial.kjproj", Place::Group},
+                                           Sample{"examples/Tutorial.kjproj", Place::ClonedPage},
+                                           Sample{"templates/Business.kjproj", Place::Page},
+                                           Sample{"templates/Business.kjproj", Place::Group}),
+                         SampleName);
+
+} // namespace
+
+} // namespace undo_step_walk_test
