@@ -56,7 +56,7 @@ TEST(DialogTabKeys, CtrlTabLeavesTheTextOfTheDialogsTheDesignerOpens)
         item->m_nWidth = 200;
         item->m_nHeight = 60;
         item->m_strText.FromUtf8("ab");
-        d.view->m_pCurrentPage->AddChild(item);
+        d.view->CurrentPage()->AddChild(item);
         item->SetSiteStyles(&d.view->GetProject()->m_styles);
         item->RecalcLayout();
         item->m_bSelected = 1;
