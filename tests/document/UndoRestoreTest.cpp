@@ -164,6 +164,8 @@ TEST(UndoRestore, OtherPagesKeepTheirClonesOfARestoredPage)
         CItem* picture = CreateItem(ITEM_IMAGE);
         picture->m_nWidth = picture->m_nHeight = 80;
         container->AddChild(picture);
+        // another picture: the pictures read back need not take the addresses they had
+        container->AddChild(CreateItem(ITEM_IMAGE));
         container->AddChild(doc.NewParagraph());
         // Edit/Clone to Page of the picture onto the second page
         PageAddClone(second, picture);
