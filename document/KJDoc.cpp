@@ -2093,7 +2093,7 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
     };
     if (record.m_bSite) {
         {
-            CounterGuard guard{counter}; // the scratch objects' serials are given back
+            CounterGuard guard{counter};             // the scratch objects' serials are given back
             ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
         }
         const std::vector<CItem*> read = ReadSiteSnapshot(record.m_state, true);
