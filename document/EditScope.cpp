@@ -12,6 +12,8 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
     // The snapshot of a whole container also says what of it was there: for the canvas's looks.
     if (m_bOutermost)
         m_bRecorded = m_doc.RecordUndo(page, container, item, description, !item && canvas_looks::Enabled());
+    if (m_bRecorded)
+        m_pRecord = m_doc.m_undo.GetHead();
     m_doc.m_bEditRecorded = m_doc.m_bEditRecorded || m_bRecorded;
     Touch(item ? item : container);
 }
@@ -90,10 +92,13 @@ void CEditScope::WidenToSite()
     if (m_bCancelled)
         return;
     TouchSite();
-    const bool ours = m_bOutermost && m_bRecorded && m_doc.m_undo.GetCount() > m_nUndoCount;
     // Without a record of our own that can grow, Undo can not give the site back whole.
-    if (!ours || !m_doc.WidenUndoToSite(m_doc.m_undo.GetHead()))
+    CUndoRecord* head = m_doc.m_undo.GetHead();
+    const bool ours = m_bOutermost && m_bRecorded && head && head == m_pRecord;
+    if (!ours || !m_doc.WidenUndoToSite(head))
         m_doc.m_bEditRecorded = false;
+    else
+        m_pRecord = m_doc.m_undo.GetHead();
 }
 
 void CEditScope::Cancel()

@@ -2096,7 +2096,7 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
     };
     if (record.m_bSite) {
         {
-            CounterGuard guard{counter}; // the scratch objects' serials are given back
+            CounterGuard guard{counter};             // the scratch objects' serials are given back
             ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
         }
         const std::vector<CItem*> read = ReadSiteSnapshot(record.m_state, true);
@@ -2160,6 +2160,8 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     for (auto& p : m_pages)
         uploadedSince.emplace(p.get(), p->m_nUploadState);
     const int cssState = m_nCssUploadState;
+    CFillStyle* const siteFills[] = {&m_websiteBackground, &m_allPagesBackground};
+    const int fillStates[] = {m_websiteBackground.m_nUploadState, m_allPagesBackground.m_nUploadState};
     try {
         RestoreRecord(*record, outcome);
     } catch (const std::exception&) { // archive errors and exhaustion alike
@@ -2179,6 +2181,9 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
             publishing.push_back(p.get());
         if (cssState != 0)
             m_nCssUploadState = 0;
+        for (int i = 0; i < 2; ++i)
+            if (fillStates[i] != 0)
+                siteFills[i]->m_nUploadState = 0;
     } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
         publishing = PagesPublishing(restored);
     }

@@ -518,11 +518,10 @@ TEST_F(Startup, UndoAfterSaveIsAChangeThatTheTitleAndCloseKnow)
     RegisterProjectDocumentType();
     Start({"new"});
     ASSERT_TRUE(Frame()->SendCommand(ID_FILE_NEW));
-    ASSERT_EQ(app->GetOpenDocuments().size(), 1u);
-    auto* doc = dynamic_cast<CProjectDocument*>(app->GetOpenDocuments()[0]);
-    ASSERT_NE(doc, nullptr);
     CMDIChildWnd* child = Frame()->MDIGetActive();
     ASSERT_NE(child, nullptr);
+    auto* doc = dynamic_cast<CProjectDocument*>(child->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
     CKJDoc& project = doc->Project();
     CPage* page = project.m_pages[0].get();
     ASSERT_GT(page->GetChildCount(), 0);

@@ -164,6 +164,8 @@ TEST(UndoRestore, OtherPagesKeepTheirClonesOfARestoredPage)
         CItem* picture = CreateItem(ITEM_IMAGE);
         picture->m_nWidth = picture->m_nHeight = 80;
         container->AddChild(picture);
+        // another picture: the pictures read back need not take the addresses they had
+        container->AddChild(CreateItem(ITEM_IMAGE));
         container->AddChild(doc.NewParagraph());
         // Edit/Clone to Page of the picture onto the second page
         PageAddClone(second, picture);
@@ -325,6 +327,40 @@ TEST(UndoRestore, ModifiedFollowsTheSavedState)
                 EXPECT_EQ(shown, doc.IsModified());
             }
         }
+    }
+}
+
+TEST(UndoRestore, APageUploadedSinceTheChangeIsSentAgain)
+{
+    struct Case {
+        const char* name;
+        bool site;          // a whole-site record, else the page's
+        bool uploadedSince; // an upload between the change and its Undo
+        int expected;
+    } cases[] = {
+        {"page not uploaded since: as it was", false, false, 2},
+        {"page uploaded since: sent again", false, true, 0},
+        {"site not uploaded since: as it was", true, false, 2},
+        {"site uploaded since: sent again", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKJDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        CPage* page = doc.m_pages[0].get();
+        page->m_nUploadState = 2;
+        if (c.site) {
+            CEditScope scope(doc, CEditScope::WholeSite{}, page, "Layout");
+            SetSitePageWidth(doc, doc.m_nPageWidth + 50);
+        } else {
+            CEditScope scope(doc, page, page, nullptr, "Move");
+            page->GetChild(0)->m_nX += 5;
+        }
+        EXPECT_EQ(page->m_nUploadState, 0);
+        if (c.uploadedSince)
+            page->m_nUploadState = 2;
+        doc.Undo();
+        EXPECT_EQ(page->m_nUploadState, c.expected);
     }
 }
 
