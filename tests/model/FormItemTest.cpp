@@ -408,11 +408,11 @@ TEST(FormMailer, SendsThePostedFieldsWithoutInjectedHeaders)
     EXPECT_TRUE(body.contains("sizes : S, M\n"));
     EXPECT_FALSE(body.contains("x : 5"));
     EXPECT_FALSE(body.contains("y : 6"));
-    // What the visitor sees: the next page and the alert, both escaped for their places.
-    EXPECT_TRUE(page.contains("content=\"1; url=thanks.html?a=1&amp;b=&quot;2&quot;\""));
-    EXPECT_TRUE(
-        page.contains("alert(\"Thanks, it\\'s sent \\x22\\x3C/script>\\x3C?php echo 1; ?>\");</script></body></html>"))
+    // What the visitor sees: the message and the way on, both escaped for their places.
+    EXPECT_TRUE(page.contains("<a href=\"thanks.html?a=1&amp;b=%222%22\">")) << page.constData();
+    EXPECT_TRUE(page.contains("<p>Thanks, it's sent &quot;&lt;/script&gt;&lt;?php echo 1; ?&gt;</p>"))
         << page.constData();
+    EXPECT_FALSE(page.contains("<script")) << "the answer needs no script";
 }
 
 TEST(FormMailer, SendsNothingWithoutAPostWithContent)
@@ -424,7 +424,7 @@ TEST(FormMailer, SendsNothingWithoutAPostWithContent)
     QByteArray page;
     EXPECT_EQ(run.Post("GET", "['a' => 'b']", &page), QByteArray());
     // no page set: back into the site (its top folder here), not to the server's root
-    EXPECT_TRUE(page.contains("url=./\"")) << page.constData();
+    EXPECT_TRUE(page.contains("<a href=\"./\">")) << page.constData();
     EXPECT_EQ(run.Post("POST", "[]"), QByteArray());
     EXPECT_EQ(run.Post("POST", "['x' => '1', 'y' => '2']"), QByteArray());
 
@@ -446,23 +446,26 @@ TEST(FormMailer, SendsNothingWithoutAPostWithContent)
 
 TEST(FormMailer, VisitorLearnsWhetherTheMailWentOut)
 {
-    const QByteArray sent = "alert(\"Thanks, it\\'s sent \\x22\\x3C/script>\\x3C?php echo 1; ?>\");";
-    const QByteArray failed = "alert(\"The form could not be sent.\");";
+    const QByteArray sent = "<p>Thanks, it's sent &quot;&lt;/script&gt;&lt;?php echo 1; ?&gt;</p>";
+    const QByteArray failed = "<p>The form could not be sent.</p>";
+    const QByteArray empty = "<p>The form was empty: nothing was sent.</p>";
     struct Case {
         const char* what;
         const char* subject;
         const char* method;
         const char* post;
         bool mailFails;
-        bool expectSent;
+        const QByteArray& expected;
     };
     const Case cases[] = {
-        {"a mail goes out", "Order", "POST", "['a' => 'b']", false, true},
+        {"a mail goes out", "Order", "POST", "['a' => 'b']", false, sent},
         // line breaks of a subject become blanks: the mail goes out and says so
-        {"subject with a line break", "Hi\r\nBcc: victim@example.org", "POST", "['a' => 'b']", false, true},
-        {"subject with a line break, the mail command fails", "Hi\nthere", "POST", "['a' => 'b']", true, false},
-        {"the mail command fails", "Order", "POST", "['a' => 'b']", true, false},
-        {"nothing posted", "Order", "GET", "[]", false, false},
+        {"subject with a line break", "Hi\r\nBcc: victim@example.org", "POST", "['a' => 'b']", false, sent},
+        {"subject with a line break, the mail command fails", "Hi\nthere", "POST", "['a' => 'b']", true, failed},
+        {"the mail command fails", "Order", "POST", "['a' => 'b']", true, failed},
+        {"nothing posted", "Order", "GET", "[]", false, empty},
+        // every field left empty (no browser check ran): nothing to send, and it says so
+        {"only empty fields", "Order", "POST", "['name' => '', 'mail' => ' ', 'list' => ['', '']]", false, empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,10 +475,86 @@ TEST(FormMailer, VisitorLearnsWhetherTheMailWentOut)
         ASSERT_TRUE(run.Export(*form, kPublishExport));
         QByteArray page;
         const QByteArray mail = run.Post(c.method, c.post, &page, c.mailFails);
-        EXPECT_EQ(!mail.isEmpty(), c.expectSent && !c.mailFails);
-        EXPECT_EQ(page.contains(sent), c.expectSent) << page.constData();
-        EXPECT_EQ(page.contains(failed), !c.expectSent) << page.constData();
+        const bool expectSent = &c.expected == &sent;
+        EXPECT_EQ(!mail.isEmpty(), expectSent && !c.mailFails);
+        for (const QByteArray* message : {&sent, &failed, &empty})
+            EXPECT_EQ(page.contains(*message), message == &c.expected) << page.constData();
+        EXPECT_TRUE(page.contains(expectSent ? "<title>Message sent</title>" : "<title>Message not sent</title>"));
     }
+}
+
+// The visitor's own address answers the mail only when it is one valid address: never a
+// second header, never a list, never text that only looks like one.
+TEST(FormMailer, ReplyToOnlyForAValidVisitorAddress)
+{
+    struct Case {
+        const char* what;
+        int inputType;           // of the visitor's field
+        const char* requiredSigns; // of the visitor's field
+        const char* posted;      // PHP value posted under the field's name
+        const char* replyTo;     // expected header value; null: none
+    };
+    const Case cases[] = {
+        {"an e-mail field with a valid address", 3, "", "'visitor@example.org'", "visitor@example.org"},
+        {"a text field that must hold @ and .", 0, "@.", "'visitor@example.org'", "visitor@example.org"},
+        {"a header hidden behind a line break", 3, "", "\"visitor@example.org\\r\\nBcc: victim@example.org\"", nullptr},
+        {"a bare line feed", 3, "", "\"visitor@example.org\\nX: y\"", nullptr},
+        {"no address at all", 3, "", "'visitor at example'", nullptr},
+        {"two addresses", 3, "", "'a@example.org, b@example.org'", nullptr},
+        {"a list instead of a text", 3, "", "['visitor@example.org']", nullptr},
+        {"a plain text field is not the visitor's address", 0, "", "'visitor@example.org'", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = MailForm("shop@example.com");
+        auto field = std::make_unique<CInputFieldItem>();
+        field->m_strName = "mailme Email"; // posted by PHP as mailme_Email
+        field->m_nInputType = c.inputType;
+        field->m_strRequiredChars.SetText(QString::fromUtf8(c.requiredSigns).toStdU16String().c_str());
+        form->AddChild(field.release());
+        MailerRun run;
+        ASSERT_TRUE(run.Export(*form, kPublishExport));
+        EXPECT_EQ(testsupport::PhpLintErrors(run.mailerText), QByteArray());
+        const QByteArray mail = run.Post("POST", "['name' => 'Eve', 'mailme_Email' => " + QByteArray(c.posted) + "]");
+        ASSERT_FALSE(mail.isEmpty());
+        const QByteArray headers = mail.left(mail.indexOf("\n\n") >= 0 ? mail.indexOf("\n\n") : mail.indexOf("\r\n\r\n"));
+        EXPECT_FALSE(headers.contains("Bcc")) << headers.constData();
+        EXPECT_FALSE(headers.contains("\nX:")) << headers.constData();
+        if (c.replyTo) {
+            EXPECT_TRUE(headers.contains("Reply-To: " + QByteArray(c.replyTo) + "\r\n")
+                        || headers.contains("Reply-To: " + QByteArray(c.replyTo) + "\n"))
+                << headers.constData();
+        } else {
+            EXPECT_FALSE(headers.contains("Reply-To")) << headers.constData();
+        }
+        // a list arrives as its values, never as "Array"
+        EXPECT_FALSE(mail.contains("Array")) << mail.constData();
+    }
+}
+
+// Whatever happened, the visitor gets a valid page that says it and leads on.
+TEST(FormMailer, AnswerPagesAreValidHtml)
+{
+    auto form = MailForm("shop@example.com");
+    MailerRun run;
+    ASSERT_TRUE(run.Export(*form, kPublishExport));
+    QList<QByteArray> pages;
+    struct Post {
+        const char* method;
+        const char* post;
+        bool fails;
+    };
+    for (const Post& p : {Post{"POST", "['a' => 'b', 'sizes' => ['S', ['M', 'L']]]", false},
+                          Post{"POST", "['a' => 'b']", true}, Post{"POST", "['a' => '']", false}, Post{"GET", "[]", false}}) {
+        QByteArray page;
+        const QByteArray mail = run.Post(p.method, p.post, &page, p.fails);
+        if (QByteArray(p.post).contains("sizes")) {
+            EXPECT_TRUE(mail.contains("sizes : S, M, L\n")) << mail.constData();
+        }
+        EXPECT_TRUE(page.startsWith("<!DOCTYPE html>")) << page.constData();
+        pages << page;
+    }
+    EXPECT_EQ(QString::fromUtf8(testsupport::VnuErrors(pages)).toStdString(), "");
 }
 
 // ------------------------------------------------------------------ records
