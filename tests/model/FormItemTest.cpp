@@ -305,27 +305,12 @@ struct MailerRun {
     QByteArray Post(const QByteArray& method, const QByteArray& postArray, QByteArray* page = nullptr,
                     bool mailFails = false)
     {
-        const QString record = dir.filePath("mail.txt");
-        QFile::remove(record);
-        const QString stub = dir.filePath("sendmail.sh");
-        QFile s(stub);
-        s.open(QIODevice::WriteOnly);
-        s.write(mailFails ? QByteArray("#!/bin/sh\ncat > /dev/null\nexit 1\n")
-                          : "#!/bin/sh\ncat > '" + record.toUtf8() + "'\n");
-        s.close();
-        s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString runner = dir.filePath("run.php");
-        QFile r(runner);
-        r.open(QIODevice::WriteOnly);
-        r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + method + "'; $_POST = " + postArray + "; include '"
-                + QByteArray(mailer.GetString()) + "';");
-        r.close();
-        const testsupport::ProcessResult p = testsupport::RunProcess("php", {"-d", "sendmail_path=" + stub, runner});
-        EXPECT_EQ(p.exitCode, 0) << p.out.constData() << p.err.constData();
+        const testsupport::MailerResult r = testsupport::RunMailer(mailer.ToQString(), dir.path(), method, postArray,
+                                                                   mailFails);
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         if (page)
-            *page = p.out;
-        QFile m(record);
-        return m.open(QIODevice::ReadOnly) ? m.readAll() : QByteArray();
+            *page = r.page;
+        return r.mail;
     }
 };
 
