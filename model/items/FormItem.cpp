@@ -189,19 +189,21 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
         next = UrlEscapeUnsafe(next);
     auto html = [](const CString& text) { return PhpQuoted(HtmlEscape(text.GetString(), true)); };
     php += "$title = $sent ? " + html(Translate("Message sent")) + " : " + html(Translate("Message not sent")) + ";\n";
-    // A visitor who sent nothing goes back to the form; one whose mail went out goes on.
+    // the mail went out, could not go out, or there was nothing to send
     php += "$message = $sent ? " + html(m_link.m_strBody) + " : ($filled ? "
         + html(Translate("The form could not be sent.")) + " : "
         + html(Translate("The form was empty: nothing was sent.")) + ");\n";
-    php += "$next = $sent ? " + html(next) + " : " + html(back) + ";\n";
     php += "?>";
     php += "<!DOCTYPE html>\n<html lang=\"" + HtmlEscape(language.GetString(), true)
         + "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width\">\n"
           "<title><?php echo $title; ?></title>\n</head>\n<body>\n";
     if (mode < kPublishUpload)
         php += "<p>" + HtmlEscape(Translate("PHP Code Works only on the Server.").GetString()) + "</p>\n";
-    php += "<p><?php echo $message; ?></p>\n<p><a href=\"<?php echo $next; ?>\">"
-        + HtmlEscape(Translate("Back to the website").GetString()) + "</a></p>\n</body>\n</html>\n";
+    // A visitor whose mail went out goes on; one who sent nothing goes back to the form.
+    const CString way = HtmlEscape(Translate("Back to the website").GetString());
+    php += "<p><?php echo $message; ?></p>\n<?php if ($sent) { ?><p><a href=\"" + HtmlEscape(next.GetString(), true)
+        + "\">" + way + "</a></p><?php } else { ?><p><a href=\"" + HtmlEscape(back.GetString(), true) + "\">" + way
+        + "</a></p><?php } ?>\n</body>\n</html>\n";
     return php;
 }
 

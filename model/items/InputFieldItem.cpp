@@ -93,9 +93,9 @@ void CInputFieldItem::WriteHtml(CPageOutput& out)
         out.AppendAttributeInt("tabindex", m_nTabIndex);
     if (m_bReadOnly > 0)
         out.AppendAttributeSz("readonly", "readonly");
-    // the browser refuses an empty field itself, scripts or not
+    // read out as required; the form's script asks for it with the designer's message
     if (m_bRequired)
-        out.Append(" required");
+        out.AppendAttributeSz("aria-required", "true");
     const CString style = GetStyle();
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);

@@ -35,7 +35,7 @@ void CTextAreaItem::WriteHtml(CPageOutput& out)
     if (!m_wstrPlaceholder.IsEmpty())
         out.AppendAttributeW("placeholder", m_wstrPlaceholder);
     if (m_bRequired)
-        out.Append(" required");
+        out.AppendAttributeSz("aria-required", "true");
     WriteEventAttributes(out);
     out.Append(">");
     out.AppendLine();

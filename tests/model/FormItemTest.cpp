@@ -11,6 +11,7 @@
 #include "model/items/RadioChoiceItem.h"
 #include "model/items/SubmitButtonItem.h"
 #include "model/items/TextAreaItem.h"
+#include "model/items/TextItem.h"
 #include "support/ExternalTools.h"
 
 #include <QtCore/QDir>
@@ -264,6 +265,69 @@ TEST(FormValidationRun, ApostrophesAndBracketsNeverDisableIt)
                          "false:It's missing a ]\n"
                          "false:The checkbox must be checked.\n"
                          "true:\n"));
+}
+
+// A caption written right before its field, on its row to the left or just above it,
+// becomes the field's label; any other text stays a text, and its field keeps its own name.
+TEST(FormHtml, CaptionsBecomeLabelsOfTheirFields)
+{
+    struct Case {
+        const char* what;
+        int fieldType;
+        int textX, textY, textWidth; // the field stands at x 180, y 100, 180 x 24
+        bool textFirst;              // the text comes right before the field
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"left on the same row", ITEM_INPUT_FIELD, 20, 102, 145, true, true},
+        {"just above", ITEM_TEXT_AREA, 180, 78, 145, true, true},
+        {"a list control", ITEM_LIST_CONTROL, 20, 102, 145, true, true},
+        {"a date picker", ITEM_DATE_PICKER, 20, 102, 145, true, true},
+        {"after the field in the form's order", ITEM_INPUT_FIELD, 20, 102, 145, false, false},
+        {"far above", ITEM_INPUT_FIELD, 180, 10, 145, true, false},
+        {"on another row", ITEM_INPUT_FIELD, 20, 160, 145, true, false},
+        {"to the right", ITEM_INPUT_FIELD, 400, 102, 145, true, false},
+        {"a check box has its own caption", ITEM_CHECK_BOX, 20, 102, 145, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = Form("contact");
+        CItem* field = c.fieldType == ITEM_INPUT_FIELD ? static_cast<CItem*>(Field<CInputFieldItem>("field", 0))
+            : c.fieldType == ITEM_TEXT_AREA            ? static_cast<CItem*>(Field<CTextAreaItem>("field", 0))
+            : c.fieldType == ITEM_LIST_CONTROL         ? static_cast<CItem*>(Field<CListControlItem>("field", 0))
+            : c.fieldType == ITEM_DATE_PICKER          ? static_cast<CItem*>(Field<CDatePickerItem>("field", 0))
+                                                       : static_cast<CItem*>(Field<CCheckBoxItem>("field", 0));
+        field->m_nX = 180;
+        field->m_nY = 100;
+        field->m_nWidth = 180;
+        field->m_nHeight = 24;
+        auto* text = new CTextItem;
+        text->m_strName = "caption";
+        text->m_strText.SetText(u"Your <name>:");
+        text->m_bPositioned = 1;
+        text->m_nX = c.textX;
+        text->m_nY = c.textY;
+        text->m_nWidth = c.textWidth;
+        text->m_nHeight = 18;
+        if (c.textFirst) {
+            form->AddChild(text);
+            form->AddChild(field);
+        } else {
+            form->AddChild(field);
+            form->AddChild(text);
+        }
+        const CString body = Body(*form);
+        EXPECT_EQ(body.Find("<label for=\"field\" id=\"caption\"") >= 0, c.labelled) << body.GetString();
+        EXPECT_EQ(body.Find("Your &lt;name&gt;:</label>") >= 0, c.labelled) << body.GetString();
+        EXPECT_EQ(body.Find("<span id=\"caption\"") >= 0, !c.labelled) << body.GetString();
+        // the label names the field; a name of its own would hide the label from readers
+        const bool ownName = body.Find("aria-label=") >= 0;
+        EXPECT_EQ(ownName, !c.labelled) << body.GetString();
+        // the next page written knows nothing of this form's captions
+        CPageOutput next;
+        text->WriteHtml(next);
+        EXPECT_EQ(next.m_strBody.Find("<label"), -1);
+    }
 }
 
 // ------------------------------------------------------------------ the mailer

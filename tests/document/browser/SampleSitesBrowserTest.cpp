@@ -163,32 +163,34 @@ TEST_P(SampleSites, ContactFormAsksForANameAndAnAddressAndSends)
                   .toString()
                   .toStdString(),
               "Email:");
-    // a submission that the browser lets through is counted, and kept from leaving the page
-    run("window.alert = m => { window.alerts = (window.alerts || []).concat([m]); };"
-        " window.posts = 0; document.querySelector('form').addEventListener('submit', e => {"
+    // a submission the page lets through is counted, and kept from leaving the page; the
+    // form's script says what is missing
+    run("window.alerts = []; window.alert = m => { window.alerts.push(String(m)); };"
+        " window.posts = 0; window.addEventListener('submit', e => {"
         " if (!e.defaultPrevented) ++window.posts; e.preventDefault(); }); 0");
-    const QString submit = "document.querySelector('form input[type=submit]').click(); window.posts";
-    const QString fill = "(() => { const f = document.querySelector('form');"
-                         " f.querySelector('input[name$=First_Name]').value = '%1';"
-                         " f.querySelector('input[type=email]').value = '%2'; return 0; })()";
+    const QString attempt = "(() => { const f = document.querySelector('form'); window.alerts = [];"
+                            " f.querySelector('input[name$=First_Name]').value = '%1';"
+                            " f.querySelector('input[type=email]').value = '%2';"
+                            " f.querySelector('input[type=submit]').click();"
+                            " return window.posts + ' ' + window.alerts.join(' | '); })()";
     struct Attempt {
         const char* what;
         const char* name;
         const char* address;
-        int posts; // submissions let through so far
+        const char* outcome; // submissions let through so far, and what the visitor was told
     };
     const Attempt attempts[] = {
-        {"empty", "", "", 0},
-        {"without a name", "", "ada@example.org", 0},
-        {"an address that is none", "Ada", "ada at example", 0},
-        {"a name and an address", "Ada", "ada@example.org", 1},
+        {"empty", "", "", "0 Enter your first name."},
+        {"without a name", "", "ada@example.org", "0 Enter your first name."},
+        {"without an address", "Ada", "", "0 Enter your email."},
+        // the browser itself refuses it: an e-mail field
+        {"an address that is none", "Ada", "ada at example", "0 "},
+        {"a name and an address", "Ada", "ada@example.org", "1 "},
     };
     for (const Attempt& a : attempts) {
         SCOPED_TRACE(a.what);
-        run(fill.arg(a.name, a.address));
-        EXPECT_EQ(run(submit).toInt(), a.posts);
+        EXPECT_EQ(run(attempt.arg(a.name, a.address)).toString().toStdString(), a.outcome);
     }
-    EXPECT_EQ(run("(window.alerts || []).join(' | ')").toString().toStdString(), "");
     // what the filled form posts, as PHP would receive it
     const QByteArray posted =
         run("JSON.stringify(Object.fromEntries(new FormData(document.querySelector('form'))))").toString().toUtf8();
