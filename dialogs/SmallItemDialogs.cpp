@@ -52,7 +52,7 @@ const DlgControl kInputFieldControls[] = {
     {IDC_STATIC, DlgKind::Static, "Initial Value:", nullptr, 0},
     {DInputField::kInitialValue, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Type:", nullptr, 0},
-    {DInputField::kType, DlgKind::Combo, nullptr, "Text|Password|Date", kDlgBeside},
+    {DInputField::kType, DlgKind::Combo, nullptr, "Text|Password|Date|E-mail", kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Placeholder:", nullptr, 0},
     {DInputField::kPlaceholder, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
     {DInputField::kReadOnly, DlgKind::Check, "Readonly", nullptr, 0},

@@ -187,6 +187,7 @@ bool CSiteWriter::WriteFolders()
 void CSiteWriter::PreparePages()
 {
     const bool preview = m_context.m_nMode < kPublishUpload;
+    m_context.m_strLanguage = m_doc.SiteLanguage();
     for (auto& page : m_doc.m_pages) {
         CFolder* folder = page->GetFolder();
         m_context.m_pWorkingFolder = folder;

@@ -10,6 +10,7 @@
 #include "model/Page.h"
 #include "model/items/ArtisticTextItem.h"
 #include "model/items/FormItem.h"
+#include "model/items/InputFieldItem.h"
 #include "model/items/HeadingItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/LinkItem.h"
@@ -411,6 +412,17 @@ public:
         for (int row : {0, 1, 2, 3, 6, 13})
             rows[size_t(row)] = 1;
         CFormItem* form = m_doc.BuildContactForm(rows);
+        // An answer needs a name and an address to answer to; the address is one by its kind.
+        for (const auto& child : form->GetChildren()) {
+            auto* input = dynamic_cast<CInputFieldItem*>(child.get());
+            if (!input)
+                continue;
+            const bool email = input->m_strName == form->m_strName + "Email";
+            if (email)
+                input->m_nInputType = 3;
+            if (email || input->m_strName == form->m_strName + "First_Name")
+                input->m_bRequired = 1;
+        }
         form->m_link.m_nKind = 3; // send by mail
         form->m_link.m_strEmail = recipient;
         form->m_link.m_strSubject = "Message from the website";

@@ -239,8 +239,11 @@ void CPageOutput::AssemblePage()
 
     if (m_bOverlayUsed) {
         const char hide[] = "document.getElementById('dimout').style.visibility = 'hidden';";
-        page.AppendFormat("<div id=\"dimout\" style=\"width:100%%;height:100%%;position:absolute;left:0px;top:0px;"
-                          "background-color:#404040;visibility:hidden;\" onclick=\"%s\">",
+        // Fixed to the window, so it opens in sight wherever the page is scrolled; a click
+        // anywhere on it or Escape closes it.
+        page.AppendFormat("<div id=\"dimout\" style=\"width:100%%;height:100%%;position:fixed;left:0px;top:0px;"
+                          "z-index:2147483647;overflow:auto;background-color:#404040;visibility:hidden;\" "
+                          "onclick=\"%s\">",
                           hide);
         page += "<table border=0 style=\"width:100%;height:100%;\"><tr><td></td></tr>";
         page += "<tr><td align=\"center\">";
@@ -253,9 +256,14 @@ void CPageOutput::AssemblePage()
         page += "<tr><td align=\"center\"><img id=\"dimimg\" alt=\"\" src=\"";
         page += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayLoadingFileName));
         page.AppendFormat(
-            "\" style=\"max-width:%dpx; padding:6px; background:white; border:solid gray 1px; cursor:pointer;\">"
+            "\" style=\"max-width:%dpx; max-height:80vh; padding:6px; background:white; border:solid gray 1px; "
+            "cursor:pointer;\">"
             "</td></tr></table></td></tr><tr><td></td></tr></table></div>",
             m_nOverlayMaxWidth);
+        page += "<script type=\"text/javascript\">document.addEventListener('keydown', function(e) { "
+                "if (e.key === 'Escape' || e.key === 'Esc') ";
+        page += hide;
+        page += " });</script>";
     }
     page += "</body>\r\n</html>\r\n";
 }

@@ -5,6 +5,7 @@
 #include "model/Escaping.h"
 #include "model/HtmlWriting.h"
 #include "model/WString.h"
+#include <map>
 #include <set>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
     int m_bJqueryUsed = 0;
     int m_bMapsUsed = 0;
     std::set<CString> m_webFonts; // web-font families used on the page
+    // Captions the form being written paired with its fields: such a text writes itself as
+    // the label of the field (by its id), and the field takes its name from it.
+    std::map<const void*, CString> m_captionFor; // caption item -> the field's id
+    std::set<const void*> m_captionedFields;
 
 private:
     void FlushPendingSurrogate();

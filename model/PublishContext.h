@@ -110,6 +110,7 @@ public:
     CString m_strOutputRoot;    // output folder, ends in '/'
     CString m_strCurrentFolder; // '/'-separated, ends in '/'; empty at the top
     CString m_strCurrentPage;   // file name of the page whose files are written; empty for bands and masters
+    CString m_strLanguage = "en"; // the site's language, for pages written beside the site's own (mailers)
     CString m_strOutputFolder;
     CFolder* m_pWorkingFolder = nullptr; // the generator's own
     int m_nMode = 0;

@@ -108,6 +108,9 @@ CString CFormFieldItem::FieldLabel() const
 
 void CFormFieldItem::WriteFieldLabel(CPageOutput& out, const CWString& caption) const
 {
+    // a label element names it; an aria-label would hide the visible caption from readers
+    if (out.m_captionedFields.count(this))
+        return;
     CString label = OneLineText(caption);
     label.Trim();
     // escaped as element text too: a name is text, never markup, whatever the raw-text mode

@@ -11,6 +11,7 @@
 #include "model/SiteObject.h"
 #include "model/Translate.h"
 #include "model/items/FormFieldItem.h"
+#include "model/items/InputFieldItem.h"
 
 using archive_io::Io;
 
@@ -37,6 +38,36 @@ CFormFieldItem* AsValidatedField(CItem* item)
 }
 
 bool HasLineBreak(const CString& text) { return text.Find('\r') >= 0 || text.Find('\n') >= 0; }
+
+// The key PHP files a posted name under: blanks and dots become underscores.
+CString PhpPostKey(CString name)
+{
+    name.Replace(" ", "_");
+    name.Replace(".", "_");
+    return name;
+}
+
+// Controls a label element can name by their id (a check box has its caption in it, a
+// radio choice is a table of several controls).
+bool TakesCaption(int type)
+{
+    return type == ITEM_INPUT_FIELD || type == ITEM_TEXT_AREA || type == ITEM_LIST_CONTROL || type == ITEM_DATE_PICKER;
+}
+
+// A text right before a field in the form's order is its caption when it stands on the
+// field's row to its left, or just above it (the contact form's captions and comments).
+bool IsCaptionOf(const CItem& text, const CItem& field)
+{
+    if (text.m_nType != ITEM_TEXT || text.m_strText.IsEmpty() || text.m_link.m_nKind > 0)
+        return false;
+    constexpr int kSlack = 4, kAboveGap = 30;
+    const int textRight = text.m_nX + text.m_nWidth, textBottom = text.m_nY + text.m_nHeight;
+    const bool sameRow = text.m_nY < field.m_nY + field.m_nHeight && field.m_nY < textBottom;
+    const bool leftOf = sameRow && textRight <= field.m_nX + kSlack;
+    const bool above = text.m_nX < field.m_nX + field.m_nWidth && field.m_nX < textRight
+        && textBottom <= field.m_nY + kSlack && field.m_nY - textBottom <= kAboveGap;
+    return leftOf || above;
+}
 
 } // namespace
 
@@ -76,51 +107,103 @@ CString CFormItem::GetMailerName(int mode) const
     return name;
 }
 
-CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDepth) const
+CString CFormItem::VisitorAddressField() const
+{
+    // the field typed as an address, else one the designer made hold an "@"
+    const CInputFieldItem* marked = nullptr;
+    for (const auto& child : GetChildren()) {
+        const auto* input = dynamic_cast<const CInputFieldItem*>(child.get());
+        if (!input || input->m_nType != ITEM_INPUT_FIELD)
+            continue;
+        if (input->m_nInputType == 3)
+            return input->GetFieldName();
+        if (!marked && input->m_strRequiredChars.Find(u'@') >= 0)
+            marked = input;
+    }
+    return marked ? marked->GetFieldName() : CString();
+}
+
+CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDepth, const CString& language) const
 {
     // Every text of the project stands in a single-quoted literal or is escaped for the
-    // page; form input only ever reaches the mail body.
+    // page; form input only ever reaches the mail body, and the Reply-To header once it
+    // is one valid address on one line.
     CString php = "<?php\n";
     php += "$to = " + PhpQuoted(m_link.m_strEmail) + ";\n";
     php += "$subject = " + PhpQuoted(MailHeaderText(m_link.m_strSubject)) + ";\n";
+    // the form's own hidden values say nothing of what the visitor wrote
+    php += "$hidden = [";
+    for (const CWString& line : SplitFormLines(m_strText)) {
+        CWString name, value;
+        SplitLabelValue(line, name, value);
+        php += PhpQuoted(PhpPostKey(name.GetUtf8())) + ", ";
+    }
+    php += "];\n";
     php += "$content = '';\n";
+    php += "$filled = false;\n";
+    php += "$replyTo = '';\n";
     php += "if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST') {\n";
     php += "    foreach ($_POST as $key => $value) {\n";
     php += "        if ((string)$key !== 'x' && (string)$key !== 'y') {\n";
-    php += "            if (is_array($value)) { $value = implode(', ', $value); }\n";
-    php += "            $content .= $key . ' : ' . $value . \"\\n\";\n";
+    // a list (several choices) arrives as its values, joined
+    php += "            $parts = [];\n";
+    php += "            if (is_array($value)) {\n";
+    php += "                array_walk_recursive($value, function ($v) use (&$parts) { $parts[] = (string)$v; });\n";
+    php += "            } else {\n";
+    php += "                $parts[] = (string)$value;\n";
+    php += "            }\n";
+    php += "            foreach ($parts as $part) {\n";
+    php += "                if (trim($part) !== '' && !in_array((string)$key, $hidden, true)) { $filled = true; }\n";
+    php += "            }\n";
+    php += "            $content .= $key . ' : ' . implode(', ', $parts) . \"\\n\";\n";
     php += "        }\n";
     php += "    }\n";
+    const CString address = VisitorAddressField();
+    if (!address.IsEmpty()) {
+        php += "    $from = $_POST[" + PhpQuoted(PhpPostKey(address)) + "] ?? '';\n";
+        php += "    if (is_string($from) && strpbrk($from, \"\\r\\n\") === false"
+               " && filter_var($from, FILTER_VALIDATE_EMAIL) !== false) { $replyTo = $from; }\n";
+    }
     php += "}\n";
-    // The visitor reads the mail body only when a mail went out, the failure otherwise.
     php += "$sent = false;\n";
-    php += "if ($content !== '' && strpbrk($to . $subject, \"\\r\\n\") === false) {\n";
-    php +=
-        "    $sent = mail($to, $subject, $content, 'From: ' . $to . \"\\r\\nMIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\");\n";
+    php += "if ($filled && strpbrk($to . $subject, \"\\r\\n\") === false) {\n";
+    php += "    $headers = 'From: ' . $to . \"\\r\\n\";\n";
+    php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\n";
+    php += "    $headers .= \"MIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\";\n";
+    php += "    $sent = mail($to, $subject, $content, $headers);\n";
     php += "}\n";
-    php += "?>";
     // Older forms were made with a placeholder of a stranger's site as the page after
     // sending; it and no page at all lead back into this site.
+    CString back = UrlEscapeUnsafe(formPage);
+    if (back.IsEmpty()) {
+        for (int i = 0; i < folderDepth; ++i)
+            back += "../";
+        if (back.IsEmpty())
+            back = "./";
+    }
     CString next = m_link.m_strPicture;
     next.Trim();
-    if (next.IsEmpty() || next.CompareNoCase("https://www.example.com/") == 0) {
-        next = UrlEscapeUnsafe(formPage);
-        if (next.IsEmpty()) {
-            for (int i = 0; i < folderDepth; ++i)
-                next += "../";
-            if (next.IsEmpty())
-                next = "./";
-        }
-    }
-    php += "<html><head> <meta http-equiv=\"Refresh\" content=\"1; url=" + HtmlEscape(next.GetString(), true)
-        + "\" /></head><body>";
+    if (next.IsEmpty() || next.CompareNoCase("https://www.example.com/") == 0)
+        next = back;
+    else
+        next = UrlEscapeUnsafe(next);
+    auto html = [](const CString& text) { return PhpQuoted(HtmlEscape(text.GetString(), true)); };
+    php += "$title = $sent ? " + html(Translate("Message sent")) + " : " + html(Translate("Message not sent")) + ";\n";
+    // the mail went out, could not go out, or there was nothing to send
+    php += "$message = $sent ? " + html(m_link.m_strBody) + " : ($filled ? "
+        + html(Translate("The form could not be sent.")) + " : "
+        + html(Translate("The form was empty: nothing was sent.")) + ");\n";
+    php += "?>";
+    php += "<!DOCTYPE html>\n<html lang=\"" + HtmlEscape(language.GetString(), true)
+        + "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width\">\n"
+          "<title><?php echo $title; ?></title>\n</head>\n<body>\n";
     if (mode < kPublishUpload)
-        php += HtmlEscape(Translate("PHP Code Works only on the Server.").GetString());
-    // Both messages are script strings inside PHP literals: neither can end the literal,
-    // the string or the script block.
-    php += "<script>alert(\"<?php echo $sent ? " + PhpQuoted(EscapeJsString(m_link.m_strBody.GetString())) + " : "
-        + PhpQuoted(EscapeJsString(Translate("The form could not be sent.").GetString()))
-        + "; ?>\");</script></body></html>";
+        php += "<p>" + HtmlEscape(Translate("PHP Code Works only on the Server.").GetString()) + "</p>\n";
+    // A visitor whose mail went out goes on; one who sent nothing goes back to the form.
+    const CString way = HtmlEscape(Translate("Back to the website").GetString());
+    php += "<p><?php echo $message; ?></p>\n<?php if ($sent) { ?><p><a href=\"" + HtmlEscape(next.GetString(), true)
+        + "\">" + way + "</a></p><?php } else { ?><p><a href=\"" + HtmlEscape(back.GetString(), true) + "\">" + way
+        + "</a></p><?php } ?>\n</body>\n</html>\n";
     return php;
 }
 
@@ -141,7 +224,7 @@ bool CFormItem::ExportFiles(CPublishContext& context)
     int depth = 0;
     for (int i = 0; i < context.m_strCurrentFolder.GetLength(); ++i)
         depth += context.m_strCurrentFolder[i] == '/' ? 1 : 0;
-    const CString text = BuildMailer(context.m_nMode, context.m_strCurrentPage, depth);
+    const CString text = BuildMailer(context.m_nMode, context.m_strCurrentPage, depth, context.m_strLanguage);
     m_strLocalPath = local;
     return context.AddWrittenFile(WriteFileBytes(local, text.GetString(), std::size_t(text.GetLength())), local,
                                   context.m_strCurrentFolder + name, kPublishFileScript, &m_nUploadState);
@@ -207,10 +290,26 @@ void CFormItem::WriteHtml(CPageOutput& out)
         out.Append(">");
         out.AppendLine();
     }
-    for (const auto& child : GetChildren()) {
+    std::vector<const CItem*> paired;
+    const auto& children = GetChildren();
+    for (size_t i = 1; i < children.size(); ++i) {
+        const CItem& text = *children[i - 1];
+        const CItem& field = *children[i];
+        if (TakesCaption(field.m_nType) && IsCaptionOf(text, field) && !out.m_captionFor.count(&text)) {
+            out.m_captionFor[&text] = field.GetHtmlId();
+            out.m_captionedFields.insert(&field);
+            paired.push_back(&text);
+            paired.push_back(&field);
+        }
+    }
+    for (const auto& child : children) {
         // Each writer gets the raw-text state the form started with.
         const CRawTextScope raw(out, out.m_bRawText);
         child->WriteHtml(out);
+    }
+    for (const CItem* item : paired) {
+        out.m_captionFor.erase(item);
+        out.m_captionedFields.erase(item);
     }
     out.Append("</form>");
     out.AppendLine();

@@ -30,7 +30,12 @@ public:
     // The whole text of the mailer script; after sending it leads to the page set in the
     // form, else to formPage (the page holding the form, beside the mailer), else to the
     // site's top folder.
-    CString BuildMailer(int mode, const CString& formPage = CString(), int folderDepth = 0) const;
+    // The page the mailer answers with is in the site's language.
+    CString BuildMailer(int mode, const CString& formPage = CString(), int folderDepth = 0,
+                        const CString& language = "en") const;
+    // The posted name of the field that holds the visitor's own address (an e-mail field,
+    // else one that must hold an "@"); empty when the form has none.
+    CString VisitorAddressField() const;
 
     std::vector<CWString> m_hiddenLines;
     int m_nMethod = 0;   // 0 post, 1 get

@@ -75,8 +75,8 @@ void CInputFieldItem::WriteHtml(CPageOutput& out)
     CItem::WriteHtml(out);
     WriteTextBoxStyle(out);
     out.Append("<input");
-    static const char* const kTypes[3] = {"text", "password", "date"};
-    if (m_nInputType >= 0 && m_nInputType < 3)
+    static const char* const kTypes[4] = {"text", "password", "date", "email"};
+    if (m_nInputType >= 0 && m_nInputType < 4)
         out.AppendAttributeSz("type", kTypes[m_nInputType]);
     out.AppendAttribute("name", GetFieldName());
     WriteIdClassTitle(out);
@@ -93,6 +93,9 @@ void CInputFieldItem::WriteHtml(CPageOutput& out)
         out.AppendAttributeInt("tabindex", m_nTabIndex);
     if (m_bReadOnly > 0)
         out.AppendAttributeSz("readonly", "readonly");
+    // read out as required; the form's script asks for it with the designer's message
+    if (m_bRequired)
+        out.AppendAttributeSz("aria-required", "true");
     const CString style = GetStyle();
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);

@@ -17,7 +17,7 @@ public:
     void WriteValidationScript(CString& script) override;
 
     int m_nWidthSetting = 300;
-    int m_nInputType = 0; // 0 text, 1 password, 2 date
+    int m_nInputType = 0; // 0 text, 1 password, 2 date, 3 e-mail address
     CWString m_strRequiredChars;
     CWString m_strForbiddenChars;
     CWString m_strAllowedChars;

@@ -359,6 +359,12 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     };
     for (const auto& e : m_topEntries)
         entryLook(*e, CString::Formatted("%sTI%d", N, e->m_nNumber), "TC", m_crBarHover);
+    // A drop-down is open while the keyboard's focus is on its entry or inside it, so Tab
+    // walks from an entry through its drop-down's entries.
+    for (const auto& e : m_topEntries)
+        if (CountSameLevelChildren(*e) > 0)
+            css(CString::Formatted("#%sTI%d:focus-within > #%sSM%d { visibility:visible !important; }", N,
+                                   e->m_nNumber, N, e->m_nNumber));
     for (const auto& top : m_topEntries) {
         int k = 0; // as the drop-down's cells are numbered
         for (const auto& e : m_dropEntries)
@@ -386,6 +392,15 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     }
     out.Append("}\r\n");
     out.Append(CString::Formatted("function %sHideAll(){", N) + hideAll + "}\r\n");
+    // Without a mouse nothing hovers: a first touch on an entry with a drop-down opens it,
+    // the next one (the drop-down then showing) follows the entry's link.
+    out.Append(CString::Formatted(
+        "function %sTouchMenu(cell,menuname){var a=document.getElementById(cell).getElementsByTagName('a')[0];"
+        "if(!a) return;var follow=true;"
+        "a.addEventListener('pointerdown',function(e){follow=e.pointerType!=='touch'||"
+        "getComputedStyle(document.getElementById(menuname)).visibility==='visible';});"
+        "a.addEventListener('click',function(e){if(!follow){e.preventDefault();%sShowMenu(menuname);}follow=true;});}\r\n",
+        N, N));
     out.Append("</script>\r\n");
 
     WriteTextBoxStyle(out);
@@ -424,7 +439,12 @@ void CMenuItem::WriteHtml(CPageOutput& out)
         out.Append(href);
         out.Append(">");
         out.AppendText(e.m_strCaption);
-        out.Append("</a></td>\r\n");
+        out.Append("</a>");
+        // Inside its entry's cell, so the tab order goes from the entry into it; it is
+        // placed from the bar's box all the same (the cell is not positioned).
+        if (CountSameLevelChildren(e) > 0)
+            WriteSubmenuHtml(e, out);
+        out.Append("</td>\r\n");
         if (HasSeparators() && i + 1 < m_topEntries.size())
             out.Append(CString::Formatted("<td class=\"%sSP\" style=\"width:10px\">%s</td>\r\n", N,
                                           SeparatorHtml(m_nSeparator)));
@@ -432,10 +452,13 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     if (m_nTextAlign == 0 || m_nTextAlign == 1)
         out.Append("<td> &nbsp; </td>\r\n");
     out.Append("</tr>\r\n</table>");
+    out.Append("</div>");
+    CString touch;
     for (const auto& e : m_topEntries)
         if (CountSameLevelChildren(*e) > 0)
-            WriteSubmenuHtml(*e, out);
-    out.Append("</div>");
+            touch.AppendFormat("%sTouchMenu('%sTI%d','%sSM%d');", N, N, e->m_nNumber, N, e->m_nNumber);
+    if (!touch.IsEmpty())
+        out.Append("<script type=\"text/javascript\">" + touch + "</script>");
     WriteParagraphEnd(out);
     out.AppendLine();
 }

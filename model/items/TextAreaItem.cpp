@@ -34,6 +34,8 @@ void CTextAreaItem::WriteHtml(CPageOutput& out)
     WriteFieldLabel(out);
     if (!m_wstrPlaceholder.IsEmpty())
         out.AppendAttributeW("placeholder", m_wstrPlaceholder);
+    if (m_bRequired)
+        out.AppendAttributeSz("aria-required", "true");
     WriteEventAttributes(out);
     out.Append(">");
     out.AppendLine();

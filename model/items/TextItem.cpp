@@ -8,7 +8,13 @@ void CTextItem::WriteHtml(CPageOutput& out)
 {
     CItem::WriteHtml(out);
     WriteTextBoxStyle(out);
-    out.Append("<span");
+    // the caption of a form field is its label: it names the field and a click on it
+    // puts the focus there
+    const auto caption = out.m_captionFor.find(this);
+    const bool label = caption != out.m_captionFor.end();
+    out.Append(label ? "<label" : "<span");
+    if (label)
+        out.AppendAttribute("for", caption->second);
     WriteIdClassTitle(out);
     CString style = GetStyle();
     if (m_nTextAlign == 1)
@@ -36,7 +42,7 @@ void CTextItem::WriteHtml(CPageOutput& out)
     const CRawTextScope raw(out, m_bRawText);
     out.AppendText(m_strText);
     out.Append(closeLink);
-    out.Append("</span>");
+    out.Append(label ? "</label>" : "</span>");
     WriteParagraphEnd(out);
     out.AppendLine();
 }

@@ -11,6 +11,7 @@
 #include "model/items/RadioChoiceItem.h"
 #include "model/items/SubmitButtonItem.h"
 #include "model/items/TextAreaItem.h"
+#include "model/items/TextItem.h"
 #include "support/ExternalTools.h"
 
 #include <QtCore/QDir>
@@ -266,6 +267,69 @@ TEST(FormValidationRun, ApostrophesAndBracketsNeverDisableIt)
                          "true:\n"));
 }
 
+// A caption written right before its field, on its row to the left or just above it,
+// becomes the field's label; any other text stays a text, and its field keeps its own name.
+TEST(FormHtml, CaptionsBecomeLabelsOfTheirFields)
+{
+    struct Case {
+        const char* what;
+        int fieldType;
+        int textX, textY, textWidth; // the field stands at x 180, y 100, 180 x 24
+        bool textFirst;              // the text comes right before the field
+        bool labelled;
+    };
+    const Case cases[] = {
+        {"left on the same row", ITEM_INPUT_FIELD, 20, 102, 145, true, true},
+        {"just above", ITEM_TEXT_AREA, 180, 78, 145, true, true},
+        {"a list control", ITEM_LIST_CONTROL, 20, 102, 145, true, true},
+        {"a date picker", ITEM_DATE_PICKER, 20, 102, 145, true, true},
+        {"after the field in the form's order", ITEM_INPUT_FIELD, 20, 102, 145, false, false},
+        {"far above", ITEM_INPUT_FIELD, 180, 10, 145, true, false},
+        {"on another row", ITEM_INPUT_FIELD, 20, 160, 145, true, false},
+        {"to the right", ITEM_INPUT_FIELD, 400, 102, 145, true, false},
+        {"a check box has its own caption", ITEM_CHECK_BOX, 20, 102, 145, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = Form("contact");
+        CItem* field = c.fieldType == ITEM_INPUT_FIELD ? static_cast<CItem*>(Field<CInputFieldItem>("field", 0))
+            : c.fieldType == ITEM_TEXT_AREA            ? static_cast<CItem*>(Field<CTextAreaItem>("field", 0))
+            : c.fieldType == ITEM_LIST_CONTROL         ? static_cast<CItem*>(Field<CListControlItem>("field", 0))
+            : c.fieldType == ITEM_DATE_PICKER          ? static_cast<CItem*>(Field<CDatePickerItem>("field", 0))
+                                                       : static_cast<CItem*>(Field<CCheckBoxItem>("field", 0));
+        field->m_nX = 180;
+        field->m_nY = 100;
+        field->m_nWidth = 180;
+        field->m_nHeight = 24;
+        auto* text = new CTextItem;
+        text->m_strName = "caption";
+        text->m_strText.SetText(u"Your <name>:");
+        text->m_bPositioned = 1;
+        text->m_nX = c.textX;
+        text->m_nY = c.textY;
+        text->m_nWidth = c.textWidth;
+        text->m_nHeight = 18;
+        if (c.textFirst) {
+            form->AddChild(text);
+            form->AddChild(field);
+        } else {
+            form->AddChild(field);
+            form->AddChild(text);
+        }
+        const CString body = Body(*form);
+        EXPECT_EQ(body.Find("<label for=\"field\" id=\"caption\"") >= 0, c.labelled) << body.GetString();
+        EXPECT_EQ(body.Find("Your &lt;name&gt;:</label>") >= 0, c.labelled) << body.GetString();
+        EXPECT_EQ(body.Find("<span id=\"caption\"") >= 0, !c.labelled) << body.GetString();
+        // the label names the field; a name of its own would hide the label from readers
+        const bool ownName = body.Find("aria-label=") >= 0;
+        EXPECT_EQ(ownName, !c.labelled) << body.GetString();
+        // the next page written knows nothing of this form's captions
+        CPageOutput next;
+        text->WriteHtml(next);
+        EXPECT_EQ(next.m_strBody.Find("<label"), -1);
+    }
+}
+
 // ------------------------------------------------------------------ the mailer
 
 struct MailerRun {
@@ -305,27 +369,12 @@ struct MailerRun {
     QByteArray Post(const QByteArray& method, const QByteArray& postArray, QByteArray* page = nullptr,
                     bool mailFails = false)
     {
-        const QString record = dir.filePath("mail.txt");
-        QFile::remove(record);
-        const QString stub = dir.filePath("sendmail.sh");
-        QFile s(stub);
-        s.open(QIODevice::WriteOnly);
-        s.write(mailFails ? QByteArray("#!/bin/sh\ncat > /dev/null\nexit 1\n")
-                          : "#!/bin/sh\ncat > '" + record.toUtf8() + "'\n");
-        s.close();
-        s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QString runner = dir.filePath("run.php");
-        QFile r(runner);
-        r.open(QIODevice::WriteOnly);
-        r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + method + "'; $_POST = " + postArray + "; include '"
-                + QByteArray(mailer.GetString()) + "';");
-        r.close();
-        const testsupport::ProcessResult p = testsupport::RunProcess("php", {"-d", "sendmail_path=" + stub, runner});
-        EXPECT_EQ(p.exitCode, 0) << p.out.constData() << p.err.constData();
+        const testsupport::MailerResult r = testsupport::RunMailer(mailer.ToQString(), dir.path(), method, postArray,
+                                                                   mailFails);
+        EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         if (page)
-            *page = p.out;
-        QFile m(record);
-        return m.open(QIODevice::ReadOnly) ? m.readAll() : QByteArray();
+            *page = r.page;
+        return r.mail;
     }
 };
 
@@ -408,11 +457,11 @@ TEST(FormMailer, SendsThePostedFieldsWithoutInjectedHeaders)
     EXPECT_TRUE(body.contains("sizes : S, M\n"));
     EXPECT_FALSE(body.contains("x : 5"));
     EXPECT_FALSE(body.contains("y : 6"));
-    // What the visitor sees: the next page and the alert, both escaped for their places.
-    EXPECT_TRUE(page.contains("content=\"1; url=thanks.html?a=1&amp;b=&quot;2&quot;\""));
-    EXPECT_TRUE(
-        page.contains("alert(\"Thanks, it\\'s sent \\x22\\x3C/script>\\x3C?php echo 1; ?>\");</script></body></html>"))
+    // What the visitor sees: the message and the way on, both escaped for their places.
+    EXPECT_TRUE(page.contains("<a href=\"thanks.html?a=1&amp;b=%222%22\">")) << page.constData();
+    EXPECT_TRUE(page.contains("<p>Thanks, it's sent &quot;&lt;/script&gt;&lt;?php echo 1; ?&gt;</p>"))
         << page.constData();
+    EXPECT_FALSE(page.contains("<script")) << "the answer needs no script";
 }
 
 TEST(FormMailer, SendsNothingWithoutAPostWithContent)
@@ -424,7 +473,7 @@ TEST(FormMailer, SendsNothingWithoutAPostWithContent)
     QByteArray page;
     EXPECT_EQ(run.Post("GET", "['a' => 'b']", &page), QByteArray());
     // no page set: back into the site (its top folder here), not to the server's root
-    EXPECT_TRUE(page.contains("url=./\"")) << page.constData();
+    EXPECT_TRUE(page.contains("<a href=\"./\">")) << page.constData();
     EXPECT_EQ(run.Post("POST", "[]"), QByteArray());
     EXPECT_EQ(run.Post("POST", "['x' => '1', 'y' => '2']"), QByteArray());
 
@@ -446,23 +495,26 @@ TEST(FormMailer, SendsNothingWithoutAPostWithContent)
 
 TEST(FormMailer, VisitorLearnsWhetherTheMailWentOut)
 {
-    const QByteArray sent = "alert(\"Thanks, it\\'s sent \\x22\\x3C/script>\\x3C?php echo 1; ?>\");";
-    const QByteArray failed = "alert(\"The form could not be sent.\");";
+    const QByteArray sent = "<p>Thanks, it's sent &quot;&lt;/script&gt;&lt;?php echo 1; ?&gt;</p>";
+    const QByteArray failed = "<p>The form could not be sent.</p>";
+    const QByteArray empty = "<p>The form was empty: nothing was sent.</p>";
     struct Case {
         const char* what;
         const char* subject;
         const char* method;
         const char* post;
         bool mailFails;
-        bool expectSent;
+        const QByteArray& expected;
     };
     const Case cases[] = {
-        {"a mail goes out", "Order", "POST", "['a' => 'b']", false, true},
+        {"a mail goes out", "Order", "POST", "['a' => 'b']", false, sent},
         // line breaks of a subject become blanks: the mail goes out and says so
-        {"subject with a line break", "Hi\r\nBcc: victim@example.org", "POST", "['a' => 'b']", false, true},
-        {"subject with a line break, the mail command fails", "Hi\nthere", "POST", "['a' => 'b']", true, false},
-        {"the mail command fails", "Order", "POST", "['a' => 'b']", true, false},
-        {"nothing posted", "Order", "GET", "[]", false, false},
+        {"subject with a line break", "Hi\r\nBcc: victim@example.org", "POST", "['a' => 'b']", false, sent},
+        {"subject with a line break, the mail command fails", "Hi\nthere", "POST", "['a' => 'b']", true, failed},
+        {"the mail command fails", "Order", "POST", "['a' => 'b']", true, failed},
+        {"nothing posted", "Order", "GET", "[]", false, empty},
+        // every field left empty (no browser check ran): nothing to send, and it says so
+        {"only empty fields", "Order", "POST", "['name' => '', 'mail' => ' ', 'list' => ['', '']]", false, empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -472,10 +524,86 @@ TEST(FormMailer, VisitorLearnsWhetherTheMailWentOut)
         ASSERT_TRUE(run.Export(*form, kPublishExport));
         QByteArray page;
         const QByteArray mail = run.Post(c.method, c.post, &page, c.mailFails);
-        EXPECT_EQ(!mail.isEmpty(), c.expectSent && !c.mailFails);
-        EXPECT_EQ(page.contains(sent), c.expectSent) << page.constData();
-        EXPECT_EQ(page.contains(failed), !c.expectSent) << page.constData();
+        const bool expectSent = &c.expected == &sent;
+        EXPECT_EQ(!mail.isEmpty(), expectSent && !c.mailFails);
+        for (const QByteArray* message : {&sent, &failed, &empty})
+            EXPECT_EQ(page.contains(*message), message == &c.expected) << page.constData();
+        EXPECT_TRUE(page.contains(expectSent ? "<title>Message sent</title>" : "<title>Message not sent</title>"));
     }
+}
+
+// The visitor's own address answers the mail only when it is one valid address: never a
+// second header, never a list, never text that only looks like one.
+TEST(FormMailer, ReplyToOnlyForAValidVisitorAddress)
+{
+    struct Case {
+        const char* what;
+        int inputType;           // of the visitor's field
+        const char* requiredSigns; // of the visitor's field
+        const char* posted;      // PHP value posted under the field's name
+        const char* replyTo;     // expected header value; null: none
+    };
+    const Case cases[] = {
+        {"an e-mail field with a valid address", 3, "", "'visitor@example.org'", "visitor@example.org"},
+        {"a text field that must hold @ and .", 0, "@.", "'visitor@example.org'", "visitor@example.org"},
+        {"a header hidden behind a line break", 3, "", "\"visitor@example.org\\r\\nBcc: victim@example.org\"", nullptr},
+        {"a bare line feed", 3, "", "\"visitor@example.org\\nX: y\"", nullptr},
+        {"no address at all", 3, "", "'visitor at example'", nullptr},
+        {"two addresses", 3, "", "'a@example.org, b@example.org'", nullptr},
+        {"a list instead of a text", 3, "", "['visitor@example.org']", nullptr},
+        {"a plain text field is not the visitor's address", 0, "", "'visitor@example.org'", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = MailForm("shop@example.com");
+        auto field = std::make_unique<CInputFieldItem>();
+        field->m_strName = "mailme Email"; // posted by PHP as mailme_Email
+        field->m_nInputType = c.inputType;
+        field->m_strRequiredChars.SetText(QString::fromUtf8(c.requiredSigns).toStdU16String().c_str());
+        form->AddChild(field.release());
+        MailerRun run;
+        ASSERT_TRUE(run.Export(*form, kPublishExport));
+        EXPECT_EQ(testsupport::PhpLintErrors(run.mailerText), QByteArray());
+        const QByteArray mail = run.Post("POST", "['name' => 'Eve', 'mailme_Email' => " + QByteArray(c.posted) + "]");
+        ASSERT_FALSE(mail.isEmpty());
+        const QByteArray headers = mail.left(mail.indexOf("\n\n") >= 0 ? mail.indexOf("\n\n") : mail.indexOf("\r\n\r\n"));
+        EXPECT_FALSE(headers.contains("Bcc")) << headers.constData();
+        EXPECT_FALSE(headers.contains("\nX:")) << headers.constData();
+        if (c.replyTo) {
+            EXPECT_TRUE(headers.contains("Reply-To: " + QByteArray(c.replyTo) + "\r\n")
+                        || headers.contains("Reply-To: " + QByteArray(c.replyTo) + "\n"))
+                << headers.constData();
+        } else {
+            EXPECT_FALSE(headers.contains("Reply-To")) << headers.constData();
+        }
+        // a list arrives as its values, never as "Array"
+        EXPECT_FALSE(mail.contains("Array")) << mail.constData();
+    }
+}
+
+// Whatever happened, the visitor gets a valid page that says it and leads on.
+TEST(FormMailer, AnswerPagesAreValidHtml)
+{
+    auto form = MailForm("shop@example.com");
+    MailerRun run;
+    ASSERT_TRUE(run.Export(*form, kPublishExport));
+    QList<QByteArray> pages;
+    struct Post {
+        const char* method;
+        const char* post;
+        bool fails;
+    };
+    for (const Post& p : {Post{"POST", "['a' => 'b', 'sizes' => ['S', ['M', 'L']]]", false},
+                          Post{"POST", "['a' => 'b']", true}, Post{"POST", "['a' => '']", false}, Post{"GET", "[]", false}}) {
+        QByteArray page;
+        const QByteArray mail = run.Post(p.method, p.post, &page, p.fails);
+        if (QByteArray(p.post).contains("sizes")) {
+            EXPECT_TRUE(mail.contains("sizes : S, M, L\n")) << mail.constData();
+        }
+        EXPECT_TRUE(page.startsWith("<!DOCTYPE html>")) << page.constData();
+        pages << page;
+    }
+    EXPECT_EQ(QString::fromUtf8(testsupport::VnuErrors(pages)).toStdString(), "");
 }
 
 // ------------------------------------------------------------------ records

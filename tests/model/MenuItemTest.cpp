@@ -138,13 +138,25 @@ TEST(MenuItem, ScriptCellsAndDropDowns)
         "\r\n"
         "}\r\n"
         "function navHideAll(){navHideMenu('navSM1');}\r\n"
+        "function navTouchMenu(cell,menuname){var a=document.getElementById(cell).getElementsByTagName('a')[0];"
+        "if(!a) return;var follow=true;"
+        "a.addEventListener('pointerdown',function(e){follow=e.pointerType!=='touch'||"
+        "getComputedStyle(document.getElementById(menuname)).visibility==='visible';});"
+        "a.addEventListener('click',function(e){if(!follow){e.preventDefault();navShowMenu(menuname);}follow=true;});}\r\n"
         "</script>\r\n";
     EXPECT_EQ(html.Left(script.GetLength()), script);
     const CMenuEntry& shop = *menu.m_topEntries[1];
     const CString shopCell = CString::Formatted(
-        "<td id=\"navTI1\" style=\"text-align:center;width:%dpx\" onMouseOver=\"navShowMenu('navSM1')\" onMouseOut=\"navTimerMenu('')\"><a class=\"navTC\" href=\"shop.html\">Shop &amp; more</a></td>\r\n",
+        "<td id=\"navTI1\" style=\"text-align:center;width:%dpx\" onMouseOver=\"navShowMenu('navSM1')\" onMouseOut=\"navTimerMenu('')\"><a class=\"navTC\" href=\"shop.html\">Shop &amp; more</a><table id=\"navSM1\"",
         shop.m_nWidth + 16);
     EXPECT_NE(html.Find(shopCell), -1) << html.GetString();
+    // the drop-down stands in its entry's cell (the tab order goes from the entry into it),
+    // opens while the keyboard's focus is there, and a touch opens it before its link
+    EXPECT_NE(html.Find("</a></td></tr>\r\n</table></td>\r\n<td class=\"navSP\""), -1) << html.GetString();
+    EXPECT_NE(css.Find("#navTI1:focus-within > #navSM1 { visibility:visible !important; }"), -1) << css.GetString();
+    EXPECT_EQ(css.Find("#navTI0:focus-within"), -1) << "an entry without a drop-down";
+    EXPECT_NE(html.Find("</table></div><script type=\"text/javascript\">navTouchMenu('navTI1','navSM1');</script>"),
+              -1);
     EXPECT_NE(
         html.Find(
             "onMouseOver=\"navHideAll()\"><a class=\"navTC\" href=\"index.html\">Home</a></td>\r\n<td class=\"navSP\" style=\"width:10px\">|</td>\r\n"),
@@ -193,7 +205,7 @@ TEST(MenuItem, EntriesOwnColourBoldAndItalic)
     };
     for (const char* rule : present)
         EXPECT_NE(css.Find(rule), -1) << rule << "\n" << css.GetString();
-    EXPECT_EQ(css.Find("#navTI1"), -1) << "an entry with nothing of its own adds no rule";
+    EXPECT_EQ(css.Find("#navTI1 a"), -1) << "an entry with nothing of its own adds no rule";
     EXPECT_EQ(css.Find("#navTI2 a.navTC:hover"), -1) << "no colour of its own, no hover rule";
     EXPECT_EQ(css.Find("#navSI1x0"), -1);
 

@@ -201,15 +201,17 @@ const char kHead[] =
     "<script type=\"text/javascript\">var x=1;</script>\r\n</head>\r\n\r\n"
     "<body onLoad=\"init(&quot;x&quot;) &amp;&amp; go();\">"
     "<div id=\"t\">a &nbsp;b &amp; c<br>\rd</div>\r\n"
-    "<div id=\"dimout\" style=\"width:100%;height:100%;position:absolute;left:0px;top:0px;background-color:#404040;"
-    "visibility:hidden;\" onclick=\"document.getElementById('dimout').style.visibility = 'hidden';\">"
+    "<div id=\"dimout\" style=\"width:100%;height:100%;position:fixed;left:0px;top:0px;z-index:2147483647;"
+    "overflow:auto;background-color:#404040;visibility:hidden;\" onclick=\"document.getElementById('dimout').style.visibility = 'hidden';\">"
     "<table border=0 style=\"width:100%;height:100%;\"><tr><td></td></tr>"
     "<tr><td align=\"center\"><table border=0><tr><td align=\"right\">"
     "<img alt=\"X\" src=\"close.png\" style=\"cursor:pointer;\" "
     "onclick=\"document.getElementById('dimout').style.visibility = 'hidden';\"></td></tr>"
     "<tr><td align=\"center\"><img id=\"dimimg\" alt=\"\" src=\"loading.gif\" "
-    "style=\"max-width:640px; padding:6px; background:white; border:solid gray 1px; cursor:pointer;\">"
+    "style=\"max-width:640px; max-height:80vh; padding:6px; background:white; border:solid gray 1px; cursor:pointer;\">"
     "</td></tr></table></td></tr><tr><td></td></tr></table></div>"
+    "<script type=\"text/javascript\">document.addEventListener('keydown', function(e) { if (e.key === 'Escape' || "
+    "e.key === 'Esc') document.getElementById('dimout').style.visibility = 'hidden'; });</script>"
     "</body>\r\n</html>\r\n";
 
 } // namespace

@@ -69,6 +69,44 @@ inline QByteArray PhpLintErrors(const QByteArray& code)
     return r.exitCode == 0 ? QByteArray() : r.out + r.err;
 }
 
+// A form mailer run by php-cli as if a visitor sent the form: method and $_POST (a PHP
+// array literal) are set, and the mail command is a stub that records the message in
+// workDir (or fails, with mailFails). Returns the recorded message, empty when none was
+// sent; the page the visitor gets goes to page.
+struct MailerResult {
+    QByteArray mail;
+    QByteArray page;
+    int exitCode = -1;
+    QByteArray err;
+};
+inline MailerResult RunMailer(const QString& mailer, const QString& workDir, const QByteArray& method,
+                              const QByteArray& postArray, bool mailFails = false)
+{
+    const QString record = QDir(workDir).filePath(QStringLiteral("mail.txt"));
+    QFile::remove(record);
+    const QString stub = QDir(workDir).filePath(QStringLiteral("sendmail.sh"));
+    QFile s(stub);
+    s.open(QIODevice::WriteOnly);
+    s.write(mailFails ? QByteArray("#!/bin/sh\ncat > /dev/null\nexit 1\n") : "#!/bin/sh\ncat > '" + record.toUtf8() + "'\n");
+    s.close();
+    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString runner = QDir(workDir).filePath(QStringLiteral("run.php"));
+    QFile r(runner);
+    r.open(QIODevice::WriteOnly);
+    r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + method + "'; $_POST = " + postArray + "; include '"
+            + mailer.toUtf8() + "';");
+    r.close();
+    const ProcessResult p = RunProcess(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + stub, runner});
+    MailerResult result;
+    result.exitCode = p.exitCode;
+    result.err = p.out + p.err;
+    result.page = p.out;
+    QFile m(record);
+    if (m.open(QIODevice::ReadOnly))
+        result.mail = m.readAll();
+    return result;
+}
+
 // JavaScript syntax checked by node --check; returns the error text (empty when valid).
 inline QByteArray JsSyntaxErrors(const QByteArray& script)
 {
