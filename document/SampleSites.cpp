@@ -587,10 +587,9 @@ void Tutorial(CKJDoc& doc)
     site.Heading(placing, 1, "Placing, moving and resizing items");
     site.Paragraph(placing,
                    "Every part of a page is an item. Insert one from the Insert menu or the toolbar: it appears "
-                   "in the middle of the page and follows the mouse until you click where it should stay (on a "
-                   "page whose items flow, the designer first asks where in the flow it goes). Drag an item to "
-                   "move it; drag one of the small squares at its edges to resize it. The arrow keys move the "
-                   "selected items by one pixel.");
+                   "in the middle of the page and follows the mouse until you click. Drag an item to move it; "
+                   "drag one of the small squares at its edges to resize it. The arrow keys move the selected "
+                   "items by one pixel.");
     site.Paragraph(placing,
                    "To select several items, hold Shift and click them, or drag a frame around them. "
                    "Edit/Select All (Ctrl+A) selects every item of the page.");

@@ -65,7 +65,8 @@ CConnectionDlg::CConnectionDlg(QWidget* parent) : CDialog(parent)
     auto* group = new QGroupBox(QStringLiteral("Startup Folders"), this);
     auto* folders = new QFormLayout(group);
     // a folder's path is read whole, its start included: the fields as wide as a typical one
-    const std::pair<const char*, int> folderRows[] = {{"Remote:", IDC_FTP_REMOTE_FOLDER}, {"Local:", IDC_FTP_LOCAL_FOLDER}};
+    const std::pair<const char*, int> folderRows[] = {{"Remote:", IDC_FTP_REMOTE_FOLDER},
+                                                      {"Local:", IDC_FTP_LOCAL_FOLDER}};
     for (const auto& [label, id] : folderRows) {
         QLineEdit* folder = CreateEdit(id);
         folder->setMinimumWidth(FolderFieldWidth(*folder));

@@ -81,15 +81,16 @@ Found QuotedPaths(const QString& text, const MenuPaths& menus, const QString& se
     QStringList tops;
     for (const auto& [top, entries] : menus)
         tops << QRegularExpression::escape(top);
-    const QRegularExpression quote(QStringLiteral("(?<![A-Za-z])(%1)%2")
-                                       .arg(tops.join(QLatin1Char('|')), QRegularExpression::escape(sep)));
+    const QRegularExpression quote(
+        QStringLiteral("(?<![A-Za-z])(%1)%2").arg(tops.join(QLatin1Char('|')), QRegularExpression::escape(sep)));
     for (auto it = quote.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const QString rest = text.mid(m.capturedEnd());
         bool known = false;
         for (const QString& entry : menus.at(m.captured(1)))
             known = known
-                || (rest.startsWith(entry) && (rest.size() == entry.size() || !rest.at(entry.size()).isLetterOrNumber()));
+                || (rest.startsWith(entry)
+                    && (rest.size() == entry.size() || !rest.at(entry.size()).isLetterOrNumber()));
         ++found.quoted;
         if (!known)
             found.absent << m.captured(0) + rest.left(24);
@@ -101,8 +102,8 @@ Found QuotedPaths(const QString& text, const MenuPaths& menus, const QString& se
 QString PlainText(const QByteArray& html)
 {
     QString text = QString::fromUtf8(html);
-    text.remove(QRegularExpression(QStringLiteral("<style[^>]*>.*?</style>"),
-                                   QRegularExpression::DotMatchesEverythingOption));
+    text.remove(
+        QRegularExpression(QStringLiteral("<style[^>]*>.*?</style>"), QRegularExpression::DotMatchesEverythingOption));
     text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"))
         .replace(QStringLiteral("&lt;"), QStringLiteral("<"))
@@ -157,8 +158,7 @@ TEST(MenuPaths, TheFinderKnowsARealPathFromAWrongOne)
         {"Choose Align/Position to type the place.", 1, ""},
         {"Choose Item/Position to type the place.", 1, "Item/Position to type the pla"},
         {"Page/Rename/Move and Item/Line Width/None, then File/Launch FTP.", 3, ""},
-        {"The FTP explorer (File/FTP Explorer) and Item/Renamed.", 2,
-         "File/FTP Explorer) and Item/R\nItem/Renamed."},
+        {"The FTP explorer (File/FTP Explorer) and Item/Renamed.", 2, "File/FTP Explorer) and Item/R\nItem/Renamed."},
         {"Insert one from the Insert menu; a Help/ text.", 1, "Help/ text."},
     };
     for (const Case& c : cases) {
@@ -201,8 +201,8 @@ TEST(MenuPaths, EveryPathTheDesignersHelpQuotesIsAMenuEntry)
     ASSERT_GE(pages.size(), 19);
     for (const QString& page : pages) {
         const QString text = PlainText(ReadFile(folder.filePath(page)));
-        for (const Found& found : {QuotedPaths(text, arrows, QStringLiteral(" > ")),
-                                   QuotedPaths(text, slashes, QStringLiteral("/"))}) {
+        for (const Found& found :
+             {QuotedPaths(text, arrows, QStringLiteral(" > ")), QuotedPaths(text, slashes, QStringLiteral("/"))}) {
             quoted += found.quoted;
             for (const QString& a : found.absent)
                 absent << page + QStringLiteral(": ") + a;
@@ -215,8 +215,8 @@ TEST(MenuPaths, EveryPathTheDesignersHelpQuotesIsAMenuEntry)
 TEST(MenuPaths, EveryPathTheFtpExplorersHelpQuotesIsAMenuEntry)
 {
     const MenuPaths menus = PathsOf({FtpMainMenu(), FtpConnectionMenu()}, QStringLiteral(" / "));
-    const Found found = QuotedPaths(PlainText(ReadFile(kSource + QStringLiteral("/data/ftp/help.htm"))), menus,
-                                    QStringLiteral(" / "));
+    const Found found =
+        QuotedPaths(PlainText(ReadFile(kSource + QStringLiteral("/data/ftp/help.htm"))), menus, QStringLiteral(" / "));
     EXPECT_GE(found.quoted, 2);
     EXPECT_EQ(found.absent.join(QLatin1Char('\n')).toStdString(), "");
 }

@@ -235,7 +235,8 @@ TEST(SiteTreeMenu, Screenshot)
     const QRect text = label.adjusted(0, 0, 0, -1);
     EXPECT_EQ(rgb(image.copy(text)), rgb(framePicture.copy(text))) << "the node's label is hidden";
     // (its translucent corners, if any, blend with what lies under them)
-    const QImage shown = rgb(image.copy(menuRect)), menuShown = rgb(menuPicture), under = rgb(framePicture.copy(menuRect));
+    const QImage shown = rgb(image.copy(menuRect)), menuShown = rgb(menuPicture),
+                 under = rgb(framePicture.copy(menuRect));
     int same = 0, covered = 0;
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {

@@ -200,7 +200,8 @@ struct InsertWithFiles : CommandOnPage {
     {
         if (shown.empty())
             return;
-        CItem* built = canvas.page->GetChildCount() > 0 ? canvas.page->GetChild(canvas.page->GetChildCount() - 1) : nullptr;
+        CItem* built =
+            canvas.page->GetChildCount() > 0 ? canvas.page->GetChild(canvas.page->GetChildCount() - 1) : nullptr;
         std::map<std::string, int> held;
         if (auto* gallery = dynamic_cast<CGalleryItem*>(built)) {
             held = {{"gallery width", gallery->m_nWidth},

@@ -13,6 +13,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 
+#include <algorithm>
+
 namespace {
 // A wide string with the conversions DDX_TextW relies on.
 struct WideText {
@@ -388,4 +390,28 @@ TEST(Dialog, AListChoiceIsTheSelectedRowNotTheCurrentOne)
     list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     ASSERT_EQ(list->currentRow(), 1);
     EXPECT_EQ(chosen, (std::vector<int>{1, -1, 2}));
+}
+
+TEST(Dialog, ALongTitleIsShownWhole)
+{
+    // the caption a command gives (an item's description with its size) is wider than the
+    // fields: the dialog widens to show all of it beside the frame's buttons
+    const QString title =
+        QStringLiteral("Resize : Image Button \"Order now, while the summer stock lasts\" [ 300 x 200 ]");
+    for (const bool longTitle : {false, true}) {
+        SampleDialog dlg;
+        dlg.setWindowTitle(longTitle ? title : QStringLiteral("Size"));
+        int widest = 0;
+        auto previous = CDialog::SetModalHook([&](CDialog& d) {
+            widest = std::max(d.minimumWidth(), d.sizeHint().width());
+            d.OnCancel();
+            return d.GetResult();
+        });
+        dlg.DoModal();
+        CDialog::SetModalHook(previous);
+        if (longTitle)
+            EXPECT_GT(widest, dlg.fontMetrics().horizontalAdvance(title) + 60);
+        else
+            EXPECT_EQ(dlg.minimumWidth(), 0) << "a short title changes nothing";
+    }
 }
