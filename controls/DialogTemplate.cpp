@@ -154,6 +154,8 @@ QGridLayout* BuildDialog(CDialog& dlg, const DlgTemplate& table, const DlgCustom
         }
         // The first control in the label column, the rest beside it; fields take the width.
         QWidget* first = MakeControl(dlg, *row[0], custom);
+        if (row[0]->flags & kDlgAddress)
+            first->setMinimumWidth(AddressFieldWidth(*first));
         if (row.size() == 1) {
             grid->addWidget(first, r++, 0, 1, 2);
             continue;

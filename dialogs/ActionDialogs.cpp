@@ -18,8 +18,8 @@ namespace {
 const DlgControl kActionControls[] = {
     {IDC_STATIC, DlgKind::Static, "Current actions:", nullptr, 0},
     {DAction::kSteps, DlgKind::Custom, nullptr, nullptr, 0},
-    {DAction::kAdd, DlgKind::Button, "add", nullptr, 0},
-    {DAction::kDelete, DlgKind::Button, "delete", nullptr, kDlgBeside},
+    {DAction::kAdd, DlgKind::Button, "Add", nullptr, 0},
+    {DAction::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "JavaScript:", nullptr, 0},
     {DAction::kScript, DlgKind::MultiEdit, nullptr, nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
@@ -39,6 +39,13 @@ const DlgControl kItemTreeControls[] = {
 const DlgControl kInputControls[] = {
     {DInput::kPrompt, DlgKind::Static, "", nullptr, 0},
     {DInput::kValue, DlgKind::Edit, nullptr, nullptr, 0},
+    {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
+    {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
+};
+// The same for an address: its start stays in view as it is typed.
+const DlgControl kAddressInputControls[] = {
+    {DInput::kPrompt, DlgKind::Static, "", nullptr, 0},
+    {DInput::kValue, DlgKind::Edit, nullptr, nullptr, kDlgAddress},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
@@ -78,6 +85,7 @@ const DlgTemplate kActionTemplate{278, "Action", true, kActionControls};
 const DlgTemplate kAddActionTemplate{280, "Add Action", true, kAddActionControls};
 const DlgTemplate kItemTreeTemplate{282, "Item", true, kItemTreeControls};
 const DlgTemplate kInputTemplate{325, "Input", true, kInputControls};
+const DlgTemplate kAddressInputTemplate{325, "Input", true, kAddressInputControls};
 const DlgTemplate kNumberTemplate{326, "Number", true, kNumberControls};
 const DlgTemplate kChooseTemplate{284, "Choose", true, kChooseControls};
 const DlgTemplate kActionsTemplate{339, "Actions", false, kActionsControls};
@@ -283,7 +291,10 @@ void DAddAction::OnOK()
 
 // ---- small value dialogs
 
-DInput::DInput(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kInputTemplate); }
+DInput::DInput(QWidget* parent, bool address) : CDialog(parent)
+{
+    BuildDialog(*this, address ? kAddressInputTemplate : kInputTemplate);
+}
 
 void DInput::DoDataExchange(CDataExchange* pDX)
 {
@@ -341,8 +352,12 @@ DAction::DAction(QWidget* parent) : CDialog(parent)
     BuildDialog(*this, kActionTemplate, MakeList);
     OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
     OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
+    // Delete acts on the chosen step: with none chosen (an empty list) it is off
+    connect(List(), &QTreeWidget::itemSelectionChanged, this, [this] { UpdateDelete(); });
     resize(460, 420);
 }
+
+void DAction::UpdateDelete() { EnableDlgItem(kDelete, !List()->GetSelectedRows().empty()); }
 
 CReportList* DAction::List() const { return static_cast<CReportList*>(GetDlgItem(kSteps)); }
 
@@ -357,6 +372,7 @@ BOOL DAction::OnInitDialog()
     if (m_pAction)
         for (int i = 0; i < m_pAction->GetStepCount(); ++i)
             List()->InsertItem(DescribeAction(m_pAction->GetStep(i)), m_pAction->GetStep(i).m_nKind);
+    UpdateDelete();
     return TRUE;
 }
 
@@ -395,8 +411,8 @@ bool DAction::AskValues(CActionStep& step)
         step.m_nValue = std::int32_t(c);
         return true;
     };
-    auto input = [this](const char* prompt, const char* preset, CString& out) {
-        DInput dlg(this);
+    auto input = [this](const char* prompt, const char* preset, CString& out, bool address = false) {
+        DInput dlg(this, address);
         dlg.m_strPrompt = prompt;
         dlg.m_strValue = preset;
         if (dlg.DoModal() != IDOK)
@@ -446,7 +462,7 @@ bool DAction::AskValues(CActionStep& step)
     case kStepResize: return number("Width", "", 0, step.m_nValue) && number("Height", "", 0, step.m_nYOrHeight);
     case kStepCheckBox:
         return choose("Choose how the checkbox should be checked:", {"toggle", "check", "uncheck"}, step.m_nValue);
-    case kStepOpenAddress: return input("Enter the link to open in the browser:", "http://", step.m_strName);
+    case kStepOpenAddress: return input("Enter the link to open in the browser:", "http://", step.m_strName, true);
     default: return true;
     }
 }
@@ -486,4 +502,5 @@ void DAction::OnDelete()
         return;
     m_pAction->RemoveStep(row);
     delete List()->takeTopLevelItem(row);
+    UpdateDelete();
 }

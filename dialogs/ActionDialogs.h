@@ -74,7 +74,8 @@ public:
         kValue = 1000,
     };
 
-    explicit DInput(QWidget* parent = nullptr);
+    // address: the field as wide as a web address
+    explicit DInput(QWidget* parent = nullptr, bool address = false);
     void DoDataExchange(CDataExchange* pDX) override;
     CString m_strPrompt;
     CString m_strValue;
@@ -169,4 +170,5 @@ public:
 private:
     // The values of a new step; false when a dialog was cancelled.
     bool AskValues(CActionStep& step);
+    void UpdateDelete();
 };

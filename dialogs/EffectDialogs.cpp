@@ -38,12 +38,16 @@ const DlgControl kBoxShadowControls[] = {
      "No Shadow|Custom Shadow|Black Shadow|Dark Glow|White Glow|Red Glow|Martian Glow|UV Glow", 0},
     {IDC_STATIC, DlgKind::Static, "Delta X:", nullptr, 0},
     {DBoxShadow::kDeltaX, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Delta Y:", nullptr, 0},
     {DBoxShadow::kDeltaY, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Blur:", nullptr, 0},
     {DBoxShadow::kBlur, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Intensity:", nullptr, 0},
     {DBoxShadow::kIntensity, DlgKind::Edit, nullptr, nullptr, kDlgBeside},
+    {IDC_STATIC, DlgKind::Static, "px", nullptr, kDlgBeside},
     {DBoxShadow::kColor, DlgKind::Color, "Shadow Color", nullptr, 0},
     {DBoxShadow::kDelete, DlgKind::Button, "Delete", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgBeside | kDlgDefault},
@@ -346,15 +350,23 @@ int EditBorders(CBorderSide* sides)
                                                         "Bottom Border"};
     DBorder pages[BORDER_COUNT];
     CPropertySheet sheet("Borders");
+    // A side that sets nothing opens on what it shows: the all-sides border for one side,
+    // no border for all sides. Left as it opened, it still sets nothing.
+    CBorderSide none;
+    none.m_nStyle = kBorderNone;
+    CBorderSide shown[BORDER_COUNT];
     for (int i = 0; i < BORDER_COUNT; ++i) {
+        const bool fromAll = i != BORDER_ALL && sides[BORDER_ALL].m_nStyle != kBorderNotSet;
+        shown[i] = sides[i].m_nStyle != kBorderNotSet ? sides[i] : fromAll ? sides[BORDER_ALL] : none;
         pages[i].m_strCaption = kCaptions[i];
-        pages[i].m_side = sides[i];
+        pages[i].m_side = shown[i];
         sheet.AddPage(&pages[i]);
     }
     if (sheet.DoModal() != IDOK)
         return 0;
     for (int i = 0; i < BORDER_COUNT; ++i)
-        sides[i] = pages[i].m_side;
+        if (sides[i].m_nStyle != kBorderNotSet || !(pages[i].m_side == shown[i]))
+            sides[i] = pages[i].m_side;
     return 1;
 }
 

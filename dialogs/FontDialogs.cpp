@@ -134,6 +134,10 @@ BOOL DFont::OnInitDialog()
     CDialog::OnInitDialog();
     if (!m_strCaption.IsEmpty())
         setWindowTitle((UiTranslate("Font") + " : " + m_strCaption).ToQString());
+    // text drawn into a picture shows no font the browser loads
+    if (m_bPictureText)
+        for (int id : {kWebFont, kBrowseWebFonts})
+            EnableDlgItem(id, FALSE);
     return TRUE;
 }
 

@@ -43,7 +43,8 @@ public:
     int m_nItalic = 0;    // 0 normal, 1 italic, 2 the empty entry
     int m_nUnderline = 0; // 0 none, 1 underlined, 2 strike-through
     COLORREF m_crColor = 0;
-    CString m_strCaption; // shown after "Font : " when not empty
+    CString m_strCaption;        // shown after "Font : " when not empty
+    bool m_bPictureText = false; // the item draws its text into a picture: no web font
 };
 
 class DFontStyle : public CDialog {

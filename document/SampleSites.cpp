@@ -599,8 +599,9 @@ void Tutorial(CKJDoc& doc)
     site.Heading(placing, 1, "Placing, moving and resizing items");
     site.Paragraph(placing,
                    "Every part of a page is an item. Insert one from the Insert menu or the toolbar: it appears "
-                   "where you click on the page. Drag an item to move it; drag one of the small squares at its "
-                   "edges to resize it. The arrow keys move the selected items by one pixel.");
+                   "in the middle of the page and follows the mouse until you click. Drag an item to move it; "
+                   "drag one of the small squares at its edges to resize it. The arrow keys move the selected "
+                   "items by one pixel.");
     site.Paragraph(placing,
                    "To select several items, hold Shift and click them, or drag a frame around them. "
                    "Edit/Select All (Ctrl+A) selects every item of the page.");
@@ -619,7 +620,7 @@ void Tutorial(CKJDoc& doc)
             site.Shape(placing, i == 1 ? 1 : 0, colours[size_t(i)][0], colours[size_t(i)][1], 60 + i * 290, 200, 120);
     site.Below(placing, *last);
     site.Paragraph(placing,
-                   "Item/Position sets an item's place and size by numbers. Align/Center on Page puts the "
+                   "Align/Position sets an item's place and size by numbers. Align/Center on Page puts the "
                    "selection in the middle of the page. Items can also flow one after another like text: "
                    "Align/Add to Flow.");
 
@@ -653,8 +654,8 @@ void Tutorial(CKJDoc& doc)
                    "original file.",
                    C::kMain);
     site.Paragraph(pictures,
-                   "Give every picture a name (Item/Rename, F2): it becomes the text that screen readers speak "
-                   "and search engines read.",
+                   "Give every picture a text that says what it shows: Item/Properties, Alternate Text. Screen "
+                   "readers speak it and search engines read it.",
                    C::kMain);
     site.Picture(pictures, Scene::Mountains, "mountains", Q(90, 150, 210), Q(80, 130, 90), C::kSide, 200);
     site.EndRow(pictures);
@@ -690,8 +691,9 @@ void Tutorial(CKJDoc& doc)
                    "your site is online, the answers a visitor sends arrive in your mailbox.",
                    C::kSide);
     site.Paragraph(forms,
-                   "Double click the form's frame to set the address the answers go to. The designer writes a "
-                   "small PHP mailer beside the page; your web host must run PHP for it to work.",
+                   "Select the form and choose Item/Properties, then Send Form Data To, to set the address the "
+                   "answers go to. The designer writes a small PHP mailer beside the page; your web host must "
+                   "run PHP for it to work.",
                    C::kSide);
     site.Paragraph(forms,
                    "Single fields come from the Form menu: Input Field, Text Area Field, Check Box and others. "
@@ -712,11 +714,11 @@ void Tutorial(CKJDoc& doc)
     site.EndRow(publishing);
     site.Heading(publishing, 2, "Uploading by FTP");
     site.Paragraph(publishing,
-                   "Website/Settings takes your host's FTP address, your login and the web address of the "
-                   "site. Website/Upload (Ctrl+U) then sends the files that changed since the last upload; "
-                   "Website/Upload All sends every file again.");
+                   "Website/Login takes your host's FTP address, your login and the folder of the site on the "
+                   "server; Website/Settings the web address of the site. Website/Upload (Ctrl+U) then sends "
+                   "the files that changed since the last upload; Website/Upload All sends every file again.");
     site.Paragraph(publishing,
-                   "The FTP explorer (File/FTP Explorer) shows the files on your server, to rename, remove "
+                   "The FTP explorer (File/Launch FTP) shows the files on your server, to rename, remove "
                    "or download them. The designer keeps a backup of each project you save: Help/Browse "
                    "Backups opens their folder.");
     site.Finish();

@@ -22,10 +22,16 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <ctime>
+#include <utility>
 
 namespace {
 
 QLabel* Label(QWidget* parent, const char* text) { return new QLabel(QString::fromUtf8(text), parent); }
+
+int FolderFieldWidth(const QWidget& field)
+{
+    return field.fontMetrics().horizontalAdvance(QStringLiteral("/home/someone/Websites/My Website/public_html/"));
+}
 
 QHBoxLayout* OkCancelRow(CDialog* dlg, bool withOk = true)
 {
@@ -58,8 +64,14 @@ CConnectionDlg::CConnectionDlg(QWidget* parent) : CDialog(parent)
     form->addRow(QString(), CreateCheck(IDC_FTP_PASSIVE, "Passive Mode"));
     auto* group = new QGroupBox(QStringLiteral("Startup Folders"), this);
     auto* folders = new QFormLayout(group);
-    folders->addRow(Label(this, "Remote:"), CreateEdit(IDC_FTP_REMOTE_FOLDER));
-    folders->addRow(Label(this, "Local:"), CreateEdit(IDC_FTP_LOCAL_FOLDER));
+    // a folder's path is read whole, its start included: the fields as wide as a typical one
+    const std::pair<const char*, int> folderRows[] = {{"Remote:", IDC_FTP_REMOTE_FOLDER},
+                                                      {"Local:", IDC_FTP_LOCAL_FOLDER}};
+    for (const auto& [label, id] : folderRows) {
+        QLineEdit* folder = CreateEdit(id);
+        folder->setMinimumWidth(FolderFieldWidth(*folder));
+        folders->addRow(Label(this, label), folder);
+    }
     auto* top = new QVBoxLayout(this);
     top->addLayout(form);
     top->addWidget(group);

@@ -3,7 +3,7 @@
 # Fast when everything is already there: apt is only called for missing packages.
 set -euo pipefail
 PKGS=(
-  cmake ninja-build g++ clang lld ccache pkg-config
+  cmake ninja-build g++ clang lld ccache pkg-config clang-format-14
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-webengine-dev libqt6webenginecore6-bin
   libgl-dev libcurl4-openssl-dev libjpeg62-turbo-dev libpng-dev zlib1g-dev libgif-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libclang-rt-14-dev libfuzzer-14-dev

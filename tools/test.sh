@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
+#  0. the layout check (tools/format.sh --check): a misformatted file is a failure;
 #  1. the normal build (all programs, tests, benchmarks compiled) and all its tests, offscreen,
 #     each case once (its program's shuffled run), a failed case again alone to name it;
 #  2. one AddressSanitizer + UndefinedBehaviorSanitizer build (clang) running the non-GUI
@@ -105,6 +106,16 @@ build() { # dir, cmake args...
 # a third of the debug information. lld links in a fraction of ld.bfd's time.
 LINK=()
 command -v ld.lld > /dev/null && LINK=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
+
+# The layout rule: every C++ file as tools/format.sh (the pinned clang-format) lays it out.
+# A file laid out otherwise is one failure; the builds still run.
+echo "== layout"
+if layout=$(bash tools/format.sh --check); then
+  echo "every file laid out"
+else
+  printf '%s\n' "$layout"
+  failed=$((failed + 1)); failures+=("layout: files not laid out as tools/format.sh does (tools/format.sh --check)")
+fi
 
 mkdir -p build
 echo "== normal build"

@@ -11,7 +11,6 @@
 #include "dialogs/LinkItemDialogs.h"
 
 #include "controls/ColorControl.h"
-#include "controls/FontChooser.h"
 #include "dialogs/EffectDialogs.h"
 #include "dialogs/FormDialogs.h"
 #include "dialogs/FontDialogs.h"
@@ -475,10 +474,39 @@ static void OnItemFont(CEditorContext& view)
     if (!doc || !view.CurrentContainer() || !first)
         return;
     if (IsFontRenderedKind(first->m_nType)) {
+        // Drawn into a picture, yet chosen in the dialog of every other text: the faces of
+        // the site's lists, not every font this machine happens to have.
         auto* edited = static_cast<CImageItemBase*>(first);
         LOGFONT lf = edited->m_lf;
-        if (!ChooseFontDlg(lf, view.DialogParent()))
+        DFont dlg(view.DialogParent());
+        dlg.m_bPictureText = true;
+        dlg.m_strFace = lf.lfFaceName;
+        const int shownSize = lf.lfHeight < 0 ? MulDiv(-lf.lfHeight, 72, 96) : 0;
+        const int shownBold = lf.lfWeight >= FW_BOLD ? 1 : 0;
+        const int shownItalic = lf.lfItalic ? 1 : 0;
+        const int shownLine = lf.lfStrikeOut ? 2 : lf.lfUnderline ? 1 : 0;
+        dlg.m_nSize = shownSize;
+        dlg.m_nBold = shownBold;
+        dlg.m_nItalic = shownItalic;
+        dlg.m_nUnderline = shownLine;
+        dlg.m_crColor = edited->m_crText;
+        dlg.m_strCaption = first->Describe();
+        if (dlg.DoModal() != IDOK)
             return;
+        // what was left as shown keeps its exact value (a height in pixels, a weight)
+        if (!dlg.m_strFace.IsEmpty())
+            SetLogFontFace(lf, dlg.m_strFace.GetString());
+        if (dlg.m_nSize > 0 && dlg.m_nSize != shownSize)
+            lf.lfHeight = -MulDiv(dlg.m_nSize, 96, 72);
+        if ((dlg.m_nBold == 0 || dlg.m_nBold == 1) && dlg.m_nBold != shownBold)
+            lf.lfWeight = dlg.m_nBold ? FW_BOLD : FW_NORMAL;
+        if ((dlg.m_nItalic == 0 || dlg.m_nItalic == 1) && dlg.m_nItalic != shownItalic)
+            lf.lfItalic = BYTE(dlg.m_nItalic);
+        if (dlg.m_nUnderline >= 0 && dlg.m_nUnderline != shownLine) {
+            lf.lfUnderline = BYTE(dlg.m_nUnderline == 1);
+            lf.lfStrikeOut = BYTE(dlg.m_nUnderline == 2);
+        }
+        const COLORREF colour = dlg.m_crColor;
         CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Font");
         view.InvalidateSelection();
         edited->m_lf = lf;
@@ -486,7 +514,7 @@ static void OnItemFont(CEditorContext& view)
             if (!IsFontRenderedKind(item.m_nType))
                 return false;
             auto& rendered = static_cast<CImageItemBase&>(item);
-            rendered.m_crText = edited->m_crText; // the fill colour goes with the font
+            rendered.m_crText = colour; // the fill colour goes with the font
             rendered.m_lf = lf;
             rendered.Render(0);
             rendered.RecalcLayout();
@@ -599,8 +627,15 @@ static void OnTextAlign(CEditorContext& view)
     if (!doc || !view.CurrentContainer() || !first)
         return;
     DTextAlign dlg(view.DialogParent());
-    dlg.m_nAlign = TextAlignChoice(first->m_nTextAlign);
+    const int shown = TextAlignChoice(first->m_nTextAlign);
+    dlg.m_nAlign = shown;
     if (dlg.DoModal() != IDOK || dlg.m_nAlign < 0 || dlg.m_nAlign > 4)
+        return;
+    // OK on the choice every selected item already shows changes nothing: no undo step
+    const std::vector<CItem*> selected = view.GetSelectedItems();
+    if (dlg.m_nAlign == shown && std::all_of(selected.begin(), selected.end(), [shown](const CItem* item) {
+            return TextAlignChoice(item->m_nTextAlign) == shown;
+        }))
         return;
     const int code = kTextAlignOfChoice[dlg.m_nAlign];
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Text Align");

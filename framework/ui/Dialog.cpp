@@ -149,6 +149,18 @@ void SetWindowText(QWidget* w, const CString& text)
         w->setWindowTitle(q);
 }
 
+void FitWidthToTitle(QWidget& dialog)
+{
+    // The frame cuts a title longer than the window short ("Resize : Im..."): a title is
+    // set wider than the text for the frame's bold face, with room for its buttons.
+    const QString title = dialog.windowTitle();
+    if (title.isEmpty())
+        return;
+    const int needed = dialog.fontMetrics().horizontalAdvance(title) * 6 / 5 + 120;
+    if (needed > std::max(dialog.width(), dialog.sizeHint().width()))
+        dialog.setMinimumWidth(needed);
+}
+
 void OnListSelection(QListWidget* list, QObject* context, std::function<void(int row)> chosen)
 {
     QObject::connect(list, &QListWidget::itemSelectionChanged, context, [list, chosen = std::move(chosen)] {
@@ -189,6 +201,7 @@ int CDialog::DoModal()
     QWidget* const focusBefore = focusWidget();
     const BOOL focusFirst = OnInitDialog();
     FitListsToEntries(*this);
+    FitWidthToTitle(*this);
     if (focusFirst && !m_bEnded && focusWidget() == focusBefore)
         GotoDlgCtrl(FirstTabStop());
     if (ModalDialogHook()) {

@@ -48,6 +48,10 @@ void SetWindowText(QWidget* w, const CString& text);
 // without selecting it: only the selection is what the user chose.
 void OnListSelection(QListWidget* list, QObject* context, std::function<void(int row)> chosen);
 
+// Widens the dialog to show its whole title beside the frame's buttons (DoModal does it
+// once the dialog has set its title).
+void FitWidthToTitle(QWidget& dialog);
+
 class CDialog : public QDialog, public CCmdTarget {
 public:
     explicit CDialog(QWidget* parent = nullptr);

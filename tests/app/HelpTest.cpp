@@ -16,6 +16,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,55 @@ TEST(DesignerHelp, EveryMenuCommandHasItsEntryOnItsMenusPage)
     EXPECT_TRUE(align.contains("<h2>Align Left</h2>"));
     EXPECT_TRUE(align.contains("<kbd>Ctrl+Left</kbd>"));
     EXPECT_TRUE(align.contains("When fewer than two items are selected"));
+}
+
+// The section of a command on its menu's page: "<h2>" up to its end.
+QByteArray SectionOf(const QByteArray& page, const QByteArray& heading)
+{
+    const qsizetype at = page.indexOf("<h2>" + heading + "</h2>");
+    if (at < 0)
+        return QByteArray();
+    const qsizetype end = page.indexOf("</section>", at);
+    return page.mid(at, end < 0 ? -1 : end - at);
+}
+
+TEST(DesignerHelp, EachEntrySaysItsOwnTextAndEachKeyOnce)
+{
+    LoadAppResources();
+    DesignerHelp help;
+    ASSERT_TRUE(help.written);
+    const QByteArray item = Read(help.folder.filePath(QStringLiteral("menu-item.htm")));
+    const QByteArray action = Read(help.folder.filePath(QStringLiteral("menu-action.htm")));
+    // the entry that removes the line is no width: it has its own text, the widths theirs
+    const QByteArray none = SectionOf(item, "Line Width: None");
+    const QByteArray two = SectionOf(item, "Line Width: 2px");
+    EXPECT_TRUE(none.contains("<p>Sets the width of the outline of the selected shapes; None removes it.</p>"))
+        << none.constData();
+    EXPECT_TRUE(two.contains("<p>Sets the outline of the selected shapes to that width.</p>")) << two.constData();
+    // a key both in the entry's text and in the accelerators is one key
+    struct Case {
+        const QByteArray* page;
+        const char* heading;
+        const char* keys;
+    };
+    const Case cases[] = {
+        {&action, "On Click", "<b>Keys:</b> <kbd>F5</kbd></p>"},
+        {&action, "Link", "<b>Keys:</b> <kbd>F4</kbd></p>"},
+        {&item, "Rename", "<b>Keys:</b> <kbd>F2</kbd></p>"},
+        {&action, "On Over", "<b>Keys:</b> None.</p>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(SectionOf(*c.page, c.heading).contains(c.keys)) << SectionOf(*c.page, c.heading).constData();
+    // and no section of any page names a key twice
+    static const QRegularExpression keys(QStringLiteral("<b>Keys:</b> (.*)</p>"));
+    for (const QString& name : HtmlPages(help.folder.path())) {
+        const QString page = QString::fromUtf8(Read(help.folder.filePath(name)));
+        for (auto m = keys.globalMatch(page); m.hasNext();) {
+            const QStringList listed = m.next().captured(1).split(QStringLiteral(", "));
+            EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()).size(), listed.size())
+                << name.toStdString() << ": " << listed.join(QStringLiteral(", ")).toStdString();
+        }
+    }
 }
 
 TEST(DesignerHelp, EveryPageIsReachedEveryLinkResolvesAndNothingIsFetchedFromOutside)

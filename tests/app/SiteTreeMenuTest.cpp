@@ -215,12 +215,56 @@ TEST(SiteTreeMenu, Screenshot)
     menu.popup(w.tree()->viewport()->mapToGlobal(at.bottomLeft() + QPoint(40, 0)));
     QCoreApplication::processEvents();
     QImage image = w.frame->grab().toImage();
+    const QImage framePicture = image;
     // the popup is a window of its own: paint it where it stands over the frame
     const QPoint offset = menu.mapToGlobal(QPoint(0, 0)) - w.frame->mapToGlobal(QPoint(0, 0));
+    const QImage menuPicture = menu.grab().toImage();
     QPainter painter(&image);
-    painter.drawImage(offset, menu.grab().toImage());
+    painter.drawImage(offset, menuPicture);
     painter.end();
-    EXPECT_FALSE(image.isNull());
+    ASSERT_FALSE(image.isNull());
+    // The picture shows the menu whole, below the About page's label and beside the tree,
+    // over what the frame showed there.
+    const QRect menuRect(offset, menuPicture.size());
+    const QRect label(w.tree()->viewport()->mapTo(w.frame.get(), at.topLeft()), at.size());
+    EXPECT_TRUE(image.rect().contains(menuRect)) << "the menu is cut off";
+    EXPECT_GE(menuRect.top(), label.bottom()) << "the menu covers the node it was opened on";
+    EXPECT_TRUE(image.rect().contains(label));
+    const auto rgb = [](const QImage& i) { return i.convertToFormat(QImage::Format_RGB32); };
+    // (the menu opens on the row's last line of pixels, below the text)
+    const QRect text = label.adjusted(0, 0, 0, -1);
+    EXPECT_EQ(rgb(image.copy(text)), rgb(framePicture.copy(text))) << "the node's label is hidden";
+    // (its translucent corners, if any, blend with what lies under them)
+    const QImage shown = rgb(image.copy(menuRect)), menuShown = rgb(menuPicture),
+                 under = rgb(framePicture.copy(menuRect));
+    int same = 0, covered = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            same += shown.pixel(x, y) == menuShown.pixel(x, y);
+            covered += under.pixel(x, y) != menuShown.pixel(x, y);
+        }
+    const int area = menuRect.width() * menuRect.height();
+    EXPECT_GT(same, area * 95 / 100) << "the picture does not show the menu where it stands";
+    EXPECT_GT(covered, area / 4) << "the menu looks like what lies under it";
+    // its entries are written in it, one line of text each (grey for the disabled ones)
+    QStringList entries;
+    for (QAction* a : menu.actions())
+        if (!a->isSeparator())
+            entries << a->text();
+    EXPECT_GE(entries.size(), 5) << entries.join(QLatin1Char('|')).toStdString();
+    // (inside its frame; a row inked across is a frame or separator line, not text)
+    std::vector<int> inkRows;
+    bool inLine = false;
+    for (int y = 3; y < menuPicture.height() - 3; ++y) {
+        int ink = 0;
+        for (int x = 3; x < menuPicture.width() - 3; ++x)
+            ink += qGray(menuPicture.pixel(x, y)) < 200;
+        const bool text = ink > 0 && ink < menuPicture.width() / 2;
+        if (text && !inLine)
+            inkRows.push_back(y); // the first row of a line of text
+        inLine = text;
+    }
+    EXPECT_GE(int(inkRows.size()), entries.size()) << "fewer lines of text than entries";
     if (!dir.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         image.save(QString::fromLocal8Bit(dir) + "/site-tree-menu.png");

@@ -1,6 +1,7 @@
 #include "support/Artifacts.h"
 #include "AppTestSupport.h"
 #include "app/AppResources.h"
+#include "app/ChildFrame.h"
 #include "app/DesignerApp.h"
 #include "controls/FileChooser.h"
 #include "document/EditScope.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QSet>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QMouseEvent>
@@ -27,6 +29,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidgetItemIterator>
 
 namespace {
 struct WelcomeSeen {
@@ -428,17 +431,60 @@ TEST_F(Startup, FindBarLayoutFollowsItsModes)
     EXPECT_EQ(bar->CalcDynamicLayout(0, CFindBar::LM_MRUWIDTH), QSize(300, 120));
 }
 
+namespace startup_shots {
+// Where a widget stands in a picture of the window holding it.
+QRect PlaceIn(const QWidget* widget, const QWidget* window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+int DistinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
+int PixelsOf(const QImage& image, QColor colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y).rgb() == colour.rgb();
+    return n;
+}
+} // namespace startup_shots
+
 TEST_F(Startup, ScreenshotOfTheMainWindowWithAProject)
 {
     UseFakeProjects(true);
     Start({MakeFile("My Website.kjproj")});
     Frame()->Timers().Fire(ID_SPLASH_TIMER);
+    // a window of its own size, not the offscreen screen's maximised square
+    Frame()->showNormal();
     Frame()->resize(1280, 800);
     Frame()->UpdateCmdUI();
     QApplication::processEvents();
     const QImage shot = Frame()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(testsupport::ArtifactPath("screenshots/corvane-main.png")));
+    // The picture shows every toolbar whole with its command pictures, and the project's
+    // window in the work area beside them.
+    ASSERT_GE(Frame()->ToolBars().size(), 3u);
+    for (const CToolBar* bar : Frame()->ToolBars()) {
+        ASSERT_TRUE(bar->isVisible());
+        const QRect place = startup_shots::PlaceIn(bar, Frame());
+        EXPECT_TRUE(shot.rect().contains(place)) << "a toolbar is cut off";
+        EXPECT_GT(startup_shots::DistinctColours(shot.copy(place)), 12) << "a toolbar shows no pictures";
+    }
+    CMDIChildWnd* child = Frame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    ASSERT_TRUE(child->isVisible());
+    const QRect project = startup_shots::PlaceIn(child, Frame()).intersected(shot.rect());
+    EXPECT_GT(project.width(), shot.width() / 2) << "the project's window is not in view";
+    EXPECT_GT(project.height(), shot.height() / 2);
 }
 
 TEST_F(Startup, WelcomeDialogPicture)
@@ -728,11 +774,36 @@ TEST_F(Startup, ScreenshotOfTheDesignerWithTheTutorialOpen)
     ASSERT_NE(child, nullptr);
     ASSERT_NE(child->GetActiveView(), nullptr);
     EXPECT_EQ(child->GetActiveDocument(), app->GetOpenDocuments()[0]);
+    // a window of its own size, not the offscreen screen's maximised square
+    Frame()->showNormal();
+    Frame()->resize(1280, 800);
     Frame()->UpdateCmdUI();
     QApplication::processEvents();
     const QImage shot = Frame()->grab().toImage();
     ASSERT_FALSE(shot.isNull());
+    // the README's picture (tools/docs-screenshot.sh copies it to docs/designer.png)
     EXPECT_TRUE(shot.save(testsupport::ArtifactPath("screenshots/corvane-project.png")));
+    // The picture shows the tutorial's home page on the canvas: its header band across the
+    // top in the tutorial's blue, on the page's own off-white, with the welcome texts.
+    const QRect canvas = startup_shots::PlaceIn(child->GetActiveView(), Frame()).intersected(shot.rect());
+    ASSERT_GT(canvas.width(), 600) << "the canvas is hardly in view";
+    const QImage page = shot.copy(canvas);
+    EXPECT_GT(startup_shots::PixelsOf(page, QColor(22, 78, 130)), 20000) << "no header band";
+    EXPECT_GT(startup_shots::PixelsOf(page, QColor(250, 250, 247)), 100000) << "no page";
+    EXPECT_GT(startup_shots::DistinctColours(page), 200) << "no texts or pictures on the page";
+    // and the site tree beside it lists the tutorial's pages
+    auto* frame = dynamic_cast<CChildFrame*>(child);
+    ASSERT_NE(frame, nullptr);
+    QTreeWidget* tree = frame->GetSiteTree();
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    EXPECT_TRUE(shot.rect().contains(startup_shots::PlaceIn(tree, Frame()))) << "the site tree is cut off";
+    QStringList listed;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        listed << (*it)->text(0);
+    for (const char* title : {"Placing", "Texts", "Pictures", "Links", "Forms", "Publishing"})
+        EXPECT_TRUE(listed.join(QLatin1Char('|')).contains(QLatin1String(title)))
+            << title << " is not in " << listed.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(Startup, MainWindowPlacementIsKeptBetweenRuns)

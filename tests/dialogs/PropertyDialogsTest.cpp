@@ -353,6 +353,65 @@ TEST(PropertyDialogs, BordersSheetWritesBackOnlyAtOk)
     }
 }
 
+TEST(PropertyDialogs, BorderPagesOpenOnWhatTheSideShowsAndLeftSoSetNothing)
+{
+    // All sides: a red solid line of 2; the left side sets nothing (it shows the line of
+    // all sides), the top a dashed one of its own. A border that sets nothing at all shows
+    // none.
+    CBorderSide sides[BORDER_COUNT];
+    auto side = [](COLORREF colour, int width, int style) {
+        CBorderSide s;
+        s.m_color = colour;
+        s.m_nWidth = width;
+        s.m_nStyle = style;
+        return s;
+    };
+    sides[BORDER_ALL] = side(RGB(200, 0, 0), 2, kBorderSolid);
+    sides[BORDER_TOP] = side(RGB(0, 0, 200), 3, kBorderDashed);
+    CBorderSide bare[BORDER_COUNT];
+    struct Shown {
+        int style;
+        CString width;
+    };
+    for (const bool change : {false, true}) {
+        for (CBorderSide* set : {sides, bare}) {
+            CBorderSide copy[BORDER_COUNT];
+            std::copy(set, set + BORDER_COUNT, copy);
+            std::vector<Shown> shown;
+            const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
+                auto* sheet = dynamic_cast<CPropertySheet*>(&d);
+                for (int i = 0; i < BORDER_COUNT; ++i) {
+                    sheet->SetActivePage(i);
+                    CPropertyPage* page = sheet->GetPage(i);
+                    shown.push_back({qobject_cast<QComboBox*>(page->GetDlgItem(DBorder::kStyle))->currentIndex(),
+                                     page->GetDlgItemText(DBorder::kWidth)});
+                }
+                if (change)
+                    Choose(*sheet->GetPage(BORDER_LEFT), DBorder::kStyle, kBorderDotted);
+                sheet->OnOK();
+                return sheet->GetResult();
+            });
+            EXPECT_EQ(EditBorders(copy), 1);
+            CDialog::SetModalHook(previous);
+            ASSERT_EQ(shown.size(), size_t(BORDER_COUNT));
+            const bool lined = set == sides;
+            EXPECT_EQ(shown[BORDER_ALL].style, lined ? kBorderSolid : kBorderNone);
+            EXPECT_EQ(shown[BORDER_LEFT].style, lined ? kBorderSolid : kBorderNone) << "left shows all sides' line";
+            if (lined) {
+                EXPECT_EQ(shown[BORDER_LEFT].width, CString("2"));
+                EXPECT_EQ(shown[BORDER_TOP].style, kBorderDashed);
+                EXPECT_EQ(shown[BORDER_TOP].width, CString("3"));
+            }
+            for (int i = 0; i < BORDER_COUNT; ++i) {
+                if (change && i == BORDER_LEFT)
+                    EXPECT_EQ(copy[i].m_nStyle, kBorderDotted);
+                else
+                    EXPECT_EQ(copy[i], set[i]) << "side " << i << " left as it opened";
+            }
+        }
+    }
+}
+
 TEST(PropertyDialogs, BoxShadowPresetsAndDelete)
 {
     const struct {

@@ -658,6 +658,9 @@ TEST(Action, AddingStepsAskingForTheirValues)
     Script script{[&](CDialog& d) {
                       auto& a = static_cast<DAction&>(d);
                       EXPECT_EQ(a.windowTitle(), "Paragraph : On Click");
+                      EXPECT_EQ(a.GetDlgItemText(DAction::kAdd), "Add");
+                      EXPECT_EQ(a.GetDlgItemText(DAction::kDelete), "Delete");
+                      EXPECT_FALSE(a.GetDlgItem(DAction::kDelete)->isEnabled()) << "Delete with no step to delete";
                       a.OnDelete(); // nothing selected: nothing happens
                       a.OnAdd();    // Open URL
                       a.OnAdd();    // Move Item To
@@ -672,13 +675,18 @@ TEST(Action, AddingStepsAskingForTheirValues)
                       a.SetDlgItemText(DAction::kScript, "alert(1);");
                       Screenshot(a, "action");
                       a.List()->clearSelection();
+                      EXPECT_FALSE(a.GetDlgItem(DAction::kDelete)->isEnabled()) << "Delete with no step chosen";
                       a.List()->SelectRow(1);
+                      EXPECT_TRUE(a.GetDlgItem(DAction::kDelete)->isEnabled());
                       a.OnDelete();
                       return Ok(d);
                   },
                   pickType(kStepOpenAddress),
                   [](CDialog& d) {
                       EXPECT_EQ(d.GetDlgItemText(DInput::kValue), "http://");
+                      // an address is read whole: the field as wide as one
+                      QWidget* address = d.GetDlgItem(DInput::kValue);
+                      EXPECT_GE(address->minimumWidth(), AddressFieldWidth(*address));
                       EXPECT_EQ(d.GetDlgItemText(DInput::kPrompt), "Enter the link to open in the browser:");
                       d.SetDlgItemText(DInput::kValue, "http://example.com");
                       return Ok(d);

@@ -189,6 +189,43 @@ TEST(CanvasLooks, AKeptLookIsNotUsedOverOtherPixels)
     EXPECT_FALSE(grey == plain) << "the heading painted nothing";
 }
 
+TEST(CanvasLooks, AKeptLookIsUsedOnlyAtThePixelParityItWasTakenAt)
+{
+    // A frame of an outside website is drawn dotted, every other device pixel: over the
+    // same white, the look taken at an even place holds the wrong dots one pixel over.
+    const Unweighed unweighed;
+    CKJDoc doc;
+    CPage* page = AddPage(doc, 400, 300, RGB(255, 255, 255));
+    CItem* frame = CreateItem(ITEM_EXTERNAL_WEBSITE);
+    ASSERT_NE(frame, nullptr);
+    frame->m_bPositioned = 1;
+    frame->m_nY = 40;
+    frame->m_nWidth = 160;
+    frame->m_nHeight = 90;
+    page->AddChild(frame);
+    page->SetSiteStyles(&doc.m_styles);
+    page->RecalcLayout();
+    auto paint = [&](int x, bool looks) {
+        frame->m_nX = x; // where an item stands is no part of its look
+        canvas_looks::SetEnabled(looks);
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC canvas(&image);
+            PaintItemAt(&canvas, frame, CanvasClipBox(&canvas));
+        }
+        canvas_looks::SetEnabled(true);
+        return image;
+    };
+    // the frame's top left corner is a dot at an even place, a gap at an odd one
+    ASSERT_NE(paint(40, false).pixel(40, 40), paint(41, false).pixel(41, 40)) << "the dots do not follow the place";
+    const std::uint64_t reused = canvas_looks::Counters().reused;
+    EXPECT_TRUE(paint(40, true) == paint(40, false));
+    EXPECT_TRUE(paint(42, true) == paint(42, false));
+    EXPECT_EQ(canvas_looks::Counters().reused, reused + 1) << "the look was not used at the same parity";
+    EXPECT_TRUE(paint(41, true) == paint(41, false)) << "the look taken at an even place was used at an odd one";
+}
+
 TEST(CanvasLooks, AnItemDrawingPastItsClaimIsAlwaysDrawn)
 {
     // The box claims only its left half: the ring watched around the claim gets its ink,

@@ -12,6 +12,7 @@
 #include "support/ProjectRecord.h"
 
 #include "controls/FontChooser.h"
+#include "dialogs/ArtisticTextDialogs.h"
 #include "dialogs/FontDialogs.h"
 #include "dialogs/GalleryDialogs.h"
 #include "dialogs/SliderDialogs.h"
@@ -24,15 +25,19 @@
 #include "model/ItemLink.h"
 #include "model/MasterItem.h"
 #include "model/TextStyle.h"
+#include "model/items/GalleryItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/PayPalItem.h"
+#include "model/items/SliderItem.h"
 #include "model/items/TableItem.h"
 #include "editor/commands/ItemKinds.h"
 #include "editor/commands/ItemProperties.h"
 #include "resources/CommandIds.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
 #include <QtGui/QFont>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -128,23 +133,92 @@ struct CommandOnSite : Opening {
     std::vector<BYTE> Record() override { return ProjectRecord(canvas.doc); }
 };
 
-// Insert commands whose dialog takes files: the chooser answers with pictures (or a
-// document) written for the run, and the dialog's own Add button is pressed first.
-struct InsertWithFiles : CommandOnPage {
+// The files an insert's chooser answers with: written once for all the openings of a trip,
+// so that every opening reads the same pictures from the same folder and the records of
+// two openings differ only by what the dialog did.
+struct TripFiles {
     QTemporaryDir dir;
+    std::vector<CString> paths;
+    explicit TripFiles(bool pictures)
+    {
+        paths = pictures ? std::vector<CString>{instest::WritePicture(dir, "wide.png", 640, 300),
+                                                instest::WritePicture(dir, "tall.png", 200, 400)}
+                         : std::vector<CString>{instest::WriteBytes(dir, "price list.pdf", "%PDF-1.4\n%%EOF\n")};
+    }
+};
+
+// Two numbers "(W x H)" of a size list's entry; false for "Other size...".
+bool SizeOfEntry(const QString& text, int& w, int& h)
+{
+    static const QRegularExpression size(QStringLiteral("\\((\\d+) x (\\d+)\\)"));
+    const QRegularExpressionMatch m = size.match(text);
+    if (!m.hasMatch())
+        return false;
+    w = m.captured(1).toInt();
+    h = m.captured(2).toInt();
+    return true;
+}
+
+// Insert commands whose dialog takes files: the chooser answers with the trip's files, and
+// the dialog's own Add button is pressed first. After an OK the item built holds what the
+// dialog's controls showed when OK was pressed, value by value.
+struct InsertWithFiles : CommandOnPage {
+    std::shared_ptr<TripFiles> shared;
     std::unique_ptr<instest::Files> files;
     int addButton;
-    InsertWithFiles(UINT id, int add, bool pictures) : CommandOnPage(id), addButton(add)
+    std::vector<std::pair<const char*, int>> shown; // name, value as the controls showed it
+    InsertWithFiles(UINT id, int add, std::shared_ptr<TripFiles> tripFiles)
+        : CommandOnPage(id), shared(std::move(tripFiles)), addButton(add)
     {
-        files = std::make_unique<instest::Files>(
-            pictures ? std::vector<CString>{instest::WritePicture(dir, "wide.png", 640, 300),
-                                            instest::WritePicture(dir, "tall.png", 200, 400)}
-                     : std::vector<CString>{instest::WriteBytes(dir, "price list.pdf", "%PDF-1.4\n%%EOF\n")});
+        files = std::make_unique<instest::Files>(shared->paths);
     }
     void Shown(CDialog& d) override
     {
         if (addButton)
             qobject_cast<QAbstractButton*>(d.GetDlgItem(addButton))->click();
+    }
+    void Confirm(CDialog& d) override
+    {
+        shown.clear();
+        auto text = [&](int id) { return d.GetDlgItemText(id).ToQString(); };
+        auto index = [&](int id) { return qobject_cast<QComboBox*>(d.GetDlgItem(id))->currentIndex(); };
+        if (dynamic_cast<DInsertGallery*>(&d)) {
+            int w = 0, h = 0, tw = 0, th = 0;
+            if (SizeOfEntry(text(DInsertGallery::kPictureSize), w, h)
+                && SizeOfEntry(text(DInsertGallery::kThumbnailSize), tw, th))
+                shown = {{"gallery width", w + 16}, {"thumbnail width", tw}, {"thumbnail height", th}};
+        } else if (dynamic_cast<DNewSlider*>(&d)) {
+            shown = {{"slider width", text(DNewSlider::kWidth).toInt()},
+                     {"slider height", text(DNewSlider::kHeight).toInt()},
+                     {"frame time (s)", index(DNewSlider::kFrameTime) + 1},
+                     {"direction", index(DNewSlider::kDirection)},
+                     {"descriptions", d.IsDlgButtonChecked(DNewSlider::kDescriptions) ? 1 : 0}};
+        }
+        d.OnOK();
+    }
+    void ExpectValues(const std::string& after) override
+    {
+        if (shown.empty())
+            return;
+        CItem* built =
+            canvas.page->GetChildCount() > 0 ? canvas.page->GetChild(canvas.page->GetChildCount() - 1) : nullptr;
+        std::map<std::string, int> held;
+        if (auto* gallery = dynamic_cast<CGalleryItem*>(built)) {
+            held = {{"gallery width", gallery->m_nWidth},
+                    {"thumbnail width", gallery->m_nThumbWidth},
+                    {"thumbnail height", gallery->m_nThumbHeight}};
+        } else if (auto* slider = dynamic_cast<CSliderItem*>(built)) {
+            // a frame with a description holds its picture and the description's text
+            const bool described = !slider->m_frames.empty() && slider->m_frames.front()->GetChildCount() > 1;
+            held = {{"slider width", slider->m_nWidth},
+                    {"slider height", slider->m_nHeight},
+                    {"frame time (s)", slider->m_nInterval},
+                    {"direction", slider->m_nTransition},
+                    {"descriptions", described ? 1 : 0}};
+        }
+        ASSERT_FALSE(held.empty()) << after << ": no gallery or slider was built";
+        for (const auto& [name, value] : shown)
+            EXPECT_EQ(held[name], value) << after << ": the " << name << " the dialog showed";
     }
 };
 
@@ -224,7 +298,12 @@ std::function<std::unique_ptr<Opening>()> SetupOf(std::function<CItem*(EditCanva
 
 std::function<std::unique_ptr<Opening>()> WithFiles(UINT id, int addButton, bool pictures = true)
 {
-    return [=] { return std::make_unique<InsertWithFiles>(id, addButton, pictures); };
+    std::shared_ptr<TripFiles> files; // written at the trip's first opening, kept for the others
+    return [=]() mutable {
+        if (!files)
+            files = std::make_shared<TripFiles>(pictures);
+        return std::make_unique<InsertWithFiles>(id, addButton, files);
+    };
 }
 
 std::function<std::unique_ptr<Opening>()> OnItem(int type, UINT id, std::function<void(CItem&)> prepare = {})
@@ -287,6 +366,9 @@ std::vector<Trip> Trips()
          }},
         {"Table column", [] { return std::make_unique<TableColumnOpening>(); }},
         {"Item Font", [] { return std::make_unique<CommandOnItem>(ITEM_TEXT, ID_ITEM_FONT); }},
+        // text drawn into a picture: the same dialog, its web font off
+        {"Item Font on an artistic text",
+         [] { return std::make_unique<CommandOnItem>(ITEM_ARTISTIC_TEXT, ID_ITEM_FONT); }},
         {"Font style", [] { return std::make_unique<FontStyleOpening>(); }},
         // the Item, Format and Align menus' dialogs on the selected item
         {"Item Padding", OnItem(ITEM_TEXT, ID_ITEM_PADDING)},
@@ -338,8 +420,13 @@ std::vector<Trip> Trips()
                                   Click(d, 1044);
                                   Click(d, 1001);
                               })},
-        {"Insert Gallery", WithFiles(ID_INSERT_GALLERY, DInsertGallery::kAddImages)},
-        {"Insert Slider", WithFiles(ID_INSERT_SLIDER, DNewSlider::kAdd)},
+        // the list shows the pictures chosen: which of them is current is no value
+        {"Insert Gallery",
+         WithFiles(ID_INSERT_GALLERY, DInsertGallery::kAddImages),
+         {{DInsertGallery::kPictures, "the list of the pictures chosen"}}},
+        {"Insert Slider",
+         WithFiles(ID_INSERT_SLIDER, DNewSlider::kAdd),
+         {{DNewSlider::kPictures, "the list of the pictures chosen"}}},
         {"Insert PDF, the file name", WithFiles(ID_INSERT_PDF, 0, false)},
         // a form that mails to an address already: Send by Email alone takes an OK
         {"Send Form Data To",
@@ -461,9 +548,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesRoundTrip, ::testing::Range(std::s
                                  + std::to_string(PropertyKinds()[info.param]);
                          });
 
-// The platform's font dialog has no control table of ours: what it offers is what a QFont
-// carries back through the same conversion the chooser uses. Each choice alone reaches the
-// item on OK; a cancelled chooser leaves the item byte for byte.
+// The platform's font dialog (the Font button of the artistic text's properties) has no
+// control table of ours: what it offers is what a QFont carries back through the same
+// conversion the chooser uses. Each choice alone reaches the item on OK; a cancelled chooser
+// leaves the item as a chooser cancelled untouched does.
 TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
 {
     const struct {
@@ -483,11 +571,23 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
     const int serials = GetObjectCounter();
     auto run = [&](const std::function<bool(LOGFONT&)>& answer) {
         SetObjectCounter(serials);
-        CommandOnItem opening(ITEM_ARTISTIC_TEXT, ID_ITEM_FONT);
+        // (with a text: an emptied artistic text is deleted on OK)
+        CommandOnItem opening(ITEM_ARTISTIC_TEXT, ID_ITEM_PROPERTIES, [](CItem& i) { i.m_strText.FromUtf8("Art"); });
         const std::vector<BYTE> before = opening.Record();
         const FontDialogHook previous = SetFontDialogHook(answer);
+        int chooserButtons = 0;
+        const CDialog::ModalHook previousModal = CDialog::SetModalHook([&](CDialog& d) {
+            if (dynamic_cast<DArtisticText*>(&d)) {
+                qobject_cast<QAbstractButton*>(d.GetDlgItem(DArtisticText::kFont))->click();
+                ++chooserButtons;
+            }
+            d.OnOK();
+            return d.IsEnded() ? d.GetResult() : IDCANCEL;
+        });
         opening.Open();
+        CDialog::SetModalHook(previousModal);
         SetFontDialogHook(previous);
+        EXPECT_EQ(chooserButtons, 1) << "the artistic text's properties did not open";
         return std::make_pair(before, opening.Record());
     };
     // the description as the dialog hands it back unchanged: through the same conversion
@@ -505,15 +605,17 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
                                         }).second;
         EXPECT_TRUE(after != unchangedOk) << "the chooser's " << choice.what << " did not reach the item";
     }
-    const auto [before, after] = run([&](LOGFONT& lf) {
-        for (const auto& choice : choices) {
-            QFont font = QFontFromLogFont(lf);
-            choice.change(font);
-            lf = LogFontFromQFont(font);
-        }
-        return false;
-    });
-    EXPECT_TRUE(after == before) << "Cancel changed the item at byte " << FirstDifference(before, after);
+    const std::vector<BYTE> untouchedCancel = run([](LOGFONT&) { return false; }).second;
+    const std::vector<BYTE> after = run([&](LOGFONT& lf) {
+                                        for (const auto& choice : choices) {
+                                            QFont font = QFontFromLogFont(lf);
+                                            choice.change(font);
+                                            lf = LogFontFromQFont(font);
+                                        }
+                                        return false;
+                                    }).second;
+    EXPECT_TRUE(after == untouchedCancel)
+        << "Cancel changed the item at byte " << FirstDifference(untouchedCancel, after);
 }
 
 } // namespace dialog_round_trip_test

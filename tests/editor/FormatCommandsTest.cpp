@@ -164,6 +164,26 @@ TEST(FormatCommands, TextAlignDialogOpensOnTheItemsChoiceAndStoresItsCode)
     }
 }
 
+TEST(FormatCommands, TextAlignOkOnWhatEveryItemShowsChangesNothing)
+{
+    // OK on the alignment every selected item already has is no change: no undo step, the
+    // project as it was (the items' codes included: none and left are both shown as left)
+    for (const int code : {0, 2, 4}) {
+        FormatCanvas c;
+        CItem* a = c.Add(ITEM_TEXT, 10, 10);
+        CItem* b = c.Add(ITEM_TEXT, 10, 100);
+        a->m_nTextAlign = code;
+        b->m_nTextAlign = code;
+        c.LayOut();
+        c.Select({a, b});
+        c.SetUploaded();
+        const std::vector<BYTE> bytes = c.Bytes();
+        c.Answer<DTextAlign>([](DTextAlign&) {}, true);
+        c.Run(ID_TEXT_ALIGN_DIALOG);
+        c.ExpectUnchanged(bytes);
+    }
+}
+
 TEST(FormatCommands, BoxAlignStoresItsFourChoicesAndTheirMargins)
 {
     const struct {
@@ -331,19 +351,32 @@ TEST(FormatCommands, FontOnArtisticTextCopiesItsDescriptionToTheShapes)
     c.Select({art, shape1, shape2});
     c.SetUploaded();
     const FormatCanvas::Counts before = c.Count();
-    const FontDialogHook previous = SetFontDialogHook([](LOGFONT& lf) {
-        SetLogFontFace(lf, "Liberation Serif");
-        lf.lfHeight = -40;
-        lf.lfWeight = FW_BOLD;
-        return true;
-    });
+    // the program's font dialog, as for every text, on the artistic text's font; no web
+    // font for a text drawn into a picture
+    const LOGFONT opened = art->m_lf;
+    bool webFontOff = false;
+    QString shownFace;
+    c.Answer<DFont>(
+        [&](DFont& d) {
+            webFontOff = !d.GetDlgItem(DFont::kWebFont)->isEnabled();
+            shownFace = d.GetDlgItemText(DFont::kFace).ToQString();
+            d.m_strFace = "Liberation Serif";
+            d.m_nSize = 30; // points: 40 pixels
+            d.m_nBold = 1;
+            d.m_crColor = RGB(0, 0, 160);
+            d.UpdateData(FALSE);
+        },
+        true);
     c.Run(ID_ITEM_FONT);
-    SetFontDialogHook(previous);
+    EXPECT_TRUE(webFontOff);
+    EXPECT_EQ(shownFace, QString::fromLatin1(opened.lfFaceName));
     EXPECT_STREQ(art->m_lf.lfFaceName, "Liberation Serif");
     EXPECT_EQ(art->m_lf.lfHeight, -40);
+    EXPECT_EQ(art->m_lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(art->m_lf.lfItalic, opened.lfItalic) << "what was left as shown stays";
     for (CImageItemBase* shape : {shape1, shape2}) {
         EXPECT_EQ(shape->m_lf, art->m_lf);
-        EXPECT_EQ(shape->m_crText, RGB(0, 128, 0)) << "the fill colour goes with the font";
+        EXPECT_EQ(shape->m_crText, RGB(0, 0, 160)) << "the fill colour goes with the font";
     }
     c.ExpectOneUndoStep(before, "Font");
     c.ExpectAllUploadStatesReset();

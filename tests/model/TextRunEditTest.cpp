@@ -239,6 +239,44 @@ TEST_F(RichEdit, MeasuredHeightFollowsTheLines)
     }
 }
 
+TEST_F(RichEdit, ALineIsAsHighAsItsLargestFontWhereverItStands)
+{
+    // One line of two sizes: the browser makes it as high as the larger font, whether the
+    // larger comes first, last or in the middle of the line.
+    const std::u16string text = u"Big and small";
+    auto height = [&](const std::vector<int>& steps) {
+        item.m_strText.SetText(text.c_str());
+        std::vector<CTextRun> runs;
+        for (int step : steps)
+            runs.push_back(MakeRun(kRunColorInherit, 0, 0, 0, 0, 0, step));
+        SetRuns(item, runs);
+        MeasureRichText(item, 600);
+        return item.m_nTextHeight;
+    };
+    auto sizes = [&](int first, int middle, int last) {
+        std::vector<int> steps(text.size(), middle);
+        for (int i = 0; i < 3; ++i)
+            steps[size_t(i)] = first;
+        for (size_t i = text.size() - 5; i < text.size(); ++i)
+            steps[i] = last;
+        return steps;
+    };
+    const int large = height(std::vector<int>(text.size(), 7));
+    const int small = height(std::vector<int>(text.size(), 1));
+    ASSERT_GT(large, 2 * small) << "the two sizes are too alike to tell apart";
+    struct Case {
+        const char* name;
+        std::vector<int> steps;
+    };
+    const Case cases[] = {
+        {"larger first", sizes(7, 1, 1)},
+        {"larger last", sizes(1, 1, 7)},
+        {"larger in the middle", sizes(1, 7, 1)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(height(c.steps), large) << c.name << " (one small line is " << small << ")";
+}
+
 TEST_F(RichEdit, TextBitmapIsInkOnTransparency)
 {
     item.m_strText.SetText(u"MMMM");

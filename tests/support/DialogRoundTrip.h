@@ -57,6 +57,9 @@ struct Opening {
     }
     // The user's OK: a wizard goes on through its pages to Finish.
     virtual void Confirm(CDialog& shown) { shown.OnOK(); }
+    // After an OK, beyond that the record changed: that it holds the values the controls
+    // showed when OK was pressed (after names the run).
+    virtual void ExpectValues(const std::string& after) { (void)after; }
     // A dialog shown before the one tried: confirmed unchanged, or the button pressed that
     // leads to the one tried (which then opens inside it) and then confirmed.
     virtual void Lead(CDialog& shown) { shown.OnOK(); }
@@ -262,6 +265,7 @@ inline void CheckRoundTrip(const Trip& trip)
         const std::vector<BYTE> before = opening->Record();
         RunOpening(*opening, trip.dialog, [&](CDialog& d) { opening->Confirm(d); });
         unchangedOk = opening->Record();
+        opening->ExpectValues("OK with nothing changed");
         if (trip.showsOnly) {
             EXPECT_TRUE(unchangedOk == before)
                 << "a dialog that only shows changed the record at byte " << FirstDifference(before, unchangedOk);
@@ -289,6 +293,8 @@ inline void CheckRoundTrip(const Trip& trip)
                            << (messages.texts.empty() ? std::string() : ": " + messages.texts.front());
         EXPECT_TRUE(opening->Record() != before)
             << "control " << id << " (" << what << ") changed, but OK left the record as it was";
+        if (ended)
+            opening->ExpectValues("control " + std::to_string(id) + " (" + what + ") changed");
     }
     if (trip.showsOnly)
         EXPECT_EQ(changed, 0) << "a control of a dialog that only shows took a value";

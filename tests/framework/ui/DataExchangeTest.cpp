@@ -13,6 +13,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSlider>
 
+#include <algorithm>
+
 namespace {
 // A wide string with the conversions DDX_TextW relies on.
 struct WideText {
@@ -316,5 +318,100 @@ TEST(DataExchange, BlankFieldsStandForZero)
         EXPECT_EQ(ok, c.ok) << c.typed;
         EXPECT_EQ(value, c.stored) << c.typed;
         EXPECT_EQ(recorder.messages.size(), c.ok ? 0u : 1u) << c.typed;
+    }
+}
+
+namespace {
+// A dialog that may put the focus on a field of its own choosing while it initialises.
+class FocusingDialog : public CDialog {
+public:
+    FocusingDialog(int placed, BOOL answer) : m_placed(placed), m_answer(answer)
+    {
+        CreateEdit(1000);
+        CreateEdit(1001);
+        CreateEdit(1002);
+        CreateButton(IDOK, "OK", true);
+        CreateButton(IDCANCEL, "Cancel");
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        if (m_placed)
+            GotoDlgCtrl(GetDlgItem(m_placed));
+        return m_answer;
+    }
+
+private:
+    int m_placed;
+    BOOL m_answer;
+};
+} // namespace
+
+TEST(Dialog, TheFirstFieldTakesTheFocusOnlyWhenTheDialogLeftItWhereItWas)
+{
+    struct Case {
+        const char* name;
+        int placed; // the field the dialog's own initialisation focused, 0 none
+        BOOL answer;
+        int focused;
+    };
+    const Case cases[] = {
+        {"nothing placed: the first field", 0, TRUE, 1000},
+        {"placed, and TRUE answered all the same", 1002, TRUE, 1002},
+        {"placed, and FALSE answered", 1001, FALSE, 1001},
+    };
+    for (const Case& c : cases) {
+        FocusingDialog dlg(c.placed, c.answer);
+        QWidget* focused = nullptr;
+        auto previous = CDialog::SetModalHook([&](CDialog& d) {
+            focused = d.focusWidget();
+            d.OnCancel();
+            return d.GetResult();
+        });
+        dlg.DoModal();
+        CDialog::SetModalHook(previous);
+        EXPECT_EQ(focused, dlg.GetDlgItem(c.focused)) << c.name;
+    }
+}
+
+TEST(Dialog, AListChoiceIsTheSelectedRowNotTheCurrentOne)
+{
+    // A list makes a row current without selecting it (as it takes the focus); only the
+    // selection is what the user chose.
+    CDialog dlg;
+    QListWidget* list = dlg.CreateList(1040);
+    list->addItems({"one", "two", "three"});
+    std::vector<int> chosen;
+    OnListSelection(list, &dlg, [&](int row) { chosen.push_back(row); });
+    list->setCurrentRow(1); // current and selected
+    list->clearSelection(); // still current, no longer selected
+    ASSERT_EQ(list->currentRow(), 1);
+    // selected without becoming current
+    list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(chosen, (std::vector<int>{1, -1, 2}));
+}
+
+TEST(Dialog, ALongTitleIsShownWhole)
+{
+    // the caption a command gives (an item's description with its size) is wider than the
+    // fields: the dialog widens to show all of it beside the frame's buttons
+    const QString title =
+        QStringLiteral("Resize : Image Button \"Order now, while the summer stock lasts\" [ 300 x 200 ]");
+    for (const bool longTitle : {false, true}) {
+        SampleDialog dlg;
+        dlg.setWindowTitle(longTitle ? title : QStringLiteral("Size"));
+        int widest = 0;
+        auto previous = CDialog::SetModalHook([&](CDialog& d) {
+            widest = std::max(d.minimumWidth(), d.sizeHint().width());
+            d.OnCancel();
+            return d.GetResult();
+        });
+        dlg.DoModal();
+        CDialog::SetModalHook(previous);
+        if (longTitle)
+            EXPECT_GT(widest, dlg.fontMetrics().horizontalAdvance(title) + 60);
+        else
+            EXPECT_EQ(dlg.minimumWidth(), 0) << "a short title changes nothing";
     }
 }

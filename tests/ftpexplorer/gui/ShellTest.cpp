@@ -87,6 +87,13 @@ TEST_F(Shell, ConnectionDialogCopiesBackAndEndsRemoteFoldersInSlash)
     for (const Case& c : cases) {
         m_otherDialogs = [&](CDialog& dlg) -> int {
             EXPECT_NE(dynamic_cast<CConnectionDlg*>(&dlg), nullptr);
+            // a folder's path is read whole: both fields take a long one without scrolling
+            for (int id : {IDC_FTP_REMOTE_FOLDER, IDC_FTP_LOCAL_FOLDER}) {
+                QWidget* field = dlg.GetDlgItem(id);
+                EXPECT_GE(field->minimumWidth(),
+                          field->fontMetrics().horizontalAdvance(QStringLiteral("/home/someone/Websites/My Website/")))
+                    << id;
+            }
             dlg.SetDlgItemText(IDC_FTP_REMOTE_FOLDER, c.typed);
             dlg.SetDlgItemText(IDC_FTP_HOST, "server.test");
             dlg.SetDlgItemText(IDC_FTP_PORT, "2100");
