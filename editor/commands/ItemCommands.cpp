@@ -57,9 +57,9 @@ int ClassKindOf(const CItem& item)
     case ITEM_CATEGORIES: return 12;
     case ITEM_GROUP: return 13;
     case ITEM_INPUT_FIELD: {
-        static constexpr int kByInput[] = {14, 15, 21, 14};
+        static constexpr int kByInput[] = {14, 15, 21};
         const int input = static_cast<const CInputFieldItem&>(item).m_nInputType;
-        return input >= 0 && input < 4 ? kByInput[input] : -1;
+        return input >= 0 && input < 3 ? kByInput[input] : -1;
     }
     case ITEM_SUBMIT_BUTTON: {
         static constexpr int kByButton[] = {16, 17, 22, 20};

@@ -363,8 +363,8 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     // walks from an entry through its drop-down's entries.
     for (const auto& e : m_topEntries)
         if (CountSameLevelChildren(*e) > 0)
-            css(CString::Formatted("#%sTI%d:focus-within > #%sSM%d { visibility:visible !important; }", N,
-                                   e->m_nNumber, N, e->m_nNumber));
+            css(CString::Formatted("#%sTI%d:focus-within > #%sSM%d { visibility:visible !important; }", N, e->m_nNumber,
+                                   N, e->m_nNumber));
     for (const auto& top : m_topEntries) {
         int k = 0; // as the drop-down's cells are numbered
         for (const auto& e : m_dropEntries)

@@ -369,8 +369,8 @@ struct MailerRun {
     QByteArray Post(const QByteArray& method, const QByteArray& postArray, QByteArray* page = nullptr,
                     bool mailFails = false)
     {
-        const testsupport::MailerResult r = testsupport::RunMailer(mailer.ToQString(), dir.path(), method, postArray,
-                                                                   mailFails);
+        const testsupport::MailerResult r =
+            testsupport::RunMailer(mailer.ToQString(), dir.path(), method, postArray, mailFails);
         EXPECT_EQ(r.exitCode, 0) << r.err.constData();
         if (page)
             *page = r.page;
@@ -538,10 +538,10 @@ TEST(FormMailer, ReplyToOnlyForAValidVisitorAddress)
 {
     struct Case {
         const char* what;
-        int inputType;           // of the visitor's field
+        int inputType;             // of the visitor's field
         const char* requiredSigns; // of the visitor's field
-        const char* posted;      // PHP value posted under the field's name
-        const char* replyTo;     // expected header value; null: none
+        const char* posted;        // PHP value posted under the field's name
+        const char* replyTo;       // expected header value; null: none
     };
     const Case cases[] = {
         {"an e-mail field with a valid address", 3, "", "'visitor@example.org'", "visitor@example.org"},
@@ -566,7 +566,8 @@ TEST(FormMailer, ReplyToOnlyForAValidVisitorAddress)
         EXPECT_EQ(testsupport::PhpLintErrors(run.mailerText), QByteArray());
         const QByteArray mail = run.Post("POST", "['name' => 'Eve', 'mailme_Email' => " + QByteArray(c.posted) + "]");
         ASSERT_FALSE(mail.isEmpty());
-        const QByteArray headers = mail.left(mail.indexOf("\n\n") >= 0 ? mail.indexOf("\n\n") : mail.indexOf("\r\n\r\n"));
+        const QByteArray headers =
+            mail.left(mail.indexOf("\n\n") >= 0 ? mail.indexOf("\n\n") : mail.indexOf("\r\n\r\n"));
         EXPECT_FALSE(headers.contains("Bcc")) << headers.constData();
         EXPECT_FALSE(headers.contains("\nX:")) << headers.constData();
         if (c.replyTo) {
@@ -593,8 +594,9 @@ TEST(FormMailer, AnswerPagesAreValidHtml)
         const char* post;
         bool fails;
     };
-    for (const Post& p : {Post{"POST", "['a' => 'b', 'sizes' => ['S', ['M', 'L']]]", false},
-                          Post{"POST", "['a' => 'b']", true}, Post{"POST", "['a' => '']", false}, Post{"GET", "[]", false}}) {
+    for (const Post& p :
+         {Post{"POST", "['a' => 'b', 'sizes' => ['S', ['M', 'L']]]", false}, Post{"POST", "['a' => 'b']", true},
+          Post{"POST", "['a' => '']", false}, Post{"GET", "[]", false}}) {
         QByteArray page;
         const QByteArray mail = run.Post(p.method, p.post, &page, p.fails);
         if (QByteArray(p.post).contains("sizes")) {

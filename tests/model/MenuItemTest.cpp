@@ -4,6 +4,7 @@
 #include "model/PublishContext.h"
 #include "model/items/MenuItem.h"
 #include "support/ExternalTools.h"
+#include "support/MenuEntries.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -15,26 +16,18 @@ namespace menu_item_test {
 
 namespace {
 
-CMenuEntry* Entry(const char16_t* caption, int number, const char* href)
-{
-    auto* e = new CMenuEntry;
-    e->m_strCaption.SetText(caption);
-    e->m_nNumber = number;
-    e->m_link.m_nKind = kLinkAddress;
-    e->m_link.m_strHref = href;
-    return e;
-}
+using testsupport::NewMenuEntry;
 
 // Bar: Home, Shop (with two drop-down entries), Contact; one stray drop-down entry.
 void Fill(CMenuItem& menu)
 {
     menu.m_strName = "nav";
-    menu.m_topEntries.emplace_back(Entry(u"Home", 0, "index.html"));
-    menu.m_topEntries.emplace_back(Entry(u"Shop & more", 0, "shop.html"));
-    menu.m_topEntries.emplace_back(Entry(u"Contact", 0, "contact.html"));
-    menu.m_dropEntries.emplace_back(Entry(u"Books", 1, "books.html"));
-    menu.m_dropEntries.emplace_back(Entry(u"Music <CD>", 1, "music.html"));
-    menu.m_dropEntries.emplace_back(Entry(u"Lost", 9, "lost.html"));
+    menu.m_topEntries.emplace_back(NewMenuEntry(u"Home", 0, "index.html"));
+    menu.m_topEntries.emplace_back(NewMenuEntry(u"Shop & more", 0, "shop.html"));
+    menu.m_topEntries.emplace_back(NewMenuEntry(u"Contact", 0, "contact.html"));
+    menu.m_dropEntries.emplace_back(NewMenuEntry(u"Books", 1, "books.html"));
+    menu.m_dropEntries.emplace_back(NewMenuEntry(u"Music <CD>", 1, "music.html"));
+    menu.m_dropEntries.emplace_back(NewMenuEntry(u"Lost", 9, "lost.html"));
     menu.RecalcLayout();
 }
 
@@ -251,8 +244,8 @@ TEST(MenuItem, DropDownsShownAndHiddenByTheScript)
     CMenuItem menu;
     Fill(menu);
     menu.m_strName = "main-menu"; // no identifier: the script names are made safe
-    menu.m_topEntries.emplace_back(Entry(u"More", 0, "more.html"));
-    menu.m_dropEntries.emplace_back(Entry(u"FAQ", 3, "faq.html"));
+    menu.m_topEntries.emplace_back(NewMenuEntry(u"More", 0, "more.html"));
+    menu.m_dropEntries.emplace_back(NewMenuEntry(u"FAQ", 3, "faq.html"));
     menu.RecalcLayout();
     const CString html = Write(menu);
     const int start = html.Find("<script type=\"text/javascript\">\r\n") + 33;

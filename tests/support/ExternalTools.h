@@ -87,7 +87,8 @@ inline MailerResult RunMailer(const QString& mailer, const QString& workDir, con
     const QString stub = QDir(workDir).filePath(QStringLiteral("sendmail.sh"));
     QFile s(stub);
     s.open(QIODevice::WriteOnly);
-    s.write(mailFails ? QByteArray("#!/bin/sh\ncat > /dev/null\nexit 1\n") : "#!/bin/sh\ncat > '" + record.toUtf8() + "'\n");
+    s.write(mailFails ? QByteArray("#!/bin/sh\ncat > /dev/null\nexit 1\n")
+                      : "#!/bin/sh\ncat > '" + record.toUtf8() + "'\n");
     s.close();
     s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString runner = QDir(workDir).filePath(QStringLiteral("run.php"));
@@ -96,7 +97,8 @@ inline MailerResult RunMailer(const QString& mailer, const QString& workDir, con
     r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + method + "'; $_POST = " + postArray + "; include '"
             + mailer.toUtf8() + "';");
     r.close();
-    const ProcessResult p = RunProcess(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + stub, runner});
+    const ProcessResult p =
+        RunProcess(QStringLiteral("php"), {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + stub, runner});
     MailerResult result;
     result.exitCode = p.exitCode;
     result.err = p.out + p.err;

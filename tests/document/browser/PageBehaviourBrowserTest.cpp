@@ -11,6 +11,7 @@
 #include "model/PublishContext.h"
 #include "model/items/MenuItem.h"
 #include "model/items/ParagraphItem.h"
+#include "support/MenuEntries.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -100,8 +101,9 @@ TEST(PicturePopUp, OpensInsideTheWindowOfAScrolledPageAndClosesOnEscapeAndClick)
     ASSERT_GE(b.Run("window.scrollY").toInt(), 1000);
     b.Run("document.getElementById('far').click(); 0");
     ASSERT_TRUE(WaitFor([&] {
-        return b.Run("(() => { const i = document.getElementById('dimimg'); return i.complete && /big\\.png$/.test(i.src)"
-                     " && i.naturalWidth > 0; })()")
+        return b
+            .Run("(() => { const i = document.getElementById('dimimg'); return i.complete && /big\\.png$/.test(i.src)"
+                 " && i.naturalWidth > 0; })()")
             .toBool();
     }));
     EXPECT_EQ(b.Run("getComputedStyle(document.getElementById('dimout')).visibility").toString(), "visible");
@@ -134,15 +136,7 @@ TEST(PicturePopUp, OpensInsideTheWindowOfAScrolledPageAndClosesOnEscapeAndClick)
     EXPECT_TRUE(b.browser.page.errors.isEmpty()) << b.browser.page.errors.join('\n').toStdString();
 }
 
-CMenuEntry* Entry(const char16_t* caption, int number, const char* href)
-{
-    auto* e = new CMenuEntry;
-    e->m_strCaption.SetText(caption);
-    e->m_nNumber = number;
-    e->m_link.m_nKind = kLinkAddress;
-    e->m_link.m_strUrl = href;
-    return e;
-}
+using testsupport::NewMenuEntry;
 
 // Home, Shop with Books and Music below it, Contact.
 QString MenuPage(OnePageSite& site)
@@ -152,11 +146,11 @@ QString MenuPage(OnePageSite& site)
     menu->m_bPositioned = 1;
     menu->m_nX = 20;
     menu->m_nY = 20;
-    menu->m_topEntries.emplace_back(Entry(u"Home", 0, "index.html"));
-    menu->m_topEntries.emplace_back(Entry(u"Shop", 0, "shop.html"));
-    menu->m_topEntries.emplace_back(Entry(u"Contact", 0, "contact.html"));
-    menu->m_dropEntries.emplace_back(Entry(u"Books", 1, "books.html"));
-    menu->m_dropEntries.emplace_back(Entry(u"Music", 1, "music.html"));
+    menu->m_topEntries.emplace_back(NewMenuEntry(u"Home", 0, "index.html"));
+    menu->m_topEntries.emplace_back(NewMenuEntry(u"Shop", 0, "shop.html"));
+    menu->m_topEntries.emplace_back(NewMenuEntry(u"Contact", 0, "contact.html"));
+    menu->m_dropEntries.emplace_back(NewMenuEntry(u"Books", 1, "books.html"));
+    menu->m_dropEntries.emplace_back(NewMenuEntry(u"Music", 1, "music.html"));
     menu->RecalcLayout();
     site.page->AddChild(menu);
     return site.Generate();

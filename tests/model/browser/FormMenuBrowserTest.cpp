@@ -17,6 +17,7 @@
 #include <QtWidgets/QApplication>
 
 #include "BrowserHarness.h"
+#include "support/MenuEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -136,15 +137,7 @@ TEST(FormMenuBrowser, ValidationShowsItsMessageAndBlocksOnlyBadInput)
     EXPECT_TRUE(page.errors.isEmpty()) << page.errors.join('\n').toStdString();
 }
 
-CMenuEntry* Entry(const char16_t* caption, int number, const char* href)
-{
-    auto* e = new CMenuEntry;
-    e->m_strCaption.SetText(caption);
-    e->m_nNumber = number;
-    e->m_link.m_nKind = kLinkAddress;
-    e->m_link.m_strHref = href;
-    return e;
-}
+using testsupport::NewMenuEntry;
 
 TEST(FormMenuBrowser, DropDownsShowOnHoverAndHideAfterTheirTimer)
 {
@@ -153,12 +146,12 @@ TEST(FormMenuBrowser, DropDownsShowOnHoverAndHideAfterTheirTimer)
         CMenuItem menu;
         menu.m_strName = "nav";
         menu.m_bPositioned = !flowing;
-        menu.m_topEntries.emplace_back(Entry(u"Home", 0, "index.html"));
-        menu.m_topEntries.emplace_back(Entry(u"Shop", 0, "shop.html"));
-        menu.m_topEntries.emplace_back(Entry(u"Help", 0, "help.html"));
-        menu.m_dropEntries.emplace_back(Entry(u"Books", 1, "books.html"));
-        menu.m_dropEntries.emplace_back(Entry(u"Music", 1, "music.html"));
-        menu.m_dropEntries.emplace_back(Entry(u"FAQ", 2, "faq.html"));
+        menu.m_topEntries.emplace_back(NewMenuEntry(u"Home", 0, "index.html"));
+        menu.m_topEntries.emplace_back(NewMenuEntry(u"Shop", 0, "shop.html"));
+        menu.m_topEntries.emplace_back(NewMenuEntry(u"Help", 0, "help.html"));
+        menu.m_dropEntries.emplace_back(NewMenuEntry(u"Books", 1, "books.html"));
+        menu.m_dropEntries.emplace_back(NewMenuEntry(u"Music", 1, "music.html"));
+        menu.m_dropEntries.emplace_back(NewMenuEntry(u"FAQ", 2, "faq.html"));
         menu.RecalcLayout();
         CPageOutput out;
         out.m_nMode = kPublishExport;
