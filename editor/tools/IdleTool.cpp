@@ -40,7 +40,7 @@ public:
             return;
         }
         if (view.m_nHoverPageEdge && view.m_bCtrlDown) {
-            static const int kHandleOfEdge[5] = {0, 7, 8, 5, 6};
+            static const int kHandleOfEdge[5] = {HANDLE_NONE, HANDLE_TOP, HANDLE_BOTTOM, HANDLE_LEFT, HANDLE_RIGHT};
             drag.mode = DragMode::ContainerEdge;
             drag.handle = kHandleOfEdge[view.m_nHoverPageEdge];
             drag.item = container;

@@ -37,9 +37,9 @@ std::unique_ptr<CViewTool> MakePlacingTool();       // DragMode::Placing
 void RegisterEditingTools(CKJView& view);
 
 // The rectangle a handle drag gives, from the rectangle at the start and the pointer:
-// handle 1..4 corners (top-left, top-right, bottom-left, bottom-right), 5..8 edges (left,
-// right, top, bottom). Corners keep the start's proportions when keepAspect (not from a
-// zero width or height); edges mirror about the centre when mirror. Always normalised.
+// handle a ResizeHandle (model/Item.h), four corners then four edges. Corners keep the start's
+// proportions when keepAspect (not from a zero width or height); edges mirror about the centre
+// when mirror. Always normalised.
 CRect HandleDragRect(const CRect& start, int handle, CPoint point, bool keepAspect, bool mirror);
 // The pointer move of resizing, cropping and dragging a container edge: the rectangle from the handle, its size as info text.
 void TrackHandleDrag(CKJView& view, bool snap, bool keepAspect, bool mirror);
