@@ -36,7 +36,7 @@ enum class TextDecoration { NotSet, Inherit, None, Underline, LineThrough };
 // A part that is not set writes nothing.
 struct TextLook {
     const char* faces[2] = {nullptr, nullptr}; // font-family when either is non-empty (CssFontList order)
-    int sizePt = 0;                             // font-size in points when not 0
+    int sizePt = 0;                            // font-size in points when not 0
     COLORREF color = tessel::kColorUnset;
     COLORREF background = tessel::kColorUnset;
     FontStyle style = FontStyle::NotSet;
