@@ -117,7 +117,7 @@ int ClassKindOfRow(int row)
     if (row >= 0 && row < 20)
         return row;
     if (row == 20)
-        return 23; // textarea
+        return CLASS_TEXTAREA;
     if (row == 21)
         return CLASS_SELECT;
     return -1;
@@ -127,7 +127,7 @@ int ClassRowOfKind(int kind)
 {
     if (kind >= 0 && kind < 20)
         return kind;
-    if (kind == 23)
+    if (kind == CLASS_TEXTAREA)
         return 20;
     if (kind == CLASS_SELECT)
         return 21;

@@ -298,7 +298,7 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
         switch (row.kind) {
         case kInput: {
             auto* input = new CInputFieldItem();
-            input->m_pBaseStyle = &m_styles.m_styles[7];
+            input->m_pBaseStyle = &m_styles.m_styles[STYLE_INPUT_TEXT];
             if (row.flag == 3) {
                 input->m_strRequiredChars = "@.";
                 input->m_strRuleMessage = "Enter valid email.";
@@ -310,7 +310,7 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
         }
         case kList: {
             auto* list = new CListControlItem();
-            list->m_pBaseStyle = &m_styles.m_styles[10];
+            list->m_pBaseStyle = &m_styles.m_styles[STYLE_SELECT];
             if (row.flag == 8) {
                 list->m_strText = OptionLines(kCountries, std::size(kCountries), true).GetString();
             } else if (row.flag == 12) {
@@ -326,7 +326,7 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
         }
         case kDate: {
             auto* date = new CDatePickerItem();
-            date->m_pBaseStyle = &m_styles.m_styles[10];
+            date->m_pBaseStyle = &m_styles.m_styles[STYLE_SELECT];
             field = date;
             break;
         }
@@ -340,7 +340,7 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
         }
         case kArea: {
             auto* area = new CTextAreaItem();
-            area->m_pBaseStyle = &m_styles.m_styles[8];
+            area->m_pBaseStyle = &m_styles.m_styles[STYLE_TEXTAREA];
             area->m_nHeight = 100;
             field = area;
             break;
@@ -363,7 +363,7 @@ CFormItem* CKJDoc::BuildContactForm(std::array<std::int32_t, 16> options)
         form->m_nHeight = y;
 
     auto* button = new CSubmitButtonItem();
-    button->m_pBaseStyle = &m_styles.m_styles[9];
+    button->m_pBaseStyle = &m_styles.m_styles[STYLE_INPUT_SUBMIT];
     button->m_nWidth = 100;
     button->m_nHeight = 30;
     button->m_strName = name + "Submit";

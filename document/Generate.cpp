@@ -221,7 +221,7 @@ bool CSiteWriter::WritePages()
         CheckDigest(page->m_nSerial, page->m_strRemoteName, out.m_strFinalPage.str(), page->m_nUploadState);
         m_jqueryUsed = m_jqueryUsed || out.m_bJqueryUsed;
         m_overlayUsed = m_overlayUsed || out.m_bOverlayUsed;
-        int kind = IsIndexName(page.get());
+        const PublishFileKind kind = PageFileKind(page.get());
         m_context.AddFile(path, page->m_strRemoteName, kind, &page->m_nUploadState);
     }
     return true;

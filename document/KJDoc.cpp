@@ -232,7 +232,7 @@ bool CKJDoc::OnNewDocument()
     m_bStretchToBrowser = 1;
 
     auto h1 = std::make_unique<CHeadingItem>();
-    h1->m_pBaseStyle = &m_styles.m_styles[0];
+    h1->m_pBaseStyle = &m_styles.m_styles[STYLE_H1];
     h1->m_nLevel = 0;
     h1->m_strText = Tr("Welcome to our website");
     h1->m_nTextAlign = 2;
@@ -243,7 +243,7 @@ bool CKJDoc::OnNewDocument()
     page->AddChild(h1.release());
 
     auto h2 = std::make_unique<CHeadingItem>();
-    h2->m_pBaseStyle = &m_styles.m_styles[1];
+    h2->m_pBaseStyle = &m_styles.m_styles[STYLE_H2];
     h2->m_nLevel = 1;
     h2->m_strText = Tr("Headings improve your rank in search engine listings.");
     h2->m_nTextAlign = 2;
@@ -392,7 +392,7 @@ CPage* CKJDoc::AddPage(CPage* layoutFrom, const CWString* title)
     m_pages.push_back(std::move(owned));
     if (title) {
         auto heading = std::make_unique<CHeadingItem>();
-        heading->m_pBaseStyle = &m_styles.m_styles[0];
+        heading->m_pBaseStyle = &m_styles.m_styles[STYLE_H1];
         heading->m_nLevel = 0;
         heading->m_strText = *title;
         heading->m_nX = 8;

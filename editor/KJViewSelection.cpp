@@ -125,7 +125,7 @@ void CKJView::HitTest(CPoint client)
     }
     for (const auto& child : group->GetChildren())
         if (child->m_bSelected)
-            if (int handle = child->HitTest(p); handle >= 1 && handle <= 8) {
+            if (int handle = child->HitTest(p); handle != HANDLE_NONE) {
                 m_nHoverHandle = handle;
                 m_pHoverItem = child.get();
             }

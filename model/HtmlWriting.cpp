@@ -50,3 +50,125 @@ CString LocalPathToFileAddress(const CString& source)
     const CString url = LocalPathToFileUrl(source.GetString());
     return url.IsEmpty() ? source : url;
 }
+
+const char* FontStyleCss(FontStyle style)
+{
+    switch (style) {
+    case FontStyle::Normal: return "font-style:normal;";
+    case FontStyle::Italic: return "font-style:italic;";
+    case FontStyle::NotSet: break;
+    }
+    return "";
+}
+
+const char* FontWeightCss(FontWeight weight)
+{
+    switch (weight) {
+    case FontWeight::Normal: return "font-weight:normal;";
+    case FontWeight::Bold: return "font-weight:bold;";
+    case FontWeight::NotSet: break;
+    }
+    return "";
+}
+
+const char* TextDecorationCss(TextDecoration decoration)
+{
+    switch (decoration) {
+    case TextDecoration::Inherit: return "text-decoration:inherit;";
+    case TextDecoration::None: return "text-decoration:none;";
+    case TextDecoration::Underline: return "text-decoration:underline;";
+    case TextDecoration::LineThrough: return "text-decoration:line-through;";
+    case TextDecoration::NotSet: break;
+    }
+    return "";
+}
+
+CString TextLookCss(const TextLook& look, std::initializer_list<TextLookPart> order, const char* separator)
+{
+    CString s;
+    auto add = [&](const CString& declaration) {
+        if (!declaration.IsEmpty())
+            s += declaration + separator;
+    };
+    for (const TextLookPart part : order) {
+        switch (part) {
+        case TextLookPart::Face: {
+            const auto given = [](const char* face) { return face && *face; };
+            if (given(look.faces[0]) || given(look.faces[1]))
+                add("font-family:" + CssFontList({look.faces[0], look.faces[1]}) + ";");
+            break;
+        }
+        case TextLookPart::Size:
+            if (look.sizePt != 0)
+                add(CString::Formatted("font-size:%dpt;", look.sizePt));
+            break;
+        case TextLookPart::Color:
+            if (!tessel::ColorIsUnset(look.color))
+                add("color:" + ColorToHtml(look.color) + ";");
+            break;
+        case TextLookPart::Background:
+            if (!tessel::ColorIsUnset(look.background))
+                add("background-color:" + ColorToHtml(look.background) + ";");
+            break;
+        case TextLookPart::Style: add(FontStyleCss(look.style)); break;
+        case TextLookPart::Weight: add(FontWeightCss(look.weight)); break;
+        case TextLookPart::Decoration: add(TextDecorationCss(look.decoration)); break;
+        }
+    }
+    return s;
+}
+
+FontStyle FontStyleFromCode(int code)
+{
+    return code == 1 ? FontStyle::Italic : code == 0 ? FontStyle::Normal : FontStyle::NotSet;
+}
+
+FontWeight FontWeightFromCode(int code)
+{
+    return code == 1 ? FontWeight::Bold : code == 0 ? FontWeight::Normal : FontWeight::NotSet;
+}
+
+FontStyle FontStyleFromFlag(bool italic) { return italic ? FontStyle::Italic : FontStyle::NotSet; }
+
+FontWeight FontWeightFromFlag(bool bold) { return bold ? FontWeight::Bold : FontWeight::NotSet; }
+
+namespace {
+
+// Decorations in the order of a record's codes, from its first code on.
+TextDecoration DecorationFromTable(int code, int first, std::initializer_list<TextDecoration> byCode)
+{
+    const int index = code - first;
+    return index >= 0 && index < int(byCode.size()) ? byCode.begin()[index] : TextDecoration::NotSet;
+}
+
+} // namespace
+
+TextDecoration ItemDecoration(int code)
+{
+    using enum TextDecoration;
+    return DecorationFromTable(code, 1, {Underline, LineThrough, None});
+}
+
+TextDecoration LinkStyleDecoration(int code)
+{
+    using enum TextDecoration;
+    return DecorationFromTable(code, 0, {None, Underline, LineThrough});
+}
+
+TextDecoration ClassDecoration(int code)
+{
+    using enum TextDecoration;
+    return DecorationFromTable(code, 0, {Inherit, None, Underline, LineThrough});
+}
+
+TextDecoration LinkHoverDecoration(int code)
+{
+    using enum TextDecoration;
+    return DecorationFromTable(code, 1, {None, Underline, LineThrough});
+}
+
+TextDecoration TableHeaderDecoration(int code)
+{
+    using enum TextDecoration;
+    return DecorationFromTable(code, 1, {Underline, LineThrough});
+}

@@ -2,7 +2,10 @@
 // model/Escaping.h.
 #pragma once
 #include "framework/core/CString.h"
+#include "framework/core/Colors.h"
 #include "framework/core/Types.h"
+
+#include <initializer_list>
 
 // "#RRGGBB", upper-case, from a COLORREF (red in the low byte; the high byte is ignored).
 CString ColorToHtml(COLORREF color);
@@ -20,3 +23,54 @@ CString LocalPathToFileUrl(const char* path);
 // in an address field is a web address without its scheme) stays as it is. Every field
 // that takes a picture's address stores it this way.
 CString LocalPathToFileAddress(const CString& source);
+
+// ---------------------------------------------------------------- a text's look as CSS
+// Records store italic, bold and decoration as small codes whose meaning differs from record
+// to record; each record converts its codes below and every writer goes through TextLookCss,
+// so the CSS text of a look is written in one place.
+
+enum class FontStyle { NotSet, Normal, Italic };
+enum class FontWeight { NotSet, Normal, Bold };
+enum class TextDecoration { NotSet, Inherit, None, Underline, LineThrough };
+
+// A part that is not set writes nothing.
+struct TextLook {
+    const char* faces[2] = {nullptr, nullptr}; // font-family when either is non-empty (CssFontList order)
+    int sizePt = 0;                            // font-size in points when not 0
+    COLORREF color = tessel::kColorUnset;
+    COLORREF background = tessel::kColorUnset;
+    FontStyle style = FontStyle::NotSet;
+    FontWeight weight = FontWeight::NotSet;
+    TextDecoration decoration = TextDecoration::NotSet;
+};
+
+enum class TextLookPart : char { Face, Size, Color, Background, Style, Weight, Decoration };
+
+// The declarations of `look` that are set, in the order the writer lists them (writers have
+// kept different orders, and generated sites stay as they were), each as "name:value;"
+// followed by `separator`.
+CString TextLookCss(const TextLook& look, std::initializer_list<TextLookPart> order, const char* separator = "");
+// One declaration with its ';' ("font-style:italic;"), empty when not set.
+const char* FontStyleCss(FontStyle style);
+const char* FontWeightCss(FontWeight weight);
+const char* TextDecorationCss(TextDecoration decoration);
+
+// Italic and bold codes of items, text styles, link styles, classes, menus and link lists:
+// 1 set, 0 explicitly normal, anything else (2: as inherited) not written.
+FontStyle FontStyleFromCode(int code);
+FontWeight FontWeightFromCode(int code);
+// Check boxes that only ever add italic or bold (table rows and columns, menu entries).
+FontStyle FontStyleFromFlag(bool italic);
+FontWeight FontWeightFromFlag(bool bold);
+
+// Decoration codes, one converter per record that stores them.
+// Items (CItem, the marquee): 1 underline, 2 line-through, 3 none, else not written.
+TextDecoration ItemDecoration(int code);
+// Link styles, menu levels, a link list's heading: 0 none, 1 underline, 2 line-through.
+TextDecoration LinkStyleDecoration(int code);
+// Style classes: 0 inherit, 1 none, 2 underline, 3 line-through.
+TextDecoration ClassDecoration(int code);
+// A link item's hover look: 1 none, 2 underline, 3 line-through, else not written.
+TextDecoration LinkHoverDecoration(int code);
+// A table's header row: 1 underline, 2 line-through, else not written.
+TextDecoration TableHeaderDecoration(int code);

@@ -355,24 +355,24 @@ CRect CItem::GetHandleRect(int n) const
 {
     const int x = m_nX, y = m_nY, r = m_nX + m_nWidth, b = m_nY + m_nHeight;
     switch (n) {
-    case 1: return CRect(x - 8, y - 8, x - 1, y - 1);
-    case 2: return CRect(r + 1, y - 8, r + 8, y - 1);
-    case 3: return CRect(x - 8, b + 1, x - 1, b + 8);
-    case 4: return CRect(r + 1, b + 1, r + 8, b + 8);
-    case 5: return CRect(x - 8, (y + b - 8) / 2, x, (y + b + 8) / 2);
-    case 6: return CRect(r, (y + b - 8) / 2, r + 8, (y + b + 8) / 2);
-    case 7: return CRect((x + r - 8) / 2, y - 8, (x + r + 8) / 2, y);
-    case 8: return CRect((x + r - 8) / 2, b, (x + r + 8) / 2, b + 8);
+    case HANDLE_TOP_LEFT: return CRect(x - 8, y - 8, x - 1, y - 1);
+    case HANDLE_TOP_RIGHT: return CRect(r + 1, y - 8, r + 8, y - 1);
+    case HANDLE_BOTTOM_LEFT: return CRect(x - 8, b + 1, x - 1, b + 8);
+    case HANDLE_BOTTOM_RIGHT: return CRect(r + 1, b + 1, r + 8, b + 8);
+    case HANDLE_LEFT: return CRect(x - 8, (y + b - 8) / 2, x, (y + b + 8) / 2);
+    case HANDLE_RIGHT: return CRect(r, (y + b - 8) / 2, r + 8, (y + b + 8) / 2);
+    case HANDLE_TOP: return CRect((x + r - 8) / 2, y - 8, (x + r + 8) / 2, y);
+    case HANDLE_BOTTOM: return CRect((x + r - 8) / 2, b, (x + r + 8) / 2, b + 8);
     default: return CRect();
     }
 }
 
 int CItem::HitTest(CPoint point) const
 {
-    for (int n = 1; n <= 8; ++n)
+    for (int n = HANDLE_TOP_LEFT; n <= HANDLE_LAST; ++n)
         if (GetHandleRect(n).PtInRect(point))
             return n;
-    return 0;
+    return HANDLE_NONE;
 }
 
 void CItem::DrawHandles(CDC* dc)
@@ -381,7 +381,7 @@ void CItem::DrawHandles(CDC* dc)
         return;
     CGdiObject* oldBrush = dc->SelectStockObject(WHITE_BRUSH);
     CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
-    for (int n = 1; n <= 8; ++n)
+    for (int n = HANDLE_TOP_LEFT; n <= HANDLE_LAST; ++n)
         dc->Rectangle(GetHandleRect(n));
     if (oldBrush)
         dc->SelectObject(oldBrush);

@@ -84,6 +84,19 @@ private:
 enum BorderIndex { BORDER_ALL = 0, BORDER_LEFT, BORDER_TOP, BORDER_RIGHT, BORDER_BOTTOM, BORDER_COUNT };
 // Order of the effective per-side values (padding, border widths, insets).
 enum SideIndex { SIDE_LEFT = 0, SIDE_TOP, SIDE_BOTTOM, SIDE_RIGHT };
+// The eight resize handles of a selected item: four corners, then four edges; 0 is none.
+enum ResizeHandle {
+    HANDLE_NONE = 0,
+    HANDLE_TOP_LEFT,
+    HANDLE_TOP_RIGHT,
+    HANDLE_BOTTOM_LEFT,
+    HANDLE_BOTTOM_RIGHT,
+    HANDLE_LEFT,
+    HANDLE_RIGHT,
+    HANDLE_TOP,
+    HANDLE_BOTTOM,
+    HANDLE_LAST = HANDLE_BOTTOM
+};
 
 // The version that undo snapshots and the private clipboard pass: above every gate.
 constexpr int kVersionMemory = 0x10000;
@@ -149,7 +162,8 @@ public:
 
     // Geometry helpers.
     CRect GetRect() const { return CRect(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight); }
-    CRect GetHandleRect(int n) const;
+    CRect GetHandleRect(int n) const; // n: a ResizeHandle
+    // The ResizeHandle under the point, HANDLE_NONE when none.
     int HitTest(CPoint point) const;
     void DrawHandles(CDC* dc);
 

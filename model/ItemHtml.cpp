@@ -87,29 +87,12 @@ CString CItem::GetStyle()
         s.AppendFormat("cursor:%s;", kCursors[m_nCursor]);
     if (m_nZIndex != 0)
         s.AppendFormat("z-index:%d;", m_nZIndex);
-    if (!m_strFontFace.IsEmpty() || !m_strWebFont.IsEmpty()) {
-        s += "font-family:" + CssFontList({m_strFontFace.GetString(), m_strWebFont.GetString()}) + ";";
-    }
-    if (m_nFontSize > 0)
-        s.AppendFormat("font-size:%dpt;", m_nFontSize);
+    const TextLook look = ItemTextLook(*this);
+    using enum TextLookPart;
+    s += TextLookCss(look, {Face, Size});
     if (m_nLetterSpacing != 0)
         s.AppendFormat("letter-spacing:%dpx;", m_nLetterSpacing);
-    if (!tessel::ColorIsUnset(m_crText))
-        s += "color:" + ColorToHtml(m_crText) + ";";
-    if (m_nItalic == 1)
-        s += "font-style:italic;";
-    else if (m_nItalic == 0)
-        s += "font-style:normal;";
-    if (m_nBold == 1)
-        s += "font-weight:bold;";
-    else if (m_nBold == 0)
-        s += "font-weight:normal;";
-    if (m_nDecoration == 1)
-        s += "text-decoration:underline;";
-    else if (m_nDecoration == 2)
-        s += "text-decoration:line-through;";
-    else if (m_nDecoration == 3)
-        s += "text-decoration:none;";
+    s += TextLookCss(look, {Color, Style, Weight, Decoration});
     if (m_nPadding > 0)
         s.AppendFormat("padding:%dpx;", m_nPadding);
     if (m_bDisplayNone == 1)
@@ -241,6 +224,16 @@ CString FlowingFrameStyle(const CItem& item)
     return CString::Formatted("display:block;border:none;width:%dpx;height:%dpx;overflow:hidden;", item.m_nWidth,
                               item.m_nHeight)
         + WriteMarginStyle(item.m_margin, item.m_nBlockAlign);
+}
+
+TextLook ItemTextLook(const CItem& item)
+{
+    return {.faces = {item.m_strFontFace.GetString(), item.m_strWebFont.GetString()},
+            .sizePt = std::max(0, item.m_nFontSize),
+            .color = item.m_crText,
+            .style = FontStyleFromCode(item.m_nItalic),
+            .weight = FontWeightFromCode(item.m_nBold),
+            .decoration = ItemDecoration(item.m_nDecoration)};
 }
 
 void WriteStreamMedia(CItem& item, CPageOutput& out, const char* element, const CString& address, bool autoplay,

@@ -8,6 +8,7 @@
 class CFolder;
 class CItem;
 class CPageOutput;
+struct TextLook;
 
 // The address prefix from the pages of folder `from` to the files of folder `to` (null =
 // the site root): "../" for each level of `from`, then the names of `to` from the top
@@ -38,6 +39,9 @@ CString FrameTitle(const CItem& item, const char* kind);
 // The style of a social plug-in's frame in the page's flow: a block of the item's size
 // that takes its room as the canvas gives it (a positioned one is placed absolutely).
 CString FlowingFrameStyle(const CItem& item);
+
+// The item's own text look (its face then web font, size, colour, italic, bold, decoration).
+TextLook ItemTextLook(const CItem& item);
 
 // The <audio> or <video> element of a streamed media file: the item's style (with its
 // box size) and class, the address as typed, the player's controls when asked and

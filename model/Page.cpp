@@ -142,9 +142,9 @@ int PageHasClone(const CPage* page, const CItem* item)
     return std::find(page->m_clones.begin(), page->m_clones.end(), item) != page->m_clones.end() ? 1 : 0;
 }
 
-int IsIndexName(const CPage* page)
+PublishFileKind PageFileKind(const CPage* page)
 {
     if (page->m_strBaseName != "index")
-        return 0;
-    return page->m_pParent ? 6 : 2;
+        return kPublishFilePage;
+    return page->m_pParent ? kPublishFileFolderIndex : kPublishFileTopIndex;
 }

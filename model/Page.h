@@ -5,6 +5,7 @@
 #include "model/GroupItem.h"
 #include "model/ItemAction.h"
 #include "model/ItemLink.h"
+#include "model/PublishContext.h"
 #include "model/WString.h"
 
 #include <vector>
@@ -78,5 +79,6 @@ private:
 void PageAddClone(CPage* page, CItem* item);
 void PageRemoveClone(CPage* page, CItem* item);
 int PageHasClone(const CPage* page, const CItem* item);
-// 6 for "index" in a folder, 2 for "index" at the top, else 0.
-int IsIndexName(const CPage* page);
+// What the page's file is to the upload: an "index" page in a folder or at the top of the
+// site, else a plain page.
+PublishFileKind PageFileKind(const CPage* page);

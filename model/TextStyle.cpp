@@ -5,6 +5,7 @@
 #include "model/PageOutput.h"
 #include "model/Picture.h"
 #include "framework/core/Colors.h"
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -61,24 +62,14 @@ CString CTextStyle::WriteCss(const char* selector) const
     CString s;
     if (selector)
         s.Format("%s {\r\n", selector);
-    if (!m_strWebFont.IsEmpty() || !m_strFamily.IsEmpty()) {
-        s += "font-family:" + CssFontList({m_strWebFont.GetString(), m_strFamily.GetString()}) + ";";
-        s += eol;
-    }
-    if (m_nSize > 0)
-        s.AppendFormat("font-size:%dpt;%s", m_nSize, eol);
-    if (IsSet(m_crText))
-        s += "color:" + ColorToHtml(m_crText) + ";" + eol;
-    if (IsSet(m_crBack))
-        s += "background-color:" + ColorToHtml(m_crBack) + ";" + eol;
-    if (m_nItalic == 1)
-        s += CString("font-style:italic;") + eol;
-    else if (m_nItalic == 0)
-        s += CString("font-style:normal;") + eol;
-    if (m_nBold == 1)
-        s += CString("font-weight:bold;") + eol;
-    else if (m_nBold == 0)
-        s += CString("font-weight:normal;") + eol;
+    using enum TextLookPart;
+    s += TextLookCss({.faces = {m_strWebFont.GetString(), m_strFamily.GetString()},
+                      .sizePt = std::max(0, m_nSize),
+                      .color = m_crText,
+                      .background = m_crBack,
+                      .style = FontStyleFromCode(m_nItalic),
+                      .weight = FontWeightFromCode(m_nBold)},
+                     {Face, Size, Color, Background, Style, Weight}, eol);
     if (m_nPadding > 0)
         s.AppendFormat("padding:%dpx;%s", m_nPadding, eol);
     if (m_nBorderWidth > 0)
@@ -115,50 +106,28 @@ CString CLinkStyle::WriteCss(const char* selector) const
 {
     CString s;
     s.Format("%s {\r\n", selector);
-    if (IsSet(m_crColor))
-        s += "color:" + ColorToHtml(m_crColor) + ";\r\n";
-    else
+    if (!IsSet(m_crColor))
         s += "color:inherit;\r\n";
-    if (IsSet(m_crBack))
-        s += "background-color:" + ColorToHtml(m_crBack) + ";\r\n";
-    if (m_nItalic == 1)
-        s += "font-style:italic;\r\n";
-    else if (m_nItalic == 0)
-        s += "font-style:normal;\r\n";
-    if (m_nBold == 1)
-        s += "font-weight:bold;\r\n";
-    else if (m_nBold == 0)
-        s += "font-weight:normal;\r\n";
-    if (m_nDecoration == 2)
-        s += "text-decoration:line-through;\r\n";
-    else if (m_nDecoration == 1)
-        s += "text-decoration:underline;\r\n";
-    else if (m_nDecoration == 0)
-        s += "text-decoration:none;\r\n";
+    using enum TextLookPart;
+    s += TextLookCss({.color = m_crColor,
+                      .background = m_crBack,
+                      .style = FontStyleFromCode(m_nItalic),
+                      .weight = FontWeightFromCode(m_nBold),
+                      .decoration = LinkStyleDecoration(m_nDecoration)},
+                     {Color, Background, Style, Weight, Decoration}, "\r\n");
     s += "}\r\n";
     if (m_nHoverItalic != m_nItalic || m_nHoverBold != m_nBold || m_nHoverDecoration != m_nDecoration
         || m_crHoverColor != m_crColor || m_crHoverBack != m_crBack) {
         s.AppendFormat("%s:hover {\r\n", selector);
-        if (m_nHoverDecoration == 2)
-            s += "text-decoration:line-through; ";
-        else if (m_nHoverDecoration == 1)
-            s += "text-decoration:underline; ";
-        else if (m_nHoverDecoration == 0)
-            s += "text-decoration:none; ";
-        if (m_nHoverItalic == 1)
-            s += "font-style:italic; ";
-        else if (m_nHoverItalic == 0)
-            s += "font-style:normal; ";
-        if (m_nHoverBold == 1)
-            s += "font-weight:bold; ";
-        else if (m_nHoverBold == 0)
-            s += "font-weight:normal; ";
-        if (IsSet(m_crHoverColor))
-            s += "color:" + ColorToHtml(m_crHoverColor) + "; ";
-        else
+        const TextLook hover{.color = m_crHoverColor,
+                             .background = m_crHoverBack,
+                             .style = FontStyleFromCode(m_nHoverItalic),
+                             .weight = FontWeightFromCode(m_nHoverBold),
+                             .decoration = LinkStyleDecoration(m_nHoverDecoration)};
+        s += TextLookCss(hover, {Decoration, Style, Weight, Color}, " ");
+        if (!IsSet(m_crHoverColor))
             s += "color:inherit;";
-        if (IsSet(m_crHoverBack))
-            s += "background-color:" + ColorToHtml(m_crHoverBack) + ";\r\n";
+        s += TextLookCss(hover, {Background}, "\r\n");
         s += "}\r\n";
     }
     s += "\r\n\r\n";
@@ -289,27 +258,13 @@ const char* const kClassNames[CLASS_DIV + 1] = {
     "FormClass%d",     "ImgClass%d",      "AClass%d",        "DivClass%d",
 };
 
-void AppendStyleAndWeight(CString& s, int italic, int bold)
+// A class's look, normal or hovered, from its stored codes.
+TextLook ClassLook(COLORREF color, int italic, int bold, int decoration)
 {
-    if (italic == 1)
-        s += "font-style:italic;\r\n";
-    else if (italic == 0)
-        s += "font-style:normal;\r\n";
-    if (bold == 1)
-        s += "font-weight:bold;\r\n";
-    else if (bold == 0)
-        s += "font-weight:normal;\r\n";
-}
-
-void AppendClassDecoration(CString& s, int decoration)
-{
-    switch (decoration) {
-    case 0: s += "text-decoration:inherit;\r\n"; break;
-    case 1: s += "text-decoration:none;\r\n"; break;
-    case 2: s += "text-decoration:underline;\r\n"; break;
-    case 3: s += "text-decoration:line-through;\r\n"; break;
-    default: break;
-    }
+    return {.color = color,
+            .style = FontStyleFromCode(italic),
+            .weight = FontWeightFromCode(bold),
+            .decoration = ClassDecoration(decoration)};
 }
 
 } // namespace
@@ -388,16 +343,14 @@ CString CStyleClass::WriteCss() const
     else
         s = element + "." + name;
     s += " {\r\n";
-    if (!m_strFace.IsEmpty())
-        s += "font-family:" + CssFontList({m_strFace.GetString()}) + ";\r\n";
-    if (m_nSize > 0)
-        s.AppendFormat("font-size:%dpt;\r\n", m_nSize);
-    if (IsSet(m_crColor))
-        s += "color:" + ColorToHtml(m_crColor) + ";\r\n";
-    else if (m_nKind == CLASS_A)
+    TextLook look = ClassLook(m_crColor, m_nItalic, m_nBold, m_nDecoration);
+    look.faces[0] = m_strFace.GetString();
+    look.sizePt = std::max(0, m_nSize);
+    using enum TextLookPart;
+    s += TextLookCss(look, {Face, Size, Color}, "\r\n");
+    if (!IsSet(m_crColor) && m_nKind == CLASS_A)
         s += "color:inherit;";
-    AppendStyleAndWeight(s, m_nItalic, m_nBold);
-    AppendClassDecoration(s, m_nDecoration);
+    s += TextLookCss(look, {Style, Weight, Decoration}, "\r\n");
     if (m_nPadding > 0)
         s.AppendFormat("padding:%dpx;\r\n", m_nPadding);
     static const char* const kBorderNames[5] = {"border", "border-left", "border-top", "border-right", "border-bottom"};
@@ -411,10 +364,8 @@ CString CStyleClass::WriteCss() const
     if (m_nKind == CLASS_A) {
         s += "." + name + ":hover {\r\n";
         m_hoverFill.WriteCss(s);
-        if (IsSet(m_crHoverColor))
-            s += "color:" + ColorToHtml(m_crHoverColor) + ";\r\n";
-        AppendStyleAndWeight(s, m_nHoverItalic, m_nHoverBold);
-        AppendClassDecoration(s, m_nHoverDecoration);
+        s += TextLookCss(ClassLook(m_crHoverColor, m_nHoverItalic, m_nHoverBold, m_nHoverDecoration),
+                         {Color, Style, Weight, Decoration}, "\r\n");
         s += "\r\n}\r\n";
     }
     return s;

@@ -98,16 +98,30 @@ enum StyleClassKind {
     CLASS_P,
     CLASS_SPAN,
     CLASS_H1,
-    CLASS_H6 = 8,
+    CLASS_H2,
+    CLASS_H3,
+    CLASS_H4,
+    CLASS_H5,
+    CLASS_H6,
     CLASS_PRE,
     CLASS_FORM,
     CLASS_IMG,
     CLASS_A,
     CLASS_DIV,
     CLASS_INPUT_TEXT,
-    CLASS_SELECT = 24,
+    CLASS_INPUT_PASSWORD,
+    CLASS_INPUT_SUBMIT,
+    CLASS_INPUT_RESET,
+    CLASS_INPUT_RADIO,
+    CLASS_INPUT_CHECKBOX,
+    CLASS_INPUT_COLOR,
+    CLASS_INPUT_DATE,
+    CLASS_INPUT_FILE,
+    CLASS_TEXTAREA,
+    CLASS_SELECT,
     CLASS_KIND_COUNT
 };
+static_assert(CLASS_SELECT == 24, "class kinds are stored in projects");
 
 class CStyleClass {
 public:

@@ -313,7 +313,7 @@ static void OnStylePreformatted(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     if (doc && view.CurrentContainer())
-        EditTextStyle(view, &doc->m_styles.m_styles[6], "Preformatted <pre>");
+        EditTextStyle(view, &doc->m_styles.m_styles[STYLE_PRE], "Preformatted <pre>");
 }
 
 static void OnNormalText(CEditorContext& view)

@@ -43,32 +43,33 @@
 int ClassKindOf(const CItem& item)
 {
     switch (item.m_nType) {
-    case ITEM_PARAGRAPH: return 1;
-    case ITEM_TEXT: return 2;
-    case ITEM_HEADING: return 3 + std::clamp(static_cast<const CHeadingItem&>(item).m_nLevel, 0, 5);
-    case ITEM_PREFORMATTED_TEXT: return 9;
-    case ITEM_FORM: return 10;
+    case ITEM_PARAGRAPH: return CLASS_P;
+    case ITEM_TEXT: return CLASS_SPAN;
+    case ITEM_HEADING: return CLASS_H1 + std::clamp(static_cast<const CHeadingItem&>(item).m_nLevel, 0, 5);
+    case ITEM_PREFORMATTED_TEXT: return CLASS_PRE;
+    case ITEM_FORM: return CLASS_FORM;
     case ITEM_IMAGE:
     case ITEM_GIF:
     case ITEM_IMAGE_BUTTON:
     case ITEM_IMAGE_CLONE:
-    case ITEM_SHAPE: return 11;
+    case ITEM_SHAPE: return CLASS_IMG;
     case ITEM_LINK:
-    case ITEM_CATEGORIES: return 12;
-    case ITEM_GROUP: return 13;
+    case ITEM_CATEGORIES: return CLASS_A;
+    case ITEM_GROUP: return CLASS_DIV;
     case ITEM_INPUT_FIELD: {
-        static constexpr int kByInput[] = {14, 15, 21};
+        static constexpr StyleClassKind kByInput[] = {CLASS_INPUT_TEXT, CLASS_INPUT_PASSWORD, CLASS_INPUT_DATE};
         const int input = static_cast<const CInputFieldItem&>(item).m_nInputType;
         return input >= 0 && input < 3 ? kByInput[input] : -1;
     }
     case ITEM_SUBMIT_BUTTON: {
-        static constexpr int kByButton[] = {16, 17, 22, 20};
+        static constexpr StyleClassKind kByButton[] = {CLASS_INPUT_SUBMIT, CLASS_INPUT_RESET, CLASS_INPUT_FILE,
+                                                       CLASS_INPUT_COLOR};
         const int button = static_cast<const CSubmitButtonItem&>(item).m_nButtonKind;
         return button >= 0 && button < 4 ? kByButton[button] : -1;
     }
-    case ITEM_RADIO_CHOICE: return 18;
-    case ITEM_CHECK_BOX: return 19;
-    case ITEM_TEXT_AREA: return 23;
+    case ITEM_RADIO_CHOICE: return CLASS_INPUT_RADIO;
+    case ITEM_CHECK_BOX: return CLASS_INPUT_CHECKBOX;
+    case ITEM_TEXT_AREA: return CLASS_TEXTAREA;
     default: return -1;
     }
 }

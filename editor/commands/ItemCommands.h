@@ -3,8 +3,9 @@
 
 class CItem;
 
-// The class kind Item/Class offers for an item: 1 Paragraph ... 23 Text Area; -1 when the
-// item's type (or its input or button type) has no class kind.
+// The class kind (StyleClassKind) Item/Class offers for an item: CLASS_P for a paragraph ...
+// CLASS_TEXTAREA for a text area; -1 when the item's type (or its input or button type) has
+// no class kind.
 int ClassKindOf(const CItem& item);
 // Artistic Text, Image Button and Shape: their own line and fill fields, drawn into a picture.
 bool IsImageDrawnKind(int type);

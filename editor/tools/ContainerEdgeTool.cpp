@@ -13,7 +13,7 @@ public:
     using CHandleTool::CHandleTool;
     void OnBegin(const ToolEvent&) override
     {
-        static const int kHandleOfEdge[5] = {0, 7, 8, 5, 6};
+        static const int kHandleOfEdge[5] = {HANDLE_NONE, HANDLE_TOP, HANDLE_BOTTOM, HANDLE_LEFT, HANDLE_RIGHT};
         CItem* container = m_editor.CurrentContainer();
         const int w = container->m_nWidth, h = container->m_nHeight;
         m_drag.handle = kHandleOfEdge[m_canvas.HoverPageEdge()];

@@ -12,40 +12,41 @@ CRect HandleDragRect(const CRect& start, int handle, CPoint p, bool keepAspect, 
 {
     CRect r = start;
     switch (handle) {
-    case 1:
+    case HANDLE_TOP_LEFT:
         r.left = p.x;
         r.top = p.y;
         break;
-    case 2:
+    case HANDLE_TOP_RIGHT:
         r.right = p.x;
         r.top = p.y;
         break;
-    case 3:
+    case HANDLE_BOTTOM_LEFT:
         r.left = p.x;
         r.bottom = p.y;
         break;
-    case 4:
+    case HANDLE_BOTTOM_RIGHT:
         r.right = p.x;
         r.bottom = p.y;
         break;
-    case 5: r.left = p.x; break;
-    case 6: r.right = p.x; break;
-    case 7: r.top = p.y; break;
-    case 8: r.bottom = p.y; break;
+    case HANDLE_LEFT: r.left = p.x; break;
+    case HANDLE_RIGHT: r.right = p.x; break;
+    case HANDLE_TOP: r.top = p.y; break;
+    case HANDLE_BOTTOM: r.bottom = p.y; break;
     default: break;
     }
     const int sw = start.Width(), sh = start.Height();
     // from a zero width or height there are no proportions to keep
-    if (handle >= 1 && handle <= 4 && keepAspect && sw != 0 && sh != 0) {
+    const bool corner = handle >= HANDLE_TOP_LEFT && handle <= HANDLE_BOTTOM_RIGHT;
+    if (corner && keepAspect && sw != 0 && sh != 0) {
         const int w = r.Width(), h = r.Height();
         const bool wider = h != 0 ? double(w) / h > double(sw) / sh : true;
         if (wider) {
-            if (handle == 1 || handle == 3)
+            if (handle == HANDLE_TOP_LEFT || handle == HANDLE_BOTTOM_LEFT)
                 r.left = r.right - sw * h / sh;
             else
                 r.right = r.left + sw * h / sh;
         } else {
-            if (handle == 1 || handle == 2)
+            if (handle == HANDLE_TOP_LEFT || handle == HANDLE_TOP_RIGHT)
                 r.top = r.bottom - sh * w / sw;
             else
                 r.bottom = r.top + sh * w / sw;
@@ -53,10 +54,10 @@ CRect HandleDragRect(const CRect& start, int handle, CPoint p, bool keepAspect, 
     }
     if (mirror) {
         switch (handle) {
-        case 5: r.right = start.right - (r.left - start.left); break;
-        case 6: r.left = start.left - (r.right - start.right); break;
-        case 7: r.bottom = start.bottom - (r.top - start.top); break;
-        case 8: r.top = start.top - (r.bottom - start.bottom); break;
+        case HANDLE_LEFT: r.right = start.right - (r.left - start.left); break;
+        case HANDLE_RIGHT: r.left = start.left - (r.right - start.right); break;
+        case HANDLE_TOP: r.bottom = start.bottom - (r.top - start.top); break;
+        case HANDLE_BOTTOM: r.top = start.top - (r.bottom - start.bottom); break;
         default: break;
         }
     }

@@ -71,7 +71,7 @@ using ViewTools = std::array<std::unique_ptr<CViewTool>, size_t(DragMode::Count)
 ViewTools MakeEditingTools(CToolCanvas& canvas, CEditorContext& editor);
 
 // The rectangle a handle drag gives, from the rectangle at the start and the pointer:
-// handle 1..4 corners (top-left, top-right, bottom-left, bottom-right), 5..8 edges (left,
-// right, top, bottom). Corners keep the start's proportions when keepAspect (not from a
-// zero width or height); edges mirror about the centre when mirror. Always normalised.
+// handle a ResizeHandle (model/Item.h), four corners then four edges. Corners keep the start's
+// proportions when keepAspect (not from a zero width or height); edges mirror about the centre
+// when mirror. Always normalised.
 CRect HandleDragRect(const CRect& start, int handle, CPoint point, bool keepAspect, bool mirror);

@@ -85,27 +85,16 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
         out.AppendAttribute("class", m_strClass);
     out.Append(">");
     if (!m_strText.IsEmpty()) {
-        CString css;
-        if (m_nHeadingSize > 0)
-            css.AppendFormat("font-size:%dpt;", m_nHeadingSize);
-        if (!m_strHeadingFace.IsEmpty())
-            css += "font-family:" + CssFontList({m_strHeadingFace.GetString()}) + ";";
-        if (!tessel::ColorIsUnset(m_crHeading))
-            css += "color:" + ColorToHtml(m_crHeading) + ";";
-        if (m_nHeadingItalic == 1)
-            css += "font-style:italic;";
-        else if (m_nHeadingItalic == 0)
-            css += "font-style:normal;";
-        if (m_nHeadingBold == 1)
-            css += "font-weight:bold;";
-        else if (m_nHeadingBold == 0)
-            css += "font-weight:normal;";
-        static const char* const kDecorations[3] = {"text-decoration:none;", "text-decoration:underline;",
-                                                    "text-decoration:line-through;"};
+        using enum TextLookPart;
         // The heading's own underline choice, as the canvas draws it; a heading without one
         // keeps the entries' decoration.
-        if (const int decoration = HeadingDecoration(); decoration >= 0 && decoration < 3)
-            css += kDecorations[decoration];
+        const CString css = TextLookCss({.faces = {m_strHeadingFace.GetString()},
+                                         .sizePt = std::max(0, m_nHeadingSize),
+                                         .color = m_crHeading,
+                                         .style = FontStyleFromCode(m_nHeadingItalic),
+                                         .weight = FontWeightFromCode(m_nHeadingBold),
+                                         .decoration = LinkStyleDecoration(HeadingDecoration())},
+                                        {Size, Face, Color, Style, Weight, Decoration});
         out.Append("<span");
         if (!css.IsEmpty())
             out.AppendAttribute("style", css);

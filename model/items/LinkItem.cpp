@@ -38,23 +38,15 @@ CString TransitionCss(double seconds)
 
 CString HoverCss(int italic, int bold, int decoration, COLORREF border, COLORREF text, const CFillStyle& fill)
 {
-    CString css;
-    if (italic == 1)
-        css += "font-style:italic;";
-    else if (italic == 0)
-        css += "font-style:normal;";
-    if (bold == 1)
-        css += "font-weight:bold;";
-    else if (bold == 0)
-        css += "font-weight:normal;";
-    static const char* const kDecorations[4] = {nullptr, "text-decoration:none;", "text-decoration:underline;",
-                                                "text-decoration:line-through;"};
-    if (decoration >= 1 && decoration <= 3)
-        css += kDecorations[decoration];
+    const TextLook look{.color = text,
+                        .style = FontStyleFromCode(italic),
+                        .weight = FontWeightFromCode(bold),
+                        .decoration = LinkHoverDecoration(decoration)};
+    using enum TextLookPart;
+    CString css = TextLookCss(look, {Style, Weight, Decoration});
     if (!tessel::ColorIsUnset(border))
         css += "border-color:" + ColorToHtml(border) + ";";
-    if (!tessel::ColorIsUnset(text))
-        css += "color:" + ColorToHtml(text) + ";";
+    css += TextLookCss(look, {Color});
     fill.WriteCss(css);
     return css;
 }

@@ -41,33 +41,17 @@ void CMarqueeItem::WriteHtml(CPageOutput& out)
         std::max(100, travel * 85 / speed), m_nLoop > 0 ? CString::Formatted("%d", m_nLoop).GetString() : "infinite",
         m_nDirection == 1 ? " reverse" : "");
 
-    CString font;
-    if (!m_strFontFace.IsEmpty())
-        font += "font-family:" + CssFontList({m_strFontFace.GetString()}) + ";";
-    if (m_nFontSize > 0)
-        font.AppendFormat("font-size:%dpt;", m_nFontSize);
+    TextLook look = ItemTextLook(*this);
+    look.faces[1] = nullptr; // the marquee names its own face alone
+    using enum TextLookPart;
+    CString font = TextLookCss(look, {Face, Size});
     if (m_nTextAlign == 1)
         font += "text-align:right;";
     else if (m_nTextAlign == 2)
         font += "text-align:center;";
     if (m_nLetterSpacing != 0)
         font.AppendFormat("letter-spacing:%dpx;", m_nLetterSpacing);
-    if (!tessel::ColorIsUnset(m_crText))
-        font += "color:" + ColorToHtml(m_crText) + ";";
-    if (m_nItalic == 1)
-        font += "font-style:italic;";
-    else if (m_nItalic == 0)
-        font += "font-style:normal;";
-    if (m_nBold == 1)
-        font += "font-weight:bold;";
-    else if (m_nBold == 0)
-        font += "font-weight:normal;";
-    if (m_nDecoration == 1)
-        font += "text-decoration:underline;";
-    else if (m_nDecoration == 2)
-        font += "text-decoration:line-through;";
-    else if (m_nDecoration == 3)
-        font += "text-decoration:none;";
+    font += TextLookCss(look, {Color, Style, Weight, Decoration});
     out.Append("<p");
     out.AppendAttribute("style", font + animation);
     out.Append(">");

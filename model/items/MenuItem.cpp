@@ -21,28 +21,19 @@ namespace {
 // Smallest entry record: link words and counted strings.
 constexpr std::uint64_t kMinEntryRecord = 20;
 
-const char* ItalicCss(int v) { return v == 1 ? "font-style:italic;" : v == 0 ? "font-style:normal;" : ""; }
-const char* BoldCss(int v) { return v == 1 ? "font-weight:bold;" : v == 0 ? "font-weight:normal;" : ""; }
+const char* ItalicCss(int v) { return FontStyleCss(FontStyleFromCode(v)); }
+const char* BoldCss(int v) { return FontWeightCss(FontWeightFromCode(v)); }
 
 // What an entry sets of its own: colour when set, bold and italic when ticked.
 CString EntryLookCss(const CMenuEntry& e)
 {
-    CString look;
-    if (!tessel::ColorIsUnset(e.m_crColor))
-        look += "color:" + ColorToHtml(e.m_crColor) + "; ";
-    if (e.m_bBold == 1)
-        look += "font-weight:bold; ";
-    if (e.m_bItalic == 1)
-        look += "font-style:italic; ";
-    return look;
+    using enum TextLookPart;
+    return TextLookCss({.color = e.m_crColor,
+                        .style = FontStyleFromFlag(e.m_bItalic == 1),
+                        .weight = FontWeightFromFlag(e.m_bBold == 1)},
+                       {Color, Weight, Style}, " ");
 }
-const char* DecorationCss(int v)
-{
-    return v == 0 ? "text-decoration:none;"
-        : v == 1  ? "text-decoration:underline;"
-        : v == 2  ? "text-decoration:line-through;"
-                  : "";
-}
+const char* DecorationCss(int v) { return TextDecorationCss(LinkStyleDecoration(v)); }
 
 // Hover texts that differ from the normal look.
 CString HoverDiff(int italic, int bold, int decoration, int baseItalic, int baseBold, int baseDecoration)
@@ -330,13 +321,12 @@ void CMenuItem::WriteHtml(CPageOutput& out)
         "a.%sTC:hover { color:%s; %s}", N, ColorToHtml(m_crBarHover).GetString(),
         HoverDiff(m_nBarHoverItalic, m_nBarHoverBold, m_nBarHoverDecoration, m_nItalic, m_nBold, m_nDecoration)
             .GetString()));
-    CString dropLook;
-    if (m_nDropSize > 0)
-        dropLook.AppendFormat("font-size:%dpt;", m_nDropSize);
-    dropLook += ItalicCss(m_nDropItalic);
-    dropLook += BoldCss(m_nDropBold);
-    if (!m_strDropFace.IsEmpty())
-        dropLook += "font-family:" + CssFontList({m_strDropFace.GetString()}) + ";";
+    using enum TextLookPart;
+    const CString dropLook = TextLookCss({.faces = {m_strDropFace.GetString()},
+                                          .sizePt = std::max(0, m_nDropSize),
+                                          .style = FontStyleFromCode(m_nDropItalic),
+                                          .weight = FontWeightFromCode(m_nDropBold)},
+                                         {Size, Style, Weight, Face});
     css(CString::Formatted("a.%sSC { padding:%dpx;  color:%s; %s %s }", N, m_nPadding, drop.GetString(),
                            DecorationCss(m_nDropDecoration), dropLook.GetString()));
     css(CString::Formatted("a.%sSC:link { color:%s; }", N, drop.GetString()));

@@ -348,23 +348,15 @@ void CTableItem::WriteHtml(CPageOutput& out)
     // A row needs a cell: a table without columns writes no rows at all.
     const bool hasColumns = !m_columns.empty();
     if (m_bHeaderShown && hasColumns) {
-        CString css;
-        if (m_bHeaderBold)
-            css += "font-weight:bold;";
-        if (m_bHeaderItalic)
-            css += "font-style:italic;";
-        if (m_nHeaderSize != 0)
-            css.AppendFormat("font-size:%dpt;", m_nHeaderSize);
-        if (!m_strHeaderFace.IsEmpty())
-            css += "font-family:" + CssFontList({m_strHeaderFace.GetString()}) + ";";
-        if (!tessel::ColorIsUnset(m_crHeaderText))
-            css += "color:" + ColorToHtml(m_crHeaderText) + ";";
-        if (!tessel::ColorIsUnset(m_crHeaderBack))
-            css += "background-color:" + ColorToHtml(m_crHeaderBack) + ";";
-        if (m_nHeaderDecoration == 1)
-            css += "text-decoration:underline;";
-        else if (m_nHeaderDecoration == 2)
-            css += "text-decoration:line-through;";
+        using enum TextLookPart;
+        const CString css = TextLookCss({.faces = {m_strHeaderFace.GetString()},
+                                         .sizePt = m_nHeaderSize,
+                                         .color = m_crHeaderText,
+                                         .background = m_crHeaderBack,
+                                         .style = FontStyleFromFlag(m_bHeaderItalic),
+                                         .weight = FontWeightFromFlag(m_bHeaderBold),
+                                         .decoration = TableHeaderDecoration(m_nHeaderDecoration)},
+                                        {Weight, Style, Size, Face, Color, Background, Decoration});
         out.Append("<tr");
         if (!css.IsEmpty())
             out.AppendAttribute("style", css);
@@ -383,16 +375,12 @@ void CTableItem::WriteHtml(CPageOutput& out)
     for (auto& r : m_rows) {
         if (!hasColumns)
             break;
-        CString css;
-        if (r->m_bBold)
-            css += "font-weight:bold;";
-        if (r->m_bItalic)
-            css += "font-style:italic;";
-        if (!tessel::ColorIsUnset(r->m_crText))
-            css += "color:" + ColorToHtml(r->m_crText) + ";";
-        const COLORREF back = tessel::ColorIsUnset(r->m_crBack) ? m_crRowBack : r->m_crBack;
-        if (!tessel::ColorIsUnset(back))
-            css += "background-color:" + ColorToHtml(back) + ";";
+        using enum TextLookPart;
+        const CString css = TextLookCss({.color = r->m_crText,
+                                         .background = tessel::ColorIsUnset(r->m_crBack) ? m_crRowBack : r->m_crBack,
+                                         .style = FontStyleFromFlag(r->m_bItalic),
+                                         .weight = FontWeightFromFlag(r->m_bBold)},
+                                        {Weight, Style, Color, Background});
         out.Append("<tr");
         if (!css.IsEmpty())
             out.AppendAttribute("style", css);

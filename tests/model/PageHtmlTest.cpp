@@ -257,13 +257,17 @@ TEST(PageHtml, IndexNamesAndClones)
     const struct {
         const char* base;
         bool inFolder;
-        int result;
-    } cases[] = {{"index", false, 2}, {"index", true, 6}, {"Index", false, 0}, {"index2", false, 0}, {"", false, 0}};
+        PublishFileKind result;
+    } cases[] = {{"index", false, kPublishFileTopIndex},
+                 {"index", true, kPublishFileFolderIndex},
+                 {"Index", false, kPublishFilePage},
+                 {"index2", false, kPublishFilePage},
+                 {"", false, kPublishFilePage}};
     for (const auto& c : cases) {
         CPage page;
         page.m_strBaseName = c.base;
         page.m_pParent = c.inFolder ? &folder : nullptr;
-        EXPECT_EQ(IsIndexName(&page), c.result) << c.base;
+        EXPECT_EQ(PageFileKind(&page), c.result) << c.base;
     }
     CPage page;
     CTextItem a, b;
