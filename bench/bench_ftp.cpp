@@ -463,7 +463,8 @@ void BM_ExplorerUploadAsUserWaits(benchmark::State& state)
     }
     benchpair::Pair p;
     for (auto _ : state)
-        p = benchpair::Alternate(int(state.range(0)), [&] { return s.Upload(); }, [&] { return s.Curl(); });
+        p = benchpair::Alternate(
+            int(state.range(0)), [&] { return s.Upload(); }, [&] { return s.Curl(); });
     if (p.peer <= 0 || p.ours <= 0) {
         state.SkipWithError("a transfer failed");
         return;
@@ -487,8 +488,8 @@ void BM_ExplorerUploadData(benchmark::State& state)
             int(state.range(0)),
             [&] {
                 QFile::remove(e.server.LocalPath(QStringLiteral("up/user.bin"))); // a new file, as above
-                return ExplorerTransfer(
-                    e, true, ExplorerEntry(s.file, CFileEntry::file, "/up/", kUserFileSize), longestGap);
+                return ExplorerTransfer(e, true, ExplorerEntry(s.file, CFileEntry::file, "/up/", kUserFileSize),
+                                        longestGap);
             },
             [&] { return s.Curl(); });
     if (p.peer <= 0 || p.ours <= 0) {

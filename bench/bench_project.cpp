@@ -148,18 +148,17 @@ void BM_FreshMemoryVsRawRead(benchmark::State& state)
     }
     benchpair::Pair p;
     for (auto _ : state) {
-        p = benchpair::Alternate(
-            int(state.range(1)),
-            benchpair::Timed([&] {
-                void* at = ::mmap(nullptr, held, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                if (at == MAP_FAILED)
-                    return;
-                ::madvise(at, held, MADV_HUGEPAGE);
-                std::memset(at, 1, held);
-                benchmark::DoNotOptimize(at);
-                ::munmap(at, held);
-            }),
-            benchpair::Timed([&] { benchmark::DoNotOptimize(RawRead(path).size()); }));
+        p = benchpair::Alternate(int(state.range(1)), benchpair::Timed([&] {
+                                     void* at = ::mmap(nullptr, held, PROT_READ | PROT_WRITE,
+                                                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                                     if (at == MAP_FAILED)
+                                         return;
+                                     ::madvise(at, held, MADV_HUGEPAGE);
+                                     std::memset(at, 1, held);
+                                     benchmark::DoNotOptimize(at);
+                                     ::munmap(at, held);
+                                 }),
+                                 benchpair::Timed([&] { benchmark::DoNotOptimize(RawRead(path).size()); }));
     }
     benchpair::Report(state, p, "raw_read", bytes);
     state.counters["held_MB"] = double(held) / 1e6;
@@ -201,16 +200,8 @@ BENCHMARK(BM_OpenFileVsRawRead)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreshMemoryVsRawRead)
-    ->Args({1000, 15})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FormatVsRawWrite)
-    ->Args({1000, 15})
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FreshMemoryVsRawRead)->Args({1000, 15})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatVsRawWrite)->Args({1000, 15})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVsRawWrite)
     ->Args({1000, 15})
     ->Args({0, 7})

@@ -24,10 +24,10 @@ public:
     // footer band and master), for a change that spans pages; the ids are then unused but
     // for the page.
     bool m_bSite = false;
-    CDataBlock m_state;              // the object's record, nothing else
+    CDataBlock m_state; // the object's record, nothing else
     // Which state of the project undoing this record gives back (see CKJDoc::IsModified).
     std::uint64_t m_nStateBefore = 0;
-    CString m_strDescription;        // already translated
+    CString m_strDescription; // already translated
 };
 
 class CUndoStack {

@@ -183,7 +183,8 @@ void CFileListView::resizeEvent(QResizeEvent* event)
     dravix::CMainFrame* main = FtpMainFrame();
     if (!main || !main->isEnabled() || window()->isMinimized())
         return;
-    if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(this)); frame && main->MDIGetActive() == frame)
+    if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(this));
+        frame && main->MDIGetActive() == frame)
         main->PlacePathFields(frame->LocalView(), frame->RemoteView());
 }
 

@@ -184,11 +184,11 @@ CTransferEngine::Replace CTransferEngine::AskReplace(const CString& target, bool
 {
     if (m_bReplaceAll)
         return Replace::yes;
-    const CString question =
-        unknown ? FtpFormat("The server does not tell whether the file %s already exists. Do you want to upload it "
-                            "anyway, replacing any file of that name?",
-                            {target.GetString()})
-                : FtpFormat("The file %s already exists. Do you want to replace it?", {target.GetString()});
+    const CString question = unknown
+        ? FtpFormat("The server does not tell whether the file %s already exists. Do you want to upload it "
+                    "anyway, replacing any file of that name?",
+                    {target.GetString()})
+        : FtpFormat("The file %s already exists. Do you want to replace it?", {target.GetString()});
     switch (AfxMessageBox(question, MB_YESNOALLCANCEL | MB_ICONQUESTION)) {
     case IDNO: return Replace::no;
     case IDCANCEL: return Replace::cancel;

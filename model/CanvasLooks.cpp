@@ -236,8 +236,8 @@ std::vector<std::uint32_t> CopyOut(const QImage& image, const QRect& area)
 {
     std::vector<std::uint32_t> pixels(std::size_t(area.width()) * std::size_t(area.height()));
     for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(pixels.data() + std::size_t(y - area.top()) * std::size_t(area.width()),
-                    Row(image, y, area.left()), std::size_t(area.width()) * sizeof(std::uint32_t));
+        std::memcpy(pixels.data() + std::size_t(y - area.top()) * std::size_t(area.width()), Row(image, y, area.left()),
+                    std::size_t(area.width()) * sizeof(std::uint32_t));
     return pixels;
 }
 
@@ -349,8 +349,7 @@ std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRe
         const auto found = g_looks.find(&item);
         if (found != g_looks.end()) {
             const CKeptLook& look = *found->second;
-            if (look.inkGeneration == generation && look.inkWidth == item.m_nWidth
-                && look.inkHeight == item.m_nHeight)
+            if (look.inkGeneration == generation && look.inkWidth == item.m_nWidth && look.inkHeight == item.m_nHeight)
                 return look.ink;
         }
     }
@@ -387,8 +386,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     RECT clipBox{};
     // (A shared image would be copied by writing into it, away from the painter.)
     const bool usable = g_enabled.load(std::memory_order_relaxed) && image && image->depth() == 32
-        && image->isDetached()
-        && g_changes.load(std::memory_order_relaxed) == 0 && unit.cx == 1024 && unit.cy == 1024
+        && image->isDetached() && g_changes.load(std::memory_order_relaxed) == 0 && unit.cx == 1024 && unit.cy == 1024
         && dc->GetClipBox(&clipBox) == SIMPLEREGION;
     if (!usable) {
         item.Draw(dc);
@@ -408,8 +406,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
         if (found != g_looks.end())
             look = found->second.get();
     }
-    const bool current = look && look->generation == generation && look->width == item.m_nWidth
-        && look->height == item.m_nHeight;
+    const bool current =
+        look && look->generation == generation && look->width == item.m_nWidth && look->height == item.m_nHeight;
     using Clock = std::chrono::steady_clock;
     if ((current && look->refused)
         || (look && look->cheaper && look->width == item.m_nWidth && look->height == item.m_nHeight)) {

@@ -68,10 +68,10 @@ std::size_t Budget();
 constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
 
 struct Statistics {
-    std::uint64_t reused = 0; // paintings that copied a kept look
-    std::uint64_t taken = 0;  // looks taken while drawing
-    std::size_t bytes = 0;    // pixels held now
-    std::size_t looks = 0;    // looks holding pixels now
+    std::uint64_t reused = 0;   // paintings that copied a kept look
+    std::uint64_t taken = 0;    // looks taken while drawing
+    std::size_t bytes = 0;      // pixels held now
+    std::size_t looks = 0;      // looks holding pixels now
     std::uint64_t declined = 0; // looks not taken: the budget was full of looks painted lately
     std::uint64_t cheaper = 0;  // looks given back: using them cost more than drawing
 };

@@ -154,10 +154,7 @@ void CGroupItem::SerializeExtra(CArchive& ar, int version)
     }
 }
 
-CChildByteMarks::CChildByteMarks(const CGroupItem& group) : m_group(group)
-{
-    t_childMarks = this;
-}
+CChildByteMarks::CChildByteMarks(const CGroupItem& group) : m_group(group) { t_childMarks = this; }
 
 CChildByteMarks::~CChildByteMarks() { t_childMarks = nullptr; }
 

@@ -27,7 +27,8 @@ std::uint64_t PublishedFileDigest(const CString& path)
     if (!f.open(QIODevice::ReadOnly))
         return ~std::uint64_t(0);
     const QByteArray bytes = f.readAll();
-    const std::uint64_t hash = std::hash<std::string_view>()(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::uint64_t hash =
+        std::hash<std::string_view>()(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     return hash ^ (std::uint64_t(bytes.size()) * 0x9E3779B97F4A7C15ull);
 }
 

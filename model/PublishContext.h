@@ -48,10 +48,7 @@ struct CPublishedFiles {
     // project is open: a file written again with the same bytes (an item's picture, when
     // only its page changed) needs no new upload.
     std::unordered_map<std::string, std::uint64_t> m_digests;
-    bool operator==(const CPublishedFiles& other) const
-    {
-        return m_place == other.m_place && m_names == other.m_names;
-    }
+    bool operator==(const CPublishedFiles& other) const { return m_place == other.m_place && m_names == other.m_names; }
 };
 
 struct CPublishFile {
@@ -107,9 +104,9 @@ public:
     // Whether this run generated the server name (one of m_generatedNames).
     bool IsGenerated(const CString& remoteName) const { return m_generatedSet.count(remoteName.str()) != 0; }
 
-    CString m_strOutputRoot;    // output folder, ends in '/'
-    CString m_strCurrentFolder; // '/'-separated, ends in '/'; empty at the top
-    CString m_strCurrentPage;   // file name of the page whose files are written; empty for bands and masters
+    CString m_strOutputRoot;      // output folder, ends in '/'
+    CString m_strCurrentFolder;   // '/'-separated, ends in '/'; empty at the top
+    CString m_strCurrentPage;     // file name of the page whose files are written; empty for bands and masters
     CString m_strLanguage = "en"; // the site's language, for pages written beside the site's own (mailers)
     CString m_strOutputFolder;
     CFolder* m_pWorkingFolder = nullptr; // the generator's own

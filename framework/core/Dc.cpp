@@ -1198,15 +1198,14 @@ int CDC::DrawText(const char16_t* text, int length, RECT* rc, UINT format)
     return DrawText(FromUtf16(text, length), rc, format);
 }
 
-std::vector<QString> CDC::DrawTextLines(const QString& text, int width, UINT format,
-                                        std::vector<double>* widths) const
+std::vector<QString> CDC::DrawTextLines(const QString& text, int width, UINT format, std::vector<double>* widths) const
 {
     int tabChars = 8;
     format = SplitTabStop(format, tabChars);
     const double letterSpacing = m_s.charExtra != 0 ? m_s.charExtra * ScaleX() : 0.0;
     const DeviceFontEntry& device = CachedDeviceFont(m_s.font, ScaleY(), letterSpacing);
-    const TextLayout layout{device.fm, device.pageText ? &device.measure : nullptr, device.measureScale, (format & DT_EXPANDTABS) != 0,
-                            tabChars * device.fm.averageCharWidth()};
+    const TextLayout layout{device.fm, device.pageText ? &device.measure : nullptr, device.measureScale,
+                            (format & DT_EXPANDTABS) != 0, tabChars * device.fm.averageCharWidth()};
     const QRect dr = ToDeviceRect(0, 0, width, 0);
     const TextLines laidOut = LayOutLines(text, format, dr.width(), layout);
     if (widths) {
@@ -1230,13 +1229,13 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
     int lineHeight = device.lineHeight;
     if ((format & DT_EXTERNALLEADING) && !device.pageText)
         lineHeight += std::max(0, fm.leading());
-    const TextLayout layout{fm, device.pageText ? &device.measure : nullptr, device.measureScale, (format & DT_EXPANDTABS) != 0,
-                            tabChars * fm.averageCharWidth()};
+    const TextLayout layout{fm, device.pageText ? &device.measure : nullptr, device.measureScale,
+                            (format & DT_EXPANDTABS) != 0, tabChars * fm.averageCharWidth()};
     const QRect dr = ToDeviceRect(rc->left, rc->top, rc->right, rc->bottom);
 
     // Copied out: painting below may measure other texts and replace the cached lines.
-    const TextLines laidOut = CachedLines(DeviceFontKey(m_s.font, ScaleY(), letterSpacing), input, format,
-                                          tabChars, dr.width(), layout);
+    const TextLines laidOut =
+        CachedLines(DeviceFontKey(m_s.font, ScaleY(), letterSpacing), input, format, tabChars, dr.width(), layout);
     const QStringList& lines = laidOut.lines;
     const double maxWidth = laidOut.maxWidth;
     const int totalHeight = int(lines.size()) * lineHeight;

@@ -211,8 +211,7 @@ QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* ex
     return font;
 }
 
-void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale,
-                        const std::function<QPointF(QPointF)>& place)
+void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const std::function<QPointF(QPointF)>& place)
 {
     QList<QPointF> positions = run.positions();
     const QList<quint32> glyphs = run.glyphIndexes();
@@ -238,12 +237,11 @@ void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale,
     const double thickness = std::max(1.0, std::round(raw.lineThickness()));
     const QColor colour = painter.pen().color();
     if (underline)
-        painter.fillRect(QRectF(from.x(), from.y() + std::ceil(raw.underlinePosition()), to.x() - from.x(),
-                                thickness),
+        painter.fillRect(QRectF(from.x(), from.y() + std::ceil(raw.underlinePosition()), to.x() - from.x(), thickness),
                          colour);
     if (strikeOut)
-        painter.fillRect(
-            QRectF(from.x(), std::round(from.y() - raw.xHeight() / 2), to.x() - from.x(), thickness), colour);
+        painter.fillRect(QRectF(from.x(), std::round(from.y() - raw.xHeight() / 2), to.x() - from.x(), thickness),
+                         colour);
 }
 
 // Regions.

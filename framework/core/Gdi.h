@@ -252,8 +252,7 @@ QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* ex
 // painter's pen colour: the glyphs outlined at that size, each where place takes its place
 // in the layout's coordinates, and the run's underline and strike-out from its first
 // glyph to the end of its last one's advance.
-void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale,
-                        const std::function<QPointF(QPointF)>& place);
+void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const std::function<QPointF(QPointF)>& place);
 // The reverse, for fonts chosen in a font dialog: face, character height in pixels
 // (negative), weight, italic, underline, strike-out.
 LOGFONT LogFontFromQFont(const QFont& font);

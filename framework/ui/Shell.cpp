@@ -123,7 +123,8 @@ CString ShellOpenCommand()
 
 BOOL ShellStartProgram(const CString& program)
 {
-    const bool started = ShellOpenHook() ? ShellOpenHook()(program, true) : QProcess::startDetached(program.ToQString(), {});
+    const bool started =
+        ShellOpenHook() ? ShellOpenHook()(program, true) : QProcess::startDetached(program.ToQString(), {});
     if (!started)
         AfxMessageBox(CString::Formatted("The program %s could not be started.", program.GetString()),
                       MB_ICONEXCLAMATION);

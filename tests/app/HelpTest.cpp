@@ -223,7 +223,8 @@ TEST(FtpExplorerHelp, EveryCommandHasItsEntryEveryLinkResolvesAndThePageIsValid)
 QMap<QString, bool> DefinedSymbols(const QString& archive)
 {
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-g"), QStringLiteral("--defined-only"), QStringLiteral("-P"), archive});
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-g"), QStringLiteral("--defined-only"), QStringLiteral("-P"), archive});
     if (!nm.waitForFinished(60000) || nm.exitCode() != 0)
         return {};
     QMap<QString, bool> symbols;

@@ -181,4 +181,3 @@ TEST(WebsiteCommands, BrowseLoginAndAnotherExportFolderAreChangesOfTheProject)
         }
     }
 }
-

@@ -56,7 +56,8 @@ void PaintPagesBackwards(CKJDoc& doc)
 
 // The layout is taken right after the first reader, before the others can lay out what
 // it left.
-ReadAfterOpen OpenAndRead(const std::vector<BYTE>& bytes, int counter, const QString& folder, bool defer, FirstReader first)
+ReadAfterOpen OpenAndRead(const std::vector<BYTE>& bytes, int counter, const QString& folder, bool defer,
+                          FirstReader first)
 {
     ReadAfterOpen o;
     CKJDoc doc;

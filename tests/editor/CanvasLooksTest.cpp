@@ -453,8 +453,8 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
         {"a box inside a group", [&] { return p.inner; }, [&] { return p.group; },
          [&] { Recolour(*p.inner, RGB(0, 200, 200)); }},
         // The page's snapshot and the item not marked: its bytes tell it changed.
-        {"a box changed under the page's snapshot", [] { return static_cast<CItem*>(nullptr); },
-         [&] { return p.page; }, [&] { Recolour(*p.alone, RGB(90, 0, 90)); }},
+        {"a box changed under the page's snapshot", [] { return static_cast<CItem*>(nullptr); }, [&] { return p.page; },
+         [&] { Recolour(*p.alone, RGB(90, 0, 90)); }},
         // Nothing kept for the group itself any more, but for the box inside it.
         {"a box inside a group, changed under the page's snapshot", [] { return static_cast<CItem*>(nullptr); },
          [&] { return p.page; },

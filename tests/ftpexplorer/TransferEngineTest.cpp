@@ -734,8 +734,9 @@ TEST_F(Transfers, AFolderThatIsNeverListedStillAsksBeforeReplacing)
         EXPECT_EQ(Run(up), c.result);
         SetMessageBoxHandler(previous);
         ASSERT_EQ(questions.size(), 1u);
-        EXPECT_EQ(questions[0], "The server does not tell whether the file /drop/report.bin already exists. Do you want "
-                                "to upload it anyway, replacing any file of that name?");
+        EXPECT_EQ(questions[0],
+                  "The server does not tell whether the file /drop/report.bin already exists. Do you want "
+                  "to upload it anyway, replacing any file of that name?");
         EXPECT_EQ(Tree(server.LocalPath("drop")), (std::map<QString, QByteArray>{{"report.bin", c.held}}));
         EXPECT_EQ(Logged("Uploaded: report.bin"), c.answer == IDYES);
     }

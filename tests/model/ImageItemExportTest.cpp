@@ -194,7 +194,7 @@ TEST(ImageItemExport, HostileNamesStayInsideAndStayApart)
     for (const char* name : names) {
         auto item = Imported(PngBytes(Gradient(8, 8)), "p.png", source);
         item->m_strName = name;
-        item->m_crOverShift = 0x00908080u; // with a sprite too
+        item->m_crOverShift = 0x00908080u;               // with a sprite too
         out.context.m_shownElsewhere.insert(item.get()); // and its normal look, as a clone shows it
         ASSERT_TRUE(item->ExportFiles(out.context));
         items.push_back(std::move(item));

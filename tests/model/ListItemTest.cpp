@@ -121,8 +121,8 @@ TEST(ListItem, EntriesStandWhereThePageStylesheetPutsThem)
         int style;
         int left, right;
     };
-    const Case cases[] = {{1, 3 + 20, 20 + 200 - 5}, {2, 3 + 20, 20 + 200 - 5}, {9, 3 + 20, 20 + 200 - 5},
-                          {0, 3 + 20, 200 - 5}};
+    const Case cases[] = {
+        {1, 3 + 20, 20 + 200 - 5}, {2, 3 + 20, 20 + 200 - 5}, {9, 3 + 20, 20 + 200 - 5}, {0, 3 + 20, 200 - 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         CListItem list;

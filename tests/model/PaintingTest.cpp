@@ -495,7 +495,7 @@ TEST_F(Painting, LinkTextTakesTheLinkLookUnderTheItemsOwn)
     } const cases[] = {
         {1, 0xFFFFFFFF, 0, kLinkBlue, true}, // the site's look
         {0, 0xFFFFFFFF, 0, kLinkBlue, false},
-        {1, kRed, 0, kRed, true}, // the item's colour over the site's
+        {1, kRed, 0, kRed, true},             // the item's colour over the site's
         {1, 0xFFFFFFFF, 3, kLinkBlue, false}, // the item's "none" over the site's underline
         {0, kRed, 1, kRed, true},
     };
@@ -743,9 +743,8 @@ TEST_F(Painting, ItemTextLinesAreTheLinesItsPainterDraws)
     struct Case {
         int type;
         bool wraps;
-    } cases[] = {{ITEM_TEXT, true},       {ITEM_HEADING, true},   {ITEM_PREFORMATTED_TEXT, true},
-                 {ITEM_HTML, true},       {ITEM_PHP, false},      {ITEM_JAVASCRIPT, false},
-                 {ITEM_PARAGRAPH, true},  {ITEM_LINK, true}};
+    } cases[] = {{ITEM_TEXT, true}, {ITEM_HEADING, true},     {ITEM_PREFORMATTED_TEXT, true}, {ITEM_HTML, true},
+                 {ITEM_PHP, false}, {ITEM_JAVASCRIPT, false}, {ITEM_PARAGRAPH, true},         {ITEM_LINK, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         std::unique_ptr<CItem> item(CreateItem(c.type));

@@ -39,15 +39,15 @@ struct FtpServerOptions {
 
 // Faults switched on and off while the server runs (FtpServer::SetFaults).
 struct FtpFaults {
-    QStringList truncate;        // file names the server keeps at half length while replying 226
-    bool refuseSize = false;     // SIZE answered as an unknown command
-    QStringList refuseList;      // folder names whose listing is refused with 550
-    QStringList stall;           // commands never answered: "SIZE" (all) or "STOR b.bin" (that name)
-    int dropAfter = 0;           // drop the connection after this many bytes of a transfer
-    QStringList shortSend;       // file names whose download sends only the first half, then 226
-    QStringList refuseDelete;    // file names DELE refuses with 550
-    bool keepIncomplete = false; // an upload cut off keeps what arrived, as many servers do
-    bool refuseRename = false;   // every RNFR refused with 550
+    QStringList truncate;         // file names the server keeps at half length while replying 226
+    bool refuseSize = false;      // SIZE answered as an unknown command
+    QStringList refuseList;       // folder names whose listing is refused with 550
+    QStringList stall;            // commands never answered: "SIZE" (all) or "STOR b.bin" (that name)
+    int dropAfter = 0;            // drop the connection after this many bytes of a transfer
+    QStringList shortSend;        // file names whose download sends only the first half, then 226
+    QStringList refuseDelete;     // file names DELE refuses with 550
+    bool keepIncomplete = false;  // an upload cut off keeps what arrived, as many servers do
+    bool refuseRename = false;    // every RNFR refused with 550
     bool renameNoReplace = false; // RNTO onto an existing name refused with 550
 };
 
@@ -179,10 +179,10 @@ public:
             return out + "]";
         };
         QByteArray json = "{\"truncate\":" + list(f.truncate) + ",\"refuse_size\":" + (f.refuseSize ? "true" : "false")
-            + ",\"refuse_list\":" + list(f.refuseList) + ",\"stall\":" + list(f.stall) + ",\"drop_after\":"
-            + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend) + ",\"refuse_delete\":"
-            + list(f.refuseDelete) + ",\"keep_incomplete\":" + (f.keepIncomplete ? "true" : "false")
-            + ",\"refuse_rename\":" + (f.refuseRename ? "true" : "false")
+            + ",\"refuse_list\":" + list(f.refuseList) + ",\"stall\":" + list(f.stall)
+            + ",\"drop_after\":" + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend)
+            + ",\"refuse_delete\":" + list(f.refuseDelete) + ",\"keep_incomplete\":"
+            + (f.keepIncomplete ? "true" : "false") + ",\"refuse_rename\":" + (f.refuseRename ? "true" : "false")
             + ",\"rename_no_replace\":" + (f.renameNoReplace ? "true" : "false") + "}";
         // Written aside and renamed, so the server never reads half a file.
         QFile out(FaultsPath() + QStringLiteral(".new"));

@@ -306,9 +306,7 @@ TEST(Archive, MemoryIsReadWhereItLies)
     // Texts with zero bytes inside, one longer than a buffer, then a number.
     const std::string withZeros("a\0b\0\0c", 6);
     const std::string longText(70000, 'x');
-    auto bytes = Store([&](CArchive& ar) {
-        ar << CString(withZeros) << CString(longText) << std::int32_t(7);
-    });
+    auto bytes = Store([&](CArchive& ar) { ar << CString(withZeros) << CString(longText) << std::int32_t(7); });
     CountingReads<CMemFile> f(bytes.data(), bytes.size());
     CArchive ar(&f, CArchive::load, 4096);
     EXPECT_EQ(ar.GetRemaining(), bytes.size());

@@ -629,8 +629,7 @@ TEST_F(DcText, PageTextIsSetAtItsCssSizeAndKerned)
                 SCOPED_TRACE(testing::Message() << face << " " << points << " pt: " << text.toStdString());
                 const double exact = points * 4.0 / 3.0;
                 const QFont reference = ReferenceFont(face, kReferencePixels);
-                const double expected =
-                    QFontMetricsF(reference).horizontalAdvance(text) * exact / kReferencePixels;
+                const double expected = QFontMetricsF(reference).horizontalAdvance(text) * exact / kReferencePixels;
                 CFont record = MakeFont(-MulDiv(points, 4, 3), face);
                 CFont page;
                 ASSERT_TRUE(page.CreatePageTextFont(&record.LogFont(), exact));
@@ -647,8 +646,8 @@ TEST_F(DcText, PageTextIsSetAtItsCssSizeAndKerned)
                 // the browser's "normal" line: ascent, descent and gap at the exact size, each rounded
                 const QFontMetricsF m(reference);
                 const double k = exact / kReferencePixels;
-                EXPECT_EQ(height, std::lround(m.ascent() * k) + std::lround(m.descent() * k)
-                                      + std::lround(m.leading() * k));
+                EXPECT_EQ(height,
+                          std::lround(m.ascent() * k) + std::lround(m.descent() * k) + std::lround(m.leading() * k));
                 // the record's own font, whole pixels and unkerned, is laid out apart (the kept
                 // lines of one are not the other's) and is wider
                 dc.SelectObject(&record);
