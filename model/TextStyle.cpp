@@ -166,7 +166,12 @@ const ElementDefaults kElementDefaults[STYLE_COUNT] = {
 };
 
 const char* const kElementSelectors[STYLE_COUNT] = {
-    "h1", "h2", "h3", "h4", "h5", "h6", "pre", "input[type=text]", "textarea", "input[type=submit]", "select",
+    "h1",       "h2",
+    "h3",       "h4",
+    "h5",       "h6",
+    "pre",      "input[type=text],input[type=email]",
+    "textarea", "input[type=submit]",
+    "select",
 };
 
 } // namespace

@@ -267,7 +267,7 @@ TEST(GenerateText, StylesheetOfTheDefaultSite)
         "margin-top:0px; margin-bottom:12px;\r\n"
         "\r\n"
         "}\r\n"
-        "input[type=text] {\r\n"
+        "input[type=text],input[type=email] {\r\n"
         "font-family:Arial, Helvetica, Liberation Sans, sans-serif;\r\n"
         "font-size:10pt;\r\n"
         "background-color:#FFFFFF;\r\n"

@@ -83,7 +83,7 @@ TEST(StyleCss, SiteStylesheet)
                                  "h5 {",
                                  "h6 {",
                                  "pre {",
-                                 "input[type=text] {",
+                                 "input[type=text],input[type=email] {",
                                  "input[type=submit] {",
                                  "textarea {",
                                  "select {",
