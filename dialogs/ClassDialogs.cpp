@@ -112,25 +112,34 @@ const DlgTemplate kClassTemplate{297, "Class", true, kClassControls};
 const DlgTemplate kOverStyleTemplate{321, "Over Style", false, kOverStyleControls};
 const DlgTemplate kSelectClassTemplate{301, "Select Class", true, kSelectClassControls};
 
+namespace {
+// The first rows stand for the kinds of their own number (CLASS_ANY to CLASS_INPUT_CHECKBOX);
+// the colour, date and file inputs have no row, so the text area and the select come next.
+constexpr int kRowsOfOwnKind = CLASS_INPUT_COLOR;
+constexpr int kTextAreaRow = kRowsOfOwnKind;
+constexpr int kSelectRow = kRowsOfOwnKind + 1;
+static_assert(kSelectRow + 1 == kNewClassRows);
+} // namespace
+
 int ClassKindOfRow(int row)
 {
-    if (row >= 0 && row < 20)
+    if (row >= 0 && row < kRowsOfOwnKind)
         return row;
-    if (row == 20)
+    if (row == kTextAreaRow)
         return CLASS_TEXTAREA;
-    if (row == 21)
+    if (row == kSelectRow)
         return CLASS_SELECT;
     return -1;
 }
 
 int ClassRowOfKind(int kind)
 {
-    if (kind >= 0 && kind < 20)
+    if (kind >= 0 && kind < kRowsOfOwnKind)
         return kind;
     if (kind == CLASS_TEXTAREA)
-        return 20;
+        return kTextAreaRow;
     if (kind == CLASS_SELECT)
-        return 21;
+        return kSelectRow;
     return CLASS_INPUT_TEXT; // the colour, date and file inputs
 }
 

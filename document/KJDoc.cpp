@@ -2108,7 +2108,7 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
             static_cast<CGroupItem*>(object)->LayoutChildren();
         }
         outcome.restored = !read.empty();
-        outcome.container = FindObjectById(record.m_nPageId);
+        outcome.container = dynamic_cast<CGroupItem*>(FindObjectById(record.m_nPageId));
     } else if (target) {
         // A damaged record must change nothing: it is read into a scratch object of the
         // same kind first, and only a record that reads whole goes over the live object.
@@ -2131,9 +2131,9 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
                 page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nHeaderBandId));
                 page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nFooterBandId));
             }
-            if (auto* group = dynamic_cast<CGroupItem*>(container))
-                group->LayoutChildren();
-            outcome.container = container;
+            outcome.container = dynamic_cast<CGroupItem*>(container);
+            if (outcome.container)
+                outcome.container->LayoutChildren();
         }
     }
     RelinkPageClones();

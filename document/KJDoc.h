@@ -22,6 +22,7 @@
 #include <vector>
 
 class CFolder;
+class CGroupItem;
 class CHeaderFooterItem;
 class CImageCloneItem;
 class CItem;
@@ -182,7 +183,7 @@ public:
         bool consumed = false;
         bool restored = false; // something was read back
         CItem* item = nullptr;
-        CItem* container = nullptr;
+        CGroupItem* container = nullptr; // a page, band, master or entered box
         CPage* page = nullptr;
         CString error;
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCmdUI;
+class CGroupItem;
 class CGuide;
 class CItem;
 class CKJDoc;
@@ -33,19 +34,19 @@ public:
 
     // ---- the current page and container (the page itself, or an entered box)
     virtual CPage* CurrentPage() const = 0;
-    virtual CItem* CurrentContainer() const = 0;
+    virtual CGroupItem* CurrentContainer() const = 0;
     // The site picture shown instead of a page (Image commands then act on it), or null.
     virtual CPicture* ShownPicture() const = 0;
     virtual void SetCurrentPage(CItem* page) = 0;
     // A site picture shown alone (no page or container current while it is).
     virtual void ShowPicture(CPicture* picture) = 0;
     // A box (or master) entered: it becomes the current container, the way back kept.
-    virtual void EnterContainer(CItem* container) = 0;
+    virtual void EnterContainer(CGroupItem* container) = 0;
     // The entered containers from the page down, the current container last (null when
     // none is), and the same chain put back: its last one becomes current, the rest the way
     // back. The current page is left as it is.
-    virtual std::vector<CItem*> ContainerChain() const = 0;
-    virtual void SetContainerChain(std::vector<CItem*> chain) = 0;
+    virtual std::vector<CGroupItem*> ContainerChain() const = 0;
+    virtual void SetContainerChain(std::vector<CGroupItem*> chain) = 0;
     // The way back forgotten and page shown (nothing when null), after the current page
     // or master left the project.
     virtual void ShowPageAfresh(CItem* page) = 0;

@@ -61,8 +61,6 @@ void DrawFocusFrame(CDC* dc, const CItem* item)
         dc->DrawFocusRect(CRect(l, t, item->m_nWidth - r, item->m_nHeight - b));
 }
 
-CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
-
 // A page opened from a file waits for its layout until it is first shown: hit tests,
 // centring and the rulers read its geometry before any paint.
 CPage* LaidOut(CPage* page)
@@ -379,7 +377,7 @@ void CKJView::RedrawNow()
     repaint();
 }
 
-void CKJView::EnterContainer(CItem* container)
+void CKJView::EnterContainer(CGroupItem* container)
 {
     if (!container || container == m_pContainer)
         return;
@@ -392,14 +390,14 @@ void CKJView::EnterContainer(CItem* container)
     CenterPage();
 }
 
-std::vector<CItem*> CKJView::ContainerChain() const
+std::vector<CGroupItem*> CKJView::ContainerChain() const
 {
-    std::vector<CItem*> chain = m_navigation;
+    std::vector<CGroupItem*> chain = m_navigation;
     chain.push_back(m_pContainer);
     return chain;
 }
 
-void CKJView::SetContainerChain(std::vector<CItem*> chain)
+void CKJView::SetContainerChain(std::vector<CGroupItem*> chain)
 {
     m_pContainer = chain.empty() ? nullptr : chain.back();
     if (!chain.empty())
@@ -429,7 +427,7 @@ void CKJView::ResetViewPointers()
         m_pCurrentPage = LaidOut(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
     std::erase_if(m_navigation, [&](CItem* c) { return !alive(c); });
     if (m_pContainer && !alive(m_pContainer)) {
-        m_pContainer = m_navigation.empty() ? static_cast<CItem*>(m_pCurrentPage) : m_navigation.back();
+        m_pContainer = m_navigation.empty() ? static_cast<CGroupItem*>(m_pCurrentPage) : m_navigation.back();
         if (!m_navigation.empty())
             m_navigation.pop_back();
     }
@@ -441,7 +439,7 @@ void CKJView::LeaveContainer()
     if (m_navigation.empty())
         return;
     ClearInteraction();
-    CItem* back = m_navigation.back();
+    CGroupItem* back = m_navigation.back();
     m_navigation.pop_back();
     m_pContainer = back;
     if (back && back->m_nType == ITEM_PAGE) {
@@ -464,7 +462,7 @@ void CKJView::SetCurrentPage(CItem* page)
         return;
     m_navigation.clear();
     m_pCurrentPage = LaidOut(static_cast<CPage*>(page));
-    m_pContainer = page;
+    m_pContainer = static_cast<CPage*>(page);
     m_pShownPicture = nullptr;
     m_dragMode = DragMode::Idle;
     CenterPage(); // another page may be of another size
@@ -607,7 +605,7 @@ void CKJView::OnDraw(CDC* dc)
     if (!m_pContainer || m_pShownPicture)
         return;
     DrawGrid(dc);
-    if (auto* group = AsGroup(m_pContainer))
+    if (auto* group = m_pContainer)
         for (const auto& child : group->GetChildren())
             if (child->m_bSelected)
                 child->DrawHandles(dc);
@@ -742,7 +740,7 @@ void CKJView::DrawPage(CDC* dc)
 void CKJView::DrawContainer(CDC* dc)
 {
     CKJDoc* doc = GetProject();
-    CItem* container = m_pContainer;
+    CGroupItem* container = m_pContainer;
     const int w = container->m_nWidth, h = container->m_nHeight;
     if (container->m_pFill && tessel::ColorIsUnset(container->m_pFill->m_crColor)) {
         // Checkerboard: what shows through a transparent container.
@@ -777,11 +775,9 @@ void CKJView::DrawContainer(CDC* dc)
         if (oldPen)
             dc->SelectObject(oldPen);
     }
-    if (auto* group = AsGroup(container)) {
-        const int saved = dc->SaveDC();
-        group->DrawChildren(dc);
-        dc->RestoreDC(saved);
-    }
+    const int saved = dc->SaveDC();
+    container->DrawChildren(dc);
+    dc->RestoreDC(saved);
     DrawFocusFrame(dc, container);
 }
 

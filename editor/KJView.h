@@ -23,6 +23,7 @@
 class CDC;
 class CDib;
 class CGuide;
+class CHeaderFooterItem;
 class CItem;
 class CKJDoc;
 class QImage;
@@ -68,15 +69,15 @@ public:
     CPoint PageToClient(CPoint page) const;
 
     // Navigation.
-    void EnterContainer(CItem* container) override;
+    void EnterContainer(CGroupItem* container) override;
     void LeaveContainer() override;
     bool CanLeaveContainer() const override { return !m_navigation.empty(); }
     // The containers entered on the way to the current one, the page first.
-    const std::vector<CItem*>& Navigation() const { return m_navigation; }
+    const std::vector<CGroupItem*>& Navigation() const { return m_navigation; }
     void SetCurrentPage(CItem* page) override;
     void ShowPicture(CPicture* picture) override;
-    std::vector<CItem*> ContainerChain() const override;
-    void SetContainerChain(std::vector<CItem*> chain) override;
+    std::vector<CGroupItem*> ContainerChain() const override;
+    void SetContainerChain(std::vector<CGroupItem*> chain) override;
     void CenterPage() override;
     void SyncFrameRuler() override;
 
@@ -111,8 +112,8 @@ public:
     void HitTest(CPoint client);
     CItem* HoverItem() const override { return m_pHoverItem; }
     int HoverHandle() const override { return m_nHoverHandle; }
-    int HoverPageEdge() const override { return m_nHoverPageEdge; }
-    CItem* HoverBand() const { return m_pHoverBand; }
+    ResizeHandle HoverPageEdge() const override { return m_hoverPageEdge; }
+    CHeaderFooterItem* HoverBand() const { return m_pHoverBand; }
     // The cursor the hover state asks for (resize on a handle, crop with Ctrl on a picture's).
     UINT HoverCursor() const;
     // After a key changed what lies under the resting mouse (items moved, selected or
@@ -190,7 +191,7 @@ public:
     // The canvas cursors 130 (default), 131 (copy), 136 (resize), 137 (crop).
     static const QCursor& ViewCursor(UINT id);
     void SetViewCursor(UINT id) override;
-    void SetEdgeCursor(int edge);
+    void SetEdgeCursor(ResizeHandle edge);
     // The canvas cursor last chosen; 0 for an edge cursor.
     UINT CursorId() const { return m_nCursor; }
 
@@ -237,7 +238,7 @@ public:
 
     // The editor as commands see it.
     CPage* CurrentPage() const override { return m_pCurrentPage; }
-    CItem* CurrentContainer() const override { return m_pContainer; }
+    CGroupItem* CurrentContainer() const override { return m_pContainer; }
     CPicture* ShownPicture() const override { return m_pShownPicture; }
     CGuide* HoverGuide() const override { return m_pHoverGuide; }
     void ForgetGuide(const CGuide* guide) override;
@@ -300,21 +301,21 @@ private:
 
     // Model pointers (never owned).
     CPicture* m_pShownPicture = nullptr;
-    CItem* m_pContainer = nullptr;
+    CGroupItem* m_pContainer = nullptr;
     CPage* m_pCurrentPage = nullptr;
     CItem* m_pHoverItem = nullptr;
-    CItem* m_pHoverBand = nullptr;
+    CHeaderFooterItem* m_pHoverBand = nullptr;
     CGuide* m_pHoverGuide = nullptr;
     CPoint m_mousePoint;
     std::optional<CPoint> m_lastMouseClient; // where the mouse was last seen on the canvas
     int m_bShiftDown = 0, m_bCtrlDown = 0;
     int m_nHoverHandle = 0;
-    int m_nHoverPageEdge = 0;
+    ResizeHandle m_hoverPageEdge = HANDLE_NONE;
     int m_nClipboardFlag = 0;
     CString m_strInfoText;
     int m_nLastInsertPosition = 1;
-    DragMode m_dragMode = DragMode::Idle; // whose tool has the mouse
-    std::vector<CItem*> m_navigation;     // back = top
+    DragMode m_dragMode = DragMode::Idle;  // whose tool has the mouse
+    std::vector<CGroupItem*> m_navigation; // back = top
     int m_nRedrawCount = 0;
     // An edit ended since the last paint and made stale the canvas looks it changed.
     bool m_bLooksSettled = false;

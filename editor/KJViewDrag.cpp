@@ -18,7 +18,6 @@
 #include <cstdlib>
 
 namespace {
-CGroupItem* Group(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
 
 // A dotted one-pixel XOR line in client pixels: every other pixel inverted, so drawing
 // it twice gives the image back.
@@ -146,7 +145,7 @@ CSize CKJView::SnapRect(const CRect& rect) const
 void CKJView::BuildDragOutlines()
 {
     m_dragOutlines.clear();
-    auto* group = Group(m_pContainer);
+    auto* group = m_pContainer;
     if (!group)
         return;
     for (const auto& child : group->GetChildren())
@@ -206,7 +205,7 @@ void CKJView::ClearInteraction()
     m_pHoverBand = nullptr;
     m_pHoverGuide = nullptr;
     m_nHoverHandle = 0;
-    m_nHoverPageEdge = 0;
+    m_hoverPageEdge = HANDLE_NONE;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
     m_dragMode = DragMode::Idle;
@@ -223,7 +222,7 @@ void CKJView::ClearInteraction()
 void CKJView::SelectItemsInRect(CRect rect)
 {
     rect.NormalizeRect();
-    auto* group = Group(m_pContainer);
+    auto* group = m_pContainer;
     if (!group)
         return;
     auto in = [&rect](int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; };
@@ -235,7 +234,7 @@ void CKJView::SelectItemsInRect(CRect rect)
 void CKJView::MoveSelection(int dx, int dy)
 {
     CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    auto* group = m_pContainer;
     if (!doc || !group)
         return;
     const std::vector<CItem*> selected = GetSelectedItems();
@@ -277,7 +276,7 @@ void CKJView::NudgeSelection(int dx, int dy)
 void CKJView::CopySelection(int dx, int dy, bool asClones)
 {
     CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    auto* group = m_pContainer;
     if (!doc || !group || CountSelected() == 0)
         return;
     CMemFile file;
@@ -316,7 +315,7 @@ void CKJView::AddItemToPage(CItem* item, bool place)
 {
     std::unique_ptr<CItem> owned(item);
     CKJDoc* doc = GetProject();
-    auto* group = Group(m_pContainer);
+    auto* group = m_pContainer;
     if (!owned || !doc || !group)
         return;
     ClearInteraction();

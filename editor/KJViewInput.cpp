@@ -88,10 +88,10 @@ void CKJView::SetViewCursor(UINT id)
     setCursor(ViewCursor(id));
 }
 
-void CKJView::SetEdgeCursor(int edge)
+void CKJView::SetEdgeCursor(ResizeHandle edge)
 {
     m_nCursor = 0;
-    setCursor(edge == 1 || edge == 2 ? Qt::SizeVerCursor : Qt::SizeHorCursor);
+    setCursor(edge == HANDLE_TOP || edge == HANDLE_BOTTOM ? Qt::SizeVerCursor : Qt::SizeHorCursor);
 }
 
 CViewTool* CKJView::ToolFor(DragMode mode) const
@@ -139,9 +139,9 @@ void CKJView::FollowMouse(const ToolEvent& event)
     // the tool may choose another cursor (resize, crop, copy)
     if (CViewTool* tool = ToolFor(m_dragMode))
         tool->OnMove(event);
-    if ((m_dragMode == DragMode::Idle && m_bCtrlDown && m_nHoverPageEdge)
-        || (m_dragMode == DragMode::ContainerEdge && m_nHoverPageEdge))
-        SetEdgeCursor(m_nHoverPageEdge);
+    if ((m_dragMode == DragMode::Idle && m_bCtrlDown && m_hoverPageEdge)
+        || (m_dragMode == DragMode::ContainerEdge && m_hoverPageEdge))
+        SetEdgeCursor(m_hoverPageEdge);
 }
 
 void CKJView::leaveEvent(QEvent* event)
@@ -230,7 +230,7 @@ void CKJView::OnDoubleClick(CPoint)
     }
     const int type = m_pHoverItem->m_nType;
     if (type == ITEM_GROUP || type == ITEM_FORM || type == ITEM_SLIDER)
-        EnterContainer(m_pHoverItem);
+        EnterContainer(static_cast<CGroupItem*>(m_pHoverItem));
     else
         PostViewCommand(ID_ITEM_PROPERTIES);
 }
@@ -424,7 +424,7 @@ void CKJView::KeyPress(QKeyEvent* event)
         return;
     }
     if (selected && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
-        auto* group = dynamic_cast<CGroupItem*>(m_pContainer);
+        auto* group = m_pContainer;
         const auto& children = group->GetChildren();
         const int n = int(children.size());
         int at = 0;

@@ -13,13 +13,12 @@
 #include <memory>
 
 namespace {
-CGroupItem* ContainerGroup(CItem* container) { return dynamic_cast<CGroupItem*>(container); }
 bool In(const CRect& r, CPoint p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 } // namespace
 
 CItem* CKJView::GetSelectedItem() const
 {
-    if (auto* group = ContainerGroup(m_pContainer))
+    if (auto* group = m_pContainer)
         for (const auto& child : group->GetChildren())
             if (child->m_bSelected)
                 return child.get();
@@ -29,7 +28,7 @@ CItem* CKJView::GetSelectedItem() const
 std::vector<CItem*> CKJView::GetSelectedItems() const
 {
     std::vector<CItem*> out;
-    if (auto* group = ContainerGroup(m_pContainer))
+    if (auto* group = m_pContainer)
         for (const auto& child : group->GetChildren())
             if (child->m_bSelected)
                 out.push_back(child.get());
@@ -40,7 +39,7 @@ int CKJView::CountSelected() const { return int(GetSelectedItems().size()); }
 
 void CKJView::SelectItem(CItem* item)
 {
-    auto* group = ContainerGroup(m_pContainer);
+    auto* group = m_pContainer;
     if (!item || !group)
         return;
     // only children of the current container are ever selected
@@ -53,7 +52,7 @@ void CKJView::SelectItem(CItem* item)
 
 void CKJView::DeselectAll()
 {
-    if (auto* group = ContainerGroup(m_pContainer))
+    if (auto* group = m_pContainer)
         for (const auto& child : group->GetChildren())
             if (child->m_bSelected) {
                 InvalidateHandles(child.get());
@@ -110,10 +109,10 @@ void CKJView::HitTest(CPoint client)
     const CPoint p = m_mousePoint;
     m_pHoverItem = nullptr;
     m_nHoverHandle = 0;
-    m_nHoverPageEdge = 0;
+    m_hoverPageEdge = HANDLE_NONE;
     m_pHoverBand = nullptr;
     m_pHoverGuide = nullptr;
-    auto* group = ContainerGroup(m_pContainer);
+    auto* group = m_pContainer;
     if (!group)
         return;
     // the last child in list order is painted on top and wins; handles win over bodies. A
@@ -140,13 +139,13 @@ void CKJView::HitTest(CPoint client)
     if (!m_nHoverHandle && !m_pHoverItem) {
         const int w = m_pContainer->m_nWidth, h = m_pContainer->m_nHeight;
         if (p.y >= 0 && p.y < 14 && p.x >= 0 && p.x < w)
-            m_nHoverPageEdge = 1;
+            m_hoverPageEdge = HANDLE_TOP;
         if (p.y >= h - 14 && p.y < h && p.x >= 0 && p.x < w)
-            m_nHoverPageEdge = 2;
+            m_hoverPageEdge = HANDLE_BOTTOM;
         if (p.x >= 0 && p.x < 14 && p.y >= 0 && p.y < h)
-            m_nHoverPageEdge = 3;
+            m_hoverPageEdge = HANDLE_LEFT;
         if (p.x >= w - 14 && p.x < w && p.y >= 0 && p.y < h)
-            m_nHoverPageEdge = 4;
+            m_hoverPageEdge = HANDLE_RIGHT;
     }
     CKJDoc* doc = GetProject();
     if (doc && doc->m_bShowGuides)
@@ -161,7 +160,7 @@ void CKJView::HitTest(CPoint client)
 int CKJView::DeleteSelectedItems()
 {
     CKJDoc* doc = GetProject();
-    CGroupItem* group = ContainerGroup(m_pContainer);
+    CGroupItem* group = m_pContainer;
     if (!group)
         return 0;
     std::vector<std::unique_ptr<CItem>> removed;

@@ -22,8 +22,6 @@
 
 namespace {
 
-CGroupItem* Group(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
-
 // Items whose size is that of their picture: Item/Resize keeps their centre.
 bool ResizesAsPicture(int type)
 {
@@ -84,12 +82,12 @@ void RegisterArrangeCommands(CEditorContext& view)
         view.OnUpdateCommand(id, selected);
     for (const AlignCommand& a : kAlignCommands)
         view.OnUpdateCommand(a.id, selected);
-    auto several = [v](CCmdUI* ui) { ui->Enable(Group(v->CurrentContainer()) && v->CountSelected() > 1); };
+    auto several = [v](CCmdUI* ui) { ui->Enable(v->CurrentContainer() && v->CountSelected() > 1); };
     view.OnUpdateCommand(ID_ARRANGE_SPACE_ACROSS, several);
     view.OnUpdateCommand(ID_ARRANGE_SPACE_DOWN, several);
     view.OnUpdateCommand(ID_ARRANGE_ADD_TO_FLOW, [v](CCmdUI* ui) {
         const std::vector<CItem*> items = v->GetSelectedItems();
-        ui->Enable(Group(v->CurrentContainer())
+        ui->Enable(v->CurrentContainer()
                    && std::any_of(items.begin(), items.end(), [](const CItem* i) { return i->m_bPositioned != 0; }));
     });
     view.OnUpdateCommand(ID_CONTAINER_RESIZE, [v](CCmdUI* ui) { ui->Enable(v->CurrentContainer() != nullptr); });
@@ -100,7 +98,7 @@ void RegisterArrangeCommands(CEditorContext& view)
 static void OnItemResize(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     CItem* first = view.GetSelectedItem();
     if (!doc || !group || !first)
         return;
@@ -159,7 +157,7 @@ static void OnItemResize(CEditorContext& view)
 static void OnAlignPosition(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     CItem* first = view.GetSelectedItem();
     if (!doc || !group || !first)
         return;
@@ -193,7 +191,7 @@ static void OnAlignPosition(CEditorContext& view)
 static void OnAlignStack(CEditorContext& view, bool toFront)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     view.InvalidateSelection();
@@ -228,7 +226,7 @@ static void OnAlignStack(CEditorContext& view, bool toFront)
 static void OnAlignEdge(CEditorContext& view, UINT id)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     const char* undo = "Align";
@@ -281,7 +279,7 @@ static void OnAlignEdge(CEditorContext& view, UINT id)
 static void OnAlignSpaceEvenly(CEditorContext& view, bool across)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     std::vector<CItem*> items = view.GetSelectedItems();
@@ -313,7 +311,7 @@ static void OnAlignSpaceEvenly(CEditorContext& view, bool across)
 static void OnAlignCenterOnPage(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     const CRect r = GetBoundingRect(*group);
@@ -332,7 +330,7 @@ static void OnAlignCenterOnPage(CEditorContext& view)
 static void OnAlignFitToPage(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     CWaitCursor wait;
@@ -354,7 +352,7 @@ static void OnAlignFitToPage(CEditorContext& view)
 static void OnAlignAddToFlow(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     const std::vector<CItem*> items = view.GetSelectedItems();
@@ -370,7 +368,7 @@ static void OnAlignAddToFlow(CEditorContext& view)
 static void OnAlignFlowOrder(CEditorContext& view, bool first)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     view.InvalidateSelection();
@@ -421,7 +419,7 @@ static void OnAlignOverlapping(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     CItem* first = view.GetSelectedItem();
-    if (!doc || !Group(view.CurrentContainer()) || !first)
+    if (!doc || !view.CurrentContainer() || !first)
         return;
     DOverlapping dlg(view.DialogParent());
     dlg.m_nZIndex = first->m_nZIndex;

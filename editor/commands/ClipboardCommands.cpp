@@ -45,8 +45,6 @@
 
 namespace {
 
-CGroupItem* Group(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
-
 // What the clipboard offers to Edit/Paste. A picture alone offers nothing until the
 // picture paste has its dialog.
 bool ClipboardHasItems(const QMimeData* mime)
@@ -239,7 +237,7 @@ void OnEditCloneToPage(CEditorContext& view)
 // The selection's item stream on the system clipboard; false when it did not get there.
 bool CopySelectionToClipboard(CEditorContext& view)
 {
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!group)
         return false;
     CMemFile file;
@@ -311,7 +309,7 @@ void PasteImageWithDialog(CEditorContext& view, const QImage& image)
 CItem* PasteTextAsTable(CEditorContext& view, const QString& clipboardText)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return nullptr;
     // Line ends as the table rules expect them: CR LF, whatever the clipboard used.
@@ -341,7 +339,7 @@ void OnEditPaste(CEditorContext& view)
 {
     view.ForgetShiftDown();
     CKJDoc* doc = view.GetProject();
-    if (!doc || !Group(view.CurrentContainer()))
+    if (!doc || !view.CurrentContainer())
         return;
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     if (!mime)
@@ -395,9 +393,9 @@ bool DeletionReachesOutside(const CKJDoc& doc, const CItem* container, const std
 void OnEditDelete(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     // nothing selected: no empty undo step
-    if (!doc || !Group(container) || view.CountSelected() == 0)
+    if (!doc || !container || view.CountSelected() == 0)
         return;
     view.ClearInteraction();
     view.InvalidateSelection();
@@ -415,8 +413,8 @@ void OnEditDelete(CEditorContext& view)
 void OnEditDuplicate(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
-    if (!doc || !Group(container))
+    CGroupItem* container = view.CurrentContainer();
+    if (!doc || !container)
         return;
     const std::vector<CItem*> selected = view.GetSelectedItems();
     if (selected.empty())
@@ -457,7 +455,7 @@ bool WrapSelection(CEditorContext& view, std::unique_ptr<CGroupItem> wrapper, in
                    const char* undo)
 {
     CKJDoc* doc = view.GetProject();
-    auto* container = Group(view.CurrentContainer());
+    auto* container = view.CurrentContainer();
     if (!doc || !container || view.CountSelected() < 1)
         return false;
     view.ClearInteraction();
@@ -498,14 +496,12 @@ void OnEditGroupAsForm(CEditorContext& view)
 void OnEditUngroup(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
-    auto* group = Group(container);
+    CGroupItem* container = view.CurrentContainer();
+    CGroupItem* group = container;
     CItem* selected = view.GetSelectedItem();
     if (!doc || !group || !selected || selected->m_nType != ITEM_GROUP)
         return;
-    auto* inner = Group(selected);
-    if (!inner)
-        return;
+    auto* inner = static_cast<CGroupItem*>(selected);
     view.ClearInteraction();
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Ungroup");
     while (inner->GetChildCount() > 0) {
@@ -526,7 +522,7 @@ void OnEditUngroup(CEditorContext& view)
 
 void OnEditSelectAll(CEditorContext& view)
 {
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!group)
         return;
     for (const auto& child : group->GetChildren()) {
@@ -542,7 +538,7 @@ void OnEditSelectAll(CEditorContext& view)
 void OnDropFiles(CEditorContext& view, const QStringList& paths)
 {
     CKJDoc* doc = view.GetProject();
-    auto* group = Group(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
     view.ClearInteraction();
@@ -593,8 +589,8 @@ void OnDropFiles(CEditorContext& view, const QStringList& paths)
 bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
-    auto* group = Group(container);
+    CGroupItem* container = view.CurrentContainer();
+    CGroupItem* group = container;
     if (!doc || !group)
         return false;
     // Read whole into a group of its own first: a damaged stream changes nothing, not
@@ -635,7 +631,7 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
 void RegisterClipboardCommands(CEditorContext& view)
 {
     CEditorContext* v = &view;
-    auto hasContainer = [v] { return v->CurrentContainer() && Group(v->CurrentContainer()); };
+    auto hasContainer = [v] { return v->CurrentContainer() && v->CurrentContainer(); };
     auto cmd = [v](UINT id, void (*handler)(CEditorContext&)) { v->OnCommand(id, [v, handler] { handler(*v); }); };
     cmd(ID_EDIT_COPY, &OnEditCopy);
     cmd(ID_EDIT_CUT, &OnEditCut);

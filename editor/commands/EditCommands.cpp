@@ -47,7 +47,7 @@ void OnEditUndo(CEditorContext& view)
     // the way back is cut where the chain meets the recorded object.
     const CUndoRecord* head = doc->m_undo.GetHead();
     const int recorded = head->m_nItemId ? head->m_nItemId : head->m_nContainerId;
-    std::vector<CItem*> chain = view.ContainerChain();
+    std::vector<CGroupItem*> chain = view.ContainerChain();
     // A record of the whole site recreates everything below the pages, bands and masters.
     auto cut = head->m_bSite ? chain.begin() : std::find_if(chain.begin(), chain.end(), [recorded](const CItem* c) {
         return c && c->m_nSerial == recorded;
@@ -61,17 +61,18 @@ void OnEditUndo(CEditorContext& view)
     view.ResetViewPointers();
     if (!outcome.error.IsEmpty())
         AfxMessageBox(outcome.error, MB_ICONEXCLAMATION);
-    CItem* container = view.CurrentContainer();
-    if (outcome.container && outcome.container->m_nType == ITEM_PAGE && outcome.container != container)
-        view.SetCurrentPage(outcome.container);
-    else if (outcome.container && !container) {
+    CGroupItem* container = view.CurrentContainer();
+    CGroupItem* restored = outcome.container;
+    if (restored && restored->m_nType == ITEM_PAGE && restored != container)
+        view.SetCurrentPage(restored);
+    else if (restored && !container) {
         // a band or master shown on its own
-        std::vector<CItem*> shown = view.ContainerChain();
-        shown.back() = outcome.container;
+        std::vector<CGroupItem*> shown = view.ContainerChain();
+        shown.back() = restored;
         view.SetContainerChain(std::move(shown));
         view.CenterPage();
-    } else if (outcome.container)
-        view.EnterContainer(outcome.container);
+    } else if (restored)
+        view.EnterContainer(restored);
     else if (!container)
         view.SetCurrentPage(view.CurrentPage());
     if (outcome.page)
@@ -96,6 +97,6 @@ void MarkPageChanged(CEditorContext& view)
     if (!doc)
         return;
     CEditScope scope(*doc);
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     scope.Touch(container ? container : view.CurrentPage());
 }

@@ -107,11 +107,6 @@ bool IsColorRenderedKind(int type) { return IsFontRenderedKind(type) || type == 
 
 namespace {
 
-CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
-
-// The whole view drawn again at once (counted like the view's own redraws).
-void RedrawWhole(CEditorContext& view) { view.RedrawNow(); }
-
 // After a change of the selection: when one of the selected items flows, the container is
 // laid out again (children moved) or only recalculated, and the whole view drawn at once;
 // otherwise the invalidated rectangles are painted.
@@ -121,16 +116,16 @@ void FlowRepaint(CEditorContext& view, Relayout relayout)
     if (!view.InvalidateSelection())
         return;
     if (relayout == Relayout::Children) {
-        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+        if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren();
     } else if (relayout == Relayout::Recalc && view.CurrentContainer()) {
         view.CurrentContainer()->RecalcLayout();
     }
-    RedrawWhole(view);
+    view.RedrawNow();
 }
 
 // A rendered kind draws its text into its picture: a new look after a change.
-void RenderAgain(CItem* item)
+void RenderTextPicture(CItem* item)
 {
     if (auto* rendered = dynamic_cast<CImageItemBase*>(item))
         rendered->Render(0);
@@ -286,7 +281,7 @@ static void OnStyleDefaultFont(CEditorContext& view)
         doc->ApplyPageWidth();
     } else {
         scope.Cancel();
-        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+        if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren(); // a cancelled dialog changed nothing stored
     }
     view.RedrawNow();
@@ -304,7 +299,7 @@ void OnStyleHeading(CEditorContext& view, int level)
     const CString caption = CString::Formatted("Heading %d <h%d>", level, level);
     EditTextStyle(view, &doc->m_styles.m_styles[level - 1], caption);
     // whatever the answer, the container is laid out and drawn again
-    if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+    if (CGroupItem* group = view.CurrentContainer())
         group->LayoutChildren();
     view.RedrawNow();
 }
@@ -376,7 +371,7 @@ static void OnItemPadding(CEditorContext& view)
     });
     if (relayout) {
         // a flowing item of another size moves the ones after it
-        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+        if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren();
         view.RedrawNow();
     } else {
@@ -461,7 +456,7 @@ static void OnItemTextColor(CEditorContext& view)
     ChangeEachSelected(scope, view, [&](CItem& item) {
         item.m_crText = colour;
         if (IsColorRenderedKind(item.m_nType))
-            RenderAgain(&item);
+            RenderTextPicture(&item);
         item.RecalcLayout();
     });
     view.InvalidateSelection();
@@ -552,7 +547,7 @@ static void OnItemFont(CEditorContext& view)
             item.m_nItalic = dlg.m_nItalic;
         item.m_nDecoration = chosenDecoration;
         if (IsColorRenderedKind(item.m_nType))
-            RenderAgain(&item);
+            RenderTextPicture(&item);
         item.RecalcLayout();
     });
     view.InvalidateSelection();

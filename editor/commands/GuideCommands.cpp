@@ -23,12 +23,9 @@ void AddGuide(CKJDoc& doc, int position, int vertical, int horizontal)
 }
 
 // The container guides are placed in: the current one, else the first page.
-CItem* EnsureContainer(CEditorContext& view)
+CGroupItem* GuideContainer(CEditorContext& view)
 {
-    CKJDoc* doc = view.GetProject();
-    if (!view.CurrentContainer() && doc && !doc->m_pages.empty())
-        view.SetCurrentPage(doc->m_pages.front().get());
-    return view.CurrentContainer();
+    return view.EnsureCurrentContainer() ? view.CurrentContainer() : nullptr;
 }
 
 bool HoverGuideAlive(const CEditorContext& view)
@@ -68,7 +65,7 @@ void RegisterGuideCommands(CEditorContext& view)
 static void OnInsertRulers(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = EnsureContainer(view);
+    CGroupItem* container = GuideContainer(view);
     if (!doc || !container)
         return;
     CEditScope scope(*doc);
@@ -81,7 +78,7 @@ static void OnInsertRulers(CEditorContext& view)
 static void OnInsertMargins(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = EnsureContainer(view);
+    CGroupItem* container = GuideContainer(view);
     if (!doc || !container)
         return;
     CEditScope scope(*doc);

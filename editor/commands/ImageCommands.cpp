@@ -179,7 +179,7 @@ static void OnUpdateImageCommand(CEditorContext& view, CCmdUI* ui)
         ui->Enable(TRUE);
         return;
     }
-    auto* group = dynamic_cast<CGroupItem*>(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     CItem* selected = view.GetSelectedItem();
     ui->Enable(group && group->CountFlaggedChildren() == 1 && selected && selected->m_nType == ITEM_IMAGE);
 }
@@ -236,7 +236,7 @@ static void OnUpdateImageMerge(CEditorContext& view, CCmdUI* ui)
 
 static void OnUpdateEditPasteInto(CEditorContext& view, CCmdUI* ui)
 {
-    auto* group = dynamic_cast<CGroupItem*>(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     CItem* selected = view.GetSelectedItem();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ui->Enable(mime && mime->hasImage() && group && group->CountFlaggedChildren() == 1 && selected

@@ -77,8 +77,6 @@ CRect CropRectForAnchor(int W, int H, int w, int h, int anchor)
 
 namespace {
 
-CGroupItem* Group(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
-
 std::unique_ptr<CImageItem> NewImageItem()
 {
     std::unique_ptr<CItem> made(CreateItem(ITEM_IMAGE));
@@ -130,7 +128,7 @@ static void OnImageOverColor(CEditorContext& view);
 static void OnImageConvertToBitmap(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CGroupItem* group = Group(view.CurrentContainer());
+    CGroupItem* group = view.CurrentContainer();
     if (!doc || !group || !view.GetSelectedItem())
         return;
     std::vector<CImageItemBase*> targets;
@@ -200,7 +198,7 @@ static void OnImageConvertToBitmap(CEditorContext& view)
 static void OnImageMerge(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CGroupItem* group = Group(view.CurrentContainer());
+    CGroupItem* group = view.CurrentContainer();
     if (!doc || !group || view.CountSelected() < 2)
         return;
     const CRect r = GetBoundingRect(*group);
@@ -499,7 +497,7 @@ static void OnImageAngle(CEditorContext& view)
     });
     if (flowing) {
         view.CurrentContainer()->RecalcLayout();
-        if (CGroupItem* group = Group(view.CurrentContainer()))
+        if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren();
         RedrawImageView(view);
     } else {

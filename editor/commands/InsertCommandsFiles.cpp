@@ -314,7 +314,7 @@ void ImportImageFiles(CEditorContext& view)
             continue; // named in the reader's message; the others still come
         item->Render(0);
         item->RecalcLayout();
-        CItem* container = view.CurrentContainer();
+        CGroupItem* container = view.CurrentContainer();
         const int inner = container->m_nWidth - container->m_nInset[0] - container->m_nInset[3];
         const int pw = item->m_picture.GetWidth(), ph = item->m_picture.GetHeight();
         if (downsize && inner >= 1 && pw > inner) {

@@ -129,10 +129,6 @@ bool IsTabIndexKind(int type)
 
 namespace {
 
-CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
-
-void RedrawWhole(CEditorContext& view) { view.RedrawNow(); }
-
 // The image-drawn kinds draw a new picture after a change of their own fields.
 void RenderImageDrawn(CItem& item)
 {
@@ -155,15 +151,7 @@ bool Selected(CEditorContext& view, Target& t)
 }
 
 // Box Shadow, Text Shadow and the Style menu make the first page current when nothing is.
-bool EnsureContainer(CEditorContext& view)
-{
-    CKJDoc* doc = view.GetProject();
-    if (!doc)
-        return false;
-    if (!view.CurrentContainer() && !doc->m_pages.empty())
-        view.SetCurrentPage(doc->m_pages.front().get());
-    return view.CurrentContainer() != nullptr;
-}
+bool EnsureProjectContainer(CEditorContext& view) { return view.GetProject() && view.EnsureCurrentContainer(); }
 
 // One change applied to every selected item, each measured again, then the selection
 // repainted where it is now.
@@ -193,9 +181,9 @@ void OnItemMargins(CEditorContext& view)
         item.m_margin = margin;
         item.RecalcLayout();
     });
-    if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+    if (CGroupItem* group = view.CurrentContainer())
         group->LayoutChildren();
-    RedrawWhole(view);
+    view.RedrawNow();
 }
 
 void OnItemRename(CEditorContext& view)
@@ -270,9 +258,9 @@ void OnItemClass(CEditorContext& view)
         flows = flows || !item.m_bPositioned;
     });
     if (flows)
-        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+        if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren();
-    RedrawWhole(view);
+    view.RedrawNow();
 }
 
 void OnItemBullet(CEditorContext& view)
@@ -305,9 +293,9 @@ void OnItemBullet(CEditorContext& view)
     view.InvalidateItem(item);
     view.InvalidateHandles(item);
     if (flows) {
-        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+        if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren();
-        RedrawWhole(view);
+        view.RedrawNow();
     } else {
         view.RequestRepaint();
     }
@@ -426,7 +414,7 @@ void OnItemColumns(CEditorContext& view)
 void OnItemBoxShadow(CEditorContext& view)
 {
     Target t;
-    if (!EnsureContainer(view) || !Selected(view, t))
+    if (!EnsureProjectContainer(view) || !Selected(view, t))
         return;
     CItem* item = t.first;
     DBoxShadow dlg(view.DialogParent());
@@ -450,7 +438,7 @@ void OnItemBoxShadow(CEditorContext& view)
 void OnItemTextShadow(CEditorContext& view)
 {
     Target t;
-    if (!EnsureContainer(view) || !Selected(view, t))
+    if (!EnsureProjectContainer(view) || !Selected(view, t))
         return;
     CItem* item = t.first;
     DTextShadow dlg(view.DialogParent());
@@ -522,14 +510,14 @@ void OnActionOnLoad(CEditorContext& view)
 void OnStyleSiteText(CEditorContext& view, int entry, const char* caption)
 {
     CKJDoc* doc = view.GetProject();
-    if (!EnsureContainer(view))
+    if (!EnsureProjectContainer(view))
         return;
     // a site style: no container snapshot restores it, so EditTextStyle marks the whole
     // site and the stylesheet
     EditTextStyle(view, &doc->m_styles.m_styles[entry], caption);
-    if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+    if (CGroupItem* group = view.CurrentContainer())
         group->LayoutChildren();
-    RedrawWhole(view);
+    view.RedrawNow();
 }
 
 } // namespace

@@ -34,8 +34,6 @@
 
 namespace {
 
-CGroupItem* AsGroup(CItem* item) { return dynamic_cast<CGroupItem*>(item); }
-
 void RenderAgain(CItem& item)
 {
     item.m_nUploadState = 0;
@@ -169,8 +167,6 @@ void OwnSteps(CEditorContext& view, CKJDoc& doc, CItem& item, const PropertiesRu
     }
 }
 
-void RedrawWhole(CEditorContext& view) { view.RedrawNow(); }
-
 } // namespace
 
 void RunItemProperties(CEditorContext& view)
@@ -239,11 +235,11 @@ void RunItemProperties(CEditorContext& view)
     scope->Touch(item);
     OwnSteps(view, *doc, *item, run, *scope);
     if ((row->steps & kStepFlow) && !item->m_bPositioned) {
-        if (CGroupItem* group = AsGroup(view.CurrentContainer()))
+        if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren();
-        RedrawWhole(view);
+        view.RedrawNow();
     } else if (row->steps & kStepCopyLook && several) {
-        RedrawWhole(view);
+        view.RedrawNow();
     }
     view.RequestRepaint();
     scope.reset();

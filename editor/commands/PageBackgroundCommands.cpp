@@ -31,7 +31,7 @@ CPage* PageBeingEdited(CEditorContext& view)
 void OnPageBackground(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
     if (container->m_pFill) {

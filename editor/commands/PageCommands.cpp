@@ -77,7 +77,7 @@ bool Holds(const CGroupItem& group, const CItem* item)
 bool EditingMaster(CEditorContext& view)
 {
     const CKJDoc* doc = view.GetProject();
-    const CItem* container = view.CurrentContainer();
+    const CGroupItem* container = view.CurrentContainer();
     if (!doc || !container)
         return false;
     for (const auto& master : doc->m_masters)
@@ -331,7 +331,7 @@ static void OnPageSetup(CEditorContext& view)
     CKJDoc* doc = view.GetProject();
     if (!doc || !view.EnsureCurrentContainer())
         return;
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     CPage* page = view.CurrentPage();
     QWidget* parent = view.DialogParent();
 
@@ -414,9 +414,9 @@ static void OnPageSetup(CEditorContext& view)
         // DSlider and DForm are wired here when they are built (Setup is greyed meanwhile).
         scope.Cancel();
         return;
-    } else if (auto* group = dynamic_cast<CGroupItem*>(container)) {
+    } else {
         DDiv dlg(parent);
-        dlg.m_pItem = group;
+        dlg.m_pItem = container;
         dlg.m_pDoc = doc;
         result = dlg.DoModal();
     }
@@ -425,8 +425,7 @@ static void OnPageSetup(CEditorContext& view)
         scope.Cancel();
     } else {
         container->RecalcLayout();
-        if (auto* group = dynamic_cast<CGroupItem*>(container))
-            group->LayoutChildren();
+        container->LayoutChildren();
         scope.Touch(container);
         if (type == ITEM_MASTER)
             if (CViewFrame* frame = view.GetFrameWnd(); frame && frame->GetSiteTree())
@@ -440,7 +439,7 @@ static void OnPageSetup(CEditorContext& view)
 static void OnPageBorders(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Borders");
@@ -460,8 +459,7 @@ static void OnPageBorders(CEditorContext& view)
             p->LayoutChildren();
         }
     }
-    if (auto* group = dynamic_cast<CGroupItem*>(container))
-        group->LayoutChildren();
+    container->LayoutChildren();
     scope.Touch(container);
     view.RedrawNow();
 }
@@ -469,7 +467,7 @@ static void OnPageBorders(CEditorContext& view)
 static void OnPagePadding(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Page Padding");
@@ -557,7 +555,7 @@ static void OnPageHeaderFooter(CEditorContext& view)
 static void OnPageHeight(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
     DPageHeight dlg(view.DialogParent());
@@ -568,8 +566,7 @@ static void OnPageHeight(CEditorContext& view)
         return;
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Height");
     fields.Out(dlg, *container);
-    if (auto* group = dynamic_cast<CGroupItem*>(container))
-        group->LayoutChildren();
+    container->LayoutChildren();
     scope.Touch(container);
     view.RedrawNow();
 }
@@ -577,7 +574,7 @@ static void OnPageHeight(CEditorContext& view)
 static void OnPageDelete(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    CItem* container = view.CurrentContainer();
+    CGroupItem* container = view.CurrentContainer();
     if (!doc || !container)
         return;
     const bool isMaster = container->m_nType == ITEM_MASTER;

@@ -101,7 +101,7 @@ void OnSiteTreeSelChanged(CEditorContext& view, CSiteObject* object)
             CKJDoc* doc = view.GetProject();
             if (!view.CurrentPage() && doc && !doc->m_pages.empty())
                 view.SetCurrentPage(doc->m_pages.front().get());
-            view.EnterContainer(static_cast<CItem*>(object));
+            view.EnterContainer(static_cast<CMasterItem*>(object));
         }
         break;
     case ITEM_PICTURE:

@@ -71,7 +71,7 @@ void OnViewGrid(CEditorContext& view)
 
 void OnUpdateSelectionPane(const CEditorContext& view, CCmdUI* ui)
 {
-    auto* group = dynamic_cast<CGroupItem*>(view.CurrentContainer());
+    auto* group = view.CurrentContainer();
     if (!group)
         return;
     const int n = group->CountFlaggedChildren();

@@ -13,10 +13,9 @@ public:
     using CHandleTool::CHandleTool;
     void OnBegin(const ToolEvent&) override
     {
-        static const int kHandleOfEdge[5] = {HANDLE_NONE, HANDLE_TOP, HANDLE_BOTTOM, HANDLE_LEFT, HANDLE_RIGHT};
-        CItem* container = m_editor.CurrentContainer();
+        CGroupItem* container = m_editor.CurrentContainer();
         const int w = container->m_nWidth, h = container->m_nHeight;
-        m_drag.handle = kHandleOfEdge[m_canvas.HoverPageEdge()];
+        m_drag.handle = m_canvas.HoverPageEdge();
         m_drag.item = container;
         m_drag.rect = m_drag.startRect = CRect(0, 0, w, h);
         m_canvas.BeginDragFeedback();
@@ -25,15 +24,14 @@ public:
     void OnRelease(const ToolEvent&) override
     {
         CKJDoc* doc = m_editor.GetProject();
-        CItem* container = m_editor.CurrentContainer();
+        CGroupItem* container = m_editor.CurrentContainer();
         if (!doc || !container || m_drag.item != container)
             return;
         CEditScope scope(*doc, m_editor.CurrentPage(), container, nullptr, "Resize");
         container->m_nWidth = m_drag.rect.Width();
         container->m_nHeight = m_drag.rect.Height();
         container->RecalcLayout();
-        if (auto* group = dynamic_cast<CGroupItem*>(container))
-            group->LayoutChildren();
+        container->LayoutChildren();
         m_editor.RequestRepaint();
     }
 };

@@ -30,7 +30,7 @@ public:
         const CRect was = image->GetRect();
         if (r.Width() < 1 || r.Height() < 1 || was.Width() < 1 || was.Height() < 1)
             return;
-        CItem* container = m_editor.CurrentContainer();
+        CGroupItem* container = m_editor.CurrentContainer();
         CEditScope scope(*doc, m_editor.CurrentPage(), container, image->m_bPositioned ? image : nullptr, "Crop");
         scope.Touch(container);
         m_editor.InvalidateSelection();
@@ -43,8 +43,7 @@ public:
         image->RecalcLayout();
         image->SetRect(r.left, r.top, r.right, r.bottom);
         if (m_editor.InvalidateSelection())
-            if (auto* group = dynamic_cast<CGroupItem*>(container))
-                group->LayoutChildren();
+            container->LayoutChildren();
     }
 };
 } // namespace

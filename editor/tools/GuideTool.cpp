@@ -21,7 +21,7 @@ public:
     void OnMove(const ToolEvent& event) override
     {
         m_current = event.page;
-        CItem* container = m_editor.CurrentContainer();
+        CGroupItem* container = m_editor.CurrentContainer();
         if (!m_guide || !container)
             return;
         const int x = m_current.x, y = m_current.y;

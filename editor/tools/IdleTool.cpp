@@ -13,7 +13,7 @@ public:
     using CViewTool::CViewTool;
     void OnPress(const ToolEvent& event) override
     {
-        CItem* container = m_editor.CurrentContainer();
+        CGroupItem* container = m_editor.CurrentContainer();
         const CPoint p = event.page;
         const int w = container->m_nWidth, h = container->m_nHeight;
         // the back box right of an entered container's name line

@@ -14,7 +14,7 @@
 void CMovePhaseTool::TrackOutline(const ToolEvent& event)
 {
     MoveGesture& move = *m_move;
-    auto* group = dynamic_cast<CGroupItem*>(m_editor.CurrentContainer());
+    auto* group = m_editor.CurrentContainer();
     if (!group)
         return;
     move.current = event.page;
@@ -42,7 +42,7 @@ void CMovePhaseTool::TrackOutline(const ToolEvent& event)
 
 void CMovePhaseTool::DrawMovedOutline(CToolOutline& outline) const
 {
-    if (auto* group = dynamic_cast<CGroupItem*>(m_editor.CurrentContainer())) {
+    if (auto* group = m_editor.CurrentContainer()) {
         CRect r = GetBoundingRect(*group);
         r.OffsetRect(m_move->current.x - m_move->start.x, m_move->current.y - m_move->start.y);
         outline.Frame(CRect(r.left, r.top, r.right + 1, r.bottom + 1));
@@ -62,9 +62,8 @@ public:
     void OnRelease(const ToolEvent& event) override
     {
         CKJDoc* doc = m_editor.GetProject();
-        CItem* container = m_editor.CurrentContainer();
-        auto* group = dynamic_cast<CGroupItem*>(container);
-        if (!doc || !group || m_editor.CountSelected() == 0)
+        CGroupItem* container = m_editor.CurrentContainer();
+        if (!doc || !container || m_editor.CountSelected() == 0)
             return;
         const int dx = m_move->current.x - m_move->start.x, dy = m_move->current.y - m_move->start.y;
         const bool copy = event.Ctrl();
@@ -86,14 +85,14 @@ public:
             m_editor.CopySelection(dx, dy, false);
         std::vector<CItem*> taken;
         for (CItem* item : m_editor.GetSelectedItems())
-            taken.push_back(group->DetachChild(item));
+            taken.push_back(container->DetachChild(item));
         int at = -1;
-        for (int i = 0; i < group->GetChildCount(); ++i)
-            if (group->GetChild(i) == after)
+        for (int i = 0; i < container->GetChildCount(); ++i)
+            if (container->GetChild(i) == after)
                 at = i;
         for (CItem* item : taken) {
             item->m_bPositioned = 0;
-            group->InsertChild(++at, item);
+            container->InsertChild(++at, item);
         }
         container->RecalcLayout();
         m_editor.RequestRepaint();

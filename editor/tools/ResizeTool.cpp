@@ -101,15 +101,14 @@ public:
         if (!doc || !item)
             return;
         const CRect r = m_drag.rect;
-        CItem* container = m_editor.CurrentContainer();
+        CGroupItem* container = m_editor.CurrentContainer();
         // a flowing item moves its neighbours: the container's snapshot restores them too
         CEditScope scope(*doc, m_editor.CurrentPage(), container, item->m_bPositioned ? item : nullptr, "Resize");
         scope.Touch(container);
         m_editor.InvalidateSelection();
         item->SetRect(r.left, r.top, r.right, r.bottom);
         if (m_editor.InvalidateSelection())
-            if (auto* group = dynamic_cast<CGroupItem*>(container))
-                group->LayoutChildren();
+            container->LayoutChildren();
     }
 };
 } // namespace

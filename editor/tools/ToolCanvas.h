@@ -5,6 +5,7 @@
 // paints, scrolls or turns Qt's messages into tool events.
 #pragma once
 #include "editor/tools/DragMode.h"
+#include "model/Item.h"
 #include "framework/core/Geometry.h"
 #include "framework/core/Types.h"
 
@@ -27,8 +28,9 @@ public:
     virtual CItem* HoverItem() const = 0;
     // The handle (1..8) of a selected item, or 0.
     virtual int HoverHandle() const = 0;
-    // The edge strip of the container: 1 top, 2 bottom, 3 left, 4 right, 0 none.
-    virtual int HoverPageEdge() const = 0;
+    // The edge strip of the container under the mouse (HANDLE_TOP, _BOTTOM, _LEFT, _RIGHT) or
+    // HANDLE_NONE.
+    virtual ResizeHandle HoverPageEdge() const = 0;
 
     // ---- the way back out of an entered container
     virtual bool CanLeaveContainer() const = 0;

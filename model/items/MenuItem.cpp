@@ -21,9 +21,6 @@ namespace {
 // Smallest entry record: link words and counted strings.
 constexpr std::uint64_t kMinEntryRecord = 20;
 
-const char* ItalicCss(int v) { return FontStyleCss(FontStyleFromCode(v)); }
-const char* BoldCss(int v) { return FontWeightCss(FontWeightFromCode(v)); }
-
 // What an entry sets of its own: colour when set, bold and italic when ticked.
 CString EntryLookCss(const CMenuEntry& e)
 {
@@ -33,19 +30,27 @@ CString EntryLookCss(const CMenuEntry& e)
                         .weight = FontWeightFromFlag(e.m_bBold == 1)},
                        {Color, Weight, Style}, " ");
 }
-const char* DecorationCss(int v) { return TextDecorationCss(LinkStyleDecoration(v)); }
+
+// A level's italic, bold and decoration codes (decoration: 0 none, 1 underline, 2 line-through).
+TextLook LevelLook(int italic, int bold, int decoration)
+{
+    return {.style = FontStyleFromCode(italic),
+            .weight = FontWeightFromCode(bold),
+            .decoration = LinkStyleDecoration(decoration)};
+}
 
 // Hover texts that differ from the normal look.
 CString HoverDiff(int italic, int bold, int decoration, int baseItalic, int baseBold, int baseDecoration)
 {
-    CString s;
-    if (italic != baseItalic)
-        s += ItalicCss(italic);
-    if (bold != baseBold)
-        s += BoldCss(bold);
-    if (decoration != baseDecoration)
-        s += DecorationCss(decoration);
-    return s;
+    TextLook look = LevelLook(italic, bold, decoration);
+    if (italic == baseItalic)
+        look.style = FontStyle::NotSet;
+    if (bold == baseBold)
+        look.weight = FontWeight::NotSet;
+    if (decoration == baseDecoration)
+        look.decoration = TextDecoration::NotSet;
+    using enum TextLookPart;
+    return TextLookCss(look, {Style, Weight, Decoration});
 }
 
 const char* SeparatorHtml(int kind)
@@ -313,22 +318,26 @@ void CMenuItem::WriteHtml(CPageOutput& out)
     const CString text = ColorToHtml(m_crText);
     const CString drop = ColorToHtml(m_crDropText);
     auto css = [&out](const CString& line) { out.AppendCssLine(line.GetString()); };
-    css(CString::Formatted("a.%sTC { padding:%dpx; %s%s color:%s; %s}", N, m_nPadding, ItalicCss(m_nItalic),
-                           BoldCss(m_nBold), text.GetString(), DecorationCss(m_nDecoration)));
+    using enum TextLookPart;
+    const TextLook bar = LevelLook(m_nItalic, m_nBold, m_nDecoration);
+    css(CString::Formatted("a.%sTC { padding:%dpx; %s color:%s; %s}", N, m_nPadding,
+                           TextLookCss(bar, {Style, Weight}).GetString(), text.GetString(),
+                           TextLookCss(bar, {Decoration}).GetString()));
     css(CString::Formatted("a.%sTC:link { color:%s; }", N, text.GetString()));
     css(CString::Formatted("a.%sTC:visited { color:%s; }", N, text.GetString()));
     css(CString::Formatted(
         "a.%sTC:hover { color:%s; %s}", N, ColorToHtml(m_crBarHover).GetString(),
         HoverDiff(m_nBarHoverItalic, m_nBarHoverBold, m_nBarHoverDecoration, m_nItalic, m_nBold, m_nDecoration)
             .GetString()));
-    using enum TextLookPart;
     const CString dropLook = TextLookCss({.faces = {m_strDropFace.GetString()},
                                           .sizePt = std::max(0, m_nDropSize),
                                           .style = FontStyleFromCode(m_nDropItalic),
                                           .weight = FontWeightFromCode(m_nDropBold)},
                                          {Size, Style, Weight, Face});
-    css(CString::Formatted("a.%sSC { padding:%dpx;  color:%s; %s %s }", N, m_nPadding, drop.GetString(),
-                           DecorationCss(m_nDropDecoration), dropLook.GetString()));
+    css(CString::Formatted(
+        "a.%sSC { padding:%dpx;  color:%s; %s %s }", N, m_nPadding, drop.GetString(),
+        TextLookCss({.decoration = LinkStyleDecoration(m_nDropDecoration)}, {Decoration}).GetString(),
+        dropLook.GetString()));
     css(CString::Formatted("a.%sSC:link { color:%s; }", N, drop.GetString()));
     css(CString::Formatted("a.%sSC:visited { color:%s; }", N, drop.GetString()));
     css(CString::Formatted("a.%sSC:hover { color:%s; %s}", N, ColorToHtml(m_crDropHover).GetString(),

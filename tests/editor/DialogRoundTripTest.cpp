@@ -291,7 +291,7 @@ std::function<std::unique_ptr<Opening>()> OnSite(UINT id, std::function<void(Edi
 }
 
 // Setup of a container of the site entered: a master, a header band, a div.
-std::function<std::unique_ptr<Opening>()> SetupOf(std::function<CItem*(EditCanvas&)> container)
+std::function<std::unique_ptr<Opening>()> SetupOf(std::function<CGroupItem*(EditCanvas&)> container)
 {
     return OnSite(ID_PAGE_SETUP, [container](EditCanvas& c) { c.view().EnterContainer(container(c)); });
 }
@@ -453,9 +453,10 @@ std::vector<Trip> Trips()
         {"Page Header Footer", OnSite(ID_PAGE_HEADER_FOOTER)},
         {"Website Layout", OnSite(ID_WEBSITE_LAYOUT)},
         {"Master Background", OnSite(ID_BACKGROUND_MASTER)},
-        {"Master Setup", SetupOf([](EditCanvas& c) -> CItem* { return InsertSiteMaster(c.doc); })},
-        {"Header Setup", SetupOf([](EditCanvas& c) -> CItem* { return c.doc.m_headerBands.front().get(); })},
-        {"Div Setup", SetupOf([](EditCanvas& c) { return c.Add(ITEM_GROUP, 40, 300, 300, 120); })},
+        {"Master Setup", SetupOf([](EditCanvas& c) -> CGroupItem* { return InsertSiteMaster(c.doc); })},
+        {"Header Setup", SetupOf([](EditCanvas& c) -> CGroupItem* { return c.doc.m_headerBands.front().get(); })},
+        {"Div Setup",
+         SetupOf([](EditCanvas& c) { return static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 40, 300, 300, 120)); })},
         {"Grid", OnSite(ID_VIEW_GRID)},
         {"Ruler Move",
          OnSite(ID_GUIDE_MOVE,

@@ -38,22 +38,28 @@ TEST(Editing, HitTable)
     const struct {
         int x, y;
         CItem* item;
-        int handle, edge;
+        int handle;
+        ResizeHandle edge;
         bool guide, band;
     } cases[] = {
-        {100, 100, a, 0, 0, false, false},       // top-left corner is inside
-        {299, 149, a, 0, 0, false, false},       // last unit inside
-        {300, 120, nullptr, 0, 0, false, false}, // right edge is outside
-        {260, 160, b, 0, 0, false, false},       // the later child wins
-        {303, 203, a, 4, 0, false, false},       // a handle wins over the neighbour under it
-        {5, 300, nullptr, 0, 3, false, false},   {595, 300, nullptr, 0, 4, false, false},
-        {200, 5, nullptr, 0, 1, false, false},   {200, 395, nullptr, 0, 2, false, false},
-        {5, 5, nullptr, 0, 3, false, false}, // corners report 3 or 4
-        {595, 395, nullptr, 0, 4, false, false}, {595, 5, nullptr, 0, 4, false, false},
-        {5, 395, nullptr, 0, 3, false, false},   {454, 300, nullptr, 0, 0, true, false},  // guide reach: 4 in
-        {446, 300, nullptr, 0, 0, true, false},  {455, 300, nullptr, 0, 0, false, false}, // 5 out
-        {50, -10, nullptr, 0, 0, false, true},                                            // header band above the page
-        {50, -81, nullptr, 0, 0, false, false},
+        {100, 100, a, 0, HANDLE_NONE, false, false},                   // top-left corner is inside
+        {299, 149, a, 0, HANDLE_NONE, false, false},                   // last unit inside
+        {300, 120, nullptr, 0, HANDLE_NONE, false, false},             // right edge is outside
+        {260, 160, b, 0, HANDLE_NONE, false, false},                   // the later child wins
+        {303, 203, a, HANDLE_BOTTOM_RIGHT, HANDLE_NONE, false, false}, // a handle wins over the neighbour under it
+        {5, 300, nullptr, 0, HANDLE_LEFT, false, false},
+        {595, 300, nullptr, 0, HANDLE_RIGHT, false, false},
+        {200, 5, nullptr, 0, HANDLE_TOP, false, false},
+        {200, 395, nullptr, 0, HANDLE_BOTTOM, false, false},
+        {5, 5, nullptr, 0, HANDLE_LEFT, false, false}, // corners report the left or right edge
+        {595, 395, nullptr, 0, HANDLE_RIGHT, false, false},
+        {595, 5, nullptr, 0, HANDLE_RIGHT, false, false},
+        {5, 395, nullptr, 0, HANDLE_LEFT, false, false},
+        {454, 300, nullptr, 0, HANDLE_NONE, true, false}, // guide reach: 4 in
+        {446, 300, nullptr, 0, HANDLE_NONE, true, false},
+        {455, 300, nullptr, 0, HANDLE_NONE, false, false}, // 5 out
+        {50, -10, nullptr, 0, HANDLE_NONE, false, true},   // header band above the page
+        {50, -81, nullptr, 0, HANDLE_NONE, false, false},
     };
     (void)n;
     for (const auto& k : cases) {

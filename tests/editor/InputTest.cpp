@@ -98,7 +98,7 @@ TEST(Input, HoverAndCursorFollowTheMouse)
     c.Move(96, 96);
     EXPECT_EQ(c.f->view.CursorId(), UINT(IDC_CURSOR_RESIZE));
     c.Move(5, 200); // left page edge
-    EXPECT_EQ(c.f->view.HoverPageEdge(), 3);
+    EXPECT_EQ(c.f->view.HoverPageEdge(), HANDLE_LEFT);
     EXPECT_EQ(c.f->view.HoverItem(), nullptr);
 }
 
@@ -183,7 +183,7 @@ TEST(Input, TabWalksTheChildrenAndEscapeLeavesTheContainer)
     Canvas c;
     CItem* a = c.Add(ITEM_PARAGRAPH, 10, 10);
     CItem* b = c.Add(ITEM_PARAGRAPH, 10, 100);
-    CItem* box = c.Add(ITEM_GROUP, 10, 200, 200, 100);
+    auto* box = static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 10, 200, 200, 100));
     c.f->view.SelectItem(box);
     c.Key(Qt::Key_Tab);
     EXPECT_TRUE(a->m_bSelected); // wraps to the first

@@ -498,7 +498,7 @@ TEST(InsertCommands, ImageEdgeCases)
     {
         // a container with no inner width: nothing is downsized
         InsertCanvas c;
-        CItem* box = c.Add(ITEM_GROUP, 0, 0, 0, 0);
+        auto* box = static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 0, 0, 0, 0));
         c.LayOut();
         c.view().EnterContainer(box);
         Messages yes(IDYES);

@@ -435,7 +435,7 @@ TEST(ItemCommands, OnLoadSnapshotsBeforeItsDialogAndCancelLeavesTheAction)
     EXPECT_EQ(c.doc.m_pages.front()->m_pageAction.GetStepCount(), 0) << "one Undo takes it back";
 
     // inside a group the page's action is not offered
-    CItem* box = c.Add(ITEM_GROUP, 10, 10, 200, 200);
+    auto* box = static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 10, 10, 200, 200));
     c.view().EnterContainer(box);
     EXPECT_FALSE(c.Enabled(ID_ACTION_ON_LOAD));
 }

@@ -105,7 +105,7 @@ TEST(PageCodeCommands, EachCodeDialogEditsItsPageTextAsOneChange)
 TEST(PageCodeCommands, OnlyForThePageItself)
 {
     EditCanvas c;
-    CItem* group = c.Add(ITEM_GROUP, 10, 10, 200, 200);
+    auto* group = static_cast<CGroupItem*>(c.Add(ITEM_GROUP, 10, 10, 200, 200));
     c.view().EnterContainer(group);
     for (UINT id : {ID_PAGE_JAVASCRIPT, ID_PAGE_RAW_HTML, ID_PAGE_RAW_HEAD, ID_PAGE_RAW_PHP, ID_BACKGROUND_MASTER})
         EXPECT_FALSE(Enabled(c.view(), id)) << id;

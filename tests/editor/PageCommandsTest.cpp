@@ -436,7 +436,7 @@ TEST(PageCommands, SetupByContainerKind)
     s.home->AddChild(group);
 
     struct Case {
-        CItem* container;
+        CGroupItem* container;
         const std::type_info* dialog;
         const char* undo;
     } cases[] = {{band, &typeid(DHeaderFooter), "Header/Footer Setup"},
@@ -462,7 +462,7 @@ TEST(PageCommands, SetupByContainerKind)
         EXPECT_EQ(s.doc.m_undo.GetCount(), 1u) << c.undo;
     }
     // a slider's dialog is not wired yet: Setup is greyed, never inert
-    CItem* slider = CreateItem(ITEM_SLIDER);
+    auto* slider = static_cast<CGroupItem*>(CreateItem(ITEM_SLIDER));
     s.home->AddChild(slider);
     s.view().SetCurrentPage(s.home);
     EXPECT_TRUE(s.Enabled(ID_PAGE_SETUP));
@@ -484,7 +484,7 @@ TEST(PageCommands, SearchOptimizationIsThePagesAndNeverAMasters)
     s.about->AddChild(onPage);
     const struct {
         const char* what;
-        std::vector<CItem*> entered;
+        std::vector<CGroupItem*> entered;
         bool offered;
     } cases[] = {{"the page", {}, true},
                  {"a box on the page", {onPage}, true},
@@ -492,7 +492,7 @@ TEST(PageCommands, SearchOptimizationIsThePagesAndNeverAMasters)
                  {"a box in a master", {master, inMaster}, false}};
     for (const auto& c : cases) {
         s.view().SetCurrentPage(s.about);
-        for (CItem* container : c.entered)
+        for (CGroupItem* container : c.entered)
             s.view().EnterContainer(container);
         EXPECT_EQ(s.Enabled(ID_PAGE_TITLE), c.offered) << c.what;
         CString shown;

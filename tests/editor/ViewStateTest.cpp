@@ -59,7 +59,7 @@ TEST(ViewState, MarkPageChangedResetsThePagesThatShowTheContainer)
     // Only the pages that publish the container: the page the view came from is not
     // changed by an edit of a band or master it does not show.
     const struct {
-        CItem* container;
+        CGroupItem* container;
         std::vector<int> expected;
     } cases[] = {
         {doc.m_pages[0].get(), {0, 2, 2, 2, 2}},
@@ -80,7 +80,7 @@ TEST(ViewState, MarkPageChangedResetsThePagesThatShowTheContainer)
     }
 
     // Without a current page the pages that show the container still go out again.
-    const std::vector<CItem*> chain = f.view.ContainerChain();
+    const std::vector<CGroupItem*> chain = f.view.ContainerChain();
     f.view.ShowPageAfresh(nullptr);
     f.view.SetContainerChain(chain);
     ASSERT_EQ(f.view.CurrentPage(), nullptr);
