@@ -1,0 +1,675 @@
+// The project's undo records and saved state: snapshots of an object or the whole site
+// taken before an edit, the end of an edit (modified flag, upload states, looks) and
+// Edit/Undo reading a record back.
+#include "document/KJDoc.h"
+#include "document/EditLayout.h"
+
+#include "document/EditScope.h"
+#include "document/ProjectFormat.h"
+#include "framework/core/CFile.h"
+#include "model/CanvasLooks.h"
+#include "model/GroupItem.h"
+#include "model/HeaderFooterItem.h"
+#include "model/Item.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
+#include "model/MasterItem.h"
+#include "model/Page.h"
+#include "model/Picture.h"
+#include "model/Translate.h"
+#include "model/items/ImageCloneItem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+namespace {
+
+using ByteRange = std::pair<std::uint64_t, std::uint64_t>;
+
+// Snapshots are written through a buffer kept between them: a page of thousands of items
+// writes megabytes, and memory touched for the first time costs a page fault every 4 kB.
+// A snapshot written while the thread's buffer is in use gets one of its own.
+thread_local std::unique_ptr<CMemFile> t_snapshotBuffer;
+thread_local bool t_snapshotBufferBusy = false;
+
+class SnapshotBuffer {
+public:
+    SnapshotBuffer()
+    {
+        if (t_snapshotBufferBusy) {
+            m_own = std::make_unique<CMemFile>(4096);
+            m_file = m_own.get();
+            return;
+        }
+        if (!t_snapshotBuffer)
+            t_snapshotBuffer = std::make_unique<CMemFile>(4096);
+        m_file = t_snapshotBuffer.get();
+        t_snapshotBufferBusy = true;
+        Clear();
+    }
+    ~SnapshotBuffer()
+    {
+        if (m_own)
+            return;
+        t_snapshotBufferBusy = false;
+        constexpr std::uint64_t kKeepAtMost = std::uint64_t(64) << 20;
+        if (m_file->GetLength() > kKeepAtMost)
+            t_snapshotBuffer.reset();
+    }
+    SnapshotBuffer(const SnapshotBuffer&) = delete;
+    SnapshotBuffer& operator=(const SnapshotBuffer&) = delete;
+
+    void Clear()
+    {
+        m_file->SetLength(0);
+        m_file->SeekToBegin();
+    }
+    CMemFile& File() { return *m_file; }
+    const BYTE* Data() const { return m_file->Data(); }
+    std::size_t Size() const { return std::size_t(m_file->GetLength()); }
+
+private:
+    CMemFile* m_file = nullptr;
+    std::unique_ptr<CMemFile> m_own;
+};
+
+// Writes an object's record and extra values in the memory layout; returns where the
+// extra values begin.
+std::uint64_t WriteRecord(CItem& object, CMemFile& file)
+{
+    CArchive ar(&file, CArchive::store, 4096);
+    object.Serialize(ar, project::kMemoryVersion);
+    const std::uint64_t extras = ar.GetStoredCount();
+    object.SerializeExtra(ar, project::kMemoryVersion);
+    ar.Close();
+    return extras;
+}
+
+void ToBlock(const SnapshotBuffer& buffer, CDataBlock& out)
+{
+    CDataBlock block;
+    if (!block.Assign(buffer.Data(), buffer.Size()))
+        AfxThrowMemoryException();
+    out.Swap(block);
+}
+
+} // namespace
+
+void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
+{
+    SnapshotBuffer buffer;
+    WriteRecord(object, buffer.File());
+    ToBlock(buffer, out);
+}
+
+void CKJDoc::ReadSnapshot(CItem& object, const CDataBlock& bytes)
+{
+    CMemFile file(bytes.Data(), bytes.Size());
+    CArchive ar(&file, CArchive::load, 4096);
+    object.Serialize(ar, project::kMemoryVersion);
+    object.SerializeExtra(ar, project::kMemoryVersion);
+}
+
+bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool markItems)
+{
+    if (!container)
+        return false;
+    auto record = std::make_unique<CUndoRecord>();
+    record->m_nItemId = item ? item->m_nSerial : 0;
+    record->m_nContainerId = container->m_nSerial;
+    record->m_nPageId = page ? page->m_nSerial : 0;
+    // a failure here throws before anything is pushed or trimmed
+    m_pEditMarked = nullptr;
+    m_pEditRecord = nullptr;
+    m_editMarks.clear();
+    std::vector<CItemBytes> where;
+    bool marked = false;
+    const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
+    if (markItems && wholeBody) {
+        // One pass writes the snapshot and tells where each item's bytes lie in it.
+        const auto& group = static_cast<CGroupItem&>(*container);
+        SnapshotBuffer buffer;
+        std::vector<ByteRange> records, extras;
+        {
+            CChildByteMarks marks(group);
+            WriteRecord(*container, buffer.File());
+            records.swap(marks.m_records);
+            extras.swap(marks.m_extras);
+        }
+        const auto& children = group.GetChildren();
+        if (records.size() == children.size() && extras.size() == children.size()) {
+            where.reserve(children.size());
+            for (std::size_t i = 0; i < children.size(); ++i)
+                where.push_back(
+                    {children[i].get(), records[i].first, records[i].second, extras[i].first, extras[i].second});
+            marked = true;
+        }
+        ToBlock(buffer, record->m_state);
+    } else {
+        WriteSnapshot(item ? *item : *container, record->m_state);
+    }
+    record->m_strDescription = Translate(description ? description : "");
+    record->m_nStateBefore = m_nState;
+    const CUndoRecord* pushed = record.get();
+    m_undo.Push(std::move(record));
+    if (marked) {
+        // The bytes stay in the record, which stays the newest while the edit lasts.
+        m_editMarks.swap(where);
+        m_pEditMarked = container;
+        m_pEditRecord = pushed;
+    }
+    return true;
+}
+
+void CKJDoc::RecordSiteUndo(CItem* page, const char* description)
+{
+    auto record = std::make_unique<CUndoRecord>();
+    record->m_bSite = true;
+    record->m_nPageId = page ? page->m_nSerial : 0;
+    // The view's chain is cut at the container the record names: here the page, so that
+    // nothing it entered (read anew with the rest) is kept.
+    record->m_nContainerId = record->m_nPageId;
+    // a failure here throws before anything is pushed or trimmed
+    WriteSiteSnapshot(record->m_state);
+    record->m_strDescription = Translate(description ? description : "");
+    record->m_nStateBefore = m_nState;
+    m_pEditMarked = nullptr;
+    m_pEditRecord = nullptr;
+    m_editMarks.clear();
+    m_undo.Push(std::move(record));
+}
+
+bool CKJDoc::WidenUndoToSite(const CUndoRecord* record)
+{
+    CUndoRecord* head = m_undo.GetHead();
+    if (!head || head != record || head->m_bSite || head->m_nItemId != 0)
+        return false;
+    // Only a page, band or master snapshot stands whole in the site record.
+    CItem* container = FindObjectById(head->m_nContainerId);
+    if (!container)
+        return false;
+    auto site = std::make_unique<CUndoRecord>();
+    site->m_bSite = true;
+    site->m_nPageId = head->m_nPageId;
+    site->m_nContainerId = head->m_nPageId;
+    site->m_strDescription = head->m_strDescription;
+    site->m_nStateBefore = head->m_nStateBefore;
+    // The container has changed already: its old bytes come from its own record.
+    WriteSiteSnapshot(site->m_state, container, &head->m_state);
+    m_pEditMarked = nullptr;
+    m_pEditRecord = nullptr;
+    m_editMarks.clear();
+    m_undo.DiscardHead();
+    m_undo.Push(std::move(site));
+    return true;
+}
+
+void CKJDoc::WriteSiteSnapshot(CDataBlock& out, const CItem* replaced, const CDataBlock* replacedBytes)
+{
+    LayOutPendingPages(); // the record holds what a save would write
+    SnapshotBuffer buffer;
+    {
+        CArchive ar(&buffer.File(), CArchive::store, 4096);
+        ar << std::int32_t(m_nPageWidth) << std::int32_t(m_nPageMargin) << std::int32_t(m_bStretchToBrowser)
+           << std::int32_t(m_bCenterInBrowser);
+        for (CFillStyle* fill : {&m_websiteBackground, &m_allPagesBackground}) {
+            fill->Serialize(ar, project::kMemoryVersion);
+            fill->SerializeExtension(ar);
+        }
+        auto writeList = [&](const auto& list) {
+            ar << std::int32_t(int(list.size()));
+            for (const auto& object : list) {
+                ar << std::int32_t(object->m_nSerial);
+                if (object.get() == replaced && replacedBytes) {
+                    ar.Write(replacedBytes->Data(), replacedBytes->Size());
+                    continue;
+                }
+                object->Serialize(ar, project::kMemoryVersion);
+                object->SerializeExtra(ar, project::kMemoryVersion);
+            }
+        };
+        writeList(m_pages);
+        writeList(m_headerBands);
+        writeList(m_footerBands);
+        writeList(m_masters);
+        ar.Close();
+    }
+    ToBlock(buffer, out);
+}
+
+std::vector<CItem*> CKJDoc::ReadSiteSnapshot(const CDataBlock& bytes, bool live)
+{
+    CMemFile file(bytes.Data(), bytes.Size());
+    CArchive ar(&file, CArchive::load, 4096);
+    std::int32_t width, margin, stretch, center;
+    ar >> width >> margin >> stretch >> center;
+    CFillStyle scratchFills[2];
+    CFillStyle* fills[2] = {live ? &m_websiteBackground : &scratchFills[0],
+                            live ? &m_allPagesBackground : &scratchFills[1]};
+    for (CFillStyle* fill : fills) {
+        fill->Serialize(ar, project::kMemoryVersion);
+        fill->SerializeExtension(ar);
+    }
+    std::vector<CItem*> read;
+    auto readList = [&](const auto& list, const std::function<std::unique_ptr<CItem>()>& make) {
+        std::int32_t n = 0;
+        ar >> n;
+        ar.CheckCount(n, 8);
+        for (std::int32_t i = 0; i < n; ++i) {
+            std::int32_t serial;
+            ar >> serial;
+            CItem* target = nullptr;
+            if (live)
+                for (const auto& object : list)
+                    if (!target && object->m_nSerial == serial)
+                        target = object.get();
+            // an object the site no longer has is read past
+            std::unique_ptr<CItem> scratch;
+            if (!target) {
+                scratch = make();
+                target = scratch.get();
+            }
+            target->Serialize(ar, project::kMemoryVersion);
+            target->SerializeExtra(ar, project::kMemoryVersion);
+            if (!scratch)
+                read.push_back(target);
+        }
+    };
+    readList(m_pages, [] { return std::make_unique<CPage>(); });
+    readList(m_headerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
+    readList(m_footerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
+    readList(m_masters, [] { return std::make_unique<CMasterItem>(); });
+    if (live) {
+        m_nPageWidth = width;
+        m_nPageMargin = margin;
+        m_bStretchToBrowser = stretch;
+        m_bCenterInBrowser = center;
+        for (CFillStyle* fill : fills)
+            fill->Render(false);
+    }
+    return read;
+}
+
+void CKJDoc::BindRestored(CItem& object)
+{
+    // The objects read are new: their styles and classes are measured by, as after a load.
+    object.SetSiteStyles(&m_styles);
+    BindItemClass(object);
+    CItemList inside;
+    object.CollectItems(inside);
+    for (CItem* i : inside)
+        BindItemClass(*i);
+}
+
+void CKJDoc::KeepCloneIds()
+{
+    for (auto& p : m_pages) {
+        p->m_cloneIds.clear();
+        for (const CItem* c : p->m_clones)
+            p->m_cloneIds.push_back(c->m_nSerial);
+    }
+}
+
+void CKJDoc::RelinkPageClones()
+{
+    CItemList all;
+    CollectAllItems(all);
+    std::unordered_map<int, CItem*> bySerial;
+    for (CItem* i : all)
+        bySerial.emplace(i->m_nSerial, i); // the first of a serial, as FindItemById
+    for (auto& p : m_pages) {
+        std::vector<int> ids = std::move(p->m_cloneIds);
+        p->m_clones.clear();
+        p->m_cloneIds.clear();
+        for (int id : ids)
+            if (const auto found = bySerial.find(id); id != 0 && found != bySerial.end()) {
+                PageAddClone(p.get(), found->second);
+                p->m_cloneIds.push_back(id);
+            }
+    }
+}
+
+void CKJDoc::SetModifiedFlag(bool modified)
+{
+    if (modified)
+        NewState(false);
+    else
+        SetState(m_nState, m_nState);
+}
+
+void CKJDoc::NewState(bool recorded) { SetState(++m_nLastState, recorded ? m_nSavedState : kUnreachable); }
+
+void CKJDoc::SetState(std::uint64_t state, std::uint64_t saved)
+{
+    const bool was = IsModified();
+    m_nState = state;
+    m_nSavedState = saved;
+    if (was != IsModified() && m_onModifiedChanged)
+        m_onModifiedChanged();
+}
+
+int CKJDoc::HighestSerial() const
+{
+    int top = 0;
+    CItemList all;
+    CollectAllItems(all);
+    for (CItem* i : all)
+        top = std::max(top, i->m_nSerial);
+    auto scan = [&top](const auto& list) {
+        for (const auto& o : list)
+            top = std::max(top, o->m_nSerial);
+    };
+    scan(m_pages);
+    scan(m_masters);
+    scan(m_headerBands);
+    scan(m_footerBands);
+    scan(m_folders);
+    scan(m_fileRecords);
+    scan(m_textures);
+    return top;
+}
+
+std::vector<CPage*> CKJDoc::PagesPublishing(CItem* object) const
+{
+    // The top object that holds the changed one decides which pages publish it.
+    CItem* top = nullptr;
+    auto holds = [object](CItem* candidate) {
+        if (candidate == object)
+            return true;
+        CItemList inside;
+        candidate->CollectItems(inside);
+        return std::find(inside.begin(), inside.end(), object) != inside.end();
+    };
+    for (auto& p : m_pages)
+        if (!top && holds(p.get()))
+            top = p.get();
+    for (auto& b : m_headerBands)
+        if (!top && holds(b.get()))
+            top = b.get();
+    for (auto& b : m_footerBands)
+        if (!top && holds(b.get()))
+            top = b.get();
+    for (auto& m : m_masters)
+        if (!top && holds(m.get()))
+            top = m.get();
+    std::vector<CPage*> pages;
+    if (!top)
+        return pages;
+    for (auto& p : m_pages) {
+        if (p.get() == top || p->m_pHeaderBand == top || p->m_pFooterBand == top || p->m_pMaster1 == top
+            || p->m_pMaster2 == top)
+            pages.push_back(p.get());
+    }
+    return pages;
+}
+
+void CKJDoc::ResetUploadStatesFor(CItem* object)
+{
+    const std::vector<CPage*> pages = PagesPublishing(object);
+    if (pages.empty())
+        return;
+    object->m_nUploadState = 0;
+    for (CPage* p : pages)
+        p->m_nUploadState = 0;
+}
+
+void CKJDoc::EndEdit()
+{
+    const bool changed = m_bEditChanged;
+    if (changed)
+        LayOutEdited(*this, m_editTouched); // as opening the saved project lays it out
+    if (changed) {
+        for (CItem* object : m_editTouched)
+            ResetUploadStatesFor(object);
+        if (m_bEditSite)
+            for (auto& p : m_pages)
+                p->m_nUploadState = 0;
+        if (m_bEditSite || m_bEditCss)
+            m_nCssUploadState = 0;
+        // A change its snapshot holds can be undone back to the saved state; any other
+        // leaves that state behind.
+        NewState(m_bEditRecorded);
+    }
+    m_bEditRecorded = false;
+    InvalidateEditedLooks();
+    m_pEditMarked = nullptr;
+    m_pEditRecord = nullptr;
+    m_editMarks.clear();
+    const long hint = m_nEditHint;
+    m_editTouched.clear();
+    m_bEditSite = m_bEditCss = m_bEditChanged = m_bEditUnnamed = false;
+    m_nEditHint = 0;
+    if (changed && m_onEdited) {
+        struct Sending {
+            bool& flag;
+            ~Sending() { flag = false; }
+        } sending{m_bSendingEditHint = true};
+        m_onEdited(hint);
+    }
+}
+
+namespace {
+
+// Which of the items no longer have the bytes they had in the snapshot `before` (each
+// item's record and extra values at its marks there): all are written one after another
+// through one archive into the kept buffer and compared with their old bytes.
+std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector<const CKJDoc::CItemBytes*>& marks,
+                             const CDataBlock& before)
+{
+    SnapshotBuffer buffer;
+    std::vector<std::array<std::uint64_t, 3>> now;
+    now.reserve(items.size());
+    {
+        CArchive ar(&buffer.File(), CArchive::store, 65536);
+        for (CItem* item : items) {
+            const std::uint64_t begin = ar.GetStoredCount();
+            item->Serialize(ar, project::kMemoryVersion);
+            const std::uint64_t extras = ar.GetStoredCount();
+            item->SerializeExtra(ar, project::kMemoryVersion);
+            now.push_back({begin, extras, ar.GetStoredCount()});
+        }
+        ar.Close();
+    }
+    const auto same = [&](std::uint64_t oldBegin, std::uint64_t oldEnd, std::uint64_t newBegin, std::uint64_t newEnd) {
+        return oldBegin <= oldEnd && oldEnd <= before.Size() && oldEnd - oldBegin == newEnd - newBegin
+            && std::memcmp(before.Data() + oldBegin, buffer.Data() + newBegin, std::size_t(newEnd - newBegin)) == 0;
+    };
+    std::vector<bool> differ(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CKJDoc::CItemBytes& m = *marks[i];
+        differ[i] = !same(m.recordBegin, m.recordEnd, now[i][0], now[i][1])
+            || !same(m.extrasBegin, m.extrasEnd, now[i][1], now[i][2]);
+    }
+    return differ;
+}
+
+} // namespace
+
+void CKJDoc::InvalidateEditedLooks()
+{
+    if (m_bEditSite || m_bEditCss || m_bEditUnnamed) {
+        canvas_looks::Invalidate();
+        return;
+    }
+    std::vector<CItem*> roots, masters;
+    for (auto& p : m_pages)
+        roots.push_back(p.get());
+    for (auto& b : m_headerBands)
+        roots.push_back(b.get());
+    for (auto& b : m_footerBands)
+        roots.push_back(b.get());
+    for (auto& m : m_masters)
+        masters.push_back(m.get());
+    std::vector<CItem*> changed = m_editTouched;
+    if (m_pEditMarked) {
+        // The page or band snapshotted whole stands for what of it changed: the items whose
+        // bytes differ (or are new). Its own settings show only in the pixels under its
+        // items, which each look compares when used.
+        const auto root = std::find(roots.begin(), roots.end(), m_pEditMarked);
+        if (root == roots.end()) {
+            canvas_looks::Invalidate(); // gone with the change
+            return;
+        }
+        changed.erase(std::remove(changed.begin(), changed.end(), m_pEditMarked), changed.end());
+        if (m_undo.GetHead() != m_pEditRecord || !m_pEditRecord) {
+            canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
+            return;
+        }
+        // Those there at the start for which something is kept: only they can be stale.
+        std::vector<CItem*> kept;
+        std::vector<const CItemBytes*> keptMarks;
+        const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
+        kept.reserve(children.size());
+        keptMarks.reserve(children.size());
+        // Mostly the items are those of the start, in their order: then no lookup is needed.
+        std::size_t same = 0;
+        while (same < children.size() && same < m_editMarks.size() && children[same].get() == m_editMarks[same].item) {
+            if (canvas_looks::HoldsAny(*children[same])) {
+                kept.push_back(children[same].get());
+                keptMarks.push_back(&m_editMarks[same]);
+            }
+            ++same;
+        }
+        if (same < children.size()) {
+            std::unordered_map<const CItem*, const CItemBytes*> byItem;
+            for (std::size_t i = same; i < m_editMarks.size(); ++i)
+                byItem.emplace(m_editMarks[i].item, &m_editMarks[i]);
+            for (std::size_t i = same; i < children.size(); ++i) {
+                CItem* child = children[i].get();
+                const auto found = byItem.find(child);
+                if (found == byItem.end()) {
+                    changed.push_back(child);
+                } else if (canvas_looks::HoldsAny(*child)) {
+                    kept.push_back(child);
+                    keptMarks.push_back(found->second);
+                }
+            }
+        }
+        const std::vector<bool> differ = DifferFrom(kept, keptMarks, m_pEditRecord->m_state);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (differ[i])
+                changed.push_back(kept[i]);
+        if (changed.empty())
+            return; // nothing any look shows changed
+    }
+    canvas_looks::InvalidateItems(changed, roots, masters);
+}
+
+void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
+{
+    canvas_looks::Invalidate(); // objects are read over in place
+    // A record of one item holds that item's bytes only: when the item is gone the record
+    // restores nothing (its container must not read them). The container may be a page, a
+    // band or a master, or a form or group inside any of them.
+    CItem* item = record.m_bSite ? nullptr : FindItemById(record.m_nItemId);
+    CItem* container = record.m_bSite || record.m_nItemId != 0 ? nullptr : FindItemById(record.m_nContainerId);
+    CItem* target = item ? item : container;
+    // Other pages' clone lists point at items the restore recreates: kept as ids meanwhile.
+    KeepCloneIds();
+    const int counter = GetObjectCounter();
+    struct CounterGuard {
+        int value;
+        ~CounterGuard() { SetObjectCounter(value); }
+    };
+    if (record.m_bSite) {
+        {
+            CounterGuard guard{counter};             // the scratch objects' serials are given back
+            ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
+        }
+        const std::vector<CItem*> read = ReadSiteSnapshot(record.m_state, true);
+        SetObjectCounter(std::max(counter, HighestSerial()));
+        for (CItem* object : read) {
+            if (auto* page = dynamic_cast<CPage*>(object))
+                FixupPageAfterLoad(page);
+            BindRestored(*object);
+            static_cast<CGroupItem*>(object)->LayoutChildren();
+        }
+        outcome.restored = !read.empty();
+        outcome.container = dynamic_cast<CGroupItem*>(FindObjectById(record.m_nPageId));
+    } else if (target) {
+        // A damaged record must change nothing: it is read into a scratch object of the
+        // same kind first, and only a record that reads whole goes over the live object.
+        {
+            CounterGuard guard{counter}; // the scratch objects' serials are given back
+            std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem
+                                                                          : CreateItem(target->m_nType));
+            if (scratch)
+                ReadSnapshot(*scratch, record.m_state); // throws on a damaged record
+        }
+        ReadSnapshot(*target, record.m_state);
+        SetObjectCounter(std::max(counter, HighestSerial()));
+        outcome.restored = true;
+        BindRestored(*target);
+        if (item) {
+            item->RecalcLayout();
+            outcome.item = item;
+        } else {
+            if (auto* page = dynamic_cast<CPage*>(container)) {
+                page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nHeaderBandId));
+                page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nFooterBandId));
+            }
+            outcome.container = dynamic_cast<CGroupItem*>(container);
+            if (outcome.container)
+                outcome.container->LayoutChildren();
+        }
+    }
+    RelinkPageClones();
+    if (auto* page = dynamic_cast<CPage*>(FindObjectById(record.m_nPageId))) {
+        FixupPageAfterLoad(page);
+        outcome.page = page;
+    }
+    ReconnectPictures();
+    UpdateItemLinks();
+    if (target)
+        LayOutRestored(*this, *target); // bound and laid out as opening the project does
+}
+
+CKJDoc::UndoOutcome CKJDoc::Undo()
+{
+    UndoOutcome outcome;
+    std::unique_ptr<CUndoRecord> record = m_undo.PopHead();
+    if (!record)
+        return outcome;
+    outcome.consumed = true;
+    // A page uploaded since the change holds the changed state on the server: the state
+    // read back must go again. One not uploaded since keeps the state the record holds.
+    std::unordered_map<const CPage*, int> uploadedSince;
+    for (auto& p : m_pages)
+        uploadedSince.emplace(p.get(), p->m_nUploadState);
+    const int cssState = m_nCssUploadState;
+    CFillStyle* const siteFills[] = {&m_websiteBackground, &m_allPagesBackground};
+    const int fillStates[] = {m_websiteBackground.m_nUploadState, m_allPagesBackground.m_nUploadState};
+    try {
+        RestoreRecord(*record, outcome);
+    } catch (const std::exception&) { // archive errors and exhaustion alike
+        outcome = UndoOutcome{};
+        outcome.consumed = true;
+        outcome.error = Translate("The change could not be undone: its record is damaged.");
+        return outcome;
+    }
+    if (!outcome.restored) {
+        // Nothing was read back, so the project is not the state the record was taken in.
+        NewState(false);
+        return outcome;
+    }
+    std::vector<CPage*> publishing;
+    if (record->m_bSite) {
+        for (auto& p : m_pages)
+            publishing.push_back(p.get());
+        if (cssState != 0)
+            m_nCssUploadState = 0;
+        for (int i = 0; i < 2; ++i)
+            if (fillStates[i] != 0)
+                siteFills[i]->m_nUploadState = 0;
+    } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
+        publishing = PagesPublishing(restored);
+    }
+    for (CPage* p : publishing) {
+        const auto before = uploadedSince.find(p);
+        if (before != uploadedSince.end() && before->second != 0)
+            p->m_nUploadState = 0;
+    }
+    SetState(record->m_nStateBefore, m_nSavedState);
+    return outcome;
+}
