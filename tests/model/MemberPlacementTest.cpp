@@ -1,8 +1,8 @@
-// An item kind keeps its members in its own file pair (model/items/<Kind>Item.h and .cpp,
-// the group in model/GroupItem.*): whoever looks for a kind's drawing, layout or resizing
-// finds it beside its record and its HTML. model/ItemPainting.cpp holds CItem's own
-// painting and the helpers several kinds share, no kind's members. This check reads those
-// sources and fails on a member defined in a file that does not own its class.
+// An item kind keeps its members in its own file pair (model/items/<Kind>Item.h and .cpp;
+// the group, the band and the master in model/): whoever looks for a kind's drawing, layout
+// or resizing finds it beside its record and its HTML. model/ItemPainting.cpp holds CItem's
+// own painting and the helpers several kinds share, no kind's members. This check reads
+// those sources and fails on a member defined in a file that does not own its class.
 #include "support/SourceRules.h"
 
 #include <QtCore/QDir>
@@ -109,7 +109,8 @@ TEST(MemberPlacement, ItemPaintingDefinesOnlyTheBaseItemsMembers)
 
 TEST(MemberPlacement, EachKindsFileDefinesOnlyItsOwnMembers)
 {
-    QStringList files = {QStringLiteral("model/GroupItem.cpp")};
+    QStringList files = {QStringLiteral("model/GroupItem.cpp"), QStringLiteral("model/HeaderFooterItem.cpp"),
+                         QStringLiteral("model/MasterItem.cpp")};
     const QDir items(source_rules::SourceFolder() + QStringLiteral("/model/items"));
     for (const QString& name : items.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name))
         files << QStringLiteral("model/items/") + name;
