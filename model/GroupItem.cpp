@@ -10,6 +10,9 @@
 #include "model/PublishContext.h"
 #include "model/TextStyle.h"
 #include "model/items/HeadingItem.h"
+#include "model/ItemPainting.h"
+#include "model/MasterItem.h"
+#include "model/TextRuns.h"
 #include <algorithm>
 
 namespace {
@@ -311,4 +314,193 @@ void CGroupItem::DrawDragOutline(CDC* dc, int dx, int dy)
     dc->LineTo(r.right, r.bottom);
     dc->LineTo(r.left, r.bottom);
     dc->LineTo(r.left, r.top);
+}
+
+namespace {
+
+// Paints the children, and those of the master drawn over them, that reach the clip.
+void DrawChildrenAt(CDC* dc, CGroupItem& group)
+{
+    const RECT clip = CanvasClipBox(dc);
+    for (const auto& child : group.GetChildren())
+        PaintItemAt(dc, child.get(), clip);
+    if (group.m_pMaster2)
+        for (const auto& child : group.m_pMaster2->GetChildren())
+            PaintItemAt(dc, child.get(), clip);
+}
+
+constexpr int kScrollBar = 17;
+
+void DrawScrollBars(CDC* dc, int width, int height)
+{
+    // Track and end buttons of both bars, then the corner square.
+    const COLORREF track = 0xEAEEEF, button = 0xE0D0D0;
+    const int barHeight = height - kScrollBar, barWidth = width - kScrollBar;
+    dc->FillSolidRect(CRect(width - kScrollBar, 0, width, barHeight), track);
+    dc->FillSolidRect(CRect(width - kScrollBar, 0, width, kScrollBar), button);
+    dc->FillSolidRect(CRect(width - kScrollBar, barHeight - kScrollBar, width, barHeight), button);
+    dc->FillSolidRect(CRect(0, height - kScrollBar, barWidth, height), track);
+    dc->FillSolidRect(CRect(0, height - kScrollBar, kScrollBar, height), button);
+    dc->FillSolidRect(CRect(barWidth - kScrollBar, height - kScrollBar, barWidth, height), button);
+    dc->FillSolidRect(CRect(width - kScrollBar, height - kScrollBar, width, height), 0xE0E0E0);
+}
+
+} // namespace
+
+void CGroupItem::Draw(CDC* dc)
+{
+    if (!dc)
+        return;
+    CItem::Draw(dc);
+    const int saved = dc->SaveDC();
+    if (m_nOverflow != 3) {
+        ClipToBox(dc, m_nWidth, m_nHeight);
+    }
+    DrawChildrenAt(dc, *this);
+    if (m_nOverflow == 2)
+        DrawScrollBars(dc, m_nWidth, m_nHeight);
+    if (m_nEffBorder[0] == 0 && m_nEffBorder[1] == 0 && m_nEffBorder[2] == 0 && m_nEffBorder[3] == 0)
+        dc->DrawFocusRect(CRect(0, 0, m_nWidth, m_nHeight));
+    dc->RestoreDC(saved);
+}
+
+void CGroupItem::DrawChildren(CDC* dc)
+{
+    if (!dc)
+        return;
+    DrawFill(dc);
+    DrawBorders(dc);
+    DrawChildrenAt(dc, *this);
+}
+
+namespace {
+
+// Kinds that stand in the page's flow as a picture or player on a line of text (an inline
+// element in a block): the browser sets it on the text's baseline, so its line is at least
+// a text line high and keeps the text's descent under the picture.
+bool FlowsOnTextLine(int type)
+{
+    switch (type) {
+    case ITEM_IMAGE:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_GIF:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_ARTISTIC_TEXT:
+    case ITEM_SYMBOL:
+    case ITEM_SHAPE:
+    case ITEM_FLASH:
+    case ITEM_AUDIO_STREAM:
+    case ITEM_VIDEO_STREAM:
+    case ITEM_EXTERNAL_IMAGE:
+    case ITEM_EXTERNAL_WEBSITE:
+    case ITEM_TEXT_AREA: return true;
+    default: return false;
+    }
+}
+
+// Kinds whose flowing element is inline in a block of its own (CItem::WriteTextBoxStyle):
+// the block spans the line, so the item is placed across as the block's text, by its text
+// alignment or else by its box alignment.
+bool FlowsInTextBox(int type)
+{
+    switch (type) {
+    case ITEM_CHECK_BOX:
+    case ITEM_DATE_PICKER:
+    case ITEM_EMAIL:
+    case ITEM_EXTERNAL_IMAGE:
+    case ITEM_EXTERNAL_WEBSITE:
+    case ITEM_FLASH:
+    case ITEM_IMAGE:
+    case ITEM_IMAGE_BUTTON:
+    case ITEM_GIF:
+    case ITEM_IMAGE_CLONE:
+    case ITEM_ARTISTIC_TEXT:
+    case ITEM_SYMBOL:
+    case ITEM_SHAPE:
+    case ITEM_INPUT_FIELD:
+    case ITEM_SUBMIT_BUTTON:
+    case ITEM_TEXT_AREA:
+    case ITEM_TEXT: return true;
+    default: return false;
+    }
+}
+
+// Form controls measure their box with their border, as the browser's control box holds it.
+bool BoxHoldsBorder(int type)
+{
+    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_DATE_PICKER;
+}
+
+} // namespace
+
+void CGroupItem::RecalcLayout()
+{
+    CItem::RecalcLayout();
+    // Pages and bands show their borders on the canvas as the strips around them.
+    for (int i = 0; i < 4; ++i) {
+        m_nStrip[i] = m_nEffBorder[i];
+        m_crStrip[i] = m_crEffBorder[i];
+    }
+    int y = m_nInset[SIDE_TOP];
+    // The text line of the group's font, measured when a child stands on one.
+    int lineAscent = -1, lineDescent = 0;
+    auto measureLine = [&] {
+        if (lineAscent >= 0)
+            return;
+        lineAscent = 0;
+        if (!CanLayOutText())
+            return;
+        CDC dc;
+        CFont font;
+        font.CreateFontIndirect(m_lfText.Get());
+        dc.SelectObject(&font);
+        TEXTMETRIC tm{};
+        if (dc.GetTextMetrics(&tm)) {
+            lineAscent = std::max(0, int(tm.tmAscent));
+            lineDescent = std::max(0, int(tm.tmDescent));
+        }
+    };
+    for (const auto& p : m_children) {
+        CItem& child = *p;
+        if (child.m_bPositioned)
+            continue;
+        // Margins are kept top, left, bottom, right.
+        const int marginTop = child.m_nEffMargin[0], marginLeft = child.m_nEffMargin[1];
+        const int marginBottom = child.m_nEffMargin[2], marginRight = child.m_nEffMargin[3];
+        if (marginTop > 0)
+            y += marginTop;
+        const bool outerBorder = !BoxHoldsBorder(child.m_nType);
+        if (outerBorder && child.m_nEffBorder[SIDE_TOP] > 0)
+            y += child.m_nEffBorder[SIDE_TOP];
+        child.m_nY = y;
+        y += child.m_nHeight;
+        if (FlowsOnTextLine(child.m_nType)) {
+            // a picture lower than the text's ascent sits on the baseline, below the line's top
+            measureLine();
+            const int above = std::max(0, lineAscent - child.m_nHeight);
+            child.m_nY += above;
+            y += above + lineDescent;
+        }
+        if (marginBottom > 0)
+            y += marginBottom;
+        if (outerBorder && child.m_nEffBorder[SIDE_BOTTOM] > 0)
+            y += child.m_nEffBorder[SIDE_BOTTOM];
+        int align = child.m_nBlockAlign >= 0 ? child.m_nBlockAlign : m_nTextAlign;
+        if (FlowsInTextBox(child.m_nType)) {
+            if (child.m_nTextAlign == 1 || child.m_nTextAlign == 2)
+                align = child.m_nTextAlign;
+            else
+                align = child.m_nBlockAlign == 1 || child.m_nBlockAlign == 2 ? child.m_nBlockAlign : 0;
+        }
+        // Undefined (3) writes no automatic margin: the browser puts the child at the left.
+        if (align == 0 || align == 3)
+            child.m_nX = m_nInset[SIDE_LEFT] + marginLeft;
+        else if (align == 1)
+            child.m_nX = m_nWidth - child.m_nWidth - marginRight - m_nInset[SIDE_RIGHT];
+        else if (align == 2)
+            child.m_nX = (m_nWidth - child.m_nWidth) / 2;
+    }
+    const int needed = y + m_nInset[SIDE_BOTTOM];
+    if (m_nHeight < needed)
+        m_nHeight = needed;
 }

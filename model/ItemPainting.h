@@ -4,6 +4,7 @@
 #include "framework/core/Types.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QString;
@@ -14,6 +15,15 @@ class CItem;
 // DrawText formats of the text painters: word-wrapped text, and code (no wrapping).
 constexpr UINT kTextPaintFlags = 0x8D0;
 constexpr UINT kCodePaintFlags = 0x8C0;
+
+// The item's content rectangle in its own coordinates: its box less the insets.
+CRect ContentRect(const CItem& item);
+
+// The measured extent of the item's text at a wrap width, in its layout font.
+CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing);
+
+// Moves a positioned item and sizes it; returns whether width and height changed.
+std::pair<bool, bool> PlaceAndSize(CItem& item, int left, int top, int right, int bottom);
 
 // The item's base painting, then its wide text in the layout font and colour inside the
 // content rectangle (its left edge moved by leftShift). Text alignment 1 paints right,

@@ -1,4 +1,5 @@
-// Page and band CSS, HTML and canvas painting; the output folders of the site tree.
+// Page CSS, HTML and canvas painting, and the pieces of them the bands share; the output
+// folders of the site tree.
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/Dc.h"
@@ -11,6 +12,7 @@
 #include "model/OutputPaths.h"
 #include "model/Page.h"
 #include "model/PageOutput.h"
+#include "model/PageWriting.h"
 #include "model/PublishContext.h"
 
 #include <QtCore/QDir>
@@ -21,6 +23,8 @@
 namespace {
 
 const char* const kBorderNames[BORDER_COUNT] = {"border", "border-left", "border-top", "border-right", "border-bottom"};
+
+} // namespace
 
 bool FullWidth(const int* flag) { return flag && *flag != 0; }
 
@@ -34,7 +38,6 @@ CString BorderAndFillCss(const CItem& item)
     return s;
 }
 
-// The CSS shared by bands and pages; the band adds its overflow.
 CString BlockStyle(const CGroupItem& item, const int* fullWidth, bool band)
 {
     CString s = "margin:auto;";
@@ -73,6 +76,8 @@ void WriteChild(CItem& child, CPageOutput& out)
     child.WriteHtml(out);
 }
 
+namespace {
+
 void WriteMaster(CMasterItem* master, CPageOutput& out)
 {
     if (!master)
@@ -109,7 +114,8 @@ bool IsScriptIdentifier(const CString& name)
 
 bool IsPhpPage(const CPage& page) { return page.m_strExtension.CompareNoCase(".php") == 0; }
 
-// The background extent of a page or band on the canvas.
+} // namespace
+
 void CanvasExtent(const CGroupItem& item, const int* fullWidth, int contentWidth, int& left, int& right)
 {
     left = 0;
@@ -137,51 +143,6 @@ void PaintBackground(CGroupItem& item, CDC* dc, int left, int right)
         dc->FillSolidRect(CRect(right, -st, right + sr, height + sb), item.m_crStrip[3] & 0xFFFFFF);
     if (sb > 0)
         dc->FillSolidRect(CRect(left - sl, height, right + sr, height + sb), item.m_crStrip[2] & 0xFFFFFF);
-}
-
-} // namespace
-
-// ---------------------------------------------------------------- band
-
-CString CHeaderFooterItem::GetStyle() { return BlockStyle(*this, m_pStretch, true); }
-
-void CHeaderFooterItem::WriteHtml(CPageOutput& out)
-{
-    const bool full = FullWidth(m_pStretch);
-    if (full) {
-        CString outer = "width:100%;text-align:center;" + BorderAndFillCss(*this);
-        if (m_nZIndex != 0)
-            outer.AppendFormat("z-index:%d;", m_nZIndex);
-        out.Append("<div");
-        out.AppendAttribute("style", outer);
-        out.Append(">");
-        out.AppendLine();
-    }
-    out.AppendLine();
-    out.Append("<div");
-    const CString style = GetStyle();
-    if (!style.IsEmpty())
-        out.AppendAttribute("style", style);
-    out.Append(">");
-    out.AppendLine();
-    for (const auto& child : GetChildren())
-        WriteChild(*child, out);
-    out.Append("</div>");
-    out.AppendLine();
-    if (full)
-        out.Append("</div>");
-}
-
-void CHeaderFooterItem::DrawOnCanvas(CDC* dc, int contentWidth)
-{
-    if (!dc)
-        return;
-    int left, right;
-    CanvasExtent(*this, m_pStretch, contentWidth, left, right);
-    PaintBackground(*this, dc, left, right);
-    const RECT clip = CanvasClipBox(dc);
-    for (const auto& child : GetChildren())
-        PaintItemAt(dc, child.get(), clip);
 }
 
 // ---------------------------------------------------------------- page

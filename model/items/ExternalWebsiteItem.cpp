@@ -1,6 +1,8 @@
 #include "model/items/ExternalWebsiteItem.h"
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
+#include "model/ItemPainting.h"
+#include "framework/core/Dc.h"
 
 void CExternalWebsiteItem::WriteHtml(CPageOutput& out)
 {
@@ -39,3 +41,25 @@ void CExternalWebsiteItem::WriteHtml(CPageOutput& out)
     }
     WriteParagraphEnd(out);
 }
+
+void CExternalWebsiteItem::Draw(CDC* dc)
+{
+    if (!dc)
+        return;
+    dc->DrawFocusRect(CRect(0, 0, m_nWidth, m_nHeight));
+    CItem::Draw(dc);
+    const int saved = dc->SaveDC();
+    CFont font;
+    font.CreateFontIndirect(m_lfText.Get());
+    dc->SelectObject(&font);
+    dc->SetBkMode(OPAQUE);
+    dc->SetBkColor(0xFFFFFF);
+    dc->SetTextColor(0);
+    CRect r = ContentRect(*this);
+    if (!m_strText.IsEmpty())
+        dc->DrawTextW(m_strText.GetBuffer(), -1, &r, kTextPaintFlags | DT_LEFT);
+    dc->SetBkMode(TRANSPARENT);
+    dc->RestoreDC(saved);
+}
+
+void CExternalWebsiteItem::RecalcLayout() { CItem::RecalcLayout(); }

@@ -4,6 +4,8 @@
 #include "model/HtmlWriting.h"
 #include "model/PageOutput.h"
 #include "model/SocialHosts.h"
+#include "model/ItemPainting.h"
+#include "framework/core/Dc.h"
 
 void CFacebookItem::Serialize(CArchive& ar, int version)
 {
@@ -40,4 +42,25 @@ void CFacebookItem::WriteHtml(CPageOutput& out)
                             m_nX, m_nY, m_nWidth, m_nHeight)
                                       : FlowingFrameStyle(*this));
     out.Append("></iframe>");
+}
+
+void CFacebookItem::Draw(CDC* dc)
+{
+    if (!dc)
+        return;
+    const int saved = dc->SaveDC();
+    dc->SelectStockObject(HOLLOW_BRUSH);
+    CPen frame(PS_SOLID, 1, m_crBorder & 0xFFFFFF);
+    dc->SelectObject(&frame);
+    dc->Rectangle(0, 0, m_nWidth, m_nHeight);
+    dc->SelectStockObject(BLACK_PEN);
+    CFont font;
+    font.CreatePointFont(120, "Verdana");
+    dc->SelectObject(&font);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(0x98593B);
+    dc->TextOut(10, 10, CString::Formatted("%s on Facebook", m_strPage.GetString()));
+    DrawLikeButtonPreview(dc, 10, 30);
+    dc->SetTextColor(0);
+    dc->RestoreDC(saved);
 }

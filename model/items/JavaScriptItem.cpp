@@ -1,5 +1,6 @@
 #include "model/items/JavaScriptItem.h"
 #include "model/PageOutput.h"
+#include "model/ItemPainting.h"
 
 void CJavaScriptItem::WriteHtml(CPageOutput& out)
 {
@@ -17,4 +18,14 @@ void CJavaScriptItem::WriteHtml(CPageOutput& out)
     out.AppendLine();
     out.Append("</div>");
     out.AppendLine();
+}
+
+void CJavaScriptItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true); }
+
+void CJavaScriptItem::RecalcLayout() { CItem::RecalcLayout(); }
+
+void CJavaScriptItem::SetRect(int left, int top, int right, int bottom)
+{
+    PlaceAndSize(*this, left, top, right, bottom);
+    RecalcLayout();
 }

@@ -3,6 +3,8 @@
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
 #include "model/SocialHosts.h"
+#include "model/ItemPainting.h"
+#include "framework/core/Dc.h"
 
 void CLikeButtonItem::Serialize(CArchive& ar, int version)
 {
@@ -37,4 +39,15 @@ void CLikeButtonItem::WriteHtml(CPageOutput& out)
             m_nX, m_nY, m_nWidth, m_nHeight)
                       : FlowingFrameStyle(*this));
     out.Append("></iframe>");
+}
+
+void CLikeButtonItem::Draw(CDC* dc)
+{
+    if (!dc)
+        return;
+    const int saved = dc->SaveDC();
+    DrawLikeButtonPreview(dc, 0, 0);
+    dc->SetTextColor(0);
+    dc->TextOut(70, 5, m_strPage);
+    dc->RestoreDC(saved);
 }

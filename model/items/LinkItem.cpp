@@ -10,6 +10,7 @@
 #include "model/SiteObject.h"
 #include "model/TextRuns.h"
 #include <algorithm>
+#include <memory>
 
 using archive_io::Io;
 
@@ -216,4 +217,30 @@ void CLinkItem::Draw(CDC* dc)
     dc->RestoreDC(saved);
     if (icon && m_dib.IsValid())
         m_dib.DrawTransparent(dc, m_nInset[SIDE_LEFT], m_nHeight * 3 / 5 - 10);
+}
+
+void CLinkItem::SetRect(int left, int top, int right, int bottom)
+{
+    if (m_bPositioned) {
+        m_nX = left;
+        m_nY = top;
+    }
+    if (right - left != m_nWidth)
+        m_nWidthMode = 0;
+    m_nWidth = right - left;
+    const int d = (bottom - top) - m_nHeight;
+    if (!m_pPadding)
+        m_pPadding = std::make_unique<CBoxSpacing>();
+    auto grow = [d](std::int32_t& value, std::int32_t& set) {
+        value += d / 2;
+        if (value < 1) {
+            value = 0;
+            set = 0;
+        } else {
+            set = 1;
+        }
+    };
+    grow(m_pPadding->m_nTop, m_pPadding->m_bTop);
+    grow(m_pPadding->m_nBottom, m_pPadding->m_bBottom);
+    RecalcLayout();
 }

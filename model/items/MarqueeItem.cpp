@@ -4,8 +4,11 @@
 #include "model/ItemHtml.h"
 #include "framework/core/Colors.h"
 #include "model/PageOutput.h"
+#include "model/TextRuns.h"
+#include "framework/core/Dc.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 void CMarqueeItem::Serialize(CArchive& ar, int version)
 {
@@ -58,4 +61,25 @@ void CMarqueeItem::WriteHtml(CPageOutput& out)
     WriteRichText(*this, out);
     out.Append("</p></div>");
     out.AppendLine();
+}
+
+void CMarqueeItem::RecalcLayout()
+{
+    CItem::RecalcLayout();
+    SetRichEditFont(*this, nullptr);
+    const int width = std::abs(m_nWidth) - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
+    const int height = std::abs(m_nHeight) - m_nInset[SIDE_TOP] - m_nInset[SIDE_BOTTOM];
+    MeasureRichText(*this, 10000);
+    if (width < 1 || height < 1) {
+        m_dib2.Free();
+        return;
+    }
+    if (m_dib2.IsValid() && (width < m_nTextWidth || height < m_nTextHeight)) {
+        CDib cut;
+        cut.Create(width, height);
+        cut.FillRect(0xFFFFFFFFu);
+        m_dib2.CopyTo(cut, 0, 0);
+        cut.SetOpaqueFlag(0);
+        m_dib2 = std::move(cut);
+    }
 }

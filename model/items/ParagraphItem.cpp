@@ -3,6 +3,7 @@
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
 #include "model/TextRuns.h"
+#include "framework/core/Dc.h"
 
 #include <algorithm>
 
@@ -78,4 +79,36 @@ void CParagraphItem::WriteHtml(CPageOutput& out)
     out.Append(closeLink);
     out.Append("</p>");
     out.AppendLine();
+}
+
+void CParagraphItem::Draw(CDC* dc)
+{
+    if (!dc)
+        return;
+    CItem::Draw(dc);
+    EnsureRichTextBitmap(*this);
+    if (m_dib2.IsValid())
+        m_dib2.DrawTransparent(dc, m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP]);
+}
+
+void CParagraphItem::RecalcLayout()
+{
+    CItem::RecalcLayout();
+    SetRichEditFont(*this, nullptr);
+    m_dib2.Free();
+    const CRect r = GetRect();
+    const int left = std::min(r.left, r.right), right = std::max(r.left, r.right);
+    const int content = (right - m_nInset[SIDE_RIGHT]) - (left + m_nInset[SIDE_LEFT]);
+    if (content < 1)
+        return;
+    // The text's picture waits for the first paint.
+    MeasureRichTextSize(*this, content);
+    if (m_nTextWidth < 1)
+        return;
+    m_nWidth = m_nTextWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
+    const int needed = m_nTextHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    if (m_nHeight < needed)
+        m_nHeightMode = 1;
+    if (m_nHeightMode != 0)
+        m_nHeight = needed;
 }

@@ -3,6 +3,7 @@
 #include "model/PageOutput.h"
 #include "model/PublishContext.h"
 #include "model/Translate.h"
+#include "model/ItemPainting.h"
 
 void CPhpItem::WriteHtml(CPageOutput& out)
 {
@@ -32,4 +33,14 @@ void CPhpItem::WriteHtml(CPageOutput& out)
     }
     out.Append("</div>");
     out.AppendLine();
+}
+
+void CPhpItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true); }
+
+void CPhpItem::RecalcLayout() { CItem::RecalcLayout(); }
+
+void CPhpItem::SetRect(int left, int top, int right, int bottom)
+{
+    PlaceAndSize(*this, left, top, right, bottom);
+    RecalcLayout();
 }

@@ -1,5 +1,8 @@
 #include "model/items/PreformattedTextItem.h"
 #include "model/PageOutput.h"
+#include "model/ItemPainting.h"
+#include "model/TextRuns.h"
+#include <algorithm>
 
 void CPreformattedTextItem::WriteHtml(CPageOutput& out)
 {
@@ -14,4 +17,16 @@ void CPreformattedTextItem::WriteHtml(CPageOutput& out)
     out.AppendEscaped(m_strText);
     out.Append("</pre>");
     out.AppendLine();
+}
+
+void CPreformattedTextItem::Draw(CDC* dc) { DrawItemText(*this, dc, kTextPaintFlags, false); }
+
+void CPreformattedTextItem::RecalcLayout()
+{
+    CItem::RecalcLayout();
+    if (!CanLayOutText())
+        return;
+    const CRect r = MeasureItemText(*this, 10000, false);
+    m_nWidth = std::max(m_nWidth, r.Width() + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT]);
+    m_nHeight = r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
 }
