@@ -421,7 +421,8 @@ bool FlowBlockTakesStyleMargins(const CItem& item)
 {
     if (FindItemTypeRow(item.m_nType) && !ItemTypeHas(item.m_nType, kTraitStyleMargins))
         return false;
-    if (item.m_nType == ITEM_SUBMIT_BUTTON) { // the stylesheet styles submit buttons only, not reset, file or colour ones
+    if (item.m_nType == ITEM_SUBMIT_BUTTON) {
+        // the stylesheet styles submit buttons only, not reset, file or colour ones
         const auto* button = dynamic_cast<const CSubmitButtonItem*>(&item);
         return button && button->m_nButtonKind == 0;
     }

@@ -64,8 +64,11 @@ enum ItemTrait : unsigned {
     // sliders).
     kTraitHoldsChildren = 1u << 1,
     // Its element in the page's flow takes its style's vertical margins from the
-    // stylesheet. The others stand in a plain div or a table, or are inline elements whose
-    // vertical margins the browser leaves out.
+    // stylesheet: text blocks (paragraphs, headings, preformatted text, the paragraphs
+    // around links, list boxes, players and maps), a check box's caption box and the form
+    // controls of the element styles (of the buttons, submit buttons only). The others
+    // stand in a plain div or a table, or are inline elements whose vertical margins the
+    // browser leaves out.
     kTraitStyleMargins = 1u << 2,
     // At automatic width it fills its container's inner width (paragraphs, groups, forms;
     // headings in the flow).

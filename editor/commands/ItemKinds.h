@@ -27,23 +27,23 @@ struct InsertRow {
 };
 
 struct ItemKind {
-    int type;         // the item's type code
-    const char* undo; // Item/Properties' undo text, stored untranslated
-    unsigned steps;   // what follows Item/Properties' OK (PropertySteps)
+    int type;           // the item's type code
+    const char* undo;   // Item/Properties' undo text, stored untranslated
+    unsigned steps = 0; // what follows Item/Properties' OK (PropertySteps)
     // An Insert or Form command of its own that makes one from files or values
     // (InsertCommandsFiles.cpp: images, buttons, galleries, sliders, tables, new forms); 0
     // when none does.
-    unsigned commandId;
+    unsigned commandId = 0;
     // The insert's dialog step on the new item; a command that needs one is disabled
     // while it is empty.
-    InsertDialog insert;
+    InsertDialog insert = {};
     // A command that builds the item from its dialog's answers instead (Form/New Form).
-    NewItemBuilder build;
+    NewItemBuilder build = {};
     // Item/Properties' dialog step; empty leaves the command disabled for the kind.
-    PropertiesDialog properties;
+    PropertiesDialog properties = {};
     // The Insert and Form commands that make one through the insert skeleton, each a
     // variant of the kind (Shape, Tab and Gradient are shapes).
-    std::vector<InsertRow> inserts;
+    std::vector<InsertRow> inserts = {};
 };
 
 // Every kind, ordered by type code.
