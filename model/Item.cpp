@@ -419,7 +419,8 @@ bool IsDivContainer(int type) { return ItemTypeHas(type, kTraitContainer); }
 // the stylesheet (the kinds' trait; codes without a row do).
 bool FlowBlockTakesStyleMargins(const CItem& item)
 {
-    if (FindItemTypeRow(item.m_nType) && !ItemTypeHas(item.m_nType, kTraitStyleMargins))
+    const ItemTypeRow* row = FindItemTypeRow(item.m_nType);
+    if (row && !(row->traits & kTraitStyleMargins))
         return false;
     if (item.m_nType == ITEM_SUBMIT_BUTTON) {
         // the stylesheet styles submit buttons only, not reset, file or colour ones
