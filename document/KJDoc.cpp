@@ -79,11 +79,7 @@ bool IsSafeFileName(const CString& name)
     return true;
 }
 
-bool IsClonableSource(int type)
-{
-    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE
-        || type == ITEM_SYMBOL;
-}
+bool IsClonableSource(int type) { return ItemTypeHas(type, kTraitCloneSource); }
 
 // Sizes and distances far beyond any page would overflow the layout arithmetic.
 bool WithinLayoutLimit(long long v)

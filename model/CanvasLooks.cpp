@@ -169,9 +169,8 @@ bool Holds(const CItem& item, const std::unordered_set<const CItem*>& changed)
     return false;
 }
 
-// Kinds whose look shows other objects of the project (a clone its source's picture, a
-// menu the pages, a category list the pages' categories): any edit may change it.
-bool ShowsOtherObjects(int type) { return type == ITEM_IMAGE_CLONE || type == ITEM_MENU || type == ITEM_CATEGORIES; }
+// Kinds whose look shows other objects of the project: any edit may change it.
+bool ShowsOtherObjects(int type) { return ItemTypeHas(type, kTraitShowsOthers); }
 
 // Device pixel p of the image, as 32 bits.
 inline const std::uint32_t* Row(const QImage& image, int y, int x)

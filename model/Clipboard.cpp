@@ -22,11 +22,7 @@
 #include <memory>
 #include <vector>
 
-bool IsPictureItemType(int type)
-{
-    return type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE
-        || type == ITEM_ARTISTIC_TEXT;
-}
+bool IsPictureItemType(int type) { return ItemTypeHas(type, kTraitPicture); }
 
 namespace {
 

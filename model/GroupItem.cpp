@@ -193,18 +193,10 @@ CString CGroupItem::GetStyle()
     return s;
 }
 
-namespace {
-
-bool HasChildren(int type) { return type == ITEM_GROUP || type == ITEM_FORM || type == ITEM_SLIDER; }
-
-} // namespace
-
 bool FillsInnerWidth(const CItem& item)
 {
-    const int type = item.m_nType;
-    return item.m_nWidthMode == 1
-        && (type == ITEM_PARAGRAPH || type == ITEM_GROUP || type == ITEM_FORM
-            || (type == ITEM_HEADING && !item.m_bPositioned));
+    return item.m_nWidthMode == 1 && ItemTypeHas(item.m_nType, kTraitFillsWidth)
+        && (item.m_nType != ITEM_HEADING || !item.m_bPositioned);
 }
 
 void CGroupItem::LayoutChildren()
@@ -223,7 +215,7 @@ void CGroupItem::LayoutChild(CItem& child)
     auto flowWidth = [&] { return child.m_bPositioned ? std::max(0, inner - child.m_nX) : std::max(0, inner); };
     if (FillsInnerWidth(child))
         child.m_nWidth = flowWidth();
-    if (HasChildren(child.m_nType))
+    if (ItemTypeHas(child.m_nType, kTraitHoldsChildren))
         if (auto* group = dynamic_cast<CGroupItem*>(&child)) {
             group->LayoutChildren();
             return;

@@ -413,60 +413,21 @@ void TakeBorders(const CBorderSide (&borders)[BORDER_COUNT], int (&widths)[4], C
         TakeBorder(borders[BORDER_BOTTOM], widths[SIDE_BOTTOM], colours[SIDE_BOTTOM]);
 }
 
-bool IsDivContainer(int type)
-{
-    switch (type) {
-    case ITEM_PAGE:
-    case ITEM_GROUP:
-    case ITEM_FORM:
-    case ITEM_SLIDER:
-    case ITEM_MASTER:
-    case ITEM_HEADER_FOOTER: return true;
-    default: return false;
-    }
-}
+bool IsDivContainer(int type) { return ItemTypeHas(type, kTraitContainer); }
 
 // Whether the element an item writes into the page's flow takes its style's margins from
-// the stylesheet: text blocks (paragraphs, headings, preformatted text, the paragraphs
-// around links, list boxes, players and maps), a check box's caption box and the form
-// controls of the element styles do. The kinds below stand in a plain div or a table, or are inline elements,
-// whose vertical margins the browser leaves out.
+// the stylesheet (the kinds' trait; codes without a row do).
 bool FlowBlockTakesStyleMargins(const CItem& item)
 {
-    switch (item.m_nType) {
-    case ITEM_TEXT:
-    case ITEM_ARTISTIC_TEXT:
-    case ITEM_MARQUEE:
-    case ITEM_LIST:
-    case ITEM_EMAIL:
-    case ITEM_RADIO_CHOICE:
-    case ITEM_IMAGE:
-    case ITEM_IMAGE_BUTTON:
-    case ITEM_GIF:
-    case ITEM_IMAGE_CLONE:
-    case ITEM_SYMBOL:
-    case ITEM_SHAPE:
-    case ITEM_MENU:
-    case ITEM_CATEGORIES:
-    case ITEM_FLASH:
-    case ITEM_YOUTUBE:
-    case ITEM_VIDEO_STREAM:
-    case ITEM_PAYPAL:
-    case ITEM_LIKE_BUTTON:
-    case ITEM_FACEBOOK:
-    case ITEM_EXTERNAL_IMAGE:
-    case ITEM_HTML:
-    case ITEM_JAVASCRIPT:
-    case ITEM_PHP:
-    case ITEM_EXTERNAL_WEBSITE:
-    case ITEM_GALLERY:
-    case ITEM_TABLE: return false;
-    case ITEM_SUBMIT_BUTTON: // the stylesheet styles submit buttons only, not reset, file or colour ones
-        if (const auto* button = dynamic_cast<const CSubmitButtonItem*>(&item))
-            return button->m_nButtonKind == 0;
+    const ItemTypeRow* row = FindItemTypeRow(item.m_nType);
+    if (row && !(row->traits & kTraitStyleMargins))
         return false;
-    default: return true;
+    if (item.m_nType == ITEM_SUBMIT_BUTTON) {
+        // the stylesheet styles submit buttons only, not reset, file or colour ones
+        const auto* button = dynamic_cast<const CSubmitButtonItem*>(&item);
+        return button && button->m_nButtonKind == 0;
     }
+    return true;
 }
 
 // Margins are kept top, left, bottom, right.

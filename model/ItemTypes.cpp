@@ -1,50 +1,145 @@
+// The table of type codes: each code's name, the class its records are read into and the
+// yes/no traits that code elsewhere asks of a kind. A new kind is one row here.
 #include "model/ItemTypes.h"
+#include "model/ItemFactory.h"
+#include "model/GroupItem.h"
+#include "model/HeaderFooterItem.h"
+#include "model/Page.h"
+#include "model/items/ArtisticTextItem.h"
+#include "model/items/AudioStreamItem.h"
+#include "model/items/CategoriesItem.h"
+#include "model/items/CheckBoxItem.h"
+#include "model/items/DatePickerItem.h"
+#include "model/items/EmailItem.h"
+#include "model/items/ExternalImageItem.h"
+#include "model/items/ExternalWebsiteItem.h"
+#include "model/items/FacebookItem.h"
+#include "model/items/FlashItem.h"
+#include "model/items/FormItem.h"
+#include "model/items/GalleryItem.h"
+#include "model/items/GoogleMapItem.h"
+#include "model/items/HeadingItem.h"
+#include "model/items/HtmlItem.h"
+#include "model/items/ImageButtonItem.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItem.h"
+#include "model/items/InputFieldItem.h"
+#include "model/items/JavaScriptItem.h"
+#include "model/items/LikeButtonItem.h"
+#include "model/items/LinkItem.h"
+#include "model/items/ListControlItem.h"
+#include "model/items/ListItem.h"
+#include "model/items/MarqueeItem.h"
+#include "model/items/MenuItem.h"
+#include "model/items/ParagraphItem.h"
+#include "model/items/PayPalItem.h"
+#include "model/items/PhpItem.h"
+#include "model/items/PreformattedTextItem.h"
+#include "model/items/RadioChoiceItem.h"
+#include "model/items/ShapeItem.h"
+#include "model/items/SliderItem.h"
+#include "model/items/SubmitButtonItem.h"
+#include "model/items/SymbolItem.h"
+#include "model/items/TableItem.h"
+#include "model/items/TextAreaItem.h"
+#include "model/items/TextItem.h"
+#include "model/items/VideoStreamItem.h"
+#include "model/items/YouTubeItem.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+template <class T> CItem* Make() { return new T; }
+
+constexpr unsigned kContainer = kTraitContainer;
+constexpr unsigned kHolds = kTraitHoldsChildren;
+constexpr unsigned kMargins = kTraitStyleMargins;
+constexpr unsigned kFills = kTraitFillsWidth;
+constexpr unsigned kPicture = kTraitPicture;
+constexpr unsigned kClonable = kTraitCloneSource;
+constexpr unsigned kShowsOthers = kTraitShowsOthers;
+
+// type, name, factory, traits
+constexpr std::array kRows = {
+    ItemTypeRow{ITEM_PAGE, "", Make<CPage>, kContainer | kMargins},
+    ItemTypeRow{ITEM_GROUP, "Group", Make<CGroupItem>, kContainer | kHolds | kMargins | kFills},
+    ItemTypeRow{ITEM_PARAGRAPH, "Paragraph", Make<CParagraphItem>, kMargins | kFills},
+    ItemTypeRow{ITEM_INPUT_FIELD, "Input Field", Make<CInputFieldItem>, kMargins},
+    ItemTypeRow{ITEM_LIST_CONTROL, "List Control", Make<CListControlItem>, kMargins},
+    // the stylesheet styles submit buttons only: FlowBlockTakesStyleMargins asks the button kind
+    ItemTypeRow{ITEM_SUBMIT_BUTTON, "Submit Button", Make<CSubmitButtonItem>, kMargins},
+    ItemTypeRow{ITEM_TEXT_AREA, "Text Area Field", Make<CTextAreaItem>, kMargins},
+    ItemTypeRow{ITEM_CHECK_BOX, "Check Box", Make<CCheckBoxItem>, kMargins},
+    ItemTypeRow{ITEM_RADIO_CHOICE, "Radio Choice", Make<CRadioChoiceItem>, 0},
+    ItemTypeRow{ITEM_LINK, "Link", Make<CLinkItem>, kMargins},
+    ItemTypeRow{ITEM_ARTISTIC_TEXT, "Artistic Text", Make<CArtisticTextItem>, kPicture | kClonable},
+    ItemTypeRow{ITEM_PREFORMATTED_TEXT, "Preformatted Text", Make<CPreformattedTextItem>, kMargins},
+    ItemTypeRow{ITEM_IMAGE, "Image", Make<CImageItem>, kPicture | kClonable},
+    ItemTypeRow{ITEM_TEXT, "Text", Make<CTextItem>, 0},
+    // a heading fills the width only in the flow: FillsInnerWidth asks
+    ItemTypeRow{ITEM_HEADING, "Heading", Make<CHeadingItem>, kMargins | kFills},
+    ItemTypeRow{ITEM_IMAGE_BUTTON, "Image Button", Make<CImageButtonItem>, kPicture | kClonable},
+    ItemTypeRow{ITEM_FORM, "Form", Make<CFormItem>, kContainer | kHolds | kMargins | kFills},
+    ItemTypeRow{ITEM_YOUTUBE, "YouTube", Make<CYouTubeItem>, 0},
+    ItemTypeRow{ITEM_GOOGLE_MAP, "Google Map", Make<CGoogleMapItem>, kMargins},
+    ItemTypeRow{ITEM_VIDEO_STREAM, "Video Stream", Make<CVideoStreamItem>, 0},
+    ItemTypeRow{ITEM_SHAPE, "Shape", Make<CShapeItem>, kPicture | kClonable},
+    ItemTypeRow{ITEM_FLASH, "Flash", Make<CFlashItem>, 0},
+    ItemTypeRow{ITEM_MARQUEE, "Marquee", Make<CMarqueeItem>, 0},
+    ItemTypeRow{ITEM_PHP, "PHP", Make<CPhpItem>, 0},
+    ItemTypeRow{ITEM_GALLERY, "Gallery", Make<CGalleryItem>, 0},
+    ItemTypeRow{ITEM_IMAGE_CLONE, "Image Clone", Make<CImageCloneItem>, kShowsOthers},
+    ItemTypeRow{ITEM_AUDIO_STREAM, "Audio Stream", Make<CAudioStreamItem>, kMargins},
+    // an Image item; its record's code 28 then stands in it
+    ItemTypeRow{ITEM_GIF, "GIF", Make<CImageItem>, kPicture},
+    ItemTypeRow{ITEM_MENU, "Menu", Make<CMenuItem>, kShowsOthers},
+    ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, 0},
+    ItemTypeRow{ITEM_PAYPAL, "PayPal", Make<CPayPalItem>, 0},
+    ItemTypeRow{ITEM_DATE_PICKER, "Date Picker", Make<CDatePickerItem>, kMargins},
+    ItemTypeRow{ITEM_LIST, "List", Make<CListItem>, 0},
+    ItemTypeRow{ITEM_TABLE, "Table", Make<CTableItem>, 0},
+    ItemTypeRow{ITEM_HTML, "HTML", Make<CHtmlItem>, 0},
+    ItemTypeRow{ITEM_EXTERNAL_WEBSITE, "External Website", Make<CExternalWebsiteItem>, 0},
+    ItemTypeRow{ITEM_SYMBOL, "Symbol", Make<CSymbolItem>, kClonable},
+    ItemTypeRow{ITEM_HEADER_FOOTER, "", Make<CHeaderFooterItem>, kContainer | kMargins},
+    // site files, masters and pictures are site objects, not items made from an item stream
+    ItemTypeRow{ITEM_FILE_RECORD, "", nullptr, kMargins},
+    ItemTypeRow{ITEM_JAVASCRIPT, "JavaScript", Make<CJavaScriptItem>, 0},
+    ItemTypeRow{ITEM_SLIDER, "Slider", Make<CSliderItem>, kContainer | kHolds | kMargins},
+    ItemTypeRow{ITEM_MASTER, "", nullptr, kContainer | kMargins},
+    ItemTypeRow{ITEM_LIKE_BUTTON, "Like Button", Make<CLikeButtonItem>, 0},
+    ItemTypeRow{ITEM_FACEBOOK, "Facebook", Make<CFacebookItem>, 0},
+    ItemTypeRow{ITEM_EXTERNAL_IMAGE, "External Image", Make<CExternalImageItem>, 0},
+    ItemTypeRow{ITEM_CATEGORIES, "Categories", Make<CCategoriesItem>, kShowsOthers},
+    ItemTypeRow{ITEM_PICTURE, "", nullptr, kMargins},
+};
+
+} // namespace
+
+std::span<const ItemTypeRow> ItemTypeRows() { return kRows; }
+
+const ItemTypeRow* FindItemTypeRow(int type)
+{
+    const auto row = std::find_if(kRows.begin(), kRows.end(), [type](const ItemTypeRow& r) { return r.type == type; });
+    return row == kRows.end() ? nullptr : &*row;
+}
+
+bool ItemTypeHas(int type, unsigned traits)
+{
+    const ItemTypeRow* row = FindItemTypeRow(type);
+    return row && (row->traits & traits) == traits;
+}
 
 const char* GetItemTypeName(int type)
 {
-    switch (type) {
-    case ITEM_GROUP: return "Group";
-    case ITEM_PARAGRAPH: return "Paragraph";
-    case ITEM_INPUT_FIELD: return "Input Field";
-    case ITEM_LIST_CONTROL: return "List Control";
-    case ITEM_SUBMIT_BUTTON: return "Submit Button";
-    case ITEM_TEXT_AREA: return "Text Area Field";
-    case ITEM_CHECK_BOX: return "Check Box";
-    case ITEM_RADIO_CHOICE: return "Radio Choice";
-    case ITEM_LINK: return "Link";
-    case ITEM_ARTISTIC_TEXT: return "Artistic Text";
-    case ITEM_PREFORMATTED_TEXT: return "Preformatted Text";
-    case ITEM_IMAGE: return "Image";
-    case ITEM_TEXT: return "Text";
-    case ITEM_HEADING: return "Heading";
-    case ITEM_IMAGE_BUTTON: return "Image Button";
-    case ITEM_FORM: return "Form";
-    case ITEM_YOUTUBE: return "YouTube";
-    case ITEM_GOOGLE_MAP: return "Google Map";
-    case ITEM_VIDEO_STREAM: return "Video Stream";
-    case ITEM_SHAPE: return "Shape";
-    case ITEM_FLASH: return "Flash";
-    case ITEM_MARQUEE: return "Marquee";
-    case ITEM_PHP: return "PHP";
-    case ITEM_GALLERY: return "Gallery";
-    case ITEM_IMAGE_CLONE: return "Image Clone";
-    case ITEM_AUDIO_STREAM: return "Audio Stream";
-    case ITEM_GIF: return "GIF";
-    case ITEM_MENU: return "Menu";
-    case ITEM_EMAIL: return "Email";
-    case ITEM_PAYPAL: return "PayPal";
-    case ITEM_DATE_PICKER: return "Date Picker";
-    case ITEM_LIST: return "List";
-    case ITEM_TABLE: return "Table";
-    case ITEM_HTML: return "HTML";
-    case ITEM_EXTERNAL_WEBSITE: return "External Website";
-    case ITEM_SYMBOL: return "Symbol";
-    case ITEM_JAVASCRIPT: return "JavaScript";
-    case ITEM_SLIDER: return "Slider";
-    case ITEM_LIKE_BUTTON: return "Like Button";
-    case ITEM_FACEBOOK: return "Facebook";
-    case ITEM_EXTERNAL_IMAGE: return "External Image";
-    case ITEM_CATEGORIES: return "Categories";
-    default: return "";
-    }
+    const ItemTypeRow* row = FindItemTypeRow(type);
+    return row ? row->name : "";
+}
+
+CItem* CreateItem(int type)
+{
+    const ItemTypeRow* row = FindItemTypeRow(type);
+    return row && row->make ? row->make() : nullptr;
 }

@@ -1,6 +1,7 @@
 // Type codes of the website model: the first field of every record and the key by which
 // archives, the clipboard, the editor and the site tree tell the kinds apart.
 #pragma once
+#include <span>
 
 enum ItemType : int {
     ITEM_PAGE = 1,
@@ -51,6 +52,52 @@ enum ItemType : int {
     ITEM_CATEGORIES = 46,
     ITEM_PICTURE = 47,
 };
+
+class CItem;
+
+// Yes/no properties of a kind, for code that asks them of a type code.
+enum ItemTrait : unsigned {
+    // Lays its children out in a div of its own and takes none of the base style's box:
+    // pages, bands, masters, groups, forms and sliders.
+    kTraitContainer = 1u << 0,
+    // An item on a page holding children that a group lays out with it (groups, forms,
+    // sliders).
+    kTraitHoldsChildren = 1u << 1,
+    // Its element in the page's flow takes its style's vertical margins from the
+    // stylesheet: text blocks (paragraphs, headings, preformatted text, the paragraphs
+    // around links, list boxes, players and maps), a check box's caption box and the form
+    // controls of the element styles (of the buttons, submit buttons only). The others
+    // stand in a plain div or a table, or are inline elements whose vertical margins the
+    // browser leaves out.
+    kTraitStyleMargins = 1u << 2,
+    // At automatic width it fills its container's inner width (paragraphs, groups, forms;
+    // headings in the flow).
+    kTraitFillsWidth = 1u << 3,
+    // Shown from a rendered picture; the clipboard can carry it as an Image Clone.
+    kTraitPicture = 1u << 4,
+    // What an Image Clone may show.
+    kTraitCloneSource = 1u << 5,
+    // Its look shows other objects of the project (a clone its source's picture, a menu the
+    // pages, a category list the pages' categories).
+    kTraitShowsOthers = 1u << 6,
+};
+
+// What a type code is: one row per code.
+struct ItemTypeRow {
+    int type;
+    const char* name; // the name descriptions start with (untranslated); "" for none
+    // Makes an empty object of the code before its record is read; null for codes not made
+    // from their code.
+    CItem* (*make)();
+    unsigned traits; // ItemTrait flags
+};
+
+// Every type code 1..47, in code order.
+std::span<const ItemTypeRow> ItemTypeRows();
+// The row of a code; null outside 1..47.
+const ItemTypeRow* FindItemTypeRow(int type);
+// Whether the code's kind has all the traits given; false for codes without a row.
+bool ItemTypeHas(int type, unsigned traits);
 
 // The name an item's description starts with (untranslated); empty for codes without one.
 const char* GetItemTypeName(int type);

@@ -1,6 +1,7 @@
 // The table of item kinds with each kind's dialog steps: Item/Properties lends a dialog the
 // item (the edit scope restores it on Cancel) or fills it with copies that go back on OK;
-// most inserts run the same step on the new item, a few have a dialog of their own.
+// most inserts run the same step on the new item, a few have a dialog of their own. Each
+// row also holds its kind's insert commands with their presets (sizes, texts, centring).
 #include "editor/commands/ItemKinds.h"
 #include "editor/commands/DialogFields.h"
 
@@ -20,11 +21,22 @@
 #include "dialogs/WidgetDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
+#include "document/NewItemDefaults.h"
 #include "editor/EditorContext.h"
+#include "editor/SiteTreeNodes.h"
+#include "editor/ViewFrame.h"
+#include "framework/core/Profile.h"
 #include "resources/CommandIds.h"
+#include "model/GroupItem.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "model/Translate.h"
 #include "model/items/AudioStreamItem.h"
+#include "model/items/ImageButtonItem.h"
+#include "model/items/ArtisticTextItem.h"
+#include "model/items/MenuItem.h"
+#include "model/items/ListControlItem.h"
+#include "model/items/EmailItem.h"
 #include "model/items/CategoriesItem.h"
 #include "model/items/ExternalImageItem.h"
 #include "model/items/FacebookItem.h"
@@ -41,7 +53,11 @@
 #include "model/items/MarqueeItem.h"
 #include "model/items/ParagraphItem.h"
 #include "model/items/PayPalItem.h"
+#include "model/items/ShapeItem.h"
+#include "model/items/SubmitButtonItem.h"
 #include "model/items/SymbolItem.h"
+
+#include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <array>
@@ -298,6 +314,146 @@ CItem* BuildNewForm(CEditorContext& view)
     return doc->BuildContactForm(options);
 }
 
+// ---------------------------------------------------------------- insert presets
+
+CItem* FirstPage(CKJDoc& doc) { return doc.m_pages.empty() ? nullptr : doc.m_pages.front().get(); }
+
+void Centre(CEditorContext& view, CItem& item) { view.CenterInContainer(&item); }
+
+void Size(CItem& item, int w, int h)
+{
+    item.m_nWidth = w;
+    item.m_nHeight = h;
+}
+
+// A code box of its own size: the width is written as the page's too, as a resize by
+// hand writes it (an automatic width would shrink a placed box to its code in the browser).
+void CodeBox(CItem& item)
+{
+    Size(item, 300, 300);
+    item.m_nWidthMode = 0;
+}
+
+// Text wider than the cap becomes the cap, fixed, and is laid out again.
+void CapWidth(CItem& item, int cap)
+{
+    if (item.m_nWidth > cap) {
+        item.m_nWidth = cap;
+        item.m_nWidthMode = 0;
+        item.RecalcLayout();
+    }
+}
+
+void SetPageLinks(CKJDoc& doc, CItemLink& link)
+{
+    if (CItem* page = FirstPage(doc))
+        link.SetPageLink(page->m_nSerial);
+}
+
+void MenuDefaults(CEditorContext& view, CItem& item)
+{
+    auto& menu = As<CMenuItem>(item);
+    if (menu.m_pFill)
+        menu.m_pFill->m_crColor = 0xC0C0C0;
+    menu.m_borders[0].m_color = 0xCCCCCC;
+    menu.m_borders[0].m_nWidth = 2;
+    CKJDoc& doc = *view.GetProject();
+    auto add = [&](auto& list, const char* caption, int number) {
+        auto entry = std::make_unique<CMenuEntry>();
+        entry->m_strCaption = Translate(caption).GetString();
+        entry->m_nNumber = number;
+        SetPageLinks(doc, entry->m_link);
+        list.push_back(std::move(entry));
+    };
+    add(menu.m_topEntries, "Home", 0);
+    add(menu.m_topEntries, "Submenu 1", 1);
+    for (const char* caption : {"More Items Here", "Another Subitem", "Double click to edit"})
+        add(menu.m_dropEntries, caption, 1);
+}
+
+void CategoriesDefaults(CEditorContext& view, CItem& item)
+{
+    auto& categories = As<CCategoriesItem>(item);
+    for (int i = 0; i < 5; ++i) {
+        CItemLink* link = categories.AddEntry();
+        SetPageLinks(*view.GetProject(), *link);
+        link->m_nKind = kLinkPage;
+        link->m_wstrTitle = CString::Formatted("Item %d", i).GetString();
+    }
+}
+
+void ShapeTab(CEditorContext&, CItem& item)
+{
+    auto& shape = As<CShapeItem>(item);
+    shape.m_nFrameShape = 6;
+    shape.m_nRenderWidth = shape.m_nWidth = 300;
+    shape.m_nRenderHeight = shape.m_nHeight = 80;
+    shape.m_crFrame = 0xDEDEDE;
+    shape.m_nFrameWidth = 4;
+    shape.m_crSecond = 0xC0C0C0;
+    shape.m_nFill = 1;
+    shape.m_caption.m_strText = "Text";
+}
+
+void ShapeGradient(CEditorContext&, CItem& item)
+{
+    auto& shape = As<CShapeItem>(item);
+    shape.m_crGradient = 0;
+    shape.m_nFill = 3;
+}
+
+// The address and account id the user typed last are the next insert's presets.
+constexpr const char* kDefaultEmail = "name@example.org";
+
+void EmailBefore(CEditorContext&, CItem& item)
+{
+    item.m_strText = Translate("Contact me by email").GetString();
+    As<CEmailItem>(item).m_strAddress = GetProfileString("Current", "Email", kDefaultEmail);
+}
+
+void EmailAfter(CEditorContext& view, CItem& item)
+{
+    Centre(view, item);
+    WriteProfileString("Current", "Email", As<CEmailItem>(item).m_strAddress);
+}
+
+void PayPalBefore(CEditorContext&, CItem& item)
+{
+    As<CPayPalItem>(item).m_strBusiness = GetProfileString("Current", "PayPalID", "");
+}
+
+void PayPalAfter(CEditorContext& view, CItem& item)
+{
+    WriteProfileString("Current", "PayPalID", As<CPayPalItem>(item).m_strBusiness);
+    Centre(view, item);
+}
+
+// The symbol's font and look: the face the picker chose, then the user's defaults for new
+// symbols.
+void SymbolFont(CEditorContext&, CItem& item)
+{
+    auto& symbol = As<CSymbolItem>(item);
+    ApplyNewItemDefaults(symbol);
+    symbol.Render(0);
+    symbol.RecalcLayout();
+}
+
+// The page now runs PHP: its file becomes ".php", and every link to it changes.
+void PhpAfter(CEditorContext& view, CItem& item)
+{
+    Centre(view, item);
+    CPage* page = view.CurrentPage();
+    if (!page || page->m_strExtension == ".php")
+        return;
+    page->m_strExtension = ".php";
+    CEditScope scope(*view.GetProject()); // joins the insert's change
+    scope.Touch(page);
+    scope.TouchSite();
+    if (CViewFrame* frame = view.GetFrameWnd(); frame && frame->GetSiteTree())
+        if (QTreeWidgetItem* node = FindNode(frame->GetSiteTree(), page))
+            node->setText(0, GetPageTreeLabel(page).ToQString());
+}
+
 constexpr unsigned kFlow = kStepFlow;
 constexpr unsigned kNamed = kStepFlow | kStepNameCleaned;
 constexpr unsigned kText = kStepEmptyDeletes | kStepFlow;
@@ -313,99 +469,335 @@ std::vector<ItemKind> MakeItemKinds()
     constexpr auto paypal = &Lend<DPayPal, CPayPalItem>;
     constexpr auto list = &Lend<DList, CListItem>;
     constexpr auto externalImage = &Lend<DExternalImage, CExternalImageItem>;
-    // type, undo text, steps after OK, insert command, insert step, builder, properties step
+    // insert rows: command, name pattern, naming, element style, undo text, place, needs the
+    // insert step, before, after, accept
     return {
-        {ITEM_GROUP, "Group Properties", 0, ID_INSERT_GROUP, {}, {}, Lend<DDiv, CGroupItem>},
-        {ITEM_PARAGRAPH, "Paragraph Properties", kText, ID_INSERT_PARAGRAPH, InsertThrough<paragraph>, {}, paragraph},
-        {ITEM_INPUT_FIELD, "Input Properties", kNamed, ID_FORM_INPUT, {}, {}, InputFieldProperties},
-        {ITEM_LIST_CONTROL, "Combo Properties", kNamed, ID_FORM_LIST, {}, {}, Runner},
-        {ITEM_SUBMIT_BUTTON, "Button Properties", kNamed, ID_FORM_SUBMIT, {}, {}, Runner},
-        {ITEM_TEXT_AREA, "Text Area Properties", kNamed, ID_FORM_TEXTAREA, {}, {}, Runner},
-        {ITEM_CHECK_BOX, "Checkbox Properties", kNamed, ID_FORM_CHECKBOX, {}, {}, Runner},
-        {ITEM_RADIO_CHOICE, "Radio Button Properties", kNamed, ID_FORM_RADIO, {}, {}, Runner},
-        {ITEM_LINK, "Link Properties", kText | kStepCopyLook, ID_INSERT_LINK, InsertLink, {}, LinkProperties},
-        {ITEM_ARTISTIC_TEXT,
-         "Artistic Text Properties",
-         kText | kStepPicture | kStepCopyLook,
-         ID_INSERT_ARTISTIC,
-         InsertThrough<artistic>,
-         {},
-         artistic},
-        {ITEM_PREFORMATTED_TEXT,
-         "Preformatted Text Properties",
-         kText,
-         ID_INSERT_PREFORMATTED,
-         InsertThrough<Runner>,
-         {},
-         Runner},
-        {ITEM_IMAGE, "Image Properties", kStepPicture, ID_INSERT_IMAGE, {}, {}, ImageProperties},
-        {ITEM_TEXT, "Text Properties", kText, ID_INSERT_TEXT, InsertThrough<Runner>, {}, Runner},
-        {ITEM_HEADING,
-         "Heading Properties",
-         kText | kStepLateSnapshot,
-         ID_INSERT_HEADING,
-         InsertHeading,
-         {},
-         HeadingProperties},
-        {ITEM_IMAGE_BUTTON,
-         "Image Button Properties",
-         kStepPicture | kFlow | kStepCopyLook,
-         ID_INSERT_BUTTON,
-         {},
-         {},
-         Lend<DImageButton, CImageButtonItem>},
-        {ITEM_FORM, "Form Properties", kFlow, ID_FORM_NEW, {}, BuildNewForm, Runner},
-        {ITEM_YOUTUBE, "YouTube Properties", kFlow, ID_INSERT_YOUTUBE, InsertThrough<Runner>, {}, Runner},
-        {ITEM_GOOGLE_MAP, "Google Map Properties", kFlow, ID_INSERT_GOOGLE_MAP, InsertThrough<map>, {}, map},
-        {ITEM_VIDEO_STREAM, "Video Properties", kFlow, ID_INSERT_VIDEO, InsertThrough<Runner>, {}, Runner},
-        {ITEM_SHAPE, "Shape Properties", kStepPicture | kFlow, ID_INSERT_SHAPE, InsertThrough<Runner>, {}, Runner},
-        {ITEM_FLASH, "Flash Properties", kFlow, ID_INSERT_FLASH, InsertThrough<flash>, {}, flash},
-        {ITEM_MARQUEE, "Marquee Properties", kFlow, ID_INSERT_MARQUEE, InsertThrough<marquee>, {}, marquee},
-        {ITEM_PHP, "PHP Properties", kFlow, ID_INSERT_PHP, InsertPhp, {}, CodeCopy<DPhpCode>},
-        {ITEM_GALLERY, "Gallery Properties", 0, ID_INSERT_GALLERY, {}, {}, Runner},
-        {ITEM_IMAGE_CLONE, "Clone Properties", 0, 0, {}, {}, Lend<DImageClone, CImageCloneItem>},
-        {ITEM_AUDIO_STREAM, "Audio Properties", 0, ID_INSERT_AUDIO, InsertThrough<audio>, {}, audio},
-        {ITEM_GIF, "Image Properties", kStepPicture, 0, {}, {}, ImageProperties},
-        {ITEM_MENU, "Menu Properties", kFlow, ID_INSERT_MENU, {}, {}, Runner},
-        {ITEM_EMAIL, "Email Properties", kFlow, ID_INSERT_EMAIL, InsertThrough<Runner>, {}, Runner},
+        {.type = ITEM_GROUP,
+         .undo = "Group Properties",
+         .properties = Lend<DDiv, CGroupItem>,
+         .inserts = {{ID_INSERT_GROUP, "Div%d", kNameBefore, -1, "Insert Div", true, false,
+                      [](CEditorContext&, CItem& i) { Size(i, 200, 200); }, nullptr, nullptr},
+                     {ID_INSERT_SCROLLAREA, "Scroll%d", kNameBefore, -1, "Insert Scroll", true, false,
+                      [](CEditorContext&, CItem& i) {
+                          Size(i, 200, 200);
+                          As<CGroupItem>(i).m_nOverflow = 2;
+                      },
+                      nullptr, nullptr}}},
+        {.type = ITEM_PARAGRAPH,
+         .undo = "Paragraph Properties",
+         .steps = kText,
+         .insert = InsertThrough<paragraph>,
+         .properties = paragraph,
+         .inserts = {{ID_INSERT_PARAGRAPH, nullptr, kNoName, -1, "Insert Text Paragraph", true, true,
+                      [](CEditorContext&, CItem& i) { i.RecalcLayout(); },
+                      [](CEditorContext& v, CItem&) {
+                          v.InvalidateSelection();
+                          v.DeselectAll();
+                      },
+                      nullptr}}},
+        {.type = ITEM_INPUT_FIELD,
+         .undo = "Input Properties",
+         .steps = kNamed,
+         .properties = InputFieldProperties,
+         .inserts = {{ID_FORM_INPUT, "Input%d", kNameBefore, STYLE_INPUT_TEXT, "Insert Input", true, false,
+                      [](CEditorContext&, CItem& i) { i.m_nWidth = 145; }, nullptr, nullptr}}},
+        {.type = ITEM_LIST_CONTROL,
+         .undo = "Combo Properties",
+         .steps = kNamed,
+         .properties = Runner,
+         .inserts = {{ID_FORM_LIST, "List%d", kNameBefore, STYLE_SELECT, "Insert Combo", true, false,
+                      [](CEditorContext&, CItem& i) {
+                          i.m_nWidth = 160;
+                          As<CListControlItem>(i).m_nRows = 4;
+                          i.m_strText = "Item 1\r\nItem 2\r\nItem 3";
+                      },
+                      nullptr, nullptr},
+                     {ID_FORM_DROPDOWN, "List%d", kNameBefore, STYLE_SELECT, "Insert Combo", true, false,
+                      [](CEditorContext&, CItem& i) {
+                          i.m_nWidth = 200;
+                          i.m_strText = "Item 1=1\r\nItem 2=2\r\nItem 3=3";
+                      },
+                      nullptr, nullptr}}},
+        {.type = ITEM_SUBMIT_BUTTON,
+         .undo = "Button Properties",
+         .steps = kNamed,
+         .properties = Runner,
+         .inserts = {{ID_FORM_SUBMIT, "Button%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert Button", true, false,
+                      [](CEditorContext&, CItem& i) {
+                          Size(i, 100, 30);
+                          i.m_strText = "OK";
+                      },
+                      Centre, nullptr},
+                     {ID_FORM_FILE_CHOOSER, "FileChooser%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert File Chooser",
+                      true, false,
+                      [](CEditorContext&, CItem& i) {
+                          As<CSubmitButtonItem>(i).m_nButtonKind = 2;
+                          Size(i, 160, 30);
+                      },
+                      Centre, nullptr},
+                     {ID_FORM_COLOR_PICKER, "Color%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert Color Picker", true,
+                      false,
+                      [](CEditorContext&, CItem& i) {
+                          As<CSubmitButtonItem>(i).m_nButtonKind = 3;
+                          Size(i, 60, 30);
+                      },
+                      Centre, nullptr}}},
+        {.type = ITEM_TEXT_AREA,
+         .undo = "Text Area Properties",
+         .steps = kNamed,
+         .properties = Runner,
+         .inserts = {{ID_FORM_TEXTAREA, "TextArea%d", kNameBefore, STYLE_TEXTAREA, "Insert Text Area", true, false,
+                      nullptr, nullptr, nullptr}}},
+        {.type = ITEM_CHECK_BOX,
+         .undo = "Checkbox Properties",
+         .steps = kNamed,
+         .properties = Runner,
+         .inserts = {{ID_FORM_CHECKBOX, "Check%d", kNameBefore, -1, "Insert Checkbox", true, false, nullptr, nullptr,
+                      nullptr}}},
+        {.type = ITEM_RADIO_CHOICE,
+         .undo = "Radio Button Properties",
+         .steps = kNamed,
+         .properties = Runner,
+         .inserts = {{ID_FORM_RADIO, "Radio%d", kNameBefore, -1, "Insert Radio Button", true, false,
+                      [](CEditorContext&, CItem& i) { i.m_strText = "Item1=val1\r\nItem2=val2\r\nItem3=val3"; },
+                      nullptr, nullptr}}},
+        {.type = ITEM_LINK,
+         .undo = "Link Properties",
+         .steps = kText | kStepCopyLook,
+         .insert = InsertLink,
+         .properties = LinkProperties,
+         .inserts = {{ID_INSERT_LINK, nullptr, kNoName, -1, "Insert Text Link", true, true,
+                      [](CEditorContext&, CItem& i) { i.m_strText = Translate("Put your link here").GetString(); },
+                      nullptr, [](CEditorContext&, CItem& i) { return !i.m_strText.IsEmpty(); }}}},
+        {.type = ITEM_ARTISTIC_TEXT,
+         .undo = "Artistic Text Properties",
+         .steps = kText | kStepPicture | kStepCopyLook,
+         .insert = InsertThrough<artistic>,
+         .properties = artistic,
+         .inserts = {{ID_INSERT_ARTISTIC, "Artistic%d", kNameAfter, -1, "Insert Artistic Text", true, true,
+                      [](CEditorContext&, CItem& i) { i.m_strText = "Artistic Text"; }, nullptr, nullptr}}},
+        {.type = ITEM_PREFORMATTED_TEXT,
+         .undo = "Preformatted Text Properties",
+         .steps = kText,
+         .insert = InsertThrough<Runner>,
+         .properties = Runner,
+         .inserts = {{ID_INSERT_PREFORMATTED, nullptr, kNoName, STYLE_PRE, "Insert Preformatted Text", true, true,
+                      nullptr, nullptr, nullptr}}},
+        {.type = ITEM_IMAGE,
+         .undo = "Image Properties",
+         .steps = kStepPicture,
+         .commandId = ID_INSERT_IMAGE,
+         .properties = ImageProperties},
+        {.type = ITEM_TEXT,
+         .undo = "Text Properties",
+         .steps = kText,
+         .insert = InsertThrough<Runner>,
+         .properties = Runner,
+         .inserts = {{ID_INSERT_TEXT, "Text%d", kNameBefore, -1, "Insert Span", true, true,
+                      [](CEditorContext&, CItem& i) { i.m_strText = "Text"; },
+                      [](CEditorContext& v, CItem& i) {
+                          CapWidth(i, 1000);
+                          Centre(v, i);
+                      },
+                      nullptr}}},
+        {.type = ITEM_HEADING,
+         .undo = "Heading Properties",
+         .steps = kText | kStepLateSnapshot,
+         .insert = InsertHeading,
+         .properties = HeadingProperties,
+         .inserts = {{ID_INSERT_HEADING, nullptr, kNoName, -1, "Insert Heading", true, true, nullptr,
+                      [](CEditorContext& v, CItem& i) {
+                          auto& heading = As<CHeadingItem>(i);
+                          heading.m_pBaseStyle = &v.GetProject()->m_styles.m_styles[STYLE_H1 + heading.GetHtmlLevel()];
+                          heading.RecalcLayout();
+                          CapWidth(i, v.CurrentContainer()->m_nWidth / 2);
+                          Centre(v, i);
+                      },
+                      nullptr}}},
+        {.type = ITEM_IMAGE_BUTTON,
+         .undo = "Image Button Properties",
+         .steps = kStepPicture | kFlow | kStepCopyLook,
+         .commandId = ID_INSERT_BUTTON,
+         .properties = Lend<DImageButton, CImageButtonItem>},
+        {.type = ITEM_FORM,
+         .undo = "Form Properties",
+         .steps = kFlow,
+         .commandId = ID_FORM_NEW,
+         .build = BuildNewForm,
+         .properties = Runner},
+        {.type = ITEM_YOUTUBE,
+         .undo = "YouTube Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<Runner>,
+         .properties = Runner,
+         .inserts = {{ID_INSERT_YOUTUBE, "YouTube%d", kNameAfter, -1, "Insert YouTube", true, true, nullptr, nullptr,
+                      nullptr}}},
+        {.type = ITEM_GOOGLE_MAP,
+         .undo = "Google Map Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<map>,
+         .properties = map,
+         .inserts = {{ID_INSERT_GOOGLE_MAP, "Map%d", kNameBefore, -1, "Insert Map", true, true,
+                      [](CEditorContext&, CItem& i) { As<CGoogleMapItem>(i).SetDefaultCentre(); }, nullptr, nullptr}}},
+        {.type = ITEM_VIDEO_STREAM,
+         .undo = "Video Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<Runner>,
+         .properties = Runner,
+         .inserts = {{ID_INSERT_VIDEO, "Video%d", kNameAfter, -1, "Insert Video", true, true, nullptr, nullptr,
+                      nullptr}}},
+        {.type = ITEM_SHAPE,
+         .undo = "Shape Properties",
+         .steps = kStepPicture | kFlow,
+         .insert = InsertThrough<Runner>,
+         .properties = Runner,
+         .inserts = {{ID_INSERT_SHAPE, nullptr, kNoName, -1, "Insert Shape", true, true, nullptr, nullptr, nullptr},
+                     {ID_INSERT_TAB, nullptr, kNoName, -1, "Insert Shape", true, true, ShapeTab, nullptr, nullptr},
+                     {ID_INSERT_GRADIENT, nullptr, kNoName, -1, "Insert Shape", true, true, ShapeGradient, nullptr,
+                      nullptr}}},
+        {.type = ITEM_FLASH,
+         .undo = "Flash Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<flash>,
+         .properties = flash,
+         .inserts = {{ID_INSERT_FLASH, "Flash%d", kNameAfter, -1, "Insert Flash", true, true,
+                      [](CEditorContext&, CItem& i) {
+                          Size(i, 500, 300);
+                          i.m_strThirdName = "https://media.example.org/samples/movie.swf";
+                      },
+                      nullptr, nullptr}}},
+        {.type = ITEM_MARQUEE,
+         .undo = "Marquee Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<marquee>,
+         .properties = marquee,
+         .inserts = {{ID_INSERT_MARQUEE, nullptr, kNoName, -1, "Insert Marquee", true, true,
+                      [](CEditorContext&, CItem& i) { i.m_strText = "Insert Marquee Text Here"; }, Centre, nullptr}}},
+        {.type = ITEM_PHP,
+         .undo = "PHP Properties",
+         .steps = kFlow,
+         .insert = InsertPhp,
+         .properties = CodeCopy<DPhpCode>,
+         .inserts = {{ID_INSERT_PHP, nullptr, kNoName, -1, "Insert PHP", true, true,
+                      [](CEditorContext&, CItem& i) { CodeBox(i); }, PhpAfter, nullptr}}},
+        {.type = ITEM_GALLERY, .undo = "Gallery Properties", .commandId = ID_INSERT_GALLERY, .properties = Runner},
+        {.type = ITEM_IMAGE_CLONE, .undo = "Clone Properties", .properties = Lend<DImageClone, CImageCloneItem>},
+        {.type = ITEM_AUDIO_STREAM,
+         .undo = "Audio Properties",
+         .insert = InsertThrough<audio>,
+         .properties = audio,
+         .inserts = {{ID_INSERT_AUDIO, "Audio%d", kNameBefore, -1, "Insert Audio", true, true,
+                      [](CEditorContext&, CItem& i) {
+                          i.m_strThirdName = "https://media.example.org/samples/sound.mp3";
+                      },
+                      nullptr, nullptr}}},
+        {.type = ITEM_GIF, .undo = "Image Properties", .steps = kStepPicture, .properties = ImageProperties},
+        {.type = ITEM_MENU,
+         .undo = "Menu Properties",
+         .steps = kFlow,
+         .properties = Runner,
+         .inserts = {{ID_INSERT_MENU, "Menu%d", kNameBefore, -1, "Insert Menu", true, false, MenuDefaults, Centre,
+                      nullptr}}},
+        {.type = ITEM_EMAIL,
+         .undo = "Email Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<Runner>,
+         .properties = Runner,
+         .inserts = {{ID_INSERT_EMAIL, nullptr, kNoName, -1, "Insert Email", true, true, EmailBefore, EmailAfter,
+                      nullptr}}},
         // the button picture is drawn from the dialog's values: sent again like the others
-        {ITEM_PAYPAL, "PayPal Properties", kStepPicture | kFlow, ID_INSERT_PAYPAL, InsertThrough<paypal>, {}, paypal},
-        {ITEM_DATE_PICKER, "Date Picker Properties", kNamed, ID_FORM_DATE_PICKER, {}, {}, Runner},
-        {ITEM_LIST, "List Properties", kFlow, ID_INSERT_LIST, InsertThrough<list>, {}, list},
-        {ITEM_TABLE, "Table Properties", kFlow, ID_INSERT_TABLE, {}, {}, Runner},
-        {ITEM_HTML, "HTML Properties", kFlow, ID_INSERT_HTML, InsertHtml, {}, HtmlProperties},
-        {ITEM_EXTERNAL_WEBSITE,
-         "External Website Properties",
-         kFlow,
-         ID_INSERT_EXTERNAL_WEBSITE,
-         InsertThrough<ExternalWebsiteProperties>,
-         {},
-         ExternalWebsiteProperties},
-        {ITEM_SYMBOL,
-         "Symbol Properties",
-         kStepPicture | kFlow | kStepCopyLook,
-         ID_INSERT_SYMBOL,
-         InsertSymbol,
-         {},
-         WithDefaults<DSymbol, CSymbolItem>},
-        {ITEM_JAVASCRIPT,
-         "JavaScript Properties",
-         kFlow,
-         ID_INSERT_JAVASCRIPT,
-         InsertJavaScript,
-         {},
-         CodeCopy<DJavaScript>},
-        {ITEM_SLIDER, "Slider Properties", 0, ID_INSERT_SLIDER, {}, {}, Runner},
-        {ITEM_LIKE_BUTTON, "Like Properties", 0, ID_INSERT_LIKE_BUTTON, InsertLikeButton, {}, LikeButtonProperties},
-        {ITEM_FACEBOOK, "Facebook Properties", 0, ID_INSERT_FACEBOOK, InsertFacebook, {}, FacebookProperties},
-        {ITEM_EXTERNAL_IMAGE,
-         "External Image Properties",
-         0,
-         ID_INSERT_EXTERNAL_IMAGE,
-         InsertThrough<externalImage>,
-         {},
-         externalImage},
-        {ITEM_CATEGORIES, "Categories Properties", 0, ID_INSERT_CATEGORIES, {}, {}, Lend<DCategories, CCategoriesItem>},
+        {.type = ITEM_PAYPAL,
+         .undo = "PayPal Properties",
+         .steps = kStepPicture | kFlow,
+         .insert = InsertThrough<paypal>,
+         .properties = paypal,
+         .inserts = {{ID_INSERT_PAYPAL, nullptr, kNoName, -1, "Insert PayPal", true, true, PayPalBefore, PayPalAfter,
+                      nullptr}}},
+        {.type = ITEM_DATE_PICKER,
+         .undo = "Date Picker Properties",
+         .steps = kNamed,
+         .properties = Runner,
+         .inserts = {{ID_FORM_DATE_PICKER, "Date%d", kNameBefore, STYLE_SELECT, "Insert Date Picker", true, false,
+                      [](CEditorContext&, CItem& i) {
+                          i.m_nWidth = 160;
+                          As<CListControlItem>(i).m_nRows = 0;
+                      },
+                      nullptr, nullptr}}},
+        {.type = ITEM_LIST,
+         .undo = "List Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<list>,
+         .properties = list,
+         .inserts = {{ID_INSERT_LIST, nullptr, kNoName, -1, "Insert List", true, true,
+                      [](CEditorContext&, CItem& i) {
+                          i.m_strText = "Item 1\r\nItem 2\r\nItem 3\r\nItem 4\r\nItem 5";
+                          i.m_nWidth = 500;
+                          i.m_nX = i.m_nY = 100;
+                          i.m_bPositioned = 1;
+                          i.RecalcLayout();
+                      },
+                      Centre, nullptr}}},
+        {.type = ITEM_TABLE,
+         .undo = "Table Properties",
+         .steps = kFlow,
+         .commandId = ID_INSERT_TABLE,
+         .properties = Runner},
+        {.type = ITEM_HTML,
+         .undo = "HTML Properties",
+         .steps = kFlow,
+         .insert = InsertHtml,
+         .properties = HtmlProperties,
+         .inserts = {{ID_INSERT_HTML, nullptr, kNoName, -1, "Insert HTML", true, true,
+                      [](CEditorContext&, CItem& i) { CodeBox(i); }, Centre, nullptr}}},
+        {.type = ITEM_EXTERNAL_WEBSITE,
+         .undo = "External Website Properties",
+         .steps = kFlow,
+         .insert = InsertThrough<ExternalWebsiteProperties>,
+         .properties = ExternalWebsiteProperties,
+         .inserts = {{ID_INSERT_EXTERNAL_WEBSITE, nullptr, kNoName, -1, "Insert External Website", true, true,
+                      [](CEditorContext&, CItem& i) {
+                          Size(i, 800, 500);
+                          i.m_strText = "https://www.example.org/";
+                      },
+                      Centre, nullptr}}},
+        {.type = ITEM_SYMBOL,
+         .undo = "Symbol Properties",
+         .steps = kStepPicture | kFlow | kStepCopyLook,
+         .insert = InsertSymbol,
+         .properties = WithDefaults<DSymbol, CSymbolItem>,
+         .inserts = {{ID_INSERT_SYMBOL, nullptr, kNoName, -1, "Insert Symbol", false, true, nullptr, SymbolFont,
+                      nullptr}}},
+        {.type = ITEM_JAVASCRIPT,
+         .undo = "JavaScript Properties",
+         .steps = kFlow,
+         .insert = InsertJavaScript,
+         .properties = CodeCopy<DJavaScript>,
+         .inserts = {{ID_INSERT_JAVASCRIPT, nullptr, kNoName, -1, "Insert JavaScript", true, true,
+                      [](CEditorContext&, CItem& i) { CodeBox(i); }, Centre, nullptr}}},
+        {.type = ITEM_SLIDER, .undo = "Slider Properties", .commandId = ID_INSERT_SLIDER, .properties = Runner},
+        {.type = ITEM_LIKE_BUTTON,
+         .undo = "Like Properties",
+         .insert = InsertLikeButton,
+         .properties = LikeButtonProperties,
+         .inserts = {{ID_INSERT_LIKE_BUTTON, "Like%d", kNameAfter, -1, "Insert Like Button", true, true, nullptr,
+                      nullptr, nullptr}}},
+        {.type = ITEM_FACEBOOK,
+         .undo = "Facebook Properties",
+         .insert = InsertFacebook,
+         .properties = FacebookProperties,
+         .inserts = {{ID_INSERT_FACEBOOK, "Facebook%d", kNameAfter, -1, "Insert Facebook", true, true, nullptr, nullptr,
+                      nullptr}}},
+        {.type = ITEM_EXTERNAL_IMAGE,
+         .undo = "External Image Properties",
+         .insert = InsertThrough<externalImage>,
+         .properties = externalImage,
+         .inserts = {{ID_INSERT_EXTERNAL_IMAGE, "Img%d", kNameAfter, -1, "Insert External Image", true, true, nullptr,
+                      nullptr, nullptr}}},
+        {.type = ITEM_CATEGORIES,
+         .undo = "Categories Properties",
+         .properties = Lend<DCategories, CCategoriesItem>,
+         .inserts = {{ID_INSERT_CATEGORIES, "Categories%d", kNameBefore, -1, "Insert Categories", true, false,
+                      CategoriesDefaults, nullptr, nullptr}}},
     };
 }
 

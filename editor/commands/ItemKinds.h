@@ -7,20 +7,43 @@
 
 #include <vector>
 
+// How an insert command names its new item: not at all, before its dialog, or after it
+// (so that a cancelled insert draws no name).
+enum InsertNaming { kNoName, kNameBefore, kNameAfter };
+
+// One Insert or Form command that makes an item of its row's kind through the insert
+// skeleton (InsertCommands.cpp): make, preset, name, dialog, snapshot, lay out, add.
+struct InsertRow {
+    unsigned id;
+    const char* pattern; // "Input%d"; null when the item keeps an empty name
+    InsertNaming nameAt;
+    int element; // element style index, -1 for the base style
+    const char* undo;
+    bool place;                              // handed to AddItemToPage
+    bool dialog;                             // the kind's insert step must be there before the command is enabled
+    void (*before)(CEditorContext&, CItem&); // presets before the name and the dialog
+    void (*after)(CEditorContext&, CItem&);  // after the layout, before it is added
+    bool (*accept)(CEditorContext&, CItem&); // after the dialog: false drops the item
+};
+
 struct ItemKind {
-    int type;         // the item's type code
-    const char* undo; // Item/Properties' undo text, stored untranslated
-    unsigned steps;   // what follows Item/Properties' OK (PropertySteps)
-    // The Insert or Form command that makes one (the first, when several make variants of
-    // it); 0 when none does.
-    unsigned insertId;
+    int type;           // the item's type code
+    const char* undo;   // Item/Properties' undo text, stored untranslated
+    unsigned steps = 0; // what follows Item/Properties' OK (PropertySteps)
+    // An Insert or Form command of its own that makes one from files or values
+    // (InsertCommandsFiles.cpp: images, buttons, galleries, sliders, tables, new forms); 0
+    // when none does.
+    unsigned commandId = 0;
     // The insert's dialog step on the new item; a command that needs one is disabled
     // while it is empty.
-    InsertDialog insert;
+    InsertDialog insert = {};
     // A command that builds the item from its dialog's answers instead (Form/New Form).
-    NewItemBuilder build;
+    NewItemBuilder build = {};
     // Item/Properties' dialog step; empty leaves the command disabled for the kind.
-    PropertiesDialog properties;
+    PropertiesDialog properties = {};
+    // The Insert and Form commands that make one through the insert skeleton, each a
+    // variant of the kind (Shape, Tab and Gradient are shapes).
+    std::vector<InsertRow> inserts = {};
 };
 
 // Every kind, ordered by type code.

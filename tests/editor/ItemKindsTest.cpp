@@ -2,12 +2,15 @@
 // commands that find a kind, and that a replaced step of a row is what both commands run.
 #include "InsertTestSupport.h"
 
+#include "editor/KJView.h"
+#include "editor/commands/Commands.h"
 #include "editor/commands/ItemKinds.h"
 #include "model/ItemTypes.h"
 #include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <typeinfo>
 #include <utility>
@@ -26,9 +29,11 @@ TEST(ItemKinds, OneRowPerTypeInTypeOrderAndEachInsertCommandNamesItsKind)
         previous = kind.type;
         types.insert(kind.type);
         EXPECT_TRUE(kind.properties) << kind.type << ": every kind has its properties step";
-        if (kind.insertId) {
-            EXPECT_EQ(FindInsertKind(kind.insertId), &kind) << kind.type;
+        if (kind.commandId) {
+            EXPECT_EQ(FindInsertKind(kind.commandId), &kind) << kind.type;
         }
+        for (const InsertRow& row : kind.inserts)
+            EXPECT_EQ(FindInsertKind(row.id), &kind) << kind.type << ": " << row.id;
         EXPECT_EQ(FindItemKind(kind.type), &kind);
     }
     EXPECT_EQ(types.size(), ItemKinds().size());
@@ -62,6 +67,73 @@ TEST(ItemKinds, VariantCommandsFindTheKindTheyMake)
         EXPECT_EQ(kind->type, c.type) << c.id;
     }
     EXPECT_EQ(FindInsertKind(ID_EDIT_COPY), nullptr);
+}
+
+// Each kind the editor knows is a kind of the model that its factory makes, and each insert
+// command belongs to one row only.
+TEST(ItemKinds, EachRowIsAModelKindWithAFactoryAndEachCommandHasOneRow)
+{
+    std::map<int, int> rowsOfType;
+    std::map<unsigned, int> rowsOfCommand;
+    for (const ItemKind& kind : ItemKinds()) {
+        ++rowsOfType[kind.type];
+        const ItemTypeRow* model = FindItemTypeRow(kind.type);
+        ASSERT_NE(model, nullptr) << kind.type;
+        EXPECT_NE(model->make, nullptr) << kind.type;
+        if (kind.commandId)
+            ++rowsOfCommand[kind.commandId];
+        for (const InsertRow& row : kind.inserts)
+            ++rowsOfCommand[row.id];
+    }
+    for (const auto& [type, rows] : rowsOfType)
+        EXPECT_EQ(rows, 1) << "type " << type;
+    for (const auto& [id, rows] : rowsOfCommand)
+        EXPECT_EQ(rows, 1) << "command " << id;
+}
+
+// A view that notes which commands are registered on it.
+struct RegisteringView : CKJView {
+    std::vector<UINT> ids;
+    void OnCommand(UINT id, std::function<void()> handler) override
+    {
+        ids.push_back(id);
+        CKJView::OnCommand(id, std::move(handler));
+    }
+};
+
+// Every command the insert commands register reaches the row of the kind it makes (Icon
+// makes images from files and PDF a site file: neither is a kind's row), every command of
+// a row is registered, and running a row's command adds one item of the row's type.
+TEST(ItemKinds, EveryRegisteredInsertCommandReachesTheRowOfWhatItMakes)
+{
+    RegisteringView registering;
+    RegisterInsertCommands(registering);
+    const std::set<UINT> registered(registering.ids.begin(), registering.ids.end());
+    const std::set<UINT> withoutRow = {ID_INSERT_ICON, ID_INSERT_PDF};
+    for (UINT id : registered)
+        EXPECT_EQ(FindInsertKind(id) != nullptr, withoutRow.count(id) == 0) << id;
+    std::set<UINT> ofRows;
+    for (ItemKind& kind : ItemKinds()) {
+        if (kind.commandId)
+            ofRows.insert(kind.commandId);
+        for (const InsertRow& row : kind.inserts) {
+            ofRows.insert(row.id);
+            SCOPED_TRACE(row.undo);
+            EditCanvas c;
+            c.LayOut();
+            Messages yes(IDYES);
+            const InsertDialog insert = std::exchange(kind.insert, [](CEditorContext&, CItem&) { return true; });
+            ExecuteCommand(&c.view(), row.id);
+            kind.insert = insert;
+            ASSERT_EQ(c.page->GetChildCount(), 1) << row.id;
+            EXPECT_EQ(c.page->GetChild(0)->m_nType, kind.type) << row.id;
+            ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
+            EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, row.undo);
+        }
+    }
+    for (UINT id : ofRows)
+        EXPECT_EQ(registered.count(id), 1u) << id << " is a row's command but not registered";
+    EXPECT_EQ(registered.size(), ofRows.size() + withoutRow.size());
 }
 
 // One row, two commands: Insert runs the row's insert step on the new item, and
