@@ -80,6 +80,11 @@ enum ItemTrait : unsigned {
     // Its look shows other objects of the project (a clone its source's picture, a menu the
     // pages, a category list the pages' categories).
     kTraitShowsOthers = 1u << 6,
+    // Item/Link and the click actions can make it a link (the page writes it inside an
+    // anchor or gives it an onclick).
+    kTraitLinkable = 1u << 7,
+    // Takes the keyboard focus in the browser, so Item/Tab Index applies to it.
+    kTraitTabIndex = 1u << 8,
 };
 
 // What a type code is: one row per code.

@@ -19,26 +19,7 @@
 
 #include <algorithm>
 
-bool IsLinkableKind(int type)
-{
-    switch (type) {
-    case ITEM_GROUP:
-    case ITEM_PARAGRAPH:
-    case ITEM_LINK:
-    case ITEM_ARTISTIC_TEXT:
-    case ITEM_IMAGE:
-    case ITEM_TEXT:
-    case ITEM_HEADING:
-    case ITEM_IMAGE_BUTTON:
-    case ITEM_FORM:
-    case ITEM_SHAPE:
-    case ITEM_IMAGE_CLONE:
-    case ITEM_GIF:
-    case ITEM_SYMBOL:
-    case ITEM_EXTERNAL_IMAGE: return true;
-    default: return false;
-    }
-}
+bool IsLinkableKind(int type) { return ItemTypeHas(type, kTraitLinkable); }
 
 namespace {
 

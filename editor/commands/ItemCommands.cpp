@@ -111,21 +111,7 @@ bool IsTextAlignKind(int type)
     }
 }
 
-bool IsTabIndexKind(int type)
-{
-    switch (type) {
-    case ITEM_LINK:
-    case ITEM_SUBMIT_BUTTON:
-    case ITEM_CHECK_BOX:
-    case ITEM_FLASH:
-    case ITEM_INPUT_FIELD:
-    case ITEM_LIST_CONTROL:
-    case ITEM_TEXT_AREA:
-    case ITEM_RADIO_CHOICE:
-    case ITEM_DATE_PICKER: return true;
-    default: return false;
-    }
-}
+bool IsTabIndexKind(int type) { return ItemTypeHas(type, kTraitTabIndex); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "model/items/ImageCloneItem.h"
+#include "model/ItemTypes.h"
 #include "model/Escaping.h"
 
 #include "framework/core/Dc.h"
@@ -16,11 +17,7 @@ const CImageItemBase* SourceOf(const CImageCloneItem& clone)
 
 } // namespace
 
-bool CImageCloneItem::IsCloneableType(int type)
-{
-    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE
-        || type == ITEM_SYMBOL;
-}
+bool CImageCloneItem::IsCloneableType(int type) { return ItemTypeHas(type, kTraitCloneSource); }
 
 void CImageCloneItem::Serialize(CArchive& ar, int version)
 {

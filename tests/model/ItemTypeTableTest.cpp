@@ -81,6 +81,12 @@ TEST(ItemTypeTable, TraitsNameTheirKinds)
         {kTraitPicture, {ITEM_IMAGE, ITEM_GIF, ITEM_IMAGE_BUTTON, ITEM_SHAPE, ITEM_ARTISTIC_TEXT}},
         {kTraitCloneSource, {ITEM_IMAGE, ITEM_IMAGE_BUTTON, ITEM_ARTISTIC_TEXT, ITEM_SHAPE, ITEM_SYMBOL}},
         {kTraitShowsOthers, {ITEM_IMAGE_CLONE, ITEM_MENU, ITEM_CATEGORIES}},
+        {kTraitLinkable,
+         {ITEM_GROUP, ITEM_PARAGRAPH, ITEM_LINK, ITEM_ARTISTIC_TEXT, ITEM_IMAGE, ITEM_TEXT, ITEM_HEADING,
+          ITEM_IMAGE_BUTTON, ITEM_FORM, ITEM_SHAPE, ITEM_IMAGE_CLONE, ITEM_GIF, ITEM_SYMBOL, ITEM_EXTERNAL_IMAGE}},
+        {kTraitTabIndex,
+         {ITEM_LINK, ITEM_SUBMIT_BUTTON, ITEM_CHECK_BOX, ITEM_FLASH, ITEM_INPUT_FIELD, ITEM_LIST_CONTROL,
+          ITEM_TEXT_AREA, ITEM_RADIO_CHOICE, ITEM_DATE_PICKER}},
     };
     for (const auto& c : cases)
         for (int code = kFirstTypeCode - 1; code <= kLastTypeCode + 1; ++code)
