@@ -637,9 +637,9 @@ TEST_F(FillPaint, TransparentColourBlendsTiles)
     f.m_nTransparency = 5;
     f.Render(false);
     f.Paint(&c.dc, 0, 0, 230, 30);
-    const int t = 5 * 255 / 10;
+    constexpr int t = 5 * 255 / 10;
     // ((255 - t) x tile + t x white) / 255 per channel
-    auto over = [t](int tile) { return ((255 - t) * tile + t * 255) / 255; };
+    auto over = [](int tile) { return ((255 - t) * tile + t * 255) / 255; };
     const COLORREF blended = RGB(over(255), over(0), over(0));
     for (int x : {0, 99, 100, 150, 229})
         EXPECT_EQ(c.At(x, 10), blended) << x;

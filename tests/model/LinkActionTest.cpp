@@ -661,7 +661,8 @@ TEST(ItemAction, CopyIsDeep)
     copy.GetStep(0).m_strTarget = "changed";
     EXPECT_EQ(source.GetStep(0).m_strTarget, CString("id1"));
 
-    copy = copy;
+    const CItemAction& itself = copy; // assigning an action to itself keeps its steps
+    copy = itself;
     EXPECT_EQ(copy.GetStepCount(), 2);
 
     // An action without script copied over one with a script clears it.
