@@ -79,8 +79,6 @@ bool IsSafeFileName(const CString& name)
     return true;
 }
 
-bool IsClonableSource(int type) { return ItemTypeHas(type, kTraitCloneSource); }
-
 // Sizes and distances far beyond any page would overflow the layout arithmetic.
 bool WithinLayoutLimit(long long v)
 {
@@ -657,7 +655,8 @@ void CKJDoc::UpdateItemLinks()
             continue;
         CItem* src = FindItemById(clone->m_nSourceId);
         // a clone whose source is gone or of the wrong kind keeps no pointer
-        clone->m_pSource = src && IsClonableSource(src->m_nType) && dynamic_cast<CImageItemBase*>(src) ? src : nullptr;
+        clone->m_pSource =
+            src && CImageCloneItem::IsCloneableType(src->m_nType) && dynamic_cast<CImageItemBase*>(src) ? src : nullptr;
     }
     for (auto& p : m_pages) {
         auto& clones = p->m_clones;
@@ -1143,7 +1142,8 @@ void CKJDoc::FinishLoad(CArchive& ar, std::vector<CImageCloneItem*>& clones)
     for (CImageCloneItem* clone : clones) {
         CItem* src = itemById(clone->m_nSourceId);
         // a clone whose source is gone or of the wrong kind keeps no pointer
-        clone->m_pSource = src && IsClonableSource(src->m_nType) && dynamic_cast<CImageItemBase*>(src) ? src : nullptr;
+        clone->m_pSource =
+            src && CImageCloneItem::IsCloneableType(src->m_nType) && dynamic_cast<CImageItemBase*>(src) ? src : nullptr;
     }
     const bool sourcedClones = std::any_of(clones.begin(), clones.end(), [](auto* c) { return c->m_pSource; });
     ApplyPageWidthAfterLoad(sourcedClones);

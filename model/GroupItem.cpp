@@ -365,66 +365,6 @@ void CGroupItem::DrawChildren(CDC* dc)
     DrawChildrenAt(dc, *this);
 }
 
-namespace {
-
-// Kinds that stand in the page's flow as a picture or player on a line of text (an inline
-// element in a block): the browser sets it on the text's baseline, so its line is at least
-// a text line high and keeps the text's descent under the picture.
-bool FlowsOnTextLine(int type)
-{
-    switch (type) {
-    case ITEM_IMAGE:
-    case ITEM_IMAGE_BUTTON:
-    case ITEM_GIF:
-    case ITEM_IMAGE_CLONE:
-    case ITEM_ARTISTIC_TEXT:
-    case ITEM_SYMBOL:
-    case ITEM_SHAPE:
-    case ITEM_FLASH:
-    case ITEM_AUDIO_STREAM:
-    case ITEM_VIDEO_STREAM:
-    case ITEM_EXTERNAL_IMAGE:
-    case ITEM_EXTERNAL_WEBSITE:
-    case ITEM_TEXT_AREA: return true;
-    default: return false;
-    }
-}
-
-// Kinds whose flowing element is inline in a block of its own (CItem::WriteTextBoxStyle):
-// the block spans the line, so the item is placed across as the block's text, by its text
-// alignment or else by its box alignment.
-bool FlowsInTextBox(int type)
-{
-    switch (type) {
-    case ITEM_CHECK_BOX:
-    case ITEM_DATE_PICKER:
-    case ITEM_EMAIL:
-    case ITEM_EXTERNAL_IMAGE:
-    case ITEM_EXTERNAL_WEBSITE:
-    case ITEM_FLASH:
-    case ITEM_IMAGE:
-    case ITEM_IMAGE_BUTTON:
-    case ITEM_GIF:
-    case ITEM_IMAGE_CLONE:
-    case ITEM_ARTISTIC_TEXT:
-    case ITEM_SYMBOL:
-    case ITEM_SHAPE:
-    case ITEM_INPUT_FIELD:
-    case ITEM_SUBMIT_BUTTON:
-    case ITEM_TEXT_AREA:
-    case ITEM_TEXT: return true;
-    default: return false;
-    }
-}
-
-// Form controls measure their box with their border, as the browser's control box holds it.
-bool BoxHoldsBorder(int type)
-{
-    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_DATE_PICKER;
-}
-
-} // namespace
-
 void CGroupItem::RecalcLayout()
 {
     CItem::RecalcLayout();
@@ -461,12 +401,12 @@ void CGroupItem::RecalcLayout()
         const int marginBottom = child.m_nEffMargin[2], marginRight = child.m_nEffMargin[3];
         if (marginTop > 0)
             y += marginTop;
-        const bool outerBorder = !BoxHoldsBorder(child.m_nType);
+        const bool outerBorder = !ItemTypeHas(child.m_nType, kTraitBoxHoldsBorder);
         if (outerBorder && child.m_nEffBorder[SIDE_TOP] > 0)
             y += child.m_nEffBorder[SIDE_TOP];
         child.m_nY = y;
         y += child.m_nHeight;
-        if (FlowsOnTextLine(child.m_nType)) {
+        if (ItemTypeHas(child.m_nType, kTraitOnTextLine)) {
             // a picture lower than the text's ascent sits on the baseline, below the line's top
             measureLine();
             const int above = std::max(0, lineAscent - child.m_nHeight);
@@ -478,7 +418,7 @@ void CGroupItem::RecalcLayout()
         if (outerBorder && child.m_nEffBorder[SIDE_BOTTOM] > 0)
             y += child.m_nEffBorder[SIDE_BOTTOM];
         int align = child.m_nBlockAlign >= 0 ? child.m_nBlockAlign : m_nTextAlign;
-        if (FlowsInTextBox(child.m_nType)) {
+        if (ItemTypeHas(child.m_nType, kTraitInTextBox)) {
             if (child.m_nTextAlign == 1 || child.m_nTextAlign == 2)
                 align = child.m_nTextAlign;
             else

@@ -62,49 +62,54 @@ constexpr unsigned kClonable = kTraitCloneSource;
 constexpr unsigned kShowsOthers = kTraitShowsOthers;
 constexpr unsigned kLinkable = kTraitLinkable;
 constexpr unsigned kTab = kTraitTabIndex;
+constexpr unsigned kOnLine = kTraitOnTextLine;
+constexpr unsigned kInBox = kTraitInTextBox;
+constexpr unsigned kHoldsBorder = kTraitBoxHoldsBorder;
 
 // type, name, factory, traits
 constexpr std::array kRows = {
     ItemTypeRow{ITEM_PAGE, "", Make<CPage>, kContainer | kMargins},
     ItemTypeRow{ITEM_GROUP, "Group", Make<CGroupItem>, kContainer | kHolds | kMargins | kFills | kLinkable},
     ItemTypeRow{ITEM_PARAGRAPH, "Paragraph", Make<CParagraphItem>, kMargins | kFills | kLinkable},
-    ItemTypeRow{ITEM_INPUT_FIELD, "Input Field", Make<CInputFieldItem>, kMargins | kTab},
-    ItemTypeRow{ITEM_LIST_CONTROL, "List Control", Make<CListControlItem>, kMargins | kTab},
+    ItemTypeRow{ITEM_INPUT_FIELD, "Input Field", Make<CInputFieldItem>, kMargins | kTab | kInBox | kHoldsBorder},
+    ItemTypeRow{ITEM_LIST_CONTROL, "List Control", Make<CListControlItem>, kMargins | kTab | kHoldsBorder},
     // the stylesheet styles submit buttons only: FlowBlockTakesStyleMargins asks the button kind
-    ItemTypeRow{ITEM_SUBMIT_BUTTON, "Submit Button", Make<CSubmitButtonItem>, kMargins | kTab},
-    ItemTypeRow{ITEM_TEXT_AREA, "Text Area Field", Make<CTextAreaItem>, kMargins | kTab},
-    ItemTypeRow{ITEM_CHECK_BOX, "Check Box", Make<CCheckBoxItem>, kMargins | kTab},
+    ItemTypeRow{ITEM_SUBMIT_BUTTON, "Submit Button", Make<CSubmitButtonItem>, kMargins | kTab | kInBox},
+    ItemTypeRow{ITEM_TEXT_AREA, "Text Area Field", Make<CTextAreaItem>, kMargins | kTab | kOnLine | kInBox},
+    ItemTypeRow{ITEM_CHECK_BOX, "Check Box", Make<CCheckBoxItem>, kMargins | kTab | kInBox},
     ItemTypeRow{ITEM_RADIO_CHOICE, "Radio Choice", Make<CRadioChoiceItem>, kTab},
     ItemTypeRow{ITEM_LINK, "Link", Make<CLinkItem>, kMargins | kLinkable | kTab},
-    ItemTypeRow{ITEM_ARTISTIC_TEXT, "Artistic Text", Make<CArtisticTextItem>, kPicture | kClonable | kLinkable},
+    ItemTypeRow{ITEM_ARTISTIC_TEXT, "Artistic Text", Make<CArtisticTextItem>,
+                kPicture | kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_PREFORMATTED_TEXT, "Preformatted Text", Make<CPreformattedTextItem>, kMargins},
-    ItemTypeRow{ITEM_IMAGE, "Image", Make<CImageItem>, kPicture | kClonable | kLinkable},
-    ItemTypeRow{ITEM_TEXT, "Text", Make<CTextItem>, kLinkable},
+    ItemTypeRow{ITEM_IMAGE, "Image", Make<CImageItem>, kPicture | kClonable | kLinkable | kOnLine | kInBox},
+    ItemTypeRow{ITEM_TEXT, "Text", Make<CTextItem>, kLinkable | kInBox},
     // a heading fills the width only in the flow: FillsInnerWidth asks
     ItemTypeRow{ITEM_HEADING, "Heading", Make<CHeadingItem>, kMargins | kFills | kLinkable},
-    ItemTypeRow{ITEM_IMAGE_BUTTON, "Image Button", Make<CImageButtonItem>, kPicture | kClonable | kLinkable},
+    ItemTypeRow{ITEM_IMAGE_BUTTON, "Image Button", Make<CImageButtonItem>,
+                kPicture | kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_FORM, "Form", Make<CFormItem>, kContainer | kHolds | kMargins | kFills | kLinkable},
     ItemTypeRow{ITEM_YOUTUBE, "YouTube", Make<CYouTubeItem>, 0},
     ItemTypeRow{ITEM_GOOGLE_MAP, "Google Map", Make<CGoogleMapItem>, kMargins},
-    ItemTypeRow{ITEM_VIDEO_STREAM, "Video Stream", Make<CVideoStreamItem>, 0},
-    ItemTypeRow{ITEM_SHAPE, "Shape", Make<CShapeItem>, kPicture | kClonable | kLinkable},
-    ItemTypeRow{ITEM_FLASH, "Flash", Make<CFlashItem>, kTab},
+    ItemTypeRow{ITEM_VIDEO_STREAM, "Video Stream", Make<CVideoStreamItem>, kOnLine},
+    ItemTypeRow{ITEM_SHAPE, "Shape", Make<CShapeItem>, kPicture | kClonable | kLinkable | kOnLine | kInBox},
+    ItemTypeRow{ITEM_FLASH, "Flash", Make<CFlashItem>, kTab | kOnLine | kInBox},
     ItemTypeRow{ITEM_MARQUEE, "Marquee", Make<CMarqueeItem>, 0},
     ItemTypeRow{ITEM_PHP, "PHP", Make<CPhpItem>, 0},
     ItemTypeRow{ITEM_GALLERY, "Gallery", Make<CGalleryItem>, 0},
-    ItemTypeRow{ITEM_IMAGE_CLONE, "Image Clone", Make<CImageCloneItem>, kShowsOthers | kLinkable},
-    ItemTypeRow{ITEM_AUDIO_STREAM, "Audio Stream", Make<CAudioStreamItem>, kMargins},
+    ItemTypeRow{ITEM_IMAGE_CLONE, "Image Clone", Make<CImageCloneItem>, kShowsOthers | kLinkable | kOnLine | kInBox},
+    ItemTypeRow{ITEM_AUDIO_STREAM, "Audio Stream", Make<CAudioStreamItem>, kMargins | kOnLine},
     // an Image item; its record's code 28 then stands in it
-    ItemTypeRow{ITEM_GIF, "GIF", Make<CImageItem>, kPicture | kLinkable},
+    ItemTypeRow{ITEM_GIF, "GIF", Make<CImageItem>, kPicture | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_MENU, "Menu", Make<CMenuItem>, kShowsOthers},
-    ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, 0},
+    ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, kInBox},
     ItemTypeRow{ITEM_PAYPAL, "PayPal", Make<CPayPalItem>, 0},
-    ItemTypeRow{ITEM_DATE_PICKER, "Date Picker", Make<CDatePickerItem>, kMargins | kTab},
+    ItemTypeRow{ITEM_DATE_PICKER, "Date Picker", Make<CDatePickerItem>, kMargins | kTab | kInBox | kHoldsBorder},
     ItemTypeRow{ITEM_LIST, "List", Make<CListItem>, 0},
     ItemTypeRow{ITEM_TABLE, "Table", Make<CTableItem>, 0},
     ItemTypeRow{ITEM_HTML, "HTML", Make<CHtmlItem>, 0},
-    ItemTypeRow{ITEM_EXTERNAL_WEBSITE, "External Website", Make<CExternalWebsiteItem>, 0},
-    ItemTypeRow{ITEM_SYMBOL, "Symbol", Make<CSymbolItem>, kClonable | kLinkable},
+    ItemTypeRow{ITEM_EXTERNAL_WEBSITE, "External Website", Make<CExternalWebsiteItem>, kOnLine | kInBox},
+    ItemTypeRow{ITEM_SYMBOL, "Symbol", Make<CSymbolItem>, kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_HEADER_FOOTER, "", Make<CHeaderFooterItem>, kContainer | kMargins},
     // site files, masters and pictures are site objects, not items made from an item stream
     ItemTypeRow{ITEM_FILE_RECORD, "", nullptr, kMargins},
@@ -113,7 +118,7 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_MASTER, "", nullptr, kContainer | kMargins},
     ItemTypeRow{ITEM_LIKE_BUTTON, "Like Button", Make<CLikeButtonItem>, 0},
     ItemTypeRow{ITEM_FACEBOOK, "Facebook", Make<CFacebookItem>, 0},
-    ItemTypeRow{ITEM_EXTERNAL_IMAGE, "External Image", Make<CExternalImageItem>, kLinkable},
+    ItemTypeRow{ITEM_EXTERNAL_IMAGE, "External Image", Make<CExternalImageItem>, kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_CATEGORIES, "Categories", Make<CCategoriesItem>, kShowsOthers},
     ItemTypeRow{ITEM_PICTURE, "", nullptr, kMargins},
 };

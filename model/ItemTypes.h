@@ -85,6 +85,15 @@ enum ItemTrait : unsigned {
     kTraitLinkable = 1u << 7,
     // Takes the keyboard focus in the browser, so Item/Tab Index applies to it.
     kTraitTabIndex = 1u << 8,
+    // Flows as a picture or player on a line of text (an inline element in a block): the
+    // browser sets it on the text's baseline, so its line is at least a text line high and
+    // keeps the text's descent under it.
+    kTraitOnTextLine = 1u << 9,
+    // Flows as an inline element in a block of its own (CItem::WriteTextBoxStyle): the block
+    // spans the line, so the item is placed across as the block's text.
+    kTraitInTextBox = 1u << 10,
+    // A form control whose box holds its border, as the browser's control box does.
+    kTraitBoxHoldsBorder = 1u << 11,
 };
 
 // What a type code is: one row per code.
