@@ -17,6 +17,7 @@
 #include "model/Page.h"
 
 #include <gtest/gtest.h>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
@@ -25,6 +26,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QDropEvent>
 #include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -84,6 +86,20 @@ struct Answers {
     Answers& operator=(const Answers&) = delete;
 };
 
+// Where the last mouse move the view received was.
+struct MoveWatch : QObject {
+    explicit MoveWatch(QWidget* watched) : target(watched) { target->installEventFilter(this); }
+    ~MoveWatch() override { target->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent*>(event)->position().toPoint();
+        return false;
+    }
+    QWidget* target;
+    QPoint last{-1, -1};
+};
+
 struct Designer : apptest::RunningDesigner {
     Designer()
     {
@@ -111,10 +127,15 @@ struct Designer : apptest::RunningDesigner {
         return nullptr;
     }
     // The mouse to a point of the canvas: the pointer itself moves, and the window system
-    // sends the view its move.
+    // sends the view its move (on a display, some time later).
     void MoveMouse(QPoint client)
     {
+        MoveWatch watch(view);
         QTest::mouseMove(view, client);
+        QDeadlineTimer until(5000);
+        while (watch.last != client && !until.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+        EXPECT_EQ(watch.last, client) << "the move did not reach the view";
         Settle();
     }
     // A click at a point of the canvas, delivered to the main window as the window system
@@ -228,8 +249,7 @@ void InsertMoveAndClick(Designer& d, const PlacingCase& c, int round)
         ExpectOutlineAt(d, *item, page);
         EXPECT_EQ(item->GetRect(), start);
     }
-    if (round == 0)
-        SaveScreenshot(*d.app.MainFrame(), c.name);
+    SaveScreenshot(*d.app.MainFrame(), std::to_string(round));
 
     // The click sets it down there: under the click, centred on it, as one step.
     const QPoint click = d.ClientOf(CPoint(x, y));
@@ -327,14 +347,14 @@ TEST(PlacingWindow, SavingWhileAnItemFollowsSavesItWhereTheCanvasShowsIt)
     const QString path = files.filePath(QStringLiteral("T1.kjproj"));
     Designer d;
     ASSERT_NE(d.view, nullptr);
-    auto title = [&] { return d.app.MainFrame()->windowTitle(); };
+    auto title = [&] { return d.app.MainFrame()->windowTitle().toStdString(); };
     const CFileChooser::DialogHook previous = CFileChooser::SetDialogHook([&](CFileChooser& chooser, bool save) {
         EXPECT_TRUE(save);
         chooser.SetSelection(CString(), {CString::FromQString(path)});
         return true;
     });
     ASSERT_TRUE(d.app.MainFrame()->SendCommand(ID_FILE_SAVE));
-    EXPECT_EQ(title(), QStringLiteral("Tessel Web Designer - [T1.kjproj]"));
+    EXPECT_EQ(title(), "Tessel Web Designer - [T1.kjproj]");
 
     d.MoveMouse(QPoint(40, 40));
     d.app.MainFrame()->UpdateCmdUI();
@@ -345,7 +365,7 @@ TEST(PlacingWindow, SavingWhileAnItemFollowsSavesItWhereTheCanvasShowsIt)
     CItem* item = d.Container().GetChild(d.Container().GetChildCount() - 1);
     ASSERT_EQ(item->m_nType, ITEM_GROUP);
     ASSERT_EQ(d.view->GetDragMode(), DragMode::Placing);
-    EXPECT_EQ(title(), QStringLiteral("Tessel Web Designer - [T1.kjproj*]"));
+    EXPECT_EQ(title(), "Tessel Web Designer - [T1.kjproj*]");
     d.MoveMouse(d.ClientOf(CPoint(150, 120)));
     const CRect shown = item->GetRect();
     const int serial = item->m_nSerial;
@@ -353,7 +373,7 @@ TEST(PlacingWindow, SavingWhileAnItemFollowsSavesItWhereTheCanvasShowsIt)
     ASSERT_TRUE(d.app.MainFrame()->SendCommand(ID_FILE_SAVE));
     Designer::Settle();
     CFileChooser::SetDialogHook(previous);
-    EXPECT_EQ(title(), QStringLiteral("Tessel Web Designer - [T1.kjproj]"));
+    EXPECT_EQ(title(), "Tessel Web Designer - [T1.kjproj]");
     {
         CKJDoc reopened;
         ASSERT_TRUE(reopened.OnOpenDocument(CString::FromQString(path)));
@@ -365,7 +385,7 @@ TEST(PlacingWindow, SavingWhileAnItemFollowsSavesItWhereTheCanvasShowsIt)
     d.Click(d.ClientOf(CPoint(150, 120)));
     EXPECT_EQ(item->m_nX + item->m_nWidth / 2, 150);
     EXPECT_EQ(item->m_nY + item->m_nHeight / 2, 120);
-    EXPECT_EQ(title(), QStringLiteral("Tessel Web Designer - [T1.kjproj*]"));
+    EXPECT_EQ(title(), "Tessel Web Designer - [T1.kjproj*]");
 }
 
 } // namespace placing_window_test

@@ -580,7 +580,8 @@ TEST_F(Startup, UndoAfterSaveIsAChangeThatTheTitleAndCloseKnow)
         const bool own = child->windowTitle() == QStringLiteral("Undone.kjproj*");
         EXPECT_TRUE(own || child->windowTitle() == QStringLiteral("Undone.kjproj"))
             << child->windowTitle().toStdString();
-        EXPECT_EQ(Frame()->windowTitle(), QStringLiteral("Tessel Web Designer - [%1]").arg(child->windowTitle()));
+        EXPECT_EQ(Frame()->windowTitle().toStdString(),
+                  QStringLiteral("Tessel Web Designer - [%1]").arg(child->windowTitle()).toStdString());
         return own;
     };
     EXPECT_FALSE(marked());
