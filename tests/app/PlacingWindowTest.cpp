@@ -192,8 +192,8 @@ void ExpectOutlineAt(Designer& d, const CItem& item, CPoint pointer)
     ASSERT_FALSE(drawn.isEmpty()) << "no outline";
     EXPECT_TRUE(expected.adjusted(-1, -1, 1, 1).contains(drawn))
         << "drawn at " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height()
-        << ", expected around the pointer at " << expected.x() << "," << expected.y() << " " << expected.width()
-        << "x" << expected.height();
+        << ", expected around the pointer at " << expected.x() << "," << expected.y() << " " << expected.width() << "x"
+        << expected.height();
     EXPECT_TRUE(drawn.adjusted(-1, -1, 1, 1).contains(expected)) << "a side of the outline is missing";
 }
 
