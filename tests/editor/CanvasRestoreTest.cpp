@@ -273,6 +273,20 @@ CGroupItem* FlowingGroup(CGroupItem& parent, const char* name, int width, int he
     return group;
 }
 
+// Item/Resize's answer for an item that is no picture: the size given, OK.
+std::function<int(CDialog&)> BoxSize(int width, int height)
+{
+    return [width, height](CDialog& d) {
+        auto* size = dynamic_cast<DBoxResize*>(&d);
+        EXPECT_NE(size, nullptr) << typeid(d).name();
+        if (!size)
+            return int(IDCANCEL);
+        size->m_nWidth = width;
+        size->m_nHeight = height;
+        return int(IDOK);
+    };
+}
+
 CItem* Named(CGroupItem& within, const char* name)
 {
     CItemList items;
@@ -334,16 +348,7 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
              ASSERT_NE(link, items.end());
              SelectOnly(e.doc, *link);
          },
-         ID_ITEM_RESIZE,
-         [](CDialog& d) {
-             auto* size = dynamic_cast<DBoxResize*>(&d);
-             EXPECT_NE(size, nullptr) << typeid(d).name();
-             if (!size)
-                 return int(IDCANCEL);
-             size->m_nWidth = 516;
-             size->m_nHeight = 34;
-             return int(IDOK);
-         }},
+         ID_ITEM_RESIZE, BoxSize(516, 34)},
         {"Rotating a picture with an Image Clone", false,
          [](EditCanvas& e) {
              CImageItem* picture = NewPicture(*e.page, 40, 40, 120, 40, 0x3060C0);
@@ -370,16 +375,7 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
                  e.view().EnterContainer(static_cast<CGroupItem*>(Named(*e.page, name)));
              SelectOnly(e.doc, leaf);
          },
-         ID_ITEM_RESIZE,
-         [](CDialog& d) {
-             auto* size = dynamic_cast<DBoxResize*>(&d);
-             EXPECT_NE(size, nullptr) << typeid(d).name();
-             if (!size)
-                 return int(IDCANCEL);
-             size->m_nWidth = 120;
-             size->m_nHeight = 140;
-             return int(IDOK);
-         },
+         ID_ITEM_RESIZE, BoxSize(120, 140),
          [](EditCanvas& e) {
              // every group around the item grew by as much, and what flows after each moved down
              int inside = 140;
