@@ -15,6 +15,8 @@
 #include "framework/core/HeapGrowth.h"
 #include "model/PublishContext.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,20 @@ double Now()
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// CPU time of the process (user and system) in ms, and its page faults so far.
+struct Usage {
+    double cpuMs = 0;
+    long faults = 0;
+};
+
+Usage Used()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {ms(u.ru_utime) + ms(u.ru_stime), u.ru_minflt + u.ru_majflt};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -78,10 +94,12 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "build") == 0) {
         const double before = ResidentMB();
         const double start = Now();
+        const Usage atStart = Used();
         CKJDoc doc;
         if (!doc.OnOpenDocument(argv[2]))
             return 1;
         const double opened = Now();
+        const Usage atOpen = Used();
         const double loadedMB = ResidentMB() - before;
         CPublishContext context;
         context.m_strOutputFolder = argv[3];
@@ -93,9 +111,13 @@ int main(int argc, char** argv)
             return 1;
         }
         const double generated = Now();
-        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s, %s\n",
+        const Usage atEnd = Used();
+        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s, %s, "
+                    "open cpu %.1f ms, generate cpu %.1f ms, open faults %ld, generate faults %ld\n",
                     opened - start, generated - opened, int(context.GetFileCount()), loadedMB, PeakMB(),
-                    benchapp::Mode(headless), tessel::CHeapGrowth::LargePages() ? "large pages" : "small pages");
+                    benchapp::Mode(headless), tessel::CHeapGrowth::LargePages() ? "large pages" : "small pages",
+                    atOpen.cpuMs - atStart.cpuMs, atEnd.cpuMs - atOpen.cpuMs, atOpen.faults - atStart.faults,
+                    atEnd.faults - atOpen.faults);
         std::fflush(stdout);
         std::_Exit(0); // the operating system frees the project faster than its destructors
     }
