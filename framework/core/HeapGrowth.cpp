@@ -24,8 +24,7 @@ constexpr std::size_t kWorthIt = std::size_t(16) << 20;
 // apart and when the heap's top goes back (it raises both as large blocks are freed).
 // Afterwards they are left where that adjustment ends up on a 64-bit system, so that
 // large pictures made and freed while editing keep reusing heap memory instead of
-// mapping fresh pages each time. 32 MB is also the highest mapping threshold the library
-// takes: a larger block is always mapped apart.
+// mapping fresh pages each time.
 constexpr int kDefaultTopPad = 128 * 1024;
 constexpr int kDefaultMmapMax = 65536;
 constexpr int kSettledMmapThreshold = 32 * 1024 * 1024;
