@@ -132,18 +132,18 @@ int main(int argc, char** argv)
         }
         const double generated = Now();
         const Usage atEnd = Used();
-        std::printf("open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s, %s, "
-                    "open cpu %.1f ms, generate cpu %.1f ms, open system %.1f ms, open faults %ld, generate faults %ld\n",
-                    opened - start, generated - opened, int(context.GetFileCount()), loadedMB, PeakMB(),
-                    benchapp::Mode(headless), tessel::CHeapGrowth::LargePages() ? "large pages" : "small pages",
-                    atOpen.cpuMs - atStart.cpuMs, atEnd.cpuMs - atOpen.cpuMs, atOpen.systemMs - atStart.systemMs,
-                    atOpen.faults - atStart.faults, atEnd.faults - atOpen.faults);
+        std::printf(
+            "open %.1f ms, generate %.1f ms, %d files, project in memory %.1f MB, peak %.1f MB, %s, %s, "
+            "open cpu %.1f ms, generate cpu %.1f ms, open system %.1f ms, open faults %ld, generate faults %ld\n",
+            opened - start, generated - opened, int(context.GetFileCount()), loadedMB, PeakMB(),
+            benchapp::Mode(headless), tessel::CHeapGrowth::LargePages() ? "large pages" : "small pages",
+            atOpen.cpuMs - atStart.cpuMs, atEnd.cpuMs - atOpen.cpuMs, atOpen.systemMs - atStart.systemMs,
+            atOpen.faults - atStart.faults, atEnd.faults - atOpen.faults);
         std::fflush(stdout);
         std::_Exit(0); // the operating system frees the project faster than its destructors
     }
-    std::fprintf(
-        stderr,
-        "usage: site_build write <pages> <project> | build <project> <folder> [--headless] [--no-text-cache] "
-        "[--small-pages] | open <project> [--headless] [--small-pages]\n");
+    std::fprintf(stderr,
+                 "usage: site_build write <pages> <project> | build <project> <folder> [--headless] [--no-text-cache] "
+                 "[--small-pages] | open <project> [--headless] [--small-pages]\n");
     return 2;
 }
