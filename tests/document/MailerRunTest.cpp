@@ -195,8 +195,8 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
         {"the button alone", [](const ShippedMailer& m) { return Field(m.button, "OK"); }, false, nullptr},
         {"blanks only",
          [](const ShippedMailer& m) {
-             return Field(m.firstName, " \t ") + "&" + Field(m.email, "\xC2\xA0") + "&" + Field(m.comments, "\r\n  \r\n")
-                 + "&" + Field(m.button, "OK");
+             return Field(m.firstName, " \t ") + "&" + Field(m.email, "\xC2\xA0") + "&"
+                 + Field(m.comments, "\r\n  \r\n") + "&" + Field(m.button, "OK");
          },
          false, nullptr},
         {"a NUL byte",
@@ -253,8 +253,10 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
             ASSERT_EQ(mails.size(), 1u) << page.constData();
             const Mail& mail = mails.front();
             EXPECT_TRUE(mail.headers.contains("Content-Type: text/plain; charset=UTF-8")) << mail.headers.constData();
-            EXPECT_TRUE(mail.headers.contains("Content-Transfer-Encoding: quoted-printable")) << mail.headers.constData();
-            EXPECT_EQ(mail.headers.contains("Reply-To: ada@example.org"), m.repliesToVisitor) << mail.headers.constData();
+            EXPECT_TRUE(mail.headers.contains("Content-Transfer-Encoding: quoted-printable"))
+                << mail.headers.constData();
+            EXPECT_EQ(mail.headers.contains("Reply-To: ada@example.org"), m.repliesToVisitor)
+                << mail.headers.constData();
             // every line within the limit of mail (998 characters), the text itself intact
             int longest = 0;
             for (const QByteArray& line : mail.body.split('\n'))

@@ -45,8 +45,8 @@ QByteArray RunSnippet(const CString& snippet, const QTemporaryDir& dir, QByteArr
           "'It\\'s \"quoted\" $HOME <script>alert(1)</script>'; $_POST['x'] = '3'; $_POST['y'] = '4'; "
         : "$_POST = [];";
     const QByteArray more = moreFields.isEmpty() ? QByteArray() : "$_POST += " + moreFields + ";";
-    r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + QByteArray(method) + "'; " + posted + more + " $_REQUEST = $_POST; chdir("
-            + QByteArray("'") + dir.path().toUtf8() + "'); include 'page.php';");
+    r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + QByteArray(method) + "'; " + posted + more
+            + " $_REQUEST = $_POST; chdir(" + QByteArray("'") + dir.path().toUtf8() + "'); include 'page.php';");
     r.close();
     const testsupport::ProcessResult result =
         RunProcess(QStringLiteral("php"),

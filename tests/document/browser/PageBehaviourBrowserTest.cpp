@@ -89,19 +89,29 @@ struct ShownBrowser {
     {
         static QPointingDevice* screen = QTest::createTouchDevice();
         view.activateWindow();
-        // the page counts the finger's events, so each step waits for the browser to see it
+        // The page counts the finger's events, so each step waits for the browser to see it.
+        // The browser control hands a finger to a page reliably only when the page listens
+        // for touches in a way that may keep them (a phone's browser always does); the
+        // touchstart listener that says so does nothing, so the page behaves as it would.
         Run("if (!window.__fingers) { window.__fingers = {down: 0, up: 0, clicks: 0};"
+            " addEventListener('touchstart', () => {}, {passive: false});"
             " addEventListener('pointerdown', e => { if (e.pointerType === 'touch') ++__fingers.down; }, true);"
             " addEventListener('pointerup', e => { if (e.pointerType === 'touch') ++__fingers.up; }, true);"
             " addEventListener('click', () => ++__fingers.clicks, true); } 0");
+        // the browser sends a finger only where the page listens, as the last frame drawn
+        // tells it: two frames after the listeners, the page's regions are known
+        Run("window.__framed = false; requestAnimationFrame(() => requestAnimationFrame(() => { __framed = true; })); 0");
+        EXPECT_TRUE(WaitFor([&] { return Run("__framed").toBool(); })) << "the page draws no frame";
         const int clicks = Run("__fingers.clicks").toInt();
         const int down = Run("__fingers.down").toInt();
         const int up = Run("__fingers.up").toInt();
         QWindow* window = view.window()->windowHandle();
         const QPoint at = view.mapTo(view.window(), point);
-        QTest::touchEvent(window, screen).press(0, at, window);
+        static int finger = 0; // a new finger each time: no tap continues an earlier one
+        ++finger;
+        QTest::touchEvent(window, screen).press(finger, at, window);
         EXPECT_TRUE(WaitFor([&] { return Run("__fingers.down").toInt() > down; })) << "the finger is not seen";
-        QTest::touchEvent(window, screen).release(0, at, window);
+        QTest::touchEvent(window, screen).release(finger, at, window);
         EXPECT_TRUE(WaitFor([&] { return Run("__fingers.up").toInt() > up; })) << "the finger is not lifted";
         // a tap is a click too, once the browser has told it from a swipe
         WaitFor([&] { return Run("__fingers.clicks").toInt() > clicks; }, 2000);

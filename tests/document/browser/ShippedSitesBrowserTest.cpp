@@ -81,10 +81,11 @@ QStringList ContrastViolations(QWebEnginePage& page, const QString& axe)
 {
     RunScript(page, axe + QStringLiteral(";0"));
     RunScript(page,
-              QStringLiteral("window.axeDone = null; axe.run(document, {runOnly: {type: 'rule', values: ['color-contrast']},"
-                             " resultTypes: ['violations']}).then(r => { window.axeDone = JSON.stringify("
-                             "r.violations.flatMap(v => v.nodes.map(n => v.impact + ': ' + n.html + ' ' + n.failureSummary)));"
-                             " }, e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
+              QStringLiteral(
+                  "window.axeDone = null; axe.run(document, {runOnly: {type: 'rule', values: ['color-contrast']},"
+                  " resultTypes: ['violations']}).then(r => { window.axeDone = JSON.stringify("
+                  "r.violations.flatMap(v => v.nodes.map(n => v.impact + ': ' + n.html + ' ' + n.failureSummary)));"
+                  " }, e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
     QString result;
     WaitFor(
         [&] {
@@ -156,6 +157,16 @@ TEST_P(ShippedSite, CaptionsTakeTheSiteTextColourAndEveryTextHasContrast)
                 ++captions;
             }
         }
+        if (!found.isEmpty()) {
+            // the form as a visitor sees it, for a person to look at
+            RunScript(page, QStringLiteral("document.querySelector('label').scrollIntoView({block: 'center'}); 0"));
+            Wait(300);
+            const QString name = GetParam() == "wizard"
+                ? QStringLiteral("wizard")
+                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            EXPECT_TRUE(b.view.grab().toImage().save(
+                testsupport::ArtifactPath(QStringLiteral("screenshots/captions-%1.png").arg(name))));
+        }
         EXPECT_EQ(ContrastViolations(page, axe).join('\n').toStdString(), "");
         EXPECT_TRUE(b.browser.page.errors.isEmpty()) << b.browser.page.errors.join('\n').toStdString();
     }
@@ -186,14 +197,18 @@ TEST_P(ShippedSite, TheFirstTabStopOfEveryPageShowsAFocusRingRoundWhatItLinks)
         Wait(300);
         const QImage before = b.view.grab().toImage();
         b.Key(Qt::Key_Tab);
+        EXPECT_TRUE(WaitFor([&] {
+            return RunScript(b.browser.page, QStringLiteral("document.activeElement !== document.body")).toBool();
+        })) << "Tab reaches nothing";
         // the focused element's box, and the box of the picture inside it if any
         const QString boxes =
             RunScript(b.browser.page,
-                      QStringLiteral("(() => { const e = document.activeElement; if (!e || e === document.body) return 'none';"
-                                     " const r = e.getBoundingClientRect(); const i = e.querySelector('img');"
-                                     " const p = i ? i.getBoundingClientRect() : r;"
-                                     " return [r.left, r.top, r.width, r.height, p.left, p.top, p.width, p.height, i ? 1 : 0]"
-                                     ".map(Math.round).join(' '); })()"))
+                      QStringLiteral(
+                          "(() => { const e = document.activeElement; if (!e || e === document.body) return 'none';"
+                          " const r = e.getBoundingClientRect(); const i = e.querySelector('img');"
+                          " const p = i ? i.getBoundingClientRect() : r;"
+                          " return [r.left, r.top, r.width, r.height, p.left, p.top, p.width, p.height, i ? 1 : 0]"
+                          ".map(Math.round).join(' '); })()"))
                 .toString();
         const QStringList n = boxes.split(' ');
         ASSERT_EQ(n.size(), 9) << boxes.toStdString();
@@ -209,15 +224,21 @@ TEST_P(ShippedSite, TheFirstTabStopOfEveryPageShowsAFocusRingRoundWhatItLinks)
             EXPECT_LE(std::abs(focused.right() - picture.right()), 1) << boxes.toStdString();
             EXPECT_LE(std::abs(focused.bottom() - picture.bottom()), 1) << boxes.toStdString();
         }
-        // the ring is drawn along the box
-        Wait(300);
-        const QImage after = b.view.grab().toImage();
-        EXPECT_GT(ChangedAround(before, after, focused, 3), 2 * (focused.width() + focused.height()) / 2)
+        // the ring is drawn along the box (once the next frame is shown)
+        QImage after;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                after = b.view.grab().toImage();
+                return ChangedAround(before, after, focused, 3) > focused.width() + focused.height();
+            },
+            5000))
             << "no focus ring round " << boxes.toStdString();
         if (path == site.pages.front()) {
-            const QString name = GetParam() == "wizard" ? QStringLiteral("wizard")
-                                                        : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
-            EXPECT_TRUE(after.save(testsupport::ArtifactPath(QStringLiteral("screenshots/first-tab-stop-%1.png").arg(name))));
+            const QString name = GetParam() == "wizard"
+                ? QStringLiteral("wizard")
+                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            EXPECT_TRUE(
+                after.save(testsupport::ArtifactPath(QStringLiteral("screenshots/first-tab-stop-%1.png").arg(name))));
         }
         EXPECT_TRUE(b.browser.page.errors.isEmpty()) << b.browser.page.errors.join('\n').toStdString();
     }
