@@ -535,6 +535,36 @@ TEST(FormMailer, VisitorLearnsWhetherTheMailWentOut)
     }
 }
 
+// What the form itself posts (its hidden values, its buttons, in a group too, and names
+// PHP files under other keys) is no message: only a field the visitor wrote in is.
+TEST(FormMailer, TheFormsOwnValuesAndButtonsAreNoMessage)
+{
+    auto form = MailForm("shop@example.com");
+    form->m_strText.SetText(u"source=website\r\nref.code=7");
+    auto* group = new CGroupItem;
+    auto* send = new CSubmitButtonItem;
+    send->m_strName = "send now.please";
+    send->m_strText.SetText(u"Send");
+    group->AddChild(send);
+    auto* reset = new CSubmitButtonItem;
+    reset->m_strName = "again";
+    reset->m_nButtonKind = 1;
+    form->AddChild(group);
+    form->AddChild(reset);
+    MailerRun run;
+    ASSERT_TRUE(run.Export(*form, kPublishExport));
+    EXPECT_EQ(testsupport::PhpLintErrors(run.mailerText), QByteArray());
+    const QByteArray own = "'source' => 'website', 'ref_code' => '7', 'send_now_please' => 'Send', 'again' => 'Reset'";
+    QByteArray page;
+    EXPECT_EQ(run.Post("POST", "[" + own + "]", &page), QByteArray());
+    EXPECT_TRUE(page.contains("The form was empty: nothing was sent.")) << page.constData();
+    EXPECT_EQ(run.Post("POST", "[" + own + ", 'msg' => ' ']", &page), QByteArray());
+    const QByteArray mail = run.Post("POST", "[" + own + ", 'msg' => 'Hello']", &page);
+    EXPECT_TRUE(mail.contains("msg : Hello\r\n")) << mail.constData();
+    // the form's own values still tell where the message came from
+    EXPECT_TRUE(mail.contains("source : website\r\n")) << mail.constData();
+}
+
 // The visitor's own address answers the mail only when it is one valid address: never a
 // second header, never a list, never text that only looks like one.
 TEST(FormMailer, ReplyToOnlyForAValidVisitorAddress)
