@@ -488,7 +488,7 @@ void CImageItemBase::WriteRolloverCss(CPageOutput& out)
     out.AppendCssLine(CString::Formatted("#%s:link { background-position:0px 0px; }", id.GetString()));
     out.AppendCssLine(CString::Formatted("#%s:hover { background-position:0px -%dpx;  }", id.GetString(), m_nHeight));
     CString href;
-    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
+    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
     // an anchor only where the picture leads somewhere; :hover works on any element
     const bool link = href.Find(" href=") >= 0;
     out.Append(link ? "<a" : "<span");
@@ -516,12 +516,17 @@ void CImageItemBase::WriteHtml(CPageOutput& out)
         WriteRolloverCss(out);
     } else {
         const CString src = ItemFileHref(*this, out, GetPublishedName());
-        const CString style = GetStyle();
+        CString style = GetStyle();
         if (!m_bFormButton) {
             CString href;
-            m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
-            if (!href.IsEmpty())
-                out.Append("<a").Append(href).Append(">");
+            m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
+            if (!href.IsEmpty()) {
+                out.Append("<a").Append(href);
+                const CString place = MovePlacementToLink(style);
+                if (!place.IsEmpty())
+                    out.AppendAttribute("style", place);
+                out.Append(">");
+            }
             out.Append("<img");
             WriteIdClassTitle(out);
             out.AppendAttribute("alt", PictureName(*this));
