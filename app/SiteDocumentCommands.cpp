@@ -27,8 +27,8 @@ std::vector<std::pair<CWString, CWString>> StringPairs(const CKJDoc& doc)
 void OnPageWidth(CKJDoc& doc, QWidget* parent)
 {
     DPageWidth dlg(parent);
-    dlg.m_nWidth = doc.m_nPageWidth;
-    if (dlg.DoModal() != IDOK || dlg.m_nWidth == doc.m_nPageWidth)
+    dlg.m_nWidth = doc.SiteLook().m_nPageWidth;
+    if (dlg.DoModal() != IDOK || dlg.m_nWidth == doc.SiteLook().m_nPageWidth)
         return;
     CEditScope scope(doc);
     SetSitePageWidth(doc, dlg.m_nWidth);
@@ -74,19 +74,24 @@ void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
     dlg.m_strRootUrl = doc.m_strRootUrl;
     dlg.m_strGlobalTitle = doc.m_globalTitle;
     dlg.m_strLanguage = doc.m_strLanguage;
-    dlg.m_strFacebookChannel = doc.m_strFacebookChannel;
-    dlg.m_bFacebook = doc.m_bFacebookConnect;
-    dlg.m_nFacebookFaces = doc.m_bFacebookFaces;
-    dlg.m_nFacebookStream = doc.m_bFacebookStream;
-    dlg.m_nFacebookStyle = doc.m_nFacebookStyle;
+    const CSocialSettings& was = doc.Social();
+    dlg.m_strFacebookChannel = was.m_strFacebookChannel;
+    dlg.m_bFacebook = was.m_bFacebookConnect;
+    dlg.m_nFacebookFaces = was.m_bFacebookFaces;
+    dlg.m_nFacebookStream = was.m_bFacebookStream;
+    dlg.m_nFacebookStyle = was.m_nFacebookStyle;
     if (dlg.DoModal() != IDOK)
         return;
     WriteProfileString("Server", "Root", dlg.m_strRootUrl);
     dlg.m_strLanguage.Trim();
+    CSocialSettings social;
+    social.m_strFacebookChannel = dlg.m_strFacebookChannel;
+    social.m_bFacebookConnect = dlg.m_bFacebook;
+    social.m_bFacebookFaces = dlg.m_nFacebookFaces;
+    social.m_bFacebookStream = dlg.m_nFacebookStream;
+    social.m_nFacebookStyle = dlg.m_nFacebookStyle;
     const bool pages = !(dlg.m_strGlobalTitle == doc.m_globalTitle) || dlg.m_strLanguage != doc.m_strLanguage
-        || dlg.m_strFacebookChannel != doc.m_strFacebookChannel || dlg.m_bFacebook != doc.m_bFacebookConnect
-        || dlg.m_nFacebookFaces != doc.m_bFacebookFaces || dlg.m_nFacebookStream != doc.m_bFacebookStream
-        || dlg.m_nFacebookStyle != doc.m_nFacebookStyle;
+        || !(social == doc.Social());
     if (!pages && dlg.m_strRootUrl == doc.m_strRootUrl)
         return; // nothing to mark
     // The settings are saved with the project; the title and the tab are on every page.
@@ -94,11 +99,7 @@ void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
     doc.m_strRootUrl = dlg.m_strRootUrl;
     doc.m_globalTitle = dlg.m_strGlobalTitle;
     doc.m_strLanguage = dlg.m_strLanguage;
-    doc.m_strFacebookChannel = dlg.m_strFacebookChannel;
-    doc.m_bFacebookConnect = dlg.m_bFacebook;
-    doc.m_bFacebookFaces = dlg.m_nFacebookFaces;
-    doc.m_bFacebookStream = dlg.m_nFacebookStream;
-    doc.m_nFacebookStyle = dlg.m_nFacebookStyle;
+    doc.SetSocial(social);
     if (pages)
         scope.TouchSite();
 }

@@ -276,8 +276,8 @@ BOOL DWizard1A::OnInitDialog()
 void DWizard1A::CreateSlideshow()
 {
     DNewSlider dlg(this);
-    dlg.m_nWidth = Doc().m_nPageWidth;
-    dlg.m_nHeight = Doc().m_nPageWidth / 3;
+    dlg.m_nWidth = Doc().SiteLook().m_nPageWidth;
+    dlg.m_nHeight = Doc().SiteLook().m_nPageWidth / 3;
     if (dlg.DoModal() != IDOK)
         return;
     CWaitCursor wait;
@@ -523,7 +523,7 @@ DWizardBackground::DWizardBackground(const CWizardTarget& target) : CWizardPage(
 BOOL DWizardBackground::OnInitDialog()
 {
     CWizardPage::OnInitDialog();
-    CheckDlgButton(kStretch, Doc().m_bStretchToBrowser ? 1 : 0);
+    CheckDlgButton(kStretch, Doc().SiteLook().m_bStretchToBrowser ? 1 : 0);
     if (QComboBox* colorize = Combo(*this, kColorize))
         colorize->setCurrentIndex(0);
     ShowThemeControls();

@@ -282,8 +282,10 @@ void BM_CanvasDragStep(benchmark::State& state)
 {
     SetMode(int(state.range(0)));
     CKJDoc doc;
-    doc.m_bGridOn = 0;
-    doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = doc.ViewSettings();
+    viewSettings.m_bGridOn = 0;
+    viewSettings.m_bShowGuides = 0;
+    doc.SetViewSettings(viewSettings);
     doc.m_pages.push_back(MakePage(kLayouts[1]));
     CPage* page = doc.m_pages.back().get();
     testsupport::ProjectWindowDocument document(doc); // the edits' hints reach the view

@@ -127,8 +127,7 @@ void DHeadersFooters::OnAdd(bool header)
             band->m_nWidth = list.front()->m_nWidth;
             band->m_nHeight = list.front()->m_nHeight;
         }
-        band->m_pStretch = &m_pDoc->m_bStretchToBrowser;
-        band->m_pCenter = &m_pDoc->m_bCenterInBrowser;
+        m_pDoc->BindSiteLook(*band);
         band->SetSiteStyles(&m_pDoc->m_styles);
     }
     band->RecalcLayout();

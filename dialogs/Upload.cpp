@@ -250,14 +250,14 @@ BOOL UploadFiles(CKJDoc& doc, CPublishContext& context, BOOL quiet, QWidget* par
     DUpload dlg(parent);
     dlg.m_pContext = &context;
     dlg.m_pInternet = &GetDesignerInternetSession();
-    dlg.m_settings = CFtpSettings::FromDocument(doc);
+    dlg.m_settings = doc.Ftp();
     dlg.m_pPublished = &doc.m_published;
     if (dlg.DoModal() != IDOK)
         return FALSE;
     {
         // The connection settings and the files' upload states are kept with the project.
         CEditScope scope(doc);
-        dlg.m_settings.ToDocument(doc);
+        doc.SetFtp(dlg.m_settings);
     }
     if (!quiet)
         AfxMessageBox(CString::Formatted("Uploaded %u files ( %s ).", dlg.m_nUploaded,
@@ -316,12 +316,12 @@ void OnWebsiteLogin(CKJDoc& doc, QWidget* window)
 {
     DConnect dlg(window);
     dlg.m_pInternet = &GetDesignerInternetSession();
-    dlg.m_settings = CFtpSettings::FromDocument(doc);
+    dlg.m_settings = doc.Ftp();
     if (dlg.DoModal() != IDOK)
         return;
-    if (!(dlg.m_settings == CFtpSettings::FromDocument(doc))) {
+    if (!(dlg.m_settings == doc.Ftp())) {
         CEditScope scope(doc); // the connection settings are kept with the project
-        dlg.m_settings.ToDocument(doc);
+        doc.SetFtp(dlg.m_settings);
     }
     std::unique_ptr<CFtpConnection> connection;
     DWORD error = 0;

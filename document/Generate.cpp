@@ -209,7 +209,7 @@ void CSiteWriter::PreparePages()
 bool CSiteWriter::WritePages()
 {
     for (auto& page : m_doc.m_pages) {
-        CPageOutput out(m_context.m_nMode, m_doc.m_nPageWidth);
+        CPageOutput out(m_context.m_nMode, m_doc.SiteLook().m_nPageWidth);
         BuildPageHtml(m_doc, page.get(), out);
         for (const CString& warning : out.m_warnings)
             m_context.m_warnings.push_back("Page \"" + page->m_strRemoteName + "\": " + warning);
@@ -271,7 +271,7 @@ bool CSiteWriter::WriteSiteFiles()
         files.emplace_back(kOverlayCloseFileName, OverlayClosePicture());
         files.emplace_back(kOverlayLoadingFileName, OverlayLoadingPicture());
     }
-    if (m_doc.m_bFacebookConnect)
+    if (m_doc.Social().m_bFacebookConnect)
         files.emplace_back(kFacebookTabFileName, FacebookTabPicture());
     // The files share one upload state: a file added to the set or a changed copy sends
     // the set again.
@@ -472,7 +472,7 @@ void BuildPageHtml(CKJDoc& doc, CPage* page, CPageOutput& out)
     out.m_bRunsPhp = page->m_strExtension.CompareNoCase(".php") == 0 ? 1 : 0;
     out.m_strLanguage = doc.SiteLanguage();
     page->WriteHtml(out);
-    if (doc.m_bFacebookConnect)
+    if (doc.Social().m_bFacebookConnect)
         BuildFacebookTab(doc, page, out);
     out.AssemblePage();
 
@@ -501,15 +501,16 @@ void BuildFacebookTab(const CKJDoc& doc, CPage* /*page*/, CPageOutput& out)
                "$(\"#facebooktab\").hover(function () {$(\"#facebooktab\").stop().animate({left: \"0px\"}, 1000 ); },"
                "function () { $(\"#facebooktab\").stop().animate({left: \"-352px\"}, 1000 ); });});</script>\r\n");
     // The channel is a path segment of the page address, which is itself a query value.
-    const CString channel = UrlEncodeComponent(UrlEncodeComponent(doc.m_strFacebookChannel));
+    const CSocialSettings& social = doc.Social();
+    const CString channel = UrlEncodeComponent(UrlEncodeComponent(social.m_strFacebookChannel));
     CString frame;
     frame.Format(
         "<div id=\"facebooktab\"><iframe src=\"%s/plugins/likebox.php?href=https%%3A%%2F%%2Fwww.facebook.com%%2F%s"
         "&amp;width=302&amp;height=380&amp;colorscheme=%s&amp;show_faces=%s&amp;border_color=%%23ffffff"
         "&amp;stream=%s&amp;header=true\" title=\"Facebook\" "
         "style=\"border:none; overflow:hidden; width:302px; height:380px;\"></iframe></div>\r\n",
-        kFacebookHost, channel.GetString(), doc.m_nFacebookStyle ? "dark" : "light",
-        doc.m_bFacebookFaces ? "true" : "false", doc.m_bFacebookStream ? "true" : "false");
+        kFacebookHost, channel.GetString(), social.m_nFacebookStyle ? "dark" : "light",
+        social.m_bFacebookFaces ? "true" : "false", social.m_bFacebookStream ? "true" : "false");
     out.Append(frame);
 }
 

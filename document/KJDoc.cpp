@@ -177,10 +177,11 @@ void CNamedString::Serialize(CArchive& ar)
 
 CKJDoc::CKJDoc()
 {
-    m_nGridX = GetProfileInt("Current", "GridX", 20);
-    m_nGridY = GetProfileInt("Current", "GridY", 20);
-    m_bGridOn = GetProfileInt("Current", "GridOn", 0);
-    m_bShowGuides = GetProfileInt("Current", "ShowRulers", 1);
+    m_ftp.m_strFolder = "/public_html/";
+    m_view.m_nGridX = GetProfileInt("Current", "GridX", 20);
+    m_view.m_nGridY = GetProfileInt("Current", "GridY", 20);
+    m_view.m_bGridOn = GetProfileInt("Current", "GridOn", 0);
+    m_view.m_bShowGuides = GetProfileInt("Current", "ShowRulers", 1);
     m_strRootUrl = GetProfileString("Server", "Root", "http://www.example.com/");
     m_websiteBackground.m_crColor = 0xE0E0E0;
     m_allPagesBackground.m_crColor = 0xFFFFFFFF;
@@ -293,12 +294,11 @@ void CKJDoc::ResetToNewSite()
         page->m_pFill->m_crColor = 0xFFFFFF;
     page->m_title = "Home Page";
     page->m_strBaseName = "index";
-    m_nPreviewFrame = 1;
+    m_view.m_nPreviewFrame = 1;
 
     auto makeBand = [&](const char* name) {
         auto band = std::make_unique<CHeaderFooterItem>();
-        band->m_pStretch = &m_bStretchToBrowser;
-        band->m_pCenter = &m_bCenterInBrowser;
+        BindSiteLook(*band);
         band->m_nWidth = m_nPageWidth;
         band->m_nHeight = 100;
         band->m_bPositioned = 0;
@@ -362,8 +362,7 @@ CPage* CKJDoc::AddPage(CPage* layoutFrom, const CWString* title)
 {
     auto owned = std::make_unique<CPage>();
     CPage* page = owned.get();
-    page->m_pStretch = &m_bStretchToBrowser;
-    page->m_pCenter = &m_bCenterInBrowser;
+    BindSiteLook(*page);
     page->m_nWidth = m_nPageWidth;
     BindObject(*page);
     if (layoutFrom) {
@@ -815,8 +814,9 @@ void CKJDoc::WriteProject(CArchive& ar)
     ar << I32(GetObjectCounter()) << I32(m_nPageCounter) << I32(m_nItemCounter) << I32(m_nImageCounter);
     ar << m_strCssFile << m_strExportFolder;
     ar << I32(m_nPageMargin) << I32(m_nReserved) << I32(m_bStretchToBrowser);
-    ar << m_strRootUrl << m_strFtpHost << I32(m_nFtpPort) << m_strFtpUser << m_strFtpFolder << I32(m_bFtpPassive);
-    project::WritePassword(ar, m_strFtpPassword);
+    ar << m_strRootUrl << m_ftp.m_strServer << I32(m_ftp.m_nPort) << m_ftp.m_strUser << m_ftp.m_strFolder
+       << I32(m_ftp.m_bPassive);
+    project::WritePassword(ar, m_ftp.m_strPassword);
     m_allPagesBackground.Serialize(ar, 0);
     m_websiteBackground.Serialize(ar, 0);
     m_styles.Serialize(ar, 0);
@@ -849,18 +849,18 @@ void CKJDoc::WriteProject(CArchive& ar)
     ar << I32(int(m_fileRecords.size()));
     for (auto& f : m_fileRecords)
         f->Serialize(ar, 0);
-    ar << m_strAnalytics << I32(m_nPreviewFrame) << I32(m_nPageWidth);
+    ar << m_strAnalytics << I32(m_view.m_nPreviewFrame) << I32(m_nPageWidth);
     m_globalTitle.Serialize(ar);
     ar << I32(int(m_masters.size()));
     for (auto& m : m_masters)
         m->Serialize(ar, 0);
     for (int v : m_legacySettings)
         ar << I32(v);
-    ar << m_strFacebookChannel << I32(m_bFacebookConnect) << I32(m_bFacebookFaces) << I32(m_bFacebookStream)
-       << I32(m_nFacebookStyle);
+    ar << m_social.m_strFacebookChannel << I32(m_social.m_bFacebookConnect) << I32(m_social.m_bFacebookFaces)
+       << I32(m_social.m_bFacebookStream) << I32(m_social.m_nFacebookStyle);
     ar << m_strLegacyText;
-    ar << I32(m_nGridX) << I32(m_nGridY) << I32(m_nDuplicateDX) << I32(m_nDuplicateDY) << I32(m_bGridOn)
-       << I32(m_bShowGuides);
+    ar << I32(m_view.m_nGridX) << I32(m_view.m_nGridY) << I32(m_view.m_nDuplicateDX) << I32(m_view.m_nDuplicateDY)
+       << I32(m_view.m_bGridOn) << I32(m_view.m_bShowGuides);
     // the extension section: the extra values of every object in body order; a 9.2 reader
     // stops before it
     project::WriteExtensionSection(ar, [this](CArchive& a) { WriteExtras(a); });
@@ -886,11 +886,11 @@ void CKJDoc::ReadProject(CArchive& ar)
     ReadInt(ar, m_nPageMargin);
     ReadInt(ar, m_nReserved);
     ReadInt(ar, m_bStretchToBrowser);
-    ar >> m_strRootUrl >> m_strFtpHost;
-    ReadInt(ar, m_nFtpPort);
-    ar >> m_strFtpUser >> m_strFtpFolder;
-    ReadInt(ar, m_bFtpPassive);
-    m_strFtpPassword = project::ReadPassword(ar);
+    ar >> m_strRootUrl >> m_ftp.m_strServer;
+    ReadInt(ar, m_ftp.m_nPort);
+    ar >> m_ftp.m_strUser >> m_ftp.m_strFolder;
+    ReadInt(ar, m_ftp.m_bPassive);
+    m_ftp.m_strPassword = project::ReadPassword(ar);
 
     m_allPagesBackground.Serialize(ar, v);
     m_websiteBackground.Serialize(ar, v);
@@ -921,8 +921,7 @@ void CKJDoc::ReadProject(CArchive& ar)
     auto readBands = [&](COwnedList<CHeaderFooterItem>& list) {
         for (int n = ReadCount(ar, 8); n > 0; --n) {
             auto b = std::make_unique<CHeaderFooterItem>();
-            b->m_pStretch = &m_bStretchToBrowser;
-            b->m_pCenter = &m_bCenterInBrowser;
+            BindSiteLook(*b);
             b->m_nWidth = m_nPageWidth;
             b->Serialize(ar, v);
             BindObject(*b);
@@ -944,8 +943,7 @@ void CKJDoc::ReadProject(CArchive& ar)
     CItemList pageItems;
     for (int n = ReadCount(ar, 8); n > 0; --n) {
         auto p = std::make_unique<CPage>();
-        p->m_pStretch = &m_bStretchToBrowser;
-        p->m_pCenter = &m_bCenterInBrowser;
+        BindSiteLook(*p);
         p->m_nWidth = m_nPageWidth;
         p->Serialize(ar, v);
         BindObject(*p);
@@ -965,7 +963,7 @@ void CKJDoc::ReadProject(CArchive& ar)
             m_nPageWidth = m_pages.front()->m_nWidth;
     } else {
         ar >> m_strAnalytics;
-        ReadInt(ar, m_nPreviewFrame);
+        ReadInt(ar, m_view.m_nPreviewFrame);
         ReadInt(ar, m_nPageWidth);
         m_globalTitle.Serialize(ar);
         for (int n = ReadCount(ar, 8); n > 0; --n) {
@@ -978,21 +976,21 @@ void CKJDoc::ReadProject(CArchive& ar)
             ReadInt(ar, s);
     }
     if (v >= 86) {
-        ar >> m_strFacebookChannel;
-        ReadInt(ar, m_bFacebookConnect);
-        ReadInt(ar, m_bFacebookFaces);
-        ReadInt(ar, m_bFacebookStream);
-        ReadInt(ar, m_nFacebookStyle);
+        ar >> m_social.m_strFacebookChannel;
+        ReadInt(ar, m_social.m_bFacebookConnect);
+        ReadInt(ar, m_social.m_bFacebookFaces);
+        ReadInt(ar, m_social.m_bFacebookStream);
+        ReadInt(ar, m_social.m_nFacebookStyle);
     }
     if (v >= 87)
         ar >> m_strLegacyText;
     if (v >= 88) {
-        ReadInt(ar, m_nGridX);
-        ReadInt(ar, m_nGridY);
-        ReadInt(ar, m_nDuplicateDX);
-        ReadInt(ar, m_nDuplicateDY);
-        ReadInt(ar, m_bGridOn);
-        ReadInt(ar, m_bShowGuides);
+        ReadInt(ar, m_view.m_nGridX);
+        ReadInt(ar, m_view.m_nGridY);
+        ReadInt(ar, m_view.m_nDuplicateDX);
+        ReadInt(ar, m_view.m_nDuplicateDY);
+        ReadInt(ar, m_view.m_bGridOn);
+        ReadInt(ar, m_view.m_bShowGuides);
     }
     // the extension section, when this file has one; a damaged one is never passed over
     // in silence
@@ -1180,6 +1178,26 @@ void CKJDoc::WriteExtras(CArchive& ar)
     archive_io::Io(ar, place.m_strFolder);
     // the site's language; files written before end after the place
     archive_io::Io(ar, m_strLanguage);
+}
+
+void CKJDoc::SetSiteLook(const CSiteLook& look)
+{
+    m_nPageWidth = look.m_nPageWidth;
+    m_nPageMargin = look.m_nPageMargin;
+    m_bStretchToBrowser = look.m_bStretchToBrowser;
+    m_bCenterInBrowser = look.m_bCenterInBrowser;
+}
+
+void CKJDoc::BindSiteLook(CPage& page)
+{
+    page.m_pStretch = &m_bStretchToBrowser;
+    page.m_pCenter = &m_bCenterInBrowser;
+}
+
+void CKJDoc::BindSiteLook(CHeaderFooterItem& band)
+{
+    band.m_pStretch = &m_bStretchToBrowser;
+    band.m_pCenter = &m_bCenterInBrowser;
 }
 
 CString CKJDoc::SiteLanguage() const

@@ -4,6 +4,7 @@
 // settings, undo snapshots), reads and writes the project file and turns the ids stored
 // in it back into pointers. It needs no window: the GUI's document template wraps it.
 #pragma once
+#include "document/SiteSettings.h"
 #include "document/UndoRecord.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CString.h"
@@ -234,6 +235,25 @@ public:
     // than except that show the texture.
     int CountTextureUses(const CPicture* texture, const CFillStyle* except = nullptr);
 
+    // --- settings kept with the project ------------------------------------------------
+    // The FTP upload's server, user, password, remote folder, port and passive flag.
+    const CFtpSettings& Ftp() const { return m_ftp; }
+    void SetFtp(const CFtpSettings& ftp) { m_ftp = ftp; }
+    // The Facebook channel and the social tab.
+    const CSocialSettings& Social() const { return m_social; }
+    void SetSocial(const CSocialSettings& social) { m_social = social; }
+    // The page frame, grid, guides and duplicate offsets of the editor.
+    const CViewSettings& ViewSettings() const { return m_view; }
+    void SetViewSettings(const CViewSettings& view) { m_view = view; }
+    // The page width, body margin and the stretch and centre flags. Setting the width lays
+    // nothing out: ApplyPageWidth does (SetSitePageWidth does both).
+    CSiteLook SiteLook() const { return {m_nPageWidth, m_nPageMargin, m_bStretchToBrowser, m_bCenterInBrowser}; }
+    void SetSiteLook(const CSiteLook& look);
+    // Points a page's or band's stretch and centre flags at the site's: they follow each
+    // change of the site's look.
+    void BindSiteLook(CPage& page);
+    void BindSiteLook(CHeaderFooterItem& band);
+
     // --- the project: pages, masters, folders, files, guides, settings --------------
     int m_bBackupDone = 0;
     COwnedList<CPage> m_pages;
@@ -245,11 +265,6 @@ public:
     COwnedList<CNamedString> m_namedStrings;
     COwnedList<CStyleClass> m_styleClasses;
     CSiteStyles m_styles;
-    int m_nPreviewFrame = 0;
-    int m_nGridX = 20, m_nGridY = 20;
-    int m_nDuplicateDX = 10, m_nDuplicateDY = 10;
-    int m_bGridOn = 0;
-    int m_bShowGuides = 1;
     int m_nHtmlOption = 0;
     int m_nReserved = 0;
     COwnedList<CHeaderFooterItem> m_footerBands;
@@ -278,21 +293,8 @@ public:
     // saved): its later exports into the same place go there again.
     CString m_strExportedTo;
     CString m_strRootUrl;
-    CString m_strFacebookChannel = "Varnelo";
-    int m_bFacebookConnect = 0;
-    int m_bFacebookFaces = 1;
-    int m_bFacebookStream = 0;
-    int m_nFacebookStyle = 0;
-    CString m_strFtpHost, m_strFtpUser, m_strFtpPassword;
-    CString m_strFtpFolder = "/public_html/";
-    int m_nFtpPort = 21;
-    int m_bFtpPassive = 1;
-    int m_nPageMargin = 0;
-    int m_nPageWidth = 900;
     CFillStyle m_websiteBackground;
     CFillStyle m_allPagesBackground;
-    int m_bStretchToBrowser = 0;
-    int m_bCenterInBrowser = 1;
     int m_legacySettings[6] = {6, 2, 0x808080, 0xFFFFFF, 0, 0};
     CString m_strBrowserCommand;
     // The text colour last chosen in an HTML code editor of this project (not stored).
@@ -307,6 +309,14 @@ public:
 
 private:
     friend class CEditScope;
+    CFtpSettings m_ftp; // the remote folder starts as "/public_html/"
+    CSocialSettings m_social;
+    CViewSettings m_view;
+    // The site's look, field by field: the undo's site record reads and writes them by name.
+    int m_nPageMargin = 0;
+    int m_nPageWidth = 900;
+    int m_bStretchToBrowser = 0;
+    int m_bCenterInBrowser = 1;
     // Reads record over its object; the outcome names what was restored. Throws on a
     // damaged record before anything changed.
     void RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome);

@@ -247,8 +247,10 @@ public:
     {
         doc.ResetToNewSite();
         doc.FreeDocumentContent();
-        doc.m_nPageWidth = kPageWidth;
-        doc.m_bStretchToBrowser = 1;
+        CSiteLook look = doc.SiteLook();
+        look.m_nPageWidth = kPageWidth;
+        look.m_bStretchToBrowser = 1;
+        doc.SetSiteLook(look);
         doc.m_websiteBackground.m_crColor = theme.page;
         doc.m_allPagesBackground.m_crColor = theme.page;
         CTextStyle& base = doc.m_styles.m_base;
@@ -488,8 +490,7 @@ private:
     std::unique_ptr<CHeaderFooterItem> MakeBand(const char* name, int height)
     {
         auto band = std::make_unique<CHeaderFooterItem>();
-        band->m_pStretch = &m_doc.m_bStretchToBrowser;
-        band->m_pCenter = &m_doc.m_bCenterInBrowser;
+        m_doc.BindSiteLook(*band);
         band->m_nWidth = kPageWidth;
         band->m_nHeight = height;
         band->m_bPositioned = 0;

@@ -25,7 +25,7 @@ void BuildSiteCss(const CKJDoc& doc, CString& css)
 
     CString background;
     doc.m_websiteBackground.WriteCss(background);
-    css.AppendFormat("body { width:100%%; margin:%dpx; padding:0px; %s }\r\n", doc.m_nPageMargin,
+    css.AppendFormat("body { width:100%%; margin:%dpx; padding:0px; %s }\r\n", doc.SiteLook().m_nPageMargin,
                      background.GetString());
     background.Empty();
     doc.m_allPagesBackground.WriteCss(background);

@@ -67,7 +67,7 @@ CMasterItem* InsertSiteMaster(CKJDoc& doc)
 {
     auto owned = std::make_unique<CMasterItem>();
     CMasterItem* master = owned.get();
-    master->m_nWidth = doc.m_nPageWidth;
+    master->m_nWidth = doc.SiteLook().m_nPageWidth;
     master->SetSiteStyles(&doc.m_styles);
     master->m_strName = CString::Formatted("Master %d", int(doc.m_masters.size()) + 1);
     master->m_nHeight = 500;
@@ -153,9 +153,11 @@ bool DeleteSiteFile(CKJDoc& doc, CFileRecord* file)
 
 bool SetSitePageWidth(CKJDoc& doc, int width)
 {
-    if (width == doc.m_nPageWidth)
+    if (width == doc.SiteLook().m_nPageWidth)
         return false;
-    doc.m_nPageWidth = width;
+    CSiteLook look = doc.SiteLook();
+    look.m_nPageWidth = width;
+    doc.SetSiteLook(look);
     doc.ApplyPageWidth();
     return true;
 }
@@ -164,7 +166,7 @@ CString BuildPageSource(CKJDoc& doc, CPage* page)
 {
     if (!page)
         return CString();
-    CPageOutput out(kPublishUpload, doc.m_nPageWidth);
+    CPageOutput out(kPublishUpload, doc.SiteLook().m_nPageWidth);
     BuildPageHtml(doc, page, out);
     return out.m_strFinalPage;
 }

@@ -53,12 +53,14 @@ struct ThemeSite {
 int Below(const CItem* above, int y, int gap) { return above ? std::max(y, above->m_nY + above->m_nHeight + gap) : y; }
 
 // The preview frame, the colours, the browser background and the site font.
-void SetSiteLook(const ThemeSite& site)
+void SetThemeLook(const ThemeSite& site)
 {
     CKJDoc& doc = site.doc;
     CWizardState& state = site.state;
     const int mode = site.mode;
-    doc.m_nPreviewFrame = mode == 0 ? 2 : (mode == 1 ? 1 : 0);
+    CViewSettings view = doc.ViewSettings();
+    view.m_nPreviewFrame = mode == 0 ? 2 : (mode == 1 ? 1 : 0);
+    doc.SetViewSettings(view);
     if (mode == 0)
         state.generalStyle = 0;
     const bool dark = state.generalStyle == 0;
@@ -85,7 +87,9 @@ CPage* AddHomePage(const ThemeSite& site)
     doc.m_allPagesBackground.m_crColor = site.state.generalStyle == 0 ? 0x000000 : 0xFFFFFF;
     if (site.mode == 0)
         doc.m_allPagesBackground.m_crColor = 0xFF000000;
-    doc.m_nPageWidth = site.S(900);
+    CSiteLook look = doc.SiteLook();
+    look.m_nPageWidth = site.S(900);
+    doc.SetSiteLook(look);
     home->m_title = Translate("Home Page").GetString();
     home->m_strBaseName = "index";
     return home;
@@ -95,9 +99,8 @@ std::unique_ptr<CHeaderFooterItem> MakeBand(const ThemeSite& site, const char* n
 {
     CKJDoc& doc = site.doc;
     auto band = std::make_unique<CHeaderFooterItem>();
-    band->m_pStretch = &doc.m_bStretchToBrowser;
-    band->m_pCenter = &doc.m_bCenterInBrowser;
-    band->m_nWidth = doc.m_nPageWidth;
+    doc.BindSiteLook(*band);
+    band->m_nWidth = doc.SiteLook().m_nPageWidth;
     band->m_nHeight = site.S(100);
     band->m_bPositioned = 0;
     band->m_nOverflow = 3;
@@ -388,7 +391,7 @@ CMasterItem* AddMaster(const ThemeSite& site)
     auto master = std::make_unique<CMasterItem>();
     CMasterItem* m = master.get();
     m->m_strName = "Master 1";
-    m->m_nWidth = doc.m_nPageWidth;
+    m->m_nWidth = doc.SiteLook().m_nPageWidth;
     site.bindObject(*m);
     m->m_nHeight = 700;
     doc.m_masters.push_back(std::move(master));
@@ -480,7 +483,7 @@ void GrowPagesToContent(CKJDoc& doc)
 void CKJDoc::BuildThemeWebsite(CWizardState& state)
 {
     const ThemeSite site{*this, state, state.sizeMode, [this](CItem& object) { BindObject(object); }};
-    SetSiteLook(site);
+    SetThemeLook(site);
     CPage* home = AddHomePage(site);
     CHeaderFooterItem* headerBand = AddHeaderBand(site, *home);
     AddFooterBand(site, *home);

@@ -15,28 +15,6 @@
 #include <QtCore/QTemporaryDir>
 #include <algorithm>
 
-CFtpSettings CFtpSettings::FromDocument(const CKJDoc& doc)
-{
-    CFtpSettings s;
-    s.m_strServer = doc.m_strFtpHost;
-    s.m_strUser = doc.m_strFtpUser;
-    s.m_strPassword = doc.m_strFtpPassword;
-    s.m_strFolder = doc.m_strFtpFolder;
-    s.m_nPort = doc.m_nFtpPort;
-    s.m_bPassive = doc.m_bFtpPassive;
-    return s;
-}
-
-void CFtpSettings::ToDocument(CKJDoc& doc) const
-{
-    doc.m_strFtpHost = m_strServer;
-    doc.m_strFtpUser = m_strUser;
-    doc.m_strFtpPassword = m_strPassword;
-    doc.m_strFtpFolder = m_strFolder;
-    doc.m_nFtpPort = m_nPort;
-    doc.m_bFtpPassive = m_bPassive;
-}
-
 CInternetSession& GetDesignerInternetSession()
 {
     static CInternetSession session("Tessel Web Designer");

@@ -3,6 +3,7 @@
 // transfer of a file list one block at a time, which the transfer dialog drives from
 // its timer.
 #pragma once
+#include "document/SiteSettings.h"
 #include "framework/core/CFile.h"
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
@@ -22,20 +23,6 @@ class CInternetFile;
 class CInternetSession;
 class CKJDoc;
 class QTemporaryDir;
-
-// The six connection settings the dialogs edit; copies, so Cancel changes nothing.
-struct CFtpSettings {
-    CString m_strServer;
-    CString m_strUser;
-    CString m_strPassword;
-    CString m_strFolder;
-    int m_nPort = 21;
-    int m_bPassive = 1;
-
-    bool operator==(const CFtpSettings&) const = default;
-    static CFtpSettings FromDocument(const CKJDoc& doc);
-    void ToDocument(CKJDoc& doc) const;
-};
 
 // The session every FTP connection of the designer is made from.
 CInternetSession& GetDesignerInternetSession();

@@ -336,7 +336,9 @@ void CWizardState::ApplyBackgroundColorize(CKJDoc& doc, int mode)
 
 void CWizardState::ApplyStretchToBrowser(CKJDoc& doc, bool on)
 {
-    doc.m_bStretchToBrowser = on ? 1 : 0;
+    CSiteLook look = doc.SiteLook();
+    look.m_bStretchToBrowser = on ? 1 : 0;
+    doc.SetSiteLook(look);
     COLORREF& c = doc.m_allPagesBackground.m_crColor;
     c = on ? (c & 0xFFFFFF) : (c | 0xFF000000u);
 }

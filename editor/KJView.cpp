@@ -337,7 +337,7 @@ CKJView::PageBox CKJView::ComputePageBox() const
         return box;
     const CHeaderFooterItem* header = page->m_pHeaderBand;
     const CHeaderFooterItem* footer = page->m_pFooterBand;
-    const int margin = doc->m_nPageMargin;
+    const int margin = doc->SiteLook().m_nPageMargin;
     const int pw = page->m_nWidth;
     box.width = std::max({pw, header ? header->m_nWidth : 0, footer ? footer->m_nWidth : 0}) + 224;
     // Page and bands are stacked divs with automatic margins: no gap between them, the
@@ -351,10 +351,10 @@ CKJView::PageBox CKJView::ComputePageBox() const
     if (header)
         box.top -= header->m_nHeight;
     // The frames grow to the right and downwards from the same corner.
-    if (doc->m_nPreviewFrame == 1) {
+    if (doc->ViewSettings().m_nPreviewFrame == 1) {
         box.width = std::max(box.width, 1024);
         box.height = std::max(box.height, 768);
-    } else if (doc->m_nPreviewFrame == 2) {
+    } else if (doc->ViewSettings().m_nPreviewFrame == 2) {
         box.width = std::max(box.width, 640);
         box.height = std::max(box.height, 480);
     }
@@ -368,7 +368,9 @@ int CKJView::GetContentTop() const
     if (m_pContainer != m_pCurrentPage || !m_pCurrentPage)
         return -20; // the container's name line
     CKJDoc* doc = GetProject();
-    const int frame = doc && doc->m_nPreviewFrame == 1 ? 24 : doc && doc->m_nPreviewFrame == 2 ? 60 : 0;
+    const int frame = doc && doc->ViewSettings().m_nPreviewFrame == 1 ? 24
+        : doc && doc->ViewSettings().m_nPreviewFrame == 2             ? 60
+                                                                      : 0;
     return ComputePageBox().top - frame;
 }
 
@@ -379,7 +381,9 @@ int CKJView::GetContentHeight() const
     if (m_pContainer != m_pCurrentPage || !m_pCurrentPage)
         return m_pContainer->m_nHeight - GetContentTop();
     CKJDoc* doc = GetProject();
-    const int frame = doc && doc->m_nPreviewFrame == 1 ? 28 : doc && doc->m_nPreviewFrame == 2 ? 60 : 0;
+    const int frame = doc && doc->ViewSettings().m_nPreviewFrame == 1 ? 28
+        : doc && doc->ViewSettings().m_nPreviewFrame == 2             ? 60
+                                                                      : 0;
     const PageBox box = ComputePageBox();
     return box.top + box.height + frame - GetContentTop();
 }
@@ -577,13 +581,13 @@ void CKJView::RefreshTextureEntries()
 int CKJView::GetGridStepX() const
 {
     CKJDoc* doc = GetProject();
-    return std::clamp(doc ? doc->m_nGridX : kMinGridStep, kMinGridStep, kMaxGridStep);
+    return std::clamp(doc ? doc->ViewSettings().m_nGridX : kMinGridStep, kMinGridStep, kMaxGridStep);
 }
 
 int CKJView::GetGridStepY() const
 {
     CKJDoc* doc = GetProject();
-    return std::clamp(doc ? doc->m_nGridY : kMinGridStep, kMinGridStep, kMaxGridStep);
+    return std::clamp(doc ? doc->ViewSettings().m_nGridY : kMinGridStep, kMinGridStep, kMaxGridStep);
 }
 
 // ---------------------------------------------------------------- painting
@@ -676,7 +680,7 @@ void CKJView::DrawPage(CDC* dc)
     const int pw = page->m_nWidth, ph = page->m_nHeight;
     const PageBox box = ComputePageBox();
     const int left = box.left, top = box.top, width = box.width, height = box.height;
-    const int frameMode = doc->m_nPreviewFrame;
+    const int frameMode = doc->ViewSettings().m_nPreviewFrame;
 
     if (frameMode == 1) {
         dc->FillSolidRect(left - 4, top - 24, width + 4, 24, kFrameBlue);
@@ -725,7 +729,7 @@ void CKJView::DrawPage(CDC* dc)
     doc->m_websiteBackground.Paint(dc, left, top, left + width, top + height);
 
     int x0 = 0, x1 = pw;
-    if (doc->m_bStretchToBrowser) {
+    if (doc->SiteLook().m_bStretchToBrowser) {
         x0 = (pw - width) / 2;
         x1 = x0 + width;
     }
@@ -803,7 +807,7 @@ void CKJView::DrawContainer(CDC* dc)
 void CKJView::DrawGrid(CDC* dc)
 {
     CKJDoc* doc = GetProject();
-    if (!doc || !doc->m_bGridOn)
+    if (!doc || !doc->ViewSettings().m_bGridOn)
         return;
     QImage* image = dc->Image();
     if (!image)
@@ -826,7 +830,7 @@ void CKJView::DrawGrid(CDC* dc)
 void CKJView::DrawGuides(CDC* dc)
 {
     CKJDoc* doc = GetProject();
-    if (!doc || !doc->m_bShowGuides)
+    if (!doc || !doc->ViewSettings().m_bShowGuides)
         return;
     CPen pen(PS_DOT, 1, RGB(0, 0, 255));
     CPen* oldPen = dc->SelectObject(&pen);

@@ -87,12 +87,12 @@ CPoint CKJView::SnapPoint(CPoint point) const
     CKJDoc* doc = GetProject();
     if (!doc)
         return out;
-    if (doc->m_bGridOn) {
+    if (doc->ViewSettings().m_bGridOn) {
         // the steps are clamped to 5..100, so no step of a damaged file reaches the remainder
         out.x = point.x - point.x % GetGridStepX();
         out.y = point.y - point.y % GetGridStepY();
     }
-    if (doc->m_bShowGuides) {
+    if (doc->ViewSettings().m_bShowGuides) {
         int bestX = 6, bestY = 6;
         for (const auto& guide : doc->m_guides) {
             const int p = guide->m_nPosition;
@@ -115,11 +115,11 @@ CSize CKJView::SnapRect(const CRect& rect) const
     CKJDoc* doc = GetProject();
     if (!doc)
         return offset;
-    if (doc->m_bGridOn) {
+    if (doc->ViewSettings().m_bGridOn) {
         offset.cx = -(rect.left % GetGridStepX());
         offset.cy = -(rect.top % GetGridStepY());
     }
-    if (doc->m_bShowGuides) {
+    if (doc->ViewSettings().m_bShowGuides) {
         int bestX = 11, bestY = 11;
         // an edge that snaps lands one unit outside the guide
         auto snap = [](int p, int low, int high, int& best, int& delta) {

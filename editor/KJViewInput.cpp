@@ -218,7 +218,7 @@ void CKJView::OnDoubleClick(CPoint)
             PostViewCommand(ID_PAGE_RENAME_MOVE);
         else if (p.x > 0 && p.x <= page->m_nWidth && p.y > 0 && p.y <= page->m_nHeight)
             PostViewCommand(ID_PAGE_SETUP);
-        else if (doc && doc->m_bStretchToBrowser && p.y > 0 && p.y <= page->m_nHeight)
+        else if (doc && doc->SiteLook().m_bStretchToBrowser && p.y > 0 && p.y <= page->m_nHeight)
             PostViewCommand(ID_BACKGROUND_MASTER);
         else
             PostViewCommand(ID_BACKGROUND_BROWSER);

@@ -148,7 +148,7 @@ void CKJView::HitTest(CPoint client)
             m_hoverPageEdge = HANDLE_RIGHT;
     }
     CKJDoc* doc = GetProject();
-    if (doc && doc->m_bShowGuides)
+    if (doc && doc->ViewSettings().m_bShowGuides)
         for (const auto& guide : doc->m_guides) {
             const int at = guide->m_nPosition;
             if ((guide->m_bVertical && p.x > at - 5 && p.x < at + 5)

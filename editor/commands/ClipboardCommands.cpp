@@ -420,8 +420,8 @@ void OnEditDuplicate(CEditorContext& view)
     if (selected.empty())
         return;
     DDuplicate dlg(view.DialogParent());
-    dlg.m_nStepX = doc->m_nDuplicateDX;
-    dlg.m_nStepY = doc->m_nDuplicateDY;
+    dlg.m_nStepX = doc->ViewSettings().m_nDuplicateDX;
+    dlg.m_nStepY = doc->ViewSettings().m_nDuplicateDY;
     dlg.m_nCount = 1;
     dlg.m_bCloneImage = 0;
     dlg.m_bCloneAllowed =
@@ -431,8 +431,10 @@ void OnEditDuplicate(CEditorContext& view)
         return;
     view.ClearInteraction();
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Duplicate");
-    doc->m_nDuplicateDX = dlg.m_nStepX;
-    doc->m_nDuplicateDY = dlg.m_nStepY;
+    CViewSettings settings = doc->ViewSettings();
+    settings.m_nDuplicateDX = dlg.m_nStepX;
+    settings.m_nDuplicateDY = dlg.m_nStepY;
+    doc->SetViewSettings(settings);
     const bool clones = dlg.m_bCloneImage && dlg.m_bCloneAllowed;
     // each pass copies the copies of the pass before
     for (int i = 0; i < dlg.m_nCount; ++i)

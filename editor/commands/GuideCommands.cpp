@@ -35,6 +35,14 @@ bool HoverGuideAlive(const CEditorContext& view)
                return g.get() == view.HoverGuide();
            });
 }
+
+// New guides are shown: the guides flag is on.
+void ShowGuides(CKJDoc& doc)
+{
+    CViewSettings settings = doc.ViewSettings();
+    settings.m_bShowGuides = 1;
+    doc.SetViewSettings(settings);
+}
 } // namespace
 
 // The commands of this file, defined below.
@@ -71,7 +79,7 @@ static void OnInsertRulers(CEditorContext& view)
     CEditScope scope(*doc);
     AddGuide(*doc, container->m_nHeight / 2, 0, 1);
     AddGuide(*doc, container->m_nWidth / 2, 1, 0);
-    doc->m_bShowGuides = 1;
+    ShowGuides(*doc);
     view.RequestRepaint();
 }
 
@@ -87,7 +95,7 @@ static void OnInsertMargins(CEditorContext& view)
     AddGuide(*doc, pad, 1, 0);
     AddGuide(*doc, container->m_nHeight - pad, 0, 1);
     AddGuide(*doc, container->m_nWidth - pad, 1, 0);
-    doc->m_bShowGuides = 1;
+    ShowGuides(*doc);
     view.RequestRepaint();
 }
 

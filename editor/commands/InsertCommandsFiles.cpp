@@ -457,8 +457,8 @@ void OnInsertSlider(CEditorContext& view)
         return;
     CKJDoc& doc = *view.GetProject();
     SliderValues values;
-    values.width = doc.m_nPageWidth;
-    values.height = doc.m_nPageWidth / 3;
+    values.width = doc.SiteLook().m_nPageWidth;
+    values.height = doc.SiteLook().m_nPageWidth / 3;
     if (!SliderChoice()(view, values))
         return;
     CWaitCursor wait;

@@ -467,7 +467,7 @@ void OnItemViewSource(CEditorContext& view)
     CPublishContext context;
     context.m_nMode = kPublishUpload;
     t.doc->ResolveLinks(context);
-    CPageOutput out(kPublishUpload, t.doc->m_nPageWidth);
+    CPageOutput out(kPublishUpload, t.doc->SiteLook().m_nPageWidth);
     t.first->WriteHtml(out);
     DCodeView dlg(view.DialogParent());
     dlg.m_strText = out.m_strBody;

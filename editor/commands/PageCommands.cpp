@@ -340,11 +340,11 @@ static void OnPageSetup(CEditorContext& view)
         DPageSetup dlg(parent);
         dlg.m_pPage = page;
         dlg.m_pDoc = doc;
-        dlg.m_nWidth = doc->m_nPageWidth;
+        dlg.m_nWidth = doc->SiteLook().m_nPageWidth;
         dlg.m_nHeight = page->m_nHeight;
         dlg.m_nAlign = page->m_nBlockAlign;
-        dlg.m_bCenter = doc->m_bCenterInBrowser;
-        dlg.m_bStretch = doc->m_bStretchToBrowser;
+        dlg.m_bCenter = doc->SiteLook().m_bCenterInBrowser;
+        dlg.m_bStretch = doc->SiteLook().m_bStretchToBrowser;
         dlg.m_bPhp = page->m_strExtension.CompareNoCase(".php") == 0 ? 1 : 0;
         dlg.m_title = page->m_title;
         dlg.m_nOverlap = page->m_nHeaderZIndex;
@@ -368,16 +368,15 @@ static void OnPageSetup(CEditorContext& view)
         page->m_nBlockAlign = dlg.m_nAlign;
         page->m_title = dlg.m_title;
         page->m_nHeaderZIndex = dlg.m_nOverlap;
-        if (doc->m_bCenterInBrowser != dlg.m_bCenter || doc->m_bStretchToBrowser != dlg.m_bStretch) {
-            doc->m_bCenterInBrowser = dlg.m_bCenter;
-            doc->m_bStretchToBrowser = dlg.m_bStretch;
+        CSiteLook look = doc->SiteLook();
+        look.m_bCenterInBrowser = dlg.m_bCenter;
+        look.m_bStretchToBrowser = dlg.m_bStretch;
+        if (!(look == doc->SiteLook())) {
+            doc->SetSiteLook(look);
             scope.TouchSite();
         }
-        if (dlg.m_nWidth != doc->m_nPageWidth) {
-            doc->m_nPageWidth = dlg.m_nWidth;
-            doc->ApplyPageWidth();
+        if (SetSitePageWidth(*doc, dlg.m_nWidth))
             scope.TouchSite();
-        }
         page->RecalcLayout();
         page->LayoutChildren();
         scope.Touch(page); // the title, height, alignment and overlap are the page's own
@@ -506,11 +505,13 @@ static void OnPageMargin(CEditorContext& view)
     if (!doc)
         return;
     DBodyMargin dlg(view.DialogParent());
-    dlg.m_nMargin = doc->m_nPageMargin;
-    if (dlg.DoModal() != IDOK || dlg.m_nMargin == doc->m_nPageMargin)
+    dlg.m_nMargin = doc->SiteLook().m_nPageMargin;
+    if (dlg.DoModal() != IDOK || dlg.m_nMargin == doc->SiteLook().m_nPageMargin)
         return;
     CEditScope scope(*doc);
-    doc->m_nPageMargin = dlg.m_nMargin;
+    CSiteLook look = doc->SiteLook();
+    look.m_nPageMargin = dlg.m_nMargin;
+    doc->SetSiteLook(look);
     scope.TouchSite();
     view.RedrawNow();
 }
@@ -641,8 +642,8 @@ static void OnWebsiteLayout(CEditorContext& view)
         dlg.m_pHeaderFill = page->m_pHeaderBand->m_pFill.get();
         dlg.m_nHeaderHeight = page->m_pHeaderBand->m_nHeight;
     }
-    dlg.m_nWidth = doc->m_nPageWidth;
-    dlg.m_bStretch = doc->m_bStretchToBrowser;
+    dlg.m_nWidth = doc->SiteLook().m_nPageWidth;
+    dlg.m_bStretch = doc->SiteLook().m_bStretchToBrowser;
     if (dlg.DoModal() != IDOK) {
         scope.Cancel();
         return;
@@ -652,11 +653,10 @@ static void OnWebsiteLayout(CEditorContext& view)
         page->m_pFooterBand->m_nHeight = dlg.m_nFooterHeight;
     if (page->m_pHeaderBand)
         page->m_pHeaderBand->m_nHeight = dlg.m_nHeaderHeight;
-    doc->m_bStretchToBrowser = dlg.m_bStretch;
-    if (doc->m_nPageWidth != dlg.m_nWidth) {
-        doc->m_nPageWidth = dlg.m_nWidth;
-        doc->ApplyPageWidth();
-    }
+    CSiteLook look = doc->SiteLook();
+    look.m_bStretchToBrowser = dlg.m_bStretch;
+    doc->SetSiteLook(look);
+    SetSitePageWidth(*doc, dlg.m_nWidth);
     page->RecalcLayout();
     page->LayoutChildren();
     view.RedrawNow();

@@ -22,7 +22,9 @@ void TogglePreviewFrame(CEditorContext& view, int mode)
 {
     if (CKJDoc* doc = view.GetProject()) {
         CEditScope scope(*doc); // the frame mode is kept in the project file
-        doc->m_nPreviewFrame = doc->m_nPreviewFrame == mode ? 0 : mode;
+        CViewSettings settings = doc->ViewSettings();
+        settings.m_nPreviewFrame = settings.m_nPreviewFrame == mode ? 0 : mode;
+        doc->SetViewSettings(settings);
         view.RedrawNow();
     }
 }
@@ -60,8 +62,8 @@ void OnViewGrid(CEditorContext& view)
     if (!doc)
         return;
     DGrid dlg(view.DialogParent());
-    dlg.m_bGridOn = doc->m_bGridOn;
-    dlg.m_bShowGuides = doc->m_bShowGuides;
+    dlg.m_bGridOn = doc->ViewSettings().m_bGridOn;
+    dlg.m_bShowGuides = doc->ViewSettings().m_bShowGuides;
     dlg.m_nGridX = view.GetGridStepX();
     dlg.m_nGridY = view.GetGridStepY();
     if (dlg.DoModal() != IDOK)
@@ -97,14 +99,16 @@ void ApplyGridSettings(CEditorContext& view, int gridOn, int guidesOn, int gridX
         return;
     const int x = std::clamp(gridX, CEditorContext::kMinGridStep, CEditorContext::kMaxGridStep);
     const int y = std::clamp(gridY, CEditorContext::kMinGridStep, CEditorContext::kMaxGridStep);
-    const bool rulersWanted = guidesOn && !doc->m_bShowGuides && doc->m_guides.empty();
-    if (doc->m_bGridOn != gridOn || doc->m_nGridX != x || doc->m_nGridY != y || doc->m_bShowGuides != guidesOn) {
+    CViewSettings settings = doc->ViewSettings();
+    const bool rulersWanted = guidesOn && !settings.m_bShowGuides && doc->m_guides.empty();
+    settings.m_bGridOn = gridOn;
+    settings.m_nGridX = x;
+    settings.m_nGridY = y;
+    settings.m_bShowGuides = guidesOn;
+    if (!(settings == doc->ViewSettings())) {
         // the project file keeps the grid: a change of it is a change of the project
         CEditScope scope(*doc);
-        doc->m_bGridOn = gridOn;
-        doc->m_nGridX = x;
-        doc->m_nGridY = y;
-        doc->m_bShowGuides = guidesOn;
+        doc->SetViewSettings(settings);
     }
     view.RedrawNow();
     if (rulersWanted)
@@ -123,12 +127,12 @@ void RegisterViewCommands(CEditorContext& view)
     view.OnUpdateCommand(ID_VIEW_BROWSER_FRAME, [v](CCmdUI* ui) {
         CKJDoc* doc = v->GetProject();
         ui->Enable(TRUE);
-        ui->SetCheck(doc && doc->m_nPreviewFrame == 1 ? 1 : 0);
+        ui->SetCheck(doc && doc->ViewSettings().m_nPreviewFrame == 1 ? 1 : 0);
     });
     view.OnUpdateCommand(ID_VIEW_MOBILE_FRAME, [v](CCmdUI* ui) {
         CKJDoc* doc = v->GetProject();
         ui->Enable(TRUE);
-        ui->SetCheck(doc && doc->m_nPreviewFrame == 2 ? 1 : 0);
+        ui->SetCheck(doc && doc->ViewSettings().m_nPreviewFrame == 2 ? 1 : 0);
     });
     view.OnUpdateCommand(ID_INDICATOR_SELECTION_PANE, [v](CCmdUI* ui) { OnUpdateSelectionPane(*v, ui); });
 }

@@ -539,7 +539,7 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
         }
         // Both pictures cut to the page's surroundings for the side-by-side file.
         const CPoint origin = view.PageToClient(
-            CPoint(-112, -(page->m_pHeaderBand ? page->m_pHeaderBand->m_nHeight : 0) - doc.m_nPageMargin));
+            CPoint(-112, -(page->m_pHeaderBand ? page->m_pHeaderBand->m_nHeight : 0) - doc.SiteLook().m_nPageMargin));
         o.canvas = canvas.copy(origin.x, origin.y, pw + 224, shot.height());
         outcomes.push_back(std::move(o));
     }

@@ -40,8 +40,10 @@ TEST(CanvasDragWindow, TheInfoTextReachesTheRulerStrip)
     view->OnInitialUpdate();
     QCoreApplication::processEvents();
     CKJDoc& project = document.Project();
-    project.m_bGridOn = 0;
-    project.m_bShowGuides = 0;
+    CViewSettings viewSettings = project.ViewSettings();
+    viewSettings.m_bGridOn = 0;
+    viewSettings.m_bShowGuides = 0;
+    project.SetViewSettings(viewSettings);
     auto* box = new CGroupItem;
     box->m_bPositioned = 1;
     box->m_nX = 100;

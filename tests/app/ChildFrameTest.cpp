@@ -379,8 +379,10 @@ TEST(ChildFrame, ScreenshotOfTheProjectWindow)
     if (!folder.isEmpty()) {
         QDir().mkpath(QString::fromLocal8Bit(folder));
         EXPECT_TRUE(image.save(QString::fromLocal8Bit(folder) + "/project-window.png"));
-        w.Project().m_nPreviewFrame = 0;
-        w.Project().m_bGridOn = 1;
+        CViewSettings viewSettings = w.Project().ViewSettings();
+        viewSettings.m_nPreviewFrame = 0;
+        viewSettings.m_bGridOn = 1;
+        w.Project().SetViewSettings(viewSettings);
         w.view->CenterPage();
         EXPECT_TRUE(w.Grab().save(QString::fromLocal8Bit(folder) + "/project-window-grid.png"));
     }

@@ -129,7 +129,12 @@ std::vector<Trip> Trips()
         // its Settings button's dialog holds the Facebook box's settings
         {"Website Settings, Facebook",
          Command(
-             ID_WEBSITE_SETTINGS, [](CKJDoc& doc) { doc.m_bFacebookConnect = 1; },
+             ID_WEBSITE_SETTINGS,
+             [](CKJDoc& doc) {
+                 CSocialSettings social = doc.Social();
+                 social.m_bFacebookConnect = 1;
+                 doc.SetSocial(social);
+             },
              [](CDialog& d) { Press(d, DWebsite::kSettings); }),
          {{1019, "the border colour is the Facebook box item's: the site's settings have none"}},
          1},

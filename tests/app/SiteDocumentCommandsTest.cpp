@@ -71,7 +71,7 @@ TEST(SiteDocumentCommands, PageWidthCancelChangesNothingOkReachesEveryPageAndBan
         });
         ExecuteCommand(&document, ID_PAGE_WIDTH);
     }
-    EXPECT_EQ(doc.m_nPageWidth, 1200);
+    EXPECT_EQ(doc.SiteLook().m_nPageWidth, 1200);
     for (auto& p : doc.m_pages) {
         EXPECT_EQ(p->m_nWidth, 1200);
         EXPECT_EQ(p->m_nUploadState, 0);
@@ -205,7 +205,7 @@ TEST(SiteDocumentCommands, SettingsMarkWhatTheyChange)
             EXPECT_EQ(doc.m_globalTitle.ToQString(), QString::fromUtf8(c.title));
         }
         if (c.facebook >= 0 && c.result == IDOK) {
-            EXPECT_EQ(doc.m_bFacebookConnect, c.facebook);
+            EXPECT_EQ(doc.Social().m_bFacebookConnect, c.facebook);
         }
         for (auto& p : doc.m_pages)
             EXPECT_EQ(p->m_nUploadState, c.pagesMarked ? 0 : 2);

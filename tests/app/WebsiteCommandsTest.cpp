@@ -173,8 +173,8 @@ TEST(WebsiteCommands, BrowseLoginAndAnotherExportFolderAreChangesOfTheProject)
             EXPECT_EQ(project.m_strRootUrl, "http://example.org/site/");
         }
         if (c.id == ID_WEBSITE_LOGIN) {
-            EXPECT_EQ(project.m_strFtpUser, "someone");
-            EXPECT_EQ(project.m_strFtpPassword, "secret");
+            EXPECT_EQ(project.Ftp().m_strUser, "someone");
+            EXPECT_EQ(project.Ftp().m_strPassword, "secret");
         }
         if (c.id == ID_EXPORT_TO_FOLDER) {
             EXPECT_EQ(project.m_strExportFolder, e.chosen + "/");

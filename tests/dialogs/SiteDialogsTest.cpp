@@ -200,7 +200,7 @@ TEST(HeadersFooters, DeletingABandAsksClearsReferencesAndUndoAndPagesStayValid)
         EXPECT_EQ(p->m_nHeaderBandId, 0);
         // the opener's edit scope marks the pages (it counts a deletion as the site's change)
         EXPECT_EQ(p->m_nUploadState, 2);
-        CPageOutput out(kPublishUpload, doc.m_nPageWidth);
+        CPageOutput out(kPublishUpload, doc.SiteLook().m_nPageWidth);
         BuildPageHtml(doc, p.get(), out);
         EXPECT_EQ(testsupport::TidyErrors(QByteArray(out.m_strFinalPage.GetString())), QByteArray());
     }

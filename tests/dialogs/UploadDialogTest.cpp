@@ -114,12 +114,14 @@ QByteArray Bytes(const QString& path)
 
 void SetServer(CKJDoc& doc, const FtpServer& server, const char* password = FtpServer::kPassword)
 {
-    doc.m_strFtpHost = "127.0.0.1";
-    doc.m_strFtpUser = FtpServer::kUser;
-    doc.m_strFtpPassword = password;
-    doc.m_strFtpFolder = "/public_html";
-    doc.m_nFtpPort = server.Port();
-    doc.m_bFtpPassive = 1;
+    CFtpSettings ftp = doc.Ftp();
+    ftp.m_strServer = "127.0.0.1";
+    ftp.m_strUser = FtpServer::kUser;
+    ftp.m_strPassword = password;
+    ftp.m_strFolder = "/public_html";
+    ftp.m_nPort = server.Port();
+    ftp.m_bPassive = 1;
+    doc.SetFtp(ftp);
 }
 
 struct Site {
@@ -308,7 +310,9 @@ TEST(UploadDialog, ServerFailuresAreReportedAndALaterUploadFinishes)
         ASSERT_TRUE(failing.Start()) << failing.Error().constData();
         QDir(failing.Root()).mkpath(QStringLiteral("public_html"));
         SetServer(site.doc, failing);
-        site.doc.m_strFtpFolder = "/public_html/";
+        CFtpSettings ftp = site.doc.Ftp();
+        ftp.m_strFolder = "/public_html/";
+        site.doc.SetFtp(ftp);
         Messages messages;
         bool stayedOpen = false;
         Dialogs dialogs([&](CDialog& dlg) -> int {
@@ -326,7 +330,7 @@ TEST(UploadDialog, ServerFailuresAreReportedAndALaterUploadFinishes)
         });
         EXPECT_FALSE(UploadFiles(site.doc, site.context, FALSE));
         EXPECT_TRUE(stayedOpen);
-        EXPECT_EQ(site.doc.m_strFtpFolder, CString("/public_html/"));
+        EXPECT_EQ(site.doc.Ftp().m_strFolder, CString("/public_html/"));
         ASSERT_EQ(messages.list.size(), 2u);
         EXPECT_EQ(messages.list[0].text.Left(int(strlen(c.firstMessage))), CString(c.firstMessage))
             << messages.list[0].text.GetString();
@@ -399,10 +403,12 @@ TEST(UploadDialog, LoginProblemsGiveTheirMessagesAndKeepTheDialogOpen)
         CKJDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
         CPublishContext context;
-        doc.m_strFtpHost = c.server;
-        doc.m_strFtpUser = c.user;
-        doc.m_strFtpPassword = c.password;
-        doc.m_nFtpPort = c.port ? c.port : server.Port();
+        CFtpSettings ftp = doc.Ftp();
+        ftp.m_strServer = c.server;
+        ftp.m_strUser = c.user;
+        ftp.m_strPassword = c.password;
+        ftp.m_nPort = c.port ? c.port : server.Port();
+        doc.SetFtp(ftp);
         Messages messages;
         bool loginShown = false, open = false, noConnection = false;
         Dialogs dialogs([&](CDialog& dlg) -> int {
@@ -636,10 +642,10 @@ TEST(LoginCommand, TestsTheServerAndRemembersTheSettings)
             return Result(dlg);
         });
         OnWebsiteLogin(doc, nullptr);
-        EXPECT_EQ(doc.m_strFtpHost, CString("127.0.0.1"));
-        EXPECT_EQ(doc.m_strFtpPassword, CString(c.password));
-        EXPECT_EQ(doc.m_nFtpPort, server.Port());
-        EXPECT_EQ(doc.m_strFtpFolder, CString("/www/"));
+        EXPECT_EQ(doc.Ftp().m_strServer, CString("127.0.0.1"));
+        EXPECT_EQ(doc.Ftp().m_strPassword, CString(c.password));
+        EXPECT_EQ(doc.Ftp().m_nPort, server.Port());
+        EXPECT_EQ(doc.Ftp().m_strFolder, CString("/www/"));
         ASSERT_EQ(messages.list.size(), 1u);
         EXPECT_EQ(messages.list[0].text, CString(c.message));
         EXPECT_EQ(messages.list[0].type, c.type);
@@ -653,7 +659,9 @@ TEST(LoginCommand, TestsTheServerAndRemembersTheSettings)
 TEST(LoginCommand, TheDestinationFolderIsShownWhole)
 {
     CKJDoc doc;
-    doc.m_strFtpFolder = "/public_html/holiday-cottage/gallery/2024/";
+    CFtpSettings ftp = doc.Ftp();
+    ftp.m_strFolder = "/public_html/holiday-cottage/gallery/2024/";
+    doc.SetFtp(ftp);
     bool shown = false;
     Dialogs dialogs([&](CDialog& dlg) -> int {
         dlg.show(); // laid out at the size it opens with

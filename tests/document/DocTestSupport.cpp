@@ -103,8 +103,10 @@ QByteArray ReadFileBytes(const QString& path)
 void BuildRichProject(CKJDoc& doc)
 {
     doc.OnNewDocument();
-    doc.m_strFtpPassword = CString("s\xE9kret!", 7);
-    doc.m_strFtpHost = "ftp.example.com";
+    CFtpSettings ftp = doc.Ftp();
+    ftp.m_strPassword = CString("s\xE9kret!", 7);
+    ftp.m_strServer = "ftp.example.com";
+    doc.SetFtp(ftp);
     auto folder = std::make_unique<CFolder>();
     folder->m_strBaseName = "docs";
     auto sub = std::make_unique<CFolder>();
@@ -174,8 +176,8 @@ std::size_t OffsetOfTextureCount(CKJDoc& doc)
         ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
         ar << doc.m_strCssFile << doc.m_strExportFolder;
         ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
-        ar << doc.m_strRootUrl << doc.m_strFtpHost << std::int32_t(0) << doc.m_strFtpUser << doc.m_strFtpFolder
-           << std::int32_t(0);
+        ar << doc.m_strRootUrl << doc.Ftp().m_strServer << std::int32_t(0) << doc.Ftp().m_strUser
+           << doc.Ftp().m_strFolder << std::int32_t(0);
         ar << std::int32_t(0); // empty password
         doc.m_allPagesBackground.Serialize(ar, 0);
         doc.m_websiteBackground.Serialize(ar, 0);

@@ -106,8 +106,16 @@ TEST(DocumentContent, NewSiteBandsAndOrderOfAllItems)
     EXPECT_EQ(header->m_pFill->m_crColor, 0x000000u);
     EXPECT_EQ(header->m_nHeight, 100);
     EXPECT_EQ(header->m_nOverflow, 3);
-    EXPECT_EQ(header->m_pStretch, &doc.m_bStretchToBrowser);
-    EXPECT_EQ(footer->m_pCenter, &doc.m_bCenterInBrowser);
+    // the bands follow the site's stretch and centre flags
+    for (const int flag : {1, 0}) {
+        CSiteLook look = doc.SiteLook();
+        look.m_bStretchToBrowser = flag;
+        look.m_bCenterInBrowser = 1 - flag;
+        doc.SetSiteLook(look);
+        ASSERT_TRUE(header->m_pStretch && footer->m_pCenter);
+        EXPECT_EQ(*header->m_pStretch, flag);
+        EXPECT_EQ(*footer->m_pCenter, 1 - flag);
+    }
     EXPECT_EQ(footer->GetChild(0)->m_nFontSize, 8);
     EXPECT_EQ(header->GetChild(0)->m_crText, 0xFFFFFFu);
     auto master = std::make_unique<CMasterItem>();
@@ -121,7 +129,9 @@ TEST(DocumentContent, NewSiteBandsAndOrderOfAllItems)
         page,   page->GetChild(0),  page->GetChild(1), page->GetChild(2), m, footer, footer->GetChild(0),
         header, header->GetChild(0)};
     EXPECT_EQ(all, expected);
-    doc.m_nPageWidth = 640;
+    CSiteLook look = doc.SiteLook();
+    look.m_nPageWidth = 640;
+    doc.SetSiteLook(look);
     doc.ApplyPageWidth();
     for (CItem* o :
          {static_cast<CItem*>(page), static_cast<CItem*>(header), static_cast<CItem*>(footer), static_cast<CItem*>(m)})

@@ -48,8 +48,8 @@ TEST(Document, NewSiteHasTheDefaultSkeleton)
     EXPECT_EQ(headerText.Replace("\r\n", "\n"), 3);
     ASSERT_EQ(doc.m_styleClasses.size(), 1u);
     EXPECT_EQ(doc.m_styleClasses.front()->m_strName, "redlink");
-    EXPECT_EQ(doc.m_bStretchToBrowser, 1);
-    EXPECT_EQ(doc.m_nPreviewFrame, 1);
+    EXPECT_EQ(doc.SiteLook().m_bStretchToBrowser, 1);
+    EXPECT_EQ(doc.ViewSettings().m_nPreviewFrame, 1);
     EXPECT_EQ(doc.m_allPagesBackground.m_crColor, 0xFFFFFFFFu);
 }
 
@@ -92,7 +92,7 @@ TEST(Document, SaveLoadSaveGivesIdenticalBytes)
         types.insert(b[i]->m_nType);
     }
     EXPECT_GE(types.size(), 40u);
-    EXPECT_EQ(again.m_strFtpPassword, doc.m_strFtpPassword);
+    EXPECT_EQ(again.Ftp().m_strPassword, doc.Ftp().m_strPassword);
     EXPECT_EQ(again.m_folders.size(), doc.m_folders.size());
     EXPECT_EQ(again.m_textures.size(), doc.m_textures.size());
     EXPECT_EQ(again.m_fileRecords.size(), 1u);

@@ -307,7 +307,9 @@ TEST(GenerateSiteFiles, AMissingPackagedJqueryIsReported)
     qputenv("TESSEL_JQUERY", tmp.filePath("none/jquery.min.js").toUtf8());
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    doc.m_bFacebookConnect = 1; // the social tab uses jQuery
+    CSocialSettings social = doc.Social();
+    social.m_bFacebookConnect = 1; // the social tab uses jQuery
+    doc.SetSocial(social);
     CPublishContext context;
     context.m_strOutputFolder = CString::FromQString(tmp.filePath("site"));
     context.m_nMode = kPublishExport;

@@ -335,7 +335,9 @@ TEST(GenerateText, WebFontImportsComeFirstInStyleOrder)
     doc.m_styles.m_styles[STYLE_TEXTAREA].m_strWebFont = "Lobster";    // style 9
     doc.m_styles.m_styles[STYLE_INPUT_SUBMIT].m_strWebFont = "Oswald"; // style 10, written before 9
     doc.m_styles.m_styles[STYLE_H1].m_strWebFont = "Open Sans";
-    doc.m_nPageMargin = 12;
+    CSiteLook look = doc.SiteLook();
+    look.m_nPageMargin = 12;
+    doc.SetSiteLook(look);
     CString css;
     BuildSiteCss(doc, css);
     const CString imports = WriteWebFontImports("Open Sans") + WriteWebFontImports("Open Sans")
@@ -361,10 +363,10 @@ TEST(GenerateText, SmallPageInAFolderIsAssembledExactly)
     named->m_value = CWString(u"555");
     doc.m_namedStrings.push_back(std::move(named));
 
-    CPageOutput out(kPublishExport, doc.m_nPageWidth);
+    CPageOutput out(kPublishExport, doc.SiteLook().m_nPageWidth);
     BuildPageHtml(doc, page, out);
     // the page's own part, written alone into a fresh record
-    CPageOutput alone(kPublishExport, doc.m_nPageWidth);
+    CPageOutput alone(kPublishExport, doc.SiteLook().m_nPageWidth);
     alone.m_pPageFolder = shop;
     page->WriteHtml(alone);
     const CString expected = "<!DOCTYPE HTML>\r\n<html lang=\"en\">\r\n<head>\r\n"
@@ -456,11 +458,13 @@ TEST(GenerateText, SocialTab)
     for (const auto& k : cases) {
         CKJDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
-        doc.m_bFacebookConnect = 1;
-        doc.m_nFacebookStyle = k.style;
-        doc.m_bFacebookFaces = k.faces;
-        doc.m_bFacebookStream = k.stream;
-        doc.m_strFacebookChannel = k.channel;
+        CSocialSettings social = doc.Social();
+        social.m_bFacebookConnect = 1;
+        social.m_nFacebookStyle = k.style;
+        social.m_bFacebookFaces = k.faces;
+        social.m_bFacebookStream = k.stream;
+        social.m_strFacebookChannel = k.channel;
+        doc.SetSocial(social);
         CPageOutput out(kPublishExport, 900);
         BuildPageHtml(doc, doc.m_pages.front().get(), out);
         const CString& text = out.m_strFinalPage;
@@ -611,7 +615,9 @@ TEST(Generate, ChangedOutputResetsTheUploadState)
     EXPECT_EQ(doc.m_nCssUploadState, kUploadDone);
 
     uploaded();
-    doc.m_nPageMargin = 30; // only the stylesheet changes
+    CSiteLook look = doc.SiteLook();
+    look.m_nPageMargin = 30; // only the stylesheet changes
+    doc.SetSiteLook(look);
     run(kPublishUpload);
     EXPECT_EQ(doc.m_nCssUploadState, kUploadListed);
     EXPECT_EQ(home->m_nUploadState, kUploadDone);

@@ -100,9 +100,8 @@ CLinkItem* AddLink(CPage* page, const char16_t* text, int targetId, const char* 
 CHeaderFooterItem* AddBand(CKJDoc& doc, bool header)
 {
     auto band = std::make_unique<CHeaderFooterItem>();
-    band->m_pStretch = &doc.m_bStretchToBrowser;
-    band->m_pCenter = &doc.m_bCenterInBrowser;
-    band->m_nWidth = doc.m_nPageWidth;
+    doc.BindSiteLook(*band);
+    band->m_nWidth = doc.SiteLook().m_nPageWidth;
     band->m_nHeight = 80;
     auto* p = doc.NewParagraph();
     p->m_strText = CWString(header ? u"Header of ###company###" : u"Footer: call ###phone###");
@@ -248,7 +247,9 @@ void BuildSampleSite(CKJDoc& doc, bool everyItemInBands)
     doctest::BuildRichProject(doc); // every item type, folders docs/more, a master, a texture, a stored file
     doc.m_globalTitle = CWString(u"Sample Site");
     doc.m_strAnalytics = "<!-- statistics -->";
-    doc.m_bFacebookConnect = 1;
+    CSocialSettings social = doc.Social();
+    social.m_bFacebookConnect = 1;
+    doc.SetSocial(social);
     auto company = std::make_unique<CNamedString>();
     company->m_name = CWString(u"company");
     company->m_value = CWString(u"Smith & Sons <Ltd>");

@@ -506,7 +506,7 @@ TEST(HostilePlaceholders, ValueEscapedForTextScriptAndHandler)
         step.m_strTarget = "box";
         step.m_wstrText = CWString(u"###v###");
         page->AddChild(item);
-        CPageOutput out(kPublishExport, doc.m_nPageWidth);
+        CPageOutput out(kPublishExport, doc.SiteLook().m_nPageWidth);
         BuildPageHtml(doc, page, out);
         const CString value = CWString(v).GetUtf8();
         const CString& text = out.m_strFinalPage;

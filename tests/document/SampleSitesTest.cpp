@@ -82,7 +82,7 @@ TEST_P(SampleSites, OpensWithItsMenuFormPicturesAndTextsApart)
         bool firstLevel = false;
         for (const auto& child : page->GetChildren()) {
             const QRect box(child->m_nX, child->m_nY, child->m_nWidth, child->m_nHeight);
-            EXPECT_LE(box.right(), doc.m_nPageWidth) << child->m_strName.GetString();
+            EXPECT_LE(box.right(), doc.SiteLook().m_nPageWidth) << child->m_strName.GetString();
             EXPECT_LE(box.bottom(), page->m_nHeight) << child->m_strName.GetString();
             if (child->m_nType == ITEM_HEADING && child->m_pBaseStyle == &doc.m_styles.m_styles[0])
                 firstLevel = true;

@@ -115,7 +115,7 @@ TEST(SiteEdits, DetachingAMasterClearsThePagesReferences)
     NewPage(doc, "Two", nullptr, "two");
     CMasterItem* first = InsertSiteMaster(doc);
     EXPECT_EQ(first->m_strName, "Master 1");
-    EXPECT_EQ(first->m_nWidth, doc.m_nPageWidth);
+    EXPECT_EQ(first->m_nWidth, doc.SiteLook().m_nPageWidth);
     EXPECT_EQ(first->m_nHeight, 500);
     CMasterItem* second = InsertSiteMaster(doc);
     EXPECT_EQ(second->m_strName, "Master 2");
@@ -148,7 +148,7 @@ TEST(SiteEdits, AfterPageWidthOrADeletionTheUploadSendsTheChangedFiles)
 
     {
         CEditScope scope(doc);
-        ASSERT_TRUE(SetSitePageWidth(doc, doc.m_nPageWidth + 40));
+        ASSERT_TRUE(SetSitePageWidth(doc, doc.SiteLook().m_nPageWidth + 40));
         scope.TouchSite();
     }
     const QStringList afterWidth = Listed(doc);
@@ -225,7 +225,7 @@ TEST(SiteEdits, ActionStepsWithQuotesBackslashesAndScriptEndsStayValid)
     CString script;
     click.GetScript(script);
     EXPECT_EQ(testsupport::JsSyntaxErrors(QByteArray(script.GetString())), QByteArray()) << script.GetString();
-    CPageOutput out(kPublishUpload, doc.m_nPageWidth);
+    CPageOutput out(kPublishUpload, doc.SiteLook().m_nPageWidth);
     BuildPageHtml(doc, page, out);
     const QByteArray html(out.m_strFinalPage.GetString());
     EXPECT_EQ(testsupport::TidyErrors(html), QByteArray());

@@ -217,7 +217,7 @@ TEST(UndoRestore, ASiteWideChangeIsUndoneInOneStep)
         CPage* page = doc.m_pages[1].get();
         const int counter = GetObjectCounter();
         const std::vector<BYTE> before = SaveAtCounter(doc, counter);
-        const int width = doc.m_nPageWidth;
+        const int width = doc.SiteLook().m_nPageWidth;
         CBorderSide border;
         border.m_color = 0x0000FF;
         border.m_nWidth = 3;
@@ -227,7 +227,9 @@ TEST(UndoRestore, ASiteWideChangeIsUndoneInOneStep)
             CEditScope scope(doc, CEditScope::WholeSite{}, page, "Layout");
             EXPECT_TRUE(scope.Recorded());
             doc.m_headerBands[0]->m_nHeight += 40;
-            doc.m_bStretchToBrowser = !doc.m_bStretchToBrowser;
+            CSiteLook look = doc.SiteLook();
+            look.m_bStretchToBrowser = !doc.SiteLook().m_bStretchToBrowser;
+            doc.SetSiteLook(look);
             doc.m_websiteBackground.m_crColor = 0x123456;
             ASSERT_TRUE(SetSitePageWidth(doc, width + 200));
         } else {
@@ -256,7 +258,7 @@ TEST(UndoRestore, ASiteWideChangeIsUndoneInOneStep)
         EXPECT_TRUE(outcome.error.IsEmpty());
         EXPECT_EQ(outcome.container, page);
         EXPECT_TRUE(doc.m_undo.IsEmpty());
-        EXPECT_EQ(doc.m_nPageWidth, width);
+        EXPECT_EQ(doc.SiteLook().m_nPageWidth, width);
         for (auto& p : doc.m_pages)
             EXPECT_NE(p->m_borders[BORDER_ALL], border);
         EXPECT_EQ(FirstDifference(SaveAtCounter(doc, counter), before), "same");
@@ -303,7 +305,7 @@ TEST(UndoRestore, ModifiedFollowsTheSavedState)
             }
             case SiteEdit: {
                 CEditScope scope(doc, CEditScope::WholeSite{}, page, "Layout");
-                SetSitePageWidth(doc, doc.m_nPageWidth + 10);
+                SetSitePageWidth(doc, doc.SiteLook().m_nPageWidth + 10);
                 break;
             }
             case Unrecorded: {
@@ -351,7 +353,7 @@ TEST(UndoRestore, APageUploadedSinceTheChangeIsSentAgain)
         page->m_nUploadState = 2;
         if (c.site) {
             CEditScope scope(doc, CEditScope::WholeSite{}, page, "Layout");
-            SetSitePageWidth(doc, doc.m_nPageWidth + 50);
+            SetSitePageWidth(doc, doc.SiteLook().m_nPageWidth + 50);
         } else {
             CEditScope scope(doc, page, page, nullptr, "Move");
             page->GetChild(0)->m_nX += 5;

@@ -104,9 +104,9 @@ TEST(VersionGates, EachGateReadsItsFieldsOnly)
         EXPECT_EQ(doc.m_nImageCounter, 9);
         EXPECT_EQ(doc.m_strCssFile, "old.css");
         EXPECT_EQ(doc.m_nReserved, 77);
-        EXPECT_EQ(doc.m_nFtpPort, 2121);
-        EXPECT_EQ(doc.m_bFtpPassive, 0);
-        EXPECT_EQ(doc.m_strFtpPassword, "pw");
+        EXPECT_EQ(doc.Ftp().m_nPort, 2121);
+        EXPECT_EQ(doc.Ftp().m_bPassive, 0);
+        EXPECT_EQ(doc.Ftp().m_strPassword, "pw");
         EXPECT_EQ(doc.m_allPagesBackground.m_crColor, 0x112233u);
         EXPECT_EQ(doc.m_websiteBackground.m_crColor, 0x445566u);
         EXPECT_EQ(doc.m_styles.m_base.m_nSize, 10);
@@ -117,23 +117,24 @@ TEST(VersionGates, EachGateReadsItsFieldsOnly)
         EXPECT_GE(GetObjectCounter(), 5000);
         // fields 32 to 37
         EXPECT_EQ(doc.m_strAnalytics, c.v >= 84 ? "UA-1" : "");
-        EXPECT_EQ(doc.m_nPreviewFrame, c.v >= 84 ? 2 : fresh.m_nPreviewFrame);
-        EXPECT_EQ(doc.m_nPageWidth, c.v >= 84 ? 760 : fresh.m_nPageWidth); // no page to take it from
+        EXPECT_EQ(doc.ViewSettings().m_nPreviewFrame, c.v >= 84 ? 2 : fresh.ViewSettings().m_nPreviewFrame);
+        EXPECT_EQ(doc.SiteLook().m_nPageWidth,
+                  c.v >= 84 ? 760 : fresh.SiteLook().m_nPageWidth); // no page to take it from
         EXPECT_EQ(doc.m_globalTitle.GetUtf8(), c.v >= 84 ? "T" : "");
         EXPECT_EQ(doc.m_legacySettings[0], c.v >= 84 ? 1 : 6);
         EXPECT_EQ(doc.m_legacySettings[2], c.v >= 84 ? 3 : 0x808080);
         // fields 38 to 42
-        EXPECT_EQ(doc.m_strFacebookChannel, c.v >= 86 ? "chan" : "Varnelo");
-        EXPECT_EQ(doc.m_bFacebookConnect, c.v >= 86 ? 1 : 0);
-        EXPECT_EQ(doc.m_bFacebookFaces, c.v >= 86 ? 0 : 1);
-        EXPECT_EQ(doc.m_nFacebookStyle, c.v >= 86 ? 3 : 0);
+        EXPECT_EQ(doc.Social().m_strFacebookChannel, c.v >= 86 ? "chan" : "Varnelo");
+        EXPECT_EQ(doc.Social().m_bFacebookConnect, c.v >= 86 ? 1 : 0);
+        EXPECT_EQ(doc.Social().m_bFacebookFaces, c.v >= 86 ? 0 : 1);
+        EXPECT_EQ(doc.Social().m_nFacebookStyle, c.v >= 86 ? 3 : 0);
         // field 43
         EXPECT_EQ(doc.m_strLegacyText, c.v >= 87 ? "legacy" : "");
         // fields 44 to 49
-        EXPECT_EQ(doc.m_nGridX, c.v >= 88 ? 11 : fresh.m_nGridX);
-        EXPECT_EQ(doc.m_nDuplicateDY, c.v >= 88 ? 14 : 10);
-        EXPECT_EQ(doc.m_bGridOn, c.v >= 88 ? 1 : fresh.m_bGridOn);
-        EXPECT_EQ(doc.m_bShowGuides, c.v >= 88 ? 0 : fresh.m_bShowGuides);
+        EXPECT_EQ(doc.ViewSettings().m_nGridX, c.v >= 88 ? 11 : fresh.ViewSettings().m_nGridX);
+        EXPECT_EQ(doc.ViewSettings().m_nDuplicateDY, c.v >= 88 ? 14 : 10);
+        EXPECT_EQ(doc.ViewSettings().m_bGridOn, c.v >= 88 ? 1 : fresh.ViewSettings().m_bGridOn);
+        EXPECT_EQ(doc.ViewSettings().m_bShowGuides, c.v >= 88 ? 0 : fresh.ViewSettings().m_bShowGuides);
     }
 }
 
@@ -151,7 +152,7 @@ TEST(VersionGates, NewerThanCurrentIsRefusedAndOlderAccepted)
         EXPECT_EQ(ok, c.accepted) << c.text;
         if (c.accepted) {
             EXPECT_TRUE(messages.texts.empty());
-            EXPECT_EQ(doc.m_nDuplicateDX, 13);
+            EXPECT_EQ(doc.ViewSettings().m_nDuplicateDX, 13);
         } else {
             ASSERT_EQ(messages.texts.size(), 1u);
             EXPECT_EQ(messages.texts[0], CString("The file was created in newer version: ") + c.text);

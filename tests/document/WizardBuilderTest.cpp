@@ -285,7 +285,7 @@ TEST(WizardChanges, BackgroundColoursFollowTheTheme)
     EXPECT_EQ(site.doc.m_allPagesBackground.m_crColor >> 24, 0xFFu);
     s.ApplyStretchToBrowser(site.doc, true);
     EXPECT_EQ(site.doc.m_allPagesBackground.m_crColor >> 24, 0u);
-    EXPECT_EQ(site.doc.m_bStretchToBrowser, 1);
+    EXPECT_EQ(site.doc.SiteLook().m_bStretchToBrowser, 1);
 }
 
 // A picture background goes into a texture of the wizard's own, added as every texture

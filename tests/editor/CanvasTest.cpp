@@ -35,8 +35,10 @@ const QRgb kDarkGrey = qRgb(64, 64, 64);
 struct Site {
     Site()
     {
-        doc.m_nPreviewFrame = 0;
-        doc.m_bShowGuides = 0;
+        CViewSettings viewSettings = doc.ViewSettings();
+        viewSettings.m_nPreviewFrame = 0;
+        viewSettings.m_bShowGuides = 0;
+        doc.SetViewSettings(viewSettings);
         doc.m_websiteBackground.m_crColor = kBrowser;
         page = AddPage(doc, 400, 300, kPage);
         page->m_pHeaderBand = AddBand(doc, true, 400, 40, kHeader);
@@ -112,9 +114,11 @@ TEST(Canvas, HeaderInFrontCoversThePage)
 TEST(Canvas, GridInvertsPixelsAtEveryStep)
 {
     Site site;
-    site.doc.m_bGridOn = 1;
-    site.doc.m_nGridX = 50;
-    site.doc.m_nGridY = 40;
+    CViewSettings viewSettings = site.doc.ViewSettings();
+    viewSettings.m_bGridOn = 1;
+    viewSettings.m_nGridX = 50;
+    viewSettings.m_nGridY = 40;
+    site.doc.SetViewSettings(viewSettings);
     site.item->m_bSelected = 0;
     ViewFixture f(site.doc);
     const QImage image = f.view.RenderClient();
@@ -139,9 +143,11 @@ TEST(Canvas, GridStepsFromAFileAreClamped)
     } cases[] = {{0, 5}, {1, 5}, {-7, 5}, {5, 5}, {37, 37}, {100, 100}, {1000, 100}};
     for (const auto& c : cases) {
         Site site;
-        site.doc.m_bGridOn = 1;
-        site.doc.m_nGridX = c.stored;
-        site.doc.m_nGridY = c.stored;
+        CViewSettings viewSettings = site.doc.ViewSettings();
+        viewSettings.m_bGridOn = 1;
+        viewSettings.m_nGridX = c.stored;
+        viewSettings.m_nGridY = c.stored;
+        site.doc.SetViewSettings(viewSettings);
         site.item->m_bSelected = 0;
         ViewFixture f(site.doc);
         EXPECT_EQ(f.view.GetGridStepX(), c.used) << c.stored;
@@ -156,7 +162,9 @@ TEST(Canvas, GridStepsFromAFileAreClamped)
 TEST(Canvas, GuidesAreDottedBlueLinesAcrossTheCanvas)
 {
     Site site;
-    site.doc.m_bShowGuides = 1;
+    CViewSettings viewSettings = site.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 1;
+    site.doc.SetViewSettings(viewSettings);
     auto vertical = std::make_unique<CGuide>();
     vertical->m_nPosition = 150;
     vertical->m_bVertical = 1;
@@ -182,7 +190,9 @@ TEST(Canvas, GuidesAreDottedBlueLinesAcrossTheCanvas)
         EXPECT_GT(blue, 15) << vert << " " << from;
         EXPECT_GT(other, 15) << vert << " " << from;
     }
-    site.doc.m_bShowGuides = 0;
+    viewSettings = site.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 0;
+    site.doc.SetViewSettings(viewSettings);
     const QImage hidden = f.view.RenderClient();
     EXPECT_EQ(ViewFixture::At(hidden, f.view, 150, 150), Rgb(kPage));
 }
@@ -190,8 +200,10 @@ TEST(Canvas, GuidesAreDottedBlueLinesAcrossTheCanvas)
 TEST(Canvas, BrowserFrameOfASmallPage)
 {
     CKJDoc doc;
-    doc.m_nPreviewFrame = 1;
-    doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = doc.ViewSettings();
+    viewSettings.m_nPreviewFrame = 1;
+    viewSettings.m_bShowGuides = 0;
+    doc.SetViewSettings(viewSettings);
     doc.m_websiteBackground.m_crColor = 0xFFFFFFFF; // unset: the browser area is white
     AddPage(doc, 200, 100, kPage);
     ViewFixture f(doc, 1400, 1000);
@@ -216,7 +228,9 @@ TEST(Canvas, BrowserFrameOfASmallPage)
     for (const auto& s : samples)
         EXPECT_EQ(ViewFixture::At(image, f.view, s.x, s.y), s.expected) << s.what;
 
-    doc.m_nPreviewFrame = 0;
+    viewSettings = doc.ViewSettings();
+    viewSettings.m_nPreviewFrame = 0;
+    doc.SetViewSettings(viewSettings);
     const QImage plain = f.view.RenderClient();
     EXPECT_EQ(ViewFixture::At(plain, f.view, -112, 99), white) << "424 x 100 without a frame";
     EXPECT_EQ(ViewFixture::At(plain, f.view, -112, 101), kDarkGrey);
@@ -227,8 +241,10 @@ TEST(Canvas, BrowserFrameOfASmallPage)
 TEST(Canvas, MobileFrameIsARoundedBlackCase)
 {
     CKJDoc doc;
-    doc.m_nPreviewFrame = 2;
-    doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = doc.ViewSettings();
+    viewSettings.m_nPreviewFrame = 2;
+    viewSettings.m_bShowGuides = 0;
+    doc.SetViewSettings(viewSettings);
     doc.m_websiteBackground.m_crColor = 0xFFFFFFFF;
     AddPage(doc, 200, 100, kPage);
     ViewFixture f(doc, 1200, 900);

@@ -351,8 +351,8 @@ TEST(ClipboardCommands, DuplicateStepsFromTheCopyBefore)
         DialogAnswer answer({{1000, "-7"}, {1002, "4"}, {1004, "1"}});
         ExecuteCommand(&c.view(), ID_EDIT_DUPLICATE);
     }
-    EXPECT_EQ(c.doc.m_nDuplicateDX, -7);
-    EXPECT_EQ(c.doc.m_nDuplicateDY, 4);
+    EXPECT_EQ(c.doc.ViewSettings().m_nDuplicateDX, -7);
+    EXPECT_EQ(c.doc.ViewSettings().m_nDuplicateDY, 4);
     c.doc.SetModifiedFlag(false);
     const std::vector<BYTE> project = ProjectBytes(c.doc);
     const size_t undo = c.doc.m_undo.GetCount();

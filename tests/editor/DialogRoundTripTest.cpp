@@ -461,7 +461,9 @@ std::vector<Trip> Trips()
         {"Ruler Move",
          OnSite(ID_GUIDE_MOVE,
                 [](EditCanvas& c) {
-                    c.doc.m_bShowGuides = 1;
+                    CViewSettings viewSettings = c.doc.ViewSettings();
+                    viewSettings.m_bShowGuides = 1;
+                    c.doc.SetViewSettings(viewSettings);
                     SetGuides(c.doc, {{120, 1, 0}});
                     c.Hover(120, 200);
                 })},

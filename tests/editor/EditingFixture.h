@@ -34,8 +34,10 @@ struct EditCanvas {
     explicit EditCanvas(int w = 600, int h = 400)
     {
         page = AddPage(doc, w, h, 0xFFFFFF);
-        doc.m_bGridOn = 0;
-        doc.m_bShowGuides = 0;
+        CViewSettings viewSettings = doc.ViewSettings();
+        viewSettings.m_bGridOn = 0;
+        viewSettings.m_bShowGuides = 0;
+        doc.SetViewSettings(viewSettings);
         f = std::make_unique<ViewFixture>(doc);
         f->view.SetCurrentPage(page);
     }

@@ -34,7 +34,9 @@ TEST(Editing, HitTable)
     guide->m_nPosition = 450;
     CGuide* g = guide.get();
     c.doc.m_guides.push_back(std::move(guide));
-    c.doc.m_bShowGuides = 1;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 1;
+    c.doc.SetViewSettings(viewSettings);
     const struct {
         int x, y;
         CItem* item;

@@ -113,7 +113,7 @@ struct FormatCanvas : EditCanvas {
         CPublishContext context;
         context.m_nMode = kPublishExport;
         doc.ResolveLinks(context);
-        CPageOutput out(kPublishExport, doc.m_nPageWidth);
+        CPageOutput out(kPublishExport, doc.SiteLook().m_nPageWidth);
         BuildPageHtml(doc, page, out);
         return out.m_strFinalPage;
     }

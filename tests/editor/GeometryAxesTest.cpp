@@ -90,10 +90,12 @@ TEST(AxesApart, GridAndGuideSnapping)
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);
         EditCanvas c(700, 500);
-        c.doc.m_bGridOn = k.grid;
-        c.doc.m_nGridX = 10;
-        c.doc.m_nGridY = 25;
-        c.doc.m_bShowGuides = k.guidesOn;
+        CViewSettings viewSettings = c.doc.ViewSettings();
+        viewSettings.m_bGridOn = k.grid;
+        viewSettings.m_nGridX = 10;
+        viewSettings.m_nGridY = 25;
+        viewSettings.m_bShowGuides = k.guidesOn;
+        c.doc.SetViewSettings(viewSettings);
         SetGuides(c.doc, k.guides);
         EXPECT_EQ(c.view().SnapPoint(CPoint(k.in.left, k.in.top)), k.point);
         EXPECT_EQ(c.view().SnapRect(k.in), k.offset);

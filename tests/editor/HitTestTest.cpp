@@ -199,8 +199,10 @@ void ProbeContainer(int& probed, ClickRecorder& rec, const std::string& where)
 TEST(HitTest, EveryItemOfTheTutorialAndItsBandsIsReachedByClickAndDoubleClick)
 {
     EditCanvas c(EditCanvas::OpenedSite{BuildTutorialSite});
-    c.doc.m_bGridOn = 0;
-    c.doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bGridOn = 0;
+    viewSettings.m_bShowGuides = 0;
+    c.doc.SetViewSettings(viewSettings);
     ASSERT_GE(c.doc.m_pages.size(), 7u);
     ClickRecorder rec(c);
     ASSERT_FALSE(rec.previous.empty());
@@ -279,8 +281,10 @@ void BuildTutorialWithMaster(CKJDoc& doc)
 TEST(HitTest, EveryItemOfAMasterIsReachedWhereTheMasterIsEdited)
 {
     EditCanvas c(EditCanvas::OpenedSite{BuildTutorialWithMaster});
-    c.doc.m_bGridOn = 0;
-    c.doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bGridOn = 0;
+    viewSettings.m_bShowGuides = 0;
+    c.doc.SetViewSettings(viewSettings);
     ASSERT_EQ(c.doc.m_masters.size(), 1u);
     ClickRecorder rec(c);
     CKJView& view = c.view();
@@ -337,8 +341,10 @@ namespace {
 // the kinds that hold items), never the page's. Counts the items and the points probed.
 void ProbeInk(EditCanvas& c, int& items, int& probed)
 {
-    c.doc.m_bGridOn = 0;
-    c.doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bGridOn = 0;
+    viewSettings.m_bShowGuides = 0;
+    c.doc.SetViewSettings(viewSettings);
     UINT posted = 0;
     for (UINT id : {ID_ITEM_PROPERTIES, ID_PAGE_SETUP, ID_PAGE_TITLE, ID_PAGE_RENAME_MOVE, ID_BACKGROUND_MASTER,
                     ID_BACKGROUND_BROWSER})
@@ -492,8 +498,10 @@ TEST(HitTest, HeadingLowerThanItsTextIsReachedOnItsText)
     // A box lower than its text (a size from a file): the text runs on below the box and
     // the mouse still finds the heading there.
     EditCanvas c(EditCanvas::NewSite{{}});
-    c.doc.m_bGridOn = 0;
-    c.doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bGridOn = 0;
+    viewSettings.m_bShowGuides = 0;
+    c.doc.SetViewSettings(viewSettings);
     CItem* heading = nullptr;
     for (const auto& child : c.page->GetChildren())
         if (!heading && child->m_nType == ITEM_HEADING)

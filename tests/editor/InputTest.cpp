@@ -128,7 +128,9 @@ TEST(Input, ContextMenuChoosesThePopupOfWhatIsUnderTheMouse)
     guide->m_bVertical = 1;
     guide->m_nPosition = 450;
     c.doc.m_guides.push_back(std::move(guide));
-    c.doc.m_bShowGuides = 1;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 1;
+    c.doc.SetViewSettings(viewSettings);
     c.Press(453, 300, Qt::RightButton);
     EXPECT_EQ(c.f->view.LastContextPopup(), int(POPUP_RULER));
 }

@@ -639,7 +639,9 @@ TEST(InsertBuilders, SliderFramesCarryTheirInfoTexts)
     QTemporaryDir dir;
     CKJDoc doc;
     AddPage(doc, 1000, 600, 0xFFFFFF);
-    doc.m_nPageWidth = 1000;
+    CSiteLook look = doc.SiteLook();
+    look.m_nPageWidth = 1000;
+    doc.SetSiteLook(look);
     std::unique_ptr<CSliderItem> s(
         BuildSlider(doc, 1000, 1000 / 3, 5, 1, true,
                     {WritePicture(dir, "a.png", 1000, 333), WritePicture(dir, "b.png", 500, 200)}));
@@ -1108,7 +1110,10 @@ TEST(InsertCommands, TheLinkDialogsSiteStyleIsPartOfTheInsert)
         CItem* words = c.doc.NewParagraph();
         words->m_strText = CWString(u"Some words");
         other->AddChild(words);
-        c.doc.m_nPageWidth = 600; // the pages' own width: laying out changes no width
+        // the pages' own width: laying out changes no width
+        CSiteLook look = c.doc.SiteLook();
+        look.m_nPageWidth = 600;
+        c.doc.SetSiteLook(look);
         c.doc.ApplyPageWidth();
         other->m_nUploadState = 2;
         c.doc.m_nCssUploadState = 2;

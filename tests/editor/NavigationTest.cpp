@@ -90,7 +90,9 @@ TEST(Navigation, SetCurrentPageOnlyRedrawsForAChange)
 TEST(Navigation, EnteredContainerShowsNameBackBoxAndSlideTabs)
 {
     CKJDoc doc;
-    doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = doc.ViewSettings();
+    viewSettings.m_bShowGuides = 0;
+    doc.SetViewSettings(viewSettings);
     CPage* page = AddPage(doc, 600, 400, RGB(255, 255, 255));
     auto* slider = new CSliderItem;
     slider->m_nWidth = 300;
@@ -161,7 +163,9 @@ TEST(Navigation, CentringKeepsTheBrowserFrameTitleInView)
     } cases[] = {{1, 24}, {2, 60}};
     for (const auto& c : cases) {
         CKJDoc doc;
-        doc.m_nPreviewFrame = c.frame;
+        CViewSettings viewSettings = doc.ViewSettings();
+        viewSettings.m_nPreviewFrame = c.frame;
+        doc.SetViewSettings(viewSettings);
         AddPage(doc, 800, 2000, RGB(255, 255, 255));
         ViewFixture f(doc, 1000, 600);
         f.view.OnUpdate(nullptr, HINT_CENTER, nullptr);

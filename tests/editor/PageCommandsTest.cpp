@@ -639,7 +639,7 @@ TEST(PageCommands, PageWidthReachesEveryPageBandAndMaster)
     AddBand(doc, true, 600, 80, 0);
     AddBand(doc, false, 600, 30, 0);
     AddMaster(doc, 500, 300);
-    EXPECT_FALSE(SetSitePageWidth(doc, doc.m_nPageWidth));
+    EXPECT_FALSE(SetSitePageWidth(doc, doc.SiteLook().m_nPageWidth));
     EXPECT_TRUE(SetSitePageWidth(doc, 1111));
     CItemList all;
     for (auto& p : doc.m_pages)
@@ -663,7 +663,7 @@ TEST(PageCommands, ViewSourceIsTheUploadedPageAndValid)
         s.Run(ID_VIEW_SOURCE);
     }
     ASSERT_FALSE(shown.IsEmpty());
-    CPageOutput out(kPublishUpload, s.doc.m_nPageWidth);
+    CPageOutput out(kPublishUpload, s.doc.SiteLook().m_nPageWidth);
     BuildPageHtml(s.doc, s.about, out);
     EXPECT_EQ(shown, out.m_strFinalPage);
     EXPECT_EQ(testsupport::TidyErrors(QByteArray(shown.GetString())), QByteArray());

@@ -57,10 +57,12 @@ TEST(Snapping, PointsAndRectangles)
     };
     for (const auto& k : cases) {
         EditCanvas c;
-        c.doc.m_bGridOn = k.grid;
-        c.doc.m_nGridX = k.stepX;
-        c.doc.m_nGridY = k.stepY;
-        c.doc.m_bShowGuides = k.guidesOn;
+        CViewSettings viewSettings = c.doc.ViewSettings();
+        viewSettings.m_bGridOn = k.grid;
+        viewSettings.m_nGridX = k.stepX;
+        viewSettings.m_nGridY = k.stepY;
+        viewSettings.m_bShowGuides = k.guidesOn;
+        c.doc.SetViewSettings(viewSettings);
         SetGuides(c.doc, k.guides);
         EXPECT_EQ(c.view().SnapPoint(CPoint(k.in.left, k.in.top)), k.point) << k.what;
         EXPECT_EQ(c.view().SnapRect(k.in), k.offset) << k.what;
@@ -102,7 +104,7 @@ TEST(Guides, InsertRulersAndMargins)
         c.page->m_nUploadState = 2;
         ASSERT_TRUE(ExecuteCommand(&c.view(), ID_INSERT_RULERS));
         EXPECT_EQ(Guides(c.doc), (std::vector<std::tuple<int, int, int>>{{300, 0, 1}, {400, 1, 0}}));
-        EXPECT_EQ(c.doc.m_bShowGuides, 1);
+        EXPECT_EQ(c.doc.ViewSettings().m_bShowGuides, 1);
         EXPECT_TRUE(c.doc.IsModified());
         EXPECT_EQ(c.page->m_nUploadState, 2) << "guides are no page output";
         EXPECT_EQ(c.doc.m_undo.GetCount(), 0u);
@@ -115,7 +117,7 @@ TEST(Guides, InsertRulersAndMargins)
         EXPECT_EQ(
             Guides(c.doc),
             (std::vector<std::tuple<int, int, int>>{{5, 1, 0}, {10, 0, 1}, {10, 1, 0}, {590, 0, 1}, {790, 1, 0}}));
-        EXPECT_EQ(c.doc.m_bShowGuides, 1);
+        EXPECT_EQ(c.doc.ViewSettings().m_bShowGuides, 1);
     }
 }
 
@@ -143,7 +145,9 @@ std::vector<BYTE> ProjectBytes(CKJDoc& doc)
 TEST(Guides, RulerMoveDuplicateAndDelete)
 {
     EditCanvas c;
-    c.doc.m_bShowGuides = 1;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 1;
+    c.doc.SetViewSettings(viewSettings);
     SetGuides(c.doc, {{120, 1, 0}, {300, 0, 1}});
     int shownPosition = 0, shownDuplicate = -1;
     auto accept = [&](DRuler& dlg) {
@@ -213,7 +217,9 @@ TEST(Guides, RulerMoveDuplicateAndDelete)
 TEST(Guides, DraggingAGuideMovesIt)
 {
     EditCanvas c;
-    c.doc.m_bShowGuides = 1;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 1;
+    c.doc.SetViewSettings(viewSettings);
     SetGuides(c.doc, {{120, 1, 0}});
     c.page->m_nUploadState = 2;
     c.Press(122, 200);
@@ -230,7 +236,9 @@ TEST(Guides, DraggingAGuideMovesIt)
 TEST(Guides, TheGridDialogTurningGuidesOnAddsTwo)
 {
     EditCanvas c(800, 600);
-    c.doc.m_bShowGuides = 0;
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 0;
+    c.doc.SetViewSettings(viewSettings);
     const CDialog::ModalHook previous = CDialog::SetModalHook([](CDialog& dlg) {
         dlg.CheckDlgButton(1009, 1); // "Show rulers"
         dlg.OnOK();
@@ -240,7 +248,7 @@ TEST(Guides, TheGridDialogTurningGuidesOnAddsTwo)
     CDialog::SetModalHook(previous);
     QCoreApplication::processEvents();
     EXPECT_EQ(Guides(c.doc), (std::vector<std::tuple<int, int, int>>{{300, 0, 1}, {400, 1, 0}}));
-    EXPECT_EQ(c.doc.m_bShowGuides, 1);
+    EXPECT_EQ(c.doc.ViewSettings().m_bShowGuides, 1);
     SaveScreenshot(c.view().RenderClient(), "guides-on-page");
 }
 

@@ -132,10 +132,12 @@ TEST(ViewState, FrameCommandsToggle)
         {0, ID_VIEW_MOBILE_FRAME, 2},  {2, ID_VIEW_MOBILE_FRAME, 0},  {1, ID_VIEW_MOBILE_FRAME, 2},
     };
     for (const auto& c : cases) {
-        doc.m_nPreviewFrame = c.from;
+        CViewSettings viewSettings = doc.ViewSettings();
+        viewSettings.m_nPreviewFrame = c.from;
+        doc.SetViewSettings(viewSettings);
         doc.SetModifiedFlag(false);
         ASSERT_TRUE(ExecuteCommand(&f.view, c.command));
-        EXPECT_EQ(doc.m_nPreviewFrame, c.to) << c.from << " " << c.command;
+        EXPECT_EQ(doc.ViewSettings().m_nPreviewFrame, c.to) << c.from << " " << c.command;
         // the project file keeps the frame mode: closing must ask to save it
         EXPECT_TRUE(doc.IsModified()) << c.from << " " << c.command;
         EXPECT_TRUE(doc.m_undo.IsEmpty());
@@ -288,10 +290,10 @@ TEST(ViewState, GridSettingsAreKeptWithinRange)
         doc.SetModifiedFlag(false);
         ApplyGridSettings(f.view, c.on, c.guides, c.x, c.y);
         EXPECT_FALSE(doc.IsModified());
-        EXPECT_EQ(doc.m_bGridOn, c.on);
-        EXPECT_EQ(doc.m_bShowGuides, c.guides);
-        EXPECT_EQ(doc.m_nGridX, c.ex);
-        EXPECT_EQ(doc.m_nGridY, c.ey);
+        EXPECT_EQ(doc.ViewSettings().m_bGridOn, c.on);
+        EXPECT_EQ(doc.ViewSettings().m_bShowGuides, c.guides);
+        EXPECT_EQ(doc.ViewSettings().m_nGridX, c.ex);
+        EXPECT_EQ(doc.ViewSettings().m_nGridY, c.ey);
     }
 }
 
@@ -299,8 +301,10 @@ TEST(ViewState, GridDialogSetsTheGrid)
 {
     CKJDoc doc;
     AddPage(doc, 400, 300, 0);
-    doc.m_bGridOn = 0;
-    doc.m_nGridX = doc.m_nGridY = 20;
+    CViewSettings viewSettings = doc.ViewSettings();
+    viewSettings.m_bGridOn = 0;
+    viewSettings.m_nGridX = viewSettings.m_nGridY = 20;
+    doc.SetViewSettings(viewSettings);
     ViewFixture f(doc);
     std::vector<CString> messages;
     const MessageBoxHandler previousBox = SetMessageBoxHandler([&](const CString& text, const CString&, unsigned) {
@@ -330,14 +334,14 @@ TEST(ViewState, GridDialogSetsTheGrid)
             return grid.IsEnded() ? grid.GetResult() : IDCANCEL;
         });
         messages.clear();
-        const bool gridWasOn = doc.m_bGridOn != 0;
+        const bool gridWasOn = doc.ViewSettings().m_bGridOn != 0;
         ExecuteCommand(&f.view, ID_VIEW_GRID);
         CDialog::SetModalHook(previous);
         EXPECT_EQ(editsEnabledAtStart, gridWasOn) << "the steps are editable only with the grid on";
         EXPECT_EQ(messages.empty(), c.accepted) << c.x << " " << c.y;
-        EXPECT_EQ(doc.m_nGridX, c.ex) << c.x;
-        EXPECT_EQ(doc.m_nGridY, c.ey) << c.y;
-        EXPECT_EQ(doc.m_bGridOn, 1);
+        EXPECT_EQ(doc.ViewSettings().m_nGridX, c.ex) << c.x;
+        EXPECT_EQ(doc.ViewSettings().m_nGridY, c.ey) << c.y;
+        EXPECT_EQ(doc.ViewSettings().m_bGridOn, 1);
     }
     SetMessageBoxHandler(previousBox);
 }

@@ -14,7 +14,7 @@ inline std::vector<BYTE> ProjectRecord(CKJDoc& doc)
     return Bytes([&](CArchive& ar) {
         doc.Serialize(ar);
         // Page Setup's "Center in Browser": the project file has no place for it
-        ar << std::int32_t(doc.m_bCenterInBrowser);
+        ar << std::int32_t(doc.SiteLook().m_bCenterInBrowser);
     });
 }
 

@@ -68,7 +68,9 @@ TEST(GenerateBrowserCheck, AMissingScriptIsSeen)
     QTemporaryDir tmp;
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    doc.m_bFacebookConnect = 1;
+    CSocialSettings social = doc.Social();
+    social.m_bFacebookConnect = 1;
+    doc.SetSocial(social);
     doc.m_pages.front()->m_strExtension = ".html";
     CPublishContext context;
     context.m_strOutputFolder = CString::FromQString(tmp.filePath("site"));
