@@ -197,7 +197,7 @@ CString MakeUniqueActionId(CKJDoc* doc, CItem* root)
     }
     auto isTaken = [&taken](const CString& name) { return taken.count(name.GetString()) != 0; };
     if (doc)
-        return CKJDoc::TakeName("id%d", doc->m_nItemCounter, isTaken);
+        return doc->TakeItemName("id%d", isTaken);
     // without a project: the first free number (each item takes at most two, so one of the
     // first 2n + 1 is free)
     for (std::size_t n = 1; n <= 2 * items.size() + 1; ++n) {

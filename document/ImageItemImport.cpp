@@ -16,7 +16,7 @@ CImageItem* CreateImageItemFromFile(CKJDoc& doc, const CString& path)
         MakeSafeFileName(*item, CString::FromQString(QFileInfo(path.ToQString()).completeBaseName()));
     item->m_strName = SafeHtmlId(item->m_strBaseName);
     if (doc.FindItemByName(item->m_strBaseName, item.get(), nullptr)) {
-        const CString name = CString::Formatted("img%d", doc.m_nImageCounter++);
+        const CString name = CString::Formatted("img%d", doc.TakeImageNumber());
         MakeSafeFileName(*item, name);
         item->m_strName = SafeHtmlId(item->m_strBaseName);
     }

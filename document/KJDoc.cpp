@@ -1404,9 +1404,14 @@ CString CKJDoc::TakeItemName(const char* pattern)
 {
     CItemList all;
     CollectAllItems(all);
-    return TakeName(pattern, m_nItemCounter, [&](const CString& name) {
+    return TakeItemName(pattern, [&](const CString& name) {
         return std::any_of(all.begin(), all.end(), [&](const CItem* i) { return i->m_strName == name; });
     });
+}
+
+CString CKJDoc::TakeItemName(const char* pattern, const std::function<bool(const CString&)>& taken)
+{
+    return TakeName(pattern, m_nItemCounter, taken);
 }
 
 CString CKJDoc::TakeTextureName()

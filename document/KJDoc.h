@@ -204,7 +204,21 @@ public:
     // The number of a new class of a kind from the class counter, skipping numbers whose
     // class name is already in the list.
     int TakeClassNumber(int kind);
-    static CString TakeName(const char* pattern, int& counter, const std::function<bool(const CString&)>& taken);
+    // The same with the names taken given.
+    CString TakeItemName(const char* pattern, const std::function<bool(const CString&)>& taken);
+    // The numbers of default names: pages and folders ("New Page %d", "folder%d"), items
+    // ("Form%d"), pictures ("img%d") and classes. Take gives the number and moves past it.
+    int PageCounter() const { return m_nPageCounter; }
+    void SetPageCounter(int number) { m_nPageCounter = number; }
+    int TakePageNumber() { return m_nPageCounter++; }
+    int ItemCounter() const { return m_nItemCounter; }
+    void SetItemCounter(int number) { m_nItemCounter = number; }
+    int TakeItemNumber() { return m_nItemCounter++; }
+    int ImageCounter() const { return m_nImageCounter; }
+    void SetImageCounter(int number) { m_nImageCounter = number; }
+    int TakeImageNumber() { return m_nImageCounter++; }
+    int ClassCounter() const { return m_nClassCounter; }
+    void SetClassCounter(int number) { m_nClassCounter = number; }
     // Removes a texture of the list and clears every fill (items, classes, the document's
     // own) that shows it, as one change; a null or unknown texture is ignored.
     void DeleteTexture(CPicture* texture);
@@ -270,9 +284,6 @@ public:
     COwnedList<CHeaderFooterItem> m_footerBands;
     COwnedList<CHeaderFooterItem> m_headerBands;
     COwnedList<CPicture> m_textures;
-    int m_nPageCounter = 1;
-    int m_nItemCounter = 1;
-    int m_nImageCounter = 1;
     CString m_strAnalytics;
     // The language the site is written in (a language tag, "en" by default): the lang of
     // every page, so screen readers speak it right. Kept in the extension section.
@@ -299,10 +310,6 @@ public:
     CString m_strBrowserCommand;
     // The text colour last chosen in an HTML code editor of this project (not stored).
     COLORREF m_crLastHtmlText = 0;
-    // Numbers for new class names and pasted textures (not stored; names already in use
-    // are skipped, so a reopened project never repeats one).
-    int m_nClassCounter = 1;
-    int m_nTextureCounter = 1;
     // Digest of the text each object had in the last generation of each mode (not
     // stored): a text that differs has changed since, whatever changed it.
     std::unordered_map<std::uint64_t, std::size_t> m_outputDigests;
@@ -317,12 +324,23 @@ private:
     int m_nPageWidth = 900;
     int m_bStretchToBrowser = 0;
     int m_bCenterInBrowser = 1;
+    // The counters of default names. The page, item and picture counters are kept in the
+    // project file and the edit scope puts them back on Cancel, by name.
+    int m_nPageCounter = 1;
+    int m_nItemCounter = 1;
+    int m_nImageCounter = 1;
+    // Numbers for new class names and pasted textures (not stored; names already in use
+    // are skipped, so a reopened project never repeats one).
+    int m_nClassCounter = 1;
+    int m_nTextureCounter = 1;
     // Reads record over its object; the outcome names what was restored. Throws on a
     // damaged record before anything changed.
     void RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome);
     // The end of the outermost edit: marks, resets upload states, sends the hint.
     void EndEdit();
     void ResetUploadStatesFor(CItem* object);
+    // The next name of pattern from counter that taken does not refuse.
+    static CString TakeName(const char* pattern, int& counter, const std::function<bool(const CString&)>& taken);
     // The pages whose output shows the object (the page, band or master holding it).
     std::vector<CPage*> PagesPublishing(CItem* object) const;
 

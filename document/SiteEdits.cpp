@@ -45,7 +45,7 @@ int NextFolderNumber(const CKJDoc& doc)
         return std::any_of(doc.m_folders.begin(), doc.m_folders.end(),
                            [id](const auto& f) { return f->m_nSerial == id; });
     };
-    int number = std::max(doc.m_nPageCounter, 1);
+    int number = std::max(doc.PageCounter(), 1);
     while (taken(number))
         ++number;
     return number;
@@ -55,10 +55,10 @@ CFolder* InsertSiteFolder(CKJDoc& doc, CFolder* parent, const CString& name)
 {
     auto folder = std::make_unique<CFolder>();
     folder->m_nSerial = NextFolderNumber(doc);
-    doc.m_nPageCounter = folder->m_nSerial + 1;
+    doc.SetPageCounter(folder->m_nSerial + 1);
     folder->SetParentFolder(parent);
     MakeSafeFileName(*folder, name.GetString());
-    ++doc.m_nPageCounter;
+    doc.TakePageNumber();
     doc.m_folders.push_back(std::move(folder));
     return doc.m_folders.back().get();
 }

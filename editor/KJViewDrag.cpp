@@ -292,7 +292,9 @@ void CKJView::CopySelection(int dx, int dy, bool asClones)
         CMemFile in(bytes.data(), bytes.size());
         CArchive ar(&in, CArchive::load);
         // the copies carry the selected flag of their originals
-        PasteItems(*group, ar, doc->m_nItemCounter, true);
+        int counter = doc->ItemCounter();
+        PasteItems(*group, ar, counter, true);
+        doc->SetItemCounter(counter);
     }
     doc->UpdateItemLinks();
     group->SetSiteStyles(&doc->m_styles);

@@ -82,7 +82,7 @@ std::unique_ptr<CItem> MakeItemFromText(CKJDoc& doc, const QString& text)
     }
     auto table = std::make_unique<CTableItem>();
     table->m_pBaseStyle = &doc.m_styles.m_base;
-    table->m_strName.Format("Table%d", doc.m_nItemCounter++);
+    table->m_strName.Format("Table%d", doc.TakeItemNumber());
     bool header = true;
     CTableColumn* openHeader = nullptr;
     CTableRow* openRow = nullptr;
@@ -296,7 +296,7 @@ void PasteImageWithDialog(CEditorContext& view, const QImage& image)
         return;
     }
     // The proposed name takes the next picture number; only a paste that happens uses it.
-    dlg.m_name.SetQString(QStringLiteral("image%1").arg(doc->m_nImageCounter));
+    dlg.m_name.SetQString(QStringLiteral("image%1").arg(doc->ImageCounter()));
     dlg.m_nWidth = dlg.m_picture.GetWidth();
     dlg.m_nHeight = dlg.m_picture.GetHeight();
     if (dlg.DoModal() != IDOK)
@@ -599,7 +599,10 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
     // even the serial the holding group drew.
     const int serials = GetObjectCounter();
     CGroupItem scratch;
-    if (PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), doc->m_nItemCounter, rename) < 0) {
+    int counter = doc->ItemCounter();
+    const int pasted = PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), counter, rename);
+    doc->SetItemCounter(counter);
+    if (pasted < 0) {
         SetObjectCounter(serials);
         AfxMessageBox(UiTranslate("The items on the clipboard are damaged and cannot be pasted."), MB_ICONEXCLAMATION);
         return false;

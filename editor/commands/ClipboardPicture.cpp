@@ -94,7 +94,7 @@ bool PastePicture(CEditorContext& view, const CDib& picture, const CWString& typ
             return false; // the reader has said why
         CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Image");
         SetNameFromText(*item, name.GetString());
-        ++doc->m_nImageCounter;
+        doc->TakeImageNumber();
         item->RecalcLayout();
         view.AddItemToPage(item.release(), true);
         return true;
@@ -169,13 +169,13 @@ bool PasteMetafile(CEditorContext& view, const QByteArray& svg)
     if (scale == 2)
         dib.Resample(w / 2, h / 2);
     QTemporaryDir folder;
-    const CString path = WritePictureFile(dib, false, folder, CString::Formatted("MetaFile%d", doc->m_nImageCounter));
+    const CString path = WritePictureFile(dib, false, folder, CString::Formatted("MetaFile%d", doc->ImageCounter()));
     std::unique_ptr<CImageItem> item(path.IsEmpty() ? nullptr : CreateImageItemFromFile(*doc, path));
     if (!item)
         return false; // said why; nothing changed
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Metafile");
-    ++doc->m_nImageCounter;
-    item->m_strName.Format("img%d", doc->m_nItemCounter++);
+    doc->TakeImageNumber();
+    item->m_strName.Format("img%d", doc->TakeItemNumber());
     item->RecalcLayout();
     view.AddItemToPage(item.release(), true);
     return true;

@@ -222,7 +222,7 @@ static void OnPageInsert(CEditorContext& view)
         return;
     DTitle title(view.DialogParent());
     title.m_strCaption = UiTranslate("Insert Page");
-    title.m_title = CString::Formatted("%s %d", UiTranslate("New Page").GetString(), doc->m_nPageCounter).GetString();
+    title.m_title = CString::Formatted("%s %d", UiTranslate("New Page").GetString(), doc->PageCounter()).GetString();
     if (title.DoModal() != IDOK)
         return;
     DPageName name(view.DialogParent());
@@ -242,7 +242,7 @@ static void OnPageInsert(CEditorContext& view)
     CPage* page = nullptr;
     {
         CEditScope scope(*doc);
-        ++doc->m_nPageCounter;
+        doc->TakePageNumber();
         page = InsertSitePage(*doc, view.CurrentPage(), title.m_title, name.m_pChosenFolder, name.m_strName);
         page->m_description = title.m_description;
         page->m_keywords = title.m_keywords;

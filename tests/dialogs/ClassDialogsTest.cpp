@@ -515,7 +515,7 @@ TEST(ClassList, NewClassRowsGiveTheRecordKindsAndPictures)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         ClassFixture f;
-        f.doc.m_nClassCounter = 5;
+        f.doc.SetClassCounter(5);
         DClassList dlg;
         dlg.m_pDoc = &f.doc;
         ScopedHook hook([&](CDialog& d) {
@@ -538,7 +538,7 @@ TEST(ClassList, NewClassRowsGiveTheRecordKindsAndPictures)
         ASSERT_EQ(f.doc.m_styleClasses.size(), 3u);
         EXPECT_EQ(f.doc.m_styleClasses[2]->m_nKind, c.kind);
         EXPECT_EQ(f.doc.m_styleClasses[2]->m_strName, CString(c.name));
-        EXPECT_EQ(f.doc.m_nClassCounter, 6);
+        EXPECT_EQ(f.doc.ClassCounter(), 6);
         EXPECT_TRUE(f.doc.IsModified());
         EXPECT_EQ(f.doc.m_nCssUploadState, 0);
     }
@@ -547,7 +547,7 @@ TEST(ClassList, NewClassRowsGiveTheRecordKindsAndPictures)
 TEST(ClassList, NewClassCancelledInTheClassDialogUsesANumberAndAddsNothing)
 {
     ClassFixture f;
-    f.doc.m_nClassCounter = 7;
+    f.doc.SetClassCounter(7);
     const std::vector<BYTE> before = doctest::SaveToBytes(f.doc);
     DClassList dlg;
     dlg.m_pDoc = &f.doc;
@@ -565,7 +565,7 @@ TEST(ClassList, NewClassCancelledInTheClassDialogUsesANumberAndAddsNothing)
         return Finish(d);
     });
     dlg.DoModal();
-    EXPECT_EQ(f.doc.m_nClassCounter, 8);
+    EXPECT_EQ(f.doc.ClassCounter(), 8);
     EXPECT_EQ(f.doc.m_styleClasses.size(), 2u);
     EXPECT_EQ(doctest::SaveToBytes(f.doc), before);
     EXPECT_FALSE(f.doc.IsModified());

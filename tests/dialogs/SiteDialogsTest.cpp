@@ -763,9 +763,9 @@ TEST(Action, GeneratedIdsWithAndWithoutAProject)
     // in a band, not in the page: ids are checked across the project
     ASSERT_NE(home->m_pHeaderBand, nullptr);
     home->m_pHeaderBand->AddChild(other);
-    doc.m_nItemCounter = target->m_nSerial;
+    doc.SetItemCounter(target->m_nSerial);
     EXPECT_EQ(MakeUniqueActionId(&doc, home), CString::Formatted("id%d", target->m_nSerial + 2));
-    EXPECT_EQ(doc.m_nItemCounter, target->m_nSerial + 3) << "the counter moves past the numbers tried";
+    EXPECT_EQ(doc.ItemCounter(), target->m_nSerial + 3) << "the counter moves past the numbers tried";
     EXPECT_EQ(MakeUniqueActionId(&doc, home), CString::Formatted("id%d", target->m_nSerial + 3));
 }
 

@@ -33,13 +33,13 @@ TEST(NameCounter, SkipsNumbersAnotherItemBears)
     AddNamed(*page, ITEM_INPUT_FIELD, "Input3");
     AddNamed(*page, ITEM_INPUT_FIELD, "Input4");
     AddNamed(*page, ITEM_LINK, "Map5");
-    doc.m_nItemCounter = 3;
+    doc.SetItemCounter(3);
     EXPECT_EQ(doc.TakeItemName("Input%d"), CString("Input5"));
-    EXPECT_EQ(doc.m_nItemCounter, 6);
+    EXPECT_EQ(doc.ItemCounter(), 6);
     // "Map5" is taken but the counter has passed it already
     EXPECT_EQ(doc.TakeItemName("Map%d"), CString("Map6"));
-    EXPECT_EQ(doc.m_nItemCounter, 7);
-    doc.m_nItemCounter = 5;
+    EXPECT_EQ(doc.ItemCounter(), 7);
+    doc.SetItemCounter(5);
     EXPECT_EQ(doc.TakeItemName("Map%d"), CString("Map6"));
 }
 
@@ -57,7 +57,7 @@ TEST(NameCounter, TexturesAndClassesSkipNamesInTheirLists)
     ASSERT_FALSE(first.IsEmpty());
     doc.m_styleClasses.push_back(std::make_unique<CStyleClass>(kind, 1));
     EXPECT_EQ(doc.TakeClassNumber(kind), 2);
-    EXPECT_EQ(doc.m_nClassCounter, 3);
+    EXPECT_EQ(doc.ClassCounter(), 3);
 }
 
 TEST(DeleteTexture, ClearsEveryFillThatShowsItInOneChange)

@@ -176,7 +176,7 @@ TEST(EditScope, CancelLeavesTheProjectByteIdentical)
         CEditScope scope(s.doc, page, page, nullptr, "Insert Group");
         // a new item with a fresh serial and a name drawn from the counter, then a move
         page->AddChild(CreateItem(ITEM_GROUP));
-        ++s.doc.m_nItemCounter;
+        s.doc.SetItemCounter(s.doc.ItemCounter() + 1);
         s.pageGroup->m_nX = 300;
         scope.Cancel();
     }

@@ -34,7 +34,7 @@ TEST(ImageItemImport, NamesFollowTheFileAndClashesTakeTheCounter)
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
     CPage* page = doc.m_pages.front().get();
-    doc.m_nImageCounter = 7;
+    doc.SetImageCounter(7);
     const struct {
         const char* file;
         const char* base;
@@ -52,7 +52,7 @@ TEST(ImageItemImport, NamesFollowTheFileAndClashesTakeTheCounter)
         ASSERT_NE(item, nullptr) << k.file;
         EXPECT_EQ(item->m_strBaseName, k.base) << k.file;
         EXPECT_EQ(item->m_strName, k.id) << k.file;
-        EXPECT_EQ(doc.m_nImageCounter, k.counterAfter) << k.file;
+        EXPECT_EQ(doc.ImageCounter(), k.counterAfter) << k.file;
         EXPECT_EQ(item->m_picture.GetWidth(), 5);
         EXPECT_EQ(item->m_picture.GetHeight(), 3);
         EXPECT_TRUE(item->StateBitmap(0).IsValid()) << "rendered";
@@ -73,7 +73,7 @@ TEST(ImageItemImport, AFileThatIsNoPictureGivesNoItem)
     EXPECT_EQ(CreateImageItemFromFile(doc, CString::FromQString(f.fileName())), nullptr);
     EXPECT_EQ(CreateImageItemFromFile(doc, CString::FromQString(dir.filePath("missing.png"))), nullptr);
     EXPECT_EQ(messages.texts.size(), 2u);
-    EXPECT_EQ(doc.m_nImageCounter, 1);
+    EXPECT_EQ(doc.ImageCounter(), 1);
 }
 
 } // namespace

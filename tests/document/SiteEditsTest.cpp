@@ -70,11 +70,11 @@ TEST(SiteEdits, PagesGoAfterTheirOriginAndKeepTheirFolder)
 TEST(SiteEdits, FolderNumbersStayUniqueAndMovesIntoThemselvesAreRefused)
 {
     CKJDoc doc;
-    doc.m_nPageCounter = 8;
+    doc.SetPageCounter(8);
     CFolder* a = InsertSiteFolder(doc, nullptr, "a");
     EXPECT_EQ(a->m_nSerial, 8);
-    EXPECT_EQ(doc.m_nPageCounter, 10);
-    doc.m_nPageCounter = 8; // as a project whose counter fell behind its folders
+    EXPECT_EQ(doc.PageCounter(), 10);
+    doc.SetPageCounter(8); // as a project whose counter fell behind its folders
     CFolder* b = InsertSiteFolder(doc, a, "b");
     EXPECT_EQ(b->m_nSerial, 9);
     EXPECT_EQ(doc.FindFolderById(9), b);

@@ -100,8 +100,8 @@ TEST(VersionGates, EachGateReadsItsFieldsOnly)
         ASSERT_TRUE(OpenBytes(doc, OldProject(c.v, c.text)));
         EXPECT_TRUE(messages.texts.empty());
         // always present
-        EXPECT_EQ(doc.m_nPageCounter, 7);
-        EXPECT_EQ(doc.m_nImageCounter, 9);
+        EXPECT_EQ(doc.PageCounter(), 7);
+        EXPECT_EQ(doc.ImageCounter(), 9);
         EXPECT_EQ(doc.m_strCssFile, "old.css");
         EXPECT_EQ(doc.m_nReserved, 77);
         EXPECT_EQ(doc.Ftp().m_nPort, 2121);

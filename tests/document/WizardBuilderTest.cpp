@@ -145,22 +145,22 @@ TEST(ThemeBuilder, DropDownMenuOffMakesNoMenuAndKeepsTheCounter)
     CWizardState state;
     state.wizardFolder = WizardFolder();
     state.dropDownMenu = 0;
-    doc.m_nItemCounter = 7;
+    doc.SetItemCounter(7);
     doc.BuildThemeWebsite(state);
     ASSERT_EQ(doc.m_headerBands.size(), 1u);
     EXPECT_EQ(doc.m_headerBands[0]->m_nHeight, 100);
     EXPECT_TRUE(ChildrenOf<CMenuItem>(*doc.m_headerBands[0]).empty());
-    EXPECT_EQ(doc.m_nItemCounter, 7);
+    EXPECT_EQ(doc.ItemCounter(), 7);
 
     CKJDoc withMenu;
     CWizardState on;
     on.wizardFolder = WizardFolder();
-    withMenu.m_nItemCounter = 7;
+    withMenu.SetItemCounter(7);
     withMenu.BuildThemeWebsite(on);
     const auto menus = ChildrenOf<CMenuItem>(*withMenu.m_headerBands[0]);
     ASSERT_EQ(menus.size(), 1u);
     EXPECT_EQ(menus[0]->m_strName, CString("Menu7"));
-    EXPECT_EQ(withMenu.m_nItemCounter, 8);
+    EXPECT_EQ(withMenu.ItemCounter(), 8);
     EXPECT_EQ(withMenu.m_headerBands[0]->m_nHeight, 135);
     EXPECT_EQ(menus[0]->m_topEntries.size(), 5u);
     EXPECT_EQ(menus[0]->m_dropEntries.size(), 12u);
@@ -588,7 +588,7 @@ TEST(ContactForm, NamesComeFromTheCounterAndSkipTakenNumbers)
 {
     CKJDoc doc;
     doc.ResetToNewSite();
-    doc.m_nItemCounter = 3;
+    doc.SetItemCounter(3);
     std::unique_ptr<CFormItem> third(doc.BuildContactForm(Options({1})));
     EXPECT_EQ(third->m_strName, CString("Form3"));
     EXPECT_EQ(third->GetChild(1)->m_strName, CString("Form3First_Name"));

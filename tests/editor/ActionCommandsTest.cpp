@@ -124,7 +124,7 @@ TEST(ActionCommands, TheTargetsNewIdIsPartOfTheChange)
         CItem* target = c.Add(ITEM_TEXT, 10, 100);
         ASSERT_TRUE(target->m_strName.IsEmpty());
         // an unnamed item answers to "id<serial>" in the page: the counter starts on it
-        c.doc.m_nItemCounter = target->m_nSerial;
+        c.doc.SetItemCounter(target->m_nSerial);
         CItem* named = c.Add(ITEM_TEXT, 10, 200);
         named->m_strName.Format("id%d", target->m_nSerial + 1);
         c.Settle();
@@ -187,8 +187,8 @@ TEST(ActionCommands, TheTargetsNewIdIsPartOfTheChange)
         c.Undo();
         c.SetUploaded();
         // the number drawn stays used, as every name drawn does
-        EXPECT_EQ(c.doc.m_nItemCounter, serial + 3);
-        c.doc.m_nItemCounter = serial;
+        EXPECT_EQ(c.doc.ItemCounter(), serial + 3);
+        c.doc.SetItemCounter(serial);
         const std::vector<BYTE> now = c.Bytes();
         const long at = FirstDifference(now, bytes);
         EXPECT_EQ(at, -1) << FormatCanvas::Around(now, at) << " was " << FormatCanvas::Around(bytes, at);

@@ -73,7 +73,7 @@ TEST(ClipboardCommands, PastedRecordsEqualTheCopiedButForSerialsAndNames)
     CItem* input = Named(c.Add(ITEM_INPUT_FIELD, 200, 40, 145, 22), "Input9");
     c.LayOut();
     SelectOnly(*c.page, {text, input});
-    c.doc.m_nItemCounter = 30;
+    c.doc.SetItemCounter(30);
 
     ExecuteCommand(&c.view(), ID_EDIT_COPY);
     ASSERT_FALSE(ClipboardItems().isEmpty());
@@ -101,7 +101,7 @@ TEST(ClipboardCommands, PastedRecordsEqualTheCopiedButForSerialsAndNames)
         const auto a = RecordBytes(*originals[i]), b = RecordBytes(*copy);
         EXPECT_EQ(FirstDifference(a, b), -1) << i;
     }
-    EXPECT_EQ(c.doc.m_nItemCounter, 32);
+    EXPECT_EQ(c.doc.ItemCounter(), 32);
 }
 
 TEST(ClipboardCommands, CutThenTwoPastesKeepsTheNamesThenRenewsThem)
@@ -109,7 +109,7 @@ TEST(ClipboardCommands, CutThenTwoPastesKeepsTheNamesThenRenewsThem)
     EditCanvas c;
     CItem* input = Named(c.Add(ITEM_INPUT_FIELD, 10, 10, 145, 22), "Input7");
     input->m_bSelected = 1;
-    c.doc.m_nItemCounter = 12;
+    c.doc.SetItemCounter(12);
     EXPECT_TRUE(Enabled(c.view(), ID_EDIT_CUT));
 
     ExecuteCommand(&c.view(), ID_EDIT_CUT);
@@ -124,7 +124,7 @@ TEST(ClipboardCommands, CutThenTwoPastesKeepsTheNamesThenRenewsThem)
     ASSERT_EQ(c.page->GetChildCount(), 2);
     EXPECT_STREQ(c.page->GetChild(1)->m_strName.GetString(), "Input12");
     EXPECT_NE(c.page->GetChild(0)->m_nSerial, c.page->GetChild(1)->m_nSerial);
-    EXPECT_EQ(c.doc.m_nItemCounter, 13);
+    EXPECT_EQ(c.doc.ItemCounter(), 13);
 }
 
 TEST(ClipboardCommands, ABlockBeyondTheRightEdgeIsRecentredAcross)
@@ -201,7 +201,7 @@ TEST(ClipboardCommands, TextBecomesATableAParagraphATextOrNothing)
     };
     for (const Case& k : cases) {
         EditCanvas c;
-        c.doc.m_nItemCounter = 5;
+        c.doc.SetItemCounter(5);
         SetClipboardText(QString::fromUtf8(k.text));
         ASSERT_TRUE(Enabled(c.view(), ID_EDIT_PASTE));
         const size_t undo = c.doc.m_undo.GetCount();
@@ -276,7 +276,7 @@ TEST(ClipboardCommands, APictureGoesThroughThePasteImageDialog)
     image.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(image);
     EXPECT_TRUE(Enabled(c.view(), ID_EDIT_PASTE));
-    const int counter = c.doc.m_nImageCounter;
+    const int counter = c.doc.ImageCounter();
     struct Case {
         bool ok;
         const char* name;
@@ -310,7 +310,7 @@ TEST(ClipboardCommands, APictureGoesThroughThePasteImageDialog)
         ASSERT_EQ(kids.size(), k.children);
         if (!k.ok) {
             EXPECT_EQ(RecordBytes(*c.page), before);
-            EXPECT_EQ(c.doc.m_nImageCounter, counter);
+            EXPECT_EQ(c.doc.ImageCounter(), counter);
             continue;
         }
         auto* picture = dynamic_cast<CImageItem*>(kids[0]);
@@ -318,7 +318,7 @@ TEST(ClipboardCommands, APictureGoesThroughThePasteImageDialog)
         EXPECT_EQ(picture->m_strName, CString("my_logo"));
         EXPECT_EQ(picture->m_picture.GetWidth(), 34);
         EXPECT_EQ(picture->m_picture.GetHeight(), 17);
-        EXPECT_EQ(c.doc.m_nImageCounter, counter + 1);
+        EXPECT_EQ(c.doc.ImageCounter(), counter + 1);
         EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Image");
     }
 }
@@ -373,7 +373,7 @@ TEST(ClipboardCommands, GroupAndUngroup)
     CItem* b = c.Add(ITEM_GROUP, 200, 150, 30, 30);
     Named(c.Add(ITEM_TEXT, 400, 10, 10, 10), "Group5");
     SelectOnly(*c.page, {a, b});
-    c.doc.m_nItemCounter = 5;
+    c.doc.SetItemCounter(5);
     c.LayOut(); // as Undo leaves the page
     const std::vector<BYTE> before = RecordBytes(*c.page);
     ASSERT_TRUE(Enabled(c.view(), ID_EDIT_GROUP));
@@ -412,7 +412,7 @@ TEST(ClipboardCommands, GroupAsFormGrowsTheBoxAndNamesFreeForms)
     CItem* a = c.Add(ITEM_TEXT, 100, 100, 50, 20);
     CItem* b = c.Add(ITEM_TEXT, 200, 150, 30, 30);
     SelectOnly(*c.page, {a, b});
-    c.doc.m_nItemCounter = 3;
+    c.doc.SetItemCounter(3);
     ExecuteCommand(&c.view(), ID_EDIT_GROUP_AS_FORM);
     ASSERT_EQ(c.page->GetChildCount(), 1);
     auto* form = dynamic_cast<CGroupItem*>(c.page->GetChild(0));
@@ -424,7 +424,7 @@ TEST(ClipboardCommands, GroupAsFormGrowsTheBoxAndNamesFreeForms)
     EXPECT_STREQ(form->m_strName.GetString(), "Form3");
     EXPECT_EQ(form->GetChild(0)->GetRect().TopLeft(), CPoint(10, 10));
     EXPECT_EQ(form->GetChild(1)->GetRect().TopLeft(), CPoint(110, 60));
-    EXPECT_EQ(c.doc.m_nItemCounter, 4);
+    EXPECT_EQ(c.doc.ItemCounter(), 4);
     EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Group as Form");
 
     // the next form takes the next number; one selected item is enough for the command

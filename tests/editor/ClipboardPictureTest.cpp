@@ -98,14 +98,14 @@ TEST(ClipboardPicture, EachPlacementAndFormat)
     ASSERT_EQ(QDir::tempPath(), QDir(temp).absolutePath());
     for (bool jpeg : {true, false}) {
         EditCanvas c;
-        c.doc.m_nImageCounter = 4;
+        c.doc.SetImageCounter(4);
         const std::vector<BYTE> before = RecordBytes(*c.page);
         ASSERT_TRUE(PastePicture(c.view(), DibFromQImage(TestPicture()), Wide("../x"), jpeg, PastePictureImage));
         ASSERT_EQ(c.page->GetChildCount(), 1);
         CItem* item = c.page->GetChild(0);
         EXPECT_EQ(item->m_nType, ITEM_IMAGE);
         EXPECT_STREQ(item->m_strName.GetString(), "x");
-        EXPECT_EQ(c.doc.m_nImageCounter, 5);
+        EXPECT_EQ(c.doc.ImageCounter(), 5);
         EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Image");
         const QByteArray stored(reinterpret_cast<const char*>(item->m_blob.Data()), qsizetype(item->m_blob.Size()));
         EXPECT_EQ(PillowInfo(stored), jpeg ? QByteArray("JPEG 64 48 3") : QByteArray("PNG 64 48 -"));
@@ -152,8 +152,8 @@ TEST(ClipboardPicture, ADrawingBecomesAnImageWhoseUncoveredPartIsTransparent)
                            "<rect x='0' y='0' width='50' height='50' fill='#ff0000'/></svg>";
     for (int antialiased : {0, 1}) {
         EditCanvas c;
-        c.doc.m_nItemCounter = 8;
-        c.doc.m_nImageCounter = 2;
+        c.doc.SetItemCounter(8);
+        c.doc.SetImageCounter(2);
         auto* mime = new QMimeData;
         mime->setData(QString::fromLatin1(kDrawingMimeType), svg);
         QGuiApplication::clipboard()->setMimeData(mime);
@@ -164,7 +164,7 @@ TEST(ClipboardPicture, ADrawingBecomesAnImageWhoseUncoveredPartIsTransparent)
         auto* item = dynamic_cast<CImageItem*>(c.page->GetChild(0));
         ASSERT_TRUE(item);
         EXPECT_STREQ(item->m_strName.GetString(), "img8");
-        EXPECT_EQ(c.doc.m_nImageCounter, 3);
+        EXPECT_EQ(c.doc.ImageCounter(), 3);
         EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Metafile");
         CDib picture = item->m_picture;
         ASSERT_EQ(picture.GetWidth(), 100);

@@ -56,7 +56,7 @@ struct InsertCanvas : EditCanvas {
     InsertCanvas(int w = 600, int h = 400) : EditCanvas(w, h)
     {
         LayOut();
-        doc.m_nItemCounter = 5;
+        doc.SetItemCounter(5);
         doc.SetModifiedFlag(false);
         page->m_nUploadState = 2;
     }
@@ -106,7 +106,7 @@ TEST(InsertCommands, EveryCommandWithoutADialogMakesItsItem)
         CItem* item = canvas.Last();
         EXPECT_EQ(item->m_nType, c.type);
         EXPECT_EQ(item->m_strName, c.name);
-        EXPECT_EQ(canvas.doc.m_nItemCounter, 6);
+        EXPECT_EQ(canvas.doc.ItemCounter(), 6);
         if (c.w >= 0) {
             EXPECT_EQ(item->m_nWidth, c.w);
         }
@@ -154,7 +154,7 @@ TEST(InsertCommands, KindDefaults)
         EXPECT_EQ(dynamic_cast<CGroupItem*>(c.Last())->m_nOverflow, 2);
         c.Run(ID_FORM_SUBMIT);
         EXPECT_EQ(c.Last()->m_strText, CWString(u"OK"));
-        EXPECT_EQ(c.doc.m_nItemCounter, 11);
+        EXPECT_EQ(c.doc.ItemCounter(), 11);
     }
     {
         InsertCanvas c;
@@ -206,7 +206,7 @@ TEST(InsertCommands, NamesAnotherItemBearsAreSkipped)
     c.Add(ITEM_GROUP, 0, 0)->m_strName = "Input6";
     c.Run(ID_FORM_INPUT);
     EXPECT_EQ(c.Last()->m_strName, "Input7");
-    EXPECT_EQ(c.doc.m_nItemCounter, 8);
+    EXPECT_EQ(c.doc.ItemCounter(), 8);
 }
 
 TEST(InsertCommands, WithoutACurrentContainerTheFirstPageIsUsed)
@@ -364,7 +364,7 @@ TEST(InsertCommands, CancelLeavesTheProjectAsItWas)
         InsertCanvas c;
         c.Add(ITEM_GROUP, 10, 10);
         if (k.consumesNumber)
-            ++c.doc.m_nItemCounter; // what the project holds after a drawn number
+            c.doc.SetItemCounter(c.doc.ItemCounter() + 1); // what the project holds after a drawn number
         const std::string project = Bytes(*c.page);
         CMemFile before;
         {
@@ -372,7 +372,7 @@ TEST(InsertCommands, CancelLeavesTheProjectAsItWas)
             c.doc.Serialize(ar);
         }
         if (k.consumesNumber)
-            --c.doc.m_nItemCounter;
+            c.doc.SetItemCounter(c.doc.ItemCounter() - 1);
         {
             Modal cancel(Cancel);
             c.Run(k.id);
@@ -380,7 +380,7 @@ TEST(InsertCommands, CancelLeavesTheProjectAsItWas)
         EXPECT_EQ(Bytes(*c.page), project);
         EXPECT_TRUE(c.doc.m_undo.IsEmpty());
         EXPECT_FALSE(c.doc.IsModified());
-        EXPECT_EQ(c.doc.m_nItemCounter, k.consumesNumber ? 6 : 5);
+        EXPECT_EQ(c.doc.ItemCounter(), k.consumesNumber ? 6 : 5);
         CMemFile after;
         {
             CArchive ar(&after, CArchive::store);
@@ -412,7 +412,7 @@ TEST(InsertCommands, HeadingFromItsDialogIsCappedAtHalfTheContainer)
     EXPECT_EQ(heading->m_nWidthMode, 0);
     EXPECT_EQ(heading->m_nX, (500 - 250) / 2);
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Heading");
-    EXPECT_EQ(c.doc.m_nItemCounter, 5);
+    EXPECT_EQ(c.doc.ItemCounter(), 5);
 }
 
 TEST(InsertCommands, TextIsCappedAt1000AndItsNumberStaysUsedOnCancel)
@@ -440,7 +440,7 @@ TEST(InsertCommands, TextIsCappedAt1000AndItsNumberStaysUsedOnCancel)
     EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Span");
     std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, [](CEditorContext&, CItem&) { return false; });
     c.Run(ID_INSERT_TEXT);
-    EXPECT_EQ(c.doc.m_nItemCounter, 7) << "a cancelled Text keeps its number used";
+    EXPECT_EQ(c.doc.ItemCounter(), 7) << "a cancelled Text keeps its number used";
     EXPECT_EQ(c.page->GetChildCount(), 1);
     std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, previous);
     EXPECT_TRUE(Enabled(c.view(), ID_INSERT_TEXT)) << "the Text dialog is back";
@@ -596,7 +596,7 @@ TEST(InsertBuilders, GalleryMeasuresAndFitsItsPictures)
     QTemporaryDir dir;
     CKJDoc doc;
     AddPage(doc, 900, 600, 0xFFFFFF);
-    doc.m_nItemCounter = 3;
+    doc.SetItemCounter(3);
     Messages ok;
     const std::vector<CString> paths = {WritePicture(dir, "wide.png", 1200, 600),
                                         WritePicture(dir, "tall.png", 600, 1200),

@@ -80,10 +80,10 @@ TEST(InsertItemDialogs, EachCommandMakesItsItemOnOkAndLeavesTheProjectOnCancel)
             ItemCanvas c;
             EXPECT_TRUE(c.Enabled(k.id));
             if (k.namedFirst)
-                ++c.doc.m_nItemCounter; // what the project holds after the drawn name
+                c.doc.SetItemCounter(c.doc.ItemCounter() + 1); // what the project holds after the drawn name
             const std::vector<BYTE> before = c.Bytes();
             if (k.namedFirst)
-                --c.doc.m_nItemCounter;
+                c.doc.SetItemCounter(c.doc.ItemCounter() - 1);
             int dialogs = 0;
             Modal answer([&](CDialog& d) {
                 ++dialogs;
@@ -251,7 +251,7 @@ TEST(InsertItemDialogs, TableFromItsDialog)
             Choose(d, DCreateTable::kRows, k.rows);
             return PressOk(d);
         });
-        c.doc.m_nItemCounter = 5;
+        c.doc.SetItemCounter(5);
         c.Run(ID_INSERT_TABLE);
         auto* table = dynamic_cast<CTableItem*>(c.Last());
         ASSERT_TRUE(table);

@@ -125,7 +125,7 @@ TEST(ItemCommands, NewClassFromTheSelectDialogIsAddedAndTaken)
     FormatCanvas c;
     CItem* para = c.Add(ITEM_PARAGRAPH, 10, 10);
     c.Select({para});
-    const int counter = c.doc.m_nClassCounter;
+    const int counter = c.doc.ClassCounter();
     CDialog::SetModalHook([](CDialog& d) {
         if (dynamic_cast<DSelectClass*>(&d)) {
             d.SendNotify(DSelectClass::kNewClass, BN_CLICKED);
@@ -139,7 +139,7 @@ TEST(ItemCommands, NewClassFromTheSelectDialogIsAddedAndTaken)
     ASSERT_EQ(c.doc.m_styleClasses.size(), 1u);
     CStyleClass* made = c.doc.m_styleClasses[0].get();
     EXPECT_EQ(made->m_nKind, 1);
-    EXPECT_GT(c.doc.m_nClassCounter, counter);
+    EXPECT_GT(c.doc.ClassCounter(), counter);
     CItem* now = c.page->GetChildren()[0].get();
     EXPECT_EQ(now->m_strClass, made->m_strName);
     EXPECT_EQ(now->m_pStyleClass, made);

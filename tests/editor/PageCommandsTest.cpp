@@ -276,7 +276,7 @@ TEST(SiteTree, FolderRenameChangesOneTextAMoveRefillsAMoveIntoADescendantIsRefus
 TEST(PageCommands, InsertAndNewFolderNumbering)
 {
     Site s;
-    s.doc.m_nPageCounter = 7;
+    s.doc.SetPageCounter(7);
     {
         Script script{As<DTitle>([](DTitle& d) {
                           EXPECT_EQ(d.m_title.GetUtf8(), "New Page 7");
@@ -288,7 +288,7 @@ TEST(PageCommands, InsertAndNewFolderNumbering)
                       })};
         s.Run(ID_PAGE_INSERT);
     }
-    EXPECT_EQ(s.doc.m_nPageCounter, 8);
+    EXPECT_EQ(s.doc.PageCounter(), 8);
     ASSERT_EQ(s.doc.m_pages.size(), 4u);
     CPage* added = s.doc.m_pages[1].get();
     EXPECT_EQ(added->m_strBaseName, "new_page_7") << "after the current page";
@@ -312,14 +312,14 @@ TEST(PageCommands, InsertAndNewFolderNumbering)
     CFolder* folder = s.doc.m_folders.back().get();
     EXPECT_EQ(folder->m_strBaseName, "folder8");
     EXPECT_EQ(folder->m_nSerial, 8);
-    EXPECT_EQ(s.doc.m_nPageCounter, 10);
+    EXPECT_EQ(s.doc.PageCounter(), 10);
     CPage* home = s.view().CurrentPage();
     EXPECT_EQ(home->GetFolder(), folder);
     EXPECT_EQ(home->m_strBaseName, "index");
     EXPECT_EQ(NodeImage(FindNode(&s.tree(), home)), int(IMAGE_FOLDER_HOME));
 
     // a folder id another folder bears is skipped
-    s.doc.m_nPageCounter = 8;
+    s.doc.SetPageCounter(8);
     {
         Script script{As<DPageName>(Ok), Script::Step(Cancel)};
         s.Run(ID_FOLDER_INSERT);
