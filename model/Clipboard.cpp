@@ -148,12 +148,18 @@ int PasteItems(CGroupItem& group, CArchive& ar, int& counter, bool rename)
         renumbered.emplace(item->m_nSerial, fresh);
         item->m_nSerial = fresh;
     }
-    for (CItem* item : all)
-        if (auto* clone = dynamic_cast<CImageCloneItem*>(item)) {
-            auto it = renumbered.find(clone->m_nSourceId);
-            if (it != renumbered.end())
-                clone->m_nSourceId = it->second;
-        }
+    const auto follow = [&renumbered](int& id) {
+        const auto it = id != 0 ? renumbered.find(id) : renumbered.end();
+        if (it != renumbered.end())
+            id = it->second;
+    };
+    for (CItem* item : all) {
+        if (auto* clone = dynamic_cast<CImageCloneItem*>(item))
+            follow(clone->m_nSourceId);
+        // a slider's slides name their slider by serial: the copy's name the copy
+        if (auto* group = dynamic_cast<CGroupItem*>(item))
+            follow(group->m_nMaster1Id);
+    }
 
     if (rename) {
         // Pasted objects are new on the server, at every depth.

@@ -5,6 +5,7 @@
 #include "framework/core/Dc.h"
 #include "framework/core/Exceptions.h"
 #include "model/ItemPlaceholder.h"
+#include "model/ItemTypes.h"
 #include "model/PageOutput.h"
 #include "model/PictureFiles.h"
 #include "model/PublishContext.h"
@@ -19,22 +20,9 @@ namespace {
 
 constexpr int kSendByMail = 3;
 
-bool IsValidatedField(int type)
-{
-    switch (type) {
-    case ITEM_INPUT_FIELD:
-    case ITEM_RADIO_CHOICE:
-    case ITEM_LIST_CONTROL:
-    case ITEM_DATE_PICKER:
-    case ITEM_TEXT_AREA:
-    case ITEM_CHECK_BOX: return true;
-    default: return false;
-    }
-}
-
 CFormFieldItem* AsValidatedField(CItem* item)
 {
-    return item && IsValidatedField(item->m_nType) ? dynamic_cast<CFormFieldItem*>(item) : nullptr;
+    return item && ItemTypeHas(item->m_nType, kTraitValidatedField) ? dynamic_cast<CFormFieldItem*>(item) : nullptr;
 }
 
 bool HasLineBreak(const CString& text) { return text.Find('\r') >= 0 || text.Find('\n') >= 0; }
@@ -45,13 +33,6 @@ CString PhpPostKey(CString name)
     name.Replace(" ", "_");
     name.Replace(".", "_");
     return name;
-}
-
-// Controls a label element can name by their id (a check box has its caption in it, a
-// radio choice is a table of several controls).
-bool TakesCaption(int type)
-{
-    return type == ITEM_INPUT_FIELD || type == ITEM_TEXT_AREA || type == ITEM_LIST_CONTROL || type == ITEM_DATE_PICKER;
 }
 
 // A text right before a field in the form's order is its caption when it stands on the
@@ -295,7 +276,7 @@ void CFormItem::WriteHtml(CPageOutput& out)
     for (size_t i = 1; i < children.size(); ++i) {
         const CItem& text = *children[i - 1];
         const CItem& field = *children[i];
-        if (TakesCaption(field.m_nType) && IsCaptionOf(text, field) && !out.m_captionFor.count(&text)) {
+        if (ItemTypeHas(field.m_nType, kTraitLabelled) && IsCaptionOf(text, field) && !out.m_captionFor.count(&text)) {
             out.m_captionFor[&text] = field.GetHtmlId();
             out.m_captionedFields.insert(&field);
             paired.push_back(&text);

@@ -256,6 +256,9 @@ struct LayoutCase {
     std::function<void(EditCanvas&)> ready;
     UINT command;
     std::function<int(CDialog&)> answer;
+    // false: the command leaves the project's bytes as they were (the layout puts the item
+    // back), so it marks nothing; what the canvas shows is still what a reopen shows
+    bool changes = true;
 };
 
 void ExpectLaidOutAsReopened(const LayoutCase& c)
@@ -271,7 +274,7 @@ void ExpectLaidOutAsReopened(const LayoutCase& c)
         DialogAnswer answer(c.answer ? c.answer : Cancel);
         ExecuteCommand(&e.view(), c.command);
     }
-    ASSERT_TRUE(e.doc.IsModified()) << "the command ran";
+    ASSERT_EQ(e.doc.IsModified(), c.changes) << "the command ran";
     CItemList shown;
     e.page->CollectItems(shown);
     Reopened again(e.doc, e.page);
@@ -295,7 +298,7 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
              e.LayOut();
              SelectOnly(e.doc, audio);
          },
-         ID_ARRANGE_CENTER_ON_PAGE, nullptr},
+         ID_ARRANGE_CENTER_ON_PAGE, nullptr, false},
         {"Item/Resize of the first link", true,
          [](EditCanvas& e) {
              CItemList items;
