@@ -1,31 +1,94 @@
 // libFuzzer target: the project file reader over arbitrary bytes. A bad file must end in
-// one of our exceptions, never a crash, a leak or an absurd allocation.
+// one of our exceptions, never a crash, a leak or an absurd allocation. What the program
+// writes, it opens: every project that opens is saved, and its save must open again,
+// without a message, and save to the same bytes.
 #include "document/KJDoc.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "framework/core/MessageBox.h"
+#include "model/SiteObject.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int g_messages = 0;
+
+std::vector<BYTE> Save(CKJDoc& doc)
+{
+    CMemFile out;
+    CArchive store(&out, CArchive::store);
+    doc.Serialize(store);
+    store.Close();
+    return out.Bytes();
+}
+
+[[noreturn]] void Refused(const char* what)
+{
+    std::fprintf(stderr, "a project the program saved %s\n", what);
+    std::abort();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static bool quiet = [] {
-        SetMessageBoxHandler([](const CString&, const CString&, unsigned) { return IDOK; });
+        SetMessageBoxHandler([](const CString&, const CString&, unsigned) {
+            ++g_messages;
+            return IDOK;
+        });
         return true;
     }();
     (void)quiet;
-    CKJDoc doc;
-    CMemFile file(data, size);
+    std::vector<BYTE> saved;
+    {
+        CKJDoc doc;
+        CMemFile file(data, size);
+        CArchive ar(&file, CArchive::load);
+        try {
+            doc.Serialize(ar);
+        } catch (const CException&) {
+            return 0;
+        }
+        // a file that loads must also save
+        try {
+            saved = Save(doc);
+        } catch (const CException&) {
+            return 0;
+        }
+    }
+    // The save opens again, as a file of our own: nothing refused, nothing reset. Saved
+    // again at the object counter it stored (after the 20 bytes of the header), it is the
+    // same bytes.
+    std::int32_t counter = 0;
+    if (saved.size() < 24)
+        Refused("is too short to be a project");
+    std::memcpy(&counter, saved.data() + 20, sizeof counter);
+    g_messages = 0;
+    CKJDoc reopened;
+    CMemFile file(saved.data(), saved.size());
     CArchive ar(&file, CArchive::load);
     try {
-        doc.Serialize(ar);
-        // a file that loads must also save
-        CMemFile out;
-        CArchive store(&out, CArchive::store);
-        doc.Serialize(store);
-        store.Close();
+        reopened.Serialize(ar);
     } catch (const CException&) {
+        Refused("does not open");
     }
+    if (g_messages != 0)
+        Refused("opens with a message");
+    SetObjectCounter(counter);
+    std::vector<BYTE> again;
+    try {
+        again = Save(reopened);
+    } catch (const CException&) {
+        Refused("opens but does not save");
+    }
+    if (again != saved)
+        Refused("saves to other bytes when opened and saved again");
     return 0;
 }

@@ -118,15 +118,8 @@ int PasteItems(CGroupItem& group, CArchive& ar, int& counter, bool rename)
     // (a short record, an unknown type code) leaves the group as it was.
     std::vector<std::unique_ptr<CItem>> scratch;
     scratch.reserve(std::size_t(count));
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t type = 0;
-        ar >> type;
-        std::unique_ptr<CItem> item(CreateItem(type));
-        if (!item)
-            throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
-        item->Serialize(ar, kVersionMemory);
-        scratch.push_back(std::move(item));
-    }
+    for (std::int32_t i = 0; i < count; ++i)
+        scratch.push_back(ReadTypedItem(ar, kVersionMemory));
     for (auto& item : scratch)
         item->SerializeExtra(ar, kVersionMemory);
     std::vector<CItem*> pasted;

@@ -108,16 +108,8 @@ void CGroupItem::Serialize(CArchive& ar, int version)
     ar >> count;
     // Every child takes at least its type code.
     ar.CheckCount(count, 4);
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t type;
-        ar >> type;
-        std::unique_ptr<CItem> child(CreateItem(type));
-        // The record length of a child is not stored: an unknown one cannot be skipped.
-        if (!child)
-            throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
-        child->Serialize(ar, version);
-        m_children.push_back(std::move(child));
-    }
+    for (std::int32_t i = 0; i < count; ++i)
+        m_children.push_back(ReadTypedItem(ar, version));
     std::int32_t v;
     ar >> v;
     m_nOverflow = v;
