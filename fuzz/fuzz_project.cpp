@@ -1,13 +1,14 @@
 // libFuzzer target: the project file reader over arbitrary bytes. A bad file must end in
 // one of our exceptions, never a crash, a leak or an absurd allocation. What the program
 // writes, it opens: every project that opens is saved, and its save must open again,
-// without a message, and save to the same bytes.
+// without a message of its own, and save to the same bytes.
 #include "document/KJDoc.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "framework/core/MessageBox.h"
 #include "model/SiteObject.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +18,7 @@
 
 namespace {
 
-int g_messages = 0;
+std::vector<CString> g_messages;
 
 std::vector<BYTE> Save(CKJDoc& doc)
 {
@@ -39,14 +40,15 @@ std::vector<BYTE> Save(CKJDoc& doc)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static bool quiet = [] {
-        SetMessageBoxHandler([](const CString&, const CString&, unsigned) {
-            ++g_messages;
+        SetMessageBoxHandler([](const CString& text, const CString&, unsigned) {
+            g_messages.push_back(text);
             return IDOK;
         });
         return true;
     }();
     (void)quiet;
     std::vector<BYTE> saved;
+    g_messages.clear();
     {
         CKJDoc doc;
         CMemFile file(data, size);
@@ -70,7 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (saved.size() < 24)
         Refused("is too short to be a project");
     std::memcpy(&counter, saved.data() + 20, sizeof counter);
-    g_messages = 0;
+    // what the project itself holds (a picture that does not decode) is told again; nothing
+    // else may be
+    const std::vector<CString> first = std::move(g_messages);
+    g_messages.clear();
     CKJDoc reopened;
     CMemFile file(saved.data(), saved.size());
     CArchive ar(&file, CArchive::load);
@@ -79,8 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const CException&) {
         Refused("does not open");
     }
-    if (g_messages != 0)
-        Refused("opens with a message");
+    for (const CString& message : g_messages)
+        if (std::find(first.begin(), first.end(), message) == first.end()) {
+            std::fprintf(stderr, "%s\n", message.GetString());
+            Refused("opens with a message the project did not give");
+        }
     SetObjectCounter(counter);
     std::vector<BYTE> again;
     try {

@@ -9,6 +9,7 @@
 #include "framework/core/Png.h"
 #include "model/GroupItem.h"
 #include "model/ItemFactory.h"
+#include "model/SizeLimits.h"
 #include "model/ItemTypes.h"
 #include "model/Picture.h"
 #include "model/PublishContext.h"
@@ -118,8 +119,15 @@ int PasteItems(CGroupItem& group, CArchive& ar, int& counter, bool rename)
     // (a short record, an unknown type code) leaves the group as it was.
     std::vector<std::unique_ptr<CItem>> scratch;
     scratch.reserve(std::size_t(count));
-    for (std::int32_t i = 0; i < count; ++i)
+    for (std::int32_t i = 0; i < count; ++i) {
         scratch.push_back(ReadTypedItem(ar, kVersionMemory));
+        // Sizes the open would refuse make a save of the project that does not open.
+        CItemList inside{scratch.back().get()};
+        scratch.back()->CollectItems(inside);
+        for (const CItem* item : inside)
+            if (!IsWithinLayoutLimits(*item))
+                throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    }
     for (auto& item : scratch)
         item->SerializeExtra(ar, kVersionMemory);
     std::vector<CItem*> pasted;

@@ -1,4 +1,5 @@
 #include "model/GroupItem.h"
+#include "model/SizeLimits.h"
 #include "framework/core/Dc.h"
 #include "framework/core/Exceptions.h"
 #include "model/Escaping.h"
@@ -202,9 +203,11 @@ void CGroupItem::LayoutChildren()
 
 void CGroupItem::LayoutChild(CItem& child)
 {
-    const int inner = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
+    const int inner = LayoutBound(0LL + m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT]);
     // A positioned automatic child reaches from its x to the inner right edge.
-    auto flowWidth = [&] { return child.m_bPositioned ? std::max(0, inner - child.m_nX) : std::max(0, inner); };
+    auto flowWidth = [&] {
+        return child.m_bPositioned ? std::max(0, LayoutBound(0LL + inner - child.m_nX)) : std::max(0, inner);
+    };
     if (FillsInnerWidth(child))
         child.m_nWidth = flowWidth();
     if (ItemTypeHas(child.m_nType, kTraitHoldsChildren))
@@ -365,7 +368,8 @@ void CGroupItem::RecalcLayout()
         m_nStrip[i] = m_nEffBorder[i];
         m_crStrip[i] = m_crEffBorder[i];
     }
-    int y = m_nInset[SIDE_TOP];
+    // (a sum that may go past what a project holds: positions are held to it)
+    long long y = m_nInset[SIDE_TOP];
     // The text line of the group's font, measured when a child stands on one.
     int lineAscent = -1, lineDescent = 0;
     auto measureLine = [&] {
@@ -396,13 +400,13 @@ void CGroupItem::RecalcLayout()
         const bool outerBorder = !ItemTypeHas(child.m_nType, kTraitBoxHoldsBorder);
         if (outerBorder && child.m_nEffBorder[SIDE_TOP] > 0)
             y += child.m_nEffBorder[SIDE_TOP];
-        child.m_nY = y;
+        child.m_nY = LayoutBound(y);
         y += child.m_nHeight;
         if (ItemTypeHas(child.m_nType, kTraitOnTextLine)) {
             // a picture lower than the text's ascent sits on the baseline, below the line's top
             measureLine();
             const int above = std::max(0, lineAscent - child.m_nHeight);
-            child.m_nY += above;
+            child.m_nY = LayoutBound(0LL + child.m_nY + above);
             y += above + lineDescent;
         }
         if (marginBottom > 0)
@@ -418,13 +422,13 @@ void CGroupItem::RecalcLayout()
         }
         // Undefined (3) writes no automatic margin: the browser puts the child at the left.
         if (align == 0 || align == 3)
-            child.m_nX = m_nInset[SIDE_LEFT] + marginLeft;
+            child.m_nX = LayoutBound(0LL + m_nInset[SIDE_LEFT] + marginLeft);
         else if (align == 1)
-            child.m_nX = m_nWidth - child.m_nWidth - marginRight - m_nInset[SIDE_RIGHT];
+            child.m_nX = LayoutBound(0LL + m_nWidth - child.m_nWidth - marginRight - m_nInset[SIDE_RIGHT]);
         else if (align == 2)
-            child.m_nX = (m_nWidth - child.m_nWidth) / 2;
+            child.m_nX = LayoutBound((0LL + m_nWidth - child.m_nWidth) / 2);
     }
-    const int needed = y + m_nInset[SIDE_BOTTOM];
+    const int needed = LayoutBound(y + m_nInset[SIDE_BOTTOM]);
     if (m_nHeight < needed)
         m_nHeight = needed;
 }

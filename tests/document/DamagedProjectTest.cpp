@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -325,6 +326,53 @@ TEST(DamagedProject, AnItemWhoseTypeDiffersFromItsSecondCopyIsRefused)
     std::copy(other.begin(), other.end(), damaged.begin() + std::ptrdiff_t(at));
     EXPECT_EQ(PasteItemStream(target, damaged.data(), damaged.size(), counter, true), -1);
     EXPECT_EQ(target.GetChildCount(), 0);
+}
+
+// A size beyond what a project holds would make a save the open refuses: an item stream
+// that carries one, at any depth, pastes nothing, as the open refuses a project with one.
+TEST(DamagedProject, APasteOfASizeBeyondTheLimitsPastesNothing)
+{
+    const struct {
+        const char* what;
+        std::int32_t value;
+        bool pastes;
+    } cases[] = {
+        {"at the limit", 100000, true}, {"past it", 100001, false},        {"far past it", 150000, false},
+        {"below it", -100001, false},   {"the largest", INT32_MAX, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (nested ? ", inside a group" : ""));
+            CGroupItem source;
+            CItem* text = CreateItem(ITEM_TEXT);
+            text->m_nWidth = 54321; // found again in the bytes, and put past the limit there
+            CItem* outer = text;
+            if (nested) {
+                auto* group = new CGroupItem;
+                group->AddChild(text);
+                outer = group;
+            }
+            outer->m_bSelected = 1;
+            source.AddChild(outer);
+            CMemFile stream;
+            {
+                CArchive ar(&stream, CArchive::store);
+                WriteSelection(source, ar, false);
+                ar.Close();
+            }
+            std::vector<BYTE> bytes = stream.Bytes();
+            const std::int32_t mark = 54321;
+            const BYTE* m = reinterpret_cast<const BYTE*>(&mark);
+            const auto at = std::search(bytes.begin(), bytes.end(), m, m + 4);
+            ASSERT_NE(at, bytes.end());
+            ASSERT_EQ(std::search(at + 1, bytes.end(), m, m + 4), bytes.end()) << "the width alone holds the mark";
+            std::memcpy(&*at, &c.value, 4);
+            CGroupItem target;
+            int counter = 1;
+            EXPECT_EQ(PasteItemStream(target, bytes.data(), bytes.size(), counter, true), c.pastes ? 1 : -1);
+            EXPECT_EQ(target.GetChildCount(), c.pastes ? 1 : 0);
+        }
+    }
 }
 
 // A file whose header is not a project's is no damaged project: it is told so plainly.
