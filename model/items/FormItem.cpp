@@ -93,10 +93,28 @@ bool CFormItem::HasRequiredField()
     return false;
 }
 
-bool CFormItem::SendsMail() const
+bool CFormItem::SendsMail() const { return m_link.m_nKind == kSendByMail && RecipientProblem().IsEmpty(); }
+
+CString CFormItem::RecipientProblem() const
 {
+    if (m_link.m_nKind != kSendByMail)
+        return CString();
     const CString& address = m_link.m_strEmail;
-    return m_link.m_nKind == kSendByMail && address.Find('@') > 0 && !HasLineBreak(address);
+    CString trimmed = address;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return "it has no recipient";
+    // a second line would be a header of the mail of its own
+    if (HasLineBreak(address))
+        return "its recipient holds a line break";
+    int ats = 0;
+    for (int i = 0; i < address.GetLength(); ++i)
+        ats += address[i] == '@';
+    if (ats > 1 || address.Find(',') >= 0 || address.Find(';') >= 0)
+        return "its recipient holds a second address";
+    if (address.Find('@') <= 0)
+        return "its recipient is no e-mail address";
+    return CString();
 }
 
 CString CFormItem::GetMailerName(int mode) const
@@ -210,14 +228,9 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
 bool CFormItem::ExportFiles(CPublishContext& context)
 {
     CGroupItem::ExportFiles(context);
-    if (!SendsMail()) {
-        // a form meant to send mail that cannot would post to nothing without a word
-        if (m_link.m_nKind == kSendByMail)
-            context.m_warnings.push_back("Page \"" + context.m_strCurrentFolder + context.m_strCurrentPage
-                                         + "\": the form \"" + m_strName
-                                         + "\" sends nothing: its recipient is not one e-mail address on one line.");
+    // (a form meant to send mail that cannot is told by the run, which knows its page)
+    if (!SendsMail())
         return true;
-    }
     const CString name = GetMailerName(context.m_nMode);
     // Beside the page, where its action finds it.
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;
