@@ -121,12 +121,12 @@ int PasteItems(CGroupItem& group, CArchive& ar, int& counter, bool rename)
     scratch.reserve(std::size_t(count));
     for (std::int32_t i = 0; i < count; ++i) {
         scratch.push_back(ReadTypedItem(ar, kVersionMemory));
-        // Sizes the open would refuse make a save of the project that does not open.
+        // Sizes the open would refuse would make a save of the project that does not open:
+        // they are held to what a project holds.
         CItemList inside{scratch.back().get()};
         scratch.back()->CollectItems(inside);
-        for (const CItem* item : inside)
-            if (!IsWithinLayoutLimits(*item))
-                throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+        for (CItem* item : inside)
+            HoldToLayoutLimits(*item);
     }
     for (auto& item : scratch)
         item->SerializeExtra(ar, kVersionMemory);

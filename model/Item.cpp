@@ -279,6 +279,19 @@ bool IsWithinLayoutLimits(const CItem& i)
     return true;
 }
 
+void HoldToLayoutLimits(CItem& i)
+{
+    for (int* v : {&i.m_nX, &i.m_nY, &i.m_nWidth, &i.m_nHeight, &i.m_nPadding, &i.m_nLetterSpacing, &i.m_nBorderRadius})
+        *v = LayoutBound(*v);
+    i.m_nFontSize = std::clamp(i.m_nFontSize, -kMaxFontSize, kMaxFontSize);
+    for (CBorderSide& b : i.m_borders)
+        b.m_nWidth = LayoutBound(b.m_nWidth);
+    for (CBoxSpacing* b : {&i.m_margin, i.m_pPadding.get()})
+        if (b)
+            for (std::int32_t* v : {&b->m_nLeft, &b->m_nTop, &b->m_nRight, &b->m_nBottom})
+                *v = LayoutBound(*v);
+}
+
 void CItem::CollectItems(CItemList& /*list*/) {}
 
 void CItem::CollectLinks(std::vector<CItemLink*>& out) { out.push_back(&m_link); }

@@ -27,5 +27,7 @@ inline bool WithinLayoutLimit(long long distance)
 
 // Whether every size of the item's own record that opening checks is within the limits:
 // position, size, padding, font size, letter spacing, radius, borders, margin and padding
-// record. A paste holds its items to the same.
+// record.
 bool IsWithinLayoutLimits(const CItem& item);
+// Holds each of those sizes to the limits, as a paste takes its items.
+void HoldToLayoutLimits(CItem& item);

@@ -110,7 +110,7 @@ CString CFormItem::RecipientProblem() const
     int ats = 0;
     for (int i = 0; i < address.GetLength(); ++i)
         ats += address[i] == '@';
-    if (ats > 1 || address.Find(',') >= 0 || address.Find(';') >= 0)
+    if (ats > 1)
         return "its recipient holds a second address";
     if (address.Find('@') <= 0)
         return "its recipient is no e-mail address";

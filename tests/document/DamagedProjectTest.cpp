@@ -139,6 +139,16 @@ std::vector<Damage> DamagesOf(const Shipped& s, const std::vector<BYTE>& shipped
     return out;
 }
 
+// The item stream of the group's selected children, as a copy writes it.
+std::vector<BYTE> SelectionStream(const CGroupItem& group)
+{
+    CMemFile stream;
+    CArchive ar(&stream, CArchive::store);
+    WriteSelection(group, ar, false);
+    ar.Close();
+    return stream.Bytes();
+}
+
 } // namespace
 
 TEST(DamagedProject, ABadCountOrLengthIsRefusedOrOpensWithEveryPage)
@@ -308,13 +318,7 @@ TEST(DamagedProject, AnItemWhoseTypeDiffersFromItsSecondCopyIsRefused)
     CGroupItem& page = *original.m_pages.front();
     for (std::size_t i = 0; i < page.GetChildren().size(); ++i)
         page.GetChild(int(i))->m_bSelected = 1;
-    CMemFile stream;
-    {
-        CArchive ar(&stream, CArchive::store);
-        WriteSelection(page, ar, false);
-        ar.Close();
-    }
-    const std::vector<BYTE> copied = stream.Bytes();
+    const std::vector<BYTE> copied = SelectionStream(page);
     CGroupItem sound, target;
     int counter = 1;
     ASSERT_EQ(PasteItemStream(sound, copied.data(), copied.size(), counter, true), page.GetChildCount());
@@ -329,16 +333,17 @@ TEST(DamagedProject, AnItemWhoseTypeDiffersFromItsSecondCopyIsRefused)
 }
 
 // A size beyond what a project holds would make a save the open refuses: an item stream
-// that carries one, at any depth, pastes nothing, as the open refuses a project with one.
-TEST(DamagedProject, APasteOfASizeBeyondTheLimitsPastesNothing)
+// that carries one, at any depth, pastes it held to what a project holds, and a project
+// holding the paste saves into a file that opens.
+TEST(DamagedProject, APasteOfASizeBeyondTheLimitsIsHeldToThem)
 {
     const struct {
         const char* what;
         std::int32_t value;
-        bool pastes;
+        int pasted;
     } cases[] = {
-        {"at the limit", 100000, true}, {"past it", 100001, false},        {"far past it", 150000, false},
-        {"below it", -100001, false},   {"the largest", INT32_MAX, false},
+        {"at the limit", 100000, 100000}, {"past it", 100001, 100000},        {"far past it", 150000, 100000},
+        {"below it", -100001, -100000},   {"the largest", INT32_MAX, 100000}, {"the least", INT32_MIN, -100000},
     };
     for (const auto& c : cases) {
         for (const bool nested : {false, true}) {
@@ -354,23 +359,27 @@ TEST(DamagedProject, APasteOfASizeBeyondTheLimitsPastesNothing)
             }
             outer->m_bSelected = 1;
             source.AddChild(outer);
-            CMemFile stream;
-            {
-                CArchive ar(&stream, CArchive::store);
-                WriteSelection(source, ar, false);
-                ar.Close();
-            }
-            std::vector<BYTE> bytes = stream.Bytes();
+            std::vector<BYTE> bytes = SelectionStream(source);
             const std::int32_t mark = 54321;
             const BYTE* m = reinterpret_cast<const BYTE*>(&mark);
             const auto at = std::search(bytes.begin(), bytes.end(), m, m + 4);
             ASSERT_NE(at, bytes.end());
             ASSERT_EQ(std::search(at + 1, bytes.end(), m, m + 4), bytes.end()) << "the width alone holds the mark";
             std::memcpy(&*at, &c.value, 4);
-            CGroupItem target;
+            CKJDoc doc;
+            doc.OnNewDocument();
+            CGroupItem& target = *doc.m_pages.front();
+            const int before = target.GetChildCount();
             int counter = 1;
-            EXPECT_EQ(PasteItemStream(target, bytes.data(), bytes.size(), counter, true), c.pastes ? 1 : -1);
-            EXPECT_EQ(target.GetChildCount(), c.pastes ? 1 : 0);
+            ASSERT_EQ(PasteItemStream(target, bytes.data(), bytes.size(), counter, true), 1);
+            CItem* pasted = target.GetChild(before);
+            if (nested)
+                pasted = static_cast<CGroupItem*>(pasted)->GetChild(0);
+            EXPECT_EQ(pasted->m_nWidth, c.pasted);
+            MessageRecorder messages;
+            CKJDoc reopened;
+            EXPECT_TRUE(OpenBytes(reopened, SaveToBytes(doc)));
+            EXPECT_TRUE(messages.texts.empty());
         }
     }
 }

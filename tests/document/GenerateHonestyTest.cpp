@@ -371,7 +371,7 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
         {"info@example.com\n", "its recipient holds a line break"},
         {"info@example.com, sales@example.com", "its recipient holds a second address"},
         {"info@example.com sales@example.com", "its recipient holds a second address"},
-        {"info@example.com;", "its recipient holds a second address"},
+        {"info@example.com;sales@example.com", "its recipient holds a second address"},
         {"webmaster", "its recipient is no e-mail address"},
         {"@example.com", "its recipient is no e-mail address"},
         {"info@example.com", nullptr},

@@ -510,6 +510,24 @@ const std::vector<int>& PropertyKinds()
     return kinds;
 }
 
+// Item/Properties on a new item of the kind.
+Trip PropertiesTrip(int type)
+{
+    return {FindItemKind(type)->undo, [type] {
+                // with words of its own: an emptied text item is deleted on OK
+                return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
+                    if (item.m_strText.IsEmpty())
+                        item.m_strText = "Some words";
+                    // what OK asks of the kind before it takes anything: a picture its file
+                    // name, a PayPal button the address it pays to
+                    if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
+                        GivePicture(item);
+                    if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
+                        paypal->m_strBusiness = "shop@example.com";
+                });
+            }};
+}
+
 class DialogRoundTrip : public ::testing::TestWithParam<std::size_t> {};
 class ItemPropertiesRoundTrip : public ::testing::TestWithParam<std::size_t> {};
 
@@ -530,19 +548,7 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
         EditCanvas registers;
     } // the first view registers the commands and the dialogs
     ASSERT_TRUE(FindItemKind(type)->properties) << "Item/Properties has no dialog for this kind";
-    CheckRoundTrip({FindItemKind(type)->undo, [type] {
-                        // with words of its own: an emptied text item is deleted on OK
-                        return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
-                            if (item.m_strText.IsEmpty())
-                                item.m_strText = "Some words";
-                            // what OK asks of the kind before it takes anything: a picture
-                            // its file name, a PayPal button the address it pays to
-                            if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
-                                GivePicture(item);
-                            if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
-                                paypal->m_strBusiness = "shop@example.com";
-                        });
-                    }});
+    CheckRoundTrip(PropertiesTrip(type));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesRoundTrip, ::testing::Range(std::size_t(0), PropertyKinds().size()),
@@ -704,16 +710,7 @@ TEST_P(ItemPropertiesExtremes, EveryNumericFieldAtItsExtremesSavesIntoAProjectTh
     {
         EditCanvas registers;
     } // the first view registers the commands and the dialogs
-    CheckExtremes({FindItemKind(type)->undo, [type] {
-                       return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
-                           if (item.m_strText.IsEmpty())
-                               item.m_strText = "Some words";
-                           if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
-                               GivePicture(item);
-                           if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
-                               paypal->m_strBusiness = "shop@example.com";
-                       });
-                   }});
+    CheckExtremes(PropertiesTrip(type));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesExtremes, ::testing::Range(std::size_t(0), PropertyKinds().size()),
