@@ -21,6 +21,7 @@
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace project {
@@ -48,11 +49,15 @@ namespace {
 
 // What marks a save's temporary file, so that one a killed save left is told from a user's
 // own file of any name or content: its name holds kNameMark, and until the save has written
-// all of it the file begins with kContentMark in place of its first bytes (which no finished
-// file keeps). Both must be there, and no save may hold the file, before it is removed.
+// all of it a named temporary begins with kContentMark in place of its first bytes (which no
+// finished file keeps); a file that had no name while it was written is whole when it is
+// given one for the moment before it takes the target's, and carries kAttributeMark until it
+// has. The name and one of the marks must be there, and no save may hold the file, before
+// it is removed.
 constexpr std::string_view kNameMark = ".tessel-save-";
 constexpr std::string_view kContentMark{"\x89Tessel unfinished save\r\n\x1A\n\0\0\0\0", 32};
 static_assert(kContentMark.size() == 32);
+constexpr const char* kAttributeMark = "user.tessel.unfinished-save";
 
 // The longest file name the folder takes, in bytes (NAME_MAX where it cannot be asked).
 long NameLimit(const QString& folder)
@@ -90,12 +95,27 @@ bool IsOurTemporaryName(const QString& entry, const QString& stem)
     return true;
 }
 
-// Whether the open file begins with the mark of an unfinished save.
-bool BeginsWithMark(int fd)
+// Whether the open file carries a mark of an unfinished save: it begins with it, or holds
+// it as an attribute.
+bool CarriesMark(int fd)
 {
     char head[kContentMark.size()];
-    return ::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head)
-        && std::memcmp(head, kContentMark.data(), sizeof head) == 0;
+    if (::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head)
+        && std::memcmp(head, kContentMark.data(), sizeof head) == 0)
+        return true;
+    return ::fgetxattr(fd, kAttributeMark, nullptr, 0) >= 0;
+}
+
+// Six letters or digits for a fresh name, drawn anew in every process (a forked one too).
+QByteArray SixLetters()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
+    QByteArray letters;
+    for (int i = 0; i < 6; ++i)
+        letters += kChars[pick(random)];
+    return letters;
 }
 
 // The file a save of path writes: where a symbolic link points (followed to its end), so
@@ -117,7 +137,7 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 // A temporary file nobody writes any more: a save holds a lock on its temporary until it
 // is renamed or removed, so one we can lock was left by a save that was killed. Removed
 // under our lock, only while the name still is the file we locked, and only when it still
-// begins with the mark that only an unfinished save writes.
+// carries a mark that only an unfinished save writes.
 bool RemoveIfStale(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);
@@ -126,7 +146,7 @@ bool RemoveIfStale(const QString& file)
         return false;
     bool removed = false;
     struct stat held, named; // filled before they are compared
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && BeginsWithMark(fd)
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && CarriesMark(fd)
         && ::lstat(name.constData(), &named) == 0 && SameFile(held, named))
         removed = ::unlink(name.constData()) == 0;
     ::close(fd); // releases the lock
@@ -258,6 +278,10 @@ bool SaveThroughUnnamedFile(const CString& path, const QString& target, const QS
         ::close(fd); // it could not be given a name
         return false;
     }
+    // Held until it has the target's name, as a named temporary is; marked for the moment
+    // it has one of its own (where the file system keeps attributes).
+    ::flock(fd, LOCK_EX);
+    ::fsetxattr(fd, kAttributeMark, "1", 1, 0);
     CWriteBehindFile file;
     file.Adopt(fd, path);
     NamingTarget(path, [&] {
@@ -266,13 +290,8 @@ bool SaveThroughUnnamedFile(const CString& path, const QString& target, const QS
         if (::fchmod(fd, SavedFileMode(target)) != 0)
             AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, path);
     });
-    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QByteArray named = QFile::encodeName(folder + QLatin1Char('/') + stem);
-        for (int i = 0; i < 6; ++i)
-            named += kChars[pick(random)];
+        const QByteArray named = QFile::encodeName(folder + QLatin1Char('/') + stem) + SixLetters();
         if (::linkat(AT_FDCWD, proc.GetString(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -283,6 +302,7 @@ bool SaveThroughUnnamedFile(const CString& path, const QString& target, const QS
             ::unlink(named.constData());
             AfxThrowFileException(CFileException::OsErrorToCause(err), err, path);
         }
+        ::fremovexattr(fd, kAttributeMark); // the saved file is no temporary
         file.Close();
         return true;
     }

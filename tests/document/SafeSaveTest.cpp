@@ -22,6 +22,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -335,6 +336,17 @@ TEST_F(SafeSave, OnlyOurTemporaryNamesAreRemoved)
     for (const auto& u : users)
         WriteAll(m_dir.filePath(u.name), u.content);
     ASSERT_TRUE(QFile::link(target, m_dir.filePath(ours + "LiNk01")));
+    // What a save that wrote a file without a name leaves when killed in the moment that
+    // file has a name of its own: whole, with our name, marked by an attribute (where the
+    // file system keeps them); the same attribute on a file of another name marks nothing.
+    const QString whole = ours + "Wh0le1", elsewhere = QStringLiteral(".site.kjproj.attribute");
+    bool attributes = true;
+    for (const QString& name : {whole, elsewhere}) {
+        WriteAll(m_dir.filePath(name), project);
+        attributes = attributes
+            && ::setxattr(QFile::encodeName(m_dir.filePath(name)).constData(), "user.tessel.unfinished-save", "1", 1, 0)
+                == 0;
+    }
     auto expectUsersFiles = [&](const char* when) {
         for (const auto& u : users)
             EXPECT_EQ(ReadAll(m_dir.filePath(u.name)), u.content) << when << ": " << u.name.toStdString();
@@ -345,6 +357,8 @@ TEST_F(SafeSave, OnlyOurTemporaryNamesAreRemoved)
     ASSERT_TRUE(opened.OnOpenDocument(CString::FromQString(target)));
     expectUsersFiles("after opening");
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(leftover))) << "the killed save's temporary stays";
+    EXPECT_NE(QFileInfo::exists(m_dir.filePath(whole)), attributes) << "marked by its attribute";
+    EXPECT_EQ(ReadAll(m_dir.filePath(elsewhere)), project);
 
     const QString again = KilledSaveLeaves(m_dir.path(), target, project);
     ASSERT_TRUE(QFileInfo::exists(m_dir.filePath(again))) << again.toStdString();
@@ -353,7 +367,8 @@ TEST_F(SafeSave, OnlyOurTemporaryNamesAreRemoved)
     EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(again))) << "the killed save's temporary stays";
     EXPECT_TRUE(ReadAll(target).startsWith("VARNELO@WEBPROJ 9.2")) << "a mark is left in the saved project";
     QStringList left = Entries(m_dir.path());
-    EXPECT_EQ(left.size(), int(std::size(users)) + 2) << left.join(' ').toStdString(); // the project, the link
+    // the project, the link, the file of another name with the attribute
+    EXPECT_EQ(left.size(), int(std::size(users)) + 3 + (attributes ? 0 : 1)) << left.join(' ').toStdString();
 }
 
 // Where the file system makes files without a name (as here), a save killed before the end
