@@ -866,6 +866,8 @@ CAlphaCapture::CAlphaCapture(int width, int height)
         m_oldBitmap = m_dc->SelectObject(m_bitmap.get());
     else
         m_width = m_height = 0;
+    // the surface and the colours kept of it, for the tally of what renderings hold
+    tessel::NotePixelBytes(SurfaceBytes(), true);
 }
 
 CAlphaCapture::~CAlphaCapture()
@@ -873,6 +875,7 @@ CAlphaCapture::~CAlphaCapture()
     if (m_oldBitmap)
         m_dc->SelectObject(m_oldBitmap);
     m_dc->DeleteDC();
+    tessel::NotePixelBytes(SurfaceBytes(), false);
 }
 
 void CAlphaCapture::FillBackground(int white)

@@ -228,17 +228,21 @@ void CGroupItem::WriteHtml(CPageOutput& out)
 {
     CItem::WriteHtml(out);
     CString href;
-    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
+    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
     const bool linked = !href.IsEmpty();
-    if (linked) {
-        // an empty block has nothing inside to name the link by: it takes the item's name
-        const CString name = GetChildren().empty() ? AccessibleName(*this) : CString();
-        out.Append("<a" + href + (name.IsEmpty() ? CString() : " aria-label=\"" + HtmlEscape(name, true) + "\"") + ">");
-    }
-    out.Append("<div");
     CString style = GetStyle();
     if (!m_bPositioned)
         style += WriteMarginStyle(m_margin, m_nBlockAlign);
+    if (linked) {
+        // an empty block has nothing inside to name the link by: it takes the item's name
+        const CString name = GetChildren().empty() ? AccessibleName(*this) : CString();
+        out.Append("<a" + href + (name.IsEmpty() ? CString() : " aria-label=\"" + HtmlEscape(name, true) + "\""));
+        const CString place = MovePlacementToLink(style);
+        if (!place.IsEmpty())
+            out.AppendAttribute("style", place);
+        out.Append(">");
+    }
+    out.Append("<div");
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);
     WriteIdClassTitle(out);

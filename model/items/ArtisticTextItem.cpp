@@ -5,6 +5,7 @@
 #include "framework/core/Dc.h"
 #include "framework/core/Gdi.h"
 #include "model/Dib.h"
+#include "model/RenderBudget.h"
 #include "model/SiteObject.h"
 
 #include <algorithm>
@@ -43,11 +44,11 @@ int ReliefAmount(int style, int y, int H)
     }
 }
 
-void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, const ArtisticLook& look)
+void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, const ArtisticLook& look, int factor)
 {
     const int lw = std::clamp(item.m_nFrameWidth, 0, kMaxLineWidth),
               lw2 = std::clamp(look.lineWidth2, 0, kMaxLineWidth);
-    const int o = (lw + lw2) * 4;
+    const int o = (lw + lw2) * factor;
     if (lw2 > 0) {
         CPen pen(PS_SOLID, o, look.line2 & 0xFFFFFF);
         CPen* old = dc->SelectObject(&pen);
@@ -58,7 +59,7 @@ void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, 
         dc->SelectObject(old);
     }
     if (lw > 0) {
-        CPen pen(PS_SOLID, lw * 4, item.m_crFrame & 0xFFFFFF);
+        CPen pen(PS_SOLID, lw * factor, item.m_crFrame & 0xFFFFFF);
         CPen* old = dc->SelectObject(&pen);
         dc->BeginPath();
         dc->TextOut(o, o, text);
@@ -72,16 +73,18 @@ void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, 
 
 namespace {
 
-// The working size (four times the look's) of a text and the font it is drawn in.
+// The working size (factor times the look's: four, unless that passes the ceiling on
+// working pixels) of a text and the font it is drawn in.
 struct ArtisticBox {
     LOGFONT big;
     int extra = 0;
     int W4 = 0, H4 = 0;
 };
 
-// Measuring at four times the size, stretched and spaced; false for an empty text, no
-// fonts or a working size beyond the limits.
-bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const ArtisticLook& look, ArtisticBox& box)
+// Measuring at factor times the size, stretched and spaced; false for an empty text, no
+// fonts or a working size beyond the limits (at four times: the look's size is that).
+bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const ArtisticLook& look, ArtisticBox& box,
+                        int factor = 4)
 {
     // Fonts need the GUI application; without one (a tool, a fuzz run) nothing is drawn.
     if (text.isEmpty() || !CanLayOutText())
@@ -101,19 +104,19 @@ bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const A
     measure.SelectObject(oldFont);
     const double stretch = std::clamp(look.stretch, 1, 1000);
     box.big = lf;
-    box.big.lfWidth = LONG(tm.tmAveCharWidth * stretch * 4.0 / 100.0);
-    box.big.lfHeight = lf.lfHeight * 4;
+    box.big.lfWidth = LONG(tm.tmAveCharWidth * stretch * factor / 100.0);
+    box.big.lfHeight = lf.lfHeight * factor;
     CFont bigFont;
     bigFont.CreateFontIndirect(&box.big);
     measure.SelectObject(&bigFont);
-    box.extra = int(std::clamp(look.charExtra, -1000, 1000) * 4.0);
+    box.extra = int(std::clamp(look.charExtra, -1000, 1000) * double(factor));
     measure.SetTextCharacterExtra(box.extra);
     const CSize extent = measure.GetTextExtent(text);
 
-    box.W4 = extent.cx + (lw + lw2) * 8 + 8;
+    box.W4 = extent.cx + (lw + lw2) * 2 * factor + 2 * factor;
     if (lf.lfItalic)
-        box.W4 += 32;
-    box.H4 = extent.cy + (lw + lw2) * 8;
+        box.W4 += 8 * factor;
+    box.H4 = extent.cy + (lw + lw2) * 2 * factor;
     return !(box.W4 < 4 || box.H4 < 4 || box.W4 >= CDib::kMaxSide || box.H4 >= CDib::kMaxSide
              || std::int64_t(box.W4) * box.H4 > kMaxWorkingPixels);
 }
@@ -136,23 +139,29 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
     ArtisticBox box;
     if (!MeasureArtisticBox(item, text, look, box))
         return false;
-    const int W4 = box.W4, H4 = box.H4;
+    const int W = box.W4 / 4, H = box.H4 / 4;
+    // A text too large to smooth at four times its size is drawn at twice or at its own
+    // size, into a look of the same size (measured at four times as any other).
+    const int f = render_budget::WorkingFactor(W, H, 4);
+    if (f < 4) {
+        render_budget::NoteClamped();
+        MeasureArtisticBox(item, text, look, box, f);
+    }
     CFont bigFont;
     bigFont.CreateFontIndirect(&box.big);
     const int extra = box.extra;
 
-    CAlphaCapture capture(W4, H4);
+    CAlphaCapture capture(W * f, H * f);
     CDC& dc = capture.GetDC();
     dc.SelectObject(&bigFont);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextCharacterExtra(extra);
     for (int n = 0; n < 2; ++n) {
         capture.FillBackground(n);
-        DrawOutlinedText(item, &dc, text, look);
+        DrawOutlinedText(item, &dc, text, look, f);
         capture.Capture(n);
     }
 
-    const int W = W4 / 4, H = H4 / 4;
     CDib& out = item.StateBitmap(state);
     out.Create(W, H);
     if (!out.IsValid())
@@ -180,9 +189,9 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
         for (int x = 0; x < W; ++x) {
             int n = 0;
             std::uint32_t sum[3] = {0, 0, 0};
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i) {
-                    COLORREF c = capture.GetPixel(4 * x + i, 4 * y + j);
+            for (int j = 0; j < f; ++j)
+                for (int i = 0; i < f; ++i) {
+                    COLORREF c = capture.GetPixel(f * x + i, f * y + j);
                     if ((c >> 24) == 0xFF)
                         continue;
                     c &= 0xFFFFFF;
@@ -218,7 +227,7 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
                 }
             if (n > 0) {
                 const std::uint32_t r = sum[0] / n, g = sum[1] / n, b = sum[2] / n;
-                out.SetPixel(x, y, std::uint32_t(255 - n * 255 / 16) << 24 | r << 16 | g << 8 | b);
+                out.SetPixel(x, y, std::uint32_t(255 - n * 255 / (f * f)) << 24 | r << 16 | g << 8 | b);
             } else {
                 out.SetPixel(x, y, 0xFF000000u);
             }

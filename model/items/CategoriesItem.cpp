@@ -114,7 +114,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
         if (!m_strClass.IsEmpty())
             out.AppendAttribute("class", m_strClass);
         CString href;
-        entry->BuildHref(href, GetRelativePath(out.m_pPageFolder, entry->m_pTargetFolder));
+        entry->BuildHref(href, GetRelativePath(out.m_pPageFolder, entry->m_pTargetFolder), out);
         // Without a target the anchor has no address: an empty one would only reload the page.
         out.Append(href);
         CString css = CString::Formatted("position:absolute;left:%dpx;top:%dpx;", m_nInset[SIDE_LEFT] + xOffset,

@@ -85,9 +85,15 @@ void CExternalImageItem::WriteHtml(CPageOutput& out)
     CItem::WriteHtml(out);
     WriteTextBoxStyle(out);
     CString href;
-    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
-    if (!href.IsEmpty())
-        out.Append("<a").Append(href).Append(">");
+    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
+    CString placed = GetStyle();
+    if (!href.IsEmpty()) {
+        out.Append("<a").Append(href);
+        const CString place = MovePlacementToLink(placed);
+        if (!place.IsEmpty())
+            out.AppendAttribute("style", place);
+        out.Append(">");
+    }
     out.Append("<img");
     if (!m_strName.IsEmpty())
         out.AppendAttribute("id", GetHtmlId());
@@ -105,7 +111,7 @@ void CExternalImageItem::WriteHtml(CPageOutput& out)
         style.AppendFormat("height:%dpx;", m_nHeight);
     else if (m_nHeightStyle == 1)
         style.AppendFormat("max-height:%dpx;", m_nHeight);
-    style += GetStyle();
+    style += placed;
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);
     WriteEventAttributes(out);

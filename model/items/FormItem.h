@@ -40,6 +40,10 @@ public:
     // The posted name of the field that holds the visitor's own address (an e-mail field,
     // else one that must hold an "@"); empty when the form has none.
     CString VisitorAddressField() const;
+    // The names under which the form posts what the visitor did not write: its hidden
+    // values and its submit and reset buttons (in nested groups too, as the browser posts
+    // those as well).
+    std::vector<CString> NotVisitorInput() const;
 
     std::vector<CWString> m_hiddenLines;
     int m_nMethod = 0;   // 0 post, 1 get

@@ -113,7 +113,7 @@ void CLinkItem::WriteHtml(CPageOutput& out)
     if (!m_strClass.IsEmpty())
         out.AppendAttribute("class", m_strClass);
     CString href;
-    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
+    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
     // Without a target the anchor has no address: an empty one would only reload the page
     // (a page that is gone is reported by generation).
     out.Append(href);

@@ -435,7 +435,7 @@ void CMenuItem::WriteHtml(CPageOutput& out)
         out.Append("><a");
         out.AppendAttribute("class", n + "TC");
         CString href;
-        e.m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e.m_link.m_pTargetFolder));
+        e.m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e.m_link.m_pTargetFolder), out);
         out.Append(href);
         out.Append(">");
         out.AppendText(e.m_strCaption);
@@ -500,7 +500,7 @@ void CMenuItem::WriteSubmenuHtml(const CMenuEntry& entry, CPageOutput& out)
         out.Append("><a");
         out.AppendAttribute("class", n + "SC");
         CString href;
-        e->m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e->m_link.m_pTargetFolder));
+        e->m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e->m_link.m_pTargetFolder), out);
         out.Append(href);
         out.Append(">");
         out.AppendText(e->m_strCaption);
