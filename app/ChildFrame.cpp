@@ -18,7 +18,6 @@
 #include <QtGui/QScreen>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLayout>
-#include <QtWidgets/QMdiSubWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -35,16 +34,11 @@ CChildFrame::CChildFrame()
 
 CChildFrame::~CChildFrame() = default;
 
-void CChildFrame::OnUpdateFrameTitle()
+CString CChildFrame::FrameTitle() const
 {
-    // The base sets the project's name here and on the main window, which marks it itself.
-    CMDIChildWnd::OnUpdateFrameTitle();
-    CDocument* doc = GetActiveDocument();
-    if (!doc || !doc->IsModified())
-        return;
-    setWindowTitle(windowTitle() + QStringLiteral("*"));
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->setWindowTitle(windowTitle());
+    const CDocument* doc = GetActiveDocument();
+    const CString title = CMDIChildWnd::FrameTitle();
+    return doc && doc->IsModified() ? title + "*" : title;
 }
 
 BOOL CChildFrame::OnCreateClient(CView* view)

@@ -23,7 +23,7 @@ public:
 
     BOOL OnCreateClient(CView* view) override;
     // The project's name, with "*" after it while it has changes its file does not hold.
-    void OnUpdateFrameTitle() override;
+    CString FrameTitle() const override;
 
     // CViewFrame
     void SetRulerOffset(int offset) override { m_nRulerOffset = offset; }

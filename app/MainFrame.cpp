@@ -223,11 +223,3 @@ void CMainFrame::dropEvent(QDropEvent* event)
             app->OpenDocumentFile(CString::FromQString(url.toLocalFile()));
     event->acceptProposedAction();
 }
-
-void CMainFrame::OnUpdateFrameTitle()
-{
-    CMDIFrameWnd::OnUpdateFrameTitle();
-    CMDIChildWnd* child = MDIGetActive();
-    if (child && child->GetActiveDocument() && child->GetActiveDocument()->IsModified())
-        setWindowTitle(windowTitle() + QStringLiteral("*"));
-}

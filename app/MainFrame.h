@@ -62,9 +62,6 @@ public:
     BOOL GetMessageString(UINT id, CString& text) const override;
     CString GetToolTipText(UINT id) const override;
     void OnTimer(UINT id) override;
-    // The program's name and the active project's, with "*" after it while the project
-    // has changes its file does not hold.
-    void OnUpdateFrameTitle() override;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -28,7 +28,7 @@ QWidget* MainWindow()
 CProjectDocument::CProjectDocument()
 {
     // The end of every change to the project reaches the views and the site tree once.
-    m_project.m_onEdited = [this](long hint) { UpdateAllViews(nullptr, hint); };
+    SendEditHintsToViews(m_project, *this);
     // Edits, Undo and saves change whether the project differs from its file: the
     // windows' titles say so.
     m_project.m_onModifiedChanged = [this] {

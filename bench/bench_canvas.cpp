@@ -36,6 +36,7 @@
 #include "model/Picture.h"
 #include "model/items/HeadingItem.h"
 #include "model/items/ParagraphItem.h"
+#include "tests/support/ProjectWindowDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -285,9 +286,10 @@ void BM_CanvasDragStep(benchmark::State& state)
     doc.m_bShowGuides = 0;
     doc.m_pages.push_back(MakePage(kLayouts[1]));
     CPage* page = doc.m_pages.back().get();
+    testsupport::ProjectWindowDocument document(doc); // the edits' hints reach the view
     BenchFrame frame;
     CKJView view;
-    view.SetProject(&doc);
+    view.SetDocument(&document);
     view.SetFrame(&frame);
     view.resize(kClientW + 20, kClientH + 20);
     view.show();

@@ -6,16 +6,16 @@ usage: bench/heap_pages.py <build dir> <project> [--pairs N] [--core C] [--copy 
 
 --copy MB copies a file of that size over and over beside the runs (the page cache fills
 and free memory is cut into small pieces, as while large files are copied); the file is
-written in the project's folder and removed at the end. Each run prints the open's time,
-the load average when it started and the kernel's compaction stalls during it
-(compact_stall of /proc/vmstat: waits for free 2 MB blocks).
+written in the project's folder and removed at the end. Each run prints the open's time
+and its CPU time (user and system: on a loaded machine the figure to compare), the load
+average when it started and the kernel's compaction stalls during it (compact_stall of
+/proc/vmstat: waits for free 2 MB blocks).
 """
 import os
 import re
 import statistics
 import subprocess
 import sys
-import tempfile
 import threading
 
 
@@ -29,7 +29,8 @@ def vmstat(name):
 
 
 def run(build, project, core, small):
-    command = [os.path.join(build, "bench", "site_build"), "build", project, tempfile.mkdtemp(prefix="heap-pages-")]
+    # the open alone (site_build open): what the heap's growth serves
+    command = [os.path.join(build, "bench", "site_build"), "open", project]
     if small:
         command.append("--small-pages")
     if core is not None:
@@ -38,8 +39,8 @@ def run(build, project, core, small):
     stalls = vmstat("compact_stall")
     out = subprocess.run(command, check=True, capture_output=True, text=True).stdout
     stalls = vmstat("compact_stall") - stalls
-    subprocess.run(["rm", "-rf", command[-2 if small else -1]], check=False)
-    return float(re.search(r"open ([\d.]+)", out).group(1)), load, stalls
+    cpu = re.search(r"open cpu ([\d.]+)", out)
+    return float(re.search(r"open ([\d.]+)", out).group(1)), float(cpu.group(1)) if cpu else 0.0, load, stalls
 
 
 def copier(path, megabytes, stop):
@@ -77,19 +78,23 @@ def main(argv):
         worker = threading.Thread(target=copier, args=(big, copy, stop))
         worker.start()
     results = {False: [], True: []}
+    cpus = {False: [], True: []}
     try:
-        print("| pair | large pages: open ms, load, stalls | small pages: open ms, load, stalls |")
+        print("| pair | large pages: open ms, cpu ms, load, stalls | small pages: open ms, cpu ms, load, stalls |")
         print("|---|---|---|")
         for pair in range(pairs):
             row = {}
             for small in ((False, True) if pair % 2 == 0 else (True, False)):
                 row[small] = run(build, project, core, small)
                 results[small].append(row[small][0])
-            cell = lambda r: "%.1f ms, %.1f, %d" % r
+                cpus[small].append(row[small][1])
+            cell = lambda r: "%.1f ms, %.1f ms, %.1f, %d" % r
             print("| %d | %s | %s |" % (pair + 1, cell(row[False]), cell(row[True])), flush=True)
-        faster = sum(1 for a, b in zip(results[False], results[True]) if a <= b)
-        print("median open: large pages %.1f ms, small pages %.1f ms; large pages not slower in %d of %d pairs"
-              % (statistics.median(results[False]), statistics.median(results[True]), faster, pairs))
+        faster = sum(1 for a, b in zip(cpus[False], cpus[True]) if a <= b)
+        print("median open: large pages %.1f ms (cpu %.1f ms), small pages %.1f ms (cpu %.1f ms); "
+              "large pages' cpu not more in %d of %d pairs"
+              % (statistics.median(results[False]), statistics.median(cpus[False]),
+                 statistics.median(results[True]), statistics.median(cpus[True]), faster, pairs))
     finally:
         stop.set()
         if worker:

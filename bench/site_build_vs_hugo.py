@@ -2,7 +2,11 @@
 """Whole-site build (open the project file, generate every file) beside Hugo on the same
 content: pages of 20 paragraphs, each with a link to another page. Both run pinned to
 one core (Hugo with GOMAXPROCS=1), alternated, timed by the same clock from process
-start to exit; medians are reported.
+start to exit; medians are reported. Beside the wall-clock times, each side's CPU time
+(user and system, from the process's own accounting) and its ratio, and ours split into
+the open's and the generation's CPU time per page (site_build prints them); after the
+last size, each size's open CPU per page over the first size's. On a loaded machine the
+CPU times are what to compare.
 
 usage: bench/site_build_vs_hugo.py <build dir> [pages ...] [--rounds N] [--core C] [--before <build dir>] [--headless]
 Installs Hugo from the distribution when it is missing (apt-get, needs root).
@@ -12,6 +16,8 @@ Ours runs as the designer does (a GUI application, offscreen, every text item la
 the project file the first one wrote, so that a change is measured beside what it changed.
 """
 import os
+import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -54,12 +60,23 @@ def write_hugo_site(root, pages):
 
 
 def timed(cmd, env=None):
+    """Wall seconds, CPU seconds (user and system, the process's own accounting) and the
+    standard output of one run."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     r = subprocess.run(cmd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if r.returncode != 0:
         sys.exit("failed: %s\n%s" % (" ".join(cmd), r.stderr.decode(errors="replace")))
-    return elapsed
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return elapsed, cpu, r.stdout.decode(errors="replace")
+
+
+def printed(out, name):
+    """A value site_build printed ("open cpu 123.4 ms"), or None."""
+    m = re.search(name + r" ([\d.]+)", out)
+    return float(m.group(1)) if m else None
 
 
 def main():
@@ -86,12 +103,16 @@ def main():
     pin = ["taskset", "-c", core]
     hugo_env = dict(os.environ, GOMAXPROCS="1")
     ours_env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-    header = "%6s  %10s  %10s  %8s  %14s" % ("pages", "ours ms", "hugo ms", "x_hugo", "ours pages/s")
+    header = "%6s  %10s  %10s  %8s  %10s  %10s  %8s  %14s  %12s  %12s" % (
+        "pages", "ours ms", "hugo ms", "x_hugo", "ours cpu", "hugo cpu", "x_hugo cpu", "ours pages/s",
+        "open cpu/pg", "gen cpu/pg")
     if before:
-        header += "  %10s  %8s  %8s" % ("before ms", "x_before", "x_hugo before")
+        header += "  %10s  %8s  %8s  %10s  %12s" % ("before ms", "x_before", "x_hugo before", "before cpu",
+                                                      "before open cpu/pg")
     if headless:
         header += "  %11s  %15s" % ("headless ms", "x_hugo headless")
-    print(header)
+    print(header, "  load average %.1f" % os.getloadavg()[0])
+    per_page = []
     for pages in counts:
         with tempfile.TemporaryDirectory() as work:
             project = os.path.join(work, "site.kjproj")
@@ -108,22 +129,33 @@ def main():
             # a warm-up each: all then write over their existing output
             for cmd, env in runs:
                 timed(cmd, env)
-            times = [[] for _ in runs]
+            results = [[] for _ in runs]
             for i in range(rounds):
                 order = list(range(len(runs)))
                 if i % 2 == 1:
                     order.reverse()
                 for k in order:
-                    times[k].append(timed(*runs[k]))
-            o, h = statistics.median(times[0]), statistics.median(times[1])
-            line = "%6d  %10.1f  %10.1f  %8.2f  %14.0f" % (pages, o * 1e3, h * 1e3, h / o, pages / o)
+                    results[k].append(timed(*runs[k]))
+            wall = lambda k: statistics.median(r[0] for r in results[k])
+            cpu = lambda k: statistics.median(r[1] for r in results[k])
+            ours_value = lambda name: statistics.median(printed(r[2], name) or 0.0 for r in results[0])
+            o, h = wall(0), wall(1)
+            open_cpu = ours_value("open cpu") / pages
+            per_page.append((pages, open_cpu))
+            line = "%6d  %10.1f  %10.1f  %8.2f  %10.1f  %10.1f  %8.2f  %14.0f  %12.4f  %12.4f" % (
+                pages, o * 1e3, h * 1e3, h / o, cpu(0) * 1e3, cpu(1) * 1e3, cpu(1) / cpu(0), pages / o, open_cpu,
+                ours_value("generate cpu") / pages)
             if before:
-                b = statistics.median(times[2])
-                line += "  %10.1f  %8.2f  %8.2f" % (b * 1e3, b / o, h / b)
+                b = wall(2)
+                before_open = statistics.median(printed(r[2], "open cpu") or 0.0 for r in results[2]) / pages
+                line += "  %10.1f  %8.2f  %8.2f  %10.1f  %12.4f" % (b * 1e3, b / o, h / b, cpu(2) * 1e3, before_open)
             if headless:
-                n = statistics.median(times[-1])
+                n = wall(len(runs) - 1)
                 line += "  %11.1f  %15.2f" % (n * 1e3, h / n)
-            print(line, flush=True)
+            print(line, "  load average %.1f" % os.getloadavg()[0], flush=True)
+    # ms of CPU per page of the open at each size, over that of the first size
+    for pages, value in per_page[1:]:
+        print("open cpu per page at %d pages: %.2fx that at %d pages" % (pages, value / per_page[0][1], per_page[0][0]))
 
 
 if __name__ == "__main__":

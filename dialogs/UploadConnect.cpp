@@ -1,5 +1,6 @@
 #include "dialogs/UploadConnect.h"
 
+#include "controls/DialogTemplate.h"
 #include "framework/net/CFtpConnection.h"
 #include "framework/net/CFtpFileFind.h"
 #include "framework/net/CInternetException.h"
@@ -30,7 +31,10 @@ DConnect::DConnect(QWidget* parent) : CDialog(parent)
     form->addRow(QStringLiteral("Server:"), CreateEdit(IDC_CONNECT_SERVER));
     form->addRow(QStringLiteral("Port:"), CreateEdit(IDC_CONNECT_PORT));
     auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(CreateEdit(IDC_CONNECT_FOLDER), 1);
+    QLineEdit* folder = CreateEdit(IDC_CONNECT_FOLDER);
+    // a folder on the server is read whole, as an address is
+    folder->setMinimumWidth(AddressFieldWidth(*folder));
+    folderRow->addWidget(folder, 1);
     folderRow->addWidget(CreateButton(IDC_CONNECT_BROWSE, "..."));
     form->addRow(QStringLiteral("Destination Folder:"), folderRow);
     form->addRow(QString(), CreateCheck(IDC_CONNECT_PASSIVE, "Passive Mode"));

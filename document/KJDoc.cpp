@@ -1,4 +1,5 @@
 #include "document/KJDoc.h"
+#include "model/SizeLimits.h"
 #include "document/EditLayout.h"
 
 #include "document/EditScope.h"
@@ -79,13 +80,6 @@ bool IsSafeFileName(const CString& name)
     return true;
 }
 
-// Sizes and distances far beyond any page would overflow the layout arithmetic.
-bool WithinLayoutLimit(long long v)
-{
-    constexpr int kLimit = 100000;
-    return v >= -kLimit && v <= kLimit;
-}
-
 // Pages, bands and masters by serial: the first of a serial in the order FindObjectById
 // looks, found without a walk per lookup.
 class ObjectIndex {
@@ -113,24 +107,11 @@ private:
     std::unordered_map<int, CItem*> m_objects;
 };
 
-// The file-name parts and the sizes of a loaded item are within bounds.
+// The file-name parts and the sizes of a loaded item are within bounds (sizes far beyond
+// any page would overflow the layout arithmetic).
 bool IsLoadedItemSound(const CItem& i)
 {
-    if (!IsSafeFileName(i.m_strBaseName) || !IsSafeFileName(i.m_strExtension))
-        return false;
-    for (long long v :
-         {i.m_nX, i.m_nY, i.m_nWidth, i.m_nHeight, i.m_nPadding, i.m_nFontSize, i.m_nLetterSpacing, i.m_nBorderRadius})
-        if (!WithinLayoutLimit(v))
-            return false;
-    for (const CBorderSide& b : i.m_borders)
-        if (!WithinLayoutLimit(b.m_nWidth))
-            return false;
-    for (const CBoxSpacing* b : {&i.m_margin, static_cast<const CBoxSpacing*>(i.m_pPadding.get())})
-        if (b)
-            for (long long v : {b->m_nLeft, b->m_nTop, b->m_nRight, b->m_nBottom})
-                if (!WithinLayoutLimit(v))
-                    return false;
-    return true;
+    return IsSafeFileName(i.m_strBaseName) && IsSafeFileName(i.m_strExtension) && IsWithinLayoutLimits(i);
 }
 
 // Every fill an item owns: its own, and the hover, drop-down and caption fills of the
@@ -833,7 +814,7 @@ void CKJDoc::WriteContents(CArchive& ar, Contents what)
     ar << I32(what == Contents::File ? GetObjectCounter() : 0) << I32(m_nPageCounter) << I32(m_nItemCounter)
        << I32(m_nImageCounter);
     ar << m_strCssFile << m_strExportFolder;
-    ar << I32(m_nPageMargin) << I32(m_nReserved) << I32(m_bStretchToBrowser);
+    ar << I32(LayoutBound(m_nPageMargin)) << I32(m_nReserved) << I32(m_bStretchToBrowser);
     ar << m_strRootUrl << m_strFtpHost << I32(m_nFtpPort) << m_strFtpUser << m_strFtpFolder << I32(m_bFtpPassive);
     project::WritePassword(ar, m_strFtpPassword);
     m_allPagesBackground.Serialize(ar, 0);
@@ -858,7 +839,7 @@ void CKJDoc::WriteContents(CArchive& ar, Contents what)
         f->Serialize(ar, 0);
     objects(m_pages, record);
     objects(m_fileRecords, [&ar](CFileRecord& f) { f.Serialize(ar, 0); });
-    ar << m_strAnalytics << I32(m_nPreviewFrame) << I32(m_nPageWidth);
+    ar << m_strAnalytics << I32(m_nPreviewFrame) << I32(LayoutBound(m_nPageWidth));
     m_globalTitle.Serialize(ar);
     objects(m_masters, record);
     for (int v : m_legacySettings)

@@ -729,8 +729,9 @@ void Tutorial(CKJDoc& doc)
 
 void Business(CKJDoc& doc)
 {
+    // the menu's white words need a dark enough orange to be read (4.5:1)
     const Theme theme{RGB(255, 255, 255), RGB(45, 52, 60),   RGB(20, 60, 90), RGB(20, 60, 90), RGB(255, 255, 255),
-                      RGB(200, 120, 30),  RGB(20, 100, 160), "Arial",         "Tahoma"};
+                      RGB(170, 95, 20),   RGB(20, 100, 160), "Arial",         "Tahoma"};
     SiteMaker site(doc, theme, "Harbor Consulting");
     using C = SiteMaker::Column;
     CPage* home = site.Home();

@@ -227,6 +227,12 @@ void SetHeadingSizes(const ThemeSite& site)
     const int headingSizes[5] = {28, 18, 18, 12, 12};
     for (int i = 0; i < 5; ++i)
         site.doc.m_styles.m_styles[i].m_nSize = site.S(headingSizes[i]);
+    // the headings start in the colours of the wizard's "Colors" choice (Gray at first),
+    // as the list shows it
+    const int colours = site.state.headerColours;
+    if (colours >= 0 && colours < kWizardHeadingColours)
+        for (int i = 0; i < 4; ++i)
+            site.doc.m_styles.m_styles[i].m_crText = kWizardHeadingColourTable[colours][i];
 }
 
 // The "Start" page with its introduction.

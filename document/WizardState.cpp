@@ -49,8 +49,10 @@ const CWizardHeadingFont kWizardHeadingFonts[kWizardHeadingSets][4] = {
     {{"Tahoma", 28}, {"Lucida Sans Unicode", 18}, {"Georgia", 14}, {"Tahoma", 12}},
 };
 
+// Gray's fourth heading is a grey just dark enough to be read on the default site's white
+// page (4.5:1).
 const COLORREF kWizardHeadingColourTable[kWizardHeadingColours][4] = {
-    {0x696969, 0x949494, 0x000000, 0x808080}, {0xE1E1E1, 0xC0C0C0, 0xFFFFFF, 0x808080},
+    {0x696969, 0x949494, 0x000000, 0x767676}, {0xE1E1E1, 0xC0C0C0, 0xFFFFFF, 0x808080},
     {0x0000FF, 0x7878B4, 0xC0C0C0, 0x0080FF}, {0xFF0000, 0xB47878, 0xC0C0C0, 0xFF8000},
     {0x008000, 0x78B478, 0xC0C0C0, 0x80FF00}, {0x00A4FF, 0x78468C, 0x0064FF, 0x0000FF},
     {0x0AE60F, 0x64A046, 0x64FF82, 0x00FFC8}, {0xFFE600, 0xE68C00, 0xFFB432, 0xCDFF5A},
@@ -447,6 +449,8 @@ bool BuildWizardFinish(CKJDoc& doc, int formKind, const CString& email, const CC
         // The form writes its address as it stands: without it the form would post to its
         // own page instead of the script.
         form->m_link.m_strUrl = thanks->m_strBaseName + thanks->m_strExtension;
+        // the script counts the form's button and hidden values as nothing the visitor wrote
+        php->m_strText = BuildMailScript(email, form->NotVisitorInput()).GetString();
     }
     return true;
 }

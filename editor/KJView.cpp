@@ -111,10 +111,13 @@ CKJView::CKJView()
 
 CKJView::~CKJView() = default;
 
+void SendEditHintsToViews(CKJDoc& project, CDocument& document)
+{
+    project.m_onEdited = [&document](long hint) { document.UpdateAllViews(nullptr, hint); };
+}
+
 CKJDoc* CKJView::GetProject() const
 {
-    if (m_pProject)
-        return m_pProject;
     auto* holder = dynamic_cast<CProjectHolder*>(GetDocument());
     return holder ? &holder->Project() : nullptr;
 }
@@ -150,17 +153,33 @@ void CKJView::OnInitialUpdate()
 
 void CKJView::OnUpdate(CView*, long hint, void* hintObject)
 {
+    CKJDoc* project = GetProject();
+    const bool editEnded = project && project->SendingEditHint();
+    // An inserted item follows the mouse until the click: neither the end of the edit
+    // that put it in nor that of one changing it meanwhile ends that. The placing keeps no
+    // pointer into the project (the item is the selection), so it begins again from the
+    // item as the edit left it, unless the edit shows another page.
+    const bool placing = editEnded && m_dragMode == DragMode::Placing && hint != HINT_SET_PAGE;
+    CGroupItem* const placingIn = m_pContainer;
     // Whatever changed may have taken items the view points at with it, and changed how
     // the rest look.
     ResetViewPointers();
-    CKJDoc* project = GetProject();
-    if (project && project->SendingEditHint())
+    if (editEnded)
         m_bLooksSettled = true; // the edit made stale the looks it changed
     else
         canvas_looks::Invalidate();
     SyncScrollRanges(); // a page that grew or shrank
+    if (placing && m_pContainer == placingIn && CountSelected() > 0)
+        PlaceSelectionWithMouse();
     switch (hint) {
-    case HINT_REPAINT: RedrawNow(); break;
+    case HINT_REPAINT:
+        // After an edit the window repaints when it next paints: the command has redrawn the
+        // whole view at once where its change needs that (the flow moved).
+        if (editEnded)
+            update();
+        else
+            RedrawNow();
+        break;
     case HINT_FILL_TREE: FillSiteTree(); break;
     case HINT_SET_PAGE: SetCurrentPage(static_cast<CItem*>(hintObject)); break;
     case HINT_CENTER:

@@ -44,9 +44,8 @@ public:
     CKJView();
     ~CKJView() override;
 
-    // The project: the one set directly, else the one the framework document holds.
+    // The project the framework document holds (a view shows no other).
     CKJDoc* GetProject() const override;
-    void SetProject(CKJDoc* project) { m_pProject = project; }
     // The child frame (ruler strip and site tree): the one set directly, else the parent.
     CViewFrame* GetFrameWnd() const override;
     QWidget* DialogParent() override { return this; }
@@ -142,6 +141,8 @@ public:
     // centred when it has no position; with place, the item then follows the mouse until
     // the next press (DragMode::Placing). The caller's edit scope holds the change.
     void AddItemToPage(CItem* item, bool place) override;
+    // The new item, the selection, follows the mouse until the next press.
+    void PlaceSelectionWithMouse();
     // Centres the item in the container (negative when it is larger).
     void CenterInContainer(CItem* item) override;
     // Copies the selection into the container, the copies selected and moved by (dx, dy);
@@ -287,7 +288,6 @@ private:
 
     QRect PageRectToClient(const CRect& r) const;
 
-    CKJDoc* m_pProject = nullptr;
     CViewFrame* m_pFrame = nullptr;
     ViewTools m_tools;
     CMenu m_contextMenu;

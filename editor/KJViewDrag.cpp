@@ -363,9 +363,14 @@ void CKJView::AddItemToPage(CItem* item, bool place)
     raw->m_bSelected = 1;
     InvalidateSelection();
     update();
-    if (!place)
-        return;
-    // the item follows the mouse until the next press; no drop zone of an earlier drag
+    if (place)
+        PlaceSelectionWithMouse();
+}
+
+void CKJView::PlaceSelectionWithMouse()
+{
+    // the selection follows the mouse from where it is now until the next press; no drop
+    // zone of an earlier drag
     const QPoint mouse = mapFromGlobal(QCursor::pos());
     HandTo(DragMode::Placing,
            MakeToolEvent(CPoint(mouse.x(), mouse.y()), QGuiApplication::keyboardModifiers(),

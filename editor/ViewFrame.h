@@ -4,6 +4,7 @@
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
 
+class CDocument;
 class CKJDoc;
 class QTreeWidget;
 
@@ -26,3 +27,8 @@ public:
     virtual ~CProjectHolder() = default;
     virtual CKJDoc& Project() = 0;
 };
+
+// How a project window's document holds its project: the end of every change to the
+// project reaches each of the document's views (the page view, and through it the site
+// tree) as one update hint.
+void SendEditHintsToViews(CKJDoc& project, CDocument& document);

@@ -25,6 +25,7 @@ std::unique_ptr<CDib> MakeShadowBitmap(const CDib* source, int opacityPercent, i
 // the result would be too large to make.
 bool ShadowBitmapSize(int sw, int sh, int offset, int radius, int& width, int& height);
 // The same at the radius asked, whatever the pixels: a reduced blur gives a smaller one.
+// width and height are set whenever sw and sh are at least 1, also when too large to make.
 bool ShadowBoxSize(int sw, int sh, int offset, int radius, int& width, int& height);
 
 // Edge fades on a bitmap. Linear: the flagged sides fade over size percent of the width

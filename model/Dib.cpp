@@ -884,6 +884,8 @@ CAlphaCapture::CAlphaCapture(int width, int height)
     for (std::int64_t largest = g_largestCapture.load(); pixels > largest;)
         if (g_largestCapture.compare_exchange_weak(largest, pixels))
             break;
+    // the surface and the colours kept of it, for the tally of what renderings hold
+    tessel::NotePixelBytes(SurfaceBytes(), true);
 }
 
 CAlphaCapture::~CAlphaCapture()
@@ -891,6 +893,7 @@ CAlphaCapture::~CAlphaCapture()
     if (m_oldBitmap)
         m_dc->SelectObject(m_oldBitmap);
     m_dc->DeleteDC();
+    tessel::NotePixelBytes(SurfaceBytes(), false);
 }
 
 void CAlphaCapture::FillBackground(int white)

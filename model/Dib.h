@@ -221,6 +221,7 @@ public:
     }
 
 private:
+    std::size_t SurfaceBytes() const { return 2 * std::size_t(m_width) * std::size_t(m_height) * sizeof(COLORREF); }
     std::unique_ptr<CDC> m_dc;
     std::unique_ptr<CBitmap> m_bitmap;
     CBitmap* m_oldBitmap = nullptr;

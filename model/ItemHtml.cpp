@@ -122,6 +122,28 @@ CString CItem::GetStyle()
     return s;
 }
 
+CString MovePlacementToLink(CString& style)
+{
+    // every positioned item's style starts with its place, "position:absolute;left:..;top:..;"
+    static const char kPlaced[] = "position:absolute;";
+    if (style.Find(kPlaced) != 0)
+        return CString();
+    const int top = style.Find(";top:");
+    const int end = top < 0 ? -1 : style.Find(';', top + 1);
+    if (end < 0)
+        return CString();
+    CString link = style.Left(end + 1);
+    CString rest = style.Mid(end + 1);
+    // a hidden item leaves no link to reach either
+    static const char kHidden[] = "visibility:hidden;";
+    if (rest.Find(kHidden) == 0) {
+        link += kHidden;
+        rest = rest.Mid(int(sizeof kHidden) - 1);
+    }
+    style = "display:block;" + rest;
+    return link;
+}
+
 CString AccessibleName(const CItem& item)
 {
     for (const CWString* text : {&item.m_strText, &item.m_strTitle, &item.m_link.m_wstrTitle}) {
@@ -170,18 +192,12 @@ void CItem::WriteIdClassTitle(CPageOutput& out)
 
 void CItem::WriteEventAttributes(CPageOutput& out)
 {
+    // A picture link's pop-up is opened by the link itself (CItemLink::BuildHref marks
+    // it), so that the keyboard opens it as the mouse does.
     CString click;
     std::as_const(m_actions)[EVENT_CLICK].GetScript(click);
-    if (!click.IsEmpty() || m_link.m_nKind == kLinkPicture) {
-        if (m_link.m_nKind == kLinkPicture) {
-            const CString loading = SiteFileHref(out.m_pPageFolder, kOverlayLoadingFileName);
-            click += "document.getElementById('dimimg').src = '" + EscapeJsString(loading)
-                + "';document.getElementById('dimout').style.visibility = 'visible';document.getElementById('dimimg').src = '"
-                + EscapeJsString(m_link.m_strPicture) + "';return false;";
-            out.m_bOverlayUsed = 1;
-        }
+    if (!click.IsEmpty())
         out.AppendAttribute("onClick", click);
-    }
     static const char* const kNames[EVENT_COUNT] = {nullptr,  "onMouseOver", "onMouseOut", "onMouseUp",
                                                     "onBlur", "onFocus",     "onChange"};
     for (int i = EVENT_MOUSE_OVER; i < EVENT_COUNT; ++i) {

@@ -32,6 +32,13 @@ CString AccessibleName(const CItem& item);
 // picture button): its accessible name, else a made-up one from its serial, never empty.
 CString PictureName(const CItem& item);
 
+// The place of a positioned item whose link is written around it, moved from the front
+// of the item's style to the link: the link then has the item's box (the focus ring is
+// drawn round the item, not round an empty inline box), and the item stands at the link's
+// corner as a block, so the link wraps it exactly. Returns the link's style, empty (and
+// style unchanged) for an item in the flow.
+CString MovePlacementToLink(CString& style);
+
 // The title of a frame (iframe) an item writes: its title, else its item name, else
 // what the frame shows (kind). UTF-8, not escaped.
 CString FrameTitle(const CItem& item, const char* kind);

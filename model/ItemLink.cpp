@@ -1,5 +1,6 @@
 #include "model/ItemLink.h"
 #include "model/Escaping.h"
+#include "model/PageOutput.h"
 #include "framework/core/CArchive.h"
 #include <cstring>
 
@@ -79,4 +80,14 @@ void CItemLink::BuildHref(CString& out, const char* relativePath) const
         out += HtmlAttributeEscape(title);
         out += "\"";
     }
+}
+
+void CItemLink::BuildHref(CString& out, const char* relativePath, CPageOutput& page) const
+{
+    const int start = out.GetLength();
+    BuildHref(out, relativePath);
+    if (m_nKind != kLinkPicture || out.Find(" href=", start) < 0)
+        return;
+    out += " data-popup";
+    page.m_bOverlayUsed = 1;
 }

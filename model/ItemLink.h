@@ -6,6 +6,7 @@
 
 class CArchive;
 class CFolder;
+class CPageOutput;
 
 enum LinkKind {
     kLinkNone = 0,
@@ -32,6 +33,9 @@ public:
     // every value escaped for its place. relativePath leads from the current page's
     // folder to the target's folder; it may be null.
     void BuildHref(CString& out, const char* relativePath) const;
+    // The same for a link written into a page: a picture link is marked as the link that
+    // opens the page's picture pop-up (" data-popup"), and the page then carries the pop-up.
+    void BuildHref(CString& out, const char* relativePath, CPageOutput& page) const;
 
     CWString m_wstrTitle;
     CString m_strUrl;

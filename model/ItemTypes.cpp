@@ -1,6 +1,8 @@
 // The table of type codes: each code's name, the class its records are read into and the
 // yes/no traits that code elsewhere asks of a kind. A new kind is one row here.
 #include "model/ItemTypes.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/Exceptions.h"
 #include "model/ItemFactory.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
@@ -172,4 +174,18 @@ CItem* CreateItem(int type)
 {
     const ItemTypeRow* row = FindItemTypeRow(type);
     return row && row->make ? row->make() : nullptr;
+}
+
+std::unique_ptr<CItem> ReadTypedItem(CArchive& ar, int version)
+{
+    std::int32_t type = 0;
+    ar >> type;
+    std::unique_ptr<CItem> item(CreateItem(type));
+    // The record length of an item is not stored: an unknown one cannot be skipped.
+    if (!item)
+        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    item->Serialize(ar, version);
+    if (item->m_nType != type)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    return item;
 }

@@ -1,6 +1,7 @@
 #include "model/PageOutput.h"
 #include "model/SiteFiles.h"
 #include "model/Escaping.h"
+#include "model/Translate.h"
 
 namespace {
 
@@ -226,6 +227,8 @@ void CPageOutput::AssemblePage()
     page += m_strPageCss;
     page += "</style>\r\n";
     page += m_strHeadExtras;
+    if (m_bOverlayUsed)
+        page += OverlayScript();
     page += "\r\n</head>\r\n\r\n";
 
     page += "<body";
@@ -237,35 +240,88 @@ void CPageOutput::AssemblePage()
     page += ">";
     page += m_strBody;
 
-    if (m_bOverlayUsed) {
-        const char hide[] = "document.getElementById('dimout').style.visibility = 'hidden';";
-        // Fixed to the window, so it opens in sight wherever the page is scrolled; a click
-        // anywhere on it or Escape closes it.
-        page.AppendFormat("<div id=\"dimout\" style=\"width:100%%;height:100%%;position:fixed;left:0px;top:0px;"
-                          "z-index:2147483647;overflow:auto;background-color:#404040;visibility:hidden;\" "
-                          "onclick=\"%s\">",
-                          hide);
-        page += "<table border=0 style=\"width:100%;height:100%;\"><tr><td></td></tr>";
-        page += "<tr><td align=\"center\">";
-        page += "<table border=0>";
-        page += "<tr><td align=\"right\">";
-        page += "<img alt=\"X\" src=\"";
-        page += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayCloseFileName));
-        page.AppendFormat("\" style=\"cursor:pointer;\" onclick=\"%s\">", hide);
-        page += "</td></tr>";
-        page += "<tr><td align=\"center\"><img id=\"dimimg\" alt=\"\" src=\"";
-        page += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayLoadingFileName));
-        page.AppendFormat(
-            "\" style=\"max-width:%dpx; max-height:80vh; padding:6px; background:white; border:solid gray 1px; "
-            "cursor:pointer;\">"
-            "</td></tr></table></td></tr><tr><td></td></tr></table></div>",
-            m_nOverlayMaxWidth);
-        page += "<script type=\"text/javascript\">document.addEventListener('keydown', function(e) { "
-                "if (e.key === 'Escape' || e.key === 'Esc') ";
-        page += hide;
-        page += " });</script>";
-    }
+    if (m_bOverlayUsed)
+        page += OverlayHtml();
     page += "</body>\r\n</html>\r\n";
+}
+
+CString CPageOutput::OverlayScript() const
+{
+    // In the head, so that from the first click on, a pop-up link opens the pop-up and
+    // never leads to the bare picture. The link itself opens it: mouse and touch (a
+    // click), Enter (a click too) and Space. Open, it is a modal dialog: the focus is on
+    // its close button and stays inside; Escape, the button or a click on it closes it
+    // and the focus goes back to the link.
+    CString s = "<script type=\"text/javascript\">\r\n(function () {\r\n";
+    s += "var opener = null;\r\n";
+    s += "function part(id) { return document.getElementById(id); }\r\n";
+    s += "function popupLink(t) { return t && t.closest ? t.closest('a[data-popup],area[data-popup]') : null; }\r\n";
+    s += "function isOpen() { var d = part('dimout'); return !!d && d.style.visibility === 'visible'; }\r\n";
+    // what the link says: its own text, else the text of its picture, else its title
+    s += "function textOf(a) { var t = (a.getAttribute('aria-label') || a.textContent || a.getAttribute('alt') || '')"
+         ".trim(); if (!t) { var i = a.querySelector && a.querySelector('img[alt]'); t = i ? i.alt.trim() : ''; }"
+         " return t || a.title || '';}\r\n";
+    s += "function show(a) {\r\n";
+    s += "var d = part('dimout'), i = part('dimimg'), c = part('dimclose');\r\n";
+    s += "if (!d || !i || !c) return;\r\n";
+    s += "opener = a;\r\n";
+    s += "i.alt = textOf(a);\r\n";
+    s += "i.src = '" + EscapeJsString(SiteFileHref(m_pPageFolder, kOverlayLoadingFileName)) + "';\r\n";
+    s += "d.style.visibility = 'visible';\r\n";
+    s += "i.src = a.getAttribute('href');\r\n";
+    s += "c.focus();\r\n";
+    s += "}\r\n";
+    s += "function hide() {\r\n";
+    s += "if (!isOpen()) return;\r\n";
+    s += "part('dimout').style.visibility = 'hidden';\r\n";
+    s += "if (opener && opener.focus) opener.focus();\r\n";
+    s += "opener = null;\r\n";
+    s += "}\r\n";
+    s += "document.addEventListener('click', function (e) {\r\n";
+    s += "if (e.target && e.target.closest && e.target.closest('#dimout')) { hide(); return; }\r\n";
+    s += "var a = popupLink(e.target);\r\n";
+    s += "if (!a || e.defaultPrevented) return;\r\n";
+    s += "e.preventDefault();\r\n";
+    s += "show(a);\r\n";
+    s += "});\r\n";
+    s += "document.addEventListener('keydown', function (e) {\r\n";
+    s += "if (isOpen()) {\r\n";
+    s += "if (e.key === 'Escape' || e.key === 'Esc') { e.preventDefault(); hide(); }\r\n";
+    s += "else if (e.key === 'Tab') { e.preventDefault(); part('dimclose').focus(); }\r\n";
+    s += "return;\r\n";
+    s += "}\r\n";
+    s += "var a = (e.key === ' ' || e.key === 'Spacebar') ? popupLink(e.target) : null;\r\n";
+    s += "if (a) { e.preventDefault(); show(a); }\r\n";
+    s += "});\r\n";
+    s += "})();\r\n</script>\r\n";
+    return s;
+}
+
+CString CPageOutput::OverlayHtml() const
+{
+    // Fixed to the window, so it opens in sight wherever the page is scrolled. Hidden, no
+    // part of it takes the focus.
+    CString s;
+    s += "<div id=\"dimout\" role=\"dialog\" aria-modal=\"true\"";
+    s += " aria-label=\"" + HtmlEscape(Translate("Picture").GetString(), true) + "\"";
+    s += " style=\"width:100%;height:100%;position:fixed;left:0px;top:0px;z-index:2147483647;overflow:auto;"
+         "background-color:#404040;visibility:hidden;\">";
+    s += "<table style=\"width:100%;height:100%;border:none;\"><tr><td></td></tr>";
+    s += "<tr><td style=\"text-align:center;\">";
+    s += "<table style=\"border:none;margin:auto;\">";
+    s += "<tr><td style=\"text-align:right;\">";
+    s += "<button type=\"button\" id=\"dimclose\" style=\"padding:2px;border:none;background:none;cursor:pointer;\">";
+    s += "<img alt=\"" + HtmlEscape(Translate("Close").GetString(), true) + "\" src=\"";
+    s += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayCloseFileName));
+    s += "\"></button>";
+    s += "</td></tr>";
+    s += "<tr><td style=\"text-align:center;\"><img id=\"dimimg\" alt=\"\" src=\"";
+    s += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayLoadingFileName));
+    s.AppendFormat("\" style=\"max-width:%dpx; max-height:80vh; padding:6px; background:white; border:solid gray 1px; "
+                   "cursor:pointer;\">"
+                   "</td></tr></table></td></tr><tr><td></td></tr></table></div>",
+                   m_nOverlayMaxWidth);
+    return s;
 }
 
 void EscapeHtmlChar(CPageOutput& out, char16_t ch) { out.AppendHtmlChar(ch); }

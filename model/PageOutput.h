@@ -62,6 +62,10 @@ public:
 
     // Builds m_strFinalPage from the head fields, the page CSS and the body.
     void AssemblePage();
+    // The picture pop-up of a page that uses it: its script (in the head) and the pop-up
+    // itself (at the end of the body).
+    CString OverlayScript() const;
+    CString OverlayHtml() const;
 
     // Hosts used by every page; tests and settings may change them.
     static CPageServers& Servers();

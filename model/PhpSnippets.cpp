@@ -1,6 +1,7 @@
 #include "model/PhpSnippets.h"
 
 #include "model/Escaping.h"
+#include "model/Translate.h"
 
 #include <cstring>
 
@@ -24,13 +25,14 @@ CString Para(const char* line) { return CString(line) + "\r\n\r\n"; }
 CString Line(const char* line) { return CString(line) + "\r\n"; }
 
 // Collects the fields of a request array (the image button's x and y left out) as
-// "name : value" lines; a field sent as a list gives its values joined.
+// "name : value" lines; a field sent as a list (nested too) gives its values joined.
 CString FieldLoop(const char* source, const char* lineEnd)
 {
     CString s = Line(CString::Formatted("foreach (%s as $key => $value)", source).GetString());
     s += Line("{");
     s += Line(CString::Formatted("if($key!=\"x\" && $key!=\"y\") $content .= $key . \" : \" . (is_array($value) ? "
-                                 "implode(\", \", $value) : $value) . \"%s\";",
+                                 "implode(\", \", iterator_to_array(new RecursiveIteratorIterator("
+                                 "new RecursiveArrayIterator($value)), false)) : $value) . \"%s\";",
                                  lineEnd)
                   .GetString());
     s += Line("}");
@@ -98,15 +100,83 @@ bool IsPlainMailAddress(const CString& email)
     return at > 0 && at < n - 1;
 }
 
-CString BuildMailScript(const CString& email)
+CString PhpPostKey(const CString& name)
+{
+    // as PHP 8 registers a request variable: leading blanks skipped, blanks and dots become
+    // underscores, an opening bracket with a closing one after it starts the array part
+    // (the variable is the part before it), and one without becomes an underscore, as do
+    // the blanks, dots and brackets after it
+    CString key;
+    int i = 0;
+    while (i < name.GetLength() && name[i] == ' ')
+        ++i;
+    bool unmatched = false;
+    for (; i < name.GetLength(); ++i) {
+        const char c = name[i];
+        if (c == '[' && !unmatched) {
+            if (name.Find(']', i + 1) > i)
+                return key;
+            unmatched = true;
+        }
+        key += c == ' ' || c == '.' || c == '[' ? '_' : c;
+    }
+    return key;
+}
+
+CString PostedFieldsPhp(const std::vector<CString>& notInput)
+{
+    CString s = "$notInput = [";
+    for (const CString& name : notInput)
+        s += PhpQuoted(PhpPostKey(name)) + ", ";
+    s += "];\r\n";
+    // broken UTF-8 as U+FFFD (the round trip changes nothing else), line ends as the mail
+    // writes them, and no control character: mail() refuses a NUL
+    s += "$clean = function ($text) {\r\n";
+    s += "    $text = htmlspecialchars_decode(htmlspecialchars((string)$text, ENT_NOQUOTES | ENT_SUBSTITUTE, 'UTF-8'),"
+         " ENT_NOQUOTES);\r\n";
+    s += "    $text = preg_replace('/[\\x{0}-\\x{8}\\x{B}\\x{C}\\x{E}-\\x{1F}\\x{7F}-\\x{9F}]/u', '',"
+         " preg_replace('/\\r\\n?/', \"\\n\", $text));\r\n";
+    s += "    return str_replace(\"\\n\", \"\\r\\n\", $text);\r\n";
+    s += "};\r\n";
+    s += "$content = '';\r\n";
+    s += "$filled = false;\r\n";
+    s += "if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST') {\r\n";
+    s += "    foreach ($_POST as $key => $value) {\r\n";
+    s += "        $key = (string)$key;\r\n";
+    s += "        if ($key === 'x' || $key === 'y') { continue; }\r\n";
+    // a list (several choices, nested too) arrives as its values, joined
+    s += "        $parts = [];\r\n";
+    s += "        if (is_array($value)) {\r\n";
+    s += "            array_walk_recursive($value, function ($v) use (&$parts) { $parts[] = $v; });\r\n";
+    s += "        } else {\r\n";
+    s += "            $parts[] = $value;\r\n";
+    s += "        }\r\n";
+    s += "        $parts = array_map($clean, $parts);\r\n";
+    s += "        foreach ($parts as $part) {\r\n";
+    s += "            if (!in_array($key, $notInput, true) && preg_match('/[^\\s\\p{Z}\\p{Cc}\\p{Cf}]/u', $part) === 1)"
+         " { $filled = true; }\r\n";
+    s += "        }\r\n";
+    s +=
+        "        $content .= str_replace(\"\\r\\n\", ' ', $clean($key)) . ' : ' . implode(', ', $parts) . \"\\r\\n\";\r\n";
+    s += "    }\r\n";
+    s += "}\r\n";
+    return s;
+}
+
+CString BuildMailScript(const CString& email, const std::vector<CString>& notInput)
 {
     // Any other address stays out of the headers: it could carry a line of its own.
-    const char* headers = IsPlainMailAddress(email)
-        ? "$from = \"From: \" . $youremail . \"\\r\\nMIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\";"
-        : "$from = \"MIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\";";
-    return Para(("$youremail = " + PhpQuoted(email.GetString()) + ";").GetString()) + Para("$content = \"\";")
-        + FieldLoop("$_POST", "\\n") + Para(headers)
-        + Para("if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST' && $content !== \"\") "
-               "mail($youremail,\"Email Subject\",$content,$from);")
-        + EchoContent();
+    const CString headers = IsPlainMailAddress(email)
+        ? CString("$from = \"From: \" . $youremail . \"\\r\\n") + kMailBodyHeaders + "\";"
+        : CString("$from = \"") + kMailBodyHeaders + "\";";
+    auto message = [](const char* text) { return PhpQuoted(HtmlEscape(Translate(text).GetString(), true)); };
+    return Para(("$youremail = " + PhpQuoted(email.GetString()) + ";").GetString()) + PostedFieldsPhp(notInput) + "\r\n"
+        + Para(headers.GetString())
+        + Para("$sent = $filled && mail($youremail,\"Email Subject\",quoted_printable_encode($content),$from);")
+        + Line("if (!$sent)") + Line("{")
+        + Line(("echo $filled ? " + message("The form could not be sent.") + " : "
+                + message("The form was empty: nothing was sent.") + ";")
+                   .GetString())
+        + Line("}") + Line("else") + Line("{")
+        + Line("echo str_replace(\"\\r\\n\",\"<br>\",htmlspecialchars($content, ENT_QUOTES, 'UTF-8'));") + Line("}");
 }

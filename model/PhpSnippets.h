@@ -3,6 +3,8 @@
 #pragma once
 #include "framework/core/CString.h"
 
+#include <vector>
+
 inline constexpr int kPhpSnippetCount = 10;
 
 // The untranslated title of a row, null outside 0 to 9.
@@ -16,8 +18,27 @@ CString BuildPhpSnippet(int row, const CString& email);
 // or separator, so it can add no header line to a mail.
 bool IsPlainMailAddress(const CString& email);
 
+// The key PHP files a posted field under: leading blanks dropped, blanks and dots as
+// underscores, and a name with a bracketed part ("a[b]") filed under the part before it.
+CString PhpPostKey(const CString& name);
+
+// PHP (CR LF ended lines) that reads a POST into $content, one "name : value" line per
+// field (the image button's x and y left out), and sets $filled when the visitor wrote
+// something: a field named in notInput (the form's buttons and hidden values) or holding
+// only blanks counts for nothing. Values are UTF-8 whatever was posted, lists (nested
+// too) are joined, and control characters other than tab and line ends are removed, so
+// no value can end mail() with an error.
+CString PostedFieldsPhp(const std::vector<CString>& notInput);
+// The headers that describe the body PostedFieldsPhp gathers, as mail() is given it
+// (quoted_printable_encode($content)): UTF-8 text, in lines the mail limit allows. Written
+// for a double-quoted PHP string.
+inline constexpr const char* kMailBodyHeaders =
+    "MIME-Version: 1.0\\r\\nContent-Type: text/plain; charset=UTF-8\\r\\nContent-Transfer-Encoding: quoted-printable";
+
 // The mailer of the "Send all form fields by email" snippet and of the wizard's form page:
-// a POST that brought fields (the image button's x and y left out) is mailed to email as
-// plain text, and the fields are shown HTML-escaped; a visit without them mails nothing.
-// The From header names email only when it is plain (IsPlainMailAddress).
-CString BuildMailScript(const CString& email);
+// a POST in which the visitor wrote something (PostedFieldsPhp; notInput names the
+// fields that are not the visitor's) is mailed to email as plain text and the fields are
+// shown HTML-escaped; a visit without it mails nothing and says so, as does a mail that
+// could not go out. The From header names email only when it is plain
+// (IsPlainMailAddress).
+CString BuildMailScript(const CString& email, const std::vector<CString>& notInput = {});

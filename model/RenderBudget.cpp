@@ -48,9 +48,15 @@ bool SmoothRotationFits(int width, int height)
     return std::int64_t(std::max(0, width)) * std::int64_t(std::max(0, height)) <= kMaxSmoothRotationPixels;
 }
 
-bool SupersamplingFits(int width, int height)
+bool SupersamplingFits(int width, int height) { return WorkingFactor(width, height, 2) == 2; }
+
+int WorkingFactor(int width, int height, int asked)
 {
-    return 4 * std::int64_t(std::max(0, width)) * std::int64_t(std::max(0, height)) <= kMaxSupersampledPixels;
+    const std::int64_t pixels = std::int64_t(std::max(0, width)) * std::int64_t(std::max(0, height));
+    int factor = asked >= 4 ? 4 : (asked >= 2 ? 2 : 1);
+    while (factor > 1 && pixels * factor * factor > kMaxWorkingPixels)
+        factor /= 2;
+    return factor;
 }
 
 WindowScan::WindowScan(const std::uint8_t* opacity, int sw, int sh, int k)

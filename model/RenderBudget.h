@@ -18,9 +18,12 @@ constexpr std::int64_t kMaxShadowTaps = 250000000;
 // build); a larger rotated picture takes each pixel's nearest source pixel.
 constexpr std::int64_t kMaxSmoothRotationPixels = 8000000;
 
-// Working pixels a shape may be drawn with when it is drawn at twice its size and averaged
-// down (its edges smoothed); a larger shape is drawn at its own size.
-constexpr std::int64_t kMaxSupersampledPixels = 16000000;
+// Pixels of the surface a look may be drawn on larger than itself and averaged down (its
+// edges smoothed: a shape or a picture's frame at twice its size, an artistic text at four
+// times, a button at its own factor); a larger one is drawn with less smoothing. Such a
+// surface is kept twice while it is captured, and drawn into a third bitmap: each working
+// pixel costs some 12 bytes.
+constexpr std::int64_t kMaxWorkingPixels = 4000000;
 
 // Pixels one look may hold, its effects included, unless it is drawn from a picture of more
 // (it may hold twice that picture's pixels: a turn at most doubles them). A larger look is
@@ -42,6 +45,9 @@ int ScaledSide(int side, double scale);
 bool SmoothRotationFits(int width, int height);
 // Whether a look of width x height may be drawn at twice its size on each axis.
 bool SupersamplingFits(int width, int height);
+// The factor (of 1, 2 and 4, at most the one asked) on each axis at which a look of width x
+// height may be drawn within the ceiling on working pixels.
+int WorkingFactor(int width, int height, int asked);
 
 // Taps of the shadow kernel of a radius: the points strictly inside its circle.
 std::int64_t ShadowKernelTaps(int radius);

@@ -166,7 +166,7 @@ bool HasRunLinks(const CItem& item)
 CString OpenItemLink(const CItem& item, CPageOutput& out)
 {
     CString attributes;
-    item.m_link.BuildHref(attributes, GetRelativePath(out.m_pPageFolder, item.m_link.m_pTargetFolder));
+    item.m_link.BuildHref(attributes, GetRelativePath(out.m_pPageFolder, item.m_link.m_pTargetFolder), out);
     if (attributes.IsEmpty())
         return CString();
     if (attributes.Find(" href=") >= 0 && !HasRunLinks(item)) {
@@ -214,7 +214,7 @@ void WriteRichText(CItem& item, CPageOutput& out)
             if (linkChanged && (run.link & 0xFFFF) != 0 && paragraph) {
                 if (const CItemLink* link = paragraph->FindRunLink(run.link & 0xFFFF)) {
                     CString attributes;
-                    link->BuildHref(attributes, GetRelativePath(out.m_pPageFolder, link->m_pTargetFolder));
+                    link->BuildHref(attributes, GetRelativePath(out.m_pPageFolder, link->m_pTargetFolder), out);
                     tags.Open(TAG_LINK, "<a" + attributes + ">");
                 }
             }

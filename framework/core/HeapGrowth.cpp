@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 
 #if defined(__GLIBC__) && defined(__linux__)
 #include <malloc.h>
@@ -27,10 +26,21 @@ constexpr std::size_t kWorthIt = std::size_t(16) << 20;
 // large pictures made and freed while editing keep reusing heap memory instead of
 // mapping fresh pages each time.
 constexpr int kDefaultTopPad = 128 * 1024;
+constexpr int kDefaultMmapMax = 65536;
 constexpr int kSettledMmapThreshold = 32 * 1024 * 1024;
 constexpr int kSettledTrimThreshold = 2 * kSettledMmapThreshold;
-// Below the smallest threshold at which the C library maps a block of its own.
-constexpr std::size_t kProbe = 64 * 1024;
+// Should the read outgrow what was grown for it, the heap grows again by this much at a
+// time (an int for mallopt, whatever the file's size).
+constexpr std::size_t kMaxReadPad = std::size_t(1) << 30;
+
+// Half the machine's memory: a larger growth would only be refused or crowd out the rest.
+std::size_t GrowthCeiling()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || size <= 0)
+        return kMaxReadPad;
+    return std::size_t(pages) / 2 * std::size_t(size);
+}
 #endif
 
 } // namespace
@@ -38,34 +48,31 @@ constexpr std::size_t kProbe = 64 * 1024;
 CHeapGrowth::CHeapGrowth([[maybe_unused]] std::size_t bytes)
 {
 #if defined(__GLIBC__) && defined(__linux__)
-    // twice the rounded size must stay an int for mallopt
-    if (bytes < kWorthIt || bytes > (std::size_t(1) << 30) - kLargePage)
+    if (bytes < kWorthIt)
         return;
+    bytes = std::min(bytes, GrowthCeiling());
     bytes = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    // freed blocks go back to the top, not to the kernel, until the read is over
-    if (mallopt(M_TRIM_THRESHOLD, int(2 * bytes)) != 1 || mallopt(M_TOP_PAD, int(bytes)) != 1)
+    // Freed blocks go back to the top, not to the kernel, until the read is over (-1:
+    // never). The pad is the library's own while the heap grows below.
+    if (mallopt(M_TRIM_THRESHOLD, -1) != 1 || mallopt(M_TOP_PAD, kDefaultTopPad) != 1)
         return;
     m_bActive = true;
-    auto* const before = static_cast<char*>(sbrk(0));
-    if (before == reinterpret_cast<char*>(-1))
-        return;
-    // Blocks use up what the top holds (when less than asked), so that the heap grows
-    // once by the pad; freed again, they join the top.
-    std::vector<void*> probes;
-    for (std::size_t taken = 0; taken < bytes && static_cast<char*>(sbrk(0)) == before; taken += kProbe)
-        probes.push_back(std::malloc(kProbe));
-    for (void* p : probes)
-        std::free(p);
-    // the free top, grown now or before, is what the objects read next are made in
-    auto* const after = static_cast<char*>(sbrk(0));
-    if (after == reinterpret_cast<char*>(-1))
-        return;
-    const std::size_t top = mallinfo2().keepcost;
-    const auto end = reinterpret_cast<std::uintptr_t>(after);
-    const auto from = (end - std::min<std::uintptr_t>(top, end) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto to = end & ~(kLargePage - 1);
-    if (to > from && g_largePages.load(std::memory_order_relaxed))
-        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    // One block of the whole size from the heap itself (no mapping of its own): the heap
+    // grows once by what its top lacks, however large the file. Only the headers at its
+    // ends are written, so its pages are still untouched when advised; freed, it is the
+    // free memory the objects read next are made in (the top, or a free block as large).
+    mallopt(M_MMAP_MAX, 0);
+    void* const block = std::malloc(bytes);
+    mallopt(M_MMAP_MAX, kDefaultMmapMax);
+    if (block) {
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        const std::uintptr_t from = (at + kLargePage - 1) & ~(kLargePage - 1);
+        const std::uintptr_t to = (at + bytes) & ~(kLargePage - 1);
+        if (to > from && g_largePages.load(std::memory_order_relaxed))
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+        std::free(block);
+    }
+    mallopt(M_TOP_PAD, int(std::min(bytes, kMaxReadPad)));
 #endif
 }
 

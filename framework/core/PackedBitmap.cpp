@@ -1,5 +1,6 @@
 #include "framework/core/PackedBitmap.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
@@ -7,14 +8,37 @@
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kMapFrom = std::size_t(4) << 20;
+
+std::atomic<std::size_t> g_pixelBytes{0};
+std::atomic<std::size_t> g_peakPixelBytes{0};
 } // namespace
+
+void tessel::NotePixelBytes(std::size_t bytes, bool held)
+{
+    if (!held) {
+        g_pixelBytes.fetch_sub(bytes, std::memory_order_relaxed);
+        return;
+    }
+    const std::size_t now = g_pixelBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::size_t peak = g_peakPixelBytes.load(std::memory_order_relaxed);
+    while (now > peak && !g_peakPixelBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
+}
+
+std::size_t tessel::PixelBytesInUse() { return g_pixelBytes.load(std::memory_order_relaxed); }
+
+std::size_t tessel::PeakPixelBytes() { return g_peakPixelBytes.load(std::memory_order_relaxed); }
+
+void tessel::ResetPeakPixelBytes() { g_peakPixelBytes.store(PixelBytesInUse(), std::memory_order_relaxed); }
 
 void tessel::PixelDeleter::operator()(std::uint32_t* p) const
 {
-    if (base)
+    if (base) {
         munmap(base, length);
-    else
+        NotePixelBytes(length - kHugePage, false);
+    } else {
         std::free(p);
+        NotePixelBytes(length, false);
+    }
 }
 
 tessel::PixelBuffer tessel::AllocatePixels(std::size_t count)
@@ -30,11 +54,15 @@ tessel::PixelBuffer tessel::AllocatePixels(std::size_t count)
             const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
             auto* pixels = reinterpret_cast<std::uint32_t*>(start);
             madvise(pixels, bytes, MADV_HUGEPAGE);
+            NotePixelBytes(bytes, true);
             return PixelBuffer(pixels, PixelDeleter{base, length});
         }
     }
-    return PixelBuffer(static_cast<std::uint32_t*>(std::calloc(count ? count : 1, sizeof(std::uint32_t))),
-                       PixelDeleter{});
+    auto* pixels = static_cast<std::uint32_t*>(std::calloc(count ? count : 1, sizeof(std::uint32_t)));
+    if (!pixels)
+        return nullptr;
+    NotePixelBytes(bytes, true);
+    return PixelBuffer(pixels, PixelDeleter{nullptr, bytes});
 }
 
 std::unique_ptr<CPackedBitmap> CPackedBitmap::Create(int width, int height, int maxSide)

@@ -29,13 +29,23 @@ namespace tessel {
 // Zeroed memory for pixels. Blocks of megabytes are mapped on their own with transparent
 // huge pages, which makes the first touch of a large picture several times cheaper.
 struct PixelDeleter {
-    void* base = nullptr; // the mapping, when the block is one
-    std::size_t length = 0;
+    void* base = nullptr;   // the mapping, when the block is one
+    std::size_t length = 0; // of the mapping, or the pixels' bytes
     void operator()(std::uint32_t* p) const;
 };
 using PixelBuffer = std::unique_ptr<std::uint32_t[], PixelDeleter>;
 // count zeroed pixels; null when memory is short.
 PixelBuffer AllocatePixels(std::size_t count);
+
+// The bytes of pixels held now, in every pixel buffer and in the surfaces that note
+// theirs, and the most held since ResetPeakPixelBytes: what a rendering costs in memory,
+// whatever else the process holds.
+std::size_t PixelBytesInUse();
+std::size_t PeakPixelBytes();
+void ResetPeakPixelBytes();
+// A surface drawn on outside the pixel buffers (a drawing layer's bitmap) notes its bytes
+// while it lives.
+void NotePixelBytes(std::size_t bytes, bool held);
 } // namespace tessel
 
 class CPackedBitmap {

@@ -145,10 +145,15 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI)
     return DispatchOwn(id, mode, pUI);
 }
 
+CString CMDIChildWnd::FrameTitle() const
+{
+    const CDocument* doc = GetActiveDocument();
+    return doc ? doc->GetTitle() : CString();
+}
+
 void CMDIChildWnd::OnUpdateFrameTitle()
 {
-    CDocument* doc = GetActiveDocument();
-    setWindowTitle(doc ? doc->GetTitle().ToQString() : QString());
+    setWindowTitle(FrameTitle().ToQString());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->setWindowTitle(windowTitle());
     for (QWidget* w = parentWidget(); w; w = w->parentWidget())
@@ -579,8 +584,10 @@ void CMDIFrameWnd::OnUpdateFrameTitle()
 {
     CWinApp* app = AfxGetApp();
     QString title = app ? app->m_pszAppName.ToQString() : QString();
+    // The active window's title in brackets, as a maximised one shows it: a title that
+    // holds it already is one Qt adds nothing to when it maximises the window.
     if (CMDIChildWnd* child = MDIGetActive(); child && child->GetActiveDocument())
-        title += QStringLiteral(" - ") + child->GetActiveDocument()->GetTitle().ToQString();
+        title += QStringLiteral(" - [") + child->FrameTitle().ToQString() + QStringLiteral("]");
     setWindowTitle(title);
 }
 

@@ -67,6 +67,9 @@ public:
     CDocument* GetActiveDocument() const;
     // Routes to the view (and so the document), then the frame's own map.
     BOOL OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI) override;
+    // The window's title: its document's.
+    virtual CString FrameTitle() const;
+    // Shows the title here and, after the program's name, on the main window.
     virtual void OnUpdateFrameTitle();
     // Closes the frame without asking the document.
     void DestroyFrame();

@@ -5,6 +5,7 @@
 #include "framework/core/Dc.h"
 #include "framework/core/Gdi.h"
 #include "model/Dib.h"
+#include "model/RenderBudget.h"
 #include "model/SiteObject.h"
 
 #include <algorithm>
@@ -46,11 +47,11 @@ int ReliefAmount(int style, int y, int H)
     }
 }
 
-void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, const ArtisticLook& look)
+void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, const ArtisticLook& look, int factor)
 {
     const int lw = std::clamp(item.m_nFrameWidth, 0, kMaxLineWidth),
               lw2 = std::clamp(look.lineWidth2, 0, kMaxLineWidth);
-    const int o = (lw + lw2) * 4;
+    const int o = (lw + lw2) * factor;
     if (lw2 > 0) {
         CPen pen(PS_SOLID, o, look.line2 & 0xFFFFFF);
         CPen* old = dc->SelectObject(&pen);
@@ -61,7 +62,7 @@ void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, 
         dc->SelectObject(old);
     }
     if (lw > 0) {
-        CPen pen(PS_SOLID, lw * 4, item.m_crFrame & 0xFFFFFF);
+        CPen pen(PS_SOLID, lw * factor, item.m_crFrame & 0xFFFFFF);
         CPen* old = dc->SelectObject(&pen);
         dc->BeginPath();
         dc->TextOut(o, o, text);
@@ -75,16 +76,18 @@ void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, 
 
 namespace {
 
-// The working size (four times the look's) of a text and the font it is drawn in.
+// The working size (factor times the look's: four, unless that passes the ceiling on
+// working pixels) of a text and the font it is drawn in.
 struct ArtisticBox {
     LOGFONT big;
     int extra = 0;
     int W4 = 0, H4 = 0;
 };
 
-// Measuring at four times the size, stretched and spaced; false for an empty text, no
-// fonts or a working size beyond the limits.
-bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const ArtisticLook& look, ArtisticBox& box)
+// Measuring at factor times the size, stretched and spaced; false for an empty text, no
+// fonts or a working size beyond the limits (at four times: the look's size is that).
+bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const ArtisticLook& look, ArtisticBox& box,
+                        int factor = 4)
 {
     // Fonts need the GUI application; without one (a tool, a fuzz run) nothing is drawn.
     if (text.isEmpty() || !CanLayOutText())
@@ -104,19 +107,19 @@ bool MeasureArtisticBox(const CImageItemBase& item, const QString& text, const A
     measure.SelectObject(oldFont);
     const double stretch = std::clamp(look.stretch, 1, 1000);
     box.big = lf;
-    box.big.lfWidth = LONG(tm.tmAveCharWidth * stretch * 4.0 / 100.0);
-    box.big.lfHeight = lf.lfHeight * 4;
+    box.big.lfWidth = LONG(tm.tmAveCharWidth * stretch * factor / 100.0);
+    box.big.lfHeight = lf.lfHeight * factor;
     CFont bigFont;
     bigFont.CreateFontIndirect(&box.big);
     measure.SelectObject(&bigFont);
-    box.extra = int(std::clamp(look.charExtra, -1000, 1000) * 4.0);
+    box.extra = int(std::clamp(look.charExtra, -1000, 1000) * double(factor));
     measure.SetTextCharacterExtra(box.extra);
     const CSize extent = measure.GetTextExtent(text);
 
-    box.W4 = extent.cx + (lw + lw2) * 8 + 8;
+    box.W4 = extent.cx + (lw + lw2) * 2 * factor + 2 * factor;
     if (lf.lfItalic)
-        box.W4 += 32;
-    box.H4 = extent.cy + (lw + lw2) * 8;
+        box.W4 += 8 * factor;
+    box.H4 = extent.cy + (lw + lw2) * 2 * factor;
     return !(box.W4 < 4 || box.H4 < 4 || box.W4 >= CDib::kMaxSide || box.H4 >= CDib::kMaxSide
              || std::int64_t(box.W4) * box.H4 > kMaxWorkingPixels);
 }
@@ -139,12 +142,18 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
     ArtisticBox box;
     if (!MeasureArtisticBox(item, text, look, box))
         return false;
-    const int W4 = box.W4, H4 = box.H4;
+    const int W = box.W4 / 4, H = box.H4 / 4;
+    // A text too large to smooth at four times its size is drawn at twice or at its own
+    // size, into a look of the same size (measured at four times as any other).
+    const int f = render_budget::WorkingFactor(W, H, 4);
+    if (f < 4) {
+        render_budget::NoteClamped();
+        MeasureArtisticBox(item, text, look, box, f);
+    }
     CFont bigFont;
     bigFont.CreateFontIndirect(&box.big);
     const int extra = box.extra;
 
-    const int W = W4 / 4, H = H4 / 4;
     CDib& out = item.StateBitmap(state);
     out.Create(W, H);
     if (!out.IsValid())
@@ -195,46 +204,49 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
         return c;
     };
 
-    // The text is drawn four times its size, a band of rows at a time, and each band is
+    // The text is drawn f times its size, a band of rows at a time, and each band is
     // averaged down while it is in the cache. The band is the only working surface, drawn
     // again for every band: its memory stays small whatever the size of the look (a symbol
     // fitted to a page asked for fifty megapixels, and touching that much memory for the
     // first time alone took seconds).
-    const int bandRows = int(std::clamp<std::int64_t>(kBandPixels / W4, 4, H4 + 3)) / 4 * 4;
-    CAlphaCapture capture(W4, bandRows);
+    const int bandRows =
+        int(std::clamp<std::int64_t>(kBandPixels / (std::int64_t(W) * f), f, std::int64_t(H) * f + f - 1)) / f * f;
+    CAlphaCapture capture(W * f, bandRows);
     CDC& dc = capture.GetDC();
     dc.SelectObject(&bigFont);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextCharacterExtra(extra);
     out.BeginPixels();
-    for (int top = 0; top < 4 * H; top += bandRows) {
+    for (int top = 0; top < f * H; top += bandRows) {
         for (int n = 0; n < 2; ++n) {
             dc.SetViewportOrg(0, 0);
             capture.FillBackground(n);
             dc.SetViewportOrg(0, -top);
-            DrawOutlinedText(item, &dc, text, look);
+            DrawOutlinedText(item, &dc, text, look, f);
             capture.Capture(n);
         }
-        for (int y = top / 4; y < std::min(H, (top + bandRows) / 4); ++y) {
+        for (int y = top / f; y < std::min(H, (top + bandRows) / f); ++y) {
             const int faceD = 2 * ReliefAmount(item.m_nInteriorShading, y, H);
             const int innerD = 2 * ReliefAmount(item.m_nFrameShading, y, H);
             const int outerD = 2 * ReliefAmount(look.outerRelief, y, H);
-            const int row = 4 * y - top;
-            const COLORREF* rows[4] = {capture.Row(row), capture.Row(row + 1), capture.Row(row + 2),
-                                       capture.Row(row + 3)};
-            if (!rows[0] || !rows[1] || !rows[2] || !rows[3]) {
+            const int row = f * y - top;
+            const COLORREF* rows[4] = {};
+            bool drawn = true;
+            for (int j = 0; j < f; ++j)
+                drawn = (rows[j] = capture.Row(row + j)) != nullptr && drawn;
+            if (!drawn) {
                 for (int x = 0; x < W; ++x)
                     out.SetPixel(x, y, 0xFF000000u); // nothing drawn: clear
                 continue;
             }
             for (int x = 0; x < W; ++x) {
-                const int left = 4 * x;
-                // Mostly the sixteen samples are one colour (inside or outside the text):
+                const int left = f * x;
+                // Mostly the f x f samples are one colour (inside or outside the text):
                 // that colour shaded once is their average.
                 const COLORREF first = rows[0][left];
                 bool uniform = true;
-                for (int j = 0; j < 4 && uniform; ++j)
-                    for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < f && uniform; ++j)
+                    for (int i = 0; i < f; ++i)
                         uniform = uniform && rows[j][left + i] == first;
                 if (uniform) {
                     if ((first >> 24) == 0xFF) {
@@ -247,8 +259,8 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
                 }
                 int n = 0;
                 std::uint32_t sum[3] = {0, 0, 0};
-                for (int j = 0; j < 4; ++j)
-                    for (int i = 0; i < 4; ++i) {
+                for (int j = 0; j < f; ++j)
+                    for (int i = 0; i < f; ++i) {
                         const COLORREF c = rows[j][left + i];
                         if ((c >> 24) == 0xFF)
                             continue;
@@ -259,7 +271,7 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
                     }
                 if (n > 0) {
                     const std::uint32_t r = sum[0] / n, g = sum[1] / n, b = sum[2] / n;
-                    out.SetPixel(x, y, std::uint32_t(255 - n * 255 / 16) << 24 | r << 16 | g << 8 | b);
+                    out.SetPixel(x, y, std::uint32_t(255 - n * 255 / (f * f)) << 24 | r << 16 | g << 8 | b);
                 } else {
                     out.SetPixel(x, y, 0xFF000000u);
                 }

@@ -72,9 +72,10 @@ std::optional<CSize> MeasureArtisticLook(CImageItemBase& item, const QString& te
 // Relief amount of a row: y the row, height the bitmap's height, style 0-5.
 int ReliefAmount(int style, int y, int height);
 
-// Draws the outlines and the face of a text at (o, o), o = (inner + outer width) x 4,
-// into a working device context whose font is selected.
-void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, const ArtisticLook& look);
+// Draws the outlines and the face of a text at (o, o), o = (inner + outer width) x factor,
+// into a working device context whose font is selected (at factor times the look's size).
+void DrawOutlinedText(const CImageItemBase& item, CDC* dc, const QString& text, const ArtisticLook& look,
+                      int factor = 4);
 
 // Moves the item to the rectangle, scales its font by the new width over the old one (an
 // item that never rendered has no old width and keeps its font) and renders it anew.

@@ -1,4 +1,5 @@
 #include "model/items/ExternalImageItem.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 
 #include "framework/core/Dc.h"
@@ -45,8 +46,8 @@ void CExternalImageItem::Serialize(CArchive& ar, int version)
 void CExternalImageItem::RecalcLayout()
 {
     CItem::RecalcLayout();
-    m_nWidth = m_nInnerWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
-    m_nHeight = m_nInnerHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    m_nWidth = LayoutBound(0LL + m_nInnerWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT]);
+    m_nHeight = LayoutBound(0LL + m_nInnerHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
 }
 
 void CExternalImageItem::SetRect(int left, int top, int right, int bottom)
@@ -84,9 +85,15 @@ void CExternalImageItem::WriteHtml(CPageOutput& out)
     CItem::WriteHtml(out);
     WriteTextBoxStyle(out);
     CString href;
-    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
-    if (!href.IsEmpty())
-        out.Append("<a").Append(href).Append(">");
+    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
+    CString placed = GetStyle();
+    if (!href.IsEmpty()) {
+        out.Append("<a").Append(href);
+        const CString place = MovePlacementToLink(placed);
+        if (!place.IsEmpty())
+            out.AppendAttribute("style", place);
+        out.Append(">");
+    }
     out.Append("<img");
     if (!m_strName.IsEmpty())
         out.AppendAttribute("id", GetHtmlId());
@@ -104,7 +111,7 @@ void CExternalImageItem::WriteHtml(CPageOutput& out)
         style.AppendFormat("height:%dpx;", m_nHeight);
     else if (m_nHeightStyle == 1)
         style.AppendFormat("max-height:%dpx;", m_nHeight);
-    style += GetStyle();
+    style += placed;
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);
     WriteEventAttributes(out);

@@ -13,6 +13,8 @@
 #include "model/Translate.h"
 #include "model/items/FormFieldItem.h"
 #include "model/items/InputFieldItem.h"
+#include "model/items/SubmitButtonItem.h"
+#include "model/PhpSnippets.h"
 
 using archive_io::Io;
 
@@ -27,12 +29,16 @@ CFormFieldItem* AsValidatedField(CItem* item)
 
 bool HasLineBreak(const CString& text) { return text.Find('\r') >= 0 || text.Find('\n') >= 0; }
 
-// The key PHP files a posted name under: blanks and dots become underscores.
-CString PhpPostKey(CString name)
+void CollectButtonNames(const CGroupItem& group, std::vector<CString>& names)
 {
-    name.Replace(" ", "_");
-    name.Replace(".", "_");
-    return name;
+    for (const auto& child : group.GetChildren()) {
+        if (const auto* button = dynamic_cast<const CSubmitButtonItem*>(child.get())) {
+            if (button->m_nButtonKind == 0 || button->m_nButtonKind == 1)
+                names.push_back(button->GetFieldName());
+        } else if (const auto* inner = dynamic_cast<const CGroupItem*>(child.get())) {
+            CollectButtonNames(*inner, names);
+        }
+    }
 }
 
 // A text right before a field in the form's order is its caption when it stands on the
@@ -74,10 +80,28 @@ bool CFormItem::HasRequiredField()
     return false;
 }
 
-bool CFormItem::SendsMail() const
+bool CFormItem::SendsMail() const { return m_link.m_nKind == kSendByMail && RecipientProblem().IsEmpty(); }
+
+CString CFormItem::RecipientProblem() const
 {
+    if (m_link.m_nKind != kSendByMail)
+        return CString();
     const CString& address = m_link.m_strEmail;
-    return m_link.m_nKind == kSendByMail && address.Find('@') > 0 && !HasLineBreak(address);
+    CString trimmed = address;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return "it has no recipient";
+    // a second line would be a header of the mail of its own
+    if (HasLineBreak(address))
+        return "its recipient holds a line break";
+    int ats = 0;
+    for (int i = 0; i < address.GetLength(); ++i)
+        ats += address[i] == '@';
+    if (ats > 1)
+        return "its recipient holds a second address";
+    if (address.Find('@') <= 0)
+        return "its recipient is no e-mail address";
+    return CString();
 }
 
 CString CFormItem::GetMailerName(int mode) const
@@ -104,55 +128,41 @@ CString CFormItem::VisitorAddressField() const
     return marked ? marked->GetFieldName() : CString();
 }
 
+std::vector<CString> CFormItem::NotVisitorInput() const
+{
+    std::vector<CString> names;
+    for (const CWString& line : SplitFormLines(m_strText)) {
+        CWString name, value;
+        SplitLabelValue(line, name, value);
+        names.push_back(name.GetUtf8());
+    }
+    CollectButtonNames(*this, names);
+    return names;
+}
+
 CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDepth, const CString& language) const
 {
     // Every text of the project stands in a single-quoted literal or is escaped for the
     // page; form input only ever reaches the mail body, and the Reply-To header once it
     // is one valid address on one line.
-    CString php = "<?php\n";
-    php += "$to = " + PhpQuoted(m_link.m_strEmail) + ";\n";
-    php += "$subject = " + PhpQuoted(MailHeaderText(m_link.m_strSubject)) + ";\n";
-    // the form's own hidden values say nothing of what the visitor wrote
-    php += "$hidden = [";
-    for (const CWString& line : SplitFormLines(m_strText)) {
-        CWString name, value;
-        SplitLabelValue(line, name, value);
-        php += PhpQuoted(PhpPostKey(name.GetUtf8())) + ", ";
-    }
-    php += "];\n";
-    php += "$content = '';\n";
-    php += "$filled = false;\n";
-    php += "$replyTo = '';\n";
-    php += "if (($_SERVER['REQUEST_METHOD'] ?? '') === 'POST') {\n";
-    php += "    foreach ($_POST as $key => $value) {\n";
-    php += "        if ((string)$key !== 'x' && (string)$key !== 'y') {\n";
-    // a list (several choices) arrives as its values, joined
-    php += "            $parts = [];\n";
-    php += "            if (is_array($value)) {\n";
-    php += "                array_walk_recursive($value, function ($v) use (&$parts) { $parts[] = (string)$v; });\n";
-    php += "            } else {\n";
-    php += "                $parts[] = (string)$value;\n";
-    php += "            }\n";
-    php += "            foreach ($parts as $part) {\n";
-    php += "                if (trim($part) !== '' && !in_array((string)$key, $hidden, true)) { $filled = true; }\n";
-    php += "            }\n";
-    php += "            $content .= $key . ' : ' . implode(', ', $parts) . \"\\n\";\n";
-    php += "        }\n";
-    php += "    }\n";
+    CString php = "<?php\r\n";
+    php += "$to = " + PhpQuoted(m_link.m_strEmail) + ";\r\n";
+    php += "$subject = " + PhpQuoted(MailHeaderText(m_link.m_strSubject)) + ";\r\n";
+    php += PostedFieldsPhp(NotVisitorInput());
+    php += "$replyTo = '';\r\n";
     const CString address = VisitorAddressField();
     if (!address.IsEmpty()) {
-        php += "    $from = $_POST[" + PhpQuoted(PhpPostKey(address)) + "] ?? '';\n";
-        php += "    if (is_string($from) && strpbrk($from, \"\\r\\n\") === false"
-               " && filter_var($from, FILTER_VALIDATE_EMAIL) !== false) { $replyTo = $from; }\n";
+        php += "$from = $_POST[" + PhpQuoted(PhpPostKey(address)) + "] ?? '';\r\n";
+        php += "if (is_string($from) && strpbrk($from, \"\\r\\n\") === false"
+               " && filter_var($from, FILTER_VALIDATE_EMAIL) !== false) { $replyTo = $from; }\r\n";
     }
-    php += "}\n";
-    php += "$sent = false;\n";
-    php += "if ($filled && strpbrk($to . $subject, \"\\r\\n\") === false) {\n";
-    php += "    $headers = 'From: ' . $to . \"\\r\\n\";\n";
-    php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\n";
-    php += "    $headers .= \"MIME-Version: 1.0\\r\\nContent-type: text/plain; charset=UTF-8\";\n";
-    php += "    $sent = mail($to, $subject, $content, $headers);\n";
-    php += "}\n";
+    php += "$sent = false;\r\n";
+    php += "if ($filled && strpbrk($to . $subject, \"\\r\\n\") === false) {\r\n";
+    php += "    $headers = 'From: ' . $to . \"\\r\\n\";\r\n";
+    php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\r\n";
+    php += CString("    $headers .= \"") + kMailBodyHeaders + "\";\r\n";
+    php += "    $sent = mail($to, $subject, quoted_printable_encode($content), $headers);\r\n";
+    php += "}\r\n";
     // Older forms were made with a placeholder of a stranger's site as the page after
     // sending; it and no page at all lead back into this site.
     CString back = UrlEscapeUnsafe(formPage);
@@ -169,36 +179,32 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
     else
         next = UrlEscapeUnsafe(next);
     auto html = [](const CString& text) { return PhpQuoted(HtmlEscape(text.GetString(), true)); };
-    php += "$title = $sent ? " + html(Translate("Message sent")) + " : " + html(Translate("Message not sent")) + ";\n";
+    php +=
+        "$title = $sent ? " + html(Translate("Message sent")) + " : " + html(Translate("Message not sent")) + ";\r\n";
     // the mail went out, could not go out, or there was nothing to send
     php += "$message = $sent ? " + html(m_link.m_strBody) + " : ($filled ? "
         + html(Translate("The form could not be sent.")) + " : "
-        + html(Translate("The form was empty: nothing was sent.")) + ");\n";
+        + html(Translate("The form was empty: nothing was sent.")) + ");\r\n";
     php += "?>";
-    php += "<!DOCTYPE html>\n<html lang=\"" + HtmlEscape(language.GetString(), true)
-        + "\">\n<head>\n<meta charset=\"utf-8\">\n<meta name=\"viewport\" content=\"width=device-width\">\n"
-          "<title><?php echo $title; ?></title>\n</head>\n<body>\n";
+    php += "<!DOCTYPE html>\r\n<html lang=\"" + HtmlEscape(language.GetString(), true)
+        + "\">\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<meta name=\"viewport\" content=\"width=device-width\">\r\n"
+          "<title><?php echo $title; ?></title>\r\n</head>\r\n<body>\r\n";
     if (mode < kPublishUpload)
-        php += "<p>" + HtmlEscape(Translate("PHP Code Works only on the Server.").GetString()) + "</p>\n";
+        php += "<p>" + HtmlEscape(Translate("PHP Code Works only on the Server.").GetString()) + "</p>\r\n";
     // A visitor whose mail went out goes on; one who sent nothing goes back to the form.
     const CString way = HtmlEscape(Translate("Back to the website").GetString());
-    php += "<p><?php echo $message; ?></p>\n<?php if ($sent) { ?><p><a href=\"" + HtmlEscape(next.GetString(), true)
+    php += "<p><?php echo $message; ?></p>\r\n<?php if ($sent) { ?><p><a href=\"" + HtmlEscape(next.GetString(), true)
         + "\">" + way + "</a></p><?php } else { ?><p><a href=\"" + HtmlEscape(back.GetString(), true) + "\">" + way
-        + "</a></p><?php } ?>\n</body>\n</html>\n";
+        + "</a></p><?php } ?>\r\n</body>\r\n</html>\r\n";
     return php;
 }
 
 bool CFormItem::ExportFiles(CPublishContext& context)
 {
     CGroupItem::ExportFiles(context);
-    if (!SendsMail()) {
-        // a form meant to send mail that cannot would post to nothing without a word
-        if (m_link.m_nKind == kSendByMail)
-            context.m_warnings.push_back("Page \"" + context.m_strCurrentFolder + context.m_strCurrentPage
-                                         + "\": the form \"" + m_strName
-                                         + "\" sends nothing: its recipient is not one e-mail address on one line.");
+    // (a form meant to send mail that cannot is told by the run, which knows its page)
+    if (!SendsMail())
         return true;
-    }
     const CString name = GetMailerName(context.m_nMode);
     // Beside the page, where its action finds it.
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;

@@ -25,6 +25,10 @@ public:
     bool HasRequiredField();
     // Whether the form sends by e-mail to an address the mailer can use.
     bool SendsMail() const;
+    // Why the recipient of a form that sends by e-mail cannot be used ("its recipient holds
+    // a line break", ...): none given, a line break, a second address, no address at all;
+    // empty when it can be used, or when the form does not send by e-mail.
+    CString RecipientProblem() const;
     // "form%dmailer.php", with ".html" in the local previews.
     CString GetMailerName(int mode) const;
     // The whole text of the mailer script; after sending it leads to the page set in the
@@ -36,6 +40,10 @@ public:
     // The posted name of the field that holds the visitor's own address (an e-mail field,
     // else one that must hold an "@"); empty when the form has none.
     CString VisitorAddressField() const;
+    // The names under which the form posts what the visitor did not write: its hidden
+    // values and its submit and reset buttons (in nested groups too, as the browser posts
+    // those as well).
+    std::vector<CString> NotVisitorInput() const;
 
     std::vector<CWString> m_hiddenLines;
     int m_nMethod = 0;   // 0 post, 1 get

@@ -5,6 +5,7 @@
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
 #include "framework/core/Gdi.h"
+#include "model/RenderBudget.h"
 #include "model/SiteObject.h"
 
 #include <algorithm>
@@ -15,8 +16,8 @@ namespace {
 
 using archive_io::Io;
 
-// Working surfaces beyond this many pixels are drawn at a smaller scale.
-constexpr std::int64_t kMaxWorkingPixels = 16'000'000;
+// A button of more pixels than this is not drawn.
+constexpr std::int64_t kMaxButtonPixels = 16'000'000;
 constexpr int kMaxFontHeight = 2000;
 
 // An outline in working pixels: rectangle, ellipse or rounded rectangle (corner ellipse
@@ -146,7 +147,10 @@ void CImageButtonItem::RenderOverState()
 void CImageButtonItem::Render(int state)
 {
     RenderButton(state);
-    CImageItemBase::Render(state);
+    // the effects of the size asked, which a look drawn reduced stands for
+    const CSize full(std::clamp(m_nRenderWidth, 0, CDib::kMaxSide - 1),
+                     std::clamp(m_nRenderHeight, 0, CDib::kMaxSide - 1));
+    RenderEffects(state ? 1 : 0, full);
 }
 
 std::optional<CSize> CImageButtonItem::MeasureNormalLook()
@@ -154,7 +158,7 @@ std::optional<CSize> CImageButtonItem::MeasureNormalLook()
     // The limits of RenderButton: beyond them it draws nothing.
     const int w = std::clamp(m_nRenderWidth, 0, CDib::kMaxSide - 1);
     const int h = std::clamp(m_nRenderHeight, 0, CDib::kMaxSide - 1);
-    if (w < 1 || h < 1 || std::int64_t(w) * h > kMaxWorkingPixels)
+    if (w < 1 || h < 1 || std::int64_t(w) * h > kMaxButtonPixels)
         return std::nullopt;
     return EffectsSize(CSize(w, h));
 }
@@ -166,7 +170,7 @@ int WorkingScale(int w, int h, int requested)
 {
     int k = std::clamp(requested, 1, 8);
     while (k > 1
-           && (std::int64_t(w) * k * std::int64_t(h) * k > kMaxWorkingPixels || w * k >= CDib::kMaxSide
+           && (std::int64_t(w) * k * std::int64_t(h) * k > render_budget::kMaxWorkingPixels || w * k >= CDib::kMaxSide
                || h * k >= CDib::kMaxSide))
         --k;
     return k;
@@ -317,16 +321,28 @@ void PaintCaptionLayer(CDib& work, const Geometry& g, CFont& font, const QString
                 work.SetPixel(x, y, value);
 }
 
+// A font size of the item's at the scale a reduced button is drawn at (never 0 where it
+// was not: 0 is the default size).
+LONG ScaledFontSize(LONG size, double scale)
+{
+    size = std::clamp<LONG>(size, -kMaxFontHeight, kMaxFontHeight);
+    if (scale >= 1.0 || size == 0)
+        return size;
+    const LONG scaled = LONG(size * scale);
+    return scaled != 0 ? scaled : (size < 0 ? -1 : 1);
+}
+
 // The caption over the layers its style puts under it: 1 a drop shadow, 2 inset, 3 outset.
-// Fonts need the GUI application: without it the button has no caption.
-void PaintCaption(CDib& work, const Geometry& g, const CImageButtonItem& item, COLORREF caption)
+// Fonts need the GUI application: without it the button has no caption. scale: that of a
+// button drawn reduced.
+void PaintCaption(CDib& work, const Geometry& g, const CImageButtonItem& item, COLORREF caption, double scale)
 {
     if (item.m_strText.IsEmpty() || !CanLayOutText())
         return;
     const int k = g.k;
     LOGFONT lf = item.m_lf;
-    lf.lfHeight = std::clamp<LONG>(lf.lfHeight, -kMaxFontHeight, kMaxFontHeight) * k;
-    lf.lfWidth = std::clamp<LONG>(lf.lfWidth, -kMaxFontHeight, kMaxFontHeight) * k;
+    lf.lfHeight = ScaledFontSize(lf.lfHeight, scale) * k;
+    lf.lfWidth = ScaledFontSize(lf.lfWidth, scale) * k;
     CFont font;
     font.CreateFontIndirect(&lf);
     const QString text = item.m_strText.ToQString();
@@ -334,7 +350,7 @@ void PaintCaption(CDib& work, const Geometry& g, const CImageButtonItem& item, C
     switch (item.m_nCaptionStyle) {
     case 1: {
         // Half the item's own font height, in working pixels.
-        const int d = int(std::abs(std::clamp<LONG>(item.m_lf.lfHeight, -kMaxFontHeight, kMaxFontHeight)) / 2);
+        const int d = int(std::abs(ScaledFontSize(item.m_lf.lfHeight, scale)) / 2);
         PaintCaptionLayer(work, g, font, text, dark, d, d);
         break;
     }
@@ -382,31 +398,39 @@ void CImageButtonItem::RenderButton(int state)
 {
     state = state ? 1 : 0;
     CDib& out = m_state[state];
-    const int w = std::clamp(m_nRenderWidth, 0, CDib::kMaxSide - 1);
-    const int h = std::clamp(m_nRenderHeight, 0, CDib::kMaxSide - 1);
-    if (w < 1 || h < 1 || std::int64_t(w) * h > kMaxWorkingPixels) {
+    int w = std::clamp(m_nRenderWidth, 0, CDib::kMaxSide - 1);
+    int h = std::clamp(m_nRenderHeight, 0, CDib::kMaxSide - 1);
+    if (w < 1 || h < 1 || std::int64_t(w) * h > kMaxButtonPixels) {
         out.Free();
-        m_work.Free();
         return;
     }
+    // Beyond the ceiling on a look's pixels the button is drawn reduced, its widths and
+    // caption alike, never at its whole size first.
+    const double scale = LookScaleFor(CSize(w, h));
+    w = render_budget::ScaledSide(w, scale);
+    h = render_budget::ScaledSide(h, scale);
     const Geometry g = MakeGeometry(w, h, WorkingScale(w, h, m_nSupersampling), m_nFrameShape);
-    const ButtonLook look = LookOfState(*this, state);
+    ButtonLook look = LookOfState(*this, state);
+    const int frameWidth = scale < 1.0 ? int(std::clamp(m_nFrameWidth, 0, 1000) * scale) : m_nFrameWidth;
+    if (scale < 1.0)
+        look.borderWidth = int(look.borderWidth * scale);
 
     // Outside the outline the surface shows the border colour, else the hairline or the
     // background.
     const COLORREF matte = look.borderWidth > 0 ? look.border : (m_bHairline ? m_crHairline : m_crBackground);
-    m_work.Create(g.W, g.H);
-    if (!m_work.IsValid()) {
+    CDib work;
+    work.Create(g.W, g.H);
+    if (!work.IsValid()) {
         out.Free();
         return;
     }
-    m_work.FillRect(tessel::ColorRefToPixel(matte) | 0xFF000000u);
-    m_work.BeginPixels();
-    PaintFace(m_work, g, look, m_nFrameWidth, m_bGlass != 0);
-    PaintBorder(m_work, g, *this, look);
-    PaintCaption(m_work, g, *this, look.caption);
-    AverageDown(m_work, g.k, out, w, h);
-    m_work.EndPixels();
+    work.FillRect(tessel::ColorRefToPixel(matte) | 0xFF000000u);
+    work.BeginPixels();
+    PaintFace(work, g, look, frameWidth, m_bGlass != 0);
+    PaintBorder(work, g, *this, look);
+    PaintCaption(work, g, *this, look.caption, scale);
+    AverageDown(work, g.k, out, w, h);
+    work.EndPixels();
 }
 
 namespace {

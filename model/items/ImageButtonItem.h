@@ -29,7 +29,6 @@ public:
     COLORREF m_crHoverCaption = 0xFFFFFFFFu;
     int m_nHoverShadingPlus1 = 0;
     int m_nHoverBorderWidthPlus1 = 0;
-    CDib m_work; // the k-times-larger drawing surface
 
 private:
     void RenderButton(int state);

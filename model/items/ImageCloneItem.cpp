@@ -1,4 +1,5 @@
 #include "model/items/ImageCloneItem.h"
+#include "model/SizeLimits.h"
 #include "model/ItemTypes.h"
 #include "model/Escaping.h"
 
@@ -34,8 +35,8 @@ void CImageCloneItem::RecalcLayout()
         CSize look;
         if (!const_cast<CImageItemBase*>(source)->NormalLookSize(look))
             return;
-        m_nWidth = m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT] + look.cx;
-        m_nHeight = m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM] + look.cy;
+        m_nWidth = LayoutBound(0LL + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT] + look.cx);
+        m_nHeight = LayoutBound(0LL + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM] + look.cy);
     }
 }
 
@@ -71,9 +72,15 @@ void CImageCloneItem::WriteHtml(CPageOutput& out)
         return;
     WriteTextBoxStyle(out);
     CString href;
-    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
-    if (!href.IsEmpty())
-        out.Append("<a").Append(href).Append(">");
+    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
+    CString style = GetStyle();
+    if (!href.IsEmpty()) {
+        out.Append("<a").Append(href);
+        const CString place = MovePlacementToLink(style);
+        if (!place.IsEmpty())
+            out.AppendAttribute("style", place);
+        out.Append(">");
+    }
     out.Append("<img");
     WriteIdClassTitle(out);
     // alt is required; an empty one marks a picture without text, but a linked picture
@@ -85,7 +92,6 @@ void CImageCloneItem::WriteHtml(CPageOutput& out)
             alt = PictureName(*m_pSource); // a copy shows what its source shows
     }
     out.AppendAttribute("alt", alt);
-    const CString style = GetStyle();
     if (!style.IsEmpty())
         out.AppendAttribute("style", style);
     WriteEventAttributes(out);

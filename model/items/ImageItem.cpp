@@ -361,14 +361,14 @@ void CImageItem::RenderOverState()
         p[i] = AdjustHsv(p[i], m_nHueShift, m_nBrightnessShift, m_nSaturationShift);
 }
 
-CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out, const char* fallbackAlt)
+CString WriteImageMapAreas(const CImageMapArea& area, CPageOutput& out, const char* fallbackAlt)
 {
     // a polygon needs three corners to enclose anything
     if (area.m_nKind == CImageMapArea::Polygon && area.m_points.size() < 3)
         return CString();
     // an area without an address is no link: nothing to click, nothing to announce
     CString link;
-    area.m_link.BuildHref(link, GetRelativePath(out.m_pPageFolder, area.m_link.m_pTargetFolder));
+    area.m_link.BuildHref(link, GetRelativePath(out.m_pPageFolder, area.m_link.m_pTargetFolder), out);
     if (link.Find(" href=\"") < 0 || link.Find(" href=\"\"") >= 0)
         return CString();
     CString alt = area.m_link.m_wstrTitle.GetUtf8();

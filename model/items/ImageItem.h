@@ -61,7 +61,7 @@ public:
 // The <area> tag of one area, CR LF ended; its alt is the link's title, else
 // fallbackAlt. Empty for an area that leads nowhere or a polygon of fewer than three
 // corners.
-CString WriteImageMapAreas(const CImageMapArea& area, const CPageOutput& out, const char* fallbackAlt);
+CString WriteImageMapAreas(const CImageMapArea& area, CPageOutput& out, const char* fallbackAlt);
 // Cuts the picture to the rectangle (clipped to the picture), renders and stores it.
 void CropImage(CImageItem& item, int left, int top, int right, int bottom);
 // Decodes the stored bytes into the picture (from memory); a failed decode leaves it.

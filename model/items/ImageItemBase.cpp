@@ -1,4 +1,5 @@
 #include "model/items/ImageItemBase.h"
+#include "model/SizeLimits.h"
 #include "model/OutputPaths.h"
 #include "model/Escaping.h"
 
@@ -164,7 +165,7 @@ void CImageItemBase::RenderEffects(int state, CSize full)
     if (!B.IsValid())
         return;
     const double scale = LookScaleFor(full);
-    const std::optional<CSize> box = BoxOf(full);
+    const std::optional<CSize> box = BoxOf(full, nullptr, 1.0, true);
     if (scale < 1.0) {
         render_budget::NoteClamped();
         const int w = render_budget::ScaledSide(full.cx, scale), h = render_budget::ScaledSide(full.cy, scale);
@@ -202,15 +203,21 @@ void CImageItemBase::RenderEffects(int state, CSize full)
 
 double CImageItemBase::LookScaleFor(CSize full) const
 {
-    const std::optional<CSize> box = BoxOf(full);
+    // The box asked for, also where a turn or shadow at that size could not be made: those
+    // are drawn reduced too, never made at full size first to fail.
+    const std::optional<CSize> box = BoxOf(full, nullptr, 1.0, true);
     if (!box)
         return 1.0;
-    // The sides of a reduced look are rounded: a little less keeps it within the ceiling.
     const std::int64_t ceiling = render_budget::LookCeiling(LookSourcePixels());
     double scale = render_budget::LookScale(box->cx, box->cy, LookSourcePixels());
-    for (std::optional<CSize> reduced; scale < 1.0; scale *= 0.995) {
+    const int longest = std::max(box->cx, box->cy);
+    if (longest >= CDib::kMaxSide)
+        scale = std::min(scale, double(CDib::kMaxSide - 1) / longest);
+    // The sides of a reduced look are rounded and its shadow's blur at least 1: a little
+    // less keeps it within the ceiling and makeable (a look of a few pixels always is).
+    for (std::optional<CSize> reduced; scale < 1.0 && scale > 1e-4; scale *= 0.995) {
         reduced = BoxOf(full, nullptr, scale);
-        if (!reduced || std::int64_t(reduced->cx) * reduced->cy <= ceiling)
+        if (reduced && std::int64_t(reduced->cx) * reduced->cy <= ceiling)
             break;
     }
     return scale;
@@ -242,13 +249,13 @@ CDib CImageItemBase::AtLookBox(const CDib& look) const
 
 std::optional<CSize> CImageItemBase::MeasureNormalLook() { return std::nullopt; }
 
-std::optional<CSize> CImageItemBase::BoxOf(CSize full, CSize* beforeShadow, double scale) const
+std::optional<CSize> CImageItemBase::BoxOf(CSize full, CSize* beforeShadow, double scale, bool anySize) const
 {
     CSize look(render_budget::ScaledSide(full.cx, scale), render_budget::ScaledSide(full.cy, scale));
     // As RenderEffects: the edge fades keep the size, a rotation takes the bounding box,
     // a shadow grows by its offset and blur.
-    auto makeable = [](CSize size) {
-        return size.cx >= 1 && size.cy >= 1 && size.cx < CDib::kMaxSide && size.cy < CDib::kMaxSide;
+    auto makeable = [anySize](CSize size) {
+        return size.cx >= 1 && size.cy >= 1 && (anySize || (size.cx < CDib::kMaxSide && size.cy < CDib::kMaxSide));
     };
     if (!makeable(look))
         return std::nullopt;
@@ -262,7 +269,7 @@ std::optional<CSize> CImageItemBase::BoxOf(CSize full, CSize* beforeShadow, doub
     if (m_nShadowKind > 0) {
         int offset = 0, radius = 0, w = 0, h = 0;
         ShadowAtScale(scale, offset, radius);
-        if (!ShadowBoxSize(look.cx, look.cy, offset, radius, w, h))
+        if (!ShadowBoxSize(look.cx, look.cy, offset, radius, w, h) && !anySize)
             return std::nullopt;
         look = CSize(w, h);
     }
@@ -272,8 +279,9 @@ std::optional<CSize> CImageItemBase::BoxOf(CSize full, CSize* beforeShadow, doub
 std::optional<CSize> CImageItemBase::EffectsSize(CSize look) const
 {
     CSize shadowed;
-    const std::optional<CSize> box = BoxOf(look, &shadowed);
-    if (!box || render_budget::LookScale(box->cx, box->cy, LookSourcePixels()) < 1.0)
+    const std::optional<CSize> box = BoxOf(look, &shadowed, 1.0, true);
+    // Drawn reduced (the ceiling, or a side too long for a bitmap), it takes the box asked.
+    if (!box || LookScaleFor(look) < 1.0)
         return box;
     // Drawn at its own size, a shadow whose blur its pixels may reduce is smaller.
     int w = 0, h = 0;
@@ -307,7 +315,7 @@ void CImageItemBase::RecalcLayout()
         return;
     // insets of a damaged file or paste may be huge: the sum is bounded, never overflows
     auto side = [](long long picture, long long a, long long b) {
-        return int(std::clamp(picture + a + b, 0LL, 1000000LL));
+        return int(std::clamp<long long>(picture + a + b, 0, kMaxLayoutDistance));
     };
     m_nWidth = side(look.cx, m_nInset[SIDE_LEFT], m_nInset[SIDE_RIGHT]);
     m_nHeight = side(look.cy, m_nInset[SIDE_TOP], m_nInset[SIDE_BOTTOM]);
@@ -481,7 +489,7 @@ void CImageItemBase::WriteRolloverCss(CPageOutput& out)
     out.AppendCssLine(CString::Formatted("#%s:link { background-position:0px 0px; }", id.GetString()));
     out.AppendCssLine(CString::Formatted("#%s:hover { background-position:0px -%dpx;  }", id.GetString(), m_nHeight));
     CString href;
-    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
+    m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
     // an anchor only where the picture leads somewhere; :hover works on any element
     const bool link = href.Find(" href=") >= 0;
     out.Append(link ? "<a" : "<span");
@@ -509,12 +517,17 @@ void CImageItemBase::WriteHtml(CPageOutput& out)
         WriteRolloverCss(out);
     } else {
         const CString src = ItemFileHref(*this, out, GetPublishedName());
-        const CString style = GetStyle();
+        CString style = GetStyle();
         if (!m_bFormButton) {
             CString href;
-            m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder));
-            if (!href.IsEmpty())
-                out.Append("<a").Append(href).Append(">");
+            m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, m_link.m_pTargetFolder), out);
+            if (!href.IsEmpty()) {
+                out.Append("<a").Append(href);
+                const CString place = MovePlacementToLink(style);
+                if (!place.IsEmpty())
+                    out.AppendAttribute("style", place);
+                out.Append(">");
+            }
             out.Append("<img");
             WriteIdClassTitle(out);
             out.AppendAttribute("alt", PictureName(*this));

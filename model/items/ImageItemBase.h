@@ -126,7 +126,8 @@ protected:
     // reduced by LookScaleFor(full) (a larger one is reduced here first).
     void RenderEffects(int state, CSize full);
     // The scale a look of size full (before the effects) is drawn at: 1, or less when it
-    // would pass the ceiling on a look's pixels with its effects.
+    // would pass the ceiling on a look's pixels with its effects, or a bitmap's largest
+    // side (its turn or shadow could not be made at its own size).
     double LookScaleFor(CSize full) const;
     // The pixels of the picture a look is drawn from, which the ceiling lets it keep; here
     // none (drawn from settings alone).
@@ -134,9 +135,10 @@ protected:
 
 private:
     // The size the effects give a look of size full drawn at scale, at the values asked
-    // (no blur reduced); empty when too large to make. beforeShadow: the size the shadow
-    // is made from.
-    std::optional<CSize> BoxOf(CSize full, CSize* beforeShadow = nullptr, double scale = 1.0) const;
+    // (no blur reduced); empty when too large to make, or with anySize only when there is
+    // nothing to draw. beforeShadow: the size the shadow is made from.
+    std::optional<CSize> BoxOf(CSize full, CSize* beforeShadow = nullptr, double scale = 1.0,
+                               bool anySize = false) const;
     // The shadow's offset and blur radius on a look drawn at scale.
     void ShadowAtScale(double scale, int& offset, int& radius) const;
 

@@ -1,4 +1,5 @@
 #include "model/items/MenuItem.h"
+#include "model/SizeLimits.h"
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
@@ -218,7 +219,7 @@ void CMenuItem::RecalcLayout()
             x += 14;
     }
     if (m_nWidth < x)
-        m_nWidth = x;
+        m_nWidth = LayoutBound(x);
     const int shift = m_nTextAlign == 2 ? m_nWidth - x : m_nTextAlign == 1 ? (m_nWidth - x) / 2 : 0;
     for (auto& e : m_topEntries)
         e->m_nX += shift;
@@ -434,7 +435,7 @@ void CMenuItem::WriteHtml(CPageOutput& out)
         out.Append("><a");
         out.AppendAttribute("class", n + "TC");
         CString href;
-        e.m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e.m_link.m_pTargetFolder));
+        e.m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e.m_link.m_pTargetFolder), out);
         out.Append(href);
         out.Append(">");
         out.AppendText(e.m_strCaption);
@@ -499,7 +500,7 @@ void CMenuItem::WriteSubmenuHtml(const CMenuEntry& entry, CPageOutput& out)
         out.Append("><a");
         out.AppendAttribute("class", n + "SC");
         CString href;
-        e->m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e->m_link.m_pTargetFolder));
+        e->m_link.BuildHref(href, GetRelativePath(out.m_pPageFolder, e->m_link.m_pTargetFolder), out);
         out.Append(href);
         out.Append(">");
         out.AppendText(e->m_strCaption);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstring>
 
 namespace {
@@ -210,8 +211,9 @@ void CShapeItem::Render(int state)
     const int frame = std::clamp(m_nFrameWidth, 0, 1000);
     const int lw = (frame > 0 ? render_budget::ScaledSide(frame, scale) : 0) * (aa ? 2 : 1);
 
-    CAlphaCapture capture(W2, H2);
-    CaptureKeyedShape(capture, lw, [&](CDC& dc) {
+    // Given back before the effects, which make bitmaps of their own.
+    std::optional<CAlphaCapture> capture(std::in_place, W2, H2);
+    CaptureKeyedShape(*capture, lw, [&](CDC& dc) {
         if (!m_bLineBehind) {
             DrawShapePrimitive(*this, &dc, W2, H2);
             return;
@@ -247,7 +249,7 @@ void CShapeItem::Render(int state)
         const int fillD = ReliefAmount(m_nInteriorShading, y, H2);
         const int lineD = ReliefAmount(m_nFrameShading, y, H2);
         for (int x = 0; x < W2; ++x) {
-            const COLORREF p = capture.GetPixel(x, y);
+            const COLORREF p = capture->GetPixel(x, y);
             const bool covered = (p >> 24) != 0xFF;
             const int key = GetBValue(p);
             std::uint32_t v = M;
@@ -313,6 +315,8 @@ void CShapeItem::Render(int state)
         out.EndPixels();
         temp.EndPixels();
     }
+    capture.reset();
+    temp.Free();
     out.SetOpaqueFlag(0);
 
     // Caption, centred.

@@ -1,4 +1,5 @@
 #include "model/items/TextItem.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
@@ -13,12 +14,16 @@ void CTextItem::WriteHtml(CPageOutput& out)
     CItem::WriteHtml(out);
     WriteTextBoxStyle(out);
     // the caption of a form field is its label: it names the field and a click on it
-    // puts the focus there
+    // puts the focus there. The text inside stays a span, so that it takes the site's
+    // text style and its class as any other text does.
     const auto caption = out.m_captionFor.find(this);
     const bool label = caption != out.m_captionFor.end();
-    out.Append(label ? "<label" : "<span");
-    if (label)
+    if (label) {
+        out.Append("<label");
         out.AppendAttribute("for", caption->second);
+        out.Append(">");
+    }
+    out.Append("<span");
     WriteIdClassTitle(out);
     CString style = GetStyle();
     if (m_nTextAlign == 1)
@@ -46,7 +51,7 @@ void CTextItem::WriteHtml(CPageOutput& out)
     const CRawTextScope raw(out, m_bRawText);
     out.AppendText(m_strText);
     out.Append(closeLink);
-    out.Append(label ? "</label>" : "</span>");
+    out.Append(label ? "</span></label>" : "</span>");
     WriteParagraphEnd(out);
     out.AppendLine();
 }
@@ -87,11 +92,11 @@ void CTextItem::RecalcLayout()
             r = measure(m_nWidth - insets);
         } else {
             r = measure(10000);
-            m_nWidth = r.Width() + insets;
+            m_nWidth = LayoutBound(0LL + r.Width() + insets);
         }
     }
     if (m_nHeightMode != 0)
-        m_nHeight = r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+        m_nHeight = LayoutBound(0LL + r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
     if (m_nIcon != 0)
         m_nHeight = std::max(m_nHeight, 16);
 }

@@ -10,6 +10,7 @@
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "support/ProjectWindowDocument.h"
 #include "tests/model/browser/BrowserHarness.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,10 @@ TEST(ActionsInTheBrowser, EventAttributesRunWithoutConsoleErrors)
     CItem* text = AddItem(*page, ITEM_TEXT, 20, "t1");
     CItem* input = AddItem(*page, ITEM_INPUT_FIELD, 80, "i1");
     CItem* button = AddItem(*page, ITEM_SUBMIT_BUTTON, 140, "b1");
+    testsupport::ProjectWindowDocument document(doc);
     Frame frame;
     CKJView view;
-    view.SetProject(&doc);
+    view.SetDocument(&document);
     view.SetFrame(&frame);
     view.resize(1000, 800);
     view.OnInitialUpdate();

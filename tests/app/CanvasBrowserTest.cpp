@@ -18,6 +18,7 @@
 #include "editor/commands/ItemKinds.h"
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/Dialog.h"
+#include "support/ProjectWindowDocument.h"
 #include "resources/CommandIds.h"
 #include "app/Samples.h"
 #include "document/SampleSites.h"
@@ -298,9 +299,10 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
 {
     std::vector<Outcome> outcomes;
     QTemporaryDir out;
+    testsupport::ProjectWindowDocument document(doc);
     Frame frame;
     CKJView view;
-    view.SetProject(&doc);
+    view.SetDocument(&document);
     view.SetFrame(&frame);
     view.resize(1400, 1200);
     view.OnInitialUpdate();
@@ -834,9 +836,10 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
     {
         CKJDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
+        testsupport::ProjectWindowDocument document(doc);
         SilentFrame frame;
         CKJView view;
-        view.SetProject(&doc);
+        view.SetDocument(&document);
         view.SetFrame(&frame);
         view.resize(1400, 1200);
         view.OnInitialUpdate();

@@ -23,6 +23,7 @@
 #include "model/Page.h"
 #include "model/items/GalleryItem.h"
 #include "resources/CommandIds.h"
+#include "support/ProjectWindowDocument.h"
 #include "tests/model/browser/BrowserHarness.h"
 
 #include <gtest/gtest.h>
@@ -291,10 +292,10 @@ const Case kCases[] = {
      }},
 };
 
-// The page view of the project, as the designer opens it.
-void ShowIn(CKJView& view, SilentFrame& frame, CKJDoc& doc)
+// The page view of the project, as the designer opens it: one of its window document's views.
+void ShowIn(CKJView& view, SilentFrame& frame, testsupport::ProjectWindowDocument& document)
 {
-    view.SetProject(&doc);
+    view.SetDocument(&document);
     view.SetFrame(&frame);
     view.resize(1400, 1000);
     view.OnInitialUpdate();
@@ -325,9 +326,10 @@ TEST_P(ItemLooksAgainstBrowser, DrawnAsPublished)
     {
         CKJDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
+        testsupport::ProjectWindowDocument document(doc);
         SilentFrame frame;
         CKJView view;
-        ShowIn(view, frame, doc);
+        ShowIn(view, frame, document);
         CWString title;
         title = c.name;
         CPage* page = doc.AddPage(nullptr, &title);
@@ -353,9 +355,10 @@ TEST_P(ItemLooksAgainstBrowser, DrawnAsPublished)
     ASSERT_TRUE(page && page->GetChildCount() > 0);
     CItem* item = page->GetChildren().back().get();
     ASSERT_EQ(item->m_nType, c.type);
+    testsupport::ProjectWindowDocument document(doc);
     SilentFrame frame;
     CKJView view;
-    ShowIn(view, frame, doc);
+    ShowIn(view, frame, document);
     const Looks looks = Compare(doc, view, *page, *item, c);
     ASSERT_GT(looks.compared, 0);
     looks.side.save(QDir(ArtifactFolder()).filePath(QString::fromLatin1(c.name) + ".png"));

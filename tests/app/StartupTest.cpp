@@ -574,15 +574,14 @@ TEST_F(Startup, UndoAfterSaveIsAChangeThatTheTitleAndCloseKnow)
     chooserAnswer = TestHome() + "/files/Undone.kjproj";
     ASSERT_TRUE(Frame()->SendCommand(ID_FILE_SAVE));
     ASSERT_FALSE(doc->IsModified());
-    // "name*" in the window's title, and in the main window's (where a maximised window
-    // adds its own title after the main window's in brackets)
+    // "name*" in the window's title, and in the main window's after the program's name in
+    // brackets, as a maximised window shows it: the name once, the mark once
     auto marked = [&] {
         const bool own = child->windowTitle() == QStringLiteral("Undone.kjproj*");
         EXPECT_TRUE(own || child->windowTitle() == QStringLiteral("Undone.kjproj"))
             << child->windowTitle().toStdString();
-        const QString main = Frame()->windowTitle();
-        EXPECT_TRUE(main.startsWith(QStringLiteral("Tessel Web Designer - Undone.kjproj"))) << main.toStdString();
-        EXPECT_EQ(main.contains(QLatin1Char('*')), own) << main.toStdString();
+        EXPECT_EQ(Frame()->windowTitle().toStdString(),
+                  QStringLiteral("Tessel Web Designer - [%1]").arg(child->windowTitle()).toStdString());
         return own;
     };
     EXPECT_FALSE(marked());

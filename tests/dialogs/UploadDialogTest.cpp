@@ -3,6 +3,7 @@
 // login with their messages, the Browse dialog and the server's folder tree.
 #include "dialogs/Upload.h"
 #include "dialogs/UploadConnect.h"
+#include "controls/DialogTemplate.h"
 
 #include "framework/core/NumberFormat.h"
 
@@ -27,6 +28,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
@@ -645,6 +647,32 @@ TEST(LoginCommand, TestsTheServerAndRemembersTheSettings)
         EXPECT_EQ(GetProfileString("Server", "User", ""), CString(c.remembered ? FtpServer::kUser : ""));
         EXPECT_EQ(GetProfileString("Server", "Folder", ""), CString(c.remembered ? "/www/" : ""));
     }
+}
+
+// Website/Login shows the project's folder on the server whole, as wide as an address.
+TEST(LoginCommand, TheDestinationFolderIsShownWhole)
+{
+    CKJDoc doc;
+    doc.m_strFtpFolder = "/public_html/holiday-cottage/gallery/2024/";
+    bool shown = false;
+    Dialogs dialogs([&](CDialog& dlg) -> int {
+        dlg.show(); // laid out at the size it opens with
+        QApplication::processEvents();
+        auto* folder = qobject_cast<QLineEdit*>(dlg.GetDlgItem(IDC_CONNECT_FOLDER));
+        EXPECT_NE(folder, nullptr);
+        if (folder) {
+            shown = true;
+            EXPECT_EQ(folder->text(), QStringLiteral("/public_html/holiday-cottage/gallery/2024/"));
+            EXPECT_GE(folder->width(), AddressFieldWidth(*folder));
+            EXPECT_GE(folder->width(), folder->fontMetrics().horizontalAdvance(folder->text()))
+                << "the field shows " << folder->width() / std::max(1, folder->fontMetrics().averageCharWidth())
+                << " characters";
+        }
+        dlg.OnCancel();
+        return Result(dlg);
+    });
+    OnWebsiteLogin(doc, nullptr);
+    EXPECT_TRUE(shown);
 }
 
 // A login the server never answers: the wait window's Cancel ends it at once, and a

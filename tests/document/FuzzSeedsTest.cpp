@@ -16,6 +16,8 @@
 #include "model/Clipboard.h"
 #include "model/Page.h"
 #include "model/RenderBudget.h"
+#include "model/items/ArtisticTextItem.h"
+#include "model/items/ImageButtonItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/ShapeItem.h"
 #include "framework/core/Png.h"
@@ -84,16 +86,23 @@ void BuildCraftedSite(CKJDoc& doc, CImageItemBase* item)
     doc.m_pages.front()->AddChild(item);
 }
 
-// A small picture shown at 6000 x 6000 with the largest blur of a shadow.
-void BuildCraftedShadow(CKJDoc& doc)
+// An image item showing a picture of one colour, side x side.
+CImageItem* SolidPicture(int side)
 {
     auto* picture = new CImageItem;
     CDib solid;
-    solid.Create(60, 60);
+    solid.Create(side, side);
     solid.FillRect(0x00406080u);
     std::vector<BYTE> png;
     SavePNGData(*solid.CopyToGlobal(), png);
     picture->m_blob.Assign(png.data(), png.size());
+    return picture;
+}
+
+// A small picture shown at 6000 x 6000 with the largest blur of a shadow.
+void BuildCraftedShadow(CKJDoc& doc)
+{
+    CImageItem* picture = SolidPicture(60);
     picture->m_nRenderWidth = picture->m_nRenderHeight = picture->m_nWidth = picture->m_nHeight = 6000;
     picture->m_nShadowKind = 1;
     picture->m_nShadowOffset = 5;
@@ -118,6 +127,78 @@ void BuildCraftedShape(CKJDoc& doc)
     shape->m_nShadowOffset = 20;
     shape->m_nShadowBlur = 31;
     BuildCraftedSite(doc, shape);
+}
+
+// One item as Edit/Copy writes it: a clipboard stream of a kilobyte or two.
+std::vector<BYTE> StreamOf(CItem* item)
+{
+    CGroupItem group;
+    item->m_bSelected = 1;
+    group.AddChild(item);
+    CMemFile f;
+    CArchive ar(&f, CArchive::store);
+    WriteSelection(group, ar, false);
+    ar.Close();
+    return f.Bytes();
+}
+
+struct StreamSeed {
+    const char* file;
+    int type;
+    std::function<CItem*()> make;
+};
+
+// Clipboard streams that ask for far more pixels than a look may hold, each drawn at its
+// whole size before (a second or more and hundreds of megabytes for a paste and its first
+// paint): kept among the paste seeds (fuzz/seeds/paste/crafted-*), where the fuzz target,
+// bench_seeds and RenderOnDemand.CraftedPastesStayWithinTheirPixelBudget read them.
+const std::vector<StreamSeed>& CraftedStreams()
+{
+    static const std::vector<StreamSeed> seeds = {
+        // a small picture shown at 14000 x 2857, turned 2 degrees, with the largest
+        // shadow: its box is wider than a bitmap may be, so the turn and the shadow were
+        // made at full size (and the shadow failed)
+        {"crafted-turned-shadowed-picture", ITEM_IMAGE,
+         [] {
+             CImageItem* picture = SolidPicture(30);
+             picture->m_nRenderWidth = 14000;
+             picture->m_nRenderHeight = 2857;
+             picture->m_dRotation = 2.0;
+             picture->m_nShadowKind = 1;
+             picture->m_nShadowOffset = 1000;
+             picture->m_nShadowBlur = 31;
+             return picture;
+         }},
+        // a button of 14999 x 1066 with a shadow: drawn whole, then its shadow
+        {"crafted-wide-shadowed-button", ITEM_IMAGE_BUTTON,
+         [] {
+             auto* button = new CImageButtonItem;
+             button->m_nRenderWidth = 14999;
+             button->m_nRenderHeight = 1066;
+             button->m_nShadowKind = 1;
+             button->m_nShadowOffset = 100;
+             return button;
+         }},
+        // an artistic text of 600 pixels: smoothed on a surface of four times its size
+        {"crafted-large-artistic-text", ITEM_ARTISTIC_TEXT,
+         [] {
+             auto* text = new CArtisticTextItem;
+             text->m_strText = CWString(u"Wide text");
+             text->m_lf.lfHeight = -600;
+             return text;
+         }},
+        // a smoothed ellipse of 2000 x 2000: drawn at twice its size
+        {"crafted-smoothed-shape", ITEM_SHAPE,
+         [] {
+             auto* shape = new CShapeItem;
+             shape->m_nFrameShape = 1;
+             shape->m_nRenderWidth = shape->m_nWidth = 2000;
+             shape->m_nRenderHeight = shape->m_nHeight = 2000;
+             shape->m_nSupersampling = 1;
+             return shape;
+         }},
+    };
+    return seeds;
 }
 
 std::vector<BYTE> FileBytes(const QString& path)
@@ -352,6 +433,33 @@ TEST(FuzzSeeds, FixturesMakeSeedsThatOpen)
         const QString base = QFileInfo(QLatin1String(seed.file)).completeBaseName();
         WriteSeed(SeedFolder("paste"), base, ClipboardStream(page));
         WriteSeed(SeedFolder("items"), base, GroupRecord(page));
+    }
+}
+
+TEST(FuzzSeeds, CraftedStreamsAreAmongThePasteSeeds)
+{
+    // Each committed stream pastes as its one item, with the values that ask for so much.
+    for (const StreamSeed& seed : CraftedStreams()) {
+        SCOPED_TRACE(seed.file);
+        const std::vector<BYTE> made = StreamOf(seed.make());
+        if (WriteToSource())
+            WriteSeed(SeedFolder("paste"), QLatin1String(seed.file), made);
+        const std::vector<BYTE> bytes = FileBytes(SeedFolder("paste").filePath(QLatin1String(seed.file)));
+        EXPECT_EQ(bytes.size(), made.size());
+        CGroupItem group;
+        int counter = 1;
+        ASSERT_EQ(PasteItemStream(group, bytes.data(), bytes.size(), counter, true), 1);
+        ASSERT_EQ(group.GetChildCount(), 1);
+        auto* item = dynamic_cast<CImageItemBase*>(group.GetChild(0));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->m_nType, seed.type);
+        std::unique_ptr<CItem> fresh(seed.make());
+        const auto& asked = dynamic_cast<const CImageItemBase&>(*fresh);
+        EXPECT_EQ(item->m_nRenderWidth, asked.m_nRenderWidth);
+        EXPECT_EQ(item->m_nRenderHeight, asked.m_nRenderHeight);
+        EXPECT_EQ(item->m_dRotation, asked.m_dRotation);
+        EXPECT_EQ(item->m_nShadowOffset, asked.m_nShadowOffset);
+        EXPECT_EQ(item->m_lf.lfHeight, asked.m_lf.lfHeight);
     }
 }
 

@@ -543,7 +543,8 @@ TEST(Generate, HomeLinkByModeLeadsToTheTopOfTheSite)
         context.m_nMode = k.mode;
         ASSERT_EQ(GenerateWebsite(doc, context), 1);
         const QByteArray text = Read(tmp.filePath("a/shop/deep.html"));
-        EXPECT_TRUE(text.contains(QByteArray("<a href=\"") + k.href + "\">")) << k.mode << " " << k.href;
+        // (the link around a placed block carries the block's place after its address)
+        EXPECT_TRUE(text.contains(QByteArray("<a href=\"") + k.href + "\"")) << k.mode << " " << k.href;
         const QString target = QDir::cleanPath(tmp.filePath("a/shop/") + k.href);
         EXPECT_TRUE(QFileInfo::exists(target)) << target.toStdString();
     }

@@ -3,6 +3,7 @@
 #include "CommandTestSupport.h"
 
 #include "model/Dib.h"
+#include "model/RenderBudget.h"
 #include "model/items/ImageItem.h"
 #include "model/items/SymbolItem.h"
 
@@ -420,7 +421,11 @@ TEST(ArrangeCommands, FitToPageDrawsASymbolOnceOnABoundedSurface)
     EXPECT_GT(symbol->m_nWidth, 8 * before);
     ASSERT_GT(look, 400000);
     EXPECT_LE(work.largest, std::int64_t(1) << 20) << "the working surface grows with the look";
-    // two renderings (on black and on white) of sixteen samples per pixel, once
-    EXPECT_GE(work.captured, 32 * look);
-    EXPECT_LE(work.captured, 40 * look) << "the look was drawn more than once";
+    // two renderings (on black and on white) of f x f samples per pixel, once (a look this
+    // large is smoothed less than four times its size: the working pixels are bounded)
+    const int f =
+        render_budget::WorkingFactor(symbol->StateBitmap(0).GetWidth(), symbol->StateBitmap(0).GetHeight(), 4);
+    EXPECT_GE(work.captured, 2 * f * f * look);
+    // (the last band reaches past the look's bottom)
+    EXPECT_LE(work.captured, 2 * f * f * look * 3 / 2) << "the look was drawn more than once";
 }

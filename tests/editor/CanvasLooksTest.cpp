@@ -403,7 +403,6 @@ struct EditedPage {
         heading->m_nHeight = 40;
         FindItems();
         f = std::make_unique<ViewFixture>(doc, 900, 700);
-        doc.m_onEdited = [this](long hint) { f->view.OnUpdate(nullptr, hint, nullptr); };
         f->view.SetCurrentPage(page);
     }
     // Undoing the page's snapshot reads its items anew: the pointers are found again by
@@ -550,9 +549,14 @@ TEST(CanvasLooks, AnEditThatDropsItsSnapshotMakesEveryLookStale)
 
 TEST(CanvasLooks, AChangeThatNamesNoItemsMakesEveryLookStale)
 {
+    // Every look is kept until the change: none is given back as cheaper than drawing its
+    // item, which the time its first use took would decide.
+    const Unweighed unweighed;
     EditedPage p;
     ExpectSameAsReference(p.f->view, "first paint");
     const std::uint64_t taken = canvas_looks::Counters().taken;
+    EXPECT_GT(ExpectSameAsReference(p.f->view, "repaint"), 40u) << "the looks were not kept";
+    ASSERT_EQ(canvas_looks::Counters().taken, taken) << "an unchanged page took looks again";
     {
         // The text styles of the site: what every text derives its look from.
         CEditScope scope(p.doc);

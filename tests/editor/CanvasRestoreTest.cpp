@@ -256,10 +256,49 @@ struct LayoutCase {
     std::function<void(EditCanvas&)> ready;
     UINT command;
     std::function<int(CDialog&)> answer;
+    // What the edit must have done to the page (may be empty).
+    std::function<void(EditCanvas&)> check = nullptr;
     // false: the command leaves the project's bytes as they were (the layout puts the item
     // back), so it marks nothing; what the canvas shows is still what a reopen shows
     bool changes = true;
 };
+
+// A group in the flow of its parent, of the given width, as tall as its content.
+CGroupItem* FlowingGroup(CGroupItem& parent, const char* name, int width, int height)
+{
+    auto* group = static_cast<CGroupItem*>(CreateItem(ITEM_GROUP));
+    group->m_strName = name;
+    group->m_bPositioned = 0;
+    group->m_nWidth = width;
+    group->m_nHeight = height;
+    group->m_nWidthMode = group->m_nHeightMode = 0;
+    parent.AddChild(group);
+    return group;
+}
+
+// Item/Resize's answer for an item that is no picture: the size given, OK.
+std::function<int(CDialog&)> BoxSize(int width, int height)
+{
+    return [width, height](CDialog& d) {
+        auto* size = dynamic_cast<DBoxResize*>(&d);
+        EXPECT_NE(size, nullptr) << typeid(d).name();
+        if (!size)
+            return int(IDCANCEL);
+        size->m_nWidth = width;
+        size->m_nHeight = height;
+        return int(IDOK);
+    };
+}
+
+CItem* Named(CGroupItem& within, const char* name)
+{
+    CItemList items;
+    within.CollectItems(items);
+    for (CItem* item : items)
+        if (item->m_strName == name)
+            return item;
+    return nullptr;
+}
 
 void ExpectLaidOutAsReopened(const LayoutCase& c)
 {
@@ -275,6 +314,10 @@ void ExpectLaidOutAsReopened(const LayoutCase& c)
         ExecuteCommand(&e.view(), c.command);
     }
     ASSERT_EQ(e.doc.IsModified(), c.changes) << "the command ran";
+    if (c.check)
+        c.check(e);
+    while (e.view().CanLeaveContainer()) // the page, as the reopened project shows it
+        e.view().LeaveContainer();
     CItemList shown;
     e.page->CollectItems(shown);
     Reopened again(e.doc, e.page);
@@ -298,7 +341,7 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
              e.LayOut();
              SelectOnly(e.doc, audio);
          },
-         ID_ARRANGE_CENTER_ON_PAGE, nullptr, false},
+         ID_ARRANGE_CENTER_ON_PAGE, nullptr, nullptr, false},
         {"Item/Resize of the first link", true,
          [](EditCanvas& e) {
              CItemList items;
@@ -308,16 +351,7 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
              ASSERT_NE(link, items.end());
              SelectOnly(e.doc, *link);
          },
-         ID_ITEM_RESIZE,
-         [](CDialog& d) {
-             auto* size = dynamic_cast<DBoxResize*>(&d);
-             EXPECT_NE(size, nullptr) << typeid(d).name();
-             if (!size)
-                 return int(IDCANCEL);
-             size->m_nWidth = 516;
-             size->m_nHeight = 34;
-             return int(IDOK);
-         }},
+         ID_ITEM_RESIZE, BoxSize(516, 34)},
         {"Rotating a picture with an Image Clone", false,
          [](EditCanvas& e) {
              CImageItem* picture = NewPicture(*e.page, 40, 40, 120, 40, 0x3060C0);
@@ -327,6 +361,46 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
              SelectOnly(e.doc, picture);
          },
          ID_IMAGE_ROTATE_CW, nullptr},
+        {"Item/Resize of an item in flowing groups three deep", false,
+         [](EditCanvas& e) {
+             // each group with an item flowing after it: a group that grows pushes it down
+             CGroupItem* outer = e.page;
+             const char* names[] = {"Outer", "Middle", "Inner"};
+             for (int depth = 0; depth < 3; ++depth) {
+                 CGroupItem* group = FlowingGroup(*outer, names[depth], 400 - 60 * depth, 0);
+                 FlowingGroup(*outer, "After", 200, 30);
+                 outer = group;
+             }
+             CGroupItem* leaf = FlowingGroup(*outer, "Leaf", 120, 40);
+             e.LayOut();
+             ASSERT_EQ(Named(*e.page, "Outer")->m_nHeight, 100);
+             for (const char* name : names)
+                 e.view().EnterContainer(static_cast<CGroupItem*>(Named(*e.page, name)));
+             SelectOnly(e.doc, leaf);
+         },
+         ID_ITEM_RESIZE, BoxSize(120, 140),
+         [](EditCanvas& e) {
+             // every group around the item grew by as much, and what flows after each moved down
+             int inside = 140;
+             for (const char* name : {"Inner", "Middle", "Outer"}) {
+                 CItem* group = Named(*e.page, name);
+                 ASSERT_NE(group, nullptr);
+                 EXPECT_EQ(group->m_nHeight, inside) << name;
+                 inside += 30;
+             }
+             CItemList items{e.page};
+             e.page->CollectItems(items);
+             int followers = 0;
+             for (CItem* item : items)
+                 if (auto* parent = dynamic_cast<CGroupItem*>(item))
+                     for (int at = 1; at < parent->GetChildCount(); ++at)
+                         if (CItem* after = parent->GetChild(at); after->m_strName == "After") {
+                             const CItem* group = parent->GetChild(at - 1);
+                             EXPECT_EQ(after->m_nY, group->m_nY + group->m_nHeight) << "below " << group->m_strName;
+                             ++followers;
+                         }
+             EXPECT_EQ(followers, 3);
+         }},
     };
     for (const LayoutCase& c : cases)
         ExpectLaidOutAsReopened(c);

@@ -93,9 +93,9 @@ CFolder* AddFolder(CKJDoc& doc, const char* name, CFolder* parent)
     return doc.m_folders.back().get();
 }
 
-ViewFixture::ViewFixture(CKJDoc& doc, int clientWidth, int clientHeight)
+ViewFixture::ViewFixture(CKJDoc& doc, int clientWidth, int clientHeight) : document(doc)
 {
-    view.SetProject(&doc);
+    view.SetDocument(&document);
     view.SetFrame(&frame);
     const int bw = view.findChild<QScrollBar*>() ? QScrollBar(Qt::Vertical).sizeHint().width() : 0;
     const int bh = QScrollBar(Qt::Horizontal).sizeHint().height();

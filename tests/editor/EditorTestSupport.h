@@ -5,6 +5,7 @@
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
 #include "model/GroupItem.h"
+#include "support/ProjectWindowDocument.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QTreeWidget>
@@ -42,11 +43,13 @@ CHeaderFooterItem* AddBand(CKJDoc& doc, bool header, int w, int h, COLORREF fill
 CMasterItem* AddMaster(CKJDoc& doc, int w, int h);
 CFolder* AddFolder(CKJDoc& doc, const char* name, CFolder* parent);
 
-// A view of the given client size on the project, with the fake frame.
+// A view of the given client size on the project, with the fake frame: one of the views
+// of the project's window document, so that every edit's update hint reaches it.
 struct ViewFixture {
     ViewFixture(CKJDoc& doc, int clientWidth = 1000, int clientHeight = 700);
     // Pixel at a page point in the painted client image (invalid colour outside it).
     static QRgb At(const QImage& image, const CKJView& view, int x, int y);
+    testsupport::ProjectWindowDocument document;
     FakeFrame frame;
     CKJView view;
 };

@@ -55,7 +55,11 @@ struct FormatCanvas : EditCanvas {
 
     FormatCanvas() : EditCanvas(800, 600)
     {
-        doc.m_onEdited = [this](long hint) { hints.push_back(hint); };
+        // the view gets each hint as well, as one of the project window's views
+        doc.m_onEdited = [this, views = doc.m_onEdited](long hint) {
+            hints.push_back(hint);
+            views(hint);
+        };
         doc.SetModifiedFlag(false);
         // a dialog nobody answers is cancelled
         previousHook = CDialog::SetModalHook([](CDialog&) { return IDCANCEL; });

@@ -223,14 +223,15 @@ TEST(Input, SelectionQueriesOnlySeeTheContainersChildren)
 
 TEST(Input, AClickGivesTheCanvasTheKeys)
 {
-    QWidget window;
-    auto* edit = new QLineEdit(&window);
     CKJDoc doc;
     CPage* page = AddPage(doc, 600, 400, 0xFFFFFF);
+    testsupport::ProjectWindowDocument document(doc);
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
     FakeFrame frame;
     auto* view = new CKJView;
     view->setParent(&window);
-    view->SetProject(&doc);
+    view->SetDocument(&document);
     view->SetFrame(&frame);
     view->setGeometry(0, 30, 800, 600);
     window.resize(800, 640);

@@ -317,9 +317,12 @@ TEST(FormHtml, CaptionsBecomeLabelsOfTheirFields)
             form->AddChild(text);
         }
         const CString body = Body(*form);
-        EXPECT_EQ(body.Find("<label for=\"field\" id=\"caption\"") >= 0, c.labelled) << body.GetString();
-        EXPECT_EQ(body.Find("Your &lt;name&gt;:</label>") >= 0, c.labelled) << body.GetString();
-        EXPECT_EQ(body.Find("<span id=\"caption\"") >= 0, !c.labelled) << body.GetString();
+        // the label holds the caption's own span, which takes the site's text style and
+        // its class as every text does
+        EXPECT_EQ(body.Find("<label for=\"field\"><span id=\"caption\"") >= 0, c.labelled) << body.GetString();
+        EXPECT_EQ(body.Find("Your &lt;name&gt;:</span></label>") >= 0, c.labelled) << body.GetString();
+        EXPECT_EQ(body.Find("<label") >= 0, c.labelled) << body.GetString();
+        EXPECT_NE(body.Find("<span id=\"caption\""), -1) << body.GetString();
         // the label names the field; a name of its own would hide the label from readers
         const bool ownName = body.Find("aria-label=") >= 0;
         EXPECT_EQ(ownName, !c.labelled) << body.GetString();
@@ -452,9 +455,9 @@ TEST(FormMailer, SendsThePostedFieldsWithoutInjectedHeaders)
     EXPECT_TRUE(headers.contains("From: shop@example.com"));
     EXPECT_FALSE(headers.contains("Bcc")) << headers.constData();
     EXPECT_FALSE(headers.contains("victim"));
-    EXPECT_TRUE(body.contains("name : Eve\r\nBcc: victim@example.org\n"));
-    EXPECT_TRUE(body.contains("msg : it's <b>\n"));
-    EXPECT_TRUE(body.contains("sizes : S, M\n"));
+    EXPECT_TRUE(body.contains("name : Eve\r\nBcc: victim@example.org\r\n"));
+    EXPECT_TRUE(body.contains("msg : it's <b>\r\n"));
+    EXPECT_TRUE(body.contains("sizes : S, M\r\n"));
     EXPECT_FALSE(body.contains("x : 5"));
     EXPECT_FALSE(body.contains("y : 6"));
     // What the visitor sees: the message and the way on, both escaped for their places.
@@ -532,6 +535,36 @@ TEST(FormMailer, VisitorLearnsWhetherTheMailWentOut)
     }
 }
 
+// What the form itself posts (its hidden values, its buttons, in a group too, and names
+// PHP files under other keys) is no message: only a field the visitor wrote in is.
+TEST(FormMailer, TheFormsOwnValuesAndButtonsAreNoMessage)
+{
+    auto form = MailForm("shop@example.com");
+    form->m_strText.SetText(u"source=website\r\nref.code=7");
+    auto* group = new CGroupItem;
+    auto* send = new CSubmitButtonItem;
+    send->m_strName = "send now.please";
+    send->m_strText.SetText(u"Send");
+    group->AddChild(send);
+    auto* reset = new CSubmitButtonItem;
+    reset->m_strName = "again";
+    reset->m_nButtonKind = 1;
+    form->AddChild(group);
+    form->AddChild(reset);
+    MailerRun run;
+    ASSERT_TRUE(run.Export(*form, kPublishExport));
+    EXPECT_EQ(testsupport::PhpLintErrors(run.mailerText), QByteArray());
+    const QByteArray own = "'source' => 'website', 'ref_code' => '7', 'send_now_please' => 'Send', 'again' => 'Reset'";
+    QByteArray page;
+    EXPECT_EQ(run.Post("POST", "[" + own + "]", &page), QByteArray());
+    EXPECT_TRUE(page.contains("The form was empty: nothing was sent.")) << page.constData();
+    EXPECT_EQ(run.Post("POST", "[" + own + ", 'msg' => ' ']", &page), QByteArray());
+    const QByteArray mail = run.Post("POST", "[" + own + ", 'msg' => 'Hello']", &page);
+    EXPECT_TRUE(mail.contains("msg : Hello\r\n")) << mail.constData();
+    // the form's own values still tell where the message came from
+    EXPECT_TRUE(mail.contains("source : website\r\n")) << mail.constData();
+}
+
 // The visitor's own address answers the mail only when it is one valid address: never a
 // second header, never a list, never text that only looks like one.
 TEST(FormMailer, ReplyToOnlyForAValidVisitorAddress)
@@ -600,7 +633,7 @@ TEST(FormMailer, AnswerPagesAreValidHtml)
         QByteArray page;
         const QByteArray mail = run.Post(p.method, p.post, &page, p.fails);
         if (QByteArray(p.post).contains("sizes")) {
-            EXPECT_TRUE(mail.contains("sizes : S, M, L\n")) << mail.constData();
+            EXPECT_TRUE(mail.contains("sizes : S, M, L\r\n")) << mail.constData();
         }
         EXPECT_TRUE(page.startsWith("<!DOCTYPE html>")) << page.constData();
         pages << page;

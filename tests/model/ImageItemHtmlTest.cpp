@@ -1,5 +1,7 @@
 #include "PicturePageFixture.h"
 
+#include "model/GroupItem.h"
+#include "model/ItemLink.h"
 #include "model/PageOutput.h"
 #include "model/PublishContext.h"
 #include "model/items/ExternalImageItem.h"
@@ -10,6 +12,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace picturetest;
 
@@ -79,6 +83,52 @@ TEST(ImageItemHtml, PageWithMapsRolloversAndClonesIsValidAndComplete)
         EXPECT_TRUE(QFile::exists(dir.filePath(file))) << ref.toStdString();
     }
     EXPECT_EQ(local, 5); // mapped, sprite, plain, button, clone
+}
+
+// A link around a placed picture (or block) takes the picture's place, so that the link has
+// the picture's box and its focus ring is drawn round it; the picture stands at the link's
+// corner. In the flow, the link stays as it was.
+TEST(ImageItemHtml, ALinkAroundAPlacedPictureTakesItsPlace)
+{
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<CItem>()> make;
+        const char* element;
+    };
+    const Case cases[] = {
+        {"a picture", [] { return std::unique_ptr<CItem>(Picture("pic", 40).release()); }, "<img"},
+        {"a picture from an address", [] { return std::make_unique<CExternalImageItem>(); }, "<img"},
+        {"a block", [] { return std::make_unique<CGroupItem>(); }, "<div"},
+    };
+    for (const Case& c : cases) {
+        for (const int positioned : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (positioned ? " placed" : " in the flow"));
+            std::unique_ptr<CItem> item = c.make();
+            item->m_bPositioned = positioned;
+            item->m_nX = 40;
+            item->m_nY = 30;
+            item->m_link.m_nKind = kLinkAddress;
+            item->m_link.m_strUrl = item->m_link.m_strHref = "https://example.com/";
+            item->RecalcLayout();
+            CPageOutput out;
+            item->WriteHtml(out);
+            const CString body = out.m_strBody;
+            const int link = body.Find("<a href=\"https://example.com/\"");
+            ASSERT_GE(link, 0) << body.GetString();
+            const int inner = body.Find(c.element, link);
+            ASSERT_GT(inner, link) << body.GetString();
+            const CString tag = body.Mid(link, body.Find('>', link) - link + 1);
+            const CString innerStyle = body.Mid(body.Find(" style=\"", inner), 30);
+            if (positioned) {
+                EXPECT_NE(tag.Find(" style=\"position:absolute;left:"), -1) << body.GetString();
+                EXPECT_NE(innerStyle.Find(" style=\"display:block;"), -1) << body.GetString();
+                EXPECT_EQ(body.Mid(inner).Find("position:absolute"), -1) << body.GetString();
+            } else {
+                EXPECT_EQ(tag.Find("style="), -1) << body.GetString();
+                EXPECT_EQ(innerStyle.Find("display:block;"), -1) << body.GetString();
+            }
+        }
+    }
 }
 
 TEST(ExternalImageHtml, StyleByWidthAndHeightStyles)

@@ -236,20 +236,68 @@ TEST(ItemHtml, EventAttributes)
     EXPECT_EQ(out.m_bOverlayUsed, 0);
 }
 
-TEST(ItemHtml, PictureOverlayClick)
+// A picture link opens the pop-up by itself (the keyboard reaches a link, not the picture
+// inside it): the link is marked and the page then carries the pop-up; the item's own
+// click keeps only its own script.
+TEST(ItemHtml, PictureLinkMarksItselfAndThePage)
 {
-    CItem item;
-    item.m_link.m_nKind = kLinkPicture;
-    item.m_link.m_strPicture = "big.jpg";
-    CPageOutput out;
-    item.WriteEventAttributes(out);
-    // the site's own copy, at the root (beside a page at the top)
-    const CString loading = "loading.gif";
-    EXPECT_EQ(
-        out.m_strBody,
-        " onClick=\"document.getElementById('dimimg').src = '" + loading
-            + "';document.getElementById('dimout').style.visibility = 'visible';document.getElementById('dimimg').src = 'big.jpg';return false;\"");
-    EXPECT_EQ(out.m_bOverlayUsed, 1);
+    struct Case {
+        const char* what;
+        int kind;
+        const char* picture;
+        const char* attributes;
+        int overlay;
+    };
+    const Case cases[] = {
+        {"a picture", kLinkPicture, "big.jpg", " href=\"big.jpg\" data-popup", 1},
+        {"a picture to be named yet", kLinkPicture, "", "", 0},
+        {"an address", kLinkAddress, "big.jpg", " href=\"https://example.com/\"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CItem item;
+        item.m_link.m_nKind = c.kind;
+        item.m_link.m_strPicture = c.picture;
+        item.m_link.m_strUrl = "https://example.com/";
+        item.m_link.m_strHref = "https://example.com/";
+        CPageOutput out;
+        CString href;
+        item.m_link.BuildHref(href, nullptr, out);
+        EXPECT_EQ(href, CString(c.attributes));
+        EXPECT_EQ(out.m_bOverlayUsed, c.overlay);
+        // the same link without a page to mark is a plain link
+        CString plain;
+        item.m_link.BuildHref(plain, nullptr);
+        EXPECT_EQ(plain.Find("data-popup"), -1);
+        item.WriteEventAttributes(out);
+        EXPECT_EQ(out.m_strBody, CString());
+    }
+}
+
+// A positioned item with a link around it gives the link its place, so the link's box is
+// the item's and the item stands at the link's corner; an item in the flow keeps its style.
+TEST(ItemHtml, PlacementMovesToTheLinkAroundAnItem)
+{
+    struct Case {
+        const char* style;
+        const char* link;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"position:absolute;left:10px;top:-4px;height:40px;width:60px;", "position:absolute;left:10px;top:-4px;",
+         "display:block;height:40px;width:60px;"},
+        {"position:absolute;left:0px;top:0px;visibility:hidden;width:5px;",
+         "position:absolute;left:0px;top:0px;visibility:hidden;", "display:block;width:5px;"},
+        {"position:absolute;left:1px;top:2px;", "position:absolute;left:1px;top:2px;", "display:block;"},
+        {"height:40px;width:60px;", "", "height:40px;width:60px;"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        CString style = c.style;
+        EXPECT_EQ(MovePlacementToLink(style), CString(c.link));
+        EXPECT_EQ(style, CString(c.item));
+    }
 }
 
 TEST(ItemHtml, FlowingItemsAreWrappedInABlock)

@@ -198,20 +198,22 @@ const char kHead[] =
     "<link href='https://fonts.example.com/css?family=Lato' rel='stylesheet' type='text/css'>\r\n"
     "<link href='https://fonts.example.com/css?family=Open+Sans' rel='stylesheet' type='text/css'>\r\n"
     "<style type=\"text/css\">\r\n#t{left:0px;}\r\n</style>\r\n"
-    "<script type=\"text/javascript\">var x=1;</script>\r\n</head>\r\n\r\n"
+    "<script type=\"text/javascript\">var x=1;</script>";
+
+// After the pop-up's script (checked on its own below).
+const char kBody[] =
+    "\r\n</head>\r\n\r\n"
     "<body onLoad=\"init(&quot;x&quot;) &amp;&amp; go();\">"
     "<div id=\"t\">a &nbsp;b &amp; c<br>\rd</div>\r\n"
-    "<div id=\"dimout\" style=\"width:100%;height:100%;position:fixed;left:0px;top:0px;z-index:2147483647;"
-    "overflow:auto;background-color:#404040;visibility:hidden;\" onclick=\"document.getElementById('dimout').style.visibility = 'hidden';\">"
-    "<table border=0 style=\"width:100%;height:100%;\"><tr><td></td></tr>"
-    "<tr><td align=\"center\"><table border=0><tr><td align=\"right\">"
-    "<img alt=\"X\" src=\"close.png\" style=\"cursor:pointer;\" "
-    "onclick=\"document.getElementById('dimout').style.visibility = 'hidden';\"></td></tr>"
-    "<tr><td align=\"center\"><img id=\"dimimg\" alt=\"\" src=\"loading.gif\" "
+    "<div id=\"dimout\" role=\"dialog\" aria-modal=\"true\" aria-label=\"Picture\" style=\"width:100%;height:100%;"
+    "position:fixed;left:0px;top:0px;z-index:2147483647;overflow:auto;background-color:#404040;visibility:hidden;\">"
+    "<table style=\"width:100%;height:100%;border:none;\"><tr><td></td></tr>"
+    "<tr><td style=\"text-align:center;\"><table style=\"border:none;margin:auto;\"><tr><td style=\"text-align:right;\">"
+    "<button type=\"button\" id=\"dimclose\" style=\"padding:2px;border:none;background:none;cursor:pointer;\">"
+    "<img alt=\"Close\" src=\"close.png\"></button></td></tr>"
+    "<tr><td style=\"text-align:center;\"><img id=\"dimimg\" alt=\"\" src=\"loading.gif\" "
     "style=\"max-width:640px; max-height:80vh; padding:6px; background:white; border:solid gray 1px; cursor:pointer;\">"
     "</td></tr></table></td></tr><tr><td></td></tr></table></div>"
-    "<script type=\"text/javascript\">document.addEventListener('keydown', function(e) { if (e.key === 'Escape' || "
-    "e.key === 'Esc') document.getElementById('dimout').style.visibility = 'hidden'; });</script>"
     "</body>\r\n</html>\r\n";
 
 } // namespace
@@ -226,6 +228,14 @@ TEST(PageOutput, AssembledPageExactText)
     FillPage(out);
     CString expected("<?php\r\necho 1;\r\n?>\r\n\r\n");
     expected += kHead;
+    // the pop-up's script stands in the head, so that its links open it from the first click
+    const CString script = out.OverlayScript();
+    EXPECT_EQ(script.Find("<script type=\"text/javascript\">\r\n"), 0);
+    EXPECT_EQ(script.Right(11), CString("</script>\r\n"));
+    EXPECT_EQ(testsupport::JsSyntaxErrors(script.Mid(33, script.GetLength() - 33 - 11).GetString()), QByteArray());
+    EXPECT_NE(script.Find("'loading.gif'"), -1) << script.GetString();
+    expected += script;
+    expected += kBody;
     out.AssemblePage();
     EXPECT_EQ(out.m_strFinalPage, expected);
 

@@ -23,7 +23,7 @@ const QByteArray kHostile = "It's \"quoted\" $HOME <script>alert(1)</script>";
 // is a stub that keeps the message. Returns the page text; mail gets what was mailed.
 // method and fields tell the request: without fields nothing is posted.
 QByteArray RunSnippet(const CString& snippet, const QTemporaryDir& dir, QByteArray* mail = nullptr,
-                      const char* method = "POST", bool fields = true)
+                      const char* method = "POST", bool fields = true, const QByteArray& moreFields = QByteArray())
 {
     const QString record = dir.filePath(QStringLiteral("mail.txt"));
     const QString stub = dir.filePath(QStringLiteral("sendmail.sh"));
@@ -44,8 +44,9 @@ QByteArray RunSnippet(const CString& snippet, const QTemporaryDir& dir, QByteArr
         ? "$_SERVER['HTTP_USER_AGENT'] = $_POST['name'] = "
           "'It\\'s \"quoted\" $HOME <script>alert(1)</script>'; $_POST['x'] = '3'; $_POST['y'] = '4'; "
         : "$_POST = [];";
-    r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + QByteArray(method) + "'; " + posted + " $_REQUEST = $_POST; chdir("
-            + QByteArray("'") + dir.path().toUtf8() + "'); include 'page.php';");
+    const QByteArray more = moreFields.isEmpty() ? QByteArray() : "$_POST += " + moreFields + ";";
+    r.write("<?php $_SERVER['REQUEST_METHOD'] = '" + QByteArray(method) + "'; " + posted + more
+            + " $_REQUEST = $_POST; chdir(" + QByteArray("'") + dir.path().toUtf8() + "'); include 'page.php';");
     r.close();
     const testsupport::ProcessResult result =
         RunProcess(QStringLiteral("php"),
@@ -148,6 +149,49 @@ TEST(PhpSnippets, TheMailerSendsOnlyPostedFieldsAndKeepsOddAddressesOutOfTheHead
     EXPECT_FALSE(mail.contains("From:")) << mail.constData();
     EXPECT_FALSE(mail.contains("\nBcc:")) << "no header line of its own: " << mail.constData();
     EXPECT_TRUE(mail.contains("name : ")) << "the fields still go: " << mail.constData();
+}
+
+// A list of choices, nested too ("sizes[a][]"), arrives as its values, joined.
+TEST(PhpSnippets, NestedValuesAreJoined)
+{
+    for (int row : {4, 5, 6}) {
+        SCOPED_TRACE(row);
+        QTemporaryDir dir;
+        QByteArray mail;
+        const QByteArray page = RunSnippet(BuildPhpSnippet(row, "me@example.com"), dir, &mail, "POST", true,
+                                           "['sizes' => ['a' => ['S', 'M'], 'b' => 'L']]");
+        EXPECT_TRUE(page.contains("sizes : S, M, L")) << page.constData();
+        EXPECT_FALSE(page.contains("Array")) << page.constData();
+        if (row == 5) {
+            EXPECT_TRUE(mail.contains("sizes : S, M, L")) << mail.constData();
+        }
+    }
+}
+
+// The key a field's name is filed under in $_POST is the one PHP itself gives it: each
+// name is posted through PHP's own request parser and compared.
+TEST(PhpSnippets, PostKeysAreThoseOfPhp)
+{
+    const char* const names[] = {"plain", "a.b",    "a b.c",  "  lead", "a[b]",       "a[b][c]",
+                                 "m[n",   "o[p.q[", "r.s[t]", "x_y",    "Form1.Email"};
+    QByteArray query, expected;
+    for (const char* name : names) {
+        query += QByteArray(name).toPercentEncoding() + "=1&";
+        expected += QByteArray(PhpPostKey(name).GetString()) + "\n";
+    }
+    QTemporaryDir dir;
+    const testsupport::ProcessResult r =
+        RunProcess(QStringLiteral("php"),
+                   {QStringLiteral("-r"),
+                    QStringLiteral("parse_str('%1', $p); foreach (array_keys($p) as $k) echo $k, \"\\n\";")
+                        .arg(QString::fromUtf8(query))});
+    ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+    // PHP lists each key once: "a[b]" and "a[b][c]" both file under "a"
+    QByteArray unique;
+    for (const QByteArray& key : expected.split('\n'))
+        if (!key.isEmpty() && !unique.split('\n').contains(key))
+            unique += key + "\n";
+    EXPECT_EQ(r.out, unique);
 }
 
 TEST(PhpSnippets, TheMailAddressComesFromTheCaller)

@@ -8,6 +8,7 @@
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
 #include "framework/core/MessageBox.h"
+#include "framework/core/PackedBitmap.h"
 #include "model/Clipboard.h"
 #include "model/GroupItem.h"
 #include "model/BitmapEffects.h"
@@ -719,6 +720,176 @@ TEST_F(RenderOnDemand, PasteFuzzSeedsRenderUnderTheCeiling)
         EXPECT_LT(clock.elapsed(), 60000);
     }
     EXPECT_TRUE(render_budget::WasClamped()) << "the turned huge look is among the seeds";
+}
+
+namespace {
+
+// The clipboard streams under fuzz/seeds/paste whose names start with the prefix.
+std::vector<std::pair<QString, QByteArray>> PasteSeeds(const QString& prefix)
+{
+    const char* root = std::getenv("TESSEL_SOURCE_DIR");
+    const QDir seeds(QString::fromUtf8(root ? root : ".") + QStringLiteral("/fuzz/seeds/paste"));
+    std::vector<std::pair<QString, QByteArray>> found;
+    for (const QString& name : seeds.entryList(QDir::Files))
+        if (name.startsWith(prefix)) {
+            QFile file(seeds.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                found.emplace_back(name, file.readAll());
+        }
+    return found;
+}
+
+// The most pixel memory a paste of the stream and the first paint of its looks held at
+// once (bitmaps and drawing surfaces), over what was held before.
+std::size_t PeakPixelBytesOfPaste(const QByteArray& bytes, int& pasted)
+{
+    const std::size_t before = tessel::PixelBytesInUse();
+    tessel::ResetPeakPixelBytes();
+    CGroupItem group;
+    int counter = 1;
+    pasted = PasteItemStream(group, bytes.constData(), std::size_t(bytes.size()), counter, true);
+    for (int i = 0; i < group.GetChildCount(); ++i) {
+        CItem* item = group.GetChild(i);
+        item->RecalcLayout();
+        if (auto* picture = dynamic_cast<CImageItemBase*>(item))
+            picture->StateBitmap(0);
+    }
+    return tessel::PeakPixelBytes() - before;
+}
+
+} // namespace
+
+TEST_F(RenderOnDemand, CraftedPastesStayWithinTheirPixelBudget)
+{
+    // Streams of a kilobyte or two that ask for a look of hundreds of megabytes: a turn and
+    // a shadow past a bitmap's side, a huge button, a text or shape smoothed on a surface
+    // many times its size. Each paste and first paint holds at most a few looks' worth of
+    // pixels at once (a look: render_budget::kMaxLookPixels, 16 MB), where they held 180
+    // to 350 MB, most of it drawn at the size asked before the ceiling applied.
+    ToldMessages messages;
+    const auto seeds = PasteSeeds(QStringLiteral("crafted-"));
+    ASSERT_GE(seeds.size(), 4u);
+    constexpr std::size_t kBudget = std::size_t(64) << 20;
+    for (const auto& [name, bytes] : seeds) {
+        SCOPED_TRACE(name.toStdString());
+        int pasted = 0;
+        EXPECT_LE(PeakPixelBytesOfPaste(bytes, pasted), kBudget);
+        EXPECT_EQ(pasted, 1);
+    }
+    EXPECT_TRUE(render_budget::WasClamped());
+    // An ordinary paste (every kind of item) holds little, and the tally sees it.
+    const auto ordinary = PasteSeeds(QStringLiteral("everykind"));
+    ASSERT_EQ(ordinary.size(), 1u);
+    int pasted = 0;
+    const std::size_t held = PeakPixelBytesOfPaste(ordinary.front().second, pasted);
+    EXPECT_GT(pasted, 10);
+    EXPECT_GT(held, 0u);
+    EXPECT_LE(held, std::size_t(8) << 20);
+}
+
+TEST_F(RenderOnDemand, AReducedButtonIsTheButtonAtItsReducedSize)
+{
+    // Beyond the ceiling a button is drawn at the reduced size with its widths and caption
+    // reduced alike, not drawn whole and resampled: the look is that of the same button
+    // asked at the reduced size.
+    ToldMessages messages;
+    auto big = std::make_unique<CImageButtonItem>();
+    big->m_nRenderWidth = 4000;
+    big->m_nRenderHeight = 3000;
+    big->m_nFrameWidth = 40;
+    big->m_lf.lfHeight = -600;
+    big->m_nSupersampling = 1;
+    LoadRecord(*big, StoreRecord(*big));
+    const CDib look = big->StateBitmap(0);
+    ASSERT_TRUE(look.IsValid());
+    ASSERT_LT(look.GetWidth(), 4000);
+    EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
+    EXPECT_EQ(big->LookBox(), CSize(4000, 3000));
+    const double scale = double(look.GetWidth()) / 4000;
+
+    auto small = std::make_unique<CImageButtonItem>();
+    small->m_nRenderWidth = look.GetWidth();
+    small->m_nRenderHeight = look.GetHeight();
+    small->m_nFrameWidth = int(40 * scale);
+    small->m_lf.lfHeight = LONG(-600 * scale);
+    small->m_nSupersampling = 1;
+    LoadRecord(*small, StoreRecord(*small));
+    const CDib& expected = small->StateBitmap(0);
+    ASSERT_EQ(CSize(expected.GetWidth(), expected.GetHeight()), CSize(look.GetWidth(), look.GetHeight()));
+    EXPECT_EQ(std::memcmp(expected.Lock(), look.Lock(), std::size_t(look.GetWidth()) * look.GetHeight() * 4), 0);
+}
+
+TEST_F(RenderOnDemand, ATextTooLargeToSmoothFourTimesKeepsItsSizeAndInk)
+{
+    // A text of 600 pixels would be smoothed on a surface of some 27 million pixels: it is
+    // drawn at twice its size instead, into a look of the size measured as for any text,
+    // which its letters fill from edge to edge as before.
+    ToldMessages messages;
+    auto text = std::make_unique<CArtisticTextItem>();
+    text->m_strText = "Wide text";
+    text->m_lf.lfHeight = -600;
+    LoadRecord(*text, StoreRecord(*text));
+    const std::optional<CSize> measured = text->MeasureNormalLook();
+    ASSERT_TRUE(measured.has_value());
+    ASSERT_GT(std::int64_t(measured->cx) * measured->cy * 16, render_budget::kMaxWorkingPixels);
+    const CDib& look = text->StateBitmap(0);
+    ASSERT_EQ(CSize(look.GetWidth(), look.GetHeight()), *measured);
+    EXPECT_TRUE(render_budget::WasClamped());
+    CDib pixels = look;
+    pixels.BeginPixels();
+    int first = look.GetWidth(), last = -1, lowest = -1;
+    for (int x = 0; x < look.GetWidth(); ++x)
+        for (int y = 0; y < look.GetHeight(); ++y)
+            if ((pixels.GetPixel(x, y) >> 24) == 0) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+                lowest = std::max(lowest, y);
+            }
+    pixels.EndPixels();
+    EXPECT_LT(first, look.GetWidth() / 20);
+    EXPECT_GT(last, look.GetWidth() - look.GetWidth() / 20);
+    // whole letters: none of them reaches below the baseline, into the font's descent
+    EXPECT_GT(lowest, look.GetHeight() / 2);
+    EXPECT_LT(lowest, look.GetHeight() - look.GetHeight() / 10);
+}
+
+TEST_F(RenderOnDemand, ATurnAndShadowPastABitmapsSideAreDrawnReduced)
+{
+    // A picture 14000 wide turned by 2 degrees with a shadow 1000 pixels off: its box is
+    // wider than any bitmap. The turn and the shadow used to be made at full size (and the
+    // shadow failed, so the look had none); now the look is drawn reduced with both and
+    // stands for the whole box.
+    ToldMessages messages;
+    std::unique_ptr<CImageItemBase> item = EnlargedPicture(14000, 700, 31, 30, 2.0);
+    item->m_nShadowOffset = 1000;
+    LoadRecord(*item, StoreRecord(*item));
+    const CSize turned = CDib::RotatedSize(14000, 700, 2.0, false);
+    const CSize box(turned.cx + 1000 + 2 * 32 + 1, turned.cy + 1000 + 2 * 32 + 1);
+    ASSERT_GE(box.cx, CDib::kMaxSide);
+    item->RecalcLayout(); // measured without drawing
+    EXPECT_TRUE(item->IsRenderPending());
+    EXPECT_EQ(CSize(item->m_nWidth, item->m_nHeight), box);
+    const CDib& look = item->StateBitmap(0);
+    ASSERT_TRUE(look.IsValid());
+    EXPECT_LT(look.GetWidth(), CDib::kMaxSide);
+    EXPECT_LE(std::int64_t(look.GetWidth()) * look.GetHeight(), render_budget::kMaxLookPixels);
+    EXPECT_EQ(item->LookBox(), box);
+    EXPECT_TRUE(render_budget::WasClamped());
+    // The corner the turn leaves is clear; the picture shows its colour; the columns past
+    // the picture (a reduced offset of some 340 pixels) hold its shadow alone.
+    CDib pixels = look;
+    pixels.BeginPixels();
+    const int w = look.GetWidth(), h = look.GetHeight();
+    EXPECT_EQ(pixels.GetPixel(0, 0) >> 24, 0xFFu);
+    int picture = 0, shadow = 0;
+    for (int y = 0; y < h; ++y) {
+        picture += pixels.GetPixel(w / 2, y) == 0x00406080u;
+        const std::uint32_t p = pixels.GetPixel(w - 41, y);
+        shadow += (p >> 24) < 0xFFu && (p & 0xFFFFFFu) == 0;
+    }
+    EXPECT_GT(picture, 0);
+    EXPECT_GT(shadow, 0);
+    pixels.EndPixels();
 }
 
 } // namespace render_on_demand_test

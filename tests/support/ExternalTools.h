@@ -109,6 +109,53 @@ inline MailerResult RunMailer(const QString& mailer, const QString& workDir, con
     return result;
 }
 
+// A mailer or a PHP page run by php-cli as the server runs it for a form posted with the
+// url-encoded body: PHP parses the body as it parses a request (names with dots or blanks,
+// bracketed names as lists), every warning is shown in the page, and mail() goes to a stub
+// that appends each message to mails after a line "=====MESSAGE=====".
+struct PostedFormResult {
+    QByteArray page;
+    QByteArray mails;
+    QByteArray err;
+    int exitCode = -1;
+    int Messages() const { return int(mails.count("=====MESSAGE=====\n")); }
+};
+inline PostedFormResult RunPostedForm(const QString& script, const QString& workDir, const QByteArray& body)
+{
+    const QDir dir(workDir);
+    const QString record = dir.filePath(QStringLiteral("mails.txt"));
+    QFile::remove(record);
+    const QString stub = dir.filePath(QStringLiteral("sendmail-append.sh"));
+    QFile s(stub);
+    s.open(QIODevice::WriteOnly);
+    s.write("#!/bin/sh\necho '=====MESSAGE=====' >> '" + record.toUtf8() + "'\ncat >> '" + record.toUtf8() + "'\n");
+    s.close();
+    s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString posted = dir.filePath(QStringLiteral("posted.txt"));
+    QFile p(posted);
+    p.open(QIODevice::WriteOnly);
+    p.write(body);
+    p.close();
+    const QString runner = dir.filePath(QStringLiteral("request.php"));
+    QFile r(runner);
+    r.open(QIODevice::WriteOnly);
+    r.write("<?php $_SERVER['REQUEST_METHOD'] = 'POST'; parse_str(file_get_contents('" + posted.toUtf8()
+            + "'), $_POST); include '" + script.toUtf8() + "';");
+    r.close();
+    const ProcessResult run = RunProcess(QStringLiteral("php"),
+                                         {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + stub,
+                                          QStringLiteral("-d"), QStringLiteral("display_errors=stdout"),
+                                          QStringLiteral("-d"), QStringLiteral("error_reporting=-1"), runner});
+    PostedFormResult result;
+    result.exitCode = run.exitCode;
+    result.page = run.out;
+    result.err = run.err;
+    QFile m(record);
+    if (m.open(QIODevice::ReadOnly))
+        result.mails = m.readAll();
+    return result;
+}
+
 // JavaScript syntax checked by node --check; returns the error text (empty when valid).
 inline QByteArray JsSyntaxErrors(const QByteArray& script)
 {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -52,6 +53,13 @@ bool LibraryAllocatorInUse()
 
 } // namespace
 
+// What a growth of `bytes` may take: at most half the machine's memory.
+std::size_t Grown(std::size_t bytes)
+{
+    const std::size_t half = std::size_t(sysconf(_SC_PHYS_PAGES)) / 2 * std::size_t(sysconf(_SC_PAGE_SIZE));
+    return std::min(bytes, half);
+}
+
 TEST(HeapGrowth, ALargeReadGrowsTheHeapInLargePages)
 {
     if (!LibraryAllocatorInUse()) {
@@ -64,27 +72,34 @@ TEST(HeapGrowth, ALargeReadGrowsTheHeapInLargePages)
         EXPECT_EQ(AdvisedHeapBytes(), advised);
         return;
     }
-    const std::size_t before = AdvisedHeapBytes();
-    const auto topBefore = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    std::vector<std::unique_ptr<char[]>> blocks;
-    {
-        const tessel::CHeapGrowth growth(std::size_t(64) << 20);
-        // the heap's free top holds the whole amount at once, and most of it is advised
-        EXPECT_GE(mallinfo2().keepcost, std::size_t(64) << 20);
-        EXPECT_GE(AdvisedHeapBytes() - before, std::size_t(60) << 20);
-        // what is made there holds what is written
-        for (int i = 0; i < 2000; ++i) {
-            blocks.emplace_back(new char[1000]);
-            std::memset(blocks.back().get(), i & 0xFF, 1000);
+    // A project file of 32 MB, and one of 750 MB (a text site of 20,000 pages): twice the
+    // latter passes what the library's int settings hold, which once left such a file to
+    // grow the heap 4 kB at a time. Nothing is touched but what is written below.
+    for (const std::size_t asked : {std::size_t(64) << 20, std::size_t(1500) << 20}) {
+        SCOPED_TRACE(asked >> 20);
+        const std::size_t bytes = Grown(asked);
+        const std::size_t before = AdvisedHeapBytes();
+        const auto topBefore = reinterpret_cast<std::uintptr_t>(sbrk(0));
+        std::vector<std::unique_ptr<char[]>> blocks;
+        {
+            const tessel::CHeapGrowth growth(asked);
+            // the heap's free top holds the whole amount at once, and most of it is advised
+            EXPECT_GE(mallinfo2().keepcost, bytes);
+            EXPECT_GE(AdvisedHeapBytes() - before, bytes - (std::size_t(4) << 20));
+            // what is made there holds what is written
+            for (int i = 0; i < 2000; ++i) {
+                blocks.emplace_back(new char[1000]);
+                std::memset(blocks.back().get(), i & 0xFF, 1000);
+            }
+            for (int i = 0; i < 2000; ++i)
+                EXPECT_EQ(blocks[std::size_t(i)][999], char(i & 0xFF));
         }
-        for (int i = 0; i < 2000; ++i)
-            EXPECT_EQ(blocks[std::size_t(i)][999], char(i & 0xFF));
+        blocks.clear();
+        // afterwards a picture-sized block comes from the heap, not from a mapping of its own
+        std::unique_ptr<char[]> picture(new char[std::size_t(4) << 20]);
+        const auto at = reinterpret_cast<std::uintptr_t>(picture.get());
+        EXPECT_TRUE(at >= topBefore - (std::size_t(256) << 20) && at < reinterpret_cast<std::uintptr_t>(sbrk(0)));
     }
-    blocks.clear();
-    // afterwards a picture-sized block comes from the heap, not from a mapping of its own
-    std::unique_ptr<char[]> picture(new char[std::size_t(4) << 20]);
-    const auto at = reinterpret_cast<std::uintptr_t>(picture.get());
-    EXPECT_TRUE(at >= topBefore - (std::size_t(256) << 20) && at < reinterpret_cast<std::uintptr_t>(sbrk(0)));
 }
 
 TEST(HeapGrowth, ASmallReadChangesNothing)

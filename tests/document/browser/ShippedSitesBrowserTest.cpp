@@ -1,0 +1,263 @@
+// The sites the program ships (the tutorial and the templates as installed, the Website
+// Wizard's site with its contact form) read by a visitor in the browser control: the
+// captions of form fields take the site's text colour, no text falls short of axe-core's
+// colour contrast, and the first Tab stop of every page shows where the focus is, round
+// the picture it links.
+#include "../DocTestSupport.h"
+#include "../GenerateTestSupport.h"
+#include "SiteChecks.h"
+#include "support/Artifacts.h"
+#include "support/BrowserHarness.h"
+
+#include "app/Samples.h"
+#include "document/Generate.h"
+#include "document/KJDoc.h"
+#include "document/SampleSites.h"
+#include "framework/core/Colors.h"
+#include "model/Page.h"
+#include "model/PublishContext.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtWebEngineWidgets/QWebEngineView>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace browsertest;
+
+// Every shipped site: the installed projects by their path under the program folder, and
+// the wizard's.
+std::vector<std::string> ShippedSites()
+{
+    std::vector<std::string> sites{"examples/Tutorial.kjproj"};
+    for (const SampleTemplate& t : SampleTemplates())
+        sites.push_back(std::string("templates/") + t.fileName);
+    sites.push_back("wizard");
+    return sites;
+}
+
+// The site opened as a user opens it, generated for the browser preview into folder.
+struct GeneratedSite {
+    QTemporaryDir tmp;
+    CKJDoc doc;
+    std::vector<QString> pages;
+
+    explicit GeneratedSite(const std::string& site)
+    {
+        if (site == "wizard") {
+            gentest::BuildDefaultWizardSite(doc);
+        } else {
+            EXPECT_TRUE(WriteSampleProjects(CString::FromQString(tmp.filePath("program")) + "/"));
+            doctest::MessageRecorder messages;
+            EXPECT_TRUE(doc.OnOpenDocument(
+                CString::FromQString(tmp.filePath(QStringLiteral("program/") + QString::fromStdString(site)))));
+        }
+        CPublishContext context;
+        context.m_strOutputFolder = CString::FromQString(tmp.filePath("preview"));
+        context.m_nMode = kPublishBrowserPreview;
+        context.m_bUploadAll = 1;
+        CString error;
+        EXPECT_EQ(GenerateWebsite(doc, context, &error), 1) << error.GetString();
+        for (const auto& p : doc.m_pages)
+            pages.push_back(p->m_strLocalPath.ToQString());
+    }
+    // The site's text colour as the browser gives it ("rgb(r, g, b)"): black when unset.
+    QString TextColour() const
+    {
+        const COLORREF c = doc.m_styles.m_base.m_crText;
+        const COLORREF rgb = tessel::ColorIsUnset(c) ? 0 : c;
+        return QStringLiteral("rgb(%1, %2, %3)").arg(GetRValue(rgb)).arg(GetGValue(rgb)).arg(GetBValue(rgb));
+    }
+};
+
+// axe-core's colour-contrast rule alone: the nodes it finds, one line each.
+QStringList ContrastViolations(QWebEnginePage& page, const QString& axe)
+{
+    RunScript(page, axe + QStringLiteral(";0"));
+    RunScript(page,
+              QStringLiteral(
+                  "window.axeDone = null; axe.run(document, {runOnly: {type: 'rule', values: ['color-contrast']},"
+                  " resultTypes: ['violations']}).then(r => { window.axeDone = JSON.stringify("
+                  "r.violations.flatMap(v => v.nodes.map(n => v.impact + ': ' + n.html + ' ' + n.failureSummary)));"
+                  " }, e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
+    QString result;
+    WaitFor(
+        [&] {
+            result = RunScript(page, QStringLiteral("window.axeDone")).toString();
+            return !result.isEmpty();
+        },
+        60000);
+    if (result.isEmpty())
+        return {QStringLiteral("axe gave no answer")};
+    QStringList out;
+    for (const QJsonValue& v : QJsonDocument::fromJson(result.toUtf8()).array())
+        out << v.toString();
+    return out;
+}
+
+// A shown view of a desktop window's size: the page is laid out as a visitor sees it
+// (bands as wide as the window), keys reach it and the focus ring is drawn.
+struct ShownBrowser {
+    Browser browser;
+    QWebEngineView view;
+    ShownBrowser()
+    {
+        view.setPage(&browser.page);
+        view.resize(1100, 800);
+        view.show();
+    }
+    ~ShownBrowser() { view.setPage(nullptr); }
+    void Key(int key)
+    {
+        view.activateWindow();
+        view.setFocus();
+        QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+        Wait(50);
+    }
+};
+
+class ShippedSite : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedSite, CaptionsTakeTheSiteTextColourAndEveryTextHasContrast)
+{
+    const QString axe = AxeScript();
+    ASSERT_FALSE(axe.isEmpty()) << "axe-core is not installed (npm i -g axe-core)";
+    GeneratedSite site(GetParam());
+    const QString colour = site.TextColour();
+    int captions = 0;
+    for (const QString& path : site.pages) {
+        SCOPED_TRACE(path.toStdString());
+        ShownBrowser b;
+        QWebEnginePage& page = b.browser.page;
+        ASSERT_TRUE(LoadFile(page, path));
+        ASSERT_TRUE(Settle(page));
+        // each caption's text, in the colour it is drawn in
+        const QString found =
+            RunScript(page,
+                      QStringLiteral("Array.from(document.querySelectorAll('label')).map(l => {"
+                                     " const w = document.createTreeWalker(l, NodeFilter.SHOW_TEXT); const out = [];"
+                                     " for (let t = w.nextNode(); t; t = w.nextNode()) if (t.data.trim() !== '')"
+                                     "  out.push(t.data.trim() + '=' + getComputedStyle(t.parentElement).color);"
+                                     " return out.join('|'); }).join('\\n')"))
+                .toString();
+        for (const QString& caption : found.split('\n', Qt::SkipEmptyParts)) {
+            for (const QString& text : caption.split('|')) {
+                EXPECT_TRUE(text.endsWith(QStringLiteral("=") + colour))
+                    << text.toStdString() << " (the site's text colour is " << colour.toStdString() << ")";
+                ++captions;
+            }
+        }
+        if (!found.isEmpty()) {
+            // the form as a visitor sees it, for a person to look at
+            RunScript(page, QStringLiteral("document.querySelector('label').scrollIntoView({block: 'center'}); 0"));
+            Wait(300);
+            const QString name = GetParam() == "wizard"
+                ? QStringLiteral("wizard")
+                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            EXPECT_TRUE(b.view.grab().toImage().save(
+                testsupport::ArtifactPath(QStringLiteral("screenshots/captions-%1.png").arg(name))));
+        }
+        EXPECT_EQ(ContrastViolations(page, axe).join('\n').toStdString(), "");
+        EXPECT_TRUE(b.browser.page.errors.isEmpty()) << b.browser.page.errors.join('\n').toStdString();
+    }
+    EXPECT_GE(captions, 3) << "the contact form's captions";
+}
+
+// The pixels of image a along the outside of rect (a band width px wide) that differ in b.
+int ChangedAround(const QImage& a, const QImage& b, const QRect& rect, int width)
+{
+    int changed = 0;
+    const QRect outer = rect.adjusted(-width, -width, width, width).intersected(a.rect());
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (!rect.adjusted(1, 1, -1, -1).contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                ++changed;
+    return changed;
+}
+
+TEST_P(ShippedSite, TheFirstTabStopOfEveryPageShowsAFocusRingRoundWhatItLinks)
+{
+    GeneratedSite site(GetParam());
+    int pictures = 0;
+    for (const QString& path : site.pages) {
+        SCOPED_TRACE(path.toStdString());
+        ShownBrowser b;
+        ASSERT_TRUE(LoadFile(b.browser.page, path));
+        ASSERT_TRUE(Settle(b.browser.page));
+        Wait(300);
+        const QImage before = b.view.grab().toImage();
+        b.Key(Qt::Key_Tab);
+        EXPECT_TRUE(WaitFor([&] {
+            return RunScript(b.browser.page, QStringLiteral("document.activeElement !== document.body")).toBool();
+        })) << "Tab reaches nothing";
+        // the focused element's box, and the box of the picture inside it if any
+        const QString boxes =
+            RunScript(b.browser.page,
+                      QStringLiteral(
+                          "(() => { const e = document.activeElement; if (!e || e === document.body) return 'none';"
+                          " const r = e.getBoundingClientRect(); const i = e.querySelector('img');"
+                          " const p = i ? i.getBoundingClientRect() : r;"
+                          " return [r.left, r.top, r.width, r.height, p.left, p.top, p.width, p.height, i ? 1 : 0]"
+                          ".map(Math.round).join(' '); })()"))
+                .toString();
+        const QStringList n = boxes.split(' ');
+        ASSERT_EQ(n.size(), 9) << boxes.toStdString();
+        const QRect focused(n[0].toInt(), n[1].toInt(), n[2].toInt(), n[3].toInt());
+        const QRect picture(n[4].toInt(), n[5].toInt(), n[6].toInt(), n[7].toInt());
+        EXPECT_GT(focused.width(), 0) << boxes.toStdString();
+        EXPECT_GT(focused.height(), 0) << boxes.toStdString();
+        if (n[8] == "1") {
+            ++pictures;
+            // the link's box is the picture's (a pixel of rounding either way)
+            EXPECT_LE(std::abs(focused.left() - picture.left()), 1) << boxes.toStdString();
+            EXPECT_LE(std::abs(focused.top() - picture.top()), 1) << boxes.toStdString();
+            EXPECT_LE(std::abs(focused.right() - picture.right()), 1) << boxes.toStdString();
+            EXPECT_LE(std::abs(focused.bottom() - picture.bottom()), 1) << boxes.toStdString();
+        }
+        // the ring is drawn along the box (once the next frame is shown)
+        QImage after;
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                after = b.view.grab().toImage();
+                return ChangedAround(before, after, focused, 3) > focused.width() + focused.height();
+            },
+            5000))
+            << "no focus ring round " << boxes.toStdString();
+        if (path == site.pages.front()) {
+            const QString name = GetParam() == "wizard"
+                ? QStringLiteral("wizard")
+                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            EXPECT_TRUE(
+                after.save(testsupport::ArtifactPath(QStringLiteral("screenshots/first-tab-stop-%1.png").arg(name))));
+        }
+        EXPECT_TRUE(b.browser.page.errors.isEmpty()) << b.browser.page.errors.join('\n').toStdString();
+    }
+    EXPECT_GE(pictures, 1) << "the logo links the home page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Installed, ShippedSite, ::testing::ValuesIn(ShippedSites()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param == "wizard"
+                                 ? std::string("Wizard")
+                                 : QFileInfo(QString::fromStdString(info.param)).baseName().toStdString();
+                         });
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    PrepareEnvironment();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
