@@ -1,4 +1,6 @@
 #include "dialogs/EffectDialogs.h"
+#include "model/SizeLimits.h"
+#include "dialogs/ItemExchange.h"
 
 #include "controls/ColorControl.h"
 #include "dialogs/DialogTables.h"
@@ -172,6 +174,7 @@ void DBorder::DoDataExchange(CDataExchange* pDX)
     DdxUserData(pDX, kColor, m_side.m_color);
     int width = m_side.m_nWidth;
     DDX_Text(pDX, kWidth, width);
+    DDV_Distance(pDX, width);
     DDX_CBIndex(pDX, kStyle, m_side.m_nStyle);
     m_side.m_nWidth = width;
 }
@@ -191,13 +194,18 @@ void DBorder::UpdateControls()
 // ---- DBorderRadius, DColumns
 
 DBorderRadius::DBorderRadius(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kBorderRadiusTemplate); }
-void DBorderRadius::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, kRadius, m_nRadius); }
+void DBorderRadius::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, kRadius, m_nRadius);
+    DDV_Distance(pDX, m_nRadius);
+}
 
 DColumns::DColumns(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kColumnsTemplate); }
 void DColumns::DoDataExchange(CDataExchange* pDX)
 {
     DDX_CBIndex(pDX, kColumns, m_nColumns);
     DDX_Text(pDX, kGap, m_nGap);
+    DDV_MinMaxInt(pDX, m_nGap, 0, kMaxLayoutDistance); // as a paragraph's read holds it
 }
 
 // ---- DBoxShadow
@@ -213,9 +221,13 @@ void DBoxShadow::DoDataExchange(CDataExchange* pDX)
 {
     DDX_CBIndex(pDX, kPreset, m_nPreset);
     DDX_Text(pDX, kDeltaX, m_nDeltaX);
+    DDV_Distance(pDX, m_nDeltaX);
     DDX_Text(pDX, kDeltaY, m_nDeltaY);
+    DDV_Distance(pDX, m_nDeltaY);
     DDX_Text(pDX, kBlur, m_nBlur);
+    DDV_Distance(pDX, m_nBlur);
     DDX_Text(pDX, kIntensity, m_nIntensity);
+    DDV_Distance(pDX, m_nIntensity);
     DdxUserData(pDX, kColor, m_crColor);
 }
 

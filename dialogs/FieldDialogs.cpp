@@ -268,6 +268,7 @@ void DRadioChoice::DoDataExchange(CDataExchange* pDX)
     DDX_TextLines(pDX, kChoices, item.m_strText);
     DDX_Text(pDX, kItemName, item.m_strName);
     DDX_Text(pDX, kSpace, item.m_nRowSpacing);
+    DDV_MinMaxInt(pDX, item.m_nRowSpacing, CRadioChoiceItem::kMinRowSpacing, CRadioChoiceItem::kMaxRowSpacing);
     DDX_Check(pDX, kPreselect, item.m_bDefaultChecked);
     DDX_Text(pDX, kPreselected, item.m_nDefault);
     DDX_Check(pDX, kMustBeSelected, item.m_bRequired);

@@ -1,4 +1,5 @@
 #include "dialogs/FontDialogs.h"
+#include "dialogs/ItemExchange.h"
 
 #include "controls/ColorControl.h"
 #include "dialogs/DialogTables.h"
@@ -146,6 +147,7 @@ void DFont::DoDataExchange(CDataExchange* pDX)
     DDX_CBStringExact(pDX, kFace, m_strFace);
     DDX_CBStringExact(pDX, kWebFont, m_strWebFont);
     DDX_PositiveOrBlank(pDX, kSize, m_nSize);
+    DDV_FontSize(pDX, m_nSize);
     DDX_CBIndex(pDX, kBold, m_nBold);
     DDX_CBIndex(pDX, kItalic, m_nItalic);
     DDX_CBIndex(pDX, kUnderline, m_nUnderline);
@@ -183,13 +185,17 @@ void DFontStyle::DoDataExchange(CDataExchange* pDX)
     DDX_CBStringExact(pDX, kFace, s.m_strFamily);
     DDX_CBStringExact(pDX, kWebFont, s.m_strWebFont);
     DDX_PositiveOrBlank(pDX, kSize, s.m_nSize);
+    DDV_FontSize(pDX, s.m_nSize);
     DDX_Check(pDX, kBold, s.m_nBold);
     DDX_Check(pDX, kItalic, s.m_nItalic);
     DdxUserData(pDX, kTextColor, s.m_crText);
     DdxUserData(pDX, kBackColor, s.m_crBack);
     DdxUserData(pDX, kLineColor, s.m_crBorder);
     DDX_PositiveOrBlank(pDX, kLineWidth, s.m_nBorderWidth);
+    DDV_Distance(pDX, s.m_nBorderWidth);
     DDX_Text(pDX, kSpaceBefore, s.m_nMarginTop);
+    DDV_Distance(pDX, s.m_nMarginTop);
     DDX_Text(pDX, kSpaceAfter, s.m_nMarginBottom);
+    DDV_Distance(pDX, s.m_nMarginBottom);
     DDX_CBIndex(pDX, kLineHeight, s.m_nLineHeight);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/Dialog.h"
+#include "model/SizeLimits.h"
 #include "model/WString.h"
 
 #include <QtCore/QString>
@@ -43,13 +44,18 @@ void DDX_InheritFlag(CDataExchange* pDX, int id, int& value)
         value = on;
 }
 
-void DDX_PositiveSize(CDataExchange* pDX, int id, int& value)
+void DDX_PositiveSize(CDataExchange* pDX, int id, int& value, int most)
 {
     int shown = pDX->m_bSaveAndValidate || value > 0 ? value : 0;
     DDX_TextBlankZero(pDX, id, shown);
+    DDV_MinMaxInt(pDX, shown, -most, most);
     if (pDX->m_bSaveAndValidate)
         value = shown;
 }
+
+void DDV_Distance(CDataExchange* pDX, int value) { DDV_MinMaxInt(pDX, value, -kMaxLayoutDistance, kMaxLayoutDistance); }
+
+void DDV_FontSize(CDataExchange* pDX, int value) { DDV_MinMaxInt(pDX, value, -kMaxFontSize, kMaxFontSize); }
 
 void KeepColorSwatches(CDialog& dlg, std::initializer_list<int> ids)
 {

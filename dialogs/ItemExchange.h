@@ -19,5 +19,11 @@ void DDX_SingleLine(CDataExchange* pDX, int id, CString& value);
 // A weight or style the item keeps as 0, 1 or 2 (inherit) in a check box: only 1 checks
 // it, and a box left as it was keeps the stored value.
 void DDX_InheritFlag(CDataExchange* pDX, int id, int& value);
-// A size in points or pixels: shown only when above 0, an empty box stores 0.
-void DDX_PositiveSize(CDataExchange* pDX, int id, int& value);
+// A size in points or pixels: shown only when above 0, an empty box stores 0; a size
+// beyond most either way is refused.
+void DDX_PositiveSize(CDataExchange* pDX, int id, int& value, int most);
+// What a project holds (model/SizeLimits.h), checked against the control exchanged just
+// before: a distance in pixels, a font size in points. A value past them is refused with
+// the range, so that no entry makes a project the open refuses or a read changes.
+void DDV_Distance(CDataExchange* pDX, int value);
+void DDV_FontSize(CDataExchange* pDX, int value);

@@ -1,4 +1,5 @@
 #include "dialogs/LinkItemDialogs.h"
+#include "dialogs/ItemExchange.h"
 #include "dialogs/Background.h"
 #include "framework/ui/Translation.h"
 
@@ -315,6 +316,8 @@ void DLinkItem::DoDataExchange(CDataExchange* pDX)
     int points = 0;
     if (!ParseInt(size, points))
         points = 0; // no number: stored as 0, shown empty next time
+    pDX->PrepareCtrl(kSize);
+    DDV_FontSize(pDX, points);
     i.m_strText = text;
     i.m_bRawText = allowTags;
     i.m_crText = color;

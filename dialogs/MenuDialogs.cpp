@@ -1,4 +1,5 @@
 #include "dialogs/MenuDialogs.h"
+#include "model/SizeLimits.h"
 
 #include "controls/ColorControl.h"
 #include "dialogs/Background.h"
@@ -264,7 +265,7 @@ void DMenu::DoDataExchange(CDataExchange* pDX)
 {
     CMenuItem& m = *m_pItem;
     DDX_CBString(pDX, kFace, m.m_strFontFace);
-    DDX_PositiveSize(pDX, kSize, m.m_nFontSize);
+    DDX_PositiveSize(pDX, kSize, m.m_nFontSize, kMaxFontSize);
     DDX_InheritFlag(pDX, kBold, m.m_nBold);
     DDX_InheritFlag(pDX, kItalic, m.m_nItalic);
     DDX_CBIndex(pDX, kDecoration, m.m_nDecoration);
@@ -277,14 +278,14 @@ void DMenu::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kSeparator, m.m_nSeparator);
     DdxUserData(pDX, kSeparatorColor, m.m_crSeparator);
     DDX_CBString(pDX, kSubFace, m.m_strDropFace);
-    DDX_PositiveSize(pDX, kSubSize, m.m_nDropSize);
+    DDX_PositiveSize(pDX, kSubSize, m.m_nDropSize, kMaxFontSize);
     DDX_InheritFlag(pDX, kSubBold, m.m_nDropBold);
     DDX_InheritFlag(pDX, kSubItalic, m.m_nDropItalic);
     DDX_CBIndex(pDX, kSubDecoration, m.m_nDropDecoration);
     DdxUserData(pDX, kSubColor, m.m_crDropText);
     DdxUserData(pDX, kSubOverColor, m.m_crDropHover);
     DdxUserData(pDX, kSubOverBackColor, m.m_crDropHighlight);
-    DDX_PositiveSize(pDX, kSubWidth, m.m_nDropWidth);
+    DDX_PositiveSize(pDX, kSubWidth, m.m_nDropWidth, kMaxLayoutDistance);
     DDX_InheritFlag(pDX, kSubOverBold, m.m_nDropHoverBold);
     DDX_InheritFlag(pDX, kSubOverItalic, m.m_nDropHoverItalic);
     DDX_CBIndex(pDX, kSubOverDecoration, m.m_nDropHoverDecoration);

@@ -1,4 +1,5 @@
 #include "dialogs/OverColorDialogs.h"
+#include "dialogs/ItemExchange.h"
 
 #include "controls/ColorControl.h"
 #include "framework/ui/DataExchange.h"
@@ -152,7 +153,9 @@ void DTextShadow::DoDataExchange(CDataExchange* pDX)
 {
     DDX_CBIndex(pDX, kPreset, m_nPreset);
     DDX_Text(pDX, kDeltaX, m_nDeltaX);
+    DDV_Distance(pDX, m_nDeltaX);
     DDX_Text(pDX, kDeltaY, m_nDeltaY);
+    DDV_Distance(pDX, m_nDeltaY);
     DDX_Text(pDX, kBlur, m_nBlur);
     DDV_MinMaxInt(pDX, m_nBlur, 0, 1000);
     DdxUserData(pDX, kColor, m_crColor);

@@ -1,4 +1,5 @@
 #include "dialogs/SiteListDialogs.h"
+#include "dialogs/ItemExchange.h"
 #include "dialogs/LinkItemDialogs.h"
 #include "controls/ColorControl.h"
 
@@ -174,14 +175,17 @@ void DCategories::DoDataExchange(CDataExchange* pDX)
     DDX_TextW(pDX, kText, i.m_strText);
     DDX_CBString(pDX, kHeaderFace, i.m_strHeadingFace);
     DDX_TextBlankZero(pDX, kHeaderSize, i.m_nHeadingSize);
+    DDV_FontSize(pDX, i.m_nHeadingSize);
     DDX_Check(pDX, kHeaderBold, i.m_nHeadingBold);
     DDX_Check(pDX, kHeaderItalic, i.m_nHeadingItalic);
     DDX_CBIndex(pDX, kHeaderUnderline, i.m_nHeadingDecoration);
     DdxUserData(pDX, kHeaderColor, i.m_crHeading);
     DdxUserData(pDX, kItemColor, i.m_crText);
     DDX_Text(pDX, kHeaderSpace, i.m_nHeadingSpacing);
+    DDV_Distance(pDX, i.m_nHeadingSpacing);
     DDX_CBString(pDX, kItemFace, i.m_strFontFace);
     DDX_TextBlankZero(pDX, kItemSize, i.m_nFontSize);
+    DDV_FontSize(pDX, i.m_nFontSize);
     // The boxes show bold and italic; a box left as it was keeps the record's value (0 and 2
     // both show unticked), a changed one stores 1 or 2.
     const int boldShown = i.m_nBold == 1 ? 1 : 0, italicShown = i.m_nItalic == 1 ? 1 : 0;
@@ -189,6 +193,7 @@ void DCategories::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, kItemBold, bold);
     DDX_Check(pDX, kItemItalic, italic);
     DDX_Text(pDX, kItemSpace, i.m_nEntrySpacing);
+    DDV_Distance(pDX, i.m_nEntrySpacing);
     if (!pDX->m_bSaveAndValidate)
         return;
     if (bold != boldShown)

@@ -1,4 +1,5 @@
 #include "dialogs/SizeDialogs.h"
+#include "dialogs/ItemExchange.h"
 
 #include "dialogs/DialogTables.h"
 #include "framework/ui/DataExchange.h"
@@ -300,6 +301,7 @@ void DDX_BoxSide(CDataExchange* pDX, int id, std::int32_t& flag, std::int32_t& v
     }
     int v = 0;
     DDX_Text(pDX, id, v);
+    DDV_Distance(pDX, v);
     flag = 1;
     value = v;
 }
@@ -307,6 +309,7 @@ void DDX_BoxSide(CDataExchange* pDX, int id, std::int32_t& flag, std::int32_t& v
 void DPadding::DoDataExchange(CDataExchange* pDX)
 {
     DDX_TextBlankZero(pDX, kPadding, m_nPadding);
+    DDV_Distance(pDX, m_nPadding);
     // Sides are stored only when every one was accepted.
     CBoxSpacing box = m_padding;
     DDX_BoxSide(pDX, kLeft, box.m_bLeft, box.m_nLeft);
@@ -335,7 +338,9 @@ BOOL DPosition::OnInitDialog()
 void DPosition::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, kX, m_nX);
+    DDV_Distance(pDX, m_nX);
     DDX_Text(pDX, kY, m_nY);
+    DDV_Distance(pDX, m_nY);
     DDX_Radio(pDX, kInFlow, m_nPlacement);
 }
 

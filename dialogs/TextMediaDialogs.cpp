@@ -1,4 +1,5 @@
 #include "dialogs/TextMediaDialogs.h"
+#include "model/SizeLimits.h"
 
 #include "controls/ColorControl.h"
 #include "dialogs/ArtisticTextDialogs.h"
@@ -202,11 +203,12 @@ void DText::DoDataExchange(CDataExchange* pDX)
 {
     DDX_TextW(pDX, kText, m_pItem->m_strText);
     DDX_CBString(pDX, kFace, m_pItem->m_strFontFace);
-    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize);
+    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize, kMaxFontSize);
     DDX_CBIndex(pDX, kBold, m_pItem->m_nBold);
     DDX_CBIndex(pDX, kItalic, m_pItem->m_nItalic);
     DDX_CBIndex(pDX, kUnderline, m_pItem->m_nDecoration);
     DDX_Text(pDX, kLetterSpacing, m_pItem->m_nLetterSpacing);
+    DDV_Distance(pDX, m_pItem->m_nLetterSpacing);
     DdxUserData(pDX, kColor, m_pItem->m_crText);
     DDX_Check(pDX, kAllowTags, m_pItem->m_bRawText);
 }
@@ -241,7 +243,7 @@ void DEmail::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kCc, m_pItem->m_strCc);
     DDX_Text(pDX, kInitialContent, m_pItem->m_strBody);
     DDX_CBString(pDX, kFace, m_pItem->m_strFontFace);
-    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize);
+    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize, kMaxFontSize);
     DDX_InheritFlag(pDX, kBold, m_pItem->m_nBold);
     DDX_InheritFlag(pDX, kItalic, m_pItem->m_nItalic);
     DdxUserData(pDX, kColor, m_pItem->m_crText);

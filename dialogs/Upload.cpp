@@ -252,11 +252,13 @@ BOOL UploadFiles(CKJDoc& doc, CPublishContext& context, BOOL quiet, QWidget* par
     dlg.m_pInternet = &GetDesignerInternetSession();
     dlg.m_settings = doc.Ftp();
     dlg.m_pPublished = &doc.m_published;
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
     {
-        // The connection settings and the files' upload states are kept with the project.
+        // The files' upload states change as the files go and the connection settings are
+        // kept with the project: one change, open from the first file sent (also when the
+        // upload stops halfway), so that its end sees what changed.
         CEditScope scope(doc);
+        if (dlg.DoModal() != IDOK)
+            return FALSE;
         doc.SetFtp(dlg.m_settings);
     }
     if (!quiet)

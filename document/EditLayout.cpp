@@ -101,8 +101,11 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
             laidOut.insert(inside.begin(), inside.end());
         }
     }
+    // A clone is measured from its source's look: after the source, also when it lies in a
+    // page, band or master touched whole (whose items are not laid out here) or was laid
+    // out itself before its source.
     for (CImageCloneItem* clone : tree.clones)
-        if (clone->m_pSource && reached.count(clone->m_pSource) > 0 && reached.count(clone) == 0)
+        if (clone->m_pSource && reached.count(clone->m_pSource) > 0)
             LayOutInPlace(tree, *clone);
     canvas_looks::EndChange();
 }

@@ -8,22 +8,25 @@
 
 CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, const char* description) : m_doc(doc)
 {
-    Begin();
+    Begin(container == nullptr);
     // The snapshot of a whole container also says what of it was there: for the canvas's looks.
     if (m_bOutermost)
         m_bRecorded = m_doc.RecordUndo(page, container, item, description, !item && canvas_looks::Enabled());
-    if (m_bRecorded)
+    if (m_bRecorded) {
         m_pRecord = m_doc.m_undo.GetHead();
+        m_doc.m_pEditOwnRecord = m_doc.m_undo.GetHead();
+    }
     m_doc.m_bEditRecorded = m_doc.m_bEditRecorded || m_bRecorded;
     Touch(item ? item : container);
 }
 
 CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* description) : m_doc(doc)
 {
-    Begin();
+    Begin(false);
     if (m_bOutermost) {
         m_doc.RecordSiteUndo(page, description);
         m_bRecorded = m_doc.m_bEditRecorded = true;
+        m_pRecord = m_doc.m_pEditOwnRecord = m_doc.m_undo.GetHead();
     } else {
         // the outer scope's snapshot does not hold the rest of the site
         m_doc.m_bEditRecorded = false;
@@ -33,13 +36,15 @@ CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* descript
 
 CEditScope::CEditScope(CKJDoc& doc) : m_doc(doc)
 {
-    Begin();
+    Begin(true);
     m_doc.m_bEditUnnamed = true; // no snapshot says what it changes
 }
 
-void CEditScope::Begin()
+void CEditScope::Begin(bool unsnapshotted)
 {
     m_bOutermost = m_doc.m_nEditDepth == 0;
+    if (m_bOutermost)
+        m_doc.BeginEdit(unsnapshotted);
     ++m_doc.m_nEditDepth;
     canvas_looks::BeginChange(); // the canvas uses no look of a project being changed
     m_nObjectCounter = GetObjectCounter();
@@ -58,6 +63,7 @@ CEditScope::~CEditScope()
         return;
     canvas_looks::EndChange();
     if (--m_doc.m_nEditDepth == 0) {
+        m_doc.m_bEditOutside = !m_doc.m_editRollback.empty();
         m_doc.m_editRollback.clear(); // the change stands
         m_doc.EndEdit();
     }
@@ -98,7 +104,7 @@ void CEditScope::WidenToSite()
     if (!ours || !m_doc.WidenUndoToSite(head))
         m_doc.m_bEditRecorded = false;
     else
-        m_pRecord = m_doc.m_undo.GetHead();
+        m_pRecord = m_doc.m_pEditOwnRecord = m_doc.m_undo.GetHead();
 }
 
 void CEditScope::Cancel()
@@ -136,4 +142,8 @@ void CEditScope::Cancel()
     m_doc.m_pEditMarked = nullptr;
     m_doc.m_pEditRecord = nullptr;
     m_doc.m_editMarks.clear();
+    m_doc.m_pEditOwnRecord = nullptr;
+    m_doc.m_editSettings.Free();
+    m_doc.m_bEditKeptWhole = false;
+    m_doc.m_bEditOutside = false;
 }

@@ -52,7 +52,9 @@ public:
     void Cancel();
 
 private:
-    void Begin();
+    // unsnapshotted: no snapshot will say what the change holds (the whole project is kept
+    // to tell at the end whether it changed).
+    void Begin(bool unsnapshotted);
 
     CKJDoc& m_doc;
     bool m_bOutermost = false;

@@ -6,6 +6,7 @@
 #include "framework/core/Paths.h"
 #include "model/Folder.h"
 #include "model/items/GalleryItem.h"
+#include "model/items/FormItem.h"
 #include "model/items/ImageCloneItem.h"
 #include "model/FolderOutput.h"
 #include "model/HeaderFooterItem.h"
@@ -88,6 +89,9 @@ private:
     void NoteClonedItems();
     bool WriteFolders();
     void PreparePages();
+    // Forms that send by e-mail to a recipient that cannot be used get no mailer: each is
+    // named with its page (or band or master) among the run's warnings.
+    void NoteUnusableRecipients();
     bool WritePages();
     // The stored bytes of an object as a file in the root, under its safe name.
     bool WriteStoredBytes(CSiteObject& object, int kind);
@@ -204,6 +208,29 @@ void CSiteWriter::PreparePages()
     m_context.m_strCurrentFolder.Empty();
     m_context.m_strCurrentPage.Empty();
     m_context.m_pWorkingFolder = nullptr;
+}
+
+void CSiteWriter::NoteUnusableRecipients()
+{
+    auto note = [this](CGroupItem& container, const CString& where) {
+        CItemList items;
+        container.CollectItems(items);
+        for (CItem* item : items)
+            if (auto* form = dynamic_cast<CFormItem*>(item)) {
+                const CString problem = form->RecipientProblem();
+                if (!problem.IsEmpty())
+                    m_context.m_warnings.push_back(where + ": the form \"" + form->GetHtmlId()
+                                                   + "\" sends nothing: " + problem + ".");
+            }
+    };
+    for (auto& page : m_doc.m_pages)
+        note(*page, "Page \"" + page->m_strRemoteName + "\"");
+    for (auto& band : m_doc.m_headerBands)
+        note(*band, "The header \"" + band->m_strName + "\" (on every page that shows it)");
+    for (auto& band : m_doc.m_footerBands)
+        note(*band, "The footer \"" + band->m_strName + "\" (on every page that shows it)");
+    for (auto& master : m_doc.m_masters)
+        note(*master, "The master page \"" + master->m_strName + "\" (on every page that shows it)");
 }
 
 bool CSiteWriter::WritePages()
@@ -341,6 +368,7 @@ int CSiteWriter::Run()
     if (!CheckObjectFiles())
         return 0;
     PreparePages();
+    NoteUnusableRecipients();
     if (!CheckObjectFiles() || !WritePages() || !WriteSiteFiles() || !WriteTextures() || !CheckObjectFiles()
         || !WriteFileRecords())
         return 0;

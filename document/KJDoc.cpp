@@ -1,4 +1,5 @@
 #include "document/KJDoc.h"
+#include "model/SizeLimits.h"
 #include "document/EditLayout.h"
 
 #include "document/EditScope.h"
@@ -79,13 +80,6 @@ bool IsSafeFileName(const CString& name)
     return true;
 }
 
-// Sizes and distances far beyond any page would overflow the layout arithmetic.
-bool WithinLayoutLimit(long long v)
-{
-    constexpr int kLimit = 100000;
-    return v >= -kLimit && v <= kLimit;
-}
-
 // Pages, bands and masters by serial: the first of a serial in the order FindObjectById
 // looks, found without a walk per lookup.
 class ObjectIndex {
@@ -113,24 +107,11 @@ private:
     std::unordered_map<int, CItem*> m_objects;
 };
 
-// The file-name parts and the sizes of a loaded item are within bounds.
+// The file-name parts and the sizes of a loaded item are within bounds (sizes far beyond
+// any page would overflow the layout arithmetic).
 bool IsLoadedItemSound(const CItem& i)
 {
-    if (!IsSafeFileName(i.m_strBaseName) || !IsSafeFileName(i.m_strExtension))
-        return false;
-    for (long long v :
-         {i.m_nX, i.m_nY, i.m_nWidth, i.m_nHeight, i.m_nPadding, i.m_nFontSize, i.m_nLetterSpacing, i.m_nBorderRadius})
-        if (!WithinLayoutLimit(v))
-            return false;
-    for (const CBorderSide& b : i.m_borders)
-        if (!WithinLayoutLimit(b.m_nWidth))
-            return false;
-    for (const CBoxSpacing* b : {&i.m_margin, static_cast<const CBoxSpacing*>(i.m_pPadding.get())})
-        if (b)
-            for (long long v : {b->m_nLeft, b->m_nTop, b->m_nRight, b->m_nBottom})
-                if (!WithinLayoutLimit(v))
-                    return false;
-    return true;
+    return IsSafeFileName(i.m_strBaseName) && IsSafeFileName(i.m_strExtension) && IsWithinLayoutLimits(i);
 }
 
 // Every fill an item owns: its own, and the hover, drop-down and caption fills of the
@@ -811,18 +792,35 @@ void CKJDoc::WriteProject(CArchive& ar)
 {
     LayOutPendingPages(); // before the header: the file holds what the layout gives
     project::WriteHeader(ar);
-    ar << I32(GetObjectCounter()) << I32(m_nPageCounter) << I32(m_nItemCounter) << I32(m_nImageCounter);
+    WriteContents(ar, Contents::File);
+}
+
+void CKJDoc::WriteContents(CArchive& ar, Contents what)
+{
+    // Only the file holds the object counter, which only grows; in the outline the pages,
+    // bands, masters, textures and files stand by their serials.
+    const bool outline = what == Contents::Outline;
+    const auto objects = [&ar, outline](auto& list, const auto& write) {
+        ar << I32(int(list.size()));
+        for (auto& object : list) {
+            if (outline)
+                ar << I32(object->m_nSerial);
+            else
+                write(*object);
+        }
+    };
+    const auto record = [&ar](CItem& object) { object.Serialize(ar, 0); };
+    ar << I32(what == Contents::File ? GetObjectCounter() : 0) << I32(m_nPageCounter) << I32(m_nItemCounter)
+       << I32(m_nImageCounter);
     ar << m_strCssFile << m_strExportFolder;
-    ar << I32(m_nPageMargin) << I32(m_nReserved) << I32(m_bStretchToBrowser);
+    ar << I32(LayoutBound(m_nPageMargin)) << I32(m_nReserved) << I32(m_bStretchToBrowser);
     ar << m_strRootUrl << m_ftp.m_strServer << I32(m_ftp.m_nPort) << m_ftp.m_strUser << m_ftp.m_strFolder
        << I32(m_ftp.m_bPassive);
     project::WritePassword(ar, m_ftp.m_strPassword);
     m_allPagesBackground.Serialize(ar, 0);
     m_websiteBackground.Serialize(ar, 0);
     m_styles.Serialize(ar, 0);
-    ar << I32(int(m_textures.size()));
-    for (auto& t : m_textures)
-        t->Serialize(ar, 0);
+    objects(m_textures, [&ar](CPicture& t) { t.Serialize(ar, 0); });
     ar << I32(int(m_guides.size()));
     for (auto& g : m_guides)
         g->Serialize(ar);
@@ -834,26 +832,16 @@ void CKJDoc::WriteProject(CArchive& ar)
         ar << I32(c->m_nKind);
         c->Serialize(ar, 0);
     }
-    ar << I32(int(m_footerBands.size()));
-    for (auto& b : m_footerBands)
-        b->Serialize(ar, 0);
-    ar << I32(int(m_headerBands.size()));
-    for (auto& b : m_headerBands)
-        b->Serialize(ar, 0);
+    objects(m_footerBands, record);
+    objects(m_headerBands, record);
     ar << I32(int(m_folders.size()));
     for (auto& f : m_folders)
         f->Serialize(ar, 0);
-    ar << I32(int(m_pages.size()));
-    for (auto& p : m_pages)
-        p->Serialize(ar, 0);
-    ar << I32(int(m_fileRecords.size()));
-    for (auto& f : m_fileRecords)
-        f->Serialize(ar, 0);
-    ar << m_strAnalytics << I32(m_view.m_nPreviewFrame) << I32(m_nPageWidth);
+    objects(m_pages, record);
+    objects(m_fileRecords, [&ar](CFileRecord& f) { f.Serialize(ar, 0); });
+    ar << m_strAnalytics << I32(m_view.m_nPreviewFrame) << I32(LayoutBound(m_nPageWidth));
     m_globalTitle.Serialize(ar);
-    ar << I32(int(m_masters.size()));
-    for (auto& m : m_masters)
-        m->Serialize(ar, 0);
+    objects(m_masters, record);
     for (int v : m_legacySettings)
         ar << I32(v);
     ar << m_social.m_strFacebookChannel << I32(m_social.m_bFacebookConnect) << I32(m_social.m_bFacebookFaces)
@@ -863,7 +851,10 @@ void CKJDoc::WriteProject(CArchive& ar)
        << I32(m_view.m_bGridOn) << I32(m_view.m_bShowGuides);
     // the extension section: the extra values of every object in body order; a 9.2 reader
     // stops before it
-    project::WriteExtensionSection(ar, [this](CArchive& a) { WriteExtras(a); });
+    if (outline)
+        WriteExtras(ar, true);
+    else
+        project::WriteExtensionSection(ar, [this](CArchive& a) { WriteExtras(a, false); });
 }
 
 void CKJDoc::ReadProject(CArchive& ar)
@@ -1147,24 +1138,24 @@ void CKJDoc::FinishLoad(CArchive& ar, std::vector<CImageCloneItem*>& clones)
     ApplyPageWidthAfterLoad(sourcedClones);
 }
 
-void CKJDoc::WriteExtras(CArchive& ar)
+void CKJDoc::WriteExtras(CArchive& ar, bool outline)
 {
-    // the same objects in the same order as the body
+    // the same objects in the same order as the body (the outline's stand by their serials)
+    const auto extras = [&ar, outline](auto& list) {
+        if (!outline)
+            for (auto& object : list)
+                object->SerializeExtra(ar, project::kCurrentVersion);
+    };
     m_allPagesBackground.SerializeExtension(ar);
     m_websiteBackground.SerializeExtension(ar);
     m_styles.SerializeExtra(ar, project::kCurrentVersion);
-    for (auto& t : m_textures)
-        t->SerializeExtra(ar, project::kCurrentVersion);
+    extras(m_textures);
     for (auto& c : m_styleClasses)
         c->SerializeExtra(ar, project::kCurrentVersion);
-    for (auto& b : m_footerBands)
-        b->SerializeExtra(ar, project::kCurrentVersion);
-    for (auto& b : m_headerBands)
-        b->SerializeExtra(ar, project::kCurrentVersion);
-    for (auto& p : m_pages)
-        p->SerializeExtra(ar, project::kCurrentVersion);
-    for (auto& m : m_masters)
-        m->SerializeExtra(ar, project::kCurrentVersion);
+    extras(m_footerBands);
+    extras(m_headerBands);
+    extras(m_pages);
+    extras(m_masters);
     // after every object: files written before the list was kept end here
     std::uint32_t count = std::uint32_t(m_published.m_names.size());
     ar << count;

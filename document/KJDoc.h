@@ -336,8 +336,13 @@ private:
     // Reads record over its object; the outcome names what was restored. Throws on a
     // damaged record before anything changed.
     void RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome);
+    // The start of the outermost edit: the outline of the site's settings is kept, or (for an
+    // edit no snapshot will hold) the whole project as its file holds it.
+    void BeginEdit(bool unsnapshotted);
     // The end of the outermost edit: marks, resets upload states, sends the hint.
     void EndEdit();
+    // The object a record snapshots (the item, or the container), or null when gone.
+    CItem* RecordedObject(const CUndoRecord& record) const;
     void ResetUploadStatesFor(CItem* object);
     // The next name of pattern from counter that taken does not refuse.
     static CString TakeName(const char* pattern, int& counter, const std::function<bool(const CString&)>& taken);
@@ -359,6 +364,19 @@ private:
     std::vector<CItemBytes> m_editMarks;
     // The canvas looks the ending edit made stale: those of the items it changed, or all.
     void InvalidateEditedLooks();
+    // Whether the ending edit left the project's bytes as they were: what its snapshot holds
+    // and the site's own settings (the outline kept when it began) are unchanged, or, for an
+    // edit without a snapshot that marked nothing changed, the whole project is; and nothing
+    // outside them was put in the rollback journal. False whenever that cannot be told.
+    bool EditLeftBytesAlone();
+    // The undo record the outermost scope of the edit pushed (null when none), what was kept
+    // of the project when it began (the outline, or the whole project: m_bEditKeptWhole;
+    // empty when nothing was), and whether changes outside the snapshot were registered for
+    // Cancel.
+    const CUndoRecord* m_pEditOwnRecord = nullptr;
+    CDataBlock m_editSettings;
+    bool m_bEditKeptWhole = false;
+    bool m_bEditOutside = false;
 
     // The bytes of a site record, and the reverse: live false reads them into scratch
     // objects only (a damaged record throws before anything changes); live true reads them
@@ -381,7 +399,11 @@ private:
 
     void ReadProject(CArchive& ar);
     void WriteProject(CArchive& ar);
-    void WriteExtras(CArchive& ar);
+    // The file's body after its header; Whole leaves out the object counter, and Outline
+    // also writes the pages, bands, masters, textures and site files by serial only.
+    enum class Contents { File, Whole, Outline };
+    void WriteContents(CArchive& ar, Contents what);
+    void WriteExtras(CArchive& ar, bool outline = false);
     void ReadExtras(CArchive& ar, int version);
     void ValidateLoadedObjects(CArchive& ar);
     // After reading: the checks, then ids become pointers, each item visited once. The
@@ -400,6 +422,10 @@ private:
     ExtrasReading m_extrasReading = ExtrasReading::RecordDefaults;
     void ReconnectPictures();
     void BindObject(CItem& object);
+    // The whole project as its file's body holds it, or the outline of WriteContents (the
+    // site's own settings and the lists' serials), for telling whether an edit changed
+    // anything.
+    void WriteState(CArchive& ar, bool whole);
 
     // The project's states: the current one, the one its file holds (kUnreachable when no
     // undo can give it back) and the last number given.

@@ -414,11 +414,93 @@ void CKJDoc::ResetUploadStatesFor(CItem* object)
         p->m_nUploadState = 0;
 }
 
+void CKJDoc::WriteState(CArchive& ar, bool whole) { WriteContents(ar, whole ? Contents::Whole : Contents::Outline); }
+
+void CKJDoc::BeginEdit(bool unsnapshotted)
+{
+    m_pEditOwnRecord = nullptr;
+    m_bEditOutside = false;
+    m_bEditKeptWhole = unsnapshotted;
+    m_editSettings.Free();
+    try {
+        SnapshotBuffer buffer;
+        {
+            CArchive ar(&buffer.File(), CArchive::store, 65536);
+            WriteState(ar, unsnapshotted);
+            ar.Close();
+        }
+        ToBlock(buffer, m_editSettings);
+    } catch (const std::exception&) {
+        m_editSettings.Free(); // the edit then counts as a change, whatever it does
+    }
+}
+
+CItem* CKJDoc::RecordedObject(const CUndoRecord& record) const
+{
+    if (record.m_nItemId != 0)
+        return FindItemById(record.m_nItemId);
+    // mostly a page, band or master: found without walking their items
+    if (CItem* top = FindObjectById(record.m_nContainerId))
+        return top;
+    return FindItemById(record.m_nContainerId);
+}
+
+bool CKJDoc::EditLeftBytesAlone()
+{
+    if (m_editSettings.IsEmpty() || m_bEditOutside || m_bEditCss)
+        return false;
+    try {
+        if (const CUndoRecord* record = m_pEditOwnRecord) {
+            // The snapshot must hold the whole change: then its bytes tell.
+            if (m_bEditKeptWhole || !m_bEditRecorded || m_bEditUnnamed || m_undo.GetHead() != record
+                || (m_bEditSite && !record->m_bSite))
+                return false;
+            CDataBlock now;
+            if (record->m_bSite) {
+                WriteSiteSnapshot(now);
+            } else {
+                CItem* object = RecordedObject(*record);
+                if (!object)
+                    return false;
+                // what was marked changed lies in the object snapshotted (the marks may name
+                // items gone since: they are only compared)
+                std::unordered_set<const CItem*> inside{object};
+                CItemList items;
+                object->CollectItems(items);
+                inside.insert(items.begin(), items.end());
+                for (const CItem* touched : m_editTouched)
+                    if (!inside.count(touched))
+                        return false;
+                WriteSnapshot(*object, now);
+            }
+            if (now.Size() != record->m_state.Size()
+                || (now.Size() != 0 && std::memcmp(now.Data(), record->m_state.Data(), now.Size()) != 0))
+                return false;
+        } else if (!m_bEditKeptWhole || !m_editTouched.empty() || m_bEditSite) {
+            return false; // marked changed, and nothing kept to say it was not
+        }
+        SnapshotBuffer now;
+        {
+            CArchive ar(&now.File(), CArchive::store, 65536);
+            WriteState(ar, m_bEditKeptWhole);
+            ar.Close();
+        }
+        return now.Size() == m_editSettings.Size() && std::memcmp(now.Data(), m_editSettings.Data(), now.Size()) == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void CKJDoc::EndEdit()
 {
-    const bool changed = m_bEditChanged;
+    bool changed = m_bEditChanged;
     if (changed)
         LayOutEdited(*this, m_editTouched); // as opening the saved project lays it out
+    // An edit that left the project's bytes as they were is no change: it records no step,
+    // marks nothing and sends no hint.
+    const bool nothing = changed && EditLeftBytesAlone();
+    if (nothing)
+        changed = false;
     if (changed) {
         for (CItem* object : m_editTouched)
             ResetUploadStatesFor(object);
@@ -433,6 +515,12 @@ void CKJDoc::EndEdit()
     }
     m_bEditRecorded = false;
     InvalidateEditedLooks();
+    if (nothing && m_pEditOwnRecord && m_undo.GetHead() == m_pEditOwnRecord)
+        m_undo.DiscardHead();
+    m_pEditOwnRecord = nullptr;
+    m_editSettings.Free();
+    m_bEditKeptWhole = false;
+    m_bEditOutside = false;
     m_pEditMarked = nullptr;
     m_pEditRecord = nullptr;
     m_editMarks.clear();

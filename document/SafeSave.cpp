@@ -8,14 +8,20 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryFile>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <climits>
 #include <fcntl.h>
 #include <memory>
+#include <random>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace project {
@@ -41,6 +47,18 @@ CString MakeBackupCopy(const CString& path)
 
 namespace {
 
+// What marks a save's temporary file, so that one a killed save left is told from a user's
+// own file of any name or content: its name holds kNameMark, and until the save has written
+// all of it a named temporary begins with kContentMark in place of its first bytes (which no
+// finished file keeps); a file that had no name while it was written is whole when it is
+// given one for the moment before it takes the target's, and carries kAttributeMark until it
+// has. The name and one of the marks must be there, and no save may hold the file, before
+// it is removed.
+constexpr std::string_view kNameMark = ".tessel-save-";
+constexpr std::string_view kContentMark{"\x89Tessel unfinished save\r\n\x1A\n\0\0\0\0", 32};
+static_assert(kContentMark.size() == 32);
+constexpr const char* kAttributeMark = "user.tessel.unfinished-save";
+
 // The longest file name the folder takes, in bytes (NAME_MAX where it cannot be asked).
 long NameLimit(const QString& folder)
 {
@@ -48,19 +66,19 @@ long NameLimit(const QString& folder)
     return limit > 0 ? limit : NAME_MAX;
 }
 
-// "." + the target's name + "."; the six letters of the temporary follow. A name too long
-// to leave room for them is shortened, never inside a character.
+// "." + the target's name + kNameMark; the six letters of the temporary follow. A name too
+// long to leave room for them is shortened, never inside a character.
 QString TemporaryStem(const QString& targetName, long nameLimit)
 {
     QByteArray name = QFile::encodeName(targetName);
-    const qsizetype room = qsizetype(std::max(1L, nameLimit - 8));
+    const qsizetype room = qsizetype(std::max(1L, nameLimit - long(1 + kNameMark.size() + 6)));
     if (name.size() > room) {
         qsizetype cut = room;
         while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
             --cut;
         name.truncate(cut);
     }
-    return QLatin1Char('.') + QFile::decodeName(name) + QLatin1Char('.');
+    return QLatin1Char('.') + QFile::decodeName(name) + QLatin1String(kNameMark.data(), kNameMark.size());
 }
 
 // Our temporary name for a target: the stem + six letters or digits.
@@ -75,6 +93,29 @@ bool IsOurTemporaryName(const QString& entry, const QString& stem)
             return false;
     }
     return true;
+}
+
+// Whether the open file carries a mark of an unfinished save: it begins with it, or holds
+// it as an attribute.
+bool CarriesMark(int fd)
+{
+    char head[kContentMark.size()];
+    if (::pread(fd, head, sizeof head, 0) == ssize_t(sizeof head)
+        && std::memcmp(head, kContentMark.data(), sizeof head) == 0)
+        return true;
+    return ::fgetxattr(fd, kAttributeMark, nullptr, 0) >= 0;
+}
+
+// Six letters or digits for a fresh name, drawn anew in every process (a forked one too).
+QByteArray SixLetters()
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
+    QByteArray letters;
+    for (int i = 0; i < 6; ++i)
+        letters += kChars[pick(random)];
+    return letters;
 }
 
 // The file a save of path writes: where a symbolic link points (followed to its end), so
@@ -95,7 +136,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // A temporary file nobody writes any more: a save holds a lock on its temporary until it
 // is renamed or removed, so one we can lock was left by a save that was killed. Removed
-// under our lock, and only while the name still is the file we locked.
+// under our lock, only while the name still is the file we locked, and only when it still
+// carries a mark that only an unfinished save writes.
 bool RemoveIfStale(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);
@@ -104,7 +146,7 @@ bool RemoveIfStale(const QString& file)
         return false;
     bool removed = false;
     struct stat held, named; // filled before they are compared
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && CarriesMark(fd)
         && ::lstat(name.constData(), &named) == 0 && SameFile(held, named))
         removed = ::unlink(name.constData()) == 0;
     ::close(fd); // releases the lock
@@ -125,14 +167,37 @@ template <typename Fn> void NamingTarget(const CString& path, Fn&& fn)
     }
 }
 
-// The temporary file of a save: the disk starts writing what was handed over while the
-// rest is still being formatted, so the flush before the rename waits for little more
-// than the last part.
+// The temporary file of a save. Until Finish it begins with kContentMark: the writer's
+// first bytes are held here and written in its place only once all the rest is, so a file
+// a killed save left carries the mark whatever it was writing. The disk starts writing what
+// was handed over while the rest is still being formatted, so the flush before the rename
+// waits for little more than the last part.
 class CWriteBehindFile : public CFile {
 public:
+    // A file opened elsewhere (one without a name): written here, closed with this object.
+    void Adopt(int fd, const CString& path)
+    {
+        m_fd = fd;
+        m_path = path;
+    }
+    // Right after Open, for a file with a name: the mark takes the place of the bytes to come.
+    void Begin()
+    {
+        PutAt(kContentMark.data(), kContentMark.size(), 0);
+        m_marked = true;
+        m_end = 0;
+    }
     void Write(const void* buf, UINT count) override
     {
+        const std::uint64_t at = GetPosition();
         CFile::Write(buf, count);
+        m_end = std::max(m_end, at + count);
+        if (m_marked && at < kContentMark.size()) {
+            // held back, and the mark written again over them
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(count, kContentMark.size() - at));
+            std::memcpy(m_head + at, buf, n);
+            PutAt(kContentMark.data() + at, n, at);
+        }
         m_unstarted += count;
         if (m_unstarted >= kStep) {
             // Every dirty page of the file not yet on its way (so a rewritten header is
@@ -141,11 +206,108 @@ public:
             m_unstarted = 0;
         }
     }
+    std::uint64_t GetLength() const override { return m_end; }
+    void SetLength(std::uint64_t length) override
+    {
+        CFile::SetLength(m_marked ? std::max<std::uint64_t>(length, kContentMark.size()) : length);
+        m_end = length;
+    }
+    // Everything is written and reaches the disk; a marked file's first bytes then take the
+    // mark's place and it gets its length, on the disk too before it may take the target's
+    // name. The file stays open.
+    void Finish()
+    {
+        Flush();
+        if (!m_marked)
+            return;
+        PutAt(m_head, std::size_t(std::min<std::uint64_t>(m_end, kContentMark.size())), 0);
+        if (m_end < kContentMark.size())
+            CFile::SetLength(m_end);
+        Flush();
+        m_marked = false;
+    }
+    int Handle() const { return m_fd; }
 
 private:
+    void PutAt(const void* data, std::size_t count, std::uint64_t offset)
+    {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t r = ::pwrite(m_fd, static_cast<const char*>(data) + done, count - done, off_t(offset + done));
+            if (r < 0) {
+                if (errno == EINTR)
+                    continue;
+                ThrowOsError(errno);
+            }
+            done += std::size_t(r);
+        }
+    }
+
     static constexpr std::uint64_t kStep = 4u << 20;
     std::uint64_t m_unstarted = 0;
+    std::uint64_t m_end = 0; // the length the writer gave the file
+    bool m_marked = false;
+    char m_head[kContentMark.size()] = {};
 };
+
+// The permissions the saved file gets: the old file's, or the usual ones for a new file.
+mode_t SavedFileMode(const QString& target)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(target).constData(), &st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(0644);
+}
+
+// Whether tests asked for named temporary files only.
+std::atomic<bool> g_namedOnly{false};
+
+// Saves through a file that has no name until all of it is on the disk (where the file
+// system makes such files): a save killed meanwhile leaves nothing behind. The finished
+// file is given a fresh name beside the target for the moment before it takes the target's
+// place. False, having written nothing, where no such file can be made here.
+bool SaveThroughUnnamedFile(const CString& path, const QString& target, const QString& stem,
+                            const std::function<void(CFile&)>& writer)
+{
+    if (g_namedOnly.load())
+        return false;
+    const QString folder = QFileInfo(target).absolutePath();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const CString proc = CString::Formatted("/proc/self/fd/%d", fd);
+    if (::access(proc.GetString(), F_OK) != 0) {
+        ::close(fd); // it could not be given a name
+        return false;
+    }
+    // Held until it has the target's name, as a named temporary is; marked for the moment
+    // it has one of its own (where the file system keeps attributes).
+    ::flock(fd, LOCK_EX);
+    ::fsetxattr(fd, kAttributeMark, "1", 1, 0);
+    CWriteBehindFile file;
+    file.Adopt(fd, path);
+    NamingTarget(path, [&] {
+        writer(file);
+        file.Finish(); // data on disk before it has a name
+        if (::fchmod(fd, SavedFileMode(target)) != 0)
+            AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, path);
+    });
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray named = QFile::encodeName(folder + QLatin1Char('/') + stem) + SixLetters();
+        if (::linkat(AT_FDCWD, proc.GetString(), AT_FDCWD, named.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            AfxThrowFileException(CFileException::OsErrorToCause(errno), errno, path);
+        }
+        if (std::rename(named.constData(), QFile::encodeName(target).constData()) != 0) {
+            const int err = errno;
+            ::unlink(named.constData());
+            AfxThrowFileException(CFileException::OsErrorToCause(err), err, path);
+        }
+        ::fremovexattr(fd, kAttributeMark); // the saved file is no temporary
+        file.Close();
+        return true;
+    }
+    AfxThrowFileException(CFileException::accessDenied, 0, path);
+}
 
 } // namespace
 
@@ -171,6 +333,9 @@ void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writ
     // another save is writing now stays.
     RemoveLeftoverTemporaries(path);
     const QString stem = TemporaryStem(QFileInfo(target).fileName(), NameLimit(folder));
+    if (SaveThroughUnnamedFile(path, target, stem, writer))
+        return;
+    // A named temporary file, locked and marked until it takes the target's place.
     std::unique_ptr<QTemporaryFile> temp;
     for (int attempt = 0; attempt < 8 && !temp; ++attempt) {
         auto made = std::make_unique<QTemporaryFile>(folder + QLatin1Char('/') + stem + QStringLiteral("XXXXXX"));
@@ -197,20 +362,19 @@ void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writ
         CFileException error;
         if (!file.Open(tempPath, CFile::modeWrite | CFile::typeBinary, &error))
             throw error;
+        file.Begin();
         writer(file);
-        file.Flush(); // data on disk before the rename
+        file.Finish(); // data on disk before the rename
+        ::fchmod(file.Handle(), SavedFileMode(target));
         file.Close();
     });
-    // the new file gets the old one's permissions, or the usual ones for a new file
-    QFile::Permissions perms = QFileInfo::exists(target) ? QFile::permissions(target)
-                                                         : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                            | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(tempPath.ToQString(), perms);
     if (std::rename(tempPath.GetString(), QFile::encodeName(target).constData()) != 0) {
         int err = errno;
         AfxThrowFileException(CFileException::OsErrorToCause(err), err, path);
     }
     temp->setAutoRemove(false); // the name now belongs to the saved file
 }
+
+void UseNamedTemporariesOnly(bool namedOnly) { g_namedOnly.store(namedOnly); }
 
 } // namespace project

@@ -21,13 +21,23 @@ CString MakeBackupCopy(const CString& path);
 // A symbolic link is followed: the file it points to receives the save and the link stays.
 // On any failure the temporary file is removed, the target is left as it was and the
 // exception (a CException of ours, naming path, never the temporary file) propagates.
-// Temporary files of an earlier save of path that was killed are removed first; the one
-// another save is writing at the same time is left alone (each save holds a lock on its own).
+// Where the file system makes files without a name, the new file has none until all of it
+// is on the disk, so a save killed meanwhile leaves nothing; it is named beside the target
+// only for the moment before it takes the target's place. Elsewhere a named temporary file
+// is written, ".<name>.tessel-save-XXXXXX", which until all of it is written begins with a
+// mark in place of its first bytes: what a killed save left is told by both. Temporary
+// files of an earlier save of path that was killed are removed first; the one another save
+// is writing at the same time is left alone (each save holds a lock on its own).
 void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writer);
 
 // Removes the temporary files that saves of path left beside it when they were killed
-// (".<name>.XXXXXX", the name shortened where the folder's name limit asks for it), but none
-// that a running save still holds; returns how many.
+// (".<name>.tessel-save-XXXXXX", the name shortened where the folder's name limit asks for it,
+// still beginning with the mark of an unfinished save), but none that a running save still
+// holds and no file of the user's, whatever its name; returns how many.
 int RemoveLeftoverTemporaries(const CString& path);
+
+// For tests: saves write named temporary files only, as on a file system that makes no
+// files without a name.
+void UseNamedTemporariesOnly(bool namedOnly);
 
 } // namespace project

@@ -289,15 +289,27 @@ void CFileUploader::RemoveStale()
     m_pPublished->m_names = std::move(kept);
 }
 
-bool CFileUploader::MakeRemoteFolder()
+bool CFileUploader::FolderIsThere(const CString& path)
+{
+    std::vector<CFtpListEntry> entries;
+    if (m_connection->ListFolder(path, entries) == 0)
+        return true;
+    // A folder the server refuses to list is there all the same when it lets us enter it.
+    return m_connection->FolderExists(path);
+}
+
+CFileUploader::Folder CFileUploader::MakeRemoteFolder()
 {
     CString folder = m_strRemoteFolder;
     folder.TrimRight('/');
     if (folder.IsEmpty()) // the login folder or the root: always there
-        return true;
+        return Folder::listed;
     std::vector<CFtpListEntry> entries;
     if (m_connection->ListFolder(folder, entries) == 0)
-        return true;
+        return Folder::listed;
+    // A refused listing is no missing folder: entered, the folder is there.
+    if (m_connection->FolderExists(folder))
+        return Folder::unlisted;
     // Each missing level from the top down, as a user would make them.
     CString path = folder[0] == '/' ? CString("/") : CString();
     int start = folder[0] == '/' ? 1 : 0;
@@ -307,28 +319,57 @@ bool CFileUploader::MakeRemoteFolder()
             end = folder.GetLength();
         if (end > start) {
             path += folder.Mid(start, end - start);
-            if (!m_connection->CreateDirectory(path)) {
-                entries.clear();
-                if (m_connection->ListFolder(path, entries) != 0)
-                    return false;
-            }
+            if (!m_connection->CreateDirectory(path) && !FolderIsThere(path))
+                return Folder::missing;
             path += '/';
         }
         start = end + 1;
     }
-    return true;
+    entries.clear();
+    return m_connection->ListFolder(folder, entries) == 0 ? Folder::listed : Folder::unlisted;
+}
+
+void CFileUploader::RemoveLeftTemporaries(const CString& path)
+{
+    const int slash = path.ReverseFind('/');
+    const auto listed = m_serverFiles.find(path.Left(slash + 1));
+    if (listed == m_serverFiles.end())
+        return;
+    // What an upload of this file that never ended left beside it (a crash, a cut link).
+    const CString name = path.Mid(slash + 1);
+    for (auto it = listed->second.begin(); it != listed->second.end();) {
+        if (CFtpConnection::IsTemporaryNameOf(*it, name)) {
+            m_connection->Remove(listed->first + *it);
+            it = listed->second.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 CFileUploader::Status CFileUploader::NextFile()
 {
     if (!m_bFolderReady && !m_queue.empty() && m_connection) {
         m_bFolderReady = true;
-        if (!MakeRemoteFolder()) {
-            if (m_step.CancelPending())
-                return Failed;
+        const Folder folder = MakeRemoteFolder();
+        if (m_step.CancelPending())
+            return Failed;
+        if (folder == Folder::missing) {
             return Failure(CString::Formatted("The folder %s does not exist on the server and could not be created.",
                                               m_strRemoteFolder.GetString()),
                            MB_ICONSTOP);
+        }
+        // The server does not tell what the folder holds: files of the site's names in it
+        // would be replaced unseen.
+        if (folder == Folder::unlisted
+            && AfxMessageBox(CString::Formatted("The server does not let the folder %s be listed, so it does not tell "
+                                                "which files it holds. Do you want to upload the site into it anyway, "
+                                                "replacing any file of the same name?",
+                                                m_strRemoteFolder.GetString()),
+                             MB_YESNO | MB_ICONQUESTION)
+                != IDYES) {
+            CloseFiles();
+            return Failed;
         }
     }
     for (;;) {
@@ -349,10 +390,9 @@ CFileUploader::Status CFileUploader::NextFile()
             return Failed;
         if (entry->m_bDirectory) {
             if (!m_connection->CreateDirectory(m_strRemotePath)) {
-                // Refused: fine when it is there already, a failure otherwise.
+                // Refused: fine when it is there already (listed or not), a failure otherwise.
                 const DWORD made = m_connection->GetLastError();
-                std::vector<CFtpListEntry> entries;
-                if (m_connection->ListFolder(m_strRemotePath, entries) != 0)
+                if (!FolderIsThere(m_strRemotePath))
                     return LinkFailure(made ? made : m_connection->GetLastError());
             }
             Confirm(entry);
@@ -417,7 +457,12 @@ CFileUploader::Status CFileUploader::StepOnce()
         // A "226" alone is not trusted: the server must hold every byte before the file
         // counts as uploaded.
         std::uint64_t held = 0;
-        if (!m_connection->GetRemoteFileSize(m_strUploadPath, held) || held != m_nCurrentSize) {
+        const bool told = m_connection->GetRemoteFileSize(m_strUploadPath, held);
+        // Where the folder is not listed and SIZE is refused too, the server's confirmation
+        // of the store is all there is.
+        const bool untold = !told && m_connection->GetLastError() == ERROR_INTERNET_EXTENDED_ERROR
+            && !m_serverFiles.count(m_strUploadPath.Left(m_strUploadPath.ReverseFind('/') + 1));
+        if (told ? held != m_nCurrentSize : !untold) {
             m_dwLastError = m_connection->GetLastError() ? m_connection->GetLastError() : ERROR_INTERNET_EXTENDED_ERROR;
             if (m_strUploadPath != m_strRemotePath)
                 m_connection->Remove(m_strUploadPath);
@@ -425,6 +470,7 @@ CFileUploader::Status CFileUploader::StepOnce()
         }
         if (m_strUploadPath != m_strRemotePath && PutInPlace() != Running)
             return Failed;
+        RemoveLeftTemporaries(m_strRemotePath);
         m_nBytesDone += m_nCurrentSize;
         Confirm(m_current);
         return NextFile();

@@ -102,8 +102,15 @@ private:
     Status NextFile();
     void RemoveStale();
     // The remote folder the site goes into, made (with its parents) when the server has
-    // none; false when it can be neither found nor made.
-    bool MakeRemoteFolder();
+    // none: listed, there but not listed (the server refuses to list it), or missing (it can
+    // be neither found nor made).
+    enum class Folder { listed, unlisted, missing };
+    Folder MakeRemoteFolder();
+    // Whether a folder is there: listed, or entered where its listing is refused.
+    bool FolderIsThere(const CString& path);
+    // Removes what uploads of the file at path that never ended left beside it, as its
+    // folder's listing named them.
+    void RemoveLeftTemporaries(const CString& path);
     Status StepOnce();
     Status LinkFailure(DWORD error);
     // A message for a failure, unless the failure is the user's Stop.

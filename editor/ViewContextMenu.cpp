@@ -1,5 +1,6 @@
 #include "editor/ViewContextMenu.h"
 
+#include "editor/commands/ItemKinds.h"
 #include "model/ItemTypes.h"
 #include "resources/CommandIds.h"
 
@@ -22,11 +23,9 @@ std::vector<C::Item> ItemEntries(int type)
                                Cmd("Bring to Front", ID_ARRANGE_BRING_TO_FRONT),
                                Cmd("Send to Back", ID_ARRANGE_SEND_TO_BACK),
                                C::Separator()};
-    const bool text = type == ITEM_PARAGRAPH || type == ITEM_TEXT || type == ITEM_HEADING || type == ITEM_LINK
-        || type == ITEM_PREFORMATTED_TEXT || type == ITEM_MARQUEE || type == ITEM_EMAIL || type == ITEM_LIST
-        || type == ITEM_MENU || type == ITEM_INPUT_FIELD || type == ITEM_TEXT_AREA || type == ITEM_SUBMIT_BUTTON
-        || type == ITEM_CHECK_BOX || type == ITEM_RADIO_CHOICE || type == ITEM_LIST_CONTROL || type == ITEM_DATE_PICKER
-        || type == ITEM_TABLE;
+    // Each entry stands where its command applies to the kind: the same trait of the kind's
+    // row answers both.
+    const bool text = KindHas(type, kKindTextStyle);
     if (text) {
         items.push_back(Cmd("Font", ID_ITEM_FONT));
         items.push_back(Cmd("Text Color", ID_ITEM_TEXT_COLOR));
@@ -38,7 +37,7 @@ std::vector<C::Item> ItemEntries(int type)
     items.push_back(Cmd("Box Align", ID_BOX_ALIGN_DIALOG));
     if (type == ITEM_HEADING)
         items.push_back(Cmd("Heading Style", ID_HEADING_STYLE));
-    if (type == ITEM_LINK || type == ITEM_MENU)
+    if (KindHas(type, kKindLinkStyled))
         items.push_back(Cmd("Default Link", ID_STYLE_DEFAULT_LINK));
     else if (text) {
         items.push_back(Cmd("Default Font", ID_STYLE_DEFAULT_FONT));
@@ -46,7 +45,7 @@ std::vector<C::Item> ItemEntries(int type)
     }
     if (type == ITEM_FORM)
         items.push_back(Cmd("Send Form Data To", ID_FORM_SEND_TO));
-    if (type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_CLONE) {
+    if (KindHas(type, kKindPictureEntries)) {
         items.push_back(C::Separator());
         items.push_back(Cmd("Change Image", ID_IMAGE_CHANGE));
         items.push_back(Cmd("Crop", ID_IMAGE_CROP));
@@ -54,7 +53,7 @@ std::vector<C::Item> ItemEntries(int type)
         items.push_back(Cmd("Flip Horizontal", ID_IMAGE_FLIP_HORIZONTAL));
     }
     // ---- the Image menu's commands for picture items (their update handlers decide)
-    if (type == ITEM_IMAGE || type == ITEM_GIF) {
+    if (KindHas(type, kKindPhoto)) {
         for (auto entry :
              {Cmd("Rotate 90 CCW", ID_IMAGE_ROTATE_CCW), Cmd("Rotate 180", ID_IMAGE_ROTATE_180),
               Cmd("Flip Vertical", ID_IMAGE_FLIP_VERTICAL), Cmd("Paste Into", ID_EDIT_PASTE_INTO), C::Separator(),
@@ -62,13 +61,12 @@ std::vector<C::Item> ItemEntries(int type)
               Cmd("Saturation", ID_IMAGE_SATURATION), Cmd("Remove Background", ID_IMAGE_REMOVE_BACKGROUND)})
             items.push_back(entry);
     }
-    if (type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT
-        || type == ITEM_SHAPE || type == ITEM_SYMBOL) {
+    if (KindHas(type, kKindPictureBox)) {
         for (auto entry : {C::Separator(), Cmd("Angle", ID_IMAGE_ANGLE), Cmd("Shadow", ID_IMAGE_SHADOW),
                            Cmd("Fadeout", ID_IMAGE_FADEOUT), Cmd("Invert", ID_IMAGE_INVERT),
                            Cmd("Over Color", ID_IMAGE_OVER_COLOR), Cmd("Clone Image", ID_IMAGE_CLONE)})
             items.push_back(entry);
-        if (type != ITEM_IMAGE && type != ITEM_GIF)
+        if (KindHas(type, kKindConvertible))
             items.push_back(Cmd("Convert to Bitmap", ID_IMAGE_CONVERT_TO_BITMAP));
     }
     items.push_back(C::Separator());

@@ -168,9 +168,30 @@ bool CTransferEngine::ServerHolds(const CString& remotePath)
     return m_pConnection->GetLastError() != ERROR_INTERNET_EXTENDED_ERROR;
 }
 
-CString CTransferEngine::IncompleteText(const CString& remotePath)
+CString CTransferEngine::IncompleteText(const CString& remotePath) const
 {
+    // Under a temporary name beside its target lies the new file, maybe whole: a partial
+    // upload, while the target itself was left as it was.
+    if (remotePath != m_strRemotePath)
+        return FtpFormat("The partial upload %s of %s on the server could not be removed.",
+                         {remotePath.GetString(), m_strRemotePath.GetString()});
     return FtpFormat("The file %s on the server is incomplete and could not be removed.", {remotePath.GetString()});
+}
+
+void CTransferEngine::RemoveLeftTemporaries()
+{
+    const auto listed = m_serverFiles.find(m_strTargetFolder);
+    if (listed == m_serverFiles.end() || !m_pConnection)
+        return;
+    // What an upload of this file that never ended (a crash, a cut link) left beside it.
+    for (auto it = listed->second.begin(); it != listed->second.end();) {
+        if (CFtpConnection::IsTemporaryNameOf(*it, m_strFileName)) {
+            m_pConnection->Remove(m_strTargetFolder + *it);
+            it = listed->second.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void CTransferEngine::CancelFile()
@@ -582,6 +603,8 @@ CTransferEngine::Result CTransferEngine::EndOfFile()
         }
     }
     m_bServerPartial = false;
+    if (m_direction == upload)
+        RemoveLeftTemporaries();
     if (m_direction == download) {
         // Nor is a closed data connection: the bytes must be as many as the server holds
         // (SIZE), or as it listed when it does not answer SIZE.

@@ -116,7 +116,12 @@ private:
     CString CloseFiles();
     // CloseFiles for the user's Cancel: an incomplete server file left is told.
     void CancelFile();
-    static CString IncompleteText(const CString& remotePath);
+    // The message for a file left on the server that could not be removed: the target
+    // itself incomplete, or a partial upload under a temporary name beside it.
+    CString IncompleteText(const CString& remotePath) const;
+    // Removes what uploads of the current file that never ended left in its target folder,
+    // as the folder's listing named them.
+    void RemoveLeftTemporaries();
     void UpdateTexts();
     std::time_t Now() const { return m_clock ? m_clock() : std::time(nullptr); }
 

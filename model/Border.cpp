@@ -2,11 +2,13 @@
 #include "framework/core/CArchive.h"
 #include "model/HtmlWriting.h"
 #include <algorithm>
+#include "model/SizeLimits.h"
 
 void CBorderSide::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
-        ar << std::uint32_t(m_color) << m_nWidth << m_nStyle;
+        // a width as the open takes it (SizeLimits.h)
+        ar << std::uint32_t(m_color) << LayoutBound(m_nWidth) << m_nStyle;
         return;
     }
     std::uint32_t color = 0;
@@ -21,7 +23,8 @@ void CBorderSide::Serialize(CArchive& ar, int version)
 void CBoxSpacing::Serialize(CArchive& ar, int /*version*/)
 {
     if (ar.IsStoring())
-        ar << m_bLeft << m_bTop << m_bRight << m_bBottom << m_nLeft << m_nTop << m_nRight << m_nBottom;
+        ar << m_bLeft << m_bTop << m_bRight << m_bBottom << LayoutBound(m_nLeft) << LayoutBound(m_nTop)
+           << LayoutBound(m_nRight) << LayoutBound(m_nBottom);
     else
         ar >> m_bLeft >> m_bTop >> m_bRight >> m_bBottom >> m_nLeft >> m_nTop >> m_nRight >> m_nBottom;
 }

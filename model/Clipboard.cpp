@@ -9,6 +9,7 @@
 #include "framework/core/Png.h"
 #include "model/GroupItem.h"
 #include "model/ItemFactory.h"
+#include "model/SizeLimits.h"
 #include "model/ItemTypes.h"
 #include "model/Picture.h"
 #include "model/PublishContext.h"
@@ -119,13 +120,13 @@ int PasteItems(CGroupItem& group, CArchive& ar, int& counter, bool rename)
     std::vector<std::unique_ptr<CItem>> scratch;
     scratch.reserve(std::size_t(count));
     for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t type = 0;
-        ar >> type;
-        std::unique_ptr<CItem> item(CreateItem(type));
-        if (!item)
-            throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
-        item->Serialize(ar, kVersionMemory);
-        scratch.push_back(std::move(item));
+        scratch.push_back(ReadTypedItem(ar, kVersionMemory));
+        // Sizes the open would refuse would make a save of the project that does not open:
+        // they are held to what a project holds.
+        CItemList inside{scratch.back().get()};
+        scratch.back()->CollectItems(inside);
+        for (CItem* item : inside)
+            HoldToLayoutLimits(*item);
     }
     for (auto& item : scratch)
         item->SerializeExtra(ar, kVersionMemory);
@@ -148,12 +149,18 @@ int PasteItems(CGroupItem& group, CArchive& ar, int& counter, bool rename)
         renumbered.emplace(item->m_nSerial, fresh);
         item->m_nSerial = fresh;
     }
-    for (CItem* item : all)
-        if (auto* clone = dynamic_cast<CImageCloneItem*>(item)) {
-            auto it = renumbered.find(clone->m_nSourceId);
-            if (it != renumbered.end())
-                clone->m_nSourceId = it->second;
-        }
+    const auto follow = [&renumbered](int& id) {
+        const auto it = id != 0 ? renumbered.find(id) : renumbered.end();
+        if (it != renumbered.end())
+            id = it->second;
+    };
+    for (CItem* item : all) {
+        if (auto* clone = dynamic_cast<CImageCloneItem*>(item))
+            follow(clone->m_nSourceId);
+        // a slider's slides name their slider by serial: the copy's name the copy
+        if (auto* group = dynamic_cast<CGroupItem*>(item))
+            follow(group->m_nMaster1Id);
+    }
 
     if (rename) {
         // Pasted objects are new on the server, at every depth.

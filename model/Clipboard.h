@@ -30,7 +30,8 @@ void WriteSelection(const CGroupItem& group, CArchive& ar, bool clonePictures);
 // their sources. With rename, upload states are reset and the pasted items are named by
 // type with the counter ("Text%d", ...), which advances per renamed item. The stream is
 // read whole before anything joins the group: a damaged one (short, a count beyond its
-// bytes, a type code without a class) throws CArchiveException and pastes nothing.
+// bytes, a type code without a class or unlike its record's) throws CArchiveException and
+// pastes nothing. Sizes beyond what a project holds are held to it (model/SizeLimits.h).
 // Returns the number of items pasted.
 int PasteItems(CGroupItem& group, CArchive& ar, int& counter, bool rename);
 

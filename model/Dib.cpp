@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -856,6 +857,19 @@ bool CDib::CreateFromBitmapImage(const QImage& source)
     return true;
 }
 
+namespace {
+std::atomic<std::int64_t> g_largestCapture{0};
+std::atomic<std::int64_t> g_capturedPixels{0};
+} // namespace
+
+CAlphaCapture::Work CAlphaCapture::TakenWork() { return {g_largestCapture.load(), g_capturedPixels.load()}; }
+
+void CAlphaCapture::ResetWork()
+{
+    g_largestCapture = 0;
+    g_capturedPixels = 0;
+}
+
 CAlphaCapture::CAlphaCapture(int width, int height)
     : m_dc(std::make_unique<CDC>()), m_bitmap(std::make_unique<CBitmap>()), m_width(std::max(0, width)),
       m_height(std::max(0, height))
@@ -866,6 +880,10 @@ CAlphaCapture::CAlphaCapture(int width, int height)
         m_oldBitmap = m_dc->SelectObject(m_bitmap.get());
     else
         m_width = m_height = 0;
+    const std::int64_t pixels = std::int64_t(m_width) * m_height;
+    for (std::int64_t largest = g_largestCapture.load(); pixels > largest;)
+        if (g_largestCapture.compare_exchange_weak(largest, pixels))
+            break;
     // the surface and the colours kept of it, for the tally of what renderings hold
     tessel::NotePixelBytes(SurfaceBytes(), true);
 }
@@ -899,16 +917,22 @@ void CAlphaCapture::Capture(int n)
         return;
     if (n == 0)
         m_keyed.resize(std::size_t(m_width) * std::size_t(m_height));
+    g_capturedPixels += std::int64_t(m_width) * m_height;
+    static_assert(sizeof(QRgb) == sizeof(COLORREF));
+    // The first rendering is kept as the surface holds it; the second turns both into
+    // COLORREFs marked where they differ, in one pass over each row.
     for (int y = 0; y < m_height; ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(surface->constScanLine(y));
         COLORREF* row = m_keyed.data() + std::size_t(y) * std::size_t(m_width);
+        if (n == 0) {
+            std::memcpy(row, src, std::size_t(m_width) * sizeof(QRgb));
+            continue;
+        }
         for (int x = 0; x < m_width; ++x) {
-            const QRgb p = src[x];
-            const COLORREF c = COLORREF((p >> 16) & 0xFFu) | COLORREF(p & 0xFF00u) | COLORREF(p & 0xFFu) << 16;
-            if (n == 0)
-                row[x] = c;
-            else if (c != (row[x] & 0x00FFFFFFu))
-                row[x] |= 0xFF000000u;
+            const QRgb first = row[x];
+            const COLORREF c =
+                COLORREF((first >> 16) & 0xFFu) | COLORREF(first & 0xFF00u) | COLORREF(first & 0xFFu) << 16;
+            row[x] = ((first ^ src[x]) & 0x00FFFFFFu) != 0 ? c | 0xFF000000u : c;
         }
     }
     m_captured = n + 1;

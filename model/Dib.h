@@ -203,14 +203,31 @@ public:
             return 0xFF808081u;
         return m_keyed[std::size_t(y) * std::size_t(m_width) + std::size_t(x)];
     }
+    // The work the surfaces have taken since ResetWork: the pixels of the largest one made
+    // and the pixels captured from them in all. Commands are held to bounded work by these.
+    struct Work {
+        std::int64_t largest = 0;
+        std::int64_t captured = 0;
+    };
+    static Work TakenWork();
+    static void ResetWork();
+    // Row y of what GetPixel gives (GetWidth() values), for readers of many pixels; null
+    // outside the surface or before both renderings were kept.
+    const COLORREF* Row(int y) const
+    {
+        if (unsigned(y) >= unsigned(m_height) || m_captured < 2)
+            return nullptr;
+        return m_keyed.data() + std::size_t(y) * std::size_t(m_width);
+    }
 
 private:
     std::size_t SurfaceBytes() const { return 2 * std::size_t(m_width) * std::size_t(m_height) * sizeof(COLORREF); }
     std::unique_ptr<CDC> m_dc;
     std::unique_ptr<CBitmap> m_bitmap;
     CBitmap* m_oldBitmap = nullptr;
-    // Rendering 0 as COLORREFs, rows top-down, the high byte set once rendering 1 differs
-    // there: one buffer, read straight from the surface, for shapes of many megapixels.
+    // Rendering 0 as COLORREFs, rows top-down, the high byte set where rendering 1 differs
+    // (between the two captures it holds rendering 0 as the surface does): one buffer,
+    // read straight from the surface, for shapes of many megapixels.
     std::vector<COLORREF> m_keyed;
     int m_captured = 0; // renderings kept so far, in order
     int m_width = 0;

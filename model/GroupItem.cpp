@@ -1,4 +1,5 @@
 #include "model/GroupItem.h"
+#include "model/SizeLimits.h"
 #include "framework/core/Dc.h"
 #include "framework/core/Exceptions.h"
 #include "model/Escaping.h"
@@ -108,16 +109,8 @@ void CGroupItem::Serialize(CArchive& ar, int version)
     ar >> count;
     // Every child takes at least its type code.
     ar.CheckCount(count, 4);
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int32_t type;
-        ar >> type;
-        std::unique_ptr<CItem> child(CreateItem(type));
-        // The record length of a child is not stored: an unknown one cannot be skipped.
-        if (!child)
-            throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
-        child->Serialize(ar, version);
-        m_children.push_back(std::move(child));
-    }
+    for (std::int32_t i = 0; i < count; ++i)
+        m_children.push_back(ReadTypedItem(ar, version));
     std::int32_t v;
     ar >> v;
     m_nOverflow = v;
@@ -210,9 +203,11 @@ void CGroupItem::LayoutChildren()
 
 void CGroupItem::LayoutChild(CItem& child)
 {
-    const int inner = m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT];
+    const int inner = LayoutBound(0LL + m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT]);
     // A positioned automatic child reaches from its x to the inner right edge.
-    auto flowWidth = [&] { return child.m_bPositioned ? std::max(0, inner - child.m_nX) : std::max(0, inner); };
+    auto flowWidth = [&] {
+        return child.m_bPositioned ? std::max(0, LayoutBound(0LL + inner - child.m_nX)) : std::max(0, inner);
+    };
     if (FillsInnerWidth(child))
         child.m_nWidth = flowWidth();
     if (ItemTypeHas(child.m_nType, kTraitHoldsChildren))
@@ -377,7 +372,8 @@ void CGroupItem::RecalcLayout()
         m_nStrip[i] = m_nEffBorder[i];
         m_crStrip[i] = m_crEffBorder[i];
     }
-    int y = m_nInset[SIDE_TOP];
+    // (a sum that may go past what a project holds: positions are held to it)
+    long long y = m_nInset[SIDE_TOP];
     // The text line of the group's font, measured when a child stands on one.
     int lineAscent = -1, lineDescent = 0;
     auto measureLine = [&] {
@@ -408,13 +404,13 @@ void CGroupItem::RecalcLayout()
         const bool outerBorder = !ItemTypeHas(child.m_nType, kTraitBoxHoldsBorder);
         if (outerBorder && child.m_nEffBorder[SIDE_TOP] > 0)
             y += child.m_nEffBorder[SIDE_TOP];
-        child.m_nY = y;
+        child.m_nY = LayoutBound(y);
         y += child.m_nHeight;
         if (ItemTypeHas(child.m_nType, kTraitOnTextLine)) {
             // a picture lower than the text's ascent sits on the baseline, below the line's top
             measureLine();
             const int above = std::max(0, lineAscent - child.m_nHeight);
-            child.m_nY += above;
+            child.m_nY = LayoutBound(0LL + child.m_nY + above);
             y += above + lineDescent;
         }
         if (marginBottom > 0)
@@ -430,13 +426,13 @@ void CGroupItem::RecalcLayout()
         }
         // Undefined (3) writes no automatic margin: the browser puts the child at the left.
         if (align == 0 || align == 3)
-            child.m_nX = m_nInset[SIDE_LEFT] + marginLeft;
+            child.m_nX = LayoutBound(0LL + m_nInset[SIDE_LEFT] + marginLeft);
         else if (align == 1)
-            child.m_nX = m_nWidth - child.m_nWidth - marginRight - m_nInset[SIDE_RIGHT];
+            child.m_nX = LayoutBound(0LL + m_nWidth - child.m_nWidth - marginRight - m_nInset[SIDE_RIGHT]);
         else if (align == 2)
-            child.m_nX = (m_nWidth - child.m_nWidth) / 2;
+            child.m_nX = LayoutBound((0LL + m_nWidth - child.m_nWidth) / 2);
     }
-    const int needed = y + m_nInset[SIDE_BOTTOM];
+    const int needed = LayoutBound(y + m_nInset[SIDE_BOTTOM]);
     if (m_nHeight < needed)
         m_nHeight = needed;
 }

@@ -1,4 +1,5 @@
 #include "model/Item.h"
+#include "model/SizeLimits.h"
 #include "model/CanvasLooks.h"
 #include "model/ItemTypes.h"
 #include "model/OutputPaths.h"
@@ -147,6 +148,7 @@ CString CItem::GetFileName() const { return (m_strBaseName.IsEmpty() ? m_strName
 namespace {
 
 using archive_io::Io;
+using archive_io::IoSize;
 
 // Presence flag of an owned record, then the record. Loading a present record makes it
 // first when missing; an absent one leaves what the item has.
@@ -172,21 +174,22 @@ void CItem::Serialize(CArchive& ar, int version)
         side.Serialize(ar, version);
     Io(ar, m_strName);
     Io(ar, m_bSelected);
-    Io(ar, m_nX);
-    Io(ar, m_nY);
-    Io(ar, m_nWidth);
-    Io(ar, m_nHeight);
+    // sizes as the open takes them (SizeLimits.h)
+    IoSize(ar, m_nX, kMaxLayoutDistance);
+    IoSize(ar, m_nY, kMaxLayoutDistance);
+    IoSize(ar, m_nWidth, kMaxLayoutDistance);
+    IoSize(ar, m_nHeight, kMaxLayoutDistance);
     Io(ar, m_nTextAlign);
     Io(ar, m_nHeightMode);
     Io(ar, m_nWidthMode);
     Io(ar, m_strFontFace);
-    Io(ar, m_nFontSize);
+    IoSize(ar, m_nFontSize, kMaxFontSize);
     Io(ar, m_crText);
-    Io(ar, m_nPadding);
+    IoSize(ar, m_nPadding, kMaxLayoutDistance);
     Io(ar, m_nBold);
     Io(ar, m_nItalic);
     Io(ar, m_nDecoration);
-    Io(ar, m_nLetterSpacing);
+    IoSize(ar, m_nLetterSpacing, kMaxLayoutDistance);
     Io(ar, m_bHidden);
     Io(ar, m_bPositioned);
     Io(ar, m_bRawText);
@@ -213,22 +216,22 @@ void CItem::Serialize(CArchive& ar, int version)
         Io(ar, m_dArchivedSecond);
         Io(ar, m_bInclude);
         Io(ar, m_bDisplayNone);
-        Io(ar, m_nBorderRadius);
-        Io(ar, m_nBoxShadowX);
-        Io(ar, m_nBoxShadowY);
-        Io(ar, m_nBoxShadowBlur);
+        IoSize(ar, m_nBorderRadius, kMaxLayoutDistance);
+        IoSize(ar, m_nBoxShadowX, kMaxLayoutDistance);
+        IoSize(ar, m_nBoxShadowY, kMaxLayoutDistance);
+        IoSize(ar, m_nBoxShadowBlur, kMaxLayoutDistance);
         Io(ar, m_crBoxShadow);
     }
     if (store || version >= 89) {
         Io(ar, m_bBoxShadow);
-        Io(ar, m_nBoxShadowSpread);
+        IoSize(ar, m_nBoxShadowSpread, kMaxLayoutDistance);
         Io(ar, m_strAnchor);
         Io(ar, m_nOpacity);
-        Io(ar, m_nBorderRadius); // written twice; the later copy stands
+        IoSize(ar, m_nBorderRadius, kMaxLayoutDistance); // written twice; the later copy stands
         Io(ar, m_bTextShadow);
-        Io(ar, m_nTextShadowX);
-        Io(ar, m_nTextShadowY);
-        Io(ar, m_nTextShadowBlur);
+        IoSize(ar, m_nTextShadowX, kMaxLayoutDistance);
+        IoSize(ar, m_nTextShadowY, kMaxLayoutDistance);
+        IoSize(ar, m_nTextShadowBlur, kMaxLayoutDistance);
         Io(ar, m_crTextShadow);
         Io(ar, m_nTextShadowExtra);
         Io(ar, m_crLinkHoverText);
@@ -249,13 +252,44 @@ void CItem::Serialize(CArchive& ar, int version)
         // Numbers of a damaged file or paste may be anything: each is held to what a page
         // can use, so that the sizes and fonts computed from them never overflow.
         auto hold = [](int& v, int low, int high) { v = std::clamp(v, low, high); };
+        // (beyond the limit, a position or size makes the open refuse the project)
         for (int* v : {&m_nX, &m_nY, &m_nWidth, &m_nHeight})
-            hold(*v, -1000000, 1000000);
-        hold(m_nFontSize, -1000, 1000);
+            hold(*v, -10 * kMaxLayoutDistance, 10 * kMaxLayoutDistance);
+        hold(m_nFontSize, -kMaxFontSize, kMaxFontSize);
         for (int* v : {&m_nPadding, &m_nLetterSpacing, &m_nBorderRadius, &m_nBoxShadowX, &m_nBoxShadowY,
                        &m_nBoxShadowBlur, &m_nBoxShadowSpread, &m_nTextShadowX, &m_nTextShadowY, &m_nTextShadowBlur})
-            hold(*v, -100000, 100000);
+            hold(*v, -kMaxLayoutDistance, kMaxLayoutDistance);
     }
+}
+
+bool IsWithinLayoutLimits(const CItem& i)
+{
+    for (long long v :
+         {i.m_nX, i.m_nY, i.m_nWidth, i.m_nHeight, i.m_nPadding, i.m_nFontSize, i.m_nLetterSpacing, i.m_nBorderRadius})
+        if (!WithinLayoutLimit(v))
+            return false;
+    for (const CBorderSide& b : i.m_borders)
+        if (!WithinLayoutLimit(b.m_nWidth))
+            return false;
+    for (const CBoxSpacing* b : {&i.m_margin, static_cast<const CBoxSpacing*>(i.m_pPadding.get())})
+        if (b)
+            for (long long v : {b->m_nLeft, b->m_nTop, b->m_nRight, b->m_nBottom})
+                if (!WithinLayoutLimit(v))
+                    return false;
+    return true;
+}
+
+void HoldToLayoutLimits(CItem& i)
+{
+    for (int* v : {&i.m_nX, &i.m_nY, &i.m_nWidth, &i.m_nHeight, &i.m_nPadding, &i.m_nLetterSpacing, &i.m_nBorderRadius})
+        *v = LayoutBound(*v);
+    i.m_nFontSize = std::clamp(i.m_nFontSize, -kMaxFontSize, kMaxFontSize);
+    for (CBorderSide& b : i.m_borders)
+        b.m_nWidth = LayoutBound(b.m_nWidth);
+    for (CBoxSpacing* b : {&i.m_margin, i.m_pPadding.get()})
+        if (b)
+            for (std::int32_t* v : {&b->m_nLeft, &b->m_nTop, &b->m_nRight, &b->m_nBottom})
+                *v = LayoutBound(*v);
 }
 
 void CItem::CollectItems(CItemList& /*list*/) {}

@@ -5,6 +5,7 @@
 #include "model/Clipboard.h"
 #include "model/GroupItem.h"
 #include "model/Item.h"
+#include "model/ItemTypes.h"
 #include "model/TextRuns.h"
 #include "model/TextStyle.h"
 #include "model/items/LinkItem.h"
@@ -432,44 +433,12 @@ private:
     mutable CInkEngine m_engine;
 };
 
-// Kinds whose drawing is measured by drawing them once where nothing is drawn: their
-// texts, marks and pictures are placed by each kind's own rules and may run past the box.
-// (Pages, masters, forms, sliders, headers and footers hold other items, which keep their
-// own looks; groups and the kinds of InkBox and TextPainterOf are measured there. A gallery
-// is clipped to a path whose pixels depend on where the page lies, and a text area one pixel
-// high put ink past the box measured here (a window beside it was painted differently when
-// it was skipped): both are always drawn.)
-bool MeasuredByDrawing(int type)
-{
-    switch (type) {
-    case ITEM_LINK:
-    case ITEM_EMAIL:
-    case ITEM_SUBMIT_BUTTON:
-    case ITEM_PAYPAL:
-    case ITEM_INPUT_FIELD:
-    case ITEM_CHECK_BOX:
-    case ITEM_RADIO_CHOICE:
-    case ITEM_LIST_CONTROL:
-    case ITEM_DATE_PICKER:
-    case ITEM_LIST:
-    case ITEM_MENU:
-    case ITEM_CATEGORIES:
-    case ITEM_TABLE:
-    case ITEM_MARQUEE:
-    case ITEM_GIF:
-    case ITEM_IMAGE_CLONE:
-    case ITEM_YOUTUBE:
-    case ITEM_GOOGLE_MAP:
-    case ITEM_VIDEO_STREAM:
-    case ITEM_AUDIO_STREAM:
-    case ITEM_FLASH:
-    case ITEM_EXTERNAL_IMAGE:
-    case ITEM_EXTERNAL_WEBSITE:
-    case ITEM_LIKE_BUTTON:
-    case ITEM_FACEBOOK: return true;
-    default: return false;
-    }
-}
+// The kinds whose drawing is measured by drawing them (kTraitInkByDrawing) are drawn once
+// where nothing is drawn. (Pages, masters, forms, sliders, headers and footers hold other
+// items, which keep their own looks; groups and the kinds of InkBox and TextPainterOf are
+// measured there. A gallery is clipped to a path whose pixels depend on where the page
+// lies, and a text area one pixel high put ink past the box measured here (a window beside
+// it was painted differently when it was skipped): both are always drawn.)
 
 // Where the item's drawing puts ink, in its own coordinates, found by drawing it on the
 // measuring device; nullopt when the device cannot be painted on.
@@ -512,7 +481,7 @@ std::optional<CRect> PaintedInkBox(CItem& item)
 {
     if (std::optional<CRect> ink = InkBox(item))
         return ink;
-    if (MeasuredByDrawing(item.m_nType))
+    if (ItemTypeHas(item.m_nType, kTraitInkByDrawing))
         return canvas_looks::InkBoxOf(item, [&item] { return DrawnInkBox(item); });
     return canvas_looks::InkBoxOf(item, [&item] { return TextInkBox(item); });
 }

@@ -1,6 +1,8 @@
 // The table of type codes: each code's name, the class its records are read into and the
 // yes/no traits that code elsewhere asks of a kind. A new kind is one row here.
 #include "model/ItemTypes.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/Exceptions.h"
 #include "model/ItemFactory.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
@@ -65,20 +67,32 @@ constexpr unsigned kTab = kTraitTabIndex;
 constexpr unsigned kOnLine = kTraitOnTextLine;
 constexpr unsigned kInBox = kTraitInTextBox;
 constexpr unsigned kHoldsBorder = kTraitBoxHoldsBorder;
+constexpr unsigned kPhp = kTraitRunsPhp;
+constexpr unsigned kDrawn = kTraitInkByDrawing;
+constexpr unsigned kValidated = kTraitValidatedField;
+constexpr unsigned kLabelled = kTraitLabelled;
+constexpr unsigned kFocus = kTraitFocusEvents;
+constexpr unsigned kChange = kTraitChangeEvent;
+constexpr unsigned kPlayer = kTraitPlayer;
 
 // type, name, factory, traits
 constexpr std::array kRows = {
     ItemTypeRow{ITEM_PAGE, "", Make<CPage>, kContainer | kMargins},
     ItemTypeRow{ITEM_GROUP, "Group", Make<CGroupItem>, kContainer | kHolds | kMargins | kFills | kLinkable},
     ItemTypeRow{ITEM_PARAGRAPH, "Paragraph", Make<CParagraphItem>, kMargins | kFills | kLinkable},
-    ItemTypeRow{ITEM_INPUT_FIELD, "Input Field", Make<CInputFieldItem>, kMargins | kTab | kInBox | kHoldsBorder},
-    ItemTypeRow{ITEM_LIST_CONTROL, "List Control", Make<CListControlItem>, kMargins | kTab | kHoldsBorder},
+    ItemTypeRow{ITEM_INPUT_FIELD, "Input Field", Make<CInputFieldItem>,
+                kMargins | kTab | kInBox | kHoldsBorder | kDrawn | kValidated | kLabelled | kFocus | kChange},
+    ItemTypeRow{ITEM_LIST_CONTROL, "List Control", Make<CListControlItem>,
+                kMargins | kTab | kHoldsBorder | kDrawn | kValidated | kLabelled | kFocus | kChange},
     // the stylesheet styles submit buttons only: FlowBlockTakesStyleMargins asks the button kind
-    ItemTypeRow{ITEM_SUBMIT_BUTTON, "Submit Button", Make<CSubmitButtonItem>, kMargins | kTab | kInBox},
-    ItemTypeRow{ITEM_TEXT_AREA, "Text Area Field", Make<CTextAreaItem>, kMargins | kTab | kOnLine | kInBox},
-    ItemTypeRow{ITEM_CHECK_BOX, "Check Box", Make<CCheckBoxItem>, kMargins | kTab | kInBox},
-    ItemTypeRow{ITEM_RADIO_CHOICE, "Radio Choice", Make<CRadioChoiceItem>, kTab},
-    ItemTypeRow{ITEM_LINK, "Link", Make<CLinkItem>, kMargins | kLinkable | kTab},
+    ItemTypeRow{ITEM_SUBMIT_BUTTON, "Submit Button", Make<CSubmitButtonItem>,
+                kMargins | kTab | kInBox | kDrawn | kChange},
+    ItemTypeRow{ITEM_TEXT_AREA, "Text Area Field", Make<CTextAreaItem>,
+                kMargins | kTab | kOnLine | kInBox | kValidated | kLabelled | kFocus | kChange},
+    ItemTypeRow{ITEM_CHECK_BOX, "Check Box", Make<CCheckBoxItem>,
+                kMargins | kTab | kInBox | kDrawn | kValidated | kFocus},
+    ItemTypeRow{ITEM_RADIO_CHOICE, "Radio Choice", Make<CRadioChoiceItem>, kTab | kDrawn | kValidated | kFocus},
+    ItemTypeRow{ITEM_LINK, "Link", Make<CLinkItem>, kMargins | kLinkable | kTab | kDrawn},
     ItemTypeRow{ITEM_ARTISTIC_TEXT, "Artistic Text", Make<CArtisticTextItem>,
                 kPicture | kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_PREFORMATTED_TEXT, "Preformatted Text", Make<CPreformattedTextItem>, kMargins},
@@ -89,26 +103,28 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_IMAGE_BUTTON, "Image Button", Make<CImageButtonItem>,
                 kPicture | kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_FORM, "Form", Make<CFormItem>, kContainer | kHolds | kMargins | kFills | kLinkable},
-    ItemTypeRow{ITEM_YOUTUBE, "YouTube", Make<CYouTubeItem>, 0},
-    ItemTypeRow{ITEM_GOOGLE_MAP, "Google Map", Make<CGoogleMapItem>, kMargins},
-    ItemTypeRow{ITEM_VIDEO_STREAM, "Video Stream", Make<CVideoStreamItem>, kOnLine},
+    ItemTypeRow{ITEM_YOUTUBE, "YouTube", Make<CYouTubeItem>, kDrawn | kPlayer},
+    ItemTypeRow{ITEM_GOOGLE_MAP, "Google Map", Make<CGoogleMapItem>, kMargins | kDrawn | kPlayer},
+    ItemTypeRow{ITEM_VIDEO_STREAM, "Video Stream", Make<CVideoStreamItem>, kOnLine | kDrawn | kPlayer},
     ItemTypeRow{ITEM_SHAPE, "Shape", Make<CShapeItem>, kPicture | kClonable | kLinkable | kOnLine | kInBox},
-    ItemTypeRow{ITEM_FLASH, "Flash", Make<CFlashItem>, kTab | kOnLine | kInBox},
-    ItemTypeRow{ITEM_MARQUEE, "Marquee", Make<CMarqueeItem>, 0},
-    ItemTypeRow{ITEM_PHP, "PHP", Make<CPhpItem>, 0},
+    ItemTypeRow{ITEM_FLASH, "Flash", Make<CFlashItem>, kTab | kOnLine | kInBox | kDrawn | kPlayer},
+    ItemTypeRow{ITEM_MARQUEE, "Marquee", Make<CMarqueeItem>, kDrawn},
+    ItemTypeRow{ITEM_PHP, "PHP", Make<CPhpItem>, kPhp},
     ItemTypeRow{ITEM_GALLERY, "Gallery", Make<CGalleryItem>, 0},
-    ItemTypeRow{ITEM_IMAGE_CLONE, "Image Clone", Make<CImageCloneItem>, kShowsOthers | kLinkable | kOnLine | kInBox},
-    ItemTypeRow{ITEM_AUDIO_STREAM, "Audio Stream", Make<CAudioStreamItem>, kMargins | kOnLine},
+    ItemTypeRow{ITEM_IMAGE_CLONE, "Image Clone", Make<CImageCloneItem>,
+                kShowsOthers | kLinkable | kOnLine | kInBox | kDrawn},
+    ItemTypeRow{ITEM_AUDIO_STREAM, "Audio Stream", Make<CAudioStreamItem>, kMargins | kOnLine | kDrawn | kPlayer},
     // an Image item; its record's code 28 then stands in it
-    ItemTypeRow{ITEM_GIF, "GIF", Make<CImageItem>, kPicture | kLinkable | kOnLine | kInBox},
-    ItemTypeRow{ITEM_MENU, "Menu", Make<CMenuItem>, kShowsOthers},
-    ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, kInBox},
-    ItemTypeRow{ITEM_PAYPAL, "PayPal", Make<CPayPalItem>, 0},
-    ItemTypeRow{ITEM_DATE_PICKER, "Date Picker", Make<CDatePickerItem>, kMargins | kTab | kInBox | kHoldsBorder},
-    ItemTypeRow{ITEM_LIST, "List", Make<CListItem>, 0},
-    ItemTypeRow{ITEM_TABLE, "Table", Make<CTableItem>, 0},
+    ItemTypeRow{ITEM_GIF, "GIF", Make<CImageItem>, kPicture | kLinkable | kOnLine | kInBox | kDrawn},
+    ItemTypeRow{ITEM_MENU, "Menu", Make<CMenuItem>, kShowsOthers | kDrawn},
+    ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, kInBox | kDrawn},
+    ItemTypeRow{ITEM_PAYPAL, "PayPal", Make<CPayPalItem>, kDrawn},
+    ItemTypeRow{ITEM_DATE_PICKER, "Date Picker", Make<CDatePickerItem>,
+                kMargins | kTab | kInBox | kHoldsBorder | kDrawn | kValidated | kLabelled},
+    ItemTypeRow{ITEM_LIST, "List", Make<CListItem>, kDrawn},
+    ItemTypeRow{ITEM_TABLE, "Table", Make<CTableItem>, kDrawn},
     ItemTypeRow{ITEM_HTML, "HTML", Make<CHtmlItem>, 0},
-    ItemTypeRow{ITEM_EXTERNAL_WEBSITE, "External Website", Make<CExternalWebsiteItem>, kOnLine | kInBox},
+    ItemTypeRow{ITEM_EXTERNAL_WEBSITE, "External Website", Make<CExternalWebsiteItem>, kOnLine | kInBox | kDrawn},
     ItemTypeRow{ITEM_SYMBOL, "Symbol", Make<CSymbolItem>, kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_HEADER_FOOTER, "", Make<CHeaderFooterItem>, kContainer | kMargins},
     // site files, masters and pictures are site objects, not items made from an item stream
@@ -116,10 +132,10 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_JAVASCRIPT, "JavaScript", Make<CJavaScriptItem>, 0},
     ItemTypeRow{ITEM_SLIDER, "Slider", Make<CSliderItem>, kContainer | kHolds | kMargins},
     ItemTypeRow{ITEM_MASTER, "", nullptr, kContainer | kMargins},
-    ItemTypeRow{ITEM_LIKE_BUTTON, "Like Button", Make<CLikeButtonItem>, 0},
-    ItemTypeRow{ITEM_FACEBOOK, "Facebook", Make<CFacebookItem>, 0},
-    ItemTypeRow{ITEM_EXTERNAL_IMAGE, "External Image", Make<CExternalImageItem>, kLinkable | kOnLine | kInBox},
-    ItemTypeRow{ITEM_CATEGORIES, "Categories", Make<CCategoriesItem>, kShowsOthers},
+    ItemTypeRow{ITEM_LIKE_BUTTON, "Like Button", Make<CLikeButtonItem>, kDrawn},
+    ItemTypeRow{ITEM_FACEBOOK, "Facebook", Make<CFacebookItem>, kDrawn},
+    ItemTypeRow{ITEM_EXTERNAL_IMAGE, "External Image", Make<CExternalImageItem>, kLinkable | kOnLine | kInBox | kDrawn},
+    ItemTypeRow{ITEM_CATEGORIES, "Categories", Make<CCategoriesItem>, kShowsOthers | kDrawn},
     ItemTypeRow{ITEM_PICTURE, "", nullptr, kMargins},
 };
 
@@ -158,4 +174,18 @@ CItem* CreateItem(int type)
 {
     const ItemTypeRow* row = FindItemTypeRow(type);
     return row && row->make ? row->make() : nullptr;
+}
+
+std::unique_ptr<CItem> ReadTypedItem(CArchive& ar, int version)
+{
+    std::int32_t type = 0;
+    ar >> type;
+    std::unique_ptr<CItem> item(CreateItem(type));
+    // The record length of an item is not stored: an unknown one cannot be skipped.
+    if (!item)
+        throw CArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    item->Serialize(ar, version);
+    if (item->m_nType != type)
+        throw CArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    return item;
 }

@@ -94,6 +94,22 @@ enum ItemTrait : unsigned {
     kTraitInTextBox = 1u << 10,
     // A form control whose box holds its border, as the browser's control box does.
     kTraitBoxHoldsBorder = 1u << 11,
+    // Runs on the server: inserting one makes its page a ".php" page.
+    kTraitRunsPhp = 1u << 12,
+    // Where its drawing puts ink is measured by drawing it (its texts, marks and pictures are
+    // placed by its own rules and may run past its box).
+    kTraitInkByDrawing = 1u << 13,
+    // A form field the form's validation script checks.
+    kTraitValidatedField = 1u << 14,
+    // A form control a label element names by its id (a check box holds its caption, a
+    // radio choice is a table of several controls).
+    kTraitLabelled = 1u << 15,
+    // A form control the browser reports focus and blur of (On Focus, On Blur).
+    kTraitFocusEvents = 1u << 16,
+    // A form control the browser reports a change of (On Change).
+    kTraitChangeEvent = 1u << 17,
+    // An embedded player: the page's mouse events do not reach it (no On Click, On Over).
+    kTraitPlayer = 1u << 18,
 };
 
 // What a type code is: one row per code.

@@ -39,6 +39,16 @@ inline void Io(CArchive& ar, CString& v)
     else
         ar >> v;
 }
+// A size or distance: saved held to [-limit, limit], where opening takes every project the
+// program saved (a layout or an entry may have gone past it); read as it stands, for the
+// reader to check or bound.
+TESSEL_FIELD_INLINE void IoSize(CArchive& ar, int& v, int limit)
+{
+    if (ar.IsStoring())
+        ar << std::int32_t(v < -limit ? -limit : v > limit ? limit : v);
+    else
+        Io(ar, v);
+}
 } // namespace archive_io
 
 // Global object counter: every new object takes the next value as its serial. The

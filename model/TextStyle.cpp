@@ -1,4 +1,5 @@
 #include "model/TextStyle.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using archive_io::Io;
+using archive_io::IoSize;
 
 bool IsSet(COLORREF c) { return !tessel::ColorIsUnset(c); }
 
@@ -30,28 +32,30 @@ CTextStyle::CTextStyle()
 void CTextStyle::Serialize(CArchive& ar, int version)
 {
     const bool store = ar.IsStoring();
+    // sizes as the open takes them (SizeLimits.h)
+    constexpr int kLimit = kMaxLayoutDistance;
     Io(ar, m_nId);
     Io(ar, m_strFamily);
-    Io(ar, m_nSize);
-    Io(ar, m_nBorderWidth);
-    Io(ar, m_nPadding);
+    IoSize(ar, m_nSize, kLimit);
+    IoSize(ar, m_nBorderWidth, kLimit);
+    IoSize(ar, m_nPadding, kLimit);
     Io(ar, m_nBold);
     Io(ar, m_nItalic);
     Io(ar, m_crText);
     Io(ar, m_crBack);
     Io(ar, m_crBorder);
     Io(ar, m_strScreenFace);
-    Io(ar, m_nScreenHeight);
+    IoSize(ar, m_nScreenHeight, kLimit);
     if (store || version >= 88)
-        Io(ar, m_nLineHeight);
+        IoSize(ar, m_nLineHeight, kLimit);
     if (store || version >= 90) {
         // Second copies; they are what a reader keeps.
-        Io(ar, m_nPadding);
-        Io(ar, m_nBorderWidth);
+        IoSize(ar, m_nPadding, kLimit);
+        IoSize(ar, m_nBorderWidth, kLimit);
     }
     if (store || version >= 92) {
-        Io(ar, m_nMarginBottom);
-        Io(ar, m_nMarginTop);
+        IoSize(ar, m_nMarginBottom, kLimit);
+        IoSize(ar, m_nMarginTop, kLimit);
         Io(ar, m_strWebFont);
     }
 }
@@ -300,10 +304,10 @@ void CStyleClass::Serialize(CArchive& ar, int version)
     Io(ar, m_nItalic);
     Io(ar, m_nDecoration);
     Io(ar, m_strFace);
-    Io(ar, m_nSize);
+    IoSize(ar, m_nSize, kMaxLayoutDistance);
     Io(ar, m_crColor);
-    Io(ar, m_nLetterSpacing);
-    Io(ar, m_nPadding);
+    IoSize(ar, m_nLetterSpacing, kMaxLayoutDistance);
+    IoSize(ar, m_nPadding, kMaxLayoutDistance);
     Io(ar, m_nHoverBold);
     Io(ar, m_nHoverItalic);
     Io(ar, m_nHoverDecoration);

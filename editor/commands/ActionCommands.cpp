@@ -19,8 +19,6 @@
 
 #include <algorithm>
 
-bool IsLinkableKind(int type) { return ItemTypeHas(type, kTraitLinkable); }
-
 namespace {
 
 struct EventCommand {
@@ -33,25 +31,6 @@ constexpr EventCommand kEventCommands[] = {
     {ID_ACTION_ON_OUT, EVENT_MOUSE_OUT, "On Out"}, {ID_ACTION_ON_BLUR, EVENT_BLUR, "On Blur"},
     {ID_ACTION_ON_FOCUS, EVENT_FOCUS, "On Focus"}, {ID_ACTION_ON_CHANGE, EVENT_CHANGE, "On Change"},
 };
-
-// Embedded players take no mouse events of the page.
-bool TakesMouseEvents(int type)
-{
-    return type != ITEM_YOUTUBE && type != ITEM_GOOGLE_MAP && type != ITEM_VIDEO_STREAM && type != ITEM_FLASH
-        && type != ITEM_AUDIO_STREAM;
-}
-
-bool TakesFocus(int type)
-{
-    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_TEXT_AREA || type == ITEM_CHECK_BOX
-        || type == ITEM_RADIO_CHOICE;
-}
-
-bool ReportsChange(int type)
-{
-    return type == ITEM_INPUT_FIELD || type == ITEM_LIST_CONTROL || type == ITEM_SUBMIT_BUTTON
-        || type == ITEM_TEXT_AREA;
-}
 
 // The items inside the selected groups that carry a link of their own.
 std::vector<CItem*> LinksInsideGroups(const std::vector<CItem*>& selected)
@@ -118,7 +97,7 @@ const CItem* EventTarget(const CEditorContext& view)
 static void OnUpdateActionClickOut(CEditorContext& view, CCmdUI* ui)
 {
     const CItem* first = EventTarget(view);
-    ui->Enable(first && TakesMouseEvents(first->m_nType));
+    ui->Enable(first && !ItemTypeHas(first->m_nType, kTraitPlayer));
 }
 
 static void OnUpdateActionOnOver(CEditorContext& view, CCmdUI* ui) { OnUpdateActionClickOut(view, ui); }
@@ -126,20 +105,21 @@ static void OnUpdateActionOnOver(CEditorContext& view, CCmdUI* ui) { OnUpdateAct
 static void OnUpdateActionFocusBlur(CEditorContext& view, CCmdUI* ui)
 {
     const CItem* first = EventTarget(view);
-    ui->Enable(first && TakesFocus(first->m_nType));
+    ui->Enable(first && ItemTypeHas(first->m_nType, kTraitFocusEvents));
 }
 
 static void OnUpdateActionOnChange(CEditorContext& view, CCmdUI* ui)
 {
     const CItem* first = EventTarget(view);
-    ui->Enable(first && ReportsChange(first->m_nType));
+    ui->Enable(first && ItemTypeHas(first->m_nType, kTraitChangeEvent));
 }
 
 static void OnUpdateActionLink(CEditorContext& view, CCmdUI* ui)
 {
     const std::vector<CItem*> selected = view.CurrentContainer() ? view.GetSelectedItems() : std::vector<CItem*>{};
-    ui->Enable(!selected.empty()
-               && std::all_of(selected.begin(), selected.end(), [](CItem* i) { return IsLinkableKind(i->m_nType); }));
+    ui->Enable(!selected.empty() && std::all_of(selected.begin(), selected.end(), [](CItem* i) {
+        return ItemTypeHas(i->m_nType, kTraitLinkable);
+    }));
 }
 
 // ---------------------------------------------------------------- commands

@@ -14,6 +14,7 @@
 #include "editor/SelectionEdit.h"
 #include "framework/ui/Translation.h"
 #include "model/GroupItem.h"
+#include "editor/commands/ItemKinds.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "model/items/ImageItemBase.h"
@@ -21,13 +22,6 @@
 #include <algorithm>
 
 namespace {
-
-// Items whose size is that of their picture: Item/Resize keeps their centre.
-bool ResizesAsPicture(int type)
-{
-    return type == ITEM_IMAGE || type == ITEM_GIF || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE
-        || type == ITEM_ARTISTIC_TEXT || type == ITEM_SYMBOL;
-}
 
 struct AlignCommand {
     UINT id;
@@ -102,7 +96,7 @@ static void OnItemResize(CEditorContext& view)
     CItem* first = view.GetSelectedItem();
     if (!doc || !group || !first)
         return;
-    const bool picture = ResizesAsPicture(first->m_nType);
+    const bool picture = KindHas(first->m_nType, kKindPictureBox);
     int width = 0, height = 0, widthMode = 0, heightMode = 0;
     if (picture) {
         DResize dlg(view.DialogParent());
@@ -110,8 +104,7 @@ static void OnItemResize(CEditorContext& view)
         const auto* base = dynamic_cast<const CImageItemBase*>(first);
         dlg.m_nWidth = base ? base->m_nRenderWidth : first->m_nWidth;
         dlg.m_nHeight = base ? base->m_nRenderHeight : first->m_nHeight;
-        const int t = first->m_nType;
-        dlg.m_bKeepProportions = (t == ITEM_ARTISTIC_TEXT || t == ITEM_IMAGE || t == ITEM_GIF) ? 1 : 0;
+        dlg.m_bKeepProportions = KindHas(first->m_nType, kKindKeepsProportions) ? 1 : 0;
         if (dlg.DoModal() != IDOK)
             return;
         width = dlg.m_nWidth;

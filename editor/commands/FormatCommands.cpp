@@ -22,6 +22,7 @@
 #include "resources/CommandIds.h"
 #include "editor/SelectionEdit.h"
 #include "editor/commands/Commands.h"
+#include "editor/commands/ItemKinds.h"
 #include "framework/ui/Translation.h"
 #include "model/GroupItem.h"
 #include "model/ItemTypes.h"
@@ -70,40 +71,6 @@ CommandDialogs& GetCommandDialogs()
     }();
     return dialogs;
 }
-
-bool IsTextStyleKind(int type)
-{
-    switch (type) {
-    case ITEM_PARAGRAPH:
-    case ITEM_INPUT_FIELD:
-    case ITEM_LIST_CONTROL:
-    case ITEM_SUBMIT_BUTTON:
-    case ITEM_TEXT_AREA:
-    case ITEM_CHECK_BOX:
-    case ITEM_RADIO_CHOICE:
-    case ITEM_LINK:
-    case ITEM_ARTISTIC_TEXT:
-    case ITEM_PREFORMATTED_TEXT:
-    case ITEM_TEXT:
-    case ITEM_HEADING:
-    case ITEM_IMAGE_BUTTON:
-    case ITEM_SHAPE:
-    case ITEM_MARQUEE:
-    case ITEM_PHP:
-    case ITEM_EMAIL:
-    case ITEM_LIST:
-    case ITEM_TABLE:
-    case ITEM_CATEGORIES: return true;
-    default: return false;
-    }
-}
-
-bool IsFontRenderedKind(int type)
-{
-    return type == ITEM_ARTISTIC_TEXT || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE;
-}
-
-bool IsColorRenderedKind(int type) { return IsFontRenderedKind(type) || type == ITEM_SYMBOL; }
 
 namespace {
 
@@ -231,7 +198,8 @@ void OnUpdateItemCommand(CEditorContext& view, CCmdUI* ui)
 static void OnUpdateTextStyleCommand(CEditorContext& view, CCmdUI* ui)
 {
     const std::vector<CItem*> selected = view.CurrentContainer() ? view.GetSelectedItems() : std::vector<CItem*>{};
-    ui->Enable(std::any_of(selected.begin(), selected.end(), [](CItem* i) { return IsTextStyleKind(i->m_nType); }));
+    ui->Enable(
+        std::any_of(selected.begin(), selected.end(), [](CItem* i) { return KindHas(i->m_nType, kKindTextStyle); }));
 }
 
 static void OnUpdateTextAlignDialog(CEditorContext& view, CCmdUI* ui)
@@ -455,7 +423,7 @@ static void OnItemTextColor(CEditorContext& view)
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Text Color");
     ChangeEachSelected(scope, view, [&](CItem& item) {
         item.m_crText = colour;
-        if (IsColorRenderedKind(item.m_nType))
+        if (KindHas(item.m_nType, kKindColorPicture))
             RenderTextPicture(&item);
         item.RecalcLayout();
     });
@@ -468,7 +436,7 @@ static void OnItemFont(CEditorContext& view)
     CItem* first = view.GetSelectedItem();
     if (!doc || !view.CurrentContainer() || !first)
         return;
-    if (IsFontRenderedKind(first->m_nType)) {
+    if (KindHas(first->m_nType, kKindFontPicture)) {
         // Drawn into a picture, yet chosen in the dialog of every other text: the faces of
         // the site's lists, not every font this machine happens to have.
         auto* edited = static_cast<CImageItemBase*>(first);
@@ -506,7 +474,7 @@ static void OnItemFont(CEditorContext& view)
         view.InvalidateSelection();
         edited->m_lf = lf;
         ChangeEachSelected(scope, view, [&](CItem& item) {
-            if (!IsFontRenderedKind(item.m_nType))
+            if (!KindHas(item.m_nType, kKindFontPicture))
                 return false;
             auto& rendered = static_cast<CImageItemBase&>(item);
             rendered.m_crText = colour; // the fill colour goes with the font
@@ -546,7 +514,7 @@ static void OnItemFont(CEditorContext& view)
         if (dlg.m_nItalic >= 0)
             item.m_nItalic = dlg.m_nItalic;
         item.m_nDecoration = chosenDecoration;
-        if (IsColorRenderedKind(item.m_nType))
+        if (KindHas(item.m_nType, kKindColorPicture))
             RenderTextPicture(&item);
         item.RecalcLayout();
     });

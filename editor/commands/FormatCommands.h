@@ -32,12 +32,6 @@ struct CommandDialogs {
 // The one set of plugged dialogs of the designer.
 CommandDialogs& GetCommandDialogs();
 
-// Type sets of the update handlers (shared with the tests' tables).
-bool IsTextStyleKind(int type);
-bool IsFontRenderedKind(int type);  // Artistic Text, Image Button, Shape: font description
-bool IsColorRenderedKind(int type); // those and Symbol: redrawn when the text colour changes
-bool IsLinkableKind(int type);
-
 // One text style of the site in the Font Style dialog, as one change of the whole site;
 // true when it was changed.
 bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption);

@@ -23,6 +23,7 @@
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ImageAdjust.h"
+#include "editor/commands/ItemKinds.h"
 #include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -36,24 +37,6 @@
 #include <memory>
 
 // ---------------------------------------------------------------- shared helpers
-
-bool IsEffectKind(int type)
-{
-    return type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON || type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE
-        || type == ITEM_SYMBOL;
-}
-bool IsRotatableKind(int type) { return IsEffectKind(type) || type == ITEM_GIF; }
-bool IsInvertibleKind(int type) { return IsEffectKind(type); }
-bool IsConvertibleKind(int type)
-{
-    return type == ITEM_SHAPE || type == ITEM_ARTISTIC_TEXT || type == ITEM_SYMBOL || type == ITEM_IMAGE_BUTTON;
-}
-bool IsMergeableKind(int type)
-{
-    return type == ITEM_SHAPE || type == ITEM_ARTISTIC_TEXT || type == ITEM_IMAGE || type == ITEM_IMAGE_BUTTON;
-}
-bool IsCloneSourceKind(int type) { return IsRotatableKind(type); }
-bool IsOverColorKind(int type) { return IsEffectKind(type) || type == ITEM_LINK; }
 
 ImageTarget FindImageTarget(CEditorContext& view)
 {
@@ -185,25 +168,24 @@ static void OnUpdateImageCommand(CEditorContext& view, CCmdUI* ui)
 }
 
 namespace {
-bool FirstSelectedIs(CEditorContext& view, bool (*kind)(int))
+bool FirstSelectedIs(CEditorContext& view, unsigned traits)
 {
     CItem* selected = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
-    return selected && kind(selected->m_nType);
+    return selected && KindHas(selected->m_nType, traits);
 }
 } // namespace
 
-static void OnUpdateImageEffect(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, IsEffectKind)); }
+static void OnUpdateImageEffect(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, kKindEffects)); }
 static void OnUpdateImageCloneImage(CEditorContext& view, CCmdUI* ui)
 {
-    ui->Enable(FirstSelectedIs(view, IsCloneSourceKind));
+    CItem* selected = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
+    // what an Image Clone can show, as the project links it again when read
+    ui->Enable(selected && ItemTypeHas(selected->m_nType, kTraitCloneSource));
 }
-static void OnUpdateImageInvert(CEditorContext& view, CCmdUI* ui)
-{
-    ui->Enable(FirstSelectedIs(view, IsInvertibleKind));
-}
+static void OnUpdateImageInvert(CEditorContext& view, CCmdUI* ui) { ui->Enable(FirstSelectedIs(view, kKindEffects)); }
 static void OnUpdateImageConvertToBitmap(CEditorContext& view, CCmdUI* ui)
 {
-    ui->Enable(FirstSelectedIs(view, IsConvertibleKind));
+    ui->Enable(FirstSelectedIs(view, kKindConvertible));
 }
 
 static void OnUpdateImageOverColor(CEditorContext& view, CCmdUI* ui)
@@ -216,7 +198,7 @@ static void OnUpdateImageOverColor(CEditorContext& view, CCmdUI* ui)
         ui->Enable(properties.m_bEnabled);
         return;
     }
-    ui->Enable(selected && IsOverColorKind(selected->m_nType));
+    ui->Enable(selected && KindHas(selected->m_nType, kKindOverColor));
 }
 
 static void OnUpdateImageMerge(CEditorContext& view, CCmdUI* ui)
@@ -224,7 +206,7 @@ static void OnUpdateImageMerge(CEditorContext& view, CCmdUI* ui)
     int count = 0;
     if (view.CurrentContainer()) {
         for (CItem* item : view.GetSelectedItems()) {
-            if (!IsMergeableKind(item->m_nType)) {
+            if (!KindHas(item->m_nType, kKindMergeable)) {
                 ui->Enable(FALSE);
                 return;
             }
@@ -385,7 +367,7 @@ static void OnImageShadow(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     auto* item = dynamic_cast<CImageItemBase*>(view.CurrentContainer() ? view.GetSelectedItem() : nullptr);
-    if (!doc || !item || !IsEffectKind(item->m_nType))
+    if (!doc || !item || !KindHas(item->m_nType, kKindEffects))
         return;
     DDropShadow dlg(view.DialogParent());
     const auto fields = FieldSet(Field(&DDropShadow::m_nDistance, &CImageItemBase::m_nShadowOffset),
@@ -408,7 +390,7 @@ static void OnImageFadeout(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     auto* item = dynamic_cast<CImageItemBase*>(view.CurrentContainer() ? view.GetSelectedItem() : nullptr);
-    if (!doc || !item || !IsEffectKind(item->m_nType))
+    if (!doc || !item || !KindHas(item->m_nType, kKindEffects))
         return;
     DEdgeFadeout dlg(view.DialogParent());
     const auto fields = FieldSet(Field(&DEdgeFadeout::m_bLeft, &CImageItemBase::m_nEdgeLeft),
@@ -489,10 +471,10 @@ static void OnImageInvert(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     CItem* first = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
-    if (!doc || !first || !IsInvertibleKind(first->m_nType))
+    if (!doc || !first || !KindHas(first->m_nType, kKindEffects))
         return;
     auto invertible = [](CItem& item) {
-        return IsInvertibleKind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item);
+        return KindHas(item.m_nType, kKindEffects) && dynamic_cast<CImageItemBase*>(&item);
     };
     // several items change: their container's snapshot, so one Undo restores them all
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, invertible),

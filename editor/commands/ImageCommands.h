@@ -20,15 +20,6 @@ struct ImageTarget {
 };
 ImageTarget FindImageTarget(CEditorContext& view);
 
-// Type sets of the update handlers.
-bool IsRotatableKind(int type);   // Image, GIF, Image Button, Artistic Text, Symbol, Shape
-bool IsEffectKind(int type);      // Image, Image Button, Artistic Text, Shape, Symbol
-bool IsInvertibleKind(int type);  // the same five (a GIF is never inverted)
-bool IsConvertibleKind(int type); // Shape, Artistic Text, Symbol, Image Button
-bool IsMergeableKind(int type);   // Shape, Artistic Text, Image, Image Button
-bool IsCloneSourceKind(int type); // Image, GIF, Image Button, Artistic Text, Shape, Symbol
-bool IsOverColorKind(int type);   // the effect kinds and Link
-
 // The part of a W x H picture that a crop to w x h keeps, by the Crop dialog's anchor
 // (0 centre, 1 left, 2 right, 3 top, 4 bottom, 5..8 the corners top left, top right,
 // bottom left, bottom right); divisions truncate.

@@ -22,6 +22,7 @@
 #include "model/FillStyle.h"
 #include "model/GroupItem.h"
 #include "model/ItemFactory.h"
+#include "editor/commands/ItemKinds.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "model/Translate.h"
@@ -133,7 +134,7 @@ static void OnImageConvertToBitmap(CEditorContext& view)
         return;
     std::vector<CImageItemBase*> targets;
     for (CItem* item : view.GetSelectedItems())
-        if (auto* drawn = dynamic_cast<CImageItemBase*>(item); drawn && IsConvertibleKind(item->m_nType))
+        if (auto* drawn = dynamic_cast<CImageItemBase*>(item); drawn && KindHas(item->m_nType, kKindConvertible))
             targets.push_back(drawn);
     if (targets.empty())
         return;
@@ -224,7 +225,7 @@ static void OnImageMerge(CEditorContext& view)
     view.InvalidateSelection();
     for (CItem* item : view.GetSelectedItems()) {
         auto* picture = dynamic_cast<CImageItemBase*>(item);
-        if (picture && IsMergeableKind(item->m_nType))
+        if (picture && KindHas(item->m_nType, kKindMergeable))
             picture->StateBitmap(0).CompositeTo(image->m_picture, item->m_nX - r.left, item->m_nY - r.top);
     }
     image->m_picture.SetOpaqueFlag(0);
@@ -255,7 +256,7 @@ static void OnImageCloneImage(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     CItem* source = view.CurrentContainer() ? view.GetSelectedItem() : nullptr;
-    if (!doc || !source || !IsCloneSourceKind(source->m_nType))
+    if (!doc || !source || !ItemTypeHas(source->m_nType, kTraitCloneSource))
         return;
     auto clone = std::make_unique<CImageCloneItem>();
     clone->m_pSource = source;
@@ -472,13 +473,15 @@ static void OnImageAngle(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
     auto* first = dynamic_cast<CImageItemBase*>(view.CurrentContainer() ? view.GetSelectedItem() : nullptr);
-    if (!doc || !first || !IsRotatableKind(first->m_nType))
+    if (!doc || !first || !KindHas(first->m_nType, kKindPictureBox))
         return;
     DAngle dlg(view.DialogParent());
     dlg.m_dAngle = first->m_dRotation;
     if (dlg.DoModal() != IDOK)
         return;
-    auto rotatable = [](CItem& item) { return IsRotatableKind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item); };
+    auto rotatable = [](CItem& item) {
+        return KindHas(item.m_nType, kKindPictureBox) && dynamic_cast<CImageItemBase*>(&item);
+    };
     // several items turn: their container's snapshot, so one Undo restores them all
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, rotatable), "Angle");
     bool flowing = false;
@@ -519,11 +522,15 @@ static void OnImageOverColor(CEditorContext& view)
         return;
     }
     auto* picture = dynamic_cast<CImageItemBase*>(first);
-    if (!picture || !IsOverColorKind(type))
+    if (!picture || !KindHas(type, kKindOverColor))
         return;
 
-    auto changeEach = [&](const char* undo, bool (*kind)(int), const std::function<void(CImageItemBase&)>& apply) {
-        auto target = [kind](CItem& item) { return kind(item.m_nType) && dynamic_cast<CImageItemBase*>(&item); };
+    // the selected items of the first one's kind, or (traits given) of the kinds with them
+    auto changeEach = [&](const char* undo, unsigned traits, const std::function<void(CImageItemBase&)>& apply) {
+        auto target = [traits, type](CItem& item) {
+            const bool kind = traits ? KindHas(item.m_nType, traits) : item.m_nType == type;
+            return kind && dynamic_cast<CImageItemBase*>(&item);
+        };
         CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), SnapshotForSelected(view, target), undo);
         ChangeEachSelected(scope, view, [&](CItem& selected) {
             if (!target(selected))
@@ -538,21 +545,19 @@ static void OnImageOverColor(CEditorContext& view)
         view.RequestRepaint();
     };
 
-    if (type == ITEM_ARTISTIC_TEXT || type == ITEM_SHAPE || type == ITEM_SYMBOL) {
+    if (KindHas(type, kKindOverShift)) {
         // an unset shift opens the picker on its neutral grey, ready to be changed
         COLORREF colour = picture->m_crOverShift;
         if (tessel::ColorIsUnset(colour))
             colour &= 0x00FFFFFF;
         if (!ChooseColorDlg(colour, UiTranslate("Over Color"), TRUE))
             return;
-        changeEach(
-            "Over Color", [](int t) { return t == ITEM_ARTISTIC_TEXT || t == ITEM_SHAPE || t == ITEM_SYMBOL; },
-            [colour](CImageItemBase& item) {
-                item.m_crOverShift = colour;
-                // the hover effect needs the link element the page writes for a link
-                if (!tessel::ColorIsUnset(colour) && item.m_link.m_nKind == kLinkNone)
-                    item.m_link.m_nKind = kLinkAddress;
-            });
+        changeEach("Over Color", kKindOverShift, [colour](CImageItemBase& item) {
+            item.m_crOverShift = colour;
+            // the hover effect needs the link element the page writes for a link
+            if (!tessel::ColorIsUnset(colour) && item.m_link.m_nKind == kLinkNone)
+                item.m_link.m_nKind = kLinkAddress;
+        });
     } else if (type == ITEM_IMAGE) {
         auto* image = dynamic_cast<CImageItem*>(first);
         if (!image)
@@ -565,16 +570,14 @@ static void OnImageOverColor(CEditorContext& view)
         dlg.m_crColorize = image->m_crOverShift;
         if (dlg.DoModal() != IDOK)
             return;
-        changeEach(
-            "Over Color", [](int t) { return t == ITEM_IMAGE; },
-            [&dlg](CImageItemBase& item) {
-                auto& i = static_cast<CImageItem&>(item);
-                i.m_nHueShift = dlg.m_nHue;
-                i.m_nBrightnessShift = dlg.m_nBrightness;
-                i.m_nSaturationShift = dlg.m_nSaturation;
-                i.m_bShowOverState = dlg.m_nState;
-                i.m_crOverShift = dlg.m_crColorize;
-            });
+        changeEach("Over Color", 0, [&dlg](CImageItemBase& item) {
+            auto& i = static_cast<CImageItem&>(item);
+            i.m_nHueShift = dlg.m_nHue;
+            i.m_nBrightnessShift = dlg.m_nBrightness;
+            i.m_nSaturationShift = dlg.m_nSaturation;
+            i.m_bShowOverState = dlg.m_nState;
+            i.m_crOverShift = dlg.m_crColorize;
+        });
     } else if (type == ITEM_IMAGE_BUTTON) {
         auto* button = dynamic_cast<CImageButtonItem*>(first);
         if (!button)
@@ -587,16 +590,14 @@ static void OnImageOverColor(CEditorContext& view)
         dlg.m_nBorder = button->m_nHoverBorderWidthPlus1;
         if (dlg.DoModal() != IDOK)
             return;
-        changeEach(
-            "Over Color", [](int t) { return t == ITEM_IMAGE_BUTTON; },
-            [&dlg](CImageItemBase& item) {
-                auto& b = static_cast<CImageButtonItem&>(item);
-                b.m_crHoverFace = dlg.m_crFill;
-                b.m_crHoverBorder = dlg.m_crLine;
-                b.m_crHoverCaption = dlg.m_crText;
-                b.m_nHoverShadingPlus1 = dlg.m_nFill;
-                b.m_nHoverBorderWidthPlus1 = dlg.m_nBorder;
-            });
+        changeEach("Over Color", 0, [&dlg](CImageItemBase& item) {
+            auto& b = static_cast<CImageButtonItem&>(item);
+            b.m_crHoverFace = dlg.m_crFill;
+            b.m_crHoverBorder = dlg.m_crLine;
+            b.m_crHoverCaption = dlg.m_crText;
+            b.m_nHoverShadingPlus1 = dlg.m_nFill;
+            b.m_nHoverBorderWidthPlus1 = dlg.m_nBorder;
+        });
     }
 }
 

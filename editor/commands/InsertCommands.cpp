@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 CItem* NewInsertItem(CKJDoc& doc, int type)
 {
@@ -51,6 +52,16 @@ void BindStyles(CKJDoc& doc, CItem& item, int element)
         item.m_pBaseStyle = &doc.m_styles.m_styles[element];
 }
 
+// Whether object is the page or lies inside it.
+bool PageHoldsContainer(CPage& page, const CItem* object)
+{
+    if (object == &page)
+        return true;
+    CItemList inside;
+    page.CollectItems(inside);
+    return std::find(inside.begin(), inside.end(), object) != inside.end();
+}
+
 // The skeleton every row runs: make, default, name, dialog, snapshot, lay out, add.
 void RunInsert(CEditorContext& view, const ItemKind& kind, const InsertRow& row)
 {
@@ -77,7 +88,19 @@ void RunInsert(CEditorContext& view, const ItemKind& kind, const InsertRow& row)
     // site style, a texture made from its Background button) joins this one step, and
     // Cancel puts all of it back. A name drawn above stays used; the serials the dropped
     // item drew are given back, so the project is as it was.
-    CEditScope scope(doc, view.CurrentPage(), view.CurrentContainer(), nullptr, row.undo);
+    std::optional<CEditScope> change;
+    CPage* page = view.CurrentPage();
+    if (page && ItemTypeHas(kind.type, kTraitRunsPhp) && page->m_strExtension != ".php") {
+        // The page becomes a PHP page as well: its snapshot holds the container too, unless
+        // that is a band or master, which only the whole site's holds beside the page.
+        if (PageHoldsContainer(*page, view.CurrentContainer()))
+            change.emplace(doc, page, page, nullptr, row.undo);
+        else
+            change.emplace(doc, CEditScope::WholeSite{}, page, row.undo);
+    } else {
+        change.emplace(doc, page, view.CurrentContainer(), nullptr, row.undo);
+    }
+    CEditScope& scope = *change;
     if ((dialog && !dialog(view, *item)) || (row.accept && !row.accept(view, *item))) {
         scope.Cancel();
         item.reset();

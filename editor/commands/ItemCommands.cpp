@@ -74,14 +74,9 @@ int ClassKindOf(const CItem& item)
     }
 }
 
-bool IsImageDrawnKind(int type)
-{
-    return type == ITEM_ARTISTIC_TEXT || type == ITEM_IMAGE_BUTTON || type == ITEM_SHAPE;
-}
-
 void ApplyLineWidth(CItem& item, int width)
 {
-    if (IsImageDrawnKind(item.m_nType)) {
+    if (KindHas(item.m_nType, kKindFramePicture)) {
         static_cast<CImageItemBase&>(item).m_nFrameWidth = width;
         return;
     }
@@ -94,24 +89,6 @@ void ApplyLineWidth(CItem& item, int width)
     else if (width == 0 && all.m_nStyle >= 2)
         all.m_nStyle = 0;
 }
-
-bool IsTextAlignKind(int type)
-{
-    switch (type) {
-    case ITEM_PREFORMATTED_TEXT:
-    case ITEM_PARAGRAPH:
-    case ITEM_INPUT_FIELD:
-    case ITEM_TEXT_AREA:
-    case ITEM_SUBMIT_BUTTON:
-    case ITEM_TEXT:
-    case ITEM_MARQUEE:
-    case ITEM_HEADING:
-    case ITEM_LINK: return true;
-    default: return false;
-    }
-}
-
-bool IsTabIndexKind(int type) { return ItemTypeHas(type, kTraitTabIndex); }
 
 namespace {
 
@@ -292,12 +269,12 @@ void OnItemFillColor(CEditorContext& view)
     Target t;
     if (!Selected(view, t) || !t.first->m_pFill)
         return;
-    const bool drawn = IsImageDrawnKind(t.first->m_nType);
+    const bool drawn = KindHas(t.first->m_nType, kKindFramePicture);
     COLORREF colour = drawn ? static_cast<CImageItemBase*>(t.first)->m_crSecond : t.first->m_pFill->m_crColor;
     if (!ChooseColorDlg(colour, UiTranslate("Fill Color"), TRUE))
         return;
     ForSelection(view, "Fill Color", [colour](CItem& item) {
-        if (IsImageDrawnKind(item.m_nType)) {
+        if (KindHas(item.m_nType, kKindFramePicture)) {
             static_cast<CImageItemBase&>(item).m_crSecond = colour;
             RenderImageDrawn(item);
         } else if (item.m_pFill) {
@@ -312,12 +289,12 @@ void OnItemLineColor(CEditorContext& view)
     Target t;
     if (!Selected(view, t))
         return;
-    COLORREF colour = IsImageDrawnKind(t.first->m_nType) ? static_cast<CImageItemBase*>(t.first)->m_crFrame
-                                                         : t.first->m_borders[0].m_color;
+    COLORREF colour = KindHas(t.first->m_nType, kKindFramePicture) ? static_cast<CImageItemBase*>(t.first)->m_crFrame
+                                                                   : t.first->m_borders[0].m_color;
     if (!ChooseColorDlg(colour, UiTranslate("Line Color"), FALSE))
         return;
     ForSelection(view, "Line Color", [colour](CItem& item) {
-        if (IsImageDrawnKind(item.m_nType)) {
+        if (KindHas(item.m_nType, kKindFramePicture)) {
             static_cast<CImageItemBase&>(item).m_crFrame = colour;
             RenderImageDrawn(item);
         } else {
@@ -334,7 +311,7 @@ void OnItemLineWidth(CEditorContext& view, int width)
         return;
     ForSelection(view, "Line Width", [width](CItem& item) {
         ApplyLineWidth(item, width);
-        if (IsImageDrawnKind(item.m_nType))
+        if (KindHas(item.m_nType, kKindFramePicture))
             RenderImageDrawn(item);
     });
 }
@@ -351,7 +328,7 @@ void OnItemRadius(CEditorContext& view)
     const int radius = dlg.m_nRadius;
     ForSelection(view, "Radius", [radius](CItem& item) {
         item.m_nBorderRadius = radius;
-        if (IsImageDrawnKind(item.m_nType) || item.m_nType == ITEM_IMAGE) {
+        if (KindHas(item.m_nType, kKindFramePicture) || item.m_nType == ITEM_IMAGE) {
             static_cast<CImageItemBase&>(item).m_nCornerRadius = radius;
             RenderImageDrawn(item);
         }
@@ -551,19 +528,19 @@ void RegisterItemCommands(CEditorContext& view)
     view.OnUpdateCommand(ID_ITEM_BULLET, [v](CCmdUI* ui) {
         CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         const int type = selected ? selected->m_nType : 0;
-        ui->Enable(type == ITEM_TEXT || type == ITEM_LINK || type == ITEM_CATEGORIES || type == ITEM_LIST);
+        ui->Enable(KindHas(type, kKindBullet));
     });
     view.OnCommand(ID_FORM_TAB_INDEX, [v] { OnFormTabIndex(*v); });
     view.OnUpdateCommand(ID_FORM_TAB_INDEX, [v](CCmdUI* ui) {
         CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
-        ui->Enable(selected && v->CountSelected() == 1 && IsTabIndexKind(selected->m_nType));
+        ui->Enable(selected && v->CountSelected() == 1 && ItemTypeHas(selected->m_nType, kTraitTabIndex));
     });
     // the toolbar's text alignment: for what flows or holds text
     for (UINT id : {ID_ALIGN_LEFT, ID_ALIGN_CENTER, ID_ALIGN_RIGHT})
         view.OnUpdateCommand(id, [v](CCmdUI* ui) {
             const auto selected = v->CurrentContainer() ? v->GetSelectedItems() : std::vector<CItem*>{};
             ui->Enable(std::any_of(selected.begin(), selected.end(),
-                                   [](CItem* i) { return !i->m_bPositioned || IsTextAlignKind(i->m_nType); }));
+                                   [](CItem* i) { return !i->m_bPositioned || KindHas(i->m_nType, kKindTextAlign); }));
         });
     view.OnCommand(ID_ACTION_ON_LOAD, [v] { OnActionOnLoad(*v); });
     view.OnUpdateCommand(ID_ACTION_ON_LOAD, [v](CCmdUI* ui) {

@@ -7,12 +7,6 @@ class CItem;
 // CLASS_TEXTAREA for a text area; -1 when the item's type (or its input or button type) has
 // no class kind.
 int ClassKindOf(const CItem& item);
-// Artistic Text, Image Button and Shape: their own line and fill fields, drawn into a picture.
-bool IsImageDrawnKind(int type);
 // Item/Line Width: the image-drawn kinds take it as their own line width; others on all
 // five borders, with the all-sides style made drawn (2) for a width and cleared for none.
 void ApplyLineWidth(CItem& item, int width);
-// The kinds the text alignment buttons are on for even when positioned.
-bool IsTextAlignKind(int type);
-// The kinds Form/Tab Index edits.
-bool IsTabIndexKind(int type);

@@ -486,6 +486,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_PARAGRAPH,
          .undo = "Paragraph Properties",
          .steps = kText,
+         .traits = kKindTextStyle | kKindTextAlign,
          .insert = InsertThrough<paragraph>,
          .properties = paragraph,
          .inserts = {{ID_INSERT_PARAGRAPH, nullptr, kNoName, -1, "Insert Text Paragraph", true, true,
@@ -498,12 +499,14 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_INPUT_FIELD,
          .undo = "Input Properties",
          .steps = kNamed,
+         .traits = kKindTextStyle | kKindTextAlign,
          .properties = InputFieldProperties,
          .inserts = {{ID_FORM_INPUT, "Input%d", kNameBefore, STYLE_INPUT_TEXT, "Insert Input", true, false,
                       [](CEditorContext&, CItem& i) { i.m_nWidth = 145; }, nullptr, nullptr}}},
         {.type = ITEM_LIST_CONTROL,
          .undo = "Combo Properties",
          .steps = kNamed,
+         .traits = kKindTextStyle,
          .properties = Runner,
          .inserts = {{ID_FORM_LIST, "List%d", kNameBefore, STYLE_SELECT, "Insert Combo", true, false,
                       [](CEditorContext&, CItem& i) {
@@ -521,6 +524,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_SUBMIT_BUTTON,
          .undo = "Button Properties",
          .steps = kNamed,
+         .traits = kKindTextStyle | kKindTextAlign,
          .properties = Runner,
          .inserts = {{ID_FORM_SUBMIT, "Button%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert Button", true, false,
                       [](CEditorContext&, CItem& i) {
@@ -545,18 +549,21 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_TEXT_AREA,
          .undo = "Text Area Properties",
          .steps = kNamed,
+         .traits = kKindTextStyle | kKindTextAlign,
          .properties = Runner,
          .inserts = {{ID_FORM_TEXTAREA, "TextArea%d", kNameBefore, STYLE_TEXTAREA, "Insert Text Area", true, false,
                       nullptr, nullptr, nullptr}}},
         {.type = ITEM_CHECK_BOX,
          .undo = "Checkbox Properties",
          .steps = kNamed,
+         .traits = kKindTextStyle,
          .properties = Runner,
          .inserts = {{ID_FORM_CHECKBOX, "Check%d", kNameBefore, -1, "Insert Checkbox", true, false, nullptr, nullptr,
                       nullptr}}},
         {.type = ITEM_RADIO_CHOICE,
          .undo = "Radio Button Properties",
          .steps = kNamed,
+         .traits = kKindTextStyle,
          .properties = Runner,
          .inserts = {{ID_FORM_RADIO, "Radio%d", kNameBefore, -1, "Insert Radio Button", true, false,
                       [](CEditorContext&, CItem& i) { i.m_strText = "Item1=val1\r\nItem2=val2\r\nItem3=val3"; },
@@ -564,6 +571,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_LINK,
          .undo = "Link Properties",
          .steps = kText | kStepCopyLook,
+         .traits = kKindTextStyle | kKindTextAlign | kKindBullet | kKindOverColor | kKindLinkStyled,
          .insert = InsertLink,
          .properties = LinkProperties,
          .inserts = {{ID_INSERT_LINK, nullptr, kNoName, -1, "Insert Text Link", true, true,
@@ -572,6 +580,9 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_ARTISTIC_TEXT,
          .undo = "Artistic Text Properties",
          .steps = kText | kStepPicture | kStepCopyLook,
+         .traits = kKindTextStyle | kKindFontPicture | kKindColorPicture | kKindFramePicture | kKindEffects
+             | kKindPictureBox | kKindConvertible | kKindMergeable | kKindOverColor | kKindOverShift
+             | kKindKeepsProportions,
          .insert = InsertThrough<artistic>,
          .properties = artistic,
          .inserts = {{ID_INSERT_ARTISTIC, "Artistic%d", kNameAfter, -1, "Insert Artistic Text", true, true,
@@ -579,6 +590,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_PREFORMATTED_TEXT,
          .undo = "Preformatted Text Properties",
          .steps = kText,
+         .traits = kKindTextStyle | kKindTextAlign,
          .insert = InsertThrough<Runner>,
          .properties = Runner,
          .inserts = {{ID_INSERT_PREFORMATTED, nullptr, kNoName, STYLE_PRE, "Insert Preformatted Text", true, true,
@@ -586,11 +598,14 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_IMAGE,
          .undo = "Image Properties",
          .steps = kStepPicture,
+         .traits = kKindEffects | kKindPictureBox | kKindMergeable | kKindOverColor | kKindKeepsProportions | kKindPhoto
+             | kKindPictureEntries,
          .commandId = ID_INSERT_IMAGE,
          .properties = ImageProperties},
         {.type = ITEM_TEXT,
          .undo = "Text Properties",
          .steps = kText,
+         .traits = kKindTextStyle | kKindTextAlign | kKindBullet,
          .insert = InsertThrough<Runner>,
          .properties = Runner,
          .inserts = {{ID_INSERT_TEXT, "Text%d", kNameBefore, -1, "Insert Span", true, true,
@@ -603,6 +618,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_HEADING,
          .undo = "Heading Properties",
          .steps = kText | kStepLateSnapshot,
+         .traits = kKindTextStyle | kKindTextAlign,
          .insert = InsertHeading,
          .properties = HeadingProperties,
          .inserts = {{ID_INSERT_HEADING, nullptr, kNoName, -1, "Insert Heading", true, true, nullptr,
@@ -617,6 +633,8 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_IMAGE_BUTTON,
          .undo = "Image Button Properties",
          .steps = kStepPicture | kFlow | kStepCopyLook,
+         .traits = kKindTextStyle | kKindFontPicture | kKindColorPicture | kKindFramePicture | kKindEffects
+             | kKindPictureBox | kKindConvertible | kKindMergeable | kKindOverColor,
          .commandId = ID_INSERT_BUTTON,
          .properties = Lend<DImageButton, CImageButtonItem>},
         {.type = ITEM_FORM,
@@ -649,6 +667,8 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_SHAPE,
          .undo = "Shape Properties",
          .steps = kStepPicture | kFlow,
+         .traits = kKindTextStyle | kKindFontPicture | kKindColorPicture | kKindFramePicture | kKindEffects
+             | kKindPictureBox | kKindConvertible | kKindMergeable | kKindOverColor | kKindOverShift,
          .insert = InsertThrough<Runner>,
          .properties = Runner,
          .inserts = {{ID_INSERT_SHAPE, nullptr, kNoName, -1, "Insert Shape", true, true, nullptr, nullptr, nullptr},
@@ -669,6 +689,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_MARQUEE,
          .undo = "Marquee Properties",
          .steps = kFlow,
+         .traits = kKindTextStyle | kKindTextAlign,
          .insert = InsertThrough<marquee>,
          .properties = marquee,
          .inserts = {{ID_INSERT_MARQUEE, nullptr, kNoName, -1, "Insert Marquee", true, true,
@@ -676,12 +697,16 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_PHP,
          .undo = "PHP Properties",
          .steps = kFlow,
+         .traits = kKindTextStyle,
          .insert = InsertPhp,
          .properties = CodeCopy<DPhpCode>,
          .inserts = {{ID_INSERT_PHP, nullptr, kNoName, -1, "Insert PHP", true, true,
                       [](CEditorContext&, CItem& i) { CodeBox(i); }, PhpAfter, nullptr}}},
         {.type = ITEM_GALLERY, .undo = "Gallery Properties", .commandId = ID_INSERT_GALLERY, .properties = Runner},
-        {.type = ITEM_IMAGE_CLONE, .undo = "Clone Properties", .properties = Lend<DImageClone, CImageCloneItem>},
+        {.type = ITEM_IMAGE_CLONE,
+         .undo = "Clone Properties",
+         .traits = kKindPictureEntries,
+         .properties = Lend<DImageClone, CImageCloneItem>},
         {.type = ITEM_AUDIO_STREAM,
          .undo = "Audio Properties",
          .insert = InsertThrough<audio>,
@@ -691,16 +716,22 @@ std::vector<ItemKind> MakeItemKinds()
                           i.m_strThirdName = "https://media.example.org/samples/sound.mp3";
                       },
                       nullptr, nullptr}}},
-        {.type = ITEM_GIF, .undo = "Image Properties", .steps = kStepPicture, .properties = ImageProperties},
+        {.type = ITEM_GIF,
+         .undo = "Image Properties",
+         .steps = kStepPicture,
+         .traits = kKindPictureBox | kKindKeepsProportions | kKindPhoto | kKindPictureEntries,
+         .properties = ImageProperties},
         {.type = ITEM_MENU,
          .undo = "Menu Properties",
          .steps = kFlow,
+         .traits = kKindLinkStyled,
          .properties = Runner,
          .inserts = {{ID_INSERT_MENU, "Menu%d", kNameBefore, -1, "Insert Menu", true, false, MenuDefaults, Centre,
                       nullptr}}},
         {.type = ITEM_EMAIL,
          .undo = "Email Properties",
          .steps = kFlow,
+         .traits = kKindTextStyle,
          .insert = InsertThrough<Runner>,
          .properties = Runner,
          .inserts = {{ID_INSERT_EMAIL, nullptr, kNoName, -1, "Insert Email", true, true, EmailBefore, EmailAfter,
@@ -726,6 +757,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_LIST,
          .undo = "List Properties",
          .steps = kFlow,
+         .traits = kKindTextStyle | kKindBullet,
          .insert = InsertThrough<list>,
          .properties = list,
          .inserts = {{ID_INSERT_LIST, nullptr, kNoName, -1, "Insert List", true, true,
@@ -740,6 +772,7 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_TABLE,
          .undo = "Table Properties",
          .steps = kFlow,
+         .traits = kKindTextStyle,
          .commandId = ID_INSERT_TABLE,
          .properties = Runner},
         {.type = ITEM_HTML,
@@ -763,6 +796,8 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_SYMBOL,
          .undo = "Symbol Properties",
          .steps = kStepPicture | kFlow | kStepCopyLook,
+         .traits =
+             kKindColorPicture | kKindEffects | kKindPictureBox | kKindConvertible | kKindOverColor | kKindOverShift,
          .insert = InsertSymbol,
          .properties = WithDefaults<DSymbol, CSymbolItem>,
          .inserts = {{ID_INSERT_SYMBOL, nullptr, kNoName, -1, "Insert Symbol", false, true, nullptr, SymbolFont,
@@ -795,6 +830,7 @@ std::vector<ItemKind> MakeItemKinds()
                       nullptr, nullptr}}},
         {.type = ITEM_CATEGORIES,
          .undo = "Categories Properties",
+         .traits = kKindTextStyle | kKindBullet,
          .properties = Lend<DCategories, CCategoriesItem>,
          .inserts = {{ID_INSERT_CATEGORIES, "Categories%d", kNameBefore, -1, "Insert Categories", true, false,
                       CategoriesDefaults, nullptr, nullptr}}},
@@ -815,6 +851,20 @@ std::vector<ItemKind>& ItemKinds()
 {
     static std::vector<ItemKind> kinds = MakeItemKinds();
     return kinds;
+}
+
+bool KindHas(int type, unsigned traits)
+{
+    // Asked per selected item by the update handlers: one lookup table, made once (the rows'
+    // traits never change; tests replace only their dialog steps).
+    static const std::array<unsigned, 64> table = [] {
+        std::array<unsigned, 64> t{};
+        for (const ItemKind& kind : ItemKinds())
+            if (kind.type > 0 && kind.type < int(t.size()))
+                t[std::size_t(kind.type)] = kind.traits;
+        return t;
+    }();
+    return type > 0 && type < int(table.size()) && (table[std::size_t(type)] & traits) == traits;
 }
 
 ItemKind* FindItemKind(int type)

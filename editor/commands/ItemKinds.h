@@ -26,10 +26,51 @@ struct InsertRow {
     bool (*accept)(CEditorContext&, CItem&); // after the dialog: false drops the item
 };
 
+// Yes/no properties of a kind that the editor's commands and the kind's item menu ask: a
+// command is enabled for a kind, and the item menu offers it, by the same trait.
+enum ItemKindTrait : unsigned {
+    // The text style commands apply: Font, Text Color, Larger and Smaller Font, Bold,
+    // Italic, Underline (and the item menu's Default Font and Normal Text, or Default Link).
+    kKindTextStyle = 1u << 0,
+    // Draws its text into its picture from a font description: Item/Font opens the
+    // platform's font dialog on it.
+    kKindFontPicture = 1u << 1,
+    // Its text colour is drawn into its picture: Text Color draws the picture again.
+    kKindColorPicture = 1u << 2,
+    // Its outline is drawn into its picture: Line Width and Line Color set the picture's.
+    kKindFramePicture = 1u << 3,
+    // The toolbar's text alignment applies also when it is placed, not flowing.
+    kKindTextAlign = 1u << 4,
+    // Item/Bullet applies.
+    kKindBullet = 1u << 5,
+    // The Image menu's effects apply (angle, shadow, fade-out, invert).
+    kKindEffects = 1u << 6,
+    // Its box is its picture's: Item/Resize keeps its centre, the Image menu turns and
+    // flips it.
+    kKindPictureBox = 1u << 7,
+    // Image/Convert to Bitmap applies.
+    kKindConvertible = 1u << 8,
+    // Image/Merge takes it.
+    kKindMergeable = 1u << 9,
+    // Image/Over Color applies (a link's hover colours are in its dialog).
+    kKindOverColor = 1u << 10,
+    // Its over colour is a shift of its drawn look, chosen with the colour picker.
+    kKindOverShift = 1u << 11,
+    // Item/Resize opens with "Keep proportions" ticked.
+    kKindKeepsProportions = 1u << 12,
+    // A picture read from a file: its item menu offers the Image menu's adjustments.
+    kKindPhoto = 1u << 13,
+    // Its item menu offers Change Image, Crop, Rotate and Flip.
+    kKindPictureEntries = 1u << 14,
+    // Its text is drawn in the site's link style: its item menu offers Default Link.
+    kKindLinkStyled = 1u << 15,
+};
+
 struct ItemKind {
-    int type;           // the item's type code
-    const char* undo;   // Item/Properties' undo text, stored untranslated
-    unsigned steps = 0; // what follows Item/Properties' OK (PropertySteps)
+    int type;            // the item's type code
+    const char* undo;    // Item/Properties' undo text, stored untranslated
+    unsigned steps = 0;  // what follows Item/Properties' OK (PropertySteps)
+    unsigned traits = 0; // ItemKindTrait flags
     // An Insert or Form command of its own that makes one from files or values
     // (InsertCommandsFiles.cpp: images, buttons, galleries, sliders, tables, new forms); 0
     // when none does.
@@ -50,5 +91,7 @@ struct ItemKind {
 std::vector<ItemKind>& ItemKinds();
 // The row of a type code, or null (pages, bands, site files, masters, pictures).
 ItemKind* FindItemKind(int type);
+// Whether the kind of a type code has all the traits given; false for codes without a row.
+bool KindHas(int type, unsigned traits);
 // The row of the kind an Insert or Form command makes, or null.
 ItemKind* FindInsertKind(unsigned id);

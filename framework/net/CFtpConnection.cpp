@@ -83,6 +83,32 @@ CString CFtpConnection::TemporaryNameBeside(const CString& remotePath)
     return name;
 }
 
+bool CFtpConnection::IsTemporaryNameOf(const CString& listedName, const CString& fileName)
+{
+    const CString stem = "." + fileName + ".part-";
+    if (fileName.IsEmpty() || listedName.GetLength() != stem.GetLength() + 8
+        || listedName.Left(stem.GetLength()) != stem)
+        return false;
+    for (int i = stem.GetLength(); i < listedName.GetLength(); ++i) {
+        const char c = listedName[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+BOOL CFtpConnection::FolderExists(const CString& path)
+{
+    if (path.IsEmpty())
+        return IsOpen() ? TRUE : FALSE; // the login folder
+    CString home = GetLoginDirectory();
+    if (home.IsEmpty() && !GetCurrentDirectory(home))
+        return FALSE;
+    // Paths are sent whole, but relative ones are the server's from its current folder:
+    // it goes back to the login folder at once.
+    return Command({CString("CWD ") + path, CString("CWD ") + home});
+}
+
 CFtpConnection::Replaced CFtpConnection::ReplaceWith(CString& temporary, const CString& target)
 {
     auto refusedOrBroken = [this] {

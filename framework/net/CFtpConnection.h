@@ -37,11 +37,19 @@ public:
     BOOL RemoveDirectory(const char* path);
     BOOL Remove(const char* path);
     BOOL Rename(const char* existing, const char* newName);
+    // Whether the server has a folder at the path, also one it refuses to list: the server
+    // enters it (CWD) and returns to the login folder. FALSE with GetLastError
+    // ERROR_INTERNET_EXTENDED_ERROR when it refused to enter (no such folder); another error
+    // when the link failed.
+    BOOL FolderExists(const CString& path);
 
     // A fresh name beside a remote path (same folder, hidden, random), under which a file
     // that is to replace the one at the path is sent, so that the old one stays whole
     // until the new one is.
     static CString TemporaryNameBeside(const CString& remotePath);
+    // Whether a name in a folder's listing is one TemporaryNameBeside gives a file of that
+    // name in the same folder: what an upload that never ended left there.
+    static bool IsTemporaryNameOf(const CString& listedName, const CString& fileName);
     // How a file sent under a temporary name took the place of the file at its target.
     enum class Replaced {
         yes,        // the target holds the new file; the temporary name is gone

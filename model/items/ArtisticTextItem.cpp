@@ -19,6 +19,9 @@ using archive_io::Io;
 constexpr int kMaxFontHeight = 1000;
 constexpr int kMaxLineWidth = 100;
 constexpr std::int64_t kMaxWorkingPixels = 64'000'000;
+// Working pixels of one band of a text drawn four times its size: four megabytes, and as
+// much again for what is read of them (a text of the usual sizes is one band).
+constexpr std::int64_t kBandPixels = 1 << 20;
 
 std::uint32_t Channel(COLORREF c, int i) { return (c >> (8 * i)) & 0xFFu; }
 
@@ -151,17 +154,6 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
     bigFont.CreateFontIndirect(&box.big);
     const int extra = box.extra;
 
-    CAlphaCapture capture(W * f, H * f);
-    CDC& dc = capture.GetDC();
-    dc.SelectObject(&bigFont);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SetTextCharacterExtra(extra);
-    for (int n = 0; n < 2; ++n) {
-        capture.FillBackground(n);
-        DrawOutlinedText(item, &dc, text, look, f);
-        capture.Capture(n);
-    }
-
     CDib& out = item.StateBitmap(state);
     out.Create(W, H);
     if (!out.IsValid())
@@ -181,55 +173,108 @@ bool RenderArtisticText(CImageItemBase& item, int state, const QString& text, co
 
     const COLORREF face = item.m_crText & 0xFFFFFF, inner = item.m_crFrame & 0xFFFFFF, outer = look.line2 & 0xFFFFFF;
     const COLORREF second = look.fill2 & 0xFFFFFF;
-    out.BeginPixels();
-    for (int y = 0; y < H; ++y) {
-        const int faceD = 2 * ReliefAmount(item.m_nInteriorShading, y, H);
-        const int innerD = 2 * ReliefAmount(item.m_nFrameShading, y, H);
-        const int outerD = 2 * ReliefAmount(look.outerRelief, y, H);
-        for (int x = 0; x < W; ++x) {
-            int n = 0;
-            std::uint32_t sum[3] = {0, 0, 0};
-            for (int j = 0; j < f; ++j)
-                for (int i = 0; i < f; ++i) {
-                    COLORREF c = capture.GetPixel(f * x + i, f * y + j);
-                    if ((c >> 24) == 0xFF)
-                        continue;
-                    c &= 0xFFFFFF;
-                    if (c == face) {
-                        if (look.gradient >= 1 && look.gradient <= 5 && S > 0) {
-                            int t = 0;
-                            if (look.gradient == 2 || look.gradient == 5)
-                                t = look.twoWay && x > W / 2 ? W - x : x;
-                            else if (look.gradient == 1 || look.gradient == 4)
-                                t = look.twoWay && y > H / 2 ? H - y : y;
-                            else {
-                                t = int(std::sqrt(double(W / 2 - x) * (W / 2 - x) + double(H / 2 - y) * (H / 2 - y)));
-                                if (t > S)
-                                    t = 2 * S - t;
-                            }
-                            if (look.gradient == 4 || look.gradient == 5)
-                                t = S - t;
-                            t = std::clamp(t, 0, S);
-                            COLORREF g = 0;
-                            for (int ch = 0; ch < 3; ++ch)
-                                g |= (Channel(second, ch) * t / S + Channel(face, ch) * (S - t) / S) << (8 * ch);
-                            c = g;
-                        }
-                        c = AddToChannels(c, faceD);
-                    }
-                    if (c == inner)
-                        c = AddToChannels(c, innerD);
-                    if (c == outer)
-                        c = AddToChannels(c, outerD);
-                    ++n;
-                    for (int ch = 0; ch < 3; ++ch)
-                        sum[ch] += Channel(c, ch);
+    // The colour one drawn sample of the output pixel (x, y) gives.
+    const auto shade = [&](COLORREF c, int x, int y, int faceD, int innerD, int outerD) {
+        if (c == face) {
+            if (look.gradient >= 1 && look.gradient <= 5 && S > 0) {
+                int t = 0;
+                if (look.gradient == 2 || look.gradient == 5)
+                    t = look.twoWay && x > W / 2 ? W - x : x;
+                else if (look.gradient == 1 || look.gradient == 4)
+                    t = look.twoWay && y > H / 2 ? H - y : y;
+                else {
+                    t = int(std::sqrt(double(W / 2 - x) * (W / 2 - x) + double(H / 2 - y) * (H / 2 - y)));
+                    if (t > S)
+                        t = 2 * S - t;
                 }
-            if (n > 0) {
-                const std::uint32_t r = sum[0] / n, g = sum[1] / n, b = sum[2] / n;
-                out.SetPixel(x, y, std::uint32_t(255 - n * 255 / (f * f)) << 24 | r << 16 | g << 8 | b);
-            } else {
-                out.SetPixel(x, y, 0xFF000000u);
+                if (look.gradient == 4 || look.gradient == 5)
+                    t = S - t;
+                t = std::clamp(t, 0, S);
+                COLORREF g = 0;
+                for (int ch = 0; ch < 3; ++ch)
+                    g |= (Channel(second, ch) * t / S + Channel(face, ch) * (S - t) / S) << (8 * ch);
+                c = g;
+            }
+            c = AddToChannels(c, faceD);
+        }
+        if (c == inner)
+            c = AddToChannels(c, innerD);
+        if (c == outer)
+            c = AddToChannels(c, outerD);
+        return c;
+    };
+
+    // The text is drawn f times its size, a band of rows at a time, and each band is
+    // averaged down while it is in the cache. The band is the only working surface, drawn
+    // again for every band: its memory stays small whatever the size of the look (a symbol
+    // fitted to a page asked for fifty megapixels, and touching that much memory for the
+    // first time alone took seconds).
+    const int bandRows =
+        int(std::clamp<std::int64_t>(kBandPixels / (std::int64_t(W) * f), f, std::int64_t(H) * f + f - 1)) / f * f;
+    CAlphaCapture capture(W * f, bandRows);
+    CDC& dc = capture.GetDC();
+    dc.SelectObject(&bigFont);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextCharacterExtra(extra);
+    out.BeginPixels();
+    for (int top = 0; top < f * H; top += bandRows) {
+        for (int n = 0; n < 2; ++n) {
+            dc.SetViewportOrg(0, 0);
+            capture.FillBackground(n);
+            dc.SetViewportOrg(0, -top);
+            DrawOutlinedText(item, &dc, text, look, f);
+            capture.Capture(n);
+        }
+        for (int y = top / f; y < std::min(H, (top + bandRows) / f); ++y) {
+            const int faceD = 2 * ReliefAmount(item.m_nInteriorShading, y, H);
+            const int innerD = 2 * ReliefAmount(item.m_nFrameShading, y, H);
+            const int outerD = 2 * ReliefAmount(look.outerRelief, y, H);
+            const int row = f * y - top;
+            const COLORREF* rows[4] = {};
+            bool drawn = true;
+            for (int j = 0; j < f; ++j)
+                drawn = (rows[j] = capture.Row(row + j)) != nullptr && drawn;
+            if (!drawn) {
+                for (int x = 0; x < W; ++x)
+                    out.SetPixel(x, y, 0xFF000000u); // nothing drawn: clear
+                continue;
+            }
+            for (int x = 0; x < W; ++x) {
+                const int left = f * x;
+                // Mostly the f x f samples are one colour (inside or outside the text):
+                // that colour shaded once is their average.
+                const COLORREF first = rows[0][left];
+                bool uniform = true;
+                for (int j = 0; j < f && uniform; ++j)
+                    for (int i = 0; i < f; ++i)
+                        uniform = uniform && rows[j][left + i] == first;
+                if (uniform) {
+                    if ((first >> 24) == 0xFF) {
+                        out.SetPixel(x, y, 0xFF000000u);
+                    } else {
+                        const COLORREF c = shade(first & 0xFFFFFF, x, y, faceD, innerD, outerD);
+                        out.SetPixel(x, y, Channel(c, 0) << 16 | Channel(c, 1) << 8 | Channel(c, 2));
+                    }
+                    continue;
+                }
+                int n = 0;
+                std::uint32_t sum[3] = {0, 0, 0};
+                for (int j = 0; j < f; ++j)
+                    for (int i = 0; i < f; ++i) {
+                        const COLORREF c = rows[j][left + i];
+                        if ((c >> 24) == 0xFF)
+                            continue;
+                        const COLORREF shaded = shade(c & 0xFFFFFF, x, y, faceD, innerD, outerD);
+                        ++n;
+                        for (int ch = 0; ch < 3; ++ch)
+                            sum[ch] += Channel(shaded, ch);
+                    }
+                if (n > 0) {
+                    const std::uint32_t r = sum[0] / n, g = sum[1] / n, b = sum[2] / n;
+                    out.SetPixel(x, y, std::uint32_t(255 - n * 255 / (f * f)) << 24 | r << 16 | g << 8 | b);
+                } else {
+                    out.SetPixel(x, y, 0xFF000000u);
+                }
             }
         }
     }

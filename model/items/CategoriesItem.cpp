@@ -1,4 +1,5 @@
 #include "model/items/CategoriesItem.h"
+#include "model/SizeLimits.h"
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
@@ -144,8 +145,8 @@ void CCategoriesItem::RecalcLayout()
     m_lfHeading.lfItalic = m_nHeadingItalic == 1;
     m_lfHeading.lfUnderline = HeadingDecoration() == 1;
     m_lfHeading.lfStrikeOut = HeadingDecoration() == 2;
-    const int needed =
-        m_nInset[SIDE_TOP] + m_nFirstEntryY + int(m_entries.size()) * m_nRowSpacing + m_nInset[SIDE_BOTTOM];
+    const int needed = LayoutBound(0LL + m_nInset[SIDE_TOP] + m_nFirstEntryY
+                                   + (long long)m_entries.size() * m_nRowSpacing + m_nInset[SIDE_BOTTOM]);
     m_nHeight = std::max(m_nHeight, needed);
     if (m_nIcon >= 1)
         RenderItemIcon(m_dib, m_nIcon, m_crIcon, m_nIconShading, m_bIconShadow);

@@ -1,4 +1,5 @@
 #include "model/items/CheckBoxItem.h"
+#include "model/SizeLimits.h"
 #include "model/SiteObject.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
@@ -65,8 +66,8 @@ void CCheckBoxItem::RecalcLayout()
         w += size.cx + 6;
         h = std::max(h, int(size.cy));
     }
-    m_nWidth = w + 10;
-    m_nHeight = h;
+    m_nWidth = LayoutBound(w + 10LL);
+    m_nHeight = LayoutBound(h);
 }
 
 void CCheckBoxItem::Draw(CDC* dc)

@@ -1,4 +1,5 @@
 #include "model/items/ExternalImageItem.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 
 #include "framework/core/Dc.h"
@@ -45,8 +46,8 @@ void CExternalImageItem::Serialize(CArchive& ar, int version)
 void CExternalImageItem::RecalcLayout()
 {
     CItem::RecalcLayout();
-    m_nWidth = m_nInnerWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
-    m_nHeight = m_nInnerHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    m_nWidth = LayoutBound(0LL + m_nInnerWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT]);
+    m_nHeight = LayoutBound(0LL + m_nInnerHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
 }
 
 void CExternalImageItem::SetRect(int left, int top, int right, int bottom)

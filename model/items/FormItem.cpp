@@ -5,6 +5,7 @@
 #include "framework/core/Dc.h"
 #include "framework/core/Exceptions.h"
 #include "model/ItemPlaceholder.h"
+#include "model/ItemTypes.h"
 #include "model/PageOutput.h"
 #include "model/PictureFiles.h"
 #include "model/PublishContext.h"
@@ -21,22 +22,9 @@ namespace {
 
 constexpr int kSendByMail = 3;
 
-bool IsValidatedField(int type)
-{
-    switch (type) {
-    case ITEM_INPUT_FIELD:
-    case ITEM_RADIO_CHOICE:
-    case ITEM_LIST_CONTROL:
-    case ITEM_DATE_PICKER:
-    case ITEM_TEXT_AREA:
-    case ITEM_CHECK_BOX: return true;
-    default: return false;
-    }
-}
-
 CFormFieldItem* AsValidatedField(CItem* item)
 {
-    return item && IsValidatedField(item->m_nType) ? dynamic_cast<CFormFieldItem*>(item) : nullptr;
+    return item && ItemTypeHas(item->m_nType, kTraitValidatedField) ? dynamic_cast<CFormFieldItem*>(item) : nullptr;
 }
 
 bool HasLineBreak(const CString& text) { return text.Find('\r') >= 0 || text.Find('\n') >= 0; }
@@ -51,13 +39,6 @@ void CollectButtonNames(const CGroupItem& group, std::vector<CString>& names)
             CollectButtonNames(*inner, names);
         }
     }
-}
-
-// Controls a label element can name by their id (a check box has its caption in it, a
-// radio choice is a table of several controls).
-bool TakesCaption(int type)
-{
-    return type == ITEM_INPUT_FIELD || type == ITEM_TEXT_AREA || type == ITEM_LIST_CONTROL || type == ITEM_DATE_PICKER;
 }
 
 // A text right before a field in the form's order is its caption when it stands on the
@@ -99,10 +80,28 @@ bool CFormItem::HasRequiredField()
     return false;
 }
 
-bool CFormItem::SendsMail() const
+bool CFormItem::SendsMail() const { return m_link.m_nKind == kSendByMail && RecipientProblem().IsEmpty(); }
+
+CString CFormItem::RecipientProblem() const
 {
+    if (m_link.m_nKind != kSendByMail)
+        return CString();
     const CString& address = m_link.m_strEmail;
-    return m_link.m_nKind == kSendByMail && address.Find('@') > 0 && !HasLineBreak(address);
+    CString trimmed = address;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return "it has no recipient";
+    // a second line would be a header of the mail of its own
+    if (HasLineBreak(address))
+        return "its recipient holds a line break";
+    int ats = 0;
+    for (int i = 0; i < address.GetLength(); ++i)
+        ats += address[i] == '@';
+    if (ats > 1)
+        return "its recipient holds a second address";
+    if (address.Find('@') <= 0)
+        return "its recipient is no e-mail address";
+    return CString();
 }
 
 CString CFormItem::GetMailerName(int mode) const
@@ -203,14 +202,9 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
 bool CFormItem::ExportFiles(CPublishContext& context)
 {
     CGroupItem::ExportFiles(context);
-    if (!SendsMail()) {
-        // a form meant to send mail that cannot would post to nothing without a word
-        if (m_link.m_nKind == kSendByMail)
-            context.m_warnings.push_back("Page \"" + context.m_strCurrentFolder + context.m_strCurrentPage
-                                         + "\": the form \"" + m_strName
-                                         + "\" sends nothing: its recipient is not one e-mail address on one line.");
+    // (a form meant to send mail that cannot is told by the run, which knows its page)
+    if (!SendsMail())
         return true;
-    }
     const CString name = GetMailerName(context.m_nMode);
     // Beside the page, where its action finds it.
     const CString local = context.m_strOutputRoot + context.m_strCurrentFolder + name;
@@ -288,7 +282,7 @@ void CFormItem::WriteHtml(CPageOutput& out)
     for (size_t i = 1; i < children.size(); ++i) {
         const CItem& text = *children[i - 1];
         const CItem& field = *children[i];
-        if (TakesCaption(field.m_nType) && IsCaptionOf(text, field) && !out.m_captionFor.count(&text)) {
+        if (ItemTypeHas(field.m_nType, kTraitLabelled) && IsCaptionOf(text, field) && !out.m_captionFor.count(&text)) {
             out.m_captionFor[&text] = field.GetHtmlId();
             out.m_captionedFields.insert(&field);
             paired.push_back(&text);

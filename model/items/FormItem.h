@@ -25,6 +25,10 @@ public:
     bool HasRequiredField();
     // Whether the form sends by e-mail to an address the mailer can use.
     bool SendsMail() const;
+    // Why the recipient of a form that sends by e-mail cannot be used ("its recipient holds
+    // a line break", ...): none given, a line break, a second address, no address at all;
+    // empty when it can be used, or when the form does not send by e-mail.
+    CString RecipientProblem() const;
     // "form%dmailer.php", with ".html" in the local previews.
     CString GetMailerName(int mode) const;
     // The whole text of the mailer script; after sending it leads to the page set in the

@@ -1,4 +1,5 @@
 #include "model/items/ImageCloneItem.h"
+#include "model/SizeLimits.h"
 #include "model/ItemTypes.h"
 #include "model/Escaping.h"
 
@@ -34,8 +35,8 @@ void CImageCloneItem::RecalcLayout()
         CSize look;
         if (!const_cast<CImageItemBase*>(source)->NormalLookSize(look))
             return;
-        m_nWidth = m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT] + look.cx;
-        m_nHeight = m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM] + look.cy;
+        m_nWidth = LayoutBound(0LL + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT] + look.cx);
+        m_nHeight = LayoutBound(0LL + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM] + look.cy);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "model/items/ImageItemBase.h"
+#include "model/SizeLimits.h"
 #include "model/OutputPaths.h"
 #include "model/Escaping.h"
 
@@ -314,7 +315,7 @@ void CImageItemBase::RecalcLayout()
         return;
     // insets of a damaged file or paste may be huge: the sum is bounded, never overflows
     auto side = [](long long picture, long long a, long long b) {
-        return int(std::clamp(picture + a + b, 0LL, 1000000LL));
+        return int(std::clamp<long long>(picture + a + b, 0, kMaxLayoutDistance));
     };
     m_nWidth = side(look.cx, m_nInset[SIDE_LEFT], m_nInset[SIDE_RIGHT]);
     m_nHeight = side(look.cy, m_nInset[SIDE_TOP], m_nInset[SIDE_BOTTOM]);

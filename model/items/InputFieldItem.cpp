@@ -1,4 +1,5 @@
 #include "model/items/InputFieldItem.h"
+#include "model/SizeLimits.h"
 
 #include "model/Escaping.h"
 #include "model/SiteObject.h"
@@ -129,7 +130,7 @@ void CInputFieldItem::RecalcLayout()
 {
     CItem::RecalcLayout();
     m_nLineHeight = MeasureLineHeight();
-    m_nHeight = m_nLineHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    m_nHeight = LayoutBound(0LL + m_nLineHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
 }
 
 void CInputFieldItem::Draw(CDC* dc)

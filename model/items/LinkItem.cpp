@@ -1,4 +1,5 @@
 #include "model/items/LinkItem.h"
+#include "model/SizeLimits.h"
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
@@ -153,7 +154,7 @@ void CLinkItem::RecalcLayout()
         else
             r.right = r.left, r.bottom = r.top;
     }
-    const int needed = r.Width() + insets + icon;
+    const int needed = LayoutBound(0LL + r.Width() + insets + icon);
     if (m_nWidthMode == 0 && m_nWidth < needed) {
         // too narrow for a word: automatic from now on, measured as such at once
         m_nWidthMode = 1;
@@ -163,7 +164,7 @@ void CLinkItem::RecalcLayout()
     if (m_nWidthMode != 0)
         m_nWidth = needed;
     if (m_nHeightMode != 0)
-        m_nHeight = r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+        m_nHeight = LayoutBound(0LL + r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
     if (icon)
         m_nHeight = std::max(m_nHeight, 16);
 }

@@ -1,4 +1,5 @@
 #include "model/items/ListControlItem.h"
+#include "model/SizeLimits.h"
 #include "model/TextStyle.h"
 #include <algorithm>
 #include "model/Escaping.h"
@@ -101,7 +102,7 @@ void CListControlItem::RecalcLayout()
     m_nLineHeight = MeasureLineHeight();
     // As the browser draws them: a row is a text line and 2 pixels; a drop-down shows one
     // row, a list box its rows.
-    m_nHeight = (m_nLineHeight + 2) * std::max(1, m_nRows) + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    m_nHeight = LayoutBound((m_nLineHeight + 2LL) * std::max(1, m_nRows) + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
     // A flowing list box stands in a paragraph, which adds the text style's margins.
     if (m_nType == ITEM_LIST_CONTROL && m_pParagraphStyle) {
         m_nEffMargin[0] += std::clamp(m_pParagraphStyle->m_nMarginTop, 0, 100000);

@@ -1,4 +1,5 @@
 #include "model/items/ListItem.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
@@ -216,7 +217,7 @@ void CListItem::RecalcLayout()
         }
         y += advance + (i + 1 == lines.size() ? 2 : m_nLineSpacing);
     }
-    m_nHeight = y + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    m_nHeight = LayoutBound(0LL + y + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
     if (m_nIcon >= 1)
         RenderItemIcon(m_dib, m_nIcon, m_crIcon, m_nIconShading, m_bIconShadow);
 }

@@ -1,4 +1,5 @@
 #include "model/items/MenuItem.h"
+#include "model/SizeLimits.h"
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
@@ -218,7 +219,7 @@ void CMenuItem::RecalcLayout()
             x += 14;
     }
     if (m_nWidth < x)
-        m_nWidth = x;
+        m_nWidth = LayoutBound(x);
     const int shift = m_nTextAlign == 2 ? m_nWidth - x : m_nTextAlign == 1 ? (m_nWidth - x) / 2 : 0;
     for (auto& e : m_topEntries)
         e->m_nX += shift;

@@ -1,4 +1,5 @@
 #include "model/items/ParagraphItem.h"
+#include "model/SizeLimits.h"
 #include "model/Border.h"
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
@@ -10,7 +11,7 @@
 namespace {
 constexpr int kMaxParagraphLineHeight = 1000; // 10100 percent
 constexpr int kMaxParagraphExtraColumns = 99;
-constexpr int kMaxParagraphColumnGap = 100000; // pixels, the bound of every other distance
+constexpr int kMaxParagraphColumnGap = kMaxLayoutDistance; // pixels, as every other distance
 } // namespace
 
 void CParagraphItem::Serialize(CArchive& ar, int version)
@@ -105,8 +106,8 @@ void CParagraphItem::RecalcLayout()
     MeasureRichTextSize(*this, content);
     if (m_nTextWidth < 1)
         return;
-    m_nWidth = m_nTextWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
-    const int needed = m_nTextHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    m_nWidth = LayoutBound(0LL + m_nTextWidth + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT]);
+    const int needed = LayoutBound(0LL + m_nTextHeight + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
     if (m_nHeight < needed)
         m_nHeightMode = 1;
     if (m_nHeightMode != 0)

@@ -1,4 +1,5 @@
 #include "model/items/PreformattedTextItem.h"
+#include "model/SizeLimits.h"
 #include "model/PageOutput.h"
 #include "model/ItemPainting.h"
 #include "model/TextRuns.h"
@@ -27,6 +28,6 @@ void CPreformattedTextItem::RecalcLayout()
     if (!CanLayOutText())
         return;
     const CRect r = MeasureItemText(*this, 10000, false);
-    m_nWidth = std::max(m_nWidth, r.Width() + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT]);
-    m_nHeight = r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+    m_nWidth = std::max(m_nWidth, LayoutBound(0LL + r.Width() + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT]));
+    m_nHeight = LayoutBound(0LL + r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
 }

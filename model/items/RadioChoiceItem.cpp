@@ -1,4 +1,5 @@
 #include "model/items/RadioChoiceItem.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 #include "model/SiteObject.h"
 #include "framework/core/CArchive.h"
@@ -22,8 +23,8 @@ void CRadioChoiceItem::Serialize(CArchive& ar, int version)
         Io(ar, m_nLabelGap);
     if (ar.IsLoading()) {
         // from a damaged file or paste these may be anything: rows and gaps of a page
-        m_nRowSpacing = std::clamp(m_nRowSpacing, -20, 10000);
-        m_nLabelGap = std::clamp(m_nLabelGap, 0, 10000);
+        m_nRowSpacing = std::clamp(m_nRowSpacing, kMinRowSpacing, kMaxRowSpacing);
+        m_nLabelGap = std::clamp(m_nLabelGap, 0, kMaxLabelGap);
     }
 }
 
@@ -105,7 +106,7 @@ void CRadioChoiceItem::RecalcLayout()
             widest = std::max(widest, int(dc.GetTextExtent(label.GetBuffer(), label.GetLength()).cx));
     }
     // insets of a damaged file may be huge too: the sums are bounded, never overflow
-    auto bounded = [](long long v) { return int(std::clamp(v, 0LL, 1000000LL)); };
+    auto bounded = [](long long v) { return int(std::clamp<long long>(v, 0, kMaxLayoutDistance)); };
     height = bounded(std::max(rows, 20LL));
     m_nWidth = bounded(24LL + m_nLabelGap + widest + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT]);
     m_nHeight = bounded(0LL + height + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);

@@ -16,6 +16,10 @@ public:
     void Draw(CDC* dc) override;
     void WriteValidationScript(CString& script) override;
 
+    // What a read holds the row spacing and the gap before the labels to, and so what the
+    // dialog takes (pixels).
+    static constexpr int kMinRowSpacing = -20, kMaxRowSpacing = 10000, kMaxLabelGap = 10000;
+
     int m_nRowSpacing = 6;
     int m_nDefault = 0;
     int m_bDefaultChecked = 1;

@@ -1,4 +1,5 @@
 #include "model/items/TableItem.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
@@ -195,16 +196,16 @@ void CTableItem::RecalcLayout()
         rowFonts[i].CreateFontIndirect(&lfRows[i]);
 
     m_nHeaderHeight = 0;
-    int width = m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT] + m_nSpacing;
+    long long width = 0LL + m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT] + m_nSpacing;
     dc.SelectObject(&headerFont);
     for (auto& c : m_columns) {
         if (c->m_nWidth < 10)
             c->m_nWidth = 10;
-        width += m_nCellPadding + c->m_nWidth + m_nCellPadding + m_nSpacing;
+        width += 0LL + m_nCellPadding + c->m_nWidth + m_nCellPadding + m_nSpacing;
         const int h = MeasureHeight(dc, c->m_strHeader, c->m_nWidth);
         m_nHeaderHeight = std::max(m_nHeaderHeight, h + 2 * m_nCellPadding);
     }
-    m_nWidth = width;
+    m_nWidth = LayoutBound(width);
 
     int y = m_nInset[SIDE_TOP];
     if (m_bHeaderShown)
@@ -221,7 +222,7 @@ void CTableItem::RecalcLayout()
         r->m_nHeight = height;
         y += height + m_nSpacing;
     }
-    m_nHeight = std::max(y + m_nInset[SIDE_BOTTOM], 10);
+    m_nHeight = LayoutBound(std::max(0LL + y + m_nInset[SIDE_BOTTOM], 10LL));
 }
 
 void CTableItem::SetRect(int left, int top, int right, int bottom)

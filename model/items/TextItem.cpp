@@ -1,4 +1,5 @@
 #include "model/items/TextItem.h"
+#include "model/SizeLimits.h"
 #include "model/Escaping.h"
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
@@ -91,11 +92,11 @@ void CTextItem::RecalcLayout()
             r = measure(m_nWidth - insets);
         } else {
             r = measure(10000);
-            m_nWidth = r.Width() + insets;
+            m_nWidth = LayoutBound(0LL + r.Width() + insets);
         }
     }
     if (m_nHeightMode != 0)
-        m_nHeight = r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM];
+        m_nHeight = LayoutBound(0LL + r.Height() + m_nInset[SIDE_TOP] + m_nInset[SIDE_BOTTOM]);
     if (m_nIcon != 0)
         m_nHeight = std::max(m_nHeight, 16);
 }

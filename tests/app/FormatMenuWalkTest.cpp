@@ -21,6 +21,7 @@
 #include <QtWidgets/QToolBar>
 #include <functional>
 #include <map>
+#include <memory>
 #include <typeinfo>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -149,9 +150,9 @@ TEST(FormatMenus, ToolbarButtonsAndKeysRunTheirCommands)
                     return a;
         return nullptr;
     };
-    const UINT toolbar[] = {ID_ITEM_FONT,    ID_ITEM_TEXT_COLOR, ID_LARGER_FONT, ID_SMALLER_FONT,
-                            ID_BOLD,         ID_ITALIC,          ID_UNDERLINE,   ID_ALIGN_LEFT,
-                            ID_ALIGN_CENTER, ID_ALIGN_RIGHT,     ID_ACTION_LINK};
+    // left last: the paragraph starts left aligned, and an edit that changes nothing is no step
+    const UINT toolbar[] = {ID_ITEM_FONT, ID_ITEM_TEXT_COLOR, ID_LARGER_FONT, ID_SMALLER_FONT, ID_BOLD,       ID_ITALIC,
+                            ID_UNDERLINE, ID_ALIGN_CENTER,    ID_ALIGN_RIGHT, ID_ALIGN_LEFT,   ID_ACTION_LINK};
     for (UINT id : toolbar) {
         const Effect* e =
             std::find_if(std::begin(kEffects), std::end(kEffects), [id](const Effect& x) { return x.id == id; });
@@ -209,6 +210,42 @@ TEST(FormatMenus, ItemPopupEntriesRun)
     QAction* send = apptest::FindMenuCommand(menu.get(), ID_FORM_SEND_TO);
     ASSERT_NE(send, nullptr);
     EXPECT_TRUE(send->isEnabled());
+}
+
+// Every kind with an item popup: its Font and Text Color entries are there, and enabled,
+// exactly where the main menu's commands are enabled for the kind selected alone.
+TEST(FormatMenus, ItemPopupOffersFontAndTextColorExactlyWhereTheCommandsApply)
+{
+    OpenProject p;
+    ASSERT_NE(p.view, nullptr);
+    p.view->SetContextMenuModal(false);
+    CMainFrame* main = p.app.MainFrame();
+    int shown = 0, left = 0;
+    for (int type = 2; type < int(POPUP_COUNT) - int(POPUP_ITEM_OFFSET); ++type) {
+        CItem* probe = CreateItem(type);
+        if (!probe || GetItemTypeName(type)[0] == '\0')
+            continue; // pages, bands, masters: no item of a page
+        delete probe;
+        SCOPED_TRACE(GetItemTypeName(type));
+        p.view->DeselectAll();
+        CItem* item = p.AddSelected(type, 20 + 3 * type);
+        main->UpdateCmdUI();
+        std::unique_ptr<QMenu> menu(p.view->CreateContextPopup(type + int(POPUP_ITEM_OFFSET), nullptr));
+        for (UINT id : {UINT(ID_ITEM_FONT), UINT(ID_ITEM_TEXT_COLOR)}) {
+            QAction* command = p.MainMenuEntry(id);
+            ASSERT_NE(command, nullptr) << id;
+            QAction* entry = menu ? apptest::FindMenuCommand(menu.get(), id) : nullptr;
+            EXPECT_EQ(entry != nullptr, command->isEnabled()) << id << ": on the item popup, or not, as the command";
+            if (entry) {
+                EXPECT_TRUE(entry->isEnabled()) << id << ": shown greyed";
+            }
+            ++(entry ? shown : left);
+        }
+        item->m_bSelected = 0;
+    }
+    // both sides seen: text kinds and kinds without text
+    EXPECT_GE(shown, 2 * 15);
+    EXPECT_GE(left, 2 * 10);
 }
 
 } // namespace

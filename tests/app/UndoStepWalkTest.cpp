@@ -42,6 +42,9 @@
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItemBase.h"
+#include "model/items/SliderItem.h"
 #include "model/SiteObject.h"
 #include "support/TestRecords.h"
 
@@ -50,6 +53,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QListWidget>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -80,7 +84,7 @@ struct Row {
     const char* why; // for rows without a step: the rule that gives it none
     Answer answer;   // sets what the row's dialogs are given; OK follows
     int message = IDNO;
-    bool changes = true; // false: the dialog's answer here keeps what was there
+    bool changes = true; // false: the dialog's answer here keeps what was there (no step then)
     UINT first = 0;      // a command run before, outside the row's change (Copy for Paste)
 };
 
@@ -191,6 +195,8 @@ const Row kRows[] = {
     {ID_INSERT_HEADING, "Insert/Heading", Needs::Container, Undo::Step, nullptr, {}},
     {ID_INSERT_TABLE, "Insert/Table", Needs::Container, Undo::Step, nullptr, {}},
     {ID_FORM_INPUT, "Form/Input", Needs::Container, Undo::Step, nullptr, {}},
+    // the page becomes a PHP page as well: Undo gives back its kind with the container
+    {ID_INSERT_PHP, "Insert/PHP", Needs::Container, Undo::Step, nullptr, {}},
     // ---- the container being edited
     {ID_PAGE_SETUP, "Page/Setup", Needs::NotInForm, Undo::Step, nullptr,
      Both(Set<DPageSetup>(DPageSetup::kHeight, "1234"),
@@ -322,7 +328,7 @@ using testsupport::FirstDifference;
 }
 
 // Where the commands run.
-enum class Place { Page, Form, Group, ClonedPage };
+enum class Place { Page, Form, Group, ClonedPage, SelfClonedPage };
 const char* PlaceName(Place p)
 {
     switch (p) {
@@ -330,6 +336,7 @@ const char* PlaceName(Place p)
     case Place::Form: return "item inside a form";
     case Place::Group: return "item inside a group";
     case Place::ClonedPage: return "item on a page cloned onto another";
+    case Place::SelfClonedPage: return "item on a page holding its own clone";
     }
     return "";
 }
@@ -340,7 +347,7 @@ struct Walk : apptest::RunningDesigner {
     Place place = Place::Page;
     CKJDoc* doc = nullptr;
     // Serials of what a row works on: they outlive an undo that reads objects anew.
-    int pageId = 0, containerId = 0, targetId = 0, siblingId = 0, otherPageId = 0;
+    int pageId = 0, containerId = 0, targetId = 0, siblingId = 0, otherPageId = 0, cloneId = 0, sourceId = 0;
     int earlier = 0;
 
     CItem* AddParagraph(CGroupItem& into, int x, int y, const char* text)
@@ -393,10 +400,31 @@ struct Walk : apptest::RunningDesigner {
             PageAddClone(other, target);
             PageAddClone(other, sibling);
         }
+        if (place == Place::SelfClonedPage) {
+            // the page's clone list names one of its own items, and an Image Clone beside
+            // its source shows it; the other page shows the same item
+            PageAddClone(page, target);
+            PageAddClone(other, target);
+            CItem* source = CreateItem(ITEM_ARTISTIC_TEXT);
+            source->m_strText.FromUtf8("Cloned words");
+            source->m_nX = 500;
+            source->m_nY = 40;
+            static_cast<CImageItemBase*>(source)->Render(0); // drawn as Insert/Artistic Text draws it
+            page->AddChild(source);
+            auto* clone = static_cast<CImageCloneItem*>(CreateItem(ITEM_IMAGE_CLONE));
+            clone->m_nSourceId = source->m_nSerial;
+            clone->m_nX = 500;
+            clone->m_nY = 160;
+            page->AddChild(clone);
+            cloneId = clone->m_nSerial;
+            sourceId = source->m_nSerial;
+        }
+        // a page written as HTML: Insert/PHP makes it a PHP page
+        page->m_strExtension = ".html";
         page->SetSiteStyles(&doc->m_styles);
+        doc->UpdateItemLinks(); // clones measured from their sources
         page->RecalcLayout();
         page->LayoutChildren();
-        doc->UpdateItemLinks();
         doc->ClearUndo();
         pageId = page->m_nSerial;
         containerId = container->m_nSerial;
@@ -404,6 +432,27 @@ struct Walk : apptest::RunningDesigner {
         siblingId = sibling->m_nSerial;
         otherPageId = other->m_nSerial;
         return true;
+    }
+
+    // Every page's clone list names live items of the project; on the page holding its own
+    // clone, the list still names its item and the Image Clone shows the live source.
+    ::testing::AssertionResult ClonesAreLive()
+    {
+        CItemList all;
+        doc->CollectAllItems(all);
+        for (const auto& p : doc->m_pages)
+            for (const CItem* shown : p->m_clones)
+                if (std::find(all.begin(), all.end(), shown) == all.end())
+                    return ::testing::AssertionFailure() << "a clone list of a page names an item it no longer has";
+        if (place == Place::SelfClonedPage) {
+            auto* page = dynamic_cast<CPage*>(doc->FindObjectById(pageId));
+            if (!page || !PageHasClone(page, doc->FindItemById(targetId)))
+                return ::testing::AssertionFailure() << "the page no longer holds its own clone";
+            auto* clone = dynamic_cast<CImageCloneItem*>(doc->FindItemById(cloneId));
+            if (clone && (!clone->m_pSource || doc->FindItemById(clone->m_nSourceId) != clone->m_pSource))
+                return ::testing::AssertionFailure() << "the Image Clone shows an item the project no longer has";
+        }
+        return ::testing::AssertionSuccess();
     }
 
     // The view on the place with the row's selection; false when the place is gone.
@@ -502,10 +551,17 @@ void WalkProject(const CString& file, Place place)
 
         CKJDoc& now = *w.view->GetProject();
         ASSERT_EQ(&now, &doc);
+        const bool changed = FirstDifference(FileBytes(doc), before) != -1;
         if (row.changes) {
-            EXPECT_NE(FirstDifference(FileBytes(doc), before), -1) << "the command changed nothing";
+            EXPECT_TRUE(changed) << "the command changed nothing";
         }
         EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
+        if (!changed) {
+            // what changes nothing is no step (Undo would take back the earlier change)
+            EXPECT_EQ(doc.m_undo.GetCount(), steps) << "a step for a change of nothing";
+            drifted = true;
+            continue;
+        }
         switch (row.undo) {
         case Undo::Step: {
             if (doc.m_undo.GetCount() != steps + 1) {
@@ -515,6 +571,7 @@ void WalkProject(const CString& file, Place place)
             }
             w.Run(ID_EDIT_UNDO);
             EXPECT_EQ(doc.m_undo.GetCount(), steps) << "the earlier change is still to undo";
+            EXPECT_TRUE(w.ClonesAreLive());
             const long at = FirstDifference(FileBytes(doc), before);
             EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
             if (at != -1) {
@@ -535,6 +592,261 @@ void WalkProject(const CString& file, Place place)
     }
 }
 
+// The walk on the installed tutorial.
+struct TutorialWalk : Walk {
+    QTemporaryDir installed;
+    bool ready = false;
+    TutorialWalk()
+    {
+        const CString folder = CString::FromQString(installed.path()) + "/";
+        ready = view != nullptr && WriteSampleProjects(folder);
+        file = folder + "examples/Tutorial.kjproj";
+    }
+};
+
+// Runs a command as the menu runs it, with every dialog answered by `answer` and then OK.
+void RunAnswered(Walk& w, UINT id, const Answer& answer = {}, int message = IDNO)
+{
+    MessageBoxHandler previousBox =
+        SetMessageBoxHandler([message](const CString&, const CString&, unsigned) { return message; });
+    CDialog::ModalHook previousHook = CDialog::SetModalHook([&answer](CDialog& dlg) {
+        if (answer)
+            answer(dlg);
+        dlg.OnOK();
+        return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;
+    });
+    w.Run(id);
+    CDialog::SetModalHook(previousHook);
+    SetMessageBoxHandler(previousBox);
+}
+
+// Selects only the container's first or last child.
+void SelectEnd(Walk& w, bool last)
+{
+    CGroupItem* container = w.view->CurrentContainer();
+    ASSERT_NE(container, nullptr);
+    ASSERT_FALSE(container->GetChildren().empty());
+    for (const auto& child : container->GetChildren())
+        child->m_bSelected = 0;
+    (last ? container->GetChildren().back() : container->GetChildren().front())->m_bSelected = 1;
+}
+
+void SetLineColour(Walk& w, COLORREF colour)
+{
+    CItem* target = w.doc->FindItemById(w.targetId);
+    ASSERT_NE(target, nullptr);
+    for (CBorderSide& side : target->m_borders)
+        side.m_color = colour;
+    target->RecalcLayout(); // as the project read back has it
+}
+
+// An edit that leaves the project's bytes as they were records no step and leaves the
+// project unmarked, whichever command it was: as the file was opened, nothing is to save.
+struct NothingRow {
+    UINT id;
+    const char* name;
+    Needs needs;
+    std::function<void(Walk&)> before; // the state the command then keeps (the file as opened)
+    Answer answer;
+};
+
+const NothingRow kNothingRows[] = {
+    {ID_ITEM_LINE_COLOR, "Item/Line Color with the colour it has", Needs::Item,
+     [](Walk& w) { SetLineColour(w, 0x336699); }, PickColor(0x336699)},
+    {ID_ITEM_TEXT_COLOR, "Item/Text Color with the colour it has", Needs::Item,
+     [](Walk& w) {
+         CItem* target = w.doc->FindItemById(w.targetId);
+         target->m_crText = 0x224466;
+         target->RecalcLayout(); // as the project read back has it
+     },
+     PickColor(0x224466)},
+    {ID_ARRANGE_BRING_TO_FRONT,
+     "Bring to Front on the front item",
+     Needs::Item,
+     [](Walk& w) { SelectEnd(w, true); },
+     {}},
+    {ID_ARRANGE_SEND_TO_BACK, "Send to Back on the back item", Needs::Item, [](Walk& w) { SelectEnd(w, false); }, {}},
+    {ID_EDIT_CLONE_TO_PAGE, "Edit/Clone to Page with no page ticked", Needs::PageItem, {}, {}},
+    {ID_ITEM_PADDING, "Item/Padding as it is", Needs::Item, {}, {}},
+    {ID_ARRANGE_POSITION, "Align/Position as it is", Needs::Item, {}, {}},
+    {ID_VIEW_GRID, "View/Grid as it is", Needs::Container, {}, {}},
+};
+
+TEST(UndoStepEdges, AnEditThatChangesNothingRecordsNoStepAndMarksNothing)
+{
+    TutorialWalk w;
+    ASSERT_TRUE(w.ready);
+    for (Place place : {Place::Page, Place::Group}) {
+        w.place = place;
+        for (const NothingRow& row : kNothingRows) {
+            SCOPED_TRACE(std::string(row.name) + " on " + PlaceName(place));
+            if (row.needs == Needs::PageItem && place != Place::Page)
+                continue;
+            ASSERT_TRUE(w.Open());
+            ASSERT_TRUE(w.Enter(row.needs));
+            if (row.before)
+                row.before(w);
+            ASSERT_FALSE(w.doc->IsModified());
+            CKJDoc& doc = *w.doc;
+            const std::vector<BYTE> before = FileBytes(doc);
+            RunAnswered(w, row.id, row.answer);
+            const long at = FirstDifference(FileBytes(doc), before);
+            ASSERT_EQ(at, -1) << "the command changed the project at byte " << at;
+            EXPECT_EQ(doc.m_undo.GetCount(), 0u) << "a step that changes nothing";
+            EXPECT_FALSE(doc.IsModified()) << "marked changed";
+        }
+    }
+    // a real change is still one: marked, and one step that Undo takes back to the saved state
+    w.place = Place::Page;
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(w.Enter(Needs::Item));
+    SetLineColour(w, 0x336699);
+    RunAnswered(w, ID_ITEM_LINE_COLOR, PickColor(0x112233));
+    EXPECT_TRUE(w.doc->IsModified());
+    ASSERT_EQ(w.doc->m_undo.GetCount(), 1u);
+    w.Run(ID_EDIT_UNDO);
+    EXPECT_FALSE(w.doc->IsModified());
+}
+
+// Insert/PHP makes the page a PHP page beside the item it adds (in a form, a group or a
+// band): one Undo gives back both, so the project is as saved and no longer marked.
+TEST(UndoStepEdges, InsertPhpThenUndoGivesBackThePageKindAndTheSavedState)
+{
+    TutorialWalk w;
+    ASSERT_TRUE(w.ready);
+    for (const char* where : {"page", "form", "group", "header band"}) {
+        SCOPED_TRACE(where);
+        w.place = std::string(where) == "form" ? Place::Form
+            : std::string(where) == "group"    ? Place::Group
+                                               : Place::Page;
+        ASSERT_TRUE(w.Open());
+        ASSERT_TRUE(w.Enter(Needs::Container));
+        auto* page = dynamic_cast<CPage*>(w.doc->FindObjectById(w.pageId));
+        ASSERT_NE(page, nullptr);
+        if (std::string(where) == "header band") {
+            ASSERT_NE(page->m_pHeaderBand, nullptr);
+            w.view->EnterContainer(page->m_pHeaderBand);
+            ASSERT_EQ(w.view->CurrentContainer(), page->m_pHeaderBand);
+        }
+        ASSERT_EQ(page->m_strExtension, ".html");
+        const std::vector<BYTE> before = FileBytes(*w.doc);
+        ASSERT_FALSE(w.doc->IsModified());
+
+        RunAnswered(w, ID_INSERT_PHP);
+        page = dynamic_cast<CPage*>(w.doc->FindObjectById(w.pageId));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_strExtension, ".php");
+        EXPECT_TRUE(w.doc->IsModified());
+        ASSERT_EQ(w.doc->m_undo.GetCount(), 1u);
+
+        w.Run(ID_EDIT_UNDO);
+        page = dynamic_cast<CPage*>(w.doc->FindObjectById(w.pageId));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_strExtension, ".html");
+        EXPECT_FALSE(w.doc->IsModified()) << "unmarked while it differs from its file, or the reverse";
+        const long at = FirstDifference(FileBytes(*w.doc), before);
+        EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
+    }
+}
+
+// What a reopen gives is what the canvas shows: an Image Clone measured from its source
+// after the source's picture changed size (on the source's page and on another one).
+TEST(UndoStepEdges, AResizedOrFittedPictureSavesAsItsClonesShowIt)
+{
+    TutorialWalk w;
+    ASSERT_TRUE(w.ready);
+    w.place = Place::SelfClonedPage; // an Artistic Text with an Image Clone beside it
+    struct Case {
+        UINT id;
+        const char* name;
+        Answer answer;
+    };
+    const Case cases[] = {
+        {ID_ITEM_RESIZE, "Item/Resize", Set<DResize>(DResize::kWidth, "420")},
+        {ID_ARRANGE_FIT_TO_PAGE, "Fit to Page", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(w.Open());
+        // a second clone, on the other page
+        auto* other = dynamic_cast<CPage*>(w.doc->FindObjectById(w.otherPageId));
+        ASSERT_NE(other, nullptr);
+        auto* far = static_cast<CImageCloneItem*>(CreateItem(ITEM_IMAGE_CLONE));
+        far->m_nSourceId = w.sourceId;
+        far->m_nX = far->m_nY = 30;
+        other->AddChild(far);
+        far->SetSiteStyles(&w.doc->m_styles);
+        w.doc->UpdateItemLinks();
+        other->LayoutChildren();
+        const int farId = far->m_nSerial;
+        ASSERT_TRUE(w.Enter(Needs::Container));
+        for (const auto& child : w.view->CurrentContainer()->GetChildren())
+            child->m_bSelected = child->m_nSerial == w.sourceId ? 1 : 0;
+        auto* source = dynamic_cast<CImageItemBase*>(w.doc->FindItemById(w.sourceId));
+        ASSERT_NE(source, nullptr);
+        const int widthBefore = source->m_nWidth;
+
+        RunAnswered(w, k.id, k.answer);
+        source = dynamic_cast<CImageItemBase*>(w.doc->FindItemById(w.sourceId));
+        ASSERT_NE(source, nullptr);
+        ASSERT_NE(source->m_nWidth, widthBefore) << "the picture kept its size";
+        for (int id : {w.cloneId, farId}) {
+            const CItem* clone = w.doc->FindItemById(id);
+            ASSERT_NE(clone, nullptr);
+            EXPECT_EQ(clone->m_nWidth, source->StateBitmap(0).GetWidth()) << "clone " << id;
+            EXPECT_EQ(clone->m_nHeight, source->StateBitmap(0).GetHeight()) << "clone " << id;
+        }
+        EXPECT_TRUE(SavesAndReopensAlike(*w.doc, w.work));
+    }
+}
+
+// A duplicated slider's slides name the copy, as the copy's own record read back names it.
+TEST(UndoStepEdges, ADuplicatedSliderSavesWithItsSlidesNamingTheCopy)
+{
+    TutorialWalk w;
+    ASSERT_TRUE(w.ready);
+    ASSERT_TRUE(w.Open());
+    auto* page = dynamic_cast<CPage*>(w.doc->FindObjectById(w.pageId));
+    ASSERT_NE(page, nullptr);
+    auto* slider = static_cast<CSliderItem*>(CreateItem(ITEM_SLIDER));
+    slider->m_strName = "Show";
+    slider->m_bPositioned = 1;
+    slider->m_nX = 40;
+    slider->m_nY = 300;
+    slider->SetRect(40, 300, 340, 500);
+    for (const char* words : {"First slide", "Second slide"}) {
+        CGroupItem* slide = slider->AddFrame();
+        w.AddParagraph(*slide, 10, 10, words);
+    }
+    page->AddChild(slider);
+    slider->SetSiteStyles(&w.doc->m_styles);
+    page->LayoutChildren();
+    const int original = slider->m_nSerial;
+    ASSERT_TRUE(SavesAndReopensAlike(*w.doc, w.work));
+    ASSERT_TRUE(w.Enter(Needs::Container));
+    for (const auto& child : page->GetChildren())
+        child->m_bSelected = child.get() == slider ? 1 : 0;
+    const std::vector<BYTE> before = FileBytes(*w.doc);
+
+    RunAnswered(w, ID_EDIT_DUPLICATE, Set<DDuplicate>(DDuplicate::kCount, "1"));
+    page = dynamic_cast<CPage*>(w.doc->FindObjectById(w.pageId));
+    ASSERT_NE(page, nullptr);
+    std::vector<CSliderItem*> sliders;
+    for (const auto& child : page->GetChildren())
+        if (auto* s = dynamic_cast<CSliderItem*>(child.get()))
+            sliders.push_back(s);
+    ASSERT_EQ(sliders.size(), 2u);
+    for (CSliderItem* s : sliders) {
+        SCOPED_TRACE(s->m_nSerial == original ? "the original" : "the copy");
+        ASSERT_EQ(s->m_frames.size(), 2u);
+        for (const auto& slide : s->m_frames)
+            EXPECT_EQ(slide->m_nMaster1Id, s->m_nSerial) << "a slide names another slider";
+    }
+    EXPECT_TRUE(SavesAndReopensAlike(*w.doc, w.work));
+    w.Run(ID_EDIT_UNDO);
+    EXPECT_EQ(FirstDifference(FileBytes(*w.doc), before), -1);
+}
+
 struct Sample {
     const char* file;
     Place place;
@@ -550,6 +862,7 @@ std::string SampleName(const ::testing::TestParamInfo<Sample>& info)
     case Place::Form: return name + "_Form";
     case Place::Group: return name + "_Group";
     case Place::ClonedPage: return name + "_ClonedPage";
+    case Place::SelfClonedPage: return name + "_SelfClonedPage";
     }
     return name;
 }
@@ -569,6 +882,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, UndoStepWalk,
                                            Sample{"examples/Tutorial.kjproj", Place::Form},
                                            Sample{"examples/Tutorial.kjproj", Place::Group},
                                            Sample{"examples/Tutorial.kjproj", Place::ClonedPage},
+                                           Sample{"examples/Tutorial.kjproj", Place::SelfClonedPage},
                                            Sample{"templates/Business.kjproj", Place::Page},
                                            Sample{"templates/Business.kjproj", Place::Group}),
                          SampleName);

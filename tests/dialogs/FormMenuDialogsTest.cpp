@@ -176,8 +176,13 @@ TEST(SendFormDialog, MailWithoutAnAddressStaysOpenAndHeadersHoldNoLineBreak)
         EXPECT_EQ(header->Find('\n'), -1) << header->GetString();
     }
     EXPECT_EQ(link.m_strEmail.Find("me@example.org"), 0);
+    // what is left of the pasted lines holds a second address: no mailer sends to it, and
+    // the generation names the form (GenerateHonestyTest)
     CFormItem form;
     form.m_link = link;
+    EXPECT_FALSE(form.SendsMail());
+    EXPECT_EQ(form.RecipientProblem(), CString("its recipient holds a second address"));
+    form.m_link.m_strEmail = "me@example.org";
     EXPECT_TRUE(form.SendsMail());
 }
 

@@ -12,14 +12,21 @@
 #include "model/ItemLink.h"
 #include "model/Page.h"
 #include "model/SiteObject.h"
+#include "model/Clipboard.h"
+#include "model/GroupItem.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
 #include "model/items/ParagraphItem.h"
 
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <set>
 
 namespace damaged_project_test {
 
@@ -132,6 +139,16 @@ std::vector<Damage> DamagesOf(const Shipped& s, const std::vector<BYTE>& shipped
     return out;
 }
 
+// The item stream of the group's selected children, as a copy writes it.
+std::vector<BYTE> SelectionStream(const CGroupItem& group)
+{
+    CMemFile stream;
+    CArchive ar(&stream, CArchive::store);
+    WriteSelection(group, ar, false);
+    ar.Close();
+    return stream.Bytes();
+}
+
 } // namespace
 
 TEST(DamagedProject, ABadCountOrLengthIsRefusedOrOpensWithEveryPage)
@@ -228,6 +245,142 @@ TEST(DamagedProject, BytesAfterTheLayoutThatAreNoSectionAreRefused)
                   -1)
             << messages.texts[0].GetString();
         EXPECT_TRUE(doc.m_pages.empty());
+    }
+}
+
+// A list of items writes each one's type code before its record, which begins with the code
+// again. Where the two differ the item would be read as one class and saved under the
+// code of another, and the save would not open: the project is refused as damaged, and a
+// paste of such an item stream pastes nothing. Every kind of the project of every kind, its
+// second copy changed to the code of another kind, and a GIF and an Image (one class, two
+// codes) swapped.
+TEST(DamagedProject, AnItemWhoseTypeDiffersFromItsSecondCopyIsRefused)
+{
+    CKJDoc original;
+    BuildRichProject(original);
+    // an Image and a GIF: one class under two codes
+    original.m_pages.front()->AddChild(CreateItem(ITEM_IMAGE));
+    CItem* gif = CreateItem(ITEM_GIF);
+    gif->m_nType = ITEM_GIF; // as a GIF's record sets it
+    original.m_pages.front()->AddChild(gif);
+    const std::vector<BYTE> bytes = SaveToBytes(original);
+    auto int32 = [](std::int32_t v) {
+        std::vector<BYTE> b(4);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    };
+    // Where an item's record starts in bytes: its code, the code again, its serial.
+    auto recordOf = [&](const std::vector<BYTE>& in, const CItem& item) -> std::size_t {
+        std::vector<BYTE> pattern = int32(item.m_nType);
+        for (std::int32_t v : {std::int32_t(item.m_nType), std::int32_t(item.m_nSerial)}) {
+            const std::vector<BYTE> b = int32(v);
+            pattern.insert(pattern.end(), b.begin(), b.end());
+        }
+        const auto at = std::search(in.begin(), in.end(), pattern.begin(), pattern.end());
+        return at == in.end() ? std::string::npos : std::size_t(at - in.begin()) + 4;
+    };
+    // Another code whose class the factory makes.
+    auto otherCode = [](int type) {
+        if (type == ITEM_GIF)
+            return int(ITEM_IMAGE);
+        if (type == ITEM_IMAGE)
+            return int(ITEM_GIF);
+        for (int next = type % 46 + 1;; next = next % 46 + 1)
+            if (std::unique_ptr<CItem>(CreateItem(next)))
+                return next;
+    };
+    CItemList items;
+    original.CollectAllItems(items);
+    std::set<int> kinds;
+    for (const CItem* item : items) {
+        // pages, bands and masters stand in lists of their own kind, with no code before them
+        const bool listed =
+            item->m_nType != ITEM_PAGE && item->m_nType != ITEM_HEADER_FOOTER && item->m_nType != ITEM_MASTER;
+        if (!listed || !kinds.insert(item->m_nType).second)
+            continue;
+        SCOPED_TRACE(::testing::Message() << "type " << item->m_nType);
+        const std::size_t at = recordOf(bytes, *item);
+        ASSERT_NE(at, std::string::npos);
+        std::vector<BYTE> damaged = bytes;
+        const std::vector<BYTE> other = int32(otherCode(item->m_nType));
+        std::copy(other.begin(), other.end(), damaged.begin() + std::ptrdiff_t(at));
+        MessageRecorder messages;
+        CKJDoc doc;
+        EXPECT_FALSE(OpenBytes(doc, damaged));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_NE(messages.texts[0].Find("The project is damaged"), -1) << messages.texts[0].GetString();
+        EXPECT_TRUE(doc.m_pages.empty());
+    }
+    EXPECT_GE(kinds.size(), 40u) << "the project of every kind";
+    EXPECT_TRUE(kinds.count(ITEM_GIF) && kinds.count(ITEM_IMAGE));
+
+    // The same in an item stream of the clipboard: nothing is pasted.
+    CGroupItem& page = *original.m_pages.front();
+    for (std::size_t i = 0; i < page.GetChildren().size(); ++i)
+        page.GetChild(int(i))->m_bSelected = 1;
+    const std::vector<BYTE> copied = SelectionStream(page);
+    CGroupItem sound, target;
+    int counter = 1;
+    ASSERT_EQ(PasteItemStream(sound, copied.data(), copied.size(), counter, true), page.GetChildCount());
+    const CItem& first = *page.GetChild(0);
+    const std::size_t at = recordOf(copied, first);
+    ASSERT_NE(at, std::string::npos);
+    std::vector<BYTE> damaged = copied;
+    const std::vector<BYTE> other = int32(otherCode(first.m_nType));
+    std::copy(other.begin(), other.end(), damaged.begin() + std::ptrdiff_t(at));
+    EXPECT_EQ(PasteItemStream(target, damaged.data(), damaged.size(), counter, true), -1);
+    EXPECT_EQ(target.GetChildCount(), 0);
+}
+
+// A size beyond what a project holds would make a save the open refuses: an item stream
+// that carries one, at any depth, pastes it held to what a project holds, and a project
+// holding the paste saves into a file that opens.
+TEST(DamagedProject, APasteOfASizeBeyondTheLimitsIsHeldToThem)
+{
+    const struct {
+        const char* what;
+        std::int32_t value;
+        int pasted;
+    } cases[] = {
+        {"at the limit", 100000, 100000}, {"past it", 100001, 100000},        {"far past it", 150000, 100000},
+        {"below it", -100001, -100000},   {"the largest", INT32_MAX, 100000}, {"the least", INT32_MIN, -100000},
+    };
+    for (const auto& c : cases) {
+        for (const bool nested : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (nested ? ", inside a group" : ""));
+            CGroupItem source;
+            CItem* text = CreateItem(ITEM_TEXT);
+            text->m_nWidth = 54321; // found again in the bytes, and put past the limit there
+            CItem* outer = text;
+            if (nested) {
+                auto* group = new CGroupItem;
+                group->AddChild(text);
+                outer = group;
+            }
+            outer->m_bSelected = 1;
+            source.AddChild(outer);
+            std::vector<BYTE> bytes = SelectionStream(source);
+            const std::int32_t mark = 54321;
+            const BYTE* m = reinterpret_cast<const BYTE*>(&mark);
+            const auto at = std::search(bytes.begin(), bytes.end(), m, m + 4);
+            ASSERT_NE(at, bytes.end());
+            ASSERT_EQ(std::search(at + 1, bytes.end(), m, m + 4), bytes.end()) << "the width alone holds the mark";
+            std::memcpy(&*at, &c.value, 4);
+            CKJDoc doc;
+            doc.OnNewDocument();
+            CGroupItem& target = *doc.m_pages.front();
+            const int before = target.GetChildCount();
+            int counter = 1;
+            ASSERT_EQ(PasteItemStream(target, bytes.data(), bytes.size(), counter, true), 1);
+            CItem* pasted = target.GetChild(before);
+            if (nested)
+                pasted = static_cast<CGroupItem*>(pasted)->GetChild(0);
+            EXPECT_EQ(pasted->m_nWidth, c.pasted);
+            MessageRecorder messages;
+            CKJDoc reopened;
+            EXPECT_TRUE(OpenBytes(reopened, SaveToBytes(doc)));
+            EXPECT_TRUE(messages.texts.empty());
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QtCore/QTemporaryDir>
 
 #include <algorithm>
+#include <cstring>
 
 namespace doctest {
 
@@ -90,6 +91,21 @@ bool OpenBytes(CKJDoc& doc, const std::vector<BYTE>& bytes)
     f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
     f.close();
     return doc.OnOpenDocument(CString::FromQString(path));
+}
+
+bool ReplaceInt32Run(std::vector<BYTE>& bytes, const std::vector<std::int32_t>& from,
+                     const std::vector<std::int32_t>& to)
+{
+    if (from.empty() || from.size() != to.size())
+        return false;
+    std::vector<BYTE> run(from.size() * 4), with(to.size() * 4);
+    std::memcpy(run.data(), from.data(), run.size());
+    std::memcpy(with.data(), to.data(), with.size());
+    const auto at = std::search(bytes.begin(), bytes.end(), run.begin(), run.end());
+    if (at == bytes.end() || std::search(at + 1, bytes.end(), run.begin(), run.end()) != bytes.end())
+        return false;
+    std::copy(with.begin(), with.end(), at);
+    return true;
 }
 
 QByteArray ReadFileBytes(const QString& path)

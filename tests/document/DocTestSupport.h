@@ -10,6 +10,7 @@
 
 #include <map>
 #include <tuple>
+#include <cstdint>
 #include <vector>
 
 namespace doctest {
@@ -45,6 +46,12 @@ std::vector<BYTE> SaveAtCounter(CKJDoc& doc, int counter);
 void LoadFromBytes(CKJDoc& doc, const std::vector<BYTE>& bytes);
 // Loads as the open command does (messages shown); false on failure.
 bool OpenBytes(CKJDoc& doc, const std::vector<BYTE>& bytes);
+
+// Damage no writer of ours makes (a save holds every size to what a project holds): the one
+// run of 32-bit values `from` in bytes (markers set in the project before it was saved)
+// becomes `to`, of the same length. False when the run is not there exactly once.
+bool ReplaceInt32Run(std::vector<BYTE>& bytes, const std::vector<std::int32_t>& from,
+                     const std::vector<std::int32_t>& to);
 QByteArray ReadFileBytes(const QString& path);
 // A project holding every item type the factory makes, folders, textures, guides,
 // named strings, masters, site files and a password.

@@ -393,6 +393,8 @@ TEST(DocumentHostile, LoopsSeparatorsAndHugeCounts)
     struct Case {
         const char* what;
         std::function<void(CKJDoc&)> spoil;
+        // values no save writes, put into the saved bytes over the markers spoil set
+        std::vector<std::int32_t> markers = {}, values = {};
     } cases[] = {
         {"folder loop",
          [](CKJDoc& d) {
@@ -418,14 +420,30 @@ TEST(DocumentHostile, LoopsSeparatorsAndHugeCounts)
              d.m_folders.push_back(std::move(a));
          }},
         {"page leaving the folder", [](CKJDoc& d) { d.m_pages.front()->m_strBaseName = "../evil"; }},
-        {"absurd item height", [](CKJDoc& d) { d.m_pages.front()->GetChild(0)->m_nHeight = 2000000000; }},
+        {"absurd item height",
+         [](CKJDoc& d) {
+             d.m_pages.front()->GetChild(0)->m_nWidth = 43217;
+             d.m_pages.front()->GetChild(0)->m_nHeight = 43218;
+         },
+         {43217, 43218},
+         {43217, 2000000000}},
         {"absurd margin",
          [](CKJDoc& d) {
              CItem* i = d.m_pages.front()->GetChild(1);
              i->m_margin.m_bTop = 1;
-             i->m_margin.m_nTop = -1900000000;
-         }},
-        {"absurd style padding", [](CKJDoc& d) { d.m_styles.m_styles[3].m_nPadding = 1 << 30; }},
+             i->m_margin.m_nLeft = 43217;
+             i->m_margin.m_nTop = 43218;
+         },
+         {43217, 43218},
+         {43217, -1900000000}},
+        {"absurd style padding",
+         [](CKJDoc& d) {
+             // the second copies stand: padding, then border width
+             d.m_styles.m_styles[3].m_nPadding = 43218;
+             d.m_styles.m_styles[3].m_nBorderWidth = 43217;
+         },
+         {43218, 43217},
+         {1 << 30, 43217}},
         {"site file with backslash",
          [](CKJDoc& d) {
              auto f = std::make_unique<CFileRecord>();
@@ -438,6 +456,9 @@ TEST(DocumentHostile, LoopsSeparatorsAndHugeCounts)
         doc.OnNewDocument();
         c.spoil(doc);
         std::vector<BYTE> bytes = SaveToBytes(doc);
+        if (!c.markers.empty()) {
+            ASSERT_TRUE(ReplaceInt32Run(bytes, c.markers, c.values)) << c.what;
+        }
         MessageRecorder messages;
         CKJDoc other;
         EXPECT_FALSE(OpenBytes(other, bytes)) << c.what;

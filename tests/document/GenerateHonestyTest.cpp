@@ -14,6 +14,10 @@
 #include "model/items/ImageItem.h"
 #include "model/items/ListItem.h"
 #include "model/items/TextItem.h"
+#include "model/HeaderFooterItem.h"
+#include "model/items/FormItem.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -352,5 +356,66 @@ TEST(GenerateExportFolder, NeverHiddenNorEmpty)
 }
 
 } // namespace
+
+// A form that sends by e-mail to a recipient that cannot be used (none, a line break, a
+// second address, no address) gets no mailer, and the export says so, naming the form and
+// the page it stands on (or the header that shows it on every page); a usable recipient
+// gets its mailer and no word.
+TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
+{
+    const struct {
+        const char* recipient;
+        const char* problem; // nullptr: the mailer is written
+    } cases[] = {
+        {"", "it has no recipient"},
+        {"   ", "it has no recipient"},
+        {"info@example.com\r\nBcc: many@example.net", "its recipient holds a line break"},
+        {"info@example.com\n", "its recipient holds a line break"},
+        {"info@example.com, sales@example.com", "its recipient holds a second address"},
+        {"info@example.com sales@example.com", "its recipient holds a second address"},
+        {"info@example.com;sales@example.com", "its recipient holds a second address"},
+        {"webmaster", "its recipient is no e-mail address"},
+        {"@example.com", "its recipient is no e-mail address"},
+        {"info@example.com", nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const bool inHeader : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "\"" << c.recipient << "\"" << (inHeader ? " in the header" : ""));
+            CKJDoc doc;
+            doc.OnNewDocument();
+            auto folder = std::make_unique<CFolder>();
+            folder->m_strBaseName = "shop";
+            CPage* page = doc.AddPage(doc.m_pages.front().get(), nullptr);
+            page->m_strBaseName = "contact";
+            page->m_pParent = folder.get();
+            doc.m_folders.push_back(std::move(folder));
+            auto* form = static_cast<CFormItem*>(CreateItem(ITEM_FORM));
+            form->m_strName = "orderForm";
+            form->m_link.m_nKind = 3; // by e-mail
+            form->m_link.m_strEmail = c.recipient;
+            CGroupItem& container =
+                inHeader ? static_cast<CGroupItem&>(*doc.m_headerBands.front()) : static_cast<CGroupItem&>(*page);
+            container.AddChild(form);
+            QTemporaryDir dir;
+            CString output;
+            doctest::MessageRecorder messages;
+            ASSERT_EQ(ExportWebsiteToFolder(doc, CString::FromQString(dir.path()), &output), 1);
+            const QString mailer = QString::asprintf("form%dmailer.php", form->m_nSerial);
+            const QString where = inHeader ? QStringLiteral("") : QStringLiteral("shop/");
+            EXPECT_EQ(QFileInfo::exists(output.ToQString() + "/" + where + mailer), c.problem == nullptr);
+            if (!c.problem) {
+                EXPECT_TRUE(messages.texts.empty()) << messages.texts.front().GetString();
+                continue;
+            }
+            ASSERT_EQ(messages.texts.size(), 1u);
+            // the page by its name on the server, its folder included
+            EXPECT_EQ(page->m_strRemoteName.Left(13), CString("shop/contact."));
+            const CString named = inHeader ? CString("The header \"Main Header\" (on every page that shows it)")
+                                           : "Page \"" + page->m_strRemoteName + "\"";
+            EXPECT_NE(messages.texts[0].Find(named + ": the form \"orderForm\" sends nothing: " + c.problem + "."), -1)
+                << messages.texts[0].GetString();
+        }
+    }
+}
 
 } // namespace generate_honesty_test

@@ -342,8 +342,12 @@ TEST(LoadEquivalence, AnItemBeyondAnyPageRefusesTheProjectWhereverItLies)
         const std::vector<BYTE> sound = doctest::SaveToBytes(original);
         CItem* item = c.item(original);
         ASSERT_NE(item, nullptr);
-        item->m_margin.m_nLeft = 2000000; // the record keeps it; no page can lay it out
-        const std::vector<BYTE> bytes = doctest::SaveToBytes(original);
+        // markers in the record, put past what a project holds in the bytes (no save writes
+        // that): no page can lay it out
+        item->m_margin.m_nLeft = 43217;
+        item->m_margin.m_nTop = 43218;
+        std::vector<BYTE> bytes = doctest::SaveToBytes(original);
+        ASSERT_TRUE(doctest::ReplaceInt32Run(bytes, {43217, 43218}, {2000000, 43218}));
 
         CKJDoc sane;
         ASSERT_TRUE(doctest::OpenBytes(sane, sound));

@@ -22,6 +22,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +43,20 @@ void WriteAll(const QString& path, const QByteArray& data)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
 }
+
+// Saves write named temporary files only while this lives, as on a file system that makes
+// no files without a name.
+struct NamedTemporariesOnly {
+    explicit NamedTemporariesOnly(bool named = true) { project::UseNamedTemporariesOnly(named); }
+    ~NamedTemporariesOnly() { project::UseNamedTemporariesOnly(false); }
+};
+
+// Both ways a save writes: a file without a name until it is whole (where the file system
+// makes one, as here), and a named temporary file.
+const struct {
+    const char* what;
+    bool named;
+} kTemporaryKinds[] = {{"unnamed until whole", false}, {"named temporary", true}};
 
 class SafeSave : public ::testing::Test {
 protected:
@@ -68,11 +83,30 @@ protected:
 
 TEST_F(SafeSave, WritesThroughATemporaryFileAndRenames)
 {
-    QString target = m_dir.filePath("site.kjproj");
-    WriteAll(target, "old");
-    project::SaveFileSafely(CString::FromQString(target), [](CFile& f) { f.Write("new bytes", 9); });
-    EXPECT_EQ(ReadAll(target), "new bytes");
-    EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+    for (const auto& kind : kTemporaryKinds) {
+        SCOPED_TRACE(kind.what);
+        const NamedTemporariesOnly mode(kind.named);
+        QString target = m_dir.filePath("site.kjproj");
+        WriteAll(target, "old");
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        // longer and shorter than the mark a named temporary begins with
+        for (const QByteArray& bytes : {QByteArray("new bytes"), QByteArray(100000, 'n')}) {
+            project::SaveFileSafely(CString::FromQString(target),
+                                    [&](CFile& f) { f.Write(bytes.constData(), UINT(bytes.size())); });
+            EXPECT_EQ(ReadAll(target), bytes);
+            EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+            EXPECT_EQ(QFile::permissions(target),
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+                << "the old file's permissions";
+        }
+        QFile::remove(target);
+        project::SaveFileSafely(CString::FromQString(target), [](CFile& f) { f.Write("fresh", 5); });
+        EXPECT_EQ(ReadAll(target), "fresh");
+        EXPECT_EQ(QFile::permissions(target) & ~(QFile::ReadUser | QFile::WriteUser),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther)
+            << "the usual permissions of a new file";
+        QFile::remove(target);
+    }
 }
 
 TEST_F(SafeSave, FailedWriterLeavesTheOldFileAndNoLeftovers)
@@ -90,15 +124,19 @@ TEST_F(SafeSave, FailedWriterLeavesTheOldFileAndNoLeftovers)
          }},
         {"file error at once", [](CFile&) { AfxThrowFileException(CFileException::diskFull); }},
     };
-    for (const Failure& f : failures) {
-        EXPECT_ANY_THROW(project::SaveFileSafely(CString::FromQString(target), f.writer)) << f.what;
-        EXPECT_EQ(ReadAll(target), "precious") << f.what;
-        EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"}) << f.what;
+    for (const auto& kind : kTemporaryKinds) {
+        SCOPED_TRACE(kind.what);
+        const NamedTemporariesOnly mode(kind.named);
+        for (const Failure& f : failures) {
+            EXPECT_ANY_THROW(project::SaveFileSafely(CString::FromQString(target), f.writer)) << f.what;
+            EXPECT_EQ(ReadAll(target), "precious") << f.what;
+            EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"}) << f.what;
+        }
+        // a new file that fails is never created
+        QString fresh = m_dir.filePath("fresh.kjproj");
+        EXPECT_ANY_THROW(project::SaveFileSafely(CString::FromQString(fresh), failures[0].writer));
+        EXPECT_FALSE(QFileInfo::exists(fresh));
     }
-    // a new file that fails is never created
-    QString fresh = m_dir.filePath("fresh.kjproj");
-    EXPECT_ANY_THROW(project::SaveFileSafely(CString::FromQString(fresh), failures[0].writer));
-    EXPECT_FALSE(QFileInfo::exists(fresh));
 }
 
 TEST_F(SafeSave, MissingFolderReportsAFileError)
@@ -230,22 +268,122 @@ TEST_F(SafeSave, KilledSavesLeaveOldOrNewAndTheNextSaveCleansUp)
     RecordProperty("leftovers_seen", leftovers);
 }
 
-// Leftovers are recognised by their exact form: other hidden files stay.
+// Saves path in a child process that is killed before its save ends; returns the name of
+// the temporary file it left in folder (empty when it left none; more than one are named
+// together).
+QString KilledSaveLeaves(const QString& folder, const QString& path, const QByteArray& bytes)
+{
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    const pid_t child = fork();
+    if (child < 0)
+        return QString();
+    if (child == 0) {
+        project::SaveFileSafely(CString::FromQString(path), [&](CFile& f) {
+            f.Write(bytes.constData(), UINT(bytes.size()));
+            _exit(0);
+        });
+        _exit(1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("<the save was not killed midway>");
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : before)
+        left.removeAll(name);
+    return left.join(' ');
+}
+
+// A save's leftover is told by its name and by the mark it begins with until the save has
+// written all of it: files of the user's beside the project stay, whatever their names
+// (ours or not) and contents (a copy of a leftover, a whole project), when the project is
+// opened and when it is saved. The leftover of a killed save goes at the next opening.
 TEST_F(SafeSave, OnlyOurTemporaryNamesAreRemoved)
 {
+    const NamedTemporariesOnly named;
+    CKJDoc doc;
+    doctest::BuildRichProject(doc);
     const QString target = m_dir.filePath("site.kjproj");
-    WriteAll(target, "old");
-    for (const char* name : {".site.kjproj.Ab12Cd", ".site.kjproj.zzzzzz", ".site.kjproj.Ab12C", ".site.kjproj.Ab12Cd7",
-                             ".other.kjproj.Ab12Cd", "site.kjproj.Ab12Cd", ".site.kjproj.Ab-2Cd"})
-        WriteAll(m_dir.filePath(QString::fromLatin1(name)), "x");
-    QFile::link(target, m_dir.filePath(".site.kjproj.LiNk01"));
-    project::SaveFileSafely(CString::FromQString(target), [](CFile& f) { f.Write("new", 3); });
-    EXPECT_EQ(ReadAll(target), "new");
-    QStringList left =
-        QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    EXPECT_EQ(left,
-              (QStringList{".other.kjproj.Ab12Cd", ".site.kjproj.Ab-2Cd", ".site.kjproj.Ab12C", ".site.kjproj.Ab12Cd7",
-                           ".site.kjproj.LiNk01", "site.kjproj", "site.kjproj.Ab12Cd"}));
+    ASSERT_TRUE(doc.DoSave(CString::FromQString(target), true));
+    const QByteArray project = ReadAll(target);
+    const QString leftover = KilledSaveLeaves(m_dir.path(), target, project);
+    ASSERT_FALSE(leftover.isEmpty()) << "the killed save left no temporary file";
+    ASSERT_TRUE(QFileInfo::exists(m_dir.filePath(leftover))) << leftover.toStdString();
+    EXPECT_TRUE(leftover.startsWith(".site.kjproj.")) << leftover.toStdString();
+    const QByteArray marked = ReadAll(m_dir.filePath(leftover));
+    ASSERT_EQ(marked.size(), project.size());
+    EXPECT_NE(marked.left(32), project.left(32)) << "the leftover does not carry the mark of an unfinished save";
+    EXPECT_EQ(marked.mid(32), project.mid(32));
+
+    // name, content
+    const QString ours = leftover.left(leftover.size() - 6); // our stem: six letters follow
+    const struct {
+        QString name;
+        QByteArray content;
+    } users[] = {
+        {".site.kjproj.backup", project},             // the user's own copy: the old pattern
+        {".site.kjproj.Ab12Cd", "notes"},             // the old pattern, any content
+        {".site.kjproj.zzzzzz", marked},              // the old pattern, a leftover's bytes
+        {ours + "Zz9876", "the user's own text"},     // our name, the user's content
+        {ours + "Yy8765", project},                   // our name, a whole project
+        {ours + "Xx7654", marked.left(31)},           // our name, less than the mark
+        {ours + "Ab12Cd", ""},                        // our name, empty
+        {".other.kjproj.tessel-save-Ab12Cd", marked}, // another project's name, the mark
+        {"site.kjproj.tessel-save-Ab12Cd", marked},   // no leading dot, the mark
+        {ours + "Ab12C", marked},                     // five letters
+        {ours + "Ab12Cd7", marked},                   // seven letters
+        {ours + "Ab-2Cd", marked},                    // not letters or digits
+    };
+    for (const auto& u : users)
+        WriteAll(m_dir.filePath(u.name), u.content);
+    ASSERT_TRUE(QFile::link(target, m_dir.filePath(ours + "LiNk01")));
+    // What a save that wrote a file without a name leaves when killed in the moment that
+    // file has a name of its own: whole, with our name, marked by an attribute (where the
+    // file system keeps them); the same attribute on a file of another name marks nothing.
+    const QString whole = ours + "Wh0le1", elsewhere = QStringLiteral(".site.kjproj.attribute");
+    bool attributes = true;
+    for (const QString& name : {whole, elsewhere}) {
+        WriteAll(m_dir.filePath(name), project);
+        attributes = attributes
+            && ::setxattr(QFile::encodeName(m_dir.filePath(name)).constData(), "user.tessel.unfinished-save", "1", 1, 0)
+                == 0;
+    }
+    auto expectUsersFiles = [&](const char* when) {
+        for (const auto& u : users)
+            EXPECT_EQ(ReadAll(m_dir.filePath(u.name)), u.content) << when << ": " << u.name.toStdString();
+        EXPECT_TRUE(QFileInfo(m_dir.filePath(ours + "LiNk01")).isSymLink()) << when;
+    };
+
+    CKJDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(CString::FromQString(target)));
+    expectUsersFiles("after opening");
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(leftover))) << "the killed save's temporary stays";
+    EXPECT_NE(QFileInfo::exists(m_dir.filePath(whole)), attributes) << "marked by its attribute";
+    EXPECT_EQ(ReadAll(m_dir.filePath(elsewhere)), project);
+
+    const QString again = KilledSaveLeaves(m_dir.path(), target, project);
+    ASSERT_TRUE(QFileInfo::exists(m_dir.filePath(again))) << again.toStdString();
+    ASSERT_TRUE(opened.DoSave(CString::FromQString(target), true));
+    expectUsersFiles("after saving");
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(again))) << "the killed save's temporary stays";
+    EXPECT_TRUE(ReadAll(target).startsWith("VARNELO@WEBPROJ 9.2")) << "a mark is left in the saved project";
+    QStringList left = Entries(m_dir.path());
+    // the project, the link, the file of another name with the attribute
+    EXPECT_EQ(left.size(), int(std::size(users)) + 3 + (attributes ? 0 : 1)) << left.join(' ').toStdString();
+}
+
+// Where the file system makes files without a name (as here), a save killed before the end
+// leaves nothing beside the project, at any moment of its writing.
+TEST_F(SafeSave, AKilledSaveLeavesNothingWhereAFileCanBeUnnamed)
+{
+    const QString target = m_dir.filePath("site.kjproj");
+    WriteAll(target, "the old project");
+    for (int size : {0, 4, 100000, 3000000}) {
+        SCOPED_TRACE(size);
+        const QByteArray bytes(size, 'b');
+        EXPECT_EQ(KilledSaveLeaves(m_dir.path(), target, bytes), QString());
+        EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+        EXPECT_EQ(ReadAll(target), "the old project");
+    }
 }
 
 // Runs a save that runs out of room and checks what it leaves: the old file, no temporary
@@ -293,7 +431,11 @@ TEST_F(SafeSave, WriteRefusedByTheSystemKeepsTheOldFileAndNamesIt)
     rlimit small = old;
     small.rlim_cur = 256 * 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    ExpectFullDiskSave(m_dir.path());
+    for (const auto& kind : kTemporaryKinds) {
+        SCOPED_TRACE(kind.what);
+        const NamedTemporariesOnly mode(kind.named);
+        ExpectFullDiskSave(m_dir.path());
+    }
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, previous);
 }
@@ -335,6 +477,7 @@ TEST_F(SafeSave, SaveThroughALinkWritesItsTargetAndKeepsTheLink)
 // shortened to fit, and what a killed save of such a name left is found and removed.
 TEST_F(SafeSave, NamesUpToTheLimitSave)
 {
+    const NamedTemporariesOnly named; // what a killed save left is looked for by its name
     for (int length : {200, 247, 248, 251, 255}) {
         SCOPED_TRACE(length);
         const QString name = QString(length - 7, QLatin1Char('n')) + QStringLiteral(".kjproj");
@@ -373,69 +516,75 @@ TEST_F(SafeSave, NamesUpToTheLimitSave)
 // the other still writes; both finish and the file is one of them, whole.
 TEST_F(SafeSave, TwoSavesAtOnceBothFinish)
 {
-    const QString target = m_dir.filePath("site.kjproj");
-    WriteAll(target, "old");
-    const QByteArray first(300000, 'a'), second(200000, 'b');
-    std::mutex m;
-    std::condition_variable cv;
-    bool started = false, go = false;
-    bool firstSaved = false;
-    std::thread slow([&] {
-        try {
-            project::SaveFileSafely(CString::FromQString(target), [&](CFile& f) {
-                f.Write(first.constData(), 1000);
-                {
-                    std::unique_lock<std::mutex> lock(m);
-                    started = true;
-                    cv.notify_all();
-                    cv.wait(lock, [&] { return go; });
-                }
-                f.Write(first.constData() + 1000, UINT(first.size() - 1000));
-            });
-            firstSaved = true;
-        } catch (...) {
+    for (const auto& kind : kTemporaryKinds) {
+        SCOPED_TRACE(kind.what);
+        const NamedTemporariesOnly mode(kind.named);
+        const QString target = m_dir.filePath(kind.named ? "named.kjproj" : "site.kjproj");
+        WriteAll(target, "old");
+        const QByteArray first(300000, 'a'), second(200000, 'b');
+        std::mutex m;
+        std::condition_variable cv;
+        bool started = false, go = false;
+        bool firstSaved = false;
+        std::thread slow([&] {
+            try {
+                project::SaveFileSafely(CString::FromQString(target), [&](CFile& f) {
+                    f.Write(first.constData(), 1000);
+                    {
+                        std::unique_lock<std::mutex> lock(m);
+                        started = true;
+                        cv.notify_all();
+                        cv.wait(lock, [&] { return go; });
+                    }
+                    f.Write(first.constData() + 1000, UINT(first.size() - 1000));
+                });
+                firstSaved = true;
+            } catch (...) {
+            }
+        });
+        {
+            std::unique_lock<std::mutex> lock(m);
+            cv.wait(lock, [&] { return started; });
         }
-    });
-    {
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait(lock, [&] { return started; });
-    }
-    EXPECT_NO_THROW(project::SaveFileSafely(CString::FromQString(target),
-                                            [&](CFile& f) { f.Write(second.constData(), UINT(second.size())); }));
-    EXPECT_EQ(ReadAll(target), second);
-    {
-        std::lock_guard<std::mutex> lock(m);
-        go = true;
-    }
-    cv.notify_all();
-    slow.join();
-    EXPECT_TRUE(firstSaved) << "the first save lost its temporary file";
-    EXPECT_EQ(ReadAll(target), first);
-    EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+        EXPECT_NO_THROW(project::SaveFileSafely(CString::FromQString(target),
+                                                [&](CFile& f) { f.Write(second.constData(), UINT(second.size())); }));
+        EXPECT_EQ(ReadAll(target), second);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            go = true;
+        }
+        cv.notify_all();
+        slow.join();
+        EXPECT_TRUE(firstSaved) << "the first save lost its temporary file";
+        EXPECT_EQ(ReadAll(target), first);
+        EXPECT_EQ(Entries(m_dir.path()),
+                  (kind.named ? QStringList{"named.kjproj", "site.kjproj"} : QStringList{"site.kjproj"}));
 
-    // And many at once from two processes: every save finishes, the file is whole.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    auto saveMany = [&](const QByteArray& bytes) {
-        for (int i = 0; i < 30; ++i)
-            project::SaveFileSafely(CString::FromQString(target),
-                                    [&](CFile& f) { f.Write(bytes.constData(), UINT(bytes.size())); });
-    };
-    if (child == 0) {
-        try {
-            saveMany(first);
-        } catch (...) {
-            _exit(3);
+        // And many at once from two processes: every save finishes, the file is whole.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        auto saveMany = [&](const QByteArray& bytes) {
+            for (int i = 0; i < 30; ++i)
+                project::SaveFileSafely(CString::FromQString(target),
+                                        [&](CFile& f) { f.Write(bytes.constData(), UINT(bytes.size())); });
+        };
+        if (child == 0) {
+            try {
+                saveMany(first);
+            } catch (...) {
+                _exit(3);
+            }
+            _exit(0);
         }
-        _exit(0);
+        EXPECT_NO_THROW(saveMany(second));
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save of the other process failed";
+        const QByteArray now = ReadAll(target);
+        EXPECT_TRUE(now == first || now == second) << now.size();
+        EXPECT_EQ(Entries(m_dir.path()),
+                  (kind.named ? QStringList{"named.kjproj", "site.kjproj"} : QStringList{"site.kjproj"}));
     }
-    EXPECT_NO_THROW(saveMany(second));
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save of the other process failed";
-    const QByteArray now = ReadAll(target);
-    EXPECT_TRUE(now == first || now == second) << now.size();
-    EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
 }
 
 // The document's own save when the system refuses the write (a file size limit): it fails,
@@ -482,6 +631,7 @@ TEST_F(SafeSave, DocumentSaveRefusedByTheSystemFailsAndKeepsTheFile)
 // not only at its next save.
 TEST_F(SafeSave, OpeningAProjectRemovesWhatAKilledSaveLeft)
 {
+    const NamedTemporariesOnly named;
     CKJDoc doc;
     doc.OnNewDocument();
     const QString target = m_dir.filePath("site.kjproj");

@@ -7,6 +7,7 @@
 #include "app/Samples.h"
 #include "document/KJDoc.h"
 #include "document/SampleSites.h"
+#include "model/Border.h"
 #include "model/Page.h"
 #include "model/SiteObject.h"
 #include "model/items/MenuItem.h"
@@ -116,6 +117,65 @@ TEST(SaveFixedPoint, OpenedAndSavedTwiceGivesTheSameBytes)
         EXPECT_TRUE(messages.empty()) << messages.front().GetString();
         EXPECT_TRUE(once == twice) << Difference(once, twice);
         EXPECT_TRUE(twice == thrice) << Difference(twice, thrice);
+    }
+}
+
+// Sizes at and past what a project holds, set on every item of the project of every kind
+// (as a dialog, a paste or a damaged file could leave them): what the layout makes of them
+// is saved into a file that opens without a message, and a save of that is the same bytes.
+// A heading of letter spacing 20000 px, for one, lays out wider than the open takes.
+TEST(SaveFixedPoint, SizesAtTheirLimitsSaveIntoProjectsThatOpen)
+{
+    NeedFonts();
+    const struct {
+        const char* field;
+        std::function<void(CItem&, int)> set;
+        std::vector<int> values;
+    } fields[] = {
+        {"letter spacing", [](CItem& i, int v) { i.m_nLetterSpacing = v; }, {20000, 100000, -100000}},
+        {"font size", [](CItem& i, int v) { i.m_nFontSize = v; }, {1000, 999}},
+        {"padding", [](CItem& i, int v) { i.m_nPadding = v; }, {100000, -100000}},
+        {"padding record",
+         [](CItem& i, int v) {
+             if (!i.m_pPadding)
+                 return;
+             i.m_pPadding->m_bLeft = i.m_pPadding->m_bRight = i.m_pPadding->m_bTop = i.m_pPadding->m_bBottom = 1;
+             i.m_pPadding->m_nLeft = i.m_pPadding->m_nRight = i.m_pPadding->m_nTop = i.m_pPadding->m_nBottom = v;
+         },
+         {100000}},
+        {"borders",
+         [](CItem& i, int v) {
+             i.m_borders[BORDER_ALL].m_nStyle = kBorderSolid;
+             i.m_borders[BORDER_ALL].m_nWidth = v;
+         },
+         {100000}},
+        {"margins",
+         [](CItem& i, int v) {
+             i.m_margin.m_bTop = i.m_margin.m_bBottom = 1;
+             i.m_margin.m_nTop = i.m_margin.m_nBottom = v;
+         },
+         {100000}},
+        {"width", [](CItem& i, int v) { i.m_nWidth = v; }, {100000, -100000}},
+        {"height", [](CItem& i, int v) { i.m_nHeight = v; }, {100000}},
+    };
+    for (const auto& f : fields) {
+        for (int value : f.values) {
+            SCOPED_TRACE(::testing::Message() << f.field << " " << value);
+            CKJDoc doc;
+            BuildRichProject(doc);
+            CItemList all;
+            doc.CollectAllItems(all);
+            for (CItem* item : all)
+                f.set(*item, value);
+            for (auto& p : doc.m_pages)
+                p->LayoutChildren();
+            std::vector<CString> messages;
+            const std::vector<BYTE> once = OpenAndSave(SaveToBytes(doc), messages);
+            EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front().GetString());
+            const std::vector<BYTE> twice = OpenAndSave(once, messages);
+            EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front().GetString());
+            EXPECT_TRUE(once == twice) << Difference(once, twice);
+        }
     }
 }
 

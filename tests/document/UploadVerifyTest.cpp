@@ -261,6 +261,172 @@ TEST(UploadVerify, AReplacedFileStaysWholeUntilItsSuccessorIs)
     }
 }
 
+// A site folder the server refuses to list is no missing folder: the uploader asks before
+// it sends into it, and sends nothing when told not to; a folder that is missing and cannot
+// be made is named as such, without a question.
+TEST(UploadVerify, ARefusedListingIsToldFromAMissingFolder)
+{
+    struct Case {
+        const char* name;
+        QStringList unlisted; // folders with neither listing nor SIZE
+        FtpFaults faults;
+        bool blocked; // a file stands where the folder would be
+        int answer;   // to the question, when one is asked
+        bool asked;   // the one message is the question
+        CFileUploader::Status status;
+        bool sent;
+    };
+    FtpFaults refuseList;
+    refuseList.refuseList = QStringList{QStringLiteral("site")};
+    const Case cases[] = {
+        {"upload-only folder, yes", {QStringLiteral("site")}, {}, false, IDYES, true, CFileUploader::Finished, true},
+        {"upload-only folder, no", {QStringLiteral("site")}, {}, false, IDNO, true, CFileUploader::Failed, false},
+        {"listing refused, yes", {}, refuseList, false, IDYES, true, CFileUploader::Finished, true},
+        {"listing refused, no", {}, refuseList, false, IDNO, true, CFileUploader::Failed, false},
+        {"listed", {}, {}, false, IDYES, false, CFileUploader::Finished, true},
+        {"missing, a file in the way", {}, {}, true, IDYES, false, CFileUploader::Failed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::FtpServerOptions options;
+        options.unlisted = c.unlisted;
+        FtpServer server(options);
+        ASSERT_TRUE(server.Start()) << server.Error().constData();
+        if (c.blocked) {
+            QFile blocker(server.LocalPath(QStringLiteral("site")));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            blocker.write("a file, not a folder");
+        } else {
+            QDir(server.Root()).mkpath(QStringLiteral("site"));
+            // what an earlier upload put there, which this one replaces
+            QFile old(server.LocalPath(QStringLiteral("site/pic.bin")));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old picture");
+        }
+        ASSERT_TRUE(server.SetFaults(c.faults));
+        Site site;
+        doctest::MessageRecorder messages(c.answer);
+        EXPECT_EQ(UploadPending(site, server), c.status);
+        ASSERT_EQ(messages.texts.size(), c.asked || c.blocked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(messages.texts[0],
+                      CString("The server does not let the folder /site/ be listed, so it does not tell which files "
+                              "it holds. Do you want to upload the site into it anyway, replacing any file of the "
+                              "same name?"));
+            EXPECT_EQ(messages.types[0] & 0xF, unsigned(MB_YESNO));
+        }
+        if (c.blocked) {
+            EXPECT_EQ(messages.texts[0],
+                      CString("The folder /site/ does not exist on the server and could not be created."));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const QByteArray held = Bytes(server.LocalPath(QStringLiteral("site/") + QLatin1String(site.names[i])));
+            if (c.sent) {
+                EXPECT_EQ(held, site.data[i]) << site.names[i];
+            } else if (!c.blocked) {
+                EXPECT_EQ(held, i == 2 ? QByteArray("the old picture") : QByteArray("<missing>")) << site.names[i];
+            }
+        }
+        EXPECT_EQ(site.Marked(), c.sent ? "UUU" : "---");
+        if (!c.blocked) {
+            EXPECT_EQ(QDir(server.LocalPath(QStringLiteral("site"))).entryList(QDir::Files | QDir::Hidden).size(),
+                      c.sent ? 3 : 1)
+                << "nothing but the site's files stays";
+        }
+    }
+}
+
+// The temporary name a replacing upload sends under lies in its target's own folder, and
+// is gone once the new file took the target's place; temporaries of ours that uploads of the
+// same file left there (a crash, a cut link) go with the next upload of that file, and no
+// other file.
+TEST(UploadVerify, ATemporaryLiesBesideItsTargetAndLeftOnesGo)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().constData();
+    const QString folder = server.LocalPath(QStringLiteral("site/img"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write(folder + "/pic.bin", "the old picture");
+    // left by earlier uploads that never ended; only the first two are ours for pic.bin
+    const QStringList ours = {".pic.bin.part-0a1b2c3d", ".pic.bin.part-zzzz9999"};
+    const QStringList others = {".pic.bin.part-0A1B2C3D", ".pic.bin.part-0a1b2c3", ".pic.bin.part-0a1b2c3d4",
+                                ".pic.bin.partial",       "pic.bin.part-0a1b2c3d", ".other.bin.part-0a1b2c3d",
+                                ".pic.bin.part_0a1b2c3d"};
+    for (const QString& name : ours + others)
+        write(folder + "/" + name, "left over");
+
+    QTemporaryDir local;
+    const QByteArray fresh = testsupport::RandomBytes(2000000, 5);
+    write(local.filePath("pic.bin"), fresh);
+    int state = kUploadListed;
+    CPublishFile entry;
+    entry.m_strLocalPath = CString::FromQString(local.filePath("pic.bin"));
+    entry.m_strRemoteName = "img/pic.bin";
+    entry.m_pUploadState = &state;
+
+    const CFtpSettings s = SiteSettings(server);
+    std::unique_ptr<CFtpConnection> connection = ConnectFtp(GetDesignerInternetSession(), s);
+    doctest::MessageRecorder messages;
+    CFileUploader up({&entry}, connection, s.m_strFolder);
+    CFileUploader::Status status = up.Begin();
+    // Partway: the bytes go to a new name in the target's folder, nowhere else.
+    for (int n = 0; status == CFileUploader::Running && up.GetPercent() < 30 && n < 100000; ++n)
+        status = up.Step();
+    ASSERT_EQ(status, CFileUploader::Running);
+    QStringList sending = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    for (const QString& name : ours + others + QStringList{QStringLiteral("pic.bin")})
+        sending.removeAll(name);
+    ASSERT_EQ(sending.size(), 1) << sending.join(' ').toStdString();
+    EXPECT_TRUE(CFtpConnection::IsTemporaryNameOf(CString::FromQString(sending[0]), "pic.bin"))
+        << sending[0].toStdString();
+    EXPECT_EQ(Bytes(folder + "/pic.bin"), QByteArray("the old picture")) << "replaced before the new one is whole";
+    EXPECT_EQ(QDir(server.LocalPath(QStringLiteral("site"))).entryList(QDir::Files | QDir::Hidden), QStringList{})
+        << "the parent folder";
+    EXPECT_EQ(QDir(server.Root()).entryList(QDir::Files | QDir::Hidden), QStringList{}) << "the root";
+
+    for (int n = 0; status == CFileUploader::Running && n < 100000; ++n)
+        status = up.Step();
+    EXPECT_EQ(status, CFileUploader::Finished);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(state, kUploadDone);
+    EXPECT_EQ(Bytes(folder + "/pic.bin"), fresh);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList expected = others + QStringList{QStringLiteral("pic.bin")};
+    expected.sort();
+    EXPECT_EQ(left, expected);
+}
+
+// The names of the temporaries: beside the target, hidden, told from any other name.
+TEST(UploadVerify, TemporaryNamesStayInTheTargetsFolder)
+{
+    const struct {
+        const char* target;
+        const char* folder; // what the temporary's path starts with
+        const char* file;
+    } cases[] = {
+        {"/site/img/pic.bin", "/site/img/", "pic.bin"},
+        {"/index.html", "/", "index.html"},
+        {"relative/a.css", "relative/", "a.css"},
+        {"top.html", "", "top.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const CString a = CFtpConnection::TemporaryNameBeside(c.target);
+        const CString b = CFtpConnection::TemporaryNameBeside(c.target);
+        EXPECT_NE(a, b);
+        const int slash = a.ReverseFind('/');
+        EXPECT_EQ(a.Left(slash + 1), CString(c.folder));
+        EXPECT_TRUE(CFtpConnection::IsTemporaryNameOf(a.Mid(slash + 1), c.file)) << a.GetString();
+        EXPECT_FALSE(CFtpConnection::IsTemporaryNameOf(a.Mid(slash + 1), "other.bin")) << a.GetString();
+        EXPECT_FALSE(CFtpConnection::IsTemporaryNameOf(c.file, c.file));
+    }
+}
+
 // The size check itself: SIZE, the listing where SIZE is refused, and no answer for a
 // file that is not there.
 TEST(UploadVerify, RemoteFileSizeBySizeOrListing)

@@ -2,7 +2,10 @@
 // order, the entered box's size and overlapping; each one undo step, Cancel changes nothing.
 #include "CommandTestSupport.h"
 
+#include "model/Dib.h"
+#include "model/RenderBudget.h"
 #include "model/items/ImageItem.h"
+#include "model/items/SymbolItem.h"
 
 #include <gtest/gtest.h>
 
@@ -392,4 +395,37 @@ TEST(ArrangeCommands, UndoAfterEachCommandGivesTheContainerBack)
         c.Undo();
         EXPECT_EQ(FirstDifference(RecordBytes(*c.page), before), -1) << k.id;
     }
+}
+
+// Fit to Page of a Symbol draws its look once, at its new size, on a working surface of
+// bounded size: the look is drawn four times its size, and that whole surface (tens of
+// megapixels for a symbol as large as a page) took seconds to touch for the first time.
+// The work is counted in pixels, not timed.
+TEST(ArrangeCommands, FitToPageDrawsASymbolOnceOnABoundedSurface)
+{
+    EditCanvas c(900, 1400);
+    auto* symbol = static_cast<CSymbolItem*>(c.Add(ITEM_SYMBOL, 20, 20, 0, 0));
+    symbol->SetSiteStyles(&c.doc.m_styles);
+    symbol->Render(0);
+    c.LayOut();
+    const int before = symbol->m_nWidth;
+    ASSERT_GT(before, 0);
+    symbol->m_bSelected = 1;
+
+    CAlphaCapture::ResetWork();
+    ExecuteCommand(&c.view(), ID_ARRANGE_FIT_TO_PAGE);
+    const CAlphaCapture::Work work = CAlphaCapture::TakenWork();
+
+    // it did grow to the page: the surface four times its size would hold millions of pixels
+    const std::int64_t look = std::int64_t(symbol->StateBitmap(0).GetWidth()) * symbol->StateBitmap(0).GetHeight();
+    EXPECT_GT(symbol->m_nWidth, 8 * before);
+    ASSERT_GT(look, 400000);
+    EXPECT_LE(work.largest, std::int64_t(1) << 20) << "the working surface grows with the look";
+    // two renderings (on black and on white) of f x f samples per pixel, once (a look this
+    // large is smoothed less than four times its size: the working pixels are bounded)
+    const int f =
+        render_budget::WorkingFactor(symbol->StateBitmap(0).GetWidth(), symbol->StateBitmap(0).GetHeight(), 4);
+    EXPECT_GE(work.captured, 2 * f * f * look);
+    // (the last band reaches past the look's bottom)
+    EXPECT_LE(work.captured, 2 * f * f * look * 3 / 2) << "the look was drawn more than once";
 }

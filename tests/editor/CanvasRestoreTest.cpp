@@ -258,6 +258,9 @@ struct LayoutCase {
     std::function<int(CDialog&)> answer;
     // What the edit must have done to the page (may be empty).
     std::function<void(EditCanvas&)> check = nullptr;
+    // false: the command leaves the project's bytes as they were (the layout puts the item
+    // back), so it marks nothing; what the canvas shows is still what a reopen shows
+    bool changes = true;
 };
 
 // A group in the flow of its parent, of the given width, as tall as its content.
@@ -310,7 +313,7 @@ void ExpectLaidOutAsReopened(const LayoutCase& c)
         DialogAnswer answer(c.answer ? c.answer : Cancel);
         ExecuteCommand(&e.view(), c.command);
     }
-    ASSERT_TRUE(e.doc.IsModified()) << "the command ran";
+    ASSERT_EQ(e.doc.IsModified(), c.changes) << "the command ran";
     if (c.check)
         c.check(e);
     while (e.view().CanLeaveContainer()) // the page, as the reopened project shows it
@@ -338,7 +341,7 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
              e.LayOut();
              SelectOnly(e.doc, audio);
          },
-         ID_ARRANGE_CENTER_ON_PAGE, nullptr},
+         ID_ARRANGE_CENTER_ON_PAGE, nullptr, nullptr, false},
         {"Item/Resize of the first link", true,
          [](EditCanvas& e) {
              CItemList items;

@@ -36,6 +36,8 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <set>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtGui/QFont>
@@ -510,6 +512,24 @@ const std::vector<int>& PropertyKinds()
     return kinds;
 }
 
+// Item/Properties on a new item of the kind.
+Trip PropertiesTrip(int type)
+{
+    return {FindItemKind(type)->undo, [type] {
+                // with words of its own: an emptied text item is deleted on OK
+                return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
+                    if (item.m_strText.IsEmpty())
+                        item.m_strText = "Some words";
+                    // what OK asks of the kind before it takes anything: a picture its file
+                    // name, a PayPal button the address it pays to
+                    if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
+                        GivePicture(item);
+                    if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
+                        paypal->m_strBusiness = "shop@example.com";
+                });
+            }};
+}
+
 class DialogRoundTrip : public ::testing::TestWithParam<std::size_t> {};
 class ItemPropertiesRoundTrip : public ::testing::TestWithParam<std::size_t> {};
 
@@ -530,22 +550,174 @@ TEST_P(ItemPropertiesRoundTrip, EveryControlReachesTheItemOnOkAndCancelKeepsIt)
         EditCanvas registers;
     } // the first view registers the commands and the dialogs
     ASSERT_TRUE(FindItemKind(type)->properties) << "Item/Properties has no dialog for this kind";
-    CheckRoundTrip({FindItemKind(type)->undo, [type] {
-                        // with words of its own: an emptied text item is deleted on OK
-                        return std::make_unique<CommandOnItem>(type, ID_ITEM_PROPERTIES, [](CItem& item) {
-                            if (item.m_strText.IsEmpty())
-                                item.m_strText = "Some words";
-                            // what OK asks of the kind before it takes anything: a picture
-                            // its file name, a PayPal button the address it pays to
-                            if (item.m_nType == ITEM_IMAGE || item.m_nType == ITEM_GIF)
-                                GivePicture(item);
-                            if (auto* paypal = dynamic_cast<CPayPalItem*>(&item))
-                                paypal->m_strBusiness = "shop@example.com";
-                        });
-                    }});
+    CheckRoundTrip(PropertiesTrip(type));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesRoundTrip, ::testing::Range(std::size_t(0), PropertyKinds().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return TestName(FindItemKind(PropertyKinds()[info.param])->undo)
+                                 + std::to_string(PropertyKinds()[info.param]);
+                         });
+
+// ---- numeric fields at their extremes
+
+// The project an opening edits, where it edits one.
+CKJDoc* ProjectOf(Opening& opening)
+{
+    if (auto* first = dynamic_cast<FirstSteps*>(&opening))
+        return ProjectOf(*first->inner);
+    if (auto* item = dynamic_cast<CommandOnItem*>(&opening))
+        return &item->canvas.doc;
+    if (auto* site = dynamic_cast<CommandOnSite*>(&opening))
+        return &site->canvas.doc;
+    return nullptr;
+}
+
+// A numeric field: an edit or an editable list that holds a number, or nothing (a size
+// shown empty when 0).
+bool IsNumericField(QWidget* w)
+{
+    if (!w || !w->isEnabled() || w->isHidden())
+        return false;
+    QString text;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        if (edit->isReadOnly())
+            return false;
+        text = edit->text();
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        if (!combo->isEditable())
+            return false;
+        text = combo->currentText();
+    } else {
+        return false;
+    }
+    bool number = false;
+    text.trimmed().toDouble(&number);
+    return number || text.trimmed().isEmpty();
+}
+
+// The extremes typed: the ends of a 32-bit number, and just past what a project holds.
+const char* const kExtremes[] = {"2147483647", "-2147483648", "100001", "-100001"};
+
+// The bytes of a save of the project at a fixed object counter.
+std::vector<BYTE> SaveAt(CKJDoc& doc, int counter)
+{
+    const int now = GetObjectCounter();
+    SetObjectCounter(counter);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    SetObjectCounter(std::max(now, counter));
+    return file.Bytes();
+}
+
+// Every numeric field of the trip's dialog, alone, typed at each extreme: whether the dialog
+// takes it (OK) or refuses it (then Cancel), the project saves into a file that opens without
+// a message, and a save of that is the same bytes.
+void CheckExtremes(const Trip& trip)
+{
+    SCOPED_TRACE(trip.name);
+    const testsupport::ProfileGuard profile;
+    const int serials = GetObjectCounter();
+    std::vector<int> fields;
+    {
+        std::unique_ptr<Opening> opening = trip.make();
+        ASSERT_TRUE(ProjectOf(*opening)) << "no project to save";
+        RunOpening(*opening, trip.dialog, [&](CDialog& d) {
+            CDialog& face = opening->Face(d);
+            for (int id : face.ControlIds())
+                if (!trip.notFields.count(id) && IsNumericField(face.GetDlgItem(id)))
+                    fields.push_back(id);
+            d.OnCancel();
+        });
+    }
+    for (int id : fields) {
+        for (const char* value : kExtremes) {
+            SCOPED_TRACE(::testing::Message() << "control " << id << " set to " << value);
+            const testsupport::ProfileGuard kept;
+            SetObjectCounter(serials);
+            std::unique_ptr<Opening> opening = trip.make();
+            // the fixture's page is narrower than a new site's pages: the site takes its width,
+            // as a project opened holds one width for all its pages
+            CKJDoc& project = *ProjectOf(*opening);
+            CSiteLook look = project.SiteLook();
+            look.m_nPageWidth = project.m_pages.front()->m_nWidth;
+            project.SetSiteLook(look);
+            {
+                Messages refusals; // a range the dialog keeps to says so
+                RunOpening(*opening, trip.dialog, [&](CDialog& d) {
+                    QWidget* w = opening->Face(d).GetDlgItem(id);
+                    if (auto* edit = qobject_cast<QLineEdit*>(w))
+                        edit->setText(QString::fromLatin1(value));
+                    else if (auto* combo = qobject_cast<QComboBox*>(w))
+                        combo->setEditText(QString::fromLatin1(value));
+                    opening->Confirm(d);
+                    if (!d.IsEnded())
+                        d.OnCancel();
+                });
+            }
+            const std::vector<BYTE> first = SaveAt(*ProjectOf(*opening), serials + 100000);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("extremes.kjproj"));
+            {
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(reinterpret_cast<const char*>(first.data()), qint64(first.size()));
+            }
+            Messages messages;
+            CKJDoc reopened;
+            ASSERT_TRUE(reopened.OnOpenDocument(CString::FromQString(path)))
+                << "the save does not open: " << (messages.texts.empty() ? "" : messages.texts.front());
+            EXPECT_TRUE(messages.texts.empty()) << messages.texts.front();
+            const std::vector<BYTE> second = SaveAt(reopened, serials + 100000);
+            EXPECT_TRUE(first == second) << "a save of the opened save differs at byte "
+                                         << FirstDifference(first, second);
+        }
+    }
+}
+
+// The item dialogs: the Item, Format, Align, Action, Form and Image menus' dialogs on an
+// item (every kind's Item/Properties below).
+std::vector<Trip> ItemDialogTrips()
+{
+    static const std::set<std::string> others = {"Text Align", "Box Align",   "Tab Index",
+                                                 "Position",   "Overlapping", "Send Form Data To"};
+    std::vector<Trip> out;
+    for (const Trip& t : Trips()) {
+        const std::string name = t.name;
+        if (name.rfind("Item ", 0) == 0 || name.rfind("Link, ", 0) == 0 || name.rfind("Image ", 0) == 0
+            || others.count(name))
+            out.push_back(t);
+    }
+    return out;
+}
+
+class NumericExtremes : public ::testing::TestWithParam<std::size_t> {};
+class ItemPropertiesExtremes : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(NumericExtremes, EveryNumericFieldAtItsExtremesSavesIntoAProjectThatOpens)
+{
+    CheckExtremes(ItemDialogTrips()[GetParam()]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, NumericExtremes, ::testing::Range(std::size_t(0), ItemDialogTrips().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return TestName(ItemDialogTrips()[info.param].name);
+                         });
+
+TEST_P(ItemPropertiesExtremes, EveryNumericFieldAtItsExtremesSavesIntoAProjectThatOpens)
+{
+    const int type = PropertyKinds()[GetParam()];
+    {
+        EditCanvas registers;
+    } // the first view registers the commands and the dialogs
+    CheckExtremes(PropertiesTrip(type));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesExtremes, ::testing::Range(std::size_t(0), PropertyKinds().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              return TestName(FindItemKind(PropertyKinds()[info.param])->undo)
                                  + std::to_string(PropertyKinds()[info.param]);

@@ -208,7 +208,10 @@ TEST(FormatCommands, BoxAlignStoresItsFourChoicesAndTheirMargins)
         c.Run(ID_BOX_ALIGN_DIALOG);
         EXPECT_EQ(shown, 2) << "opens on the item's own value (To Right Edge)";
         EXPECT_EQ(text->m_nBlockAlign, k.code);
-        c.ExpectOneUndoStep(before, "Box Align");
+        if (k.code == 1) // the value it had: no change, no step
+            EXPECT_EQ(c.Count().undo, before.undo);
+        else
+            c.ExpectOneUndoStep(before, "Box Align");
         // on the canvas too: only right and centred move the flowing item off the left
         const int left = c.page->m_nInset[SIDE_LEFT];
         EXPECT_EQ(text->m_nX == left, !k.leftAuto) << "choice " << k.choice << " x " << text->m_nX;

@@ -147,7 +147,8 @@ TEST(ImageCommands, UpdateHandlersEnableExactlyTheirSelections)
          {ITEM_IMAGE},
          {ID_IMAGE_CROP, ID_IMAGE_ROTATE_CW, ID_IMAGE_CHANGE, ID_IMAGE_HUE, ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT,
           ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT}},
-        {"gif", {ITEM_GIF}, {ID_IMAGE_CLONE}},
+        // an Image Clone of a GIF would lose its source when the project is read again
+        {"gif", {ITEM_GIF}, {}},
         {"two images",
          {ITEM_IMAGE, ITEM_IMAGE},
          {ID_IMAGE_SHADOW, ID_IMAGE_FADEOUT, ID_IMAGE_ANGLE, ID_IMAGE_OVER_COLOR, ID_IMAGE_CLONE, ID_IMAGE_INVERT,

@@ -185,9 +185,16 @@ TEST(ItemProperties, EveryRegisteredKindCancelsToTheSameBytesAndConfirmsInOneSte
             c.SetUploaded();
             c.hints.clear();
             const FormatCanvas::Counts before = c.Count();
+            const std::vector<BYTE> bytes = c.Bytes();
             ConfirmAll ok;
             c.Run(ID_ITEM_PROPERTIES);
             EXPECT_EQ(ok.titles.size(), 1u) << type;
+            if (c.Bytes() == bytes) {
+                // an OK that changes nothing is no step, and touches nothing
+                EXPECT_EQ(c.Count().undo, before.undo) << type;
+                EXPECT_FALSE(c.doc.IsModified()) << type;
+                continue;
+            }
             c.ExpectOneUndoStep(before, row->undo);
             CItem* now = c.page->GetChildren()[0].get();
             EXPECT_EQ(now->m_nType, type);
@@ -384,8 +391,10 @@ TEST(ItemProperties, ImageHandsChangeImageAndPasteIntoToTheirCommandsKeepingTheR
         QCoreApplication::processEvents();
         EXPECT_EQ(ran, 1) << k.command;
         EXPECT_EQ(ranOn, c.page->GetChildren()[0].get());
-        ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-        EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, CString("Image Properties"));
+        // the dialog handed over before anything changed: no step of its own (the command
+        // records its change itself)
+        EXPECT_EQ(c.doc.m_undo.GetCount(), 0u);
+        EXPECT_FALSE(c.doc.IsModified());
     }
 }
 

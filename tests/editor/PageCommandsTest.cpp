@@ -30,6 +30,7 @@
 #include <QtWidgets/QListWidget>
 #include <deque>
 #include <functional>
+#include <string>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace page_commands_test {
@@ -439,15 +440,19 @@ TEST(PageCommands, SetupByContainerKind)
         CGroupItem* container;
         const std::type_info* dialog;
         const char* undo;
-    } cases[] = {{band, &typeid(DHeaderFooter), "Header/Footer Setup"},
-                 {master, &typeid(DMaster), "Master Setup"},
-                 {group, &typeid(DDiv), "Div Setup"}};
+        int nameField; // renamed: an OK that changes nothing is no step
+    } cases[] = {{band, &typeid(DHeaderFooter), "Header/Footer Setup", DHeaderFooter::kName},
+                 {master, &typeid(DMaster), "Master Setup", DMaster::kName},
+                 {group, &typeid(DDiv), "Div Setup", DDiv::kName}};
     for (const Case& c : cases) {
         s.view().SetCurrentPage(s.home);
         s.view().EnterContainer(c.container);
         s.doc.m_undo.Clear();
         {
-            Script script{[](CDialog& d) { return Ok(d); }};
+            Script script{[&c](CDialog& d) {
+                d.SetDlgItemText(c.nameField, "renamed");
+                return Ok(d);
+            }};
             s.Run(ID_PAGE_SETUP);
             ASSERT_EQ(script.opened.size(), 1u);
             EXPECT_EQ(*script.opened[0], *c.dialog) << c.undo;
@@ -529,11 +534,13 @@ TEST(PageCommands, SetupFollowUpsKeepTheSnapshotAndTheExtensionChangesOnlyOnOk)
     }
     EXPECT_EQ(s.about->m_strBaseName, "about_us");
     EXPECT_EQ(s.about->m_strExtension, ".html") << "the box of a dialog that was not confirmed";
+    // the rename stands as a step; the setup that was not confirmed changed nothing, so it
+    // is none
     ASSERT_GE(s.doc.m_undo.GetCount(), 1u);
     bool setupKept = false;
     for (std::size_t i = 0; i < s.doc.m_undo.GetCount(); ++i)
         setupKept = setupKept || s.doc.m_undo.GetAt(i)->m_strDescription == "Page Setup";
-    EXPECT_TRUE(setupKept);
+    EXPECT_FALSE(setupKept);
 
     {
         Script script{As<DPageSetup>([](DPageSetup& d) {
@@ -823,15 +830,16 @@ TEST(PageCommands, PageSetupTouchesTheSiteOnlyWhenTheAddressChanges)
     struct Round {
         int php;
         int others; // the upload state the other pages have after OK
+        int height; // a change of its own in every round (an OK that changes nothing touches nothing)
     };
-    const Round rounds[] = {{0, 2}, {1, 0}, {1, 2}, {0, 0}};
+    const Round rounds[] = {{0, 2, 777}, {1, 0, 778}, {1, 2, 779}, {0, 0, 780}};
     for (const Round& r : rounds) {
         SCOPED_TRACE(r.php);
         for (auto& p : s.doc.m_pages)
             p->m_nUploadState = 2;
         {
             Script script{As<DPageSetup>([&r](DPageSetup& d) {
-                d.SetDlgItemText(1003, "777"); // the page's height and title: its own
+                d.SetDlgItemText(1003, std::to_string(r.height).c_str()); // the page's height and title: its own
                 d.SetDlgItemText(1005, "About us");
                 d.CheckDlgButton(1010, r.php);
                 return Ok(d);
@@ -839,7 +847,7 @@ TEST(PageCommands, PageSetupTouchesTheSiteOnlyWhenTheAddressChanges)
             s.Run(ID_PAGE_SETUP);
         }
         EXPECT_EQ(s.about->m_strExtension, r.php ? ".php" : ".html");
-        EXPECT_EQ(s.about->m_nHeight, 777);
+        EXPECT_EQ(s.about->m_nHeight, r.height);
         EXPECT_EQ(s.about->m_nUploadState, 0);
         EXPECT_EQ(s.home->m_nUploadState, r.others);
         EXPECT_EQ(s.shopIndex->m_nUploadState, r.others);

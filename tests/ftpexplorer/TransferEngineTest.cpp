@@ -695,6 +695,69 @@ TEST_F(Transfers, AReplacingUploadNeverLosesTheServerFile)
     }
 }
 
+// What a replacing upload sent under a temporary name and could not remove (the server
+// refused to rename it over the target, and to remove it) is named as a partial upload of
+// the target, not as an incomplete file: it may be whole. The next upload of that file
+// removes it, and every other partial upload of it left in the folder, and nothing else.
+TEST_F(Transfers, APartialUploadLeftIsNamedSoAndGoesWithTheNextUpload)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    const QByteArray oldBytes = RandomBytes(300000, 41), newBytes = RandomBytes(500000, 42);
+    WriteDisk(server.LocalPath("site/big.bin"), oldBytes);
+    // left by uploads that never ended: one of ours for big.bin, and names that are not
+    const QStringList others = {".big.bin.part-ABCD1234", ".big.bin.partial", ".other.bin.part-abcd1234",
+                                "big.bin.part-abcd1234"};
+    for (const QString& name : QStringList{".big.bin.part-abcd1234"} + others)
+        WriteDisk(server.LocalPath("site/" + name), "left over");
+    WriteDisk(m_local.filePath("big.bin"), newBytes);
+    FtpFaults stuck;
+    stuck.refuseRename = true;
+    stuck.refuseDelete = {QStringLiteral(".big.bin.part-*")};
+    ASSERT_TRUE(server.SetFaults(stuck));
+    auto ftp = Connect(server, 2000, 2000);
+    auto upload = [&] {
+        CFileEntry e = Entry(m_local.filePath("big.bin"), CFileEntry::file, "/site/");
+        CTransferEngine up(CTransferEngine::upload, ftp.get());
+        up.AddEntry(&e);
+        return Run(up);
+    };
+    {
+        Recorder boxes;
+        EXPECT_EQ(upload(), CTransferEngine::finishedWithErrors);
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const CString& text = boxes.boxes[0].first;
+        EXPECT_GE(text.Find("The partial upload /site/.big.bin.part-"), 0) << text.GetString();
+        EXPECT_GE(text.Find(" of /site/big.bin on the server could not be removed."), 0) << text.GetString();
+        EXPECT_LT(text.Find("incomplete"), 0) << text.GetString();
+    }
+    std::map<QString, QByteArray> held = Tree(server.LocalPath("site"));
+    EXPECT_EQ(held["big.bin"], oldBytes);
+    int partial = 0;
+    for (const auto& [name, bytes] : held)
+        if (CFtpConnection::IsTemporaryNameOf(CString::FromQString(name), "big.bin") && bytes == newBytes)
+            ++partial;
+    EXPECT_EQ(partial, 1) << "the new file, whole, under its temporary name";
+
+    ASSERT_TRUE(server.SetFaults({}));
+    ClearHistoryEvents();
+    {
+        Recorder boxes;
+        EXPECT_EQ(upload(), CTransferEngine::finishedOk);
+        EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].first.GetString());
+    }
+    held = Tree(server.LocalPath("site"));
+    EXPECT_EQ(held["big.bin"], newBytes);
+    held.erase("big.bin");
+    QStringList left;
+    for (const auto& [name, bytes] : held)
+        left << name;
+    QStringList expected = others;
+    expected.sort();
+    left.sort();
+    EXPECT_EQ(left, expected);
+}
+
 // A folder the server writes to but never lists (no listing, no SIZE of its files): before
 // an upload that may replace a file there the user is asked, told it could not be checked;
 // No leaves the file alone, Yes replaces it whole.

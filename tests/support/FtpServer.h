@@ -45,7 +45,7 @@ struct FtpFaults {
     QStringList stall;            // commands never answered: "SIZE" (all) or "STOR b.bin" (that name)
     int dropAfter = 0;            // drop the connection after this many bytes of a transfer
     QStringList shortSend;        // file names whose download sends only the first half, then 226
-    QStringList refuseDelete;     // file names DELE refuses with 550
+    QStringList refuseDelete;     // file names DELE refuses with 550 ("name*": every name it starts)
     bool keepIncomplete = false;  // an upload cut off keeps what arrived, as many servers do
     bool refuseRename = false;    // every RNFR refused with 550
     bool renameNoReplace = false; // RNTO onto an existing name refused with 550

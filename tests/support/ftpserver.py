@@ -15,6 +15,7 @@ by --faults (read again whenever it changes):
   "stall":       commands never answered: "SIZE" (every one) or "STOR b.bin" (for that name)
   "drop_after":  drop the connection after this many bytes of a file transfer
   "short_send":  file names whose download sends only the first half, then "226"
+  "refuse_delete": file names DELE refuses with 550 (a name ending in "*": every name it starts)
   "refuse_rename": true to refuse every rename (RNFR) with 550
   "rename_no_replace": true to refuse a rename (RNTO) onto a name that exists, as some
                  servers do
@@ -149,7 +150,10 @@ def main():
                 what, _, name = entry.partition(" ")
                 if cmd == what and (not name or os.path.basename((arg or "").rstrip("/")) == name):
                     return  # never answered: the client waits
-            if cmd == "DELE" and os.path.basename(arg or "") in faults().get("refuse_delete", []):
+            if cmd == "DELE" and any(
+                    os.path.basename(arg or "") == name
+                    or (name.endswith("*") and os.path.basename(arg or "").startswith(name[:-1]))
+                    for name in faults().get("refuse_delete", [])):
                 self.respond("550 Delete refused by the server.")
                 return
             if cmd == "RNFR" and faults().get("refuse_rename"):
