@@ -31,16 +31,6 @@ int MeasureHeight(CDC& dc, const CWString& text, int width)
     return dc.DrawTextW(text.IsEmpty() ? u"" : text.GetBuffer(), -1, &r, kCellMeasure);
 }
 
-const char* TextAlignCss(int align)
-{
-    switch (align) {
-    case 1: return "text-align:left;";
-    case 2: return "text-align:center;";
-    case 3: return "text-align:right;";
-    default: return "";
-    }
-}
-
 // Row font index: bit 0 bold, bit 1 italic.
 int FontIndex(bool bold, bool italic) { return (bold ? 1 : 0) | (italic ? 2 : 0); }
 
@@ -363,7 +353,7 @@ void CTableItem::WriteHtml(CPageOutput& out)
         out.Append(">");
         for (auto& c : m_columns) {
             out.Append(CString::Formatted("<td style=\"width:%dpx;padding:%dpx;", c->m_nWidth, m_nCellPadding));
-            out.Append(TextAlignCss(c->m_nAlign));
+            out.Append(TextAlignCss(TableCellAlign(c->m_nAlign)));
             out.Append("\">");
             openFlags(*c);
             out.AppendText(c->m_strHeader);
@@ -389,7 +379,8 @@ void CTableItem::WriteHtml(CPageOutput& out)
             const CTableColumn& c = *m_columns[i];
             out.Append("<td");
             out.AppendAttribute("style",
-                                CString::Formatted("padding:%dpx;", m_nCellPadding) + TextAlignCss(c.m_nAlign));
+                                CString::Formatted("padding:%dpx;", m_nCellPadding)
+                                    + TextAlignCss(TableCellAlign(c.m_nAlign)));
             out.Append(">");
             openFlags(c);
             if (i < size_t(kTableMaxCells) && r->m_cells[i])
