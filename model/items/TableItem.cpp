@@ -7,6 +7,7 @@
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
+#include "model/TextLookFont.h"
 #include <algorithm>
 #include <cstring>
 
@@ -152,10 +153,7 @@ void CTableItem::SerializeExtra(CArchive& ar, int version)
 void CTableItem::MakeFonts(LOGFONT& header, LOGFONT rows[4]) const
 {
     header = m_lfText;
-    if (m_bHeaderBold)
-        header.lfWeight = 700;
-    if (m_bHeaderItalic)
-        header.lfItalic = 1;
+    SetTextLook(header, {.style = FontStyleFromFlag(m_bHeaderItalic), .weight = FontWeightFromFlag(m_bHeaderBold)});
     if (!m_strHeaderFace.IsEmpty()) {
         std::memset(header.lfFaceName, 0, sizeof header.lfFaceName);
         std::strncpy(header.lfFaceName, m_strHeaderFace.GetString(), sizeof header.lfFaceName - 1);
