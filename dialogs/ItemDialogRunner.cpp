@@ -28,8 +28,10 @@
 namespace {
 
 // A dialog bound to the item through m_pItem, with the document where it has one.
-template <class Dialog, class Item> int RunOnItem(CItem& item, CKJDoc* doc, QWidget* parent)
+template <class Dialog, class Item, int type> int RunOnItem(CItem& item, CKJDoc* doc, QWidget* parent)
 {
+    if (item.m_nType != type)
+        return kNoItemDialog;
     Dialog dlg(parent);
     dlg.m_pItem = static_cast<Item*>(&item);
     if constexpr (requires { dlg.m_pDoc; })
@@ -38,8 +40,10 @@ template <class Dialog, class Item> int RunOnItem(CItem& item, CKJDoc* doc, QWid
 }
 
 // A form field dialog that checks the name against the page.
-template <class Dialog, class Item> int RunOnField(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
+template <class Dialog, class Item, int type> int RunOnField(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
 {
+    if (item.m_nType != type)
+        return kNoItemDialog;
     Dialog dlg(parent);
     dlg.m_pItem = static_cast<Item*>(&item);
     dlg.m_pDoc = doc;
@@ -49,97 +53,138 @@ template <class Dialog, class Item> int RunOnField(CItem& item, CKJDoc* doc, CPa
 
 } // namespace
 
-bool HasItemPropertiesDialog(int type)
+namespace item_dialogs {
+
+int ListField(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
 {
-    switch (type) {
-    case ITEM_LIST_CONTROL:
-    case ITEM_SUBMIT_BUTTON:
-    case ITEM_TEXT_AREA:
-    case ITEM_CHECK_BOX:
-    case ITEM_RADIO_CHOICE:
-    case ITEM_PREFORMATTED_TEXT:
-    case ITEM_TEXT:
-    case ITEM_FORM:
-    case ITEM_YOUTUBE:
-    case ITEM_VIDEO_STREAM:
-    case ITEM_SHAPE:
-    case ITEM_GALLERY:
-    case ITEM_MENU:
-    case ITEM_EMAIL:
-    case ITEM_DATE_PICKER:
-    case ITEM_TABLE:
-    case ITEM_SLIDER: return true;
-    default: return false;
-    }
+    return RunOnField<DListField, CListControlItem, ITEM_LIST_CONTROL>(item, doc, page, parent);
 }
 
-int RunItemPropertiesDialog(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
+int FormButton(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
 {
-    switch (item.m_nType) {
-    case ITEM_LIST_CONTROL: return RunOnField<DListField, CListControlItem>(item, doc, page, parent);
-    case ITEM_SUBMIT_BUTTON: return RunOnField<DFormButton, CSubmitButtonItem>(item, doc, page, parent);
-    case ITEM_TEXT_AREA: return RunOnField<DTextAreaField, CTextAreaItem>(item, doc, page, parent);
-    case ITEM_CHECK_BOX: return RunOnField<DCheckBox, CCheckBoxItem>(item, doc, page, parent);
-    case ITEM_RADIO_CHOICE: return RunOnField<DRadioChoice, CRadioChoiceItem>(item, doc, page, parent);
-    case ITEM_DATE_PICKER: return RunOnItem<DDatePicker, CDatePickerItem>(item, doc, parent);
-    case ITEM_TEXT: return RunOnItem<DText, CTextItem>(item, doc, parent);
-    case ITEM_EMAIL: return RunOnItem<DEmail, CEmailItem>(item, doc, parent);
-    case ITEM_SHAPE: return RunOnItem<DShape, CShapeItem>(item, doc, parent);
-    case ITEM_FORM: return RunOnItem<DForm, CFormItem>(item, doc, parent);
-    case ITEM_GALLERY: return RunOnItem<DGallery, CGalleryItem>(item, doc, parent);
-    case ITEM_TABLE: return RunOnItem<DTable, CTableItem>(item, doc, parent);
-    case ITEM_SLIDER: return RunOnItem<DSlider, CSliderItem>(item, doc, parent);
-    case ITEM_MENU: return RunOnItem<DMenu, CMenuItem>(item, doc, parent);
-    case ITEM_PREFORMATTED_TEXT: {
-        DPreformattedText dlg(parent);
-        dlg.m_strText = item.m_strText;
-        dlg.m_bAllowTags = item.m_bRawText;
-        const int result = dlg.DoModal();
-        if (result == IDOK) {
-            item.m_strText = dlg.m_strText;
-            item.m_bRawText = dlg.m_bAllowTags;
-        }
-        return result;
-    }
-    case ITEM_YOUTUBE: {
-        auto& video = static_cast<CYouTubeItem&>(item);
-        DYouTube dlg(parent);
-        dlg.m_strLink = video.m_strVideoId;
-        dlg.m_strArguments = video.m_strParameters;
-        if (item.m_nWidth > 0 && item.m_nHeight > 0) {
-            dlg.m_nWidth = item.m_nWidth;
-            dlg.m_nHeight = item.m_nHeight;
-        }
-        const int result = dlg.DoModal();
-        if (result == IDOK) {
-            video.m_strVideoId = dlg.m_strLink;
-            video.m_strParameters = dlg.m_strArguments;
-            video.m_nWidth = dlg.m_nWidth;
-            video.m_nHeight = dlg.m_nHeight;
-        }
-        return result;
-    }
-    case ITEM_VIDEO_STREAM: {
-        auto& video = static_cast<CVideoStreamItem&>(item);
-        DVideoStream dlg(parent);
-        if (!video.m_strThirdName.IsEmpty())
-            dlg.m_strPath = video.m_strThirdName;
-        if (item.m_nWidth > 0 && item.m_nHeight > 0) {
-            dlg.m_nWidth = item.m_nWidth;
-            dlg.m_nHeight = item.m_nHeight;
-        }
-        dlg.m_bAutostart = video.m_bAutoStart;
-        dlg.m_bNavigation = video.m_bShowController;
-        const int result = dlg.DoModal();
-        if (result == IDOK) {
-            video.m_strThirdName = dlg.m_strPath;
-            video.m_nWidth = dlg.m_nWidth;
-            video.m_nHeight = dlg.m_nHeight;
-            video.m_bAutoStart = dlg.m_bAutostart;
-            video.m_bShowController = dlg.m_bNavigation;
-        }
-        return result;
-    }
-    default: return kNoItemDialog;
-    }
+    return RunOnField<DFormButton, CSubmitButtonItem, ITEM_SUBMIT_BUTTON>(item, doc, page, parent);
 }
+
+int TextAreaField(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
+{
+    return RunOnField<DTextAreaField, CTextAreaItem, ITEM_TEXT_AREA>(item, doc, page, parent);
+}
+
+int CheckBox(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
+{
+    return RunOnField<DCheckBox, CCheckBoxItem, ITEM_CHECK_BOX>(item, doc, page, parent);
+}
+
+int RadioChoice(CItem& item, CKJDoc* doc, CPage* page, QWidget* parent)
+{
+    return RunOnField<DRadioChoice, CRadioChoiceItem, ITEM_RADIO_CHOICE>(item, doc, page, parent);
+}
+
+int DatePicker(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DDatePicker, CDatePickerItem, ITEM_DATE_PICKER>(item, doc, parent);
+}
+
+int Text(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DText, CTextItem, ITEM_TEXT>(item, doc, parent);
+}
+
+int Email(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DEmail, CEmailItem, ITEM_EMAIL>(item, doc, parent);
+}
+
+int Shape(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DShape, CShapeItem, ITEM_SHAPE>(item, doc, parent);
+}
+
+int Form(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DForm, CFormItem, ITEM_FORM>(item, doc, parent);
+}
+
+int Gallery(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DGallery, CGalleryItem, ITEM_GALLERY>(item, doc, parent);
+}
+
+int Table(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DTable, CTableItem, ITEM_TABLE>(item, doc, parent);
+}
+
+int Slider(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DSlider, CSliderItem, ITEM_SLIDER>(item, doc, parent);
+}
+
+int Menu(CItem& item, CKJDoc* doc, CPage*, QWidget* parent)
+{
+    return RunOnItem<DMenu, CMenuItem, ITEM_MENU>(item, doc, parent);
+}
+
+int PreformattedText(CItem& item, CKJDoc*, CPage*, QWidget* parent)
+{
+    if (item.m_nType != ITEM_PREFORMATTED_TEXT)
+        return kNoItemDialog;
+    DPreformattedText dlg(parent);
+    dlg.m_strText = item.m_strText;
+    dlg.m_bAllowTags = item.m_bRawText;
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        item.m_strText = dlg.m_strText;
+        item.m_bRawText = dlg.m_bAllowTags;
+    }
+    return result;
+}
+
+int YouTube(CItem& item, CKJDoc*, CPage*, QWidget* parent)
+{
+    if (item.m_nType != ITEM_YOUTUBE)
+        return kNoItemDialog;
+    auto& video = static_cast<CYouTubeItem&>(item);
+    DYouTube dlg(parent);
+    dlg.m_strLink = video.m_strVideoId;
+    dlg.m_strArguments = video.m_strParameters;
+    if (item.m_nWidth > 0 && item.m_nHeight > 0) {
+        dlg.m_nWidth = item.m_nWidth;
+        dlg.m_nHeight = item.m_nHeight;
+    }
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        video.m_strVideoId = dlg.m_strLink;
+        video.m_strParameters = dlg.m_strArguments;
+        video.m_nWidth = dlg.m_nWidth;
+        video.m_nHeight = dlg.m_nHeight;
+    }
+    return result;
+}
+
+int VideoStream(CItem& item, CKJDoc*, CPage*, QWidget* parent)
+{
+    if (item.m_nType != ITEM_VIDEO_STREAM)
+        return kNoItemDialog;
+    auto& video = static_cast<CVideoStreamItem&>(item);
+    DVideoStream dlg(parent);
+    if (!video.m_strThirdName.IsEmpty())
+        dlg.m_strPath = video.m_strThirdName;
+    if (item.m_nWidth > 0 && item.m_nHeight > 0) {
+        dlg.m_nWidth = item.m_nWidth;
+        dlg.m_nHeight = item.m_nHeight;
+    }
+    dlg.m_bAutostart = video.m_bAutoStart;
+    dlg.m_bNavigation = video.m_bShowController;
+    const int result = dlg.DoModal();
+    if (result == IDOK) {
+        video.m_strThirdName = dlg.m_strPath;
+        video.m_nWidth = dlg.m_nWidth;
+        video.m_nHeight = dlg.m_nHeight;
+        video.m_bAutoStart = dlg.m_bAutostart;
+        video.m_bShowController = dlg.m_bNavigation;
+    }
+    return result;
+}
+
+} // namespace item_dialogs

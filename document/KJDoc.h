@@ -10,6 +10,7 @@
 #include "framework/core/CString.h"
 #include "model/FillStyle.h"
 #include "model/Item.h"
+#include "model/ItemTypes.h"
 #include "model/PublishContext.h"
 #include "model/SiteObject.h"
 #include "model/TextStyle.h"
@@ -57,7 +58,7 @@ public:
 // A file carried unchanged into the site; its record is the root record alone.
 class CFileRecord : public CSiteObject {
 public:
-    CFileRecord() { m_nType = 39; }
+    CFileRecord() { m_nType = ITEM_FILE_RECORD; }
 };
 
 // Thrown after the "newer version" message was shown, so the open reports nothing more.

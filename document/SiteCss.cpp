@@ -1,5 +1,6 @@
 #include "document/SiteCss.h"
 #include "document/KJDoc.h"
+#include "model/HtmlWriting.h"
 #include "model/TextStyle.h"
 
 void BuildSiteCss(const CKJDoc& doc, CString& css)
@@ -30,8 +31,9 @@ void BuildSiteCss(const CKJDoc& doc, CString& css)
     background.Empty();
     doc.m_allPagesBackground.WriteCss(background);
     css.AppendFormat("div.page { %s }\r\n", background.GetString());
-    css += "p,pre,div,form,table,span,img,marquee { position:relative; padding:0px; margin:0px; text-align:left;}\r\n"
-           "table { border-spacing:0px; border-collapse:collapse; }\r\n"
+    css += "p,pre,div,form,table,span,img,marquee { position:relative; padding:0px; margin:0px; "
+        + TextAlignCss(TextAlign::Left) + "}\r\n";
+    css += "table { border-spacing:0px; border-collapse:collapse; }\r\n"
            "tr { vertical-align:top; }\r\n"
            "ol,ul { margin:0 0 0 20px; padding: 0px;}\r\n"
            "img { border:none; }\r\n"

@@ -110,7 +110,7 @@ public:
     // Hover state (item, handle, band, page edge, guide) of a client point.
     void HitTest(CPoint client);
     CItem* HoverItem() const override { return m_pHoverItem; }
-    int HoverHandle() const override { return m_nHoverHandle; }
+    ResizeHandle HoverHandle() const override { return m_hoverHandle; }
     ResizeHandle HoverPageEdge() const override { return m_hoverPageEdge; }
     CHeaderFooterItem* HoverBand() const { return m_pHoverBand; }
     // The cursor the hover state asks for (resize on a handle, crop with Ctrl on a picture's).
@@ -309,7 +309,7 @@ private:
     CPoint m_mousePoint;
     std::optional<CPoint> m_lastMouseClient; // where the mouse was last seen on the canvas
     int m_bShiftDown = 0, m_bCtrlDown = 0;
-    int m_nHoverHandle = 0;
+    ResizeHandle m_hoverHandle = HANDLE_NONE;
     ResizeHandle m_hoverPageEdge = HANDLE_NONE;
     int m_nClipboardFlag = 0;
     CString m_strInfoText;

@@ -204,7 +204,7 @@ void CKJView::ClearInteraction()
     m_pHoverItem = nullptr;
     m_pHoverBand = nullptr;
     m_pHoverGuide = nullptr;
-    m_nHoverHandle = 0;
+    m_hoverHandle = HANDLE_NONE;
     m_hoverPageEdge = HANDLE_NONE;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();

@@ -326,7 +326,7 @@ QMenu* CKJView::CreateContextPopup(int index, QWidget* parent)
 
 UINT CKJView::HoverCursor() const
 {
-    if (!m_nHoverHandle)
+    if (m_hoverHandle == HANDLE_NONE)
         return IDC_CURSOR_DEFAULT;
     return (m_pHoverItem && m_pHoverItem->m_nType == ITEM_IMAGE && m_bCtrlDown) ? IDC_CURSOR_CROP : IDC_CURSOR_RESIZE;
 }

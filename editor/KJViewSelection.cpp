@@ -108,7 +108,7 @@ void CKJView::HitTest(CPoint client)
     m_mousePoint = ClientToPage(client);
     const CPoint p = m_mousePoint;
     m_pHoverItem = nullptr;
-    m_nHoverHandle = 0;
+    m_hoverHandle = HANDLE_NONE;
     m_hoverPageEdge = HANDLE_NONE;
     m_pHoverBand = nullptr;
     m_pHoverGuide = nullptr;
@@ -124,8 +124,8 @@ void CKJView::HitTest(CPoint client)
     }
     for (const auto& child : group->GetChildren())
         if (child->m_bSelected)
-            if (int handle = child->HitTest(p); handle != HANDLE_NONE) {
-                m_nHoverHandle = handle;
+            if (const ResizeHandle handle = child->HitTest(p); handle != HANDLE_NONE) {
+                m_hoverHandle = handle;
                 m_pHoverItem = child.get();
             }
     if (m_pContainer == m_pCurrentPage && m_pCurrentPage) {
@@ -136,7 +136,7 @@ void CKJView::HitTest(CPoint client)
             if (In(header->GetRect(), CPoint(p.x, p.y + header->m_nHeight)))
                 m_pHoverBand = header;
     }
-    if (!m_nHoverHandle && !m_pHoverItem) {
+    if (m_hoverHandle == HANDLE_NONE && !m_pHoverItem) {
         const int w = m_pContainer->m_nWidth, h = m_pContainer->m_nHeight;
         if (p.y >= 0 && p.y < 14 && p.x >= 0 && p.x < w)
             m_hoverPageEdge = HANDLE_TOP;

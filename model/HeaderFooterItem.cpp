@@ -1,12 +1,14 @@
 #include "model/HeaderFooterItem.h"
 #include "framework/core/Dc.h"
+#include "model/HtmlWriting.h"
 #include "model/ItemPainting.h"
+#include "model/ItemTypes.h"
 #include "model/PageOutput.h"
 #include "model/PageWriting.h"
 
 CHeaderFooterItem::CHeaderFooterItem()
 {
-    m_nType = 38;
+    m_nType = ITEM_HEADER_FOOTER;
     m_bPositioned = 0;
 }
 
@@ -16,7 +18,7 @@ void CHeaderFooterItem::WriteHtml(CPageOutput& out)
 {
     const bool full = FullWidth(m_pStretch);
     if (full) {
-        CString outer = "width:100%;text-align:center;" + BorderAndFillCss(*this);
+        CString outer = "width:100%;" + TextAlignCss(TextAlign::Center) + BorderAndFillCss(*this);
         if (m_nZIndex != 0)
             outer.AppendFormat("z-index:%d;", m_nZIndex);
         out.Append("<div");

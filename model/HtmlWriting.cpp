@@ -134,11 +134,12 @@ FontWeight FontWeightFromFlag(bool bold) { return bold ? FontWeight::Bold : Font
 
 namespace {
 
-// Decorations in the order of a record's codes, from its first code on.
-TextDecoration DecorationFromTable(int code, int first, std::initializer_list<TextDecoration> byCode)
+// Values (decorations, alignments) in the order of a record's codes, from its first code
+// on; any other code is not set.
+template <class Value> Value FromCodeTable(int code, int first, std::initializer_list<Value> byCode)
 {
     const int index = code - first;
-    return index >= 0 && index < int(byCode.size()) ? byCode.begin()[index] : TextDecoration::NotSet;
+    return index >= 0 && index < int(byCode.size()) ? byCode.begin()[index] : Value::NotSet;
 }
 
 } // namespace
@@ -146,29 +147,60 @@ TextDecoration DecorationFromTable(int code, int first, std::initializer_list<Te
 TextDecoration ItemDecoration(int code)
 {
     using enum TextDecoration;
-    return DecorationFromTable(code, 1, {Underline, LineThrough, None});
+    return FromCodeTable(code, 1, {Underline, LineThrough, None});
 }
 
 TextDecoration LinkStyleDecoration(int code)
 {
     using enum TextDecoration;
-    return DecorationFromTable(code, 0, {None, Underline, LineThrough});
+    return FromCodeTable(code, 0, {None, Underline, LineThrough});
 }
 
 TextDecoration ClassDecoration(int code)
 {
     using enum TextDecoration;
-    return DecorationFromTable(code, 0, {Inherit, None, Underline, LineThrough});
+    return FromCodeTable(code, 0, {Inherit, None, Underline, LineThrough});
 }
 
 TextDecoration LinkHoverDecoration(int code)
 {
     using enum TextDecoration;
-    return DecorationFromTable(code, 1, {None, Underline, LineThrough});
+    return FromCodeTable(code, 1, {None, Underline, LineThrough});
 }
 
 TextDecoration TableHeaderDecoration(int code)
 {
     using enum TextDecoration;
-    return DecorationFromTable(code, 1, {Underline, LineThrough});
+    return FromCodeTable(code, 1, {Underline, LineThrough});
+}
+
+CString TextAlignCss(TextAlign align, const char* property)
+{
+    const char* value = nullptr;
+    switch (align) {
+    case TextAlign::Left: value = "left"; break;
+    case TextAlign::Right: value = "right"; break;
+    case TextAlign::Center: value = "center"; break;
+    case TextAlign::Justify: value = "justify"; break;
+    case TextAlign::NotSet: return {};
+    }
+    return CString::Formatted("%s:%s;", property, value);
+}
+
+TextAlign ItemTextAlign(int code)
+{
+    using enum TextAlign;
+    return FromCodeTable(code, 1, {Right, Center, Justify, Left});
+}
+
+TextAlign BlockTextAlign(int code)
+{
+    using enum TextAlign;
+    return FromCodeTable(code, 0, {Left, Right, Center});
+}
+
+TextAlign TableCellAlign(int code)
+{
+    using enum TextAlign;
+    return FromCodeTable(code, 1, {Left, Center, Right});
 }

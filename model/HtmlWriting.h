@@ -66,7 +66,7 @@ FontWeight FontWeightFromFlag(bool bold);
 // Decoration codes, one converter per record that stores them.
 // Items (CItem, the marquee): 1 underline, 2 line-through, 3 none, else not written.
 TextDecoration ItemDecoration(int code);
-// Link styles, menu levels, a link list's heading: 0 none, 1 underline, 2 line-through.
+// Link styles, menu levels, a link list's heading, text runs: 0 none, 1 underline, 2 line-through.
 TextDecoration LinkStyleDecoration(int code);
 // Style classes: 0 inherit, 1 none, 2 underline, 3 line-through.
 TextDecoration ClassDecoration(int code);
@@ -74,3 +74,21 @@ TextDecoration ClassDecoration(int code);
 TextDecoration LinkHoverDecoration(int code);
 // A table's header row: 1 underline, 2 line-through, else not written.
 TextDecoration TableHeaderDecoration(int code);
+
+// ---------------------------------------------------------------- text alignment
+// Records store alignment in three numberings; each converts its codes below and every
+// writer of `text-align` goes through TextAlignCss.
+enum class TextAlign { NotSet, Left, Right, Center, Justify };
+
+// "text-align:center;", empty when not set. `property` is the name written: the inline
+// text box's block has always spelled it "Text-align" (CSS names ignore case), and
+// generated sites stay as they were.
+CString TextAlignCss(TextAlign align, const char* property = "text-align");
+
+// Items (CItem's own style): 1 right, 2 center, 3 justify, 4 left, else not written.
+TextAlign ItemTextAlign(int code);
+// The paragraph or block around a list box, a player or a link list: 0 left, 1 right,
+// 2 center, else not written.
+TextAlign BlockTextAlign(int code);
+// Table cells, rows and columns: 1 left, 2 center, 3 right, else not written.
+TextAlign TableCellAlign(int code);

@@ -1,10 +1,12 @@
 #include "model/Item.h"
 #include "model/SizeLimits.h"
 #include "model/CanvasLooks.h"
+#include "model/ItemHtml.h"
 #include "model/ItemTypes.h"
 #include "model/OutputPaths.h"
 #include "model/Folder.h"
 #include "model/PublishContext.h"
+#include "model/TextLookFont.h"
 #include "model/TextStyle.h"
 #include "model/Translate.h"
 #include "model/items/SubmitButtonItem.h"
@@ -401,11 +403,11 @@ CRect CItem::GetHandleRect(int n) const
     }
 }
 
-int CItem::HitTest(CPoint point) const
+ResizeHandle CItem::HitTest(CPoint point) const
 {
     for (int n = HANDLE_TOP_LEFT; n <= HANDLE_LAST; ++n)
         if (GetHandleRect(n).PtInRect(point))
-            return n;
+            return ResizeHandle(n);
     return HANDLE_NONE;
 }
 
@@ -481,20 +483,8 @@ void TakeMargins(const CBoxSpacing& box, int (&margins)[4])
 
 void CItem::CreateTextFont(CFont& font) const { font.CreatePageTextFont(m_lfText.Get(), m_dTextPixels); }
 
-void CItem::TakeOwnFontLook(LOGFONT& lf) const
-{
-    if (m_nBold == 1)
-        lf.lfWeight = FW_BOLD;
-    else if (m_nBold == 0)
-        lf.lfWeight = FW_NORMAL;
-    if (m_nItalic == 1 || m_nItalic == 0)
-        lf.lfItalic = BYTE(m_nItalic);
-    // 3 ("none") clears what a link style or a copied record set
-    if (m_nDecoration >= 1 && m_nDecoration <= 3) {
-        lf.lfUnderline = m_nDecoration == 1;
-        lf.lfStrikeOut = m_nDecoration == 2;
-    }
-}
+// "none" (3) clears what a link style or a copied record set
+void CItem::TakeOwnFontLook(LOGFONT& lf) const { SetTextLook(lf, ItemTextLook(*this)); }
 
 void CItem::RecalcLayout()
 {
@@ -525,10 +515,8 @@ void CItem::RecalcLayout()
         }
         if (!tessel::ColorIsUnset(st->m_crText))
             text = st->m_crText;
-        if (st->m_nBold == 1)
-            lf.lfWeight = FW_BOLD;
-        if (st->m_nItalic == 1)
-            lf.lfItalic = 1;
+        // the font is still normal and upright: what the style sets back to normal changes nothing
+        SetTextLook(lf, st->Look());
         // The stylesheet gives the base style's box to p and span only: containers are
         // divs and take none of it (its bottom margin would open a gap under a band).
         if (!IsDivContainer(m_nType)) {
@@ -553,10 +541,7 @@ void CItem::RecalcLayout()
         }
         if (!tessel::ColorIsUnset(sc->m_crColor))
             text = sc->m_crColor;
-        if (sc->m_nBold == 1)
-            lf.lfWeight = FW_BOLD;
-        if (sc->m_nItalic == 1)
-            lf.lfItalic = 1;
+        AddBoldItalic(lf, sc->Look());
         if (sc->m_nPadding > 0)
             for (int& p : padding)
                 p = sc->m_nPadding;
@@ -586,18 +571,11 @@ void CItem::RecalcLayout()
             linkColour = ls->m_crColor;
         if (!tessel::ColorIsUnset(ls->m_crBack))
             linkBack = ls->m_crBack;
-        if (ls->m_nBold == 0)
-            link.lfWeight = FW_NORMAL;
-        else if (ls->m_nBold == 1)
-            link.lfWeight = FW_BOLD;
-        if (ls->m_nItalic == 0 || ls->m_nItalic == 1)
-            link.lfItalic = BYTE(ls->m_nItalic);
-        link.lfUnderline = 0;
-        link.lfStrikeOut = 0;
-        if (ls->m_nDecoration == 1)
-            link.lfUnderline = 1;
-        else if (ls->m_nDecoration == 2)
-            link.lfStrikeOut = 1;
+        TextLook look = ls->Look();
+        // a link style always decides the line: a damaged code draws none
+        if (look.decoration == TextDecoration::NotSet)
+            look.decoration = TextDecoration::None;
+        SetTextLook(link, look);
     }
     if (m_pPadding) {
         if (m_pPadding->m_bLeft)

@@ -164,7 +164,7 @@ public:
     CRect GetRect() const { return CRect(m_nX, m_nY, m_nX + m_nWidth, m_nY + m_nHeight); }
     CRect GetHandleRect(int n) const; // n: a ResizeHandle
     // The ResizeHandle under the point, HANDLE_NONE when none.
-    int HitTest(CPoint point) const;
+    ResizeHandle HitTest(CPoint point) const;
     void DrawHandles(CDC* dc);
 
     // HTML helpers (ItemHtml.cpp).

@@ -110,9 +110,7 @@ CString CItem::GetStyle()
     if (m_nOpacity != 100)
         s.AppendFormat("opacity:%f;filter:alpha(opacity=%d);", m_nOpacity / 100.0, m_nOpacity);
     s += m_strExtraCss;
-    static const char* const kAlign[5] = {nullptr, "right", "center", "justify", "left"};
-    if (m_nTextAlign >= 1 && m_nTextAlign <= 4)
-        s.AppendFormat("text-align:%s;", kAlign[m_nTextAlign]);
+    s += TextAlignCss(ItemTextAlign(m_nTextAlign));
     if (m_bBoxShadow)
         s.AppendFormat("box-shadow: %dpx %dpx %dpx %dpx %s;", m_nBoxShadowX, m_nBoxShadowY, m_nBoxShadowBlur,
                        m_nBoxShadowSpread, ColorToHtml(m_crBoxShadow).GetString());
@@ -214,16 +212,13 @@ void CItem::WriteTextBoxStyle(CPageOutput& out)
         return;
     // A block, not a paragraph, so that block content of the item nests validly.
     CString style = WriteMarginStyle(m_margin, m_nBlockAlign);
-    if (m_nTextAlign == 1)
-        style += "Text-align:right;";
-    else if (m_nTextAlign == 2)
-        style += "Text-align:center;";
     // The block spans the line, so its automatic margins move nothing: the item inside is
-    // inline and is placed as the block's text.
-    else if (m_nBlockAlign == 1)
-        style += "text-align:right;";
-    else if (m_nBlockAlign == 2)
-        style += "text-align:center;";
+    // inline and is placed as the block's text (the block alignment codes are the items').
+    if (const TextAlign align = ItemTextAlign(m_nTextAlign); align == TextAlign::Right || align == TextAlign::Center)
+        style += TextAlignCss(align, "Text-align");
+    else if (const TextAlign block = ItemTextAlign(m_nBlockAlign);
+             block == TextAlign::Right || block == TextAlign::Center)
+        style += TextAlignCss(block);
     out.Append("<div");
     out.AppendAttribute("style", style);
     out.Append(">");

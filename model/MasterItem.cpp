@@ -1,8 +1,9 @@
 #include "model/MasterItem.h"
+#include "model/ItemTypes.h"
 
 CMasterItem::CMasterItem()
 {
-    m_nType = 42;
+    m_nType = ITEM_MASTER;
     m_bPositioned = 1;
     m_nX = 0;
     m_nY = 0;

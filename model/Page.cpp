@@ -2,12 +2,13 @@
 
 #include "model/Folder.h"
 #include "model/HeaderFooterItem.h"
+#include "model/ItemTypes.h"
 
 #include <algorithm>
 
 CPage::CPage()
 {
-    m_nType = 1;
+    m_nType = ITEM_PAGE;
     m_nWidth = 900;
     m_nHeight = 700;
     m_bPositioned = 0;

@@ -1,6 +1,7 @@
 #include "model/PageOutput.h"
 #include "model/SiteFiles.h"
 #include "model/Escaping.h"
+#include "model/HtmlWriting.h"
 #include "model/Translate.h"
 
 namespace {
@@ -307,15 +308,15 @@ CString CPageOutput::OverlayHtml() const
     s += " style=\"width:100%;height:100%;position:fixed;left:0px;top:0px;z-index:2147483647;overflow:auto;"
          "background-color:#404040;visibility:hidden;\">";
     s += "<table style=\"width:100%;height:100%;border:none;\"><tr><td></td></tr>";
-    s += "<tr><td style=\"text-align:center;\">";
+    s += "<tr><td style=\"" + TextAlignCss(TextAlign::Center) + "\">";
     s += "<table style=\"border:none;margin:auto;\">";
-    s += "<tr><td style=\"text-align:right;\">";
+    s += "<tr><td style=\"" + TextAlignCss(TextAlign::Right) + "\">";
     s += "<button type=\"button\" id=\"dimclose\" style=\"padding:2px;border:none;background:none;cursor:pointer;\">";
     s += "<img alt=\"" + HtmlEscape(Translate("Close").GetString(), true) + "\" src=\"";
     s += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayCloseFileName));
     s += "\"></button>";
     s += "</td></tr>";
-    s += "<tr><td style=\"text-align:center;\"><img id=\"dimimg\" alt=\"\" src=\"";
+    s += "<tr><td style=\"" + TextAlignCss(TextAlign::Center) + "\"><img id=\"dimimg\" alt=\"\" src=\"";
     s += HtmlAttributeEscape(SiteFileHref(m_pPageFolder, kOverlayLoadingFileName));
     s.AppendFormat("\" style=\"max-width:%dpx; max-height:80vh; padding:6px; background:white; border:solid gray 1px; "
                    "cursor:pointer;\">"

@@ -2,6 +2,7 @@
 // folders of the site tree.
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
+#include "model/HtmlWriting.h"
 #include "framework/core/Dc.h"
 #include "model/Folder.h"
 #include "model/FolderOutput.h"
@@ -49,10 +50,9 @@ CString BlockStyle(const CGroupItem& item, const int* fullWidth, bool band)
     default: break;
     }
     s.AppendFormat("width:%dpx;", item.m_nWidth - item.m_nInset[SIDE_LEFT] - item.m_nInset[SIDE_RIGHT]);
-    if (item.m_nTextAlign == 1)
-        s += "text-align:right;";
-    else if (item.m_nTextAlign == 2)
-        s += "text-align:center;";
+    if (const TextAlign align = ItemTextAlign(item.m_nTextAlign);
+        align == TextAlign::Right || align == TextAlign::Center)
+        s += TextAlignCss(align);
     if (band) {
         static const char* const kOverflow[4] = {"overflow:hidden;", "overflow:auto;", "overflow:scroll;",
                                                  "overflow:visible;"};
@@ -255,7 +255,7 @@ void CPage::WriteHtml(CPageOutput& out)
     const bool full = FullWidth(m_pStretch);
     if (full) {
         out.Append("<div");
-        out.AppendAttribute("style", "width:100%;text-align:center;" + BorderAndFillCss(*this));
+        out.AppendAttribute("style", "width:100%;" + TextAlignCss(TextAlign::Center) + BorderAndFillCss(*this));
         out.AppendAttributeSz("class", "page");
         out.Append(">");
         out.AppendLine();

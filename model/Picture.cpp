@@ -9,6 +9,7 @@
 #include "framework/core/MessageBox.h"
 #include "gifimport/GifDecoder.h"
 #include "model/BitmapEffects.h"
+#include "model/ItemTypes.h"
 #include "model/OutputPaths.h"
 #include "model/PictureFiles.h"
 #include "model/PublishContext.h"
@@ -23,7 +24,7 @@
 
 CPicture::CPicture()
 {
-    m_nType = 47;
+    m_nType = ITEM_PICTURE;
     // the picture id is the counter's next value after the root's serial
     SetObjectCounter(GetObjectCounter() + 1);
     m_nPictureId = GetObjectCounter();

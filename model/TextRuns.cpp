@@ -440,12 +440,13 @@ void LoadRichEdit(CParagraphItem& item, QTextDocument* doc, bool linkStyle)
         RunFormat rf;
         CRichCharFormat& cf = rf.cf;
         cf = base;
-        int bold = item.m_nBold == 1, italic = item.m_nItalic == 1, decoration = item.m_nDecoration;
+        TextLook look = ItemTextLook(item);
         if (run.monospace)
             cf.face = "Courier New";
         if (run.size >= 1 && run.size <= 7)
             cf.heightTwips = RunSizeTwips(run.size);
-        if ((run.link & 0xFFFF) != 0 && linkStyle && item.m_pLinkStyle) {
+        const bool styledLink = (run.link & 0xFFFF) != 0 && linkStyle && item.m_pLinkStyle;
+        if (styledLink) {
             const CLinkStyle& ls = *item.m_pLinkStyle;
             if (!tessel::ColorIsUnset(ls.m_crColor))
                 cf.color = ls.m_crColor & 0xFFFFFF;
@@ -453,25 +454,23 @@ void LoadRichEdit(CParagraphItem& item, QTextDocument* doc, bool linkStyle)
                 rf.hasBack = true;
                 rf.back = ls.m_crBack & 0xFFFFFF;
             }
-            bold = ls.m_nBold == 1;
-            italic = ls.m_nItalic == 1;
-            decoration = ls.m_nDecoration;
+            look = ls.Look();
         }
         if (!tessel::ColorIsUnset(run.color))
             cf.color = run.color & 0xFFFFFF;
         // A record's 0 leaves the starting value: the item's, or the link style's.
         if (run.bold == 1)
-            bold = 1;
+            look.weight = FontWeight::Bold;
         if (run.italic == 1)
-            italic = 1;
+            look.style = FontStyle::Italic;
         if (run.decoration > 0)
-            decoration = run.decoration;
-        else if (!((run.link & 0xFFFF) != 0 && linkStyle && item.m_pLinkStyle))
-            decoration = 0;
-        cf.bold = bold;
-        cf.italic = italic;
-        cf.underline = decoration == 1;
-        cf.strikeout = decoration == 2;
+            look.decoration = LinkStyleDecoration(run.decoration);
+        else if (!styledLink)
+            look.decoration = TextDecoration::None;
+        cf.bold = look.weight == FontWeight::Bold;
+        cf.italic = look.style == FontStyle::Italic;
+        cf.underline = look.decoration == TextDecoration::Underline;
+        cf.strikeout = look.decoration == TextDecoration::LineThrough;
         return rf;
     };
 
@@ -540,6 +539,7 @@ void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc)
     AllocateTextRuns(item.m_blob, length);
 
     const CRichCharFormat& stored = item.m_charFormat;
+    const TextLook own = ItemTextLook(item);
     std::vector<CTextRun> runs;
     int pos = 0;
     for (int u = 0; u < length; ++u) {
@@ -557,11 +557,12 @@ void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc)
                                                                  : TwipsToPixels(stored.heightTwips);
         const int twips = px * 15;
         run.size = twips == stored.heightTwips ? 0 : RunSizeStepOfTwips(twips);
-        run.bold = f.fontWeight() >= QFont::Bold && item.m_nBold != 1 ? 1 : 0;
-        run.italic = f.fontItalic() && item.m_nItalic != 1 ? 1 : 0;
-        if (f.fontUnderline() && item.m_nDecoration != 1)
+        // what the item's own look already gives is not the run's
+        run.bold = f.fontWeight() >= QFont::Bold && own.weight != FontWeight::Bold ? 1 : 0;
+        run.italic = f.fontItalic() && own.style != FontStyle::Italic ? 1 : 0;
+        if (f.fontUnderline() && own.decoration != TextDecoration::Underline)
             run.decoration = 1;
-        else if (f.fontStrikeOut() && item.m_nDecoration != 2)
+        else if (f.fontStrikeOut() && own.decoration != TextDecoration::LineThrough)
             run.decoration = 2;
         run.monospace = FaceOf(f).Left(7) == "Courier" ? 1 : 0;
         runs.push_back(run);

@@ -60,6 +60,16 @@ void CTextStyle::Serialize(CArchive& ar, int version)
     }
 }
 
+TextLook CTextStyle::Look() const
+{
+    return {.faces = {m_strWebFont.GetString(), m_strFamily.GetString()},
+            .sizePt = std::max(0, m_nSize),
+            .color = m_crText,
+            .background = m_crBack,
+            .style = FontStyleFromCode(m_nItalic),
+            .weight = FontWeightFromCode(m_nBold)};
+}
+
 CString CTextStyle::WriteCss(const char* selector) const
 {
     const char* eol = selector ? kCrLf : "";
@@ -67,13 +77,7 @@ CString CTextStyle::WriteCss(const char* selector) const
     if (selector)
         s.Format("%s {\r\n", selector);
     using enum TextLookPart;
-    s += TextLookCss({.faces = {m_strWebFont.GetString(), m_strFamily.GetString()},
-                      .sizePt = std::max(0, m_nSize),
-                      .color = m_crText,
-                      .background = m_crBack,
-                      .style = FontStyleFromCode(m_nItalic),
-                      .weight = FontWeightFromCode(m_nBold)},
-                     {Face, Size, Color, Background, Style, Weight}, eol);
+    s += TextLookCss(Look(), {Face, Size, Color, Background, Style, Weight}, eol);
     if (m_nPadding > 0)
         s.AppendFormat("padding:%dpx;%s", m_nPadding, eol);
     if (m_nBorderWidth > 0)
@@ -106,6 +110,24 @@ void CLinkStyle::SerializeExtra(CArchive& ar, int /*version*/)
     Io(ar, m_nHoverBold);
 }
 
+TextLook CLinkStyle::Look() const
+{
+    return {.color = m_crColor,
+            .background = m_crBack,
+            .style = FontStyleFromCode(m_nItalic),
+            .weight = FontWeightFromCode(m_nBold),
+            .decoration = LinkStyleDecoration(m_nDecoration)};
+}
+
+TextLook CLinkStyle::HoverLook() const
+{
+    return {.color = m_crHoverColor,
+            .background = m_crHoverBack,
+            .style = FontStyleFromCode(m_nHoverItalic),
+            .weight = FontWeightFromCode(m_nHoverBold),
+            .decoration = LinkStyleDecoration(m_nHoverDecoration)};
+}
+
 CString CLinkStyle::WriteCss(const char* selector) const
 {
     CString s;
@@ -113,21 +135,12 @@ CString CLinkStyle::WriteCss(const char* selector) const
     if (!IsSet(m_crColor))
         s += "color:inherit;\r\n";
     using enum TextLookPart;
-    s += TextLookCss({.color = m_crColor,
-                      .background = m_crBack,
-                      .style = FontStyleFromCode(m_nItalic),
-                      .weight = FontWeightFromCode(m_nBold),
-                      .decoration = LinkStyleDecoration(m_nDecoration)},
-                     {Color, Background, Style, Weight, Decoration}, "\r\n");
+    s += TextLookCss(Look(), {Color, Background, Style, Weight, Decoration}, "\r\n");
     s += "}\r\n";
     if (m_nHoverItalic != m_nItalic || m_nHoverBold != m_nBold || m_nHoverDecoration != m_nDecoration
         || m_crHoverColor != m_crColor || m_crHoverBack != m_crBack) {
         s.AppendFormat("%s:hover {\r\n", selector);
-        const TextLook hover{.color = m_crHoverColor,
-                             .background = m_crHoverBack,
-                             .style = FontStyleFromCode(m_nHoverItalic),
-                             .weight = FontWeightFromCode(m_nHoverBold),
-                             .decoration = LinkStyleDecoration(m_nHoverDecoration)};
+        const TextLook hover = HoverLook();
         s += TextLookCss(hover, {Decoration, Style, Weight, Color}, " ");
         if (!IsSet(m_crHoverColor))
             s += "color:inherit;";
@@ -339,6 +352,14 @@ void CStyleClass::ConnectPictures(const std::function<CPicture*(int id)>& find)
     }
 }
 
+TextLook CStyleClass::Look() const
+{
+    TextLook look = ClassLook(m_crColor, m_nItalic, m_nBold, m_nDecoration);
+    look.faces[0] = m_strFace.GetString();
+    look.sizePt = std::max(0, m_nSize);
+    return look;
+}
+
 CString CStyleClass::WriteCss() const
 {
     // A nameless class has no selector to write.
@@ -352,9 +373,7 @@ CString CStyleClass::WriteCss() const
     else
         s = element + "." + name;
     s += " {\r\n";
-    TextLook look = ClassLook(m_crColor, m_nItalic, m_nBold, m_nDecoration);
-    look.faces[0] = m_strFace.GetString();
-    look.sizePt = std::max(0, m_nSize);
+    const TextLook look = Look();
     using enum TextLookPart;
     s += TextLookCss(look, {Face, Size, Color}, "\r\n");
     if (!IsSet(m_crColor) && m_nKind == CLASS_A)

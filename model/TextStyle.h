@@ -7,6 +7,7 @@
 #include "framework/core/Types.h"
 #include "model/Border.h"
 #include "model/FillStyle.h"
+#include "model/HtmlWriting.h"
 #include <functional>
 #include <set>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     void Serialize(CArchive& ar, int version);
     // A rule under selector, or the declarations on one line when selector is null.
     virtual CString WriteCss(const char* selector) const;
+    // Its text's look from its codes, for the stylesheet and the canvas alike.
+    TextLook Look() const;
 
     int m_nId;
     CString m_strFamily;
@@ -48,6 +51,9 @@ public:
     // Hover bold and italic, which the project layout has no place for.
     void SerializeExtra(CArchive& ar, int version);
     CString WriteCss(const char* selector) const;
+    // The link's look from its codes, normal and hovered, for the stylesheet and the canvas.
+    TextLook Look() const;
+    TextLook HoverLook() const;
 
     COLORREF m_crColor = 0x000000;
     COLORREF m_crHoverColor = 0xFF000000;
@@ -134,6 +140,9 @@ public:
     // The fills' values the project layout has no place for (extension section).
     void SerializeExtra(CArchive& ar, int version);
     CString WriteCss() const;
+    // The class's text look from its codes (face, size, colour, italic, bold, decoration),
+    // for the stylesheet and the canvas alike.
+    TextLook Look() const;
     // Gives the normal and hover fills that show a picture of the site their picture
     // again (after a load); a picture that is not found leaves the fill's id in place.
     void ConnectPictures(const std::function<CPicture*(int id)>& find);

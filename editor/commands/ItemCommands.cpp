@@ -470,7 +470,7 @@ void OnActionOnLoad(CEditorContext& view)
     scope.Touch(page);
 }
 
-void OnStyleSiteText(CEditorContext& view, int entry, const char* caption)
+void OnStyleSiteText(CEditorContext& view, ElementStyle entry, const char* caption)
 {
     CKJDoc* doc = view.GetProject();
     if (!EnsureProjectContainer(view))
@@ -550,8 +550,8 @@ void RegisterItemCommands(CEditorContext& view)
         DActions dlg(v->DialogParent());
         dlg.DoModal(); // shown for reference; nothing is taken from it
     });
-    view.OnCommand(ID_STYLE_BUTTON, [v] { OnStyleSiteText(*v, 9, "Button Style"); });
-    view.OnCommand(ID_STYLE_COMBO, [v] { OnStyleSiteText(*v, 10, "Combo Style"); });
+    view.OnCommand(ID_STYLE_BUTTON, [v] { OnStyleSiteText(*v, STYLE_INPUT_SUBMIT, "Button Style"); });
+    view.OnCommand(ID_STYLE_COMBO, [v] { OnStyleSiteText(*v, STYLE_SELECT, "Combo Style"); });
     view.OnCommand(ID_HEADING_STYLE, [v] {
         CItem* selected = v->CurrentContainer() ? v->GetSelectedItem() : nullptr;
         if (selected && selected->m_nType == ITEM_HEADING)

@@ -91,11 +91,11 @@ template <class D> int EditCode(CEditorContext& view, CItem& item, const char* c
 
 template <class D> int CodeCopy(PropertiesRun& run) { return EditCode<D>(run.view, run.item); }
 
-// Galleries, tables, sliders, menus, forms, form fields and the small items: one runner
-// knows their dialogs; names must be unique within the page shown.
-int Runner(PropertiesRun& run)
+// Galleries, tables, sliders, menus, forms, form fields and the small items: the row names
+// its dialog's run (dialogs/ItemDialogRunner.h); names must be unique within the page shown.
+template <ItemDialogRun dialog> int Runner(PropertiesRun& run)
 {
-    return RunItemPropertiesDialog(run.item, run.view.GetProject(), run.view.CurrentPage(), run.view.DialogParent());
+    return dialog(run.item, run.view.GetProject(), run.view.CurrentPage(), run.view.DialogParent());
 }
 
 int InputFieldProperties(PropertiesRun& run)
@@ -475,108 +475,161 @@ std::vector<ItemKind> MakeItemKinds()
         {.type = ITEM_GROUP,
          .undo = "Group Properties",
          .properties = Lend<DDiv, CGroupItem>,
-         .inserts = {{ID_INSERT_GROUP, "Div%d", kNameBefore, -1, "Insert Div", true, false,
-                      [](CEditorContext&, CItem& i) { Size(i, 200, 200); }, nullptr, nullptr},
-                     {ID_INSERT_SCROLLAREA, "Scroll%d", kNameBefore, -1, "Insert Scroll", true, false,
-                      [](CEditorContext&, CItem& i) {
-                          Size(i, 200, 200);
-                          As<CGroupItem>(i).m_nOverflow = 2;
-                      },
-                      nullptr, nullptr}}},
+         .inserts = {{.id = ID_INSERT_GROUP,
+                      .pattern = "Div%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Div",
+                      .dialog = false,
+                      .before = [](CEditorContext&, CItem& i) { Size(i, 200, 200); }},
+                     {.id = ID_INSERT_SCROLLAREA,
+                      .pattern = "Scroll%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Scroll",
+                      .dialog = false,
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              Size(i, 200, 200);
+                              As<CGroupItem>(i).m_nOverflow = 2;
+                          }}}},
         {.type = ITEM_PARAGRAPH,
          .undo = "Paragraph Properties",
          .steps = kText,
          .traits = kKindTextStyle | kKindTextAlign,
          .insert = InsertThrough<paragraph>,
          .properties = paragraph,
-         .inserts = {{ID_INSERT_PARAGRAPH, nullptr, kNoName, -1, "Insert Text Paragraph", true, true,
-                      [](CEditorContext&, CItem& i) { i.RecalcLayout(); },
-                      [](CEditorContext& v, CItem&) {
-                          v.InvalidateSelection();
-                          v.DeselectAll();
-                      },
-                      nullptr}}},
+         .inserts = {{.id = ID_INSERT_PARAGRAPH,
+                      .undo = "Insert Text Paragraph",
+                      .before = [](CEditorContext&, CItem& i) { i.RecalcLayout(); },
+                      .after =
+                          [](CEditorContext& v, CItem&) {
+                              v.InvalidateSelection();
+                              v.DeselectAll();
+                          }}}},
         {.type = ITEM_INPUT_FIELD,
          .undo = "Input Properties",
          .steps = kNamed,
          .traits = kKindTextStyle | kKindTextAlign,
          .properties = InputFieldProperties,
-         .inserts = {{ID_FORM_INPUT, "Input%d", kNameBefore, STYLE_INPUT_TEXT, "Insert Input", true, false,
-                      [](CEditorContext&, CItem& i) { i.m_nWidth = 145; }, nullptr, nullptr}}},
+         .inserts = {{.id = ID_FORM_INPUT,
+                      .pattern = "Input%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_INPUT_TEXT,
+                      .undo = "Insert Input",
+                      .dialog = false,
+                      .before = [](CEditorContext&, CItem& i) { i.m_nWidth = 145; }}}},
         {.type = ITEM_LIST_CONTROL,
          .undo = "Combo Properties",
          .steps = kNamed,
          .traits = kKindTextStyle,
-         .properties = Runner,
-         .inserts = {{ID_FORM_LIST, "List%d", kNameBefore, STYLE_SELECT, "Insert Combo", true, false,
-                      [](CEditorContext&, CItem& i) {
-                          i.m_nWidth = 160;
-                          As<CListControlItem>(i).m_nRows = 4;
-                          i.m_strText = "Item 1\r\nItem 2\r\nItem 3";
-                      },
-                      nullptr, nullptr},
-                     {ID_FORM_DROPDOWN, "List%d", kNameBefore, STYLE_SELECT, "Insert Combo", true, false,
-                      [](CEditorContext&, CItem& i) {
-                          i.m_nWidth = 200;
-                          i.m_strText = "Item 1=1\r\nItem 2=2\r\nItem 3=3";
-                      },
-                      nullptr, nullptr}}},
+         .properties = Runner<item_dialogs::ListField>,
+         .inserts = {{.id = ID_FORM_LIST,
+                      .pattern = "List%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_SELECT,
+                      .undo = "Insert Combo",
+                      .dialog = false,
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              i.m_nWidth = 160;
+                              As<CListControlItem>(i).m_nRows = 4;
+                              i.m_strText = "Item 1\r\nItem 2\r\nItem 3";
+                          }},
+                     {.id = ID_FORM_DROPDOWN,
+                      .pattern = "List%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_SELECT,
+                      .undo = "Insert Combo",
+                      .dialog = false,
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              i.m_nWidth = 200;
+                              i.m_strText = "Item 1=1\r\nItem 2=2\r\nItem 3=3";
+                          }}}},
         {.type = ITEM_SUBMIT_BUTTON,
          .undo = "Button Properties",
          .steps = kNamed,
          .traits = kKindTextStyle | kKindTextAlign,
-         .properties = Runner,
-         .inserts = {{ID_FORM_SUBMIT, "Button%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert Button", true, false,
-                      [](CEditorContext&, CItem& i) {
-                          Size(i, 100, 30);
-                          i.m_strText = "OK";
-                      },
-                      Centre, nullptr},
-                     {ID_FORM_FILE_CHOOSER, "FileChooser%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert File Chooser",
-                      true, false,
-                      [](CEditorContext&, CItem& i) {
-                          As<CSubmitButtonItem>(i).m_nButtonKind = 2;
-                          Size(i, 160, 30);
-                      },
-                      Centre, nullptr},
-                     {ID_FORM_COLOR_PICKER, "Color%d", kNameBefore, STYLE_INPUT_SUBMIT, "Insert Color Picker", true,
-                      false,
-                      [](CEditorContext&, CItem& i) {
-                          As<CSubmitButtonItem>(i).m_nButtonKind = 3;
-                          Size(i, 60, 30);
-                      },
-                      Centre, nullptr}}},
+         .properties = Runner<item_dialogs::FormButton>,
+         .inserts = {{.id = ID_FORM_SUBMIT,
+                      .pattern = "Button%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_INPUT_SUBMIT,
+                      .undo = "Insert Button",
+                      .dialog = false,
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              Size(i, 100, 30);
+                              i.m_strText = "OK";
+                          },
+                      .after = Centre},
+                     {.id = ID_FORM_FILE_CHOOSER,
+                      .pattern = "FileChooser%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_INPUT_SUBMIT,
+                      .undo = "Insert File Chooser",
+                      .dialog = false,
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              As<CSubmitButtonItem>(i).m_nButtonKind = 2;
+                              Size(i, 160, 30);
+                          },
+                      .after = Centre},
+                     {.id = ID_FORM_COLOR_PICKER,
+                      .pattern = "Color%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_INPUT_SUBMIT,
+                      .undo = "Insert Color Picker",
+                      .dialog = false,
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              As<CSubmitButtonItem>(i).m_nButtonKind = 3;
+                              Size(i, 60, 30);
+                          },
+                      .after = Centre}}},
         {.type = ITEM_TEXT_AREA,
          .undo = "Text Area Properties",
          .steps = kNamed,
          .traits = kKindTextStyle | kKindTextAlign,
-         .properties = Runner,
-         .inserts = {{ID_FORM_TEXTAREA, "TextArea%d", kNameBefore, STYLE_TEXTAREA, "Insert Text Area", true, false,
-                      nullptr, nullptr, nullptr}}},
+         .properties = Runner<item_dialogs::TextAreaField>,
+         .inserts = {{.id = ID_FORM_TEXTAREA,
+                      .pattern = "TextArea%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_TEXTAREA,
+                      .undo = "Insert Text Area",
+                      .dialog = false}}},
         {.type = ITEM_CHECK_BOX,
          .undo = "Checkbox Properties",
          .steps = kNamed,
          .traits = kKindTextStyle,
-         .properties = Runner,
-         .inserts = {{ID_FORM_CHECKBOX, "Check%d", kNameBefore, -1, "Insert Checkbox", true, false, nullptr, nullptr,
-                      nullptr}}},
+         .properties = Runner<item_dialogs::CheckBox>,
+         .inserts = {{.id = ID_FORM_CHECKBOX,
+                      .pattern = "Check%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Checkbox",
+                      .dialog = false}}},
         {.type = ITEM_RADIO_CHOICE,
          .undo = "Radio Button Properties",
          .steps = kNamed,
          .traits = kKindTextStyle,
-         .properties = Runner,
-         .inserts = {{ID_FORM_RADIO, "Radio%d", kNameBefore, -1, "Insert Radio Button", true, false,
-                      [](CEditorContext&, CItem& i) { i.m_strText = "Item1=val1\r\nItem2=val2\r\nItem3=val3"; },
-                      nullptr, nullptr}}},
+         .properties = Runner<item_dialogs::RadioChoice>,
+         .inserts = {{.id = ID_FORM_RADIO,
+                      .pattern = "Radio%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Radio Button",
+                      .dialog = false,
+                      .before = [](CEditorContext&,
+                                   CItem& i) { i.m_strText = "Item1=val1\r\nItem2=val2\r\nItem3=val3"; }}}},
         {.type = ITEM_LINK,
          .undo = "Link Properties",
          .steps = kText | kStepCopyLook,
          .traits = kKindTextStyle | kKindTextAlign | kKindBullet | kKindOverColor | kKindLinkStyled,
          .insert = InsertLink,
          .properties = LinkProperties,
-         .inserts = {{ID_INSERT_LINK, nullptr, kNoName, -1, "Insert Text Link", true, true,
-                      [](CEditorContext&, CItem& i) { i.m_strText = Translate("Put your link here").GetString(); },
-                      nullptr, [](CEditorContext&, CItem& i) { return !i.m_strText.IsEmpty(); }}}},
+         .inserts = {{.id = ID_INSERT_LINK,
+                      .undo = "Insert Text Link",
+                      .before = [](CEditorContext&,
+                                   CItem& i) { i.m_strText = Translate("Put your link here").GetString(); },
+                      .accept = [](CEditorContext&, CItem& i) { return !i.m_strText.IsEmpty(); }}}},
         {.type = ITEM_ARTISTIC_TEXT,
          .undo = "Artistic Text Properties",
          .steps = kText | kStepPicture | kStepCopyLook,
@@ -585,16 +638,18 @@ std::vector<ItemKind> MakeItemKinds()
              | kKindKeepsProportions,
          .insert = InsertThrough<artistic>,
          .properties = artistic,
-         .inserts = {{ID_INSERT_ARTISTIC, "Artistic%d", kNameAfter, -1, "Insert Artistic Text", true, true,
-                      [](CEditorContext&, CItem& i) { i.m_strText = "Artistic Text"; }, nullptr, nullptr}}},
+         .inserts = {{.id = ID_INSERT_ARTISTIC,
+                      .pattern = "Artistic%d",
+                      .nameAt = kNameAfter,
+                      .undo = "Insert Artistic Text",
+                      .before = [](CEditorContext&, CItem& i) { i.m_strText = "Artistic Text"; }}}},
         {.type = ITEM_PREFORMATTED_TEXT,
          .undo = "Preformatted Text Properties",
          .steps = kText,
          .traits = kKindTextStyle | kKindTextAlign,
-         .insert = InsertThrough<Runner>,
-         .properties = Runner,
-         .inserts = {{ID_INSERT_PREFORMATTED, nullptr, kNoName, STYLE_PRE, "Insert Preformatted Text", true, true,
-                      nullptr, nullptr, nullptr}}},
+         .insert = InsertThrough<Runner<item_dialogs::PreformattedText>>,
+         .properties = Runner<item_dialogs::PreformattedText>,
+         .inserts = {{.id = ID_INSERT_PREFORMATTED, .element = STYLE_PRE, .undo = "Insert Preformatted Text"}}},
         {.type = ITEM_IMAGE,
          .undo = "Image Properties",
          .steps = kStepPicture,
@@ -606,30 +661,35 @@ std::vector<ItemKind> MakeItemKinds()
          .undo = "Text Properties",
          .steps = kText,
          .traits = kKindTextStyle | kKindTextAlign | kKindBullet,
-         .insert = InsertThrough<Runner>,
-         .properties = Runner,
-         .inserts = {{ID_INSERT_TEXT, "Text%d", kNameBefore, -1, "Insert Span", true, true,
-                      [](CEditorContext&, CItem& i) { i.m_strText = "Text"; },
-                      [](CEditorContext& v, CItem& i) {
-                          CapWidth(i, 1000);
-                          Centre(v, i);
-                      },
-                      nullptr}}},
+         .insert = InsertThrough<Runner<item_dialogs::Text>>,
+         .properties = Runner<item_dialogs::Text>,
+         .inserts = {{.id = ID_INSERT_TEXT,
+                      .pattern = "Text%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Span",
+                      .before = [](CEditorContext&, CItem& i) { i.m_strText = "Text"; },
+                      .after =
+                          [](CEditorContext& v, CItem& i) {
+                              CapWidth(i, 1000);
+                              Centre(v, i);
+                          }}}},
         {.type = ITEM_HEADING,
          .undo = "Heading Properties",
          .steps = kText | kStepLateSnapshot,
          .traits = kKindTextStyle | kKindTextAlign,
          .insert = InsertHeading,
          .properties = HeadingProperties,
-         .inserts = {{ID_INSERT_HEADING, nullptr, kNoName, -1, "Insert Heading", true, true, nullptr,
-                      [](CEditorContext& v, CItem& i) {
-                          auto& heading = As<CHeadingItem>(i);
-                          heading.m_pBaseStyle = &v.GetProject()->m_styles.m_styles[STYLE_H1 + heading.GetHtmlLevel()];
-                          heading.RecalcLayout();
-                          CapWidth(i, v.CurrentContainer()->m_nWidth / 2);
-                          Centre(v, i);
-                      },
-                      nullptr}}},
+         .inserts = {{.id = ID_INSERT_HEADING,
+                      .undo = "Insert Heading",
+                      .after =
+                          [](CEditorContext& v, CItem& i) {
+                              auto& heading = As<CHeadingItem>(i);
+                              heading.m_pBaseStyle =
+                                  &v.GetProject()->m_styles.m_styles[STYLE_H1 + heading.GetHtmlLevel()];
+                              heading.RecalcLayout();
+                              CapWidth(i, v.CurrentContainer()->m_nWidth / 2);
+                              Centre(v, i);
+                          }}}},
         {.type = ITEM_IMAGE_BUTTON,
          .undo = "Image Button Properties",
          .steps = kStepPicture | kFlow | kStepCopyLook,
@@ -642,67 +702,78 @@ std::vector<ItemKind> MakeItemKinds()
          .steps = kFlow,
          .commandId = ID_FORM_NEW,
          .build = BuildNewForm,
-         .properties = Runner},
+         .properties = Runner<item_dialogs::Form>},
         {.type = ITEM_YOUTUBE,
          .undo = "YouTube Properties",
          .steps = kFlow,
-         .insert = InsertThrough<Runner>,
-         .properties = Runner,
-         .inserts = {{ID_INSERT_YOUTUBE, "YouTube%d", kNameAfter, -1, "Insert YouTube", true, true, nullptr, nullptr,
-                      nullptr}}},
+         .insert = InsertThrough<Runner<item_dialogs::YouTube>>,
+         .properties = Runner<item_dialogs::YouTube>,
+         .inserts =
+             {{.id = ID_INSERT_YOUTUBE, .pattern = "YouTube%d", .nameAt = kNameAfter, .undo = "Insert YouTube"}}},
         {.type = ITEM_GOOGLE_MAP,
          .undo = "Google Map Properties",
          .steps = kFlow,
          .insert = InsertThrough<map>,
          .properties = map,
-         .inserts = {{ID_INSERT_GOOGLE_MAP, "Map%d", kNameBefore, -1, "Insert Map", true, true,
-                      [](CEditorContext&, CItem& i) { As<CGoogleMapItem>(i).SetDefaultCentre(); }, nullptr, nullptr}}},
+         .inserts = {{.id = ID_INSERT_GOOGLE_MAP,
+                      .pattern = "Map%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Map",
+                      .before = [](CEditorContext&, CItem& i) { As<CGoogleMapItem>(i).SetDefaultCentre(); }}}},
         {.type = ITEM_VIDEO_STREAM,
          .undo = "Video Properties",
          .steps = kFlow,
-         .insert = InsertThrough<Runner>,
-         .properties = Runner,
-         .inserts = {{ID_INSERT_VIDEO, "Video%d", kNameAfter, -1, "Insert Video", true, true, nullptr, nullptr,
-                      nullptr}}},
+         .insert = InsertThrough<Runner<item_dialogs::VideoStream>>,
+         .properties = Runner<item_dialogs::VideoStream>,
+         .inserts = {{.id = ID_INSERT_VIDEO, .pattern = "Video%d", .nameAt = kNameAfter, .undo = "Insert Video"}}},
         {.type = ITEM_SHAPE,
          .undo = "Shape Properties",
          .steps = kStepPicture | kFlow,
          .traits = kKindTextStyle | kKindFontPicture | kKindColorPicture | kKindFramePicture | kKindEffects
              | kKindPictureBox | kKindConvertible | kKindMergeable | kKindOverColor | kKindOverShift,
-         .insert = InsertThrough<Runner>,
-         .properties = Runner,
-         .inserts = {{ID_INSERT_SHAPE, nullptr, kNoName, -1, "Insert Shape", true, true, nullptr, nullptr, nullptr},
-                     {ID_INSERT_TAB, nullptr, kNoName, -1, "Insert Shape", true, true, ShapeTab, nullptr, nullptr},
-                     {ID_INSERT_GRADIENT, nullptr, kNoName, -1, "Insert Shape", true, true, ShapeGradient, nullptr,
-                      nullptr}}},
+         .insert = InsertThrough<Runner<item_dialogs::Shape>>,
+         .properties = Runner<item_dialogs::Shape>,
+         .inserts = {{.id = ID_INSERT_SHAPE, .undo = "Insert Shape"},
+                     {.id = ID_INSERT_TAB, .undo = "Insert Shape", .before = ShapeTab},
+                     {.id = ID_INSERT_GRADIENT, .undo = "Insert Shape", .before = ShapeGradient}}},
         {.type = ITEM_FLASH,
          .undo = "Flash Properties",
          .steps = kFlow,
          .insert = InsertThrough<flash>,
          .properties = flash,
-         .inserts = {{ID_INSERT_FLASH, "Flash%d", kNameAfter, -1, "Insert Flash", true, true,
-                      [](CEditorContext&, CItem& i) {
-                          Size(i, 500, 300);
-                          i.m_strThirdName = "https://media.example.org/samples/movie.swf";
-                      },
-                      nullptr, nullptr}}},
+         .inserts = {{.id = ID_INSERT_FLASH,
+                      .pattern = "Flash%d",
+                      .nameAt = kNameAfter,
+                      .undo = "Insert Flash",
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              Size(i, 500, 300);
+                              i.m_strThirdName = "https://media.example.org/samples/movie.swf";
+                          }}}},
         {.type = ITEM_MARQUEE,
          .undo = "Marquee Properties",
          .steps = kFlow,
          .traits = kKindTextStyle | kKindTextAlign,
          .insert = InsertThrough<marquee>,
          .properties = marquee,
-         .inserts = {{ID_INSERT_MARQUEE, nullptr, kNoName, -1, "Insert Marquee", true, true,
-                      [](CEditorContext&, CItem& i) { i.m_strText = "Insert Marquee Text Here"; }, Centre, nullptr}}},
+         .inserts = {{.id = ID_INSERT_MARQUEE,
+                      .undo = "Insert Marquee",
+                      .before = [](CEditorContext&, CItem& i) { i.m_strText = "Insert Marquee Text Here"; },
+                      .after = Centre}}},
         {.type = ITEM_PHP,
          .undo = "PHP Properties",
          .steps = kFlow,
          .traits = kKindTextStyle,
          .insert = InsertPhp,
          .properties = CodeCopy<DPhpCode>,
-         .inserts = {{ID_INSERT_PHP, nullptr, kNoName, -1, "Insert PHP", true, true,
-                      [](CEditorContext&, CItem& i) { CodeBox(i); }, PhpAfter, nullptr}}},
-        {.type = ITEM_GALLERY, .undo = "Gallery Properties", .commandId = ID_INSERT_GALLERY, .properties = Runner},
+         .inserts = {{.id = ID_INSERT_PHP,
+                      .undo = "Insert PHP",
+                      .before = [](CEditorContext&, CItem& i) { CodeBox(i); },
+                      .after = PhpAfter}}},
+        {.type = ITEM_GALLERY,
+         .undo = "Gallery Properties",
+         .commandId = ID_INSERT_GALLERY,
+         .properties = Runner<item_dialogs::Gallery>},
         {.type = ITEM_IMAGE_CLONE,
          .undo = "Clone Properties",
          .traits = kKindPictureEntries,
@@ -711,88 +782,103 @@ std::vector<ItemKind> MakeItemKinds()
          .undo = "Audio Properties",
          .insert = InsertThrough<audio>,
          .properties = audio,
-         .inserts = {{ID_INSERT_AUDIO, "Audio%d", kNameBefore, -1, "Insert Audio", true, true,
-                      [](CEditorContext&, CItem& i) {
-                          i.m_strThirdName = "https://media.example.org/samples/sound.mp3";
-                      },
-                      nullptr, nullptr}}},
+         .inserts = {{.id = ID_INSERT_AUDIO,
+                      .pattern = "Audio%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Audio",
+                      .before = [](CEditorContext&,
+                                   CItem& i) { i.m_strThirdName = "https://media.example.org/samples/sound.mp3"; }}}},
         {.type = ITEM_GIF,
          .undo = "Image Properties",
-         .steps = kStepPicture,
          .traits = kKindPictureBox | kKindKeepsProportions | kKindPhoto | kKindPictureEntries,
+         .steps = kStepPicture,
          .properties = ImageProperties},
         {.type = ITEM_MENU,
          .undo = "Menu Properties",
          .steps = kFlow,
          .traits = kKindLinkStyled,
-         .properties = Runner,
-         .inserts = {{ID_INSERT_MENU, "Menu%d", kNameBefore, -1, "Insert Menu", true, false, MenuDefaults, Centre,
-                      nullptr}}},
+         .properties = Runner<item_dialogs::Menu>,
+         .inserts = {{.id = ID_INSERT_MENU,
+                      .pattern = "Menu%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Menu",
+                      .dialog = false,
+                      .before = MenuDefaults,
+                      .after = Centre}}},
         {.type = ITEM_EMAIL,
          .undo = "Email Properties",
          .steps = kFlow,
          .traits = kKindTextStyle,
-         .insert = InsertThrough<Runner>,
-         .properties = Runner,
-         .inserts = {{ID_INSERT_EMAIL, nullptr, kNoName, -1, "Insert Email", true, true, EmailBefore, EmailAfter,
-                      nullptr}}},
+         .insert = InsertThrough<Runner<item_dialogs::Email>>,
+         .properties = Runner<item_dialogs::Email>,
+         .inserts = {{.id = ID_INSERT_EMAIL, .undo = "Insert Email", .before = EmailBefore, .after = EmailAfter}}},
         // the button picture is drawn from the dialog's values: sent again like the others
         {.type = ITEM_PAYPAL,
          .undo = "PayPal Properties",
          .steps = kStepPicture | kFlow,
          .insert = InsertThrough<paypal>,
          .properties = paypal,
-         .inserts = {{ID_INSERT_PAYPAL, nullptr, kNoName, -1, "Insert PayPal", true, true, PayPalBefore, PayPalAfter,
-                      nullptr}}},
+         .inserts = {{.id = ID_INSERT_PAYPAL, .undo = "Insert PayPal", .before = PayPalBefore, .after = PayPalAfter}}},
         {.type = ITEM_DATE_PICKER,
          .undo = "Date Picker Properties",
          .steps = kNamed,
-         .properties = Runner,
-         .inserts = {{ID_FORM_DATE_PICKER, "Date%d", kNameBefore, STYLE_SELECT, "Insert Date Picker", true, false,
-                      [](CEditorContext&, CItem& i) {
-                          i.m_nWidth = 160;
-                          As<CListControlItem>(i).m_nRows = 0;
-                      },
-                      nullptr, nullptr}}},
+         .properties = Runner<item_dialogs::DatePicker>,
+         .inserts = {{.id = ID_FORM_DATE_PICKER,
+                      .pattern = "Date%d",
+                      .nameAt = kNameBefore,
+                      .element = STYLE_SELECT,
+                      .undo = "Insert Date Picker",
+                      .dialog = false,
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              i.m_nWidth = 160;
+                              As<CListControlItem>(i).m_nRows = 0;
+                          }}}},
         {.type = ITEM_LIST,
          .undo = "List Properties",
          .steps = kFlow,
          .traits = kKindTextStyle | kKindBullet,
          .insert = InsertThrough<list>,
          .properties = list,
-         .inserts = {{ID_INSERT_LIST, nullptr, kNoName, -1, "Insert List", true, true,
-                      [](CEditorContext&, CItem& i) {
-                          i.m_strText = "Item 1\r\nItem 2\r\nItem 3\r\nItem 4\r\nItem 5";
-                          i.m_nWidth = 500;
-                          i.m_nX = i.m_nY = 100;
-                          i.m_bPositioned = 1;
-                          i.RecalcLayout();
-                      },
-                      Centre, nullptr}}},
+         .inserts = {{.id = ID_INSERT_LIST,
+                      .undo = "Insert List",
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              i.m_strText = "Item 1\r\nItem 2\r\nItem 3\r\nItem 4\r\nItem 5";
+                              i.m_nWidth = 500;
+                              i.m_nX = i.m_nY = 100;
+                              i.m_bPositioned = 1;
+                              i.RecalcLayout();
+                          },
+                      .after = Centre}}},
         {.type = ITEM_TABLE,
          .undo = "Table Properties",
          .steps = kFlow,
          .traits = kKindTextStyle,
          .commandId = ID_INSERT_TABLE,
-         .properties = Runner},
+         .properties = Runner<item_dialogs::Table>},
         {.type = ITEM_HTML,
          .undo = "HTML Properties",
          .steps = kFlow,
          .insert = InsertHtml,
          .properties = HtmlProperties,
-         .inserts = {{ID_INSERT_HTML, nullptr, kNoName, -1, "Insert HTML", true, true,
-                      [](CEditorContext&, CItem& i) { CodeBox(i); }, Centre, nullptr}}},
+         .inserts = {{.id = ID_INSERT_HTML,
+                      .undo = "Insert HTML",
+                      .before = [](CEditorContext&, CItem& i) { CodeBox(i); },
+                      .after = Centre}}},
         {.type = ITEM_EXTERNAL_WEBSITE,
          .undo = "External Website Properties",
          .steps = kFlow,
          .insert = InsertThrough<ExternalWebsiteProperties>,
          .properties = ExternalWebsiteProperties,
-         .inserts = {{ID_INSERT_EXTERNAL_WEBSITE, nullptr, kNoName, -1, "Insert External Website", true, true,
-                      [](CEditorContext&, CItem& i) {
-                          Size(i, 800, 500);
-                          i.m_strText = "https://www.example.org/";
-                      },
-                      Centre, nullptr}}},
+         .inserts = {{.id = ID_INSERT_EXTERNAL_WEBSITE,
+                      .undo = "Insert External Website",
+                      .before =
+                          [](CEditorContext&, CItem& i) {
+                              Size(i, 800, 500);
+                              i.m_strText = "https://www.example.org/";
+                          },
+                      .after = Centre}}},
         {.type = ITEM_SYMBOL,
          .undo = "Symbol Properties",
          .steps = kStepPicture | kFlow | kStepCopyLook,
@@ -800,40 +886,50 @@ std::vector<ItemKind> MakeItemKinds()
              kKindColorPicture | kKindEffects | kKindPictureBox | kKindConvertible | kKindOverColor | kKindOverShift,
          .insert = InsertSymbol,
          .properties = WithDefaults<DSymbol, CSymbolItem>,
-         .inserts = {{ID_INSERT_SYMBOL, nullptr, kNoName, -1, "Insert Symbol", false, true, nullptr, SymbolFont,
-                      nullptr}}},
+         .inserts = {{.id = ID_INSERT_SYMBOL, .undo = "Insert Symbol", .place = false, .after = SymbolFont}}},
         {.type = ITEM_JAVASCRIPT,
          .undo = "JavaScript Properties",
          .steps = kFlow,
          .insert = InsertJavaScript,
          .properties = CodeCopy<DJavaScript>,
-         .inserts = {{ID_INSERT_JAVASCRIPT, nullptr, kNoName, -1, "Insert JavaScript", true, true,
-                      [](CEditorContext&, CItem& i) { CodeBox(i); }, Centre, nullptr}}},
-        {.type = ITEM_SLIDER, .undo = "Slider Properties", .commandId = ID_INSERT_SLIDER, .properties = Runner},
+         .inserts = {{.id = ID_INSERT_JAVASCRIPT,
+                      .undo = "Insert JavaScript",
+                      .before = [](CEditorContext&, CItem& i) { CodeBox(i); },
+                      .after = Centre}}},
+        {.type = ITEM_SLIDER,
+         .undo = "Slider Properties",
+         .commandId = ID_INSERT_SLIDER,
+         .properties = Runner<item_dialogs::Slider>},
         {.type = ITEM_LIKE_BUTTON,
          .undo = "Like Properties",
          .insert = InsertLikeButton,
          .properties = LikeButtonProperties,
-         .inserts = {{ID_INSERT_LIKE_BUTTON, "Like%d", kNameAfter, -1, "Insert Like Button", true, true, nullptr,
-                      nullptr, nullptr}}},
+         .inserts =
+             {{.id = ID_INSERT_LIKE_BUTTON, .pattern = "Like%d", .nameAt = kNameAfter, .undo = "Insert Like Button"}}},
         {.type = ITEM_FACEBOOK,
          .undo = "Facebook Properties",
          .insert = InsertFacebook,
          .properties = FacebookProperties,
-         .inserts = {{ID_INSERT_FACEBOOK, "Facebook%d", kNameAfter, -1, "Insert Facebook", true, true, nullptr, nullptr,
-                      nullptr}}},
+         .inserts =
+             {{.id = ID_INSERT_FACEBOOK, .pattern = "Facebook%d", .nameAt = kNameAfter, .undo = "Insert Facebook"}}},
         {.type = ITEM_EXTERNAL_IMAGE,
          .undo = "External Image Properties",
          .insert = InsertThrough<externalImage>,
          .properties = externalImage,
-         .inserts = {{ID_INSERT_EXTERNAL_IMAGE, "Img%d", kNameAfter, -1, "Insert External Image", true, true, nullptr,
-                      nullptr, nullptr}}},
+         .inserts = {{.id = ID_INSERT_EXTERNAL_IMAGE,
+                      .pattern = "Img%d",
+                      .nameAt = kNameAfter,
+                      .undo = "Insert External Image"}}},
         {.type = ITEM_CATEGORIES,
          .undo = "Categories Properties",
          .traits = kKindTextStyle | kKindBullet,
          .properties = Lend<DCategories, CCategoriesItem>,
-         .inserts = {{ID_INSERT_CATEGORIES, "Categories%d", kNameBefore, -1, "Insert Categories", true, false,
-                      CategoriesDefaults, nullptr, nullptr}}},
+         .inserts = {{.id = ID_INSERT_CATEGORIES,
+                      .pattern = "Categories%d",
+                      .nameAt = kNameBefore,
+                      .undo = "Insert Categories",
+                      .dialog = false,
+                      .before = CategoriesDefaults}}},
     };
 }
 

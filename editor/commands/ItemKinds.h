@@ -12,18 +12,20 @@
 enum InsertNaming { kNoName, kNameBefore, kNameAfter };
 
 // One Insert or Form command that makes an item of its row's kind through the insert
-// skeleton (InsertCommands.cpp): make, preset, name, dialog, snapshot, lay out, add.
+// skeleton (InsertCommands.cpp): make, preset, name, dialog, snapshot, lay out, add. Rows
+// name their fields (`{.id = ID_INSERT_FACEBOOK, .pattern = "Facebook%d", ...}`) and leave
+// out those that keep the value below.
 struct InsertRow {
-    unsigned id;
-    const char* pattern; // "Input%d"; null when the item keeps an empty name
-    InsertNaming nameAt;
-    int element; // element style index, -1 for the base style
-    const char* undo;
-    bool place;                              // handed to AddItemToPage
-    bool dialog;                             // the kind's insert step must be there before the command is enabled
-    void (*before)(CEditorContext&, CItem&); // presets before the name and the dialog
-    void (*after)(CEditorContext&, CItem&);  // after the layout, before it is added
-    bool (*accept)(CEditorContext&, CItem&); // after the dialog: false drops the item
+    unsigned id = 0;
+    const char* pattern = nullptr; // "Input%d"; null when the item keeps an empty name
+    InsertNaming nameAt = kNoName;
+    int element = -1; // element style index, -1 for the base style
+    const char* undo = nullptr;
+    bool place = true;  // handed to AddItemToPage
+    bool dialog = true; // the kind's insert step must be there before the command is enabled
+    void (*before)(CEditorContext&, CItem&) = nullptr; // presets before the name and the dialog
+    void (*after)(CEditorContext&, CItem&) = nullptr;  // after the layout, before it is added
+    bool (*accept)(CEditorContext&, CItem&) = nullptr; // after the dialog: false drops the item
 };
 
 // Yes/no properties of a kind that the editor's commands and the kind's item menu ask: a

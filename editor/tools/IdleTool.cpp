@@ -39,7 +39,7 @@ public:
             return;
         }
         CItem* hover = m_canvas.HoverItem();
-        if (m_canvas.HoverHandle() && hover) {
+        if (m_canvas.HoverHandle() != HANDLE_NONE && hover) {
             m_canvas.HandTo(hover->m_nType == ITEM_IMAGE && event.Ctrl() ? DragMode::Cropping : DragMode::Resizing,
                             event);
             return;

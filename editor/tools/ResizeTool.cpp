@@ -8,7 +8,7 @@
 #include "model/Page.h"
 #include "resources/CommandIds.h"
 
-CRect HandleDragRect(const CRect& start, int handle, CPoint p, bool keepAspect, bool mirror)
+CRect HandleDragRect(const CRect& start, ResizeHandle handle, CPoint p, bool keepAspect, bool mirror)
 {
     CRect r = start;
     switch (handle) {

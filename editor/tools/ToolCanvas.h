@@ -27,7 +27,7 @@ public:
     // ---- what the last hit test found under the mouse
     virtual CItem* HoverItem() const = 0;
     // The handle (1..8) of a selected item, or 0.
-    virtual int HoverHandle() const = 0;
+    virtual ResizeHandle HoverHandle() const = 0;
     // The edge strip of the container under the mouse (HANDLE_TOP, _BOTTOM, _LEFT, _RIGHT) or
     // HANDLE_NONE.
     virtual ResizeHandle HoverPageEdge() const = 0;

@@ -10,7 +10,7 @@ class CItem;
 // A handle drag: the item, the handle held, the item's rectangle at the start and now.
 struct HandleDrag {
     CItem* item = nullptr;
-    int handle = 0;
+    ResizeHandle handle = HANDLE_NONE;
     CRect startRect, rect;
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 #include "editor/tools/DragMode.h"
 #include "framework/core/Geometry.h"
+#include "model/Item.h"
 
 #include <QtCore/Qt>
 
@@ -74,4 +75,4 @@ ViewTools MakeEditingTools(CToolCanvas& canvas, CEditorContext& editor);
 // handle a ResizeHandle (model/Item.h), four corners then four edges. Corners keep the start's
 // proportions when keepAspect (not from a zero width or height); edges mirror about the centre
 // when mirror. Always normalised.
-CRect HandleDragRect(const CRect& start, int handle, CPoint point, bool keepAspect, bool mirror);
+CRect HandleDragRect(const CRect& start, ResizeHandle handle, CPoint point, bool keepAspect, bool mirror);

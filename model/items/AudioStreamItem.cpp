@@ -1,6 +1,7 @@
 #include "model/items/AudioStreamItem.h"
 #include "model/ItemHtml.h"
 #include "model/Escaping.h"
+#include "model/HtmlWriting.h"
 #include "model/ItemPlaceholder.h"
 #include "model/PageOutput.h"
 #include "model/items/MediaFrame.h"
@@ -28,12 +29,8 @@ void CAudioStreamItem::WriteHtml(CPageOutput& out)
     CItem::WriteHtml(out);
     if (!m_bPositioned) {
         out.Append("<p");
-        if (m_nTextAlign == 0)
-            out.Append(" style=\"text-align:left;\"");
-        else if (m_nTextAlign == 1)
-            out.Append(" style=\"text-align:right;\"");
-        else if (m_nTextAlign == 2)
-            out.Append(" style=\"text-align:center;\"");
+        if (const CString align = TextAlignCss(BlockTextAlign(m_nTextAlign)); !align.IsEmpty())
+            out.AppendAttribute("style", align);
         out.Append(">");
     }
     WriteStreamMedia(*this, out, "audio", m_strThirdName, m_bAutoStart != 0, true);

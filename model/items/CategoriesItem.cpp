@@ -8,6 +8,7 @@
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
 #include "model/SiteObject.h"
+#include "model/TextLookFont.h"
 #include "model/TextRuns.h"
 #include "model/items/LinkItem.h"
 #include <algorithm>
@@ -69,10 +70,9 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
 {
     CItem::WriteHtml(out);
     if (!m_bPositioned) {
-        static const char* const kAlign[3] = {"text-align:left;", "text-align:right;", "text-align:center;"};
         out.Append("<div");
-        if (m_nTextAlign >= 0 && m_nTextAlign < 3)
-            out.AppendAttributeSz("style", kAlign[m_nTextAlign]);
+        if (const CString align = TextAlignCss(BlockTextAlign(m_nTextAlign)); !align.IsEmpty())
+            out.AppendAttribute("style", align);
         out.Append(">");
     }
     // A flowing box is the container its absolutely placed entries are measured from.
@@ -89,13 +89,7 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
         using enum TextLookPart;
         // The heading's own underline choice, as the canvas draws it; a heading without one
         // keeps the entries' decoration.
-        const CString css = TextLookCss({.faces = {m_strHeadingFace.GetString()},
-                                         .sizePt = std::max(0, m_nHeadingSize),
-                                         .color = m_crHeading,
-                                         .style = FontStyleFromCode(m_nHeadingItalic),
-                                         .weight = FontWeightFromCode(m_nHeadingBold),
-                                         .decoration = LinkStyleDecoration(HeadingDecoration())},
-                                        {Size, Face, Color, Style, Weight, Decoration});
+        const CString css = TextLookCss(HeadingLook(), {Size, Face, Color, Style, Weight, Decoration});
         out.Append("<span");
         if (!css.IsEmpty())
             out.AppendAttribute("style", css);
@@ -133,6 +127,16 @@ void CCategoriesItem::WriteHtml(CPageOutput& out)
     out.AppendLine();
 }
 
+TextLook CCategoriesItem::HeadingLook() const
+{
+    return {.faces = {m_strHeadingFace.GetString()},
+            .sizePt = std::max(0, m_nHeadingSize),
+            .color = m_crHeading,
+            .style = FontStyleFromCode(m_nHeadingItalic),
+            .weight = FontWeightFromCode(m_nHeadingBold),
+            .decoration = LinkStyleDecoration(HeadingDecoration())};
+}
+
 void CCategoriesItem::RecalcLayout()
 {
     CItem::RecalcLayout();
@@ -141,10 +145,10 @@ void CCategoriesItem::RecalcLayout()
         std::snprintf(m_lfHeading.lfFaceName, sizeof(m_lfHeading.lfFaceName), "%s", m_strHeadingFace.GetString());
     if (m_nHeadingSize > 0)
         m_lfHeading.lfHeight = -(m_nHeadingSize * 4 + 1) / 3;
-    m_lfHeading.lfWeight = m_nHeadingBold == 1 ? 700 : 400;
-    m_lfHeading.lfItalic = m_nHeadingItalic == 1;
-    m_lfHeading.lfUnderline = HeadingDecoration() == 1;
-    m_lfHeading.lfStrikeOut = HeadingDecoration() == 2;
+    // the heading starts from a plain font: a code that sets nothing draws it plain
+    m_lfHeading.lfWeight = FW_NORMAL;
+    m_lfHeading.lfItalic = m_lfHeading.lfUnderline = m_lfHeading.lfStrikeOut = 0;
+    SetTextLook(m_lfHeading, HeadingLook());
     const int needed = LayoutBound(0LL + m_nInset[SIDE_TOP] + m_nFirstEntryY
                                    + (long long)m_entries.size() * m_nRowSpacing + m_nInset[SIDE_BOTTOM]);
     m_nHeight = std::max(m_nHeight, needed);

@@ -1,5 +1,6 @@
 // A heading followed by a column of category links.
 #pragma once
+#include "model/HtmlWriting.h"
 #include "model/Item.h"
 #include "model/ItemTypes.h"
 #include "model/Translate.h"
@@ -54,6 +55,9 @@ public:
     {
         return m_nHeadingDecoration >= 1 && m_nHeadingDecoration <= 3 ? m_nHeadingDecoration - 1 : m_nDecoration;
     }
+    // The heading's face, size, colour, italic, bold and decoration, for the page and the
+    // canvas alike.
+    TextLook HeadingLook() const;
     // The "Space:" of the heading and of the entries: edited and stored, not used by painting
     // or HTML.
     int m_nHeadingSpacing = 0, m_nEntrySpacing = 20;

@@ -246,11 +246,11 @@ void CGalleryItem::WriteHtml(CPageOutput& out)
     const CString large = current ? HtmlAttributeEscape(ItemFileHref(*current, out, PublishName(*current))) : CString();
     out.Append(CString::Formatted(
         "<div style=\"width:100%%; height:%dpx; overflow: hidden; background-image:url('%s'); "
-        "background-repeat:no-repeat; background-position: center center;  text-align:center;\" id=\"%s\"></div>",
-        ViewHeight(), large.GetString(), id.GetString()));
+        "background-repeat:no-repeat; background-position: center center;  %s\" id=\"%s\"></div>",
+        ViewHeight(), large.GetString(), TextAlignCss(TextAlign::Center).GetString(), id.GetString()));
     // the strip scrolls: reachable by keyboard too
-    out.Append(CString::Formatted(
-        "<div style=\"width:100%%; height:%dpx; overflow: auto; text-align:center;\" tabindex=\"0\">", strip));
+    out.Append(CString::Formatted("<div style=\"width:100%%; height:%dpx; overflow: auto; %s\" tabindex=\"0\">", strip,
+                                  TextAlignCss(TextAlign::Center).GetString()));
     out.Append(CString::Formatted("<table cellpadding=\"%d\" align=\"center\">", m_nCellPadding));
     bool rowOpen = false; // a row needs a cell: an empty gallery writes none
     for (auto& p : m_pictures) {

@@ -3,6 +3,7 @@
 #include "model/TextStyle.h"
 #include <algorithm>
 #include "model/Escaping.h"
+#include "model/HtmlWriting.h"
 #include "model/SiteObject.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
@@ -36,10 +37,8 @@ void CListControlItem::WriteHtml(CPageOutput& out)
     CItem::WriteHtml(out);
     if (!m_bPositioned) {
         out.Append("<p");
-        static const char* const kAlign[3] = {" style=\"text-align:left;\"", " style=\"text-align:right;\"",
-                                              " style=\"text-align:center;\""};
-        if (m_nTextAlign >= 0 && m_nTextAlign < 3)
-            out.Append(kAlign[m_nTextAlign]);
+        if (const CString align = TextAlignCss(BlockTextAlign(m_nTextAlign)); !align.IsEmpty())
+            out.AppendAttribute("style", align);
         out.Append(">");
     }
     out.Append("<select");

@@ -48,10 +48,8 @@ void CMarqueeItem::WriteHtml(CPageOutput& out)
     look.faces[1] = nullptr; // the marquee names its own face alone
     using enum TextLookPart;
     CString font = TextLookCss(look, {Face, Size});
-    if (m_nTextAlign == 1)
-        font += "text-align:right;";
-    else if (m_nTextAlign == 2)
-        font += "text-align:center;";
+    if (const TextAlign align = ItemTextAlign(m_nTextAlign); align == TextAlign::Right || align == TextAlign::Center)
+        font += TextAlignCss(align);
     if (m_nLetterSpacing != 0)
         font.AppendFormat("letter-spacing:%dpx;", m_nLetterSpacing);
     font += TextLookCss(look, {Color, Style, Weight, Decoration});

@@ -9,6 +9,7 @@
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
 #include "model/SiteObject.h"
+#include "model/TextLookFont.h"
 #include "model/TextRuns.h"
 #include "model/items/FormFieldItem.h"
 #include <algorithm>
@@ -23,13 +24,17 @@ namespace {
 constexpr std::uint64_t kMinEntryRecord = 20;
 
 // What an entry sets of its own: colour when set, bold and italic when ticked.
+TextLook EntryLook(const CMenuEntry& e)
+{
+    return {.color = e.m_crColor,
+            .style = FontStyleFromFlag(e.m_bItalic == 1),
+            .weight = FontWeightFromFlag(e.m_bBold == 1)};
+}
+
 CString EntryLookCss(const CMenuEntry& e)
 {
     using enum TextLookPart;
-    return TextLookCss({.color = e.m_crColor,
-                        .style = FontStyleFromFlag(e.m_bItalic == 1),
-                        .weight = FontWeightFromFlag(e.m_bBold == 1)},
-                       {Color, Weight, Style}, " ");
+    return TextLookCss(EntryLook(e), {Color, Weight, Style}, " ");
 }
 
 // A level's italic, bold and decoration codes (decoration: 0 none, 1 underline, 2 line-through).
@@ -147,13 +152,16 @@ bool CMenuItem::ExportFiles(CPublishContext& context)
 
 CString CMenuItem::GetScriptName() const { return ScriptIdentifier(GetHtmlId()); }
 
+bool CMenuItem::HasOwnFont(const CMenuEntry& e)
+{
+    const TextLook look = EntryLook(e);
+    return look.weight == FontWeight::Bold || look.style == FontStyle::Italic;
+}
+
 LOGFONT CMenuItem::EntryFont(const CMenuEntry& e) const
 {
     LOGFONT lf = m_lfLink;
-    if (e.m_bBold == 1)
-        lf.lfWeight = 700;
-    if (e.m_bItalic == 1)
-        lf.lfItalic = 1;
+    SetTextLook(lf, EntryLook(e));
     return lf;
 }
 
@@ -175,12 +183,8 @@ void CMenuItem::RecalcLayout()
         std::snprintf(link.lfFaceName, sizeof(link.lfFaceName), "%s", m_strFontFace.GetString());
     if (m_nFontSize > 0)
         link.lfHeight = -(m_nFontSize * 4 + 1) / 3;
-    if (m_nBold == 1 || m_nBold == 0)
-        link.lfWeight = m_nBold == 1 ? 700 : 400;
-    if (m_nItalic == 1 || m_nItalic == 0)
-        link.lfItalic = m_nItalic == 1;
-    link.lfUnderline = m_nDecoration == 1;
-    link.lfStrikeOut = m_nDecoration == 2;
+    // the bar's look over a font without a line: a code of no line draws none
+    SetTextLook(link, LevelLook(m_nItalic, m_nBold, m_nDecoration));
     m_lfLink = link;
     m_crPaint = !tessel::ColorIsUnset(m_crText) ? m_crText : m_crLayoutLink;
     const bool measure = CanLayOutText();
@@ -425,7 +429,8 @@ void CMenuItem::WriteHtml(CPageOutput& out)
         const int k = e.m_nNumber;
         out.Append("<td");
         out.AppendAttribute("id", CString::Formatted("%sTI%d", N, k));
-        out.AppendAttribute("style", CString::Formatted("text-align:center;width:%dpx", e.m_nWidth + 2 * m_nPadding));
+        out.AppendAttribute(
+            "style", TextAlignCss(TextAlign::Center) + CString::Formatted("width:%dpx", e.m_nWidth + 2 * m_nPadding));
         if (CountSameLevelChildren(e) > 0) {
             out.AppendAttribute("onMouseOver", CString::Formatted("%sShowMenu('%sSM%d')", N, N, k));
             out.AppendAttribute("onMouseOut", CString::Formatted("%sTimerMenu('')", N));

@@ -60,7 +60,7 @@ public:
     // The prefix of the menu's script names, classes and ids: its name as an identifier.
     CString GetScriptName() const;
     // Whether a bar entry is bold or italic of its own, and the bar's font made so.
-    static bool HasOwnFont(const CMenuEntry& e) { return e.m_bBold == 1 || e.m_bItalic == 1; }
+    static bool HasOwnFont(const CMenuEntry& e);
     LOGFONT EntryFont(const CMenuEntry& e) const;
     // Where the published page shows each bar entry and, between them, each separator, in
     // bar order, relative to the item.

@@ -8,6 +8,7 @@
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
+#include "model/TextLookFont.h"
 #include <algorithm>
 #include <cstring>
 
@@ -30,16 +31,6 @@ int MeasureHeight(CDC& dc, const CWString& text, int width)
 {
     CRect r(0, 0, width, 0);
     return dc.DrawTextW(text.IsEmpty() ? u"" : text.GetBuffer(), -1, &r, kCellMeasure);
-}
-
-const char* TextAlignCss(int align)
-{
-    switch (align) {
-    case 1: return "text-align:left;";
-    case 2: return "text-align:center;";
-    case 3: return "text-align:right;";
-    default: return "";
-    }
 }
 
 // Row font index: bit 0 bold, bit 1 italic.
@@ -163,10 +154,7 @@ void CTableItem::SerializeExtra(CArchive& ar, int version)
 void CTableItem::MakeFonts(LOGFONT& header, LOGFONT rows[4]) const
 {
     header = m_lfText;
-    if (m_bHeaderBold)
-        header.lfWeight = 700;
-    if (m_bHeaderItalic)
-        header.lfItalic = 1;
+    SetTextLook(header, {.style = FontStyleFromFlag(m_bHeaderItalic), .weight = FontWeightFromFlag(m_bHeaderBold)});
     if (!m_strHeaderFace.IsEmpty()) {
         std::memset(header.lfFaceName, 0, sizeof header.lfFaceName);
         std::strncpy(header.lfFaceName, m_strHeaderFace.GetString(), sizeof header.lfFaceName - 1);
@@ -364,7 +352,7 @@ void CTableItem::WriteHtml(CPageOutput& out)
         out.Append(">");
         for (auto& c : m_columns) {
             out.Append(CString::Formatted("<td style=\"width:%dpx;padding:%dpx;", c->m_nWidth, m_nCellPadding));
-            out.Append(TextAlignCss(c->m_nAlign));
+            out.Append(TextAlignCss(TableCellAlign(c->m_nAlign)));
             out.Append("\">");
             openFlags(*c);
             out.AppendText(c->m_strHeader);
@@ -390,7 +378,8 @@ void CTableItem::WriteHtml(CPageOutput& out)
             const CTableColumn& c = *m_columns[i];
             out.Append("<td");
             out.AppendAttribute("style",
-                                CString::Formatted("padding:%dpx;", m_nCellPadding) + TextAlignCss(c.m_nAlign));
+                                CString::Formatted("padding:%dpx;", m_nCellPadding)
+                                    + TextAlignCss(TableCellAlign(c.m_nAlign)));
             out.Append(">");
             openFlags(c);
             if (i < size_t(kTableMaxCells) && r->m_cells[i])

@@ -1,6 +1,7 @@
 #include "model/items/TextItem.h"
 #include "model/SizeLimits.h"
 #include "model/Escaping.h"
+#include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
 #include "model/PageOutput.h"
 #include "model/TextRuns.h"
@@ -26,10 +27,9 @@ void CTextItem::WriteHtml(CPageOutput& out)
     out.Append("<span");
     WriteIdClassTitle(out);
     CString style = GetStyle();
-    if (m_nTextAlign == 1)
-        style += "text-align:right;";
-    else if (m_nTextAlign == 2)
-        style += "text-align:center;";
+    // right and centred only, again after the item's own style (a centred text writes it twice)
+    if (const TextAlign align = ItemTextAlign(m_nTextAlign); align == TextAlign::Right || align == TextAlign::Center)
+        style += TextAlignCss(align);
     const bool bullet = m_nIcon > 0;
     if (bullet)
         style.AppendFormat("padding-left:%dpx;", m_nEffPadding[SIDE_LEFT] + 24);

@@ -897,7 +897,7 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
     std::set<int> kinds;
     for (const auto& child : doc.m_pages[1]->GetChildren())
         kinds.insert(child->m_nType);
-    for (int type = 2; type <= 47; ++type)
+    for (int type = ITEM_GROUP; type <= int(ItemTypeRows().size()); ++type)
         if (type != ITEM_HEADER_FOOTER && type != ITEM_MASTER && type != ITEM_FILE_RECORD && type != ITEM_PICTURE) {
             EXPECT_TRUE(kinds.count(type)) << "no item of kind " << type;
         }

@@ -1,5 +1,5 @@
 // Item/Properties for the gallery, table, slider, menu, form, field and small item kinds:
-// every kind that has a dialog opens it, Cancel leaves the item's archive byte-identical,
+// each dialog opens on its own kind only, Cancel leaves the item's archive byte-identical,
 // and the plain-member dialogs copy their values back only after OK.
 #include "DialogTestSupport.h"
 
@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -33,41 +31,61 @@ std::string Bytes(CItem& item)
 }
 } // namespace
 
-TEST(ItemDialogRunner, EveryKindWithADialogOpensItAndCancelKeepsTheItem)
+// Each kind's dialog opens on an item of its kind only: on any other kind it opens nothing
+// (a row naming the wrong dialog is never handed a wrong item); Cancel leaves the archive.
+TEST(ItemDialogRunner, EachDialogOpensOnItsKindOnlyAndCancelKeepsTheItem)
 {
-    const int kinds[] = {ITEM_LIST_CONTROL, ITEM_SUBMIT_BUTTON, ITEM_TEXT_AREA,
-                         ITEM_CHECK_BOX,    ITEM_RADIO_CHOICE,  ITEM_PREFORMATTED_TEXT,
-                         ITEM_TEXT,         ITEM_FORM,          ITEM_YOUTUBE,
-                         ITEM_VIDEO_STREAM, ITEM_SHAPE,         ITEM_GALLERY,
-                         ITEM_MENU,         ITEM_EMAIL,         ITEM_DATE_PICKER,
-                         ITEM_TABLE,        ITEM_SLIDER};
+    using namespace item_dialogs;
+    const struct {
+        int type;
+        ItemDialogRun run;
+    } dialogs[] = {
+        {ITEM_LIST_CONTROL, ListField},
+        {ITEM_SUBMIT_BUTTON, FormButton},
+        {ITEM_TEXT_AREA, TextAreaField},
+        {ITEM_CHECK_BOX, CheckBox},
+        {ITEM_RADIO_CHOICE, RadioChoice},
+        {ITEM_PREFORMATTED_TEXT, PreformattedText},
+        {ITEM_TEXT, Text},
+        {ITEM_FORM, Form},
+        {ITEM_YOUTUBE, YouTube},
+        {ITEM_VIDEO_STREAM, VideoStream},
+        {ITEM_SHAPE, Shape},
+        {ITEM_GALLERY, Gallery},
+        {ITEM_MENU, Menu},
+        {ITEM_EMAIL, Email},
+        {ITEM_DATE_PICKER, DatePicker},
+        {ITEM_TABLE, Table},
+        {ITEM_SLIDER, Slider},
+    };
     CKJDoc doc;
     auto page = std::make_unique<CPage>();
-    for (int type = ITEM_PAGE; type <= ITEM_PICTURE; ++type) {
-        SCOPED_TRACE(type);
-        const bool mine = std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
-        EXPECT_EQ(HasItemPropertiesDialog(type), mine);
-        std::unique_ptr<CItem> item(CreateItem(type));
-        if (!item) {
-            EXPECT_FALSE(mine);
+    for (const ItemTypeRow& row : ItemTypeRows()) {
+        SCOPED_TRACE(row.type);
+        std::unique_ptr<CItem> item(CreateItem(row.type));
+        if (!item)
             continue;
-        }
         const std::string before = Bytes(*item);
-        int opened = 0;
-        QString caption;
-        const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
-            ++opened;
-            caption = d.windowTitle();
-            d.OnCancel();
-            return d.GetResult();
-        });
-        const int result = RunItemPropertiesDialog(*item, &doc, page.get(), nullptr);
-        CDialog::SetModalHook(previous);
-        EXPECT_EQ(result, mine ? IDCANCEL : kNoItemDialog);
-        EXPECT_EQ(opened, mine ? 1 : 0);
-        EXPECT_EQ(Bytes(*item), before);
-        if (mine) {
-            EXPECT_FALSE(caption.isEmpty());
+        for (const auto& dialog : dialogs) {
+            SCOPED_TRACE(dialog.type);
+            // an Image item made for a GIF record is an image until the record says otherwise
+            const bool mine = dialog.type == item->m_nType;
+            int opened = 0;
+            QString caption;
+            const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
+                ++opened;
+                caption = d.windowTitle();
+                d.OnCancel();
+                return d.GetResult();
+            });
+            const int result = dialog.run(*item, &doc, page.get(), nullptr);
+            CDialog::SetModalHook(previous);
+            EXPECT_EQ(result, mine ? IDCANCEL : kNoItemDialog);
+            EXPECT_EQ(opened, mine ? 1 : 0);
+            EXPECT_EQ(Bytes(*item), before);
+            if (mine) {
+                EXPECT_FALSE(caption.isEmpty());
+            }
         }
     }
 }
@@ -98,8 +116,8 @@ TEST(ItemDialogRunner, PlainMemberDialogsCopyBackOnOkOnly)
         });
         stream.m_nWidth = 300;
         stream.m_nHeight = 200;
-        EXPECT_EQ(RunItemPropertiesDialog(video, nullptr, nullptr, nullptr), ok ? IDOK : IDCANCEL);
-        EXPECT_EQ(RunItemPropertiesDialog(stream, nullptr, nullptr, nullptr), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(item_dialogs::YouTube(video, nullptr, nullptr, nullptr), ok ? IDOK : IDCANCEL);
+        EXPECT_EQ(item_dialogs::VideoStream(stream, nullptr, nullptr, nullptr), ok ? IDOK : IDCANCEL);
         CDialog::SetModalHook(previous);
         EXPECT_EQ(video.m_strVideoId, ok ? "newid" : "old");
         EXPECT_EQ(video.m_nHeight, ok ? 250 : 200);

@@ -155,7 +155,7 @@ void BuildRichProject(CKJDoc& doc)
     about->m_pParent = docs;
     about->m_nParentId = docs->m_nSerial;
     // every item type the factory knows, on the second page
-    for (int type = 1; type <= 47; ++type) {
+    for (int type = 1; type <= int(ItemTypeRows().size()); ++type) {
         if (type == ITEM_PAGE || type == ITEM_HEADER_FOOTER || type == ITEM_MASTER)
             continue;
         std::unique_ptr<CItem> item(CreateItem(type));

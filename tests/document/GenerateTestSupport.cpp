@@ -129,7 +129,7 @@ CImageItem* NewSmallPicture(const char* name, std::uint32_t colour)
 
 void AddEveryItemType(CKJDoc& doc, CGroupItem& container, int fileTarget)
 {
-    for (int type = 1; type <= 47; ++type) {
+    for (int type = 1; type <= int(ItemTypeRows().size()); ++type) {
         if (type == ITEM_PAGE || type == ITEM_HEADER_FOOTER || type == ITEM_MASTER)
             continue;
         std::unique_ptr<CItem> made(CreateItem(type));

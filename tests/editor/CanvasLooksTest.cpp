@@ -310,7 +310,7 @@ TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
         {ITEM_CATEGORIES, true},
     };
     // every kind an item can be is in the table
-    for (int type = ITEM_GROUP; type <= ITEM_PICTURE; ++type) {
+    for (int type = ITEM_GROUP; type <= int(ItemTypeRows().size()); ++type) {
         const std::unique_ptr<CItem> made(CreateItem(type));
         const bool listed =
             std::any_of(std::begin(rows), std::end(rows), [type](const Row& r) { return r.type == type; });

@@ -91,6 +91,21 @@ TEST(ItemKinds, EachRowIsAModelKindWithAFactoryAndEachCommandHasOneRow)
         EXPECT_EQ(rows, 1) << "command " << id;
 }
 
+// The other way round: every code of the model's table that makes an item for a page has
+// its editor row, so a new kind cannot be forgotten here. Pages and bands are not inserted;
+// site files, masters and pictures are made by no factory.
+TEST(ItemKinds, EveryCodeOfTheModelThatMakesAnItemHasItsRow)
+{
+    const std::set<int> notItems = {ITEM_PAGE, ITEM_HEADER_FOOTER};
+    int rows = 0;
+    for (const ItemTypeRow& model : ItemTypeRows()) {
+        const bool item = model.make && !notItems.count(model.type);
+        EXPECT_EQ(FindItemKind(model.type) != nullptr, item) << "type " << model.type;
+        rows += item ? 1 : 0;
+    }
+    EXPECT_EQ(std::size_t(rows), ItemKinds().size());
+}
+
 // A view that notes which commands are registered on it.
 struct RegisteringView : CKJView {
     std::vector<UINT> ids;

@@ -1,5 +1,6 @@
 // Item/Properties through the command, its dialogs answered by the modal hook.
 #include "FormatTestSupport.h"
+#include "model/ItemTypes.h"
 
 #include "dialogs/CodeTextDialogs.h"
 #include "dialogs/EditText.h"
@@ -144,7 +145,8 @@ TEST(ItemProperties, TableHoldsEveryKindWithItsUndoText)
         EXPECT_STREQ(row->undo, k.undo) << k.type;
         EXPECT_EQ(row->steps, k.steps) << k.type;
     }
-    for (int type : {0, 1, 38, 39, 42, 47, 48})
+    for (int type : {0, int(ITEM_PAGE), int(ITEM_HEADER_FOOTER), int(ITEM_FILE_RECORD), int(ITEM_MASTER),
+                     int(ITEM_PICTURE), int(ItemTypeRows().size()) + 1})
         EXPECT_EQ(FindItemKind(type), nullptr) << type;
 }
 
@@ -155,7 +157,7 @@ TEST(ItemProperties, EveryRegisteredKindCancelsToTheSameBytesAndConfirmsInOneSte
     Answers yes(IDYES);
     ProfileGuard profile;
     int tried = 0;
-    for (int type = 2; type <= 46; ++type) {
+    for (int type = ITEM_GROUP; type <= int(ItemTypeRows().size()); ++type) {
         const ItemKind* row = FindItemKind(type);
         if (!row)
             continue;

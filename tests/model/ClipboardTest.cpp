@@ -65,7 +65,7 @@ TEST(ClipboardStream, EveryItemTypeRoundTrips)
     EnsureGuiApplication();
     CGroupItem source;
     std::vector<int> types;
-    for (int type = 1; type <= 47; ++type) {
+    for (int type = 1; type <= int(ItemTypeRows().size()); ++type) {
         CItem* item = CreateItem(type);
         if (!item)
             continue;

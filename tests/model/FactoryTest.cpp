@@ -2,6 +2,8 @@
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -62,12 +64,19 @@ const FactoryCase kCases[] = {
     {45, 45, "External Image [ 0 x 0 ]"},
     {46, 46, "Categories [ 300 x 0 ]"},
     {47, 0, nullptr},
-    {48, 0, nullptr},
     {1000, 0, nullptr},
 };
 
 TEST(Factory, MakesTheClassOfEveryCodeWithItsDescription)
 {
+    // every code of the table of type codes has its case here, and the code after the last
+    // makes nothing
+    const int codes = int(ItemTypeRows().size());
+    for (int code = 1; code <= codes; ++code) {
+        EXPECT_TRUE(std::any_of(std::begin(kCases), std::end(kCases), [code](const auto& c) { return c.code == code; }))
+            << "no case for code " << code;
+    }
+    EXPECT_EQ(std::unique_ptr<CItem>(CreateItem(codes + 1)), nullptr);
     for (const FactoryCase& c : kCases) {
         SCOPED_TRACE(c.code);
         std::unique_ptr<CItem> item(CreateItem(c.code));

@@ -243,7 +243,7 @@ size_t ChildCountOffset()
 
 TEST(GroupRecord, UnknownChildCodeIsAnArchiveError)
 {
-    for (int badCode : {0, 39, 42, 47, 999, -5}) {
+    for (int badCode : {0, int(ITEM_FILE_RECORD), int(ITEM_MASTER), int(ITEM_PICTURE), 999, -5}) {
         CGroupItem group;
         group.AddChild(CreateItem(ITEM_TEXT));
         auto bytes = StoreGroup(group, kVersionCurrent);

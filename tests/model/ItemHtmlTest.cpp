@@ -389,7 +389,7 @@ TEST(ItemHtml, PageOfEveryItemTypePassesTidy)
     out.m_wstrTitle = "All items";
     CGroupItem form;
     int made = 0;
-    for (int code = 1; code <= 46; ++code) {
+    for (int code = 1; code <= int(ItemTypeRows().size()); ++code) {
         std::unique_ptr<CItem> item(CreateItem(code));
         if (!item)
             continue;

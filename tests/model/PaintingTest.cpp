@@ -593,7 +593,7 @@ std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items, bool bordered)
     page->m_nWidth = 2000;
     page->m_nHeight = 2000;
     int n = 0;
-    for (int type = ITEM_GROUP; type <= ITEM_PICTURE; ++type) {
+    for (int type = ITEM_GROUP; type <= int(ItemTypeRows().size()); ++type) {
         if (type == ITEM_HEADER_FOOTER || type == ITEM_MASTER || type == ITEM_FILE_RECORD)
             continue;
         // Low boxes leave the groups out: a text painted after a group's clip escapes its

@@ -1,6 +1,7 @@
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "model/HtmlWriting.h"
+#include "model/TextLookFont.h"
 #include <gtest/gtest.h>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -90,6 +91,81 @@ TEST(TextLookCss, WritesTheSetPartsInTheOrderGiven)
     };
     for (const Row& row : rows)
         EXPECT_EQ(TextLookCss(row.look, row.order, row.separator), row.css) << row.css.GetString();
+}
+
+// The three numberings of text alignment and the one writer.
+TEST(TextLookCss, AlignCodesOfEachRecordAndTheirDeclaration)
+{
+    using enum TextAlign;
+    struct Row {
+        const char* record;
+        TextAlign (*convert)(int);
+        TextAlign byCode[7]; // codes -1 to 5
+    };
+    const Row rows[] = {
+        {"item", ItemTextAlign, {NotSet, NotSet, Right, Center, Justify, Left, NotSet}},
+        {"block around a field", BlockTextAlign, {NotSet, Left, Right, Center, NotSet, NotSet, NotSet}},
+        {"table cell", TableCellAlign, {NotSet, NotSet, Left, Center, Right, NotSet, NotSet}},
+    };
+    for (const Row& row : rows)
+        for (int code = -1; code <= 5; ++code)
+            EXPECT_EQ(row.convert(code), row.byCode[code + 1]) << row.record << " code " << code;
+    const struct {
+        TextAlign align;
+        const char* css;
+    } written[] = {{NotSet, ""},
+                   {Left, "text-align:left;"},
+                   {Right, "text-align:right;"},
+                   {Center, "text-align:center;"},
+                   {Justify, "text-align:justify;"}};
+    for (const auto& w : written)
+        EXPECT_EQ(TextAlignCss(w.align), w.css) << w.css;
+    EXPECT_EQ(TextAlignCss(Center, "Text-align"), "Text-align:center;");
+    EXPECT_EQ(TextAlignCss(NotSet, "Text-align"), "");
+}
+
+// The canvas's reader: what a look sets on a font, and what it leaves.
+TEST(TextLookCss, CanvasFontTakesTheSetPartsOfALook)
+{
+    LOGFONT plain{};
+    plain.lfWeight = FW_NORMAL;
+    LOGFONT marked = plain;
+    marked.lfWeight = FW_BOLD;
+    marked.lfItalic = 1;
+    marked.lfUnderline = 1;
+    struct Row {
+        const char* what;
+        const LOGFONT& from;
+        TextLook look;
+        LONG weight;
+        BYTE italic, underline, strikeOut;
+    };
+    const Row rows[] = {
+        {"nothing set", marked, {}, FW_BOLD, 1, 1, 0},
+        {"bold italic", plain, {.style = FontStyle::Italic, .weight = FontWeight::Bold}, FW_BOLD, 1, 0, 0},
+        {"back to normal", marked, {.style = FontStyle::Normal, .weight = FontWeight::Normal}, FW_NORMAL, 0, 1, 0},
+        {"line-through", marked, {.decoration = LineThrough}, FW_BOLD, 1, 0, 1},
+        {"underline", plain, {.decoration = Underline}, FW_NORMAL, 0, 1, 0},
+        {"no line", marked, {.decoration = None}, FW_BOLD, 1, 0, 0},
+        {"inherited line", marked, {.decoration = Inherit}, FW_BOLD, 1, 1, 0},
+    };
+    for (const Row& row : rows) {
+        LOGFONT font = row.from;
+        SetTextLook(font, row.look);
+        EXPECT_EQ(font.lfWeight, row.weight) << row.what;
+        EXPECT_EQ(font.lfItalic, row.italic) << row.what;
+        EXPECT_EQ(font.lfUnderline, row.underline) << row.what;
+        EXPECT_EQ(font.lfStrikeOut, row.strikeOut) << row.what;
+    }
+    // a class adds bold and italic only
+    LOGFONT font = marked;
+    AddBoldItalic(font, {.style = FontStyle::Normal, .weight = FontWeight::Normal, .decoration = None});
+    EXPECT_EQ(font, marked);
+    font = plain;
+    AddBoldItalic(font, {.style = FontStyle::Italic, .weight = FontWeight::Bold, .decoration = Underline});
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
+    EXPECT_EQ(font.lfItalic, 1);
+    EXPECT_EQ(font.lfUnderline, 0);
 }
 
 } // namespace
