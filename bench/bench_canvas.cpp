@@ -406,15 +406,24 @@ void BM_ViewEditAndRepaint(benchmark::State& state)
     for (int warm = 0; warm < 3; ++warm)
         view.repaint(); // every look taken
     int n = 0;
+    auto change = [&] {
+        CEditScope scope(v.doc, v.page, v.page, nullptr, "Colour");
+        scope.Touch(box);
+        box->m_pFill->m_crColor = ++n % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
+    };
+    if (edit)
+        for (int warm = 0; warm < 3; ++warm) { // the records' memory had once, as in a session
+            change();
+            QCoreApplication::processEvents();
+        }
+    n = 0;
     const int paintsBefore = v.paints.count;
     std::chrono::steady_clock::duration editing{};
     const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (edit) {
-            CEditScope scope(v.doc, v.page, v.page, nullptr, "Colour");
-            scope.Touch(box);
-            box->m_pFill->m_crColor = ++n % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
+            change();
         } else {
             ++n;
             view.update();

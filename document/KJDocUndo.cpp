@@ -522,6 +522,11 @@ void CKJDoc::InvalidateEditedLooks()
             return;
         }
         changed.erase(std::remove(changed.begin(), changed.end(), m_pEditMarked), changed.end());
+        // An edit that marked what it changed (scope.Touch) is taken at its word: only the
+        // items marked and those new since the start are stale, found without writing every
+        // item of the page again (on a page of thousands, each holds at least its ink box).
+        // One that marked only the page is compared item by item.
+        const bool named = !changed.empty();
         if (m_undo.GetHead() != m_pEditRecord || !m_pEditRecord) {
             canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
             return;
@@ -555,6 +560,10 @@ void CKJDoc::InvalidateEditedLooks()
             }
         }
         // (asked at once: one lock for the page, not one for each item)
+        if (named) {
+            canvas_looks::InvalidateItems(changed, roots, masters);
+            return;
+        }
         const std::vector<bool> holding = canvas_looks::HoldingAny(there);
         std::vector<CItem*> kept;
         std::vector<const CItemBytes*> keptMarks;
