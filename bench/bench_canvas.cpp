@@ -16,10 +16,22 @@
 //    after the same edit as 3 (its peer: the edit leaves the caches cold for both).
 //  - BM_CanvasDragStep: one mouse move of a drag over the page of 2,000 items in view, in
 //    the page view, with the view's repaint.
+//  - BM_ViewEditAndRepaint: an edit of one box in view (its colour, through an edit scope
+//    over the page as the selection's commands take it) and the page view's repaint that
+//    follows it, as the user waits for both: the edit's hint reaches the view, which
+//    repaints when the window next paints (events processed). range(0) is the page's items
+//    of every kind (kMixedKinds, 40 columns); range(1) 0 = the edit and its repaint, 1 =
+//    the view repainted unchanged (its peer: what is left of the wait without the edit).
+//  - BM_ViewDenseRepaint: a full repaint of the page view (the window's paint) of a dense
+//    page: 2,000 items of ten kinds overlapping on 900 x 779, the headings grown over
+//    others. range(0): 0 = every item drawn, 1 = skipped outside the clip, 2 = kept looks.
 // Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
 // look; "slowest_ms" = the slowest single repaint; "edit_ms" = the edit itself (mode 3: the
 // scope's undo snapshot, marking and what it makes stale), untimed in the repaint;
-// "edit_and_repaint_ms" = the edit and the repaint after it together, as a user waits for them.
+// "edit_and_repaint_ms" = the edit and the repaint after it together, as a user waits for them;
+// "paints" = the view's paints per edit (one: the edit's own, coalesced with the view's);
+// "cpu_ms" = the process's CPU time per round (the machine is shared: wall times follow its
+// load, CPU times much less).
 #include "BenchApplication.h"
 
 #include "document/EditScope.h"
@@ -47,6 +59,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 
@@ -63,11 +76,16 @@ constexpr int kMixedKinds[] = {
     ITEM_TEXT,         ITEM_CHECK_BOX,     ITEM_ARTISTIC_TEXT, ITEM_LINK,      ITEM_GROUP,   ITEM_PARAGRAPH,
     ITEM_RADIO_CHOICE, ITEM_HEADING,       ITEM_TEXT_AREA,     ITEM_TEXT,      ITEM_IMAGE,   ITEM_LIST};
 
+// The ten kinds of the dense page, the headings of a longer text grown over the others.
+constexpr int kDenseKinds[] = {ITEM_TEXT,  ITEM_PARAGRAPH,     ITEM_LINK,  ITEM_GROUP,       -ITEM_HEADING,
+                               ITEM_IMAGE, ITEM_SUBMIT_BUTTON, ITEM_SHAPE, ITEM_INPUT_FIELD, ITEM_CHECK_BOX};
+
 struct Layout {
     int items, cellW, cellH, columns;
     bool mixed;         // every kind, as above; else boxes, paragraphs and headings in turn
     bool tiled;         // the page's background a 2 x 2 picture repeated both ways
     bool grown = false; // headings keep the box their layout gives them (as a reopened page)
+    bool dense = false; // the ten kinds above on a page of 900 x 779, cells overlapping
 };
 constexpr int kColumns = 50, kMixedColumns = 40;
 constexpr Layout kLayouts[] = {
@@ -79,6 +97,11 @@ constexpr Layout kLayouts[] = {
     {2000, kClientW / kMixedColumns, 24, kMixedColumns, true, true}, // 3 over a tiled background
     {2000, kClientW / kColumns, 19, kColumns, false, false, true},   // 1 with the headings grown
 };
+// The pages of the view's benchmarks: every kind at the sizes an edit is timed at, and the
+// dense page.
+constexpr int kEditSizes[] = {2000, 10000, 36000, 40000};
+constexpr Layout kDenseLayout = {2000, 22, 15, 40, false, false, true, true};
+Layout EditLayout(int items) { return {items, kClientW / kMixedColumns + 40, 40, kMixedColumns, true, false}; }
 // The pages whose repaints go through 12 views spread over them.
 bool Scrolled(const Layout& layout) { return layout.items > 2000; }
 
@@ -147,7 +170,8 @@ std::unique_ptr<CPage> MakePage(const Layout& layout)
         item->m_nHeight = layout.cellH - 2;
     };
     for (int i = 0; i < layout.items; ++i) {
-        const int kind = layout.mixed ? kMixedKinds[i % std::size(kMixedKinds)]
+        const int kind = layout.dense ? kDenseKinds[i % std::size(kDenseKinds)]
+            : layout.mixed            ? kMixedKinds[i % std::size(kMixedKinds)]
                                       : (i % 3 == 0         ? ITEM_GROUP
                                              : i % 3 == 1   ? ITEM_PARAGRAPH
                                              : layout.grown ? -ITEM_HEADING
@@ -157,6 +181,10 @@ std::unique_ptr<CPage> MakePage(const Layout& layout)
         place(item, i);
         item->m_nWidthMode = item->m_nHeightMode = 0;
         page->AddChild(item);
+    }
+    if (layout.dense) {
+        page->m_nWidth = 900;
+        page->m_nHeight = 779;
     }
     page->RecalcLayout();
     // Layout may size the text items by their text; the grid keeps its cells.
@@ -318,8 +346,127 @@ void BM_CanvasDragStep(benchmark::State& state)
     SetMode(2);
 }
 
+// A page view of its own project showing one page, as the designer's window has it.
+struct ViewOfPage {
+    explicit ViewOfPage(std::unique_ptr<CPage> made)
+    {
+        doc.m_bGridOn = 0;
+        doc.m_bShowGuides = 0;
+        doc.m_pages.push_back(std::move(made));
+        page = doc.m_pages.back().get();
+        view.SetDocument(&document);
+        view.SetFrame(&frame);
+        view.resize(kClientW + 20, kClientH + 20);
+        view.show();
+        view.OnInitialUpdate();
+        QCoreApplication::processEvents();
+        view.SetCurrentPage(page);
+        view.installEventFilter(&paints);
+        QCoreApplication::processEvents();
+    }
+    // Counts the view's paints.
+    struct PaintCounter : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+        int count = 0;
+    };
+    CKJDoc doc;
+    CPage* page = nullptr;
+    testsupport::ProjectWindowDocument document{doc};
+    BenchFrame frame;
+    CKJView view;
+    PaintCounter paints;
+};
+
+double ProcessCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// range(0): items; range(1): 0 = edit and repaint, 1 = repaint alone (the peer).
+void BM_ViewEditAndRepaint(benchmark::State& state)
+{
+    SetMode(2);
+    const int items = int(state.range(0));
+    const bool edit = state.range(1) == 0;
+    const Layout layout = EditLayout(items);
+    ViewOfPage v(MakePage(layout));
+    CKJView& view = v.view;
+    // The box nearest the middle of the view.
+    const CPoint middle = view.ClientToPage(CPoint(kClientW / 2, kClientH / 2));
+    const int column = std::clamp(middle.x / layout.cellW, 0, layout.columns - 1);
+    const int row = std::max(0, middle.y / layout.cellH);
+    int i = std::min(items - 1, row * layout.columns + column);
+    while (i > 0 && v.page->GetChild(i)->m_nType != ITEM_GROUP)
+        --i;
+    CItem* box = v.page->GetChild(i);
+    for (int warm = 0; warm < 3; ++warm)
+        view.repaint(); // every look taken
+    int n = 0;
+    auto change = [&] {
+        CEditScope scope(v.doc, v.page, v.page, nullptr, "Colour");
+        scope.Touch(box);
+        box->m_pFill->m_crColor = ++n % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
+    };
+    if (edit)
+        for (int warm = 0; warm < 3; ++warm) { // the records' memory had once, as in a session
+            change();
+            QCoreApplication::processEvents();
+        }
+    n = 0;
+    const int paintsBefore = v.paints.count;
+    std::chrono::steady_clock::duration editing{};
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (edit) {
+            change();
+        } else {
+            ++n;
+            view.update();
+        }
+        editing += std::chrono::steady_clock::now() - start;
+        QCoreApplication::processEvents(); // the window's paint
+    }
+    state.counters["paints"] = double(v.paints.count - paintsBefore) / std::max(1, n);
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / std::max(1, n);
+    state.counters["edit_ms"] = std::chrono::duration<double, std::milli>(editing).count() / std::max(1, n);
+    state.counters["undo_mb"] = double(v.doc.m_undo.GetTotalSize()) / 1e6;
+}
+
+// range(0): the mode (0 every item drawn, 1 skipped outside the clip, 2 kept looks).
+void BM_ViewDenseRepaint(benchmark::State& state)
+{
+    SetMode(int(state.range(0)));
+    ViewOfPage v(MakePage(kDenseLayout));
+    for (int warm = 0; warm < 3; ++warm)
+        v.view.repaint();
+    const std::uint64_t paintedBefore = canvas_culling::PaintedItems();
+    const std::uint64_t reusedBefore = canvas_looks::Counters().reused;
+    int n = 0;
+    const double cpuBefore = ProcessCpuMs();
+    for (auto _ : state) {
+        v.view.repaint();
+        ++n;
+    }
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / std::max(1, n);
+    state.counters["painted"] = double(canvas_culling::PaintedItems() - paintedBefore) / std::max(1, n);
+    state.counters["reused"] = double(canvas_looks::Counters().reused - reusedBefore) / std::max(1, n);
+    SetMode(2);
+}
+
 } // namespace
 
+BENCHMARK(BM_ViewEditAndRepaint)
+    ->ArgsProduct({{kEditSizes[0], kEditSizes[1], kEditSizes[2], kEditSizes[3]}, {0, 1}})
+    ->ArgNames({"items", "repaint_only"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewDenseRepaint)->ArgsProduct({{0, 1, 2}})->ArgNames({"mode"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CanvasRepaint)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4, 5}})
     ->ArgNames({"page", "mode"})

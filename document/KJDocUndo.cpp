@@ -94,6 +94,14 @@ void ToBlock(const SnapshotBuffer& buffer, CDataBlock& out)
     out.Swap(block);
 }
 
+// The snapshot into out, in the memory of a record dropped before when it fits.
+void ToReusedBlock(const SnapshotBuffer& buffer, CDataBlock spare, CDataBlock& out)
+{
+    if (!spare.Refill(buffer.Data(), buffer.Size()))
+        AfxThrowMemoryException();
+    out.Swap(spare);
+}
+
 } // namespace
 
 void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
@@ -145,9 +153,11 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
                     {children[i].get(), records[i].first, records[i].second, extras[i].first, extras[i].second});
             marked = true;
         }
-        ToBlock(buffer, record->m_state);
+        ToReusedBlock(buffer, m_undo.TakeSpare(buffer.Size()), record->m_state);
     } else {
-        WriteSnapshot(item ? *item : *container, record->m_state);
+        SnapshotBuffer buffer;
+        WriteRecord(item ? *item : *container, buffer.File());
+        ToReusedBlock(buffer, m_undo.TakeSpare(buffer.Size()), record->m_state);
     }
     record->m_strDescription = Translate(description ? description : "");
     record->m_nStateBefore = m_nState;
@@ -600,23 +610,26 @@ void CKJDoc::InvalidateEditedLooks()
             return;
         }
         changed.erase(std::remove(changed.begin(), changed.end(), m_pEditMarked), changed.end());
+        // An edit that marked what it changed (scope.Touch) is taken at its word: only the
+        // items marked and those new since the start are stale, found without writing every
+        // item of the page again (on a page of thousands, each holds at least its ink box).
+        // One that marked only the page is compared item by item.
+        const bool named = !changed.empty();
         if (m_undo.GetHead() != m_pEditRecord || !m_pEditRecord) {
             canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
             return;
         }
         // Those there at the start for which something is kept: only they can be stale.
-        std::vector<CItem*> kept;
-        std::vector<const CItemBytes*> keptMarks;
         const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
-        kept.reserve(children.size());
-        keptMarks.reserve(children.size());
+        std::vector<CItem*> there;
+        std::vector<const CItemBytes*> thereMarks;
+        there.reserve(children.size());
+        thereMarks.reserve(children.size());
         // Mostly the items are those of the start, in their order: then no lookup is needed.
         std::size_t same = 0;
         while (same < children.size() && same < m_editMarks.size() && children[same].get() == m_editMarks[same].item) {
-            if (canvas_looks::HoldsAny(*children[same])) {
-                kept.push_back(children[same].get());
-                keptMarks.push_back(&m_editMarks[same]);
-            }
+            there.push_back(children[same].get());
+            thereMarks.push_back(&m_editMarks[same]);
             ++same;
         }
         if (same < children.size()) {
@@ -628,12 +641,25 @@ void CKJDoc::InvalidateEditedLooks()
                 const auto found = byItem.find(child);
                 if (found == byItem.end()) {
                     changed.push_back(child);
-                } else if (canvas_looks::HoldsAny(*child)) {
-                    kept.push_back(child);
-                    keptMarks.push_back(found->second);
+                } else {
+                    there.push_back(child);
+                    thereMarks.push_back(found->second);
                 }
             }
         }
+        // (asked at once: one lock for the page, not one for each item)
+        if (named) {
+            canvas_looks::InvalidateItems(changed, roots, masters);
+            return;
+        }
+        const std::vector<bool> holding = canvas_looks::HoldingAny(there);
+        std::vector<CItem*> kept;
+        std::vector<const CItemBytes*> keptMarks;
+        for (std::size_t i = 0; i < there.size(); ++i)
+            if (holding[i]) {
+                kept.push_back(there[i]);
+                keptMarks.push_back(thereMarks[i]);
+            }
         const std::vector<bool> differ = DifferFrom(kept, keptMarks, m_pEditRecord->m_state);
         for (std::size_t i = 0; i < kept.size(); ++i)
             if (differ[i])

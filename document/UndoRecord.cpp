@@ -13,6 +13,9 @@ void CUndoStack::Trim(std::size_t limit)
     std::size_t sum = GetTotalSize();
     while (!m_records.empty() && sum > limit) {
         sum -= m_records.back()->GetSize();
+        CDataBlock& dropped = m_records.back()->m_state;
+        if (dropped.Capacity() > m_spare.Capacity())
+            m_spare.Swap(dropped);
         m_records.pop_back();
     }
 }
@@ -40,4 +43,8 @@ void CUndoStack::DiscardHead()
         m_records.pop_front();
 }
 
-void CUndoStack::Clear() { m_records.clear(); }
+void CUndoStack::Clear()
+{
+    m_records.clear();
+    m_spare.Free();
+}

@@ -51,7 +51,18 @@ public:
     std::unique_ptr<CUndoRecord> PopHead();
     void DiscardHead();
     void Clear();
+    // The memory of the largest record Trim dropped, for a record of `size` bytes to be
+    // written into (CDataBlock::Refill) when it fits, else an empty block: on a page whose
+    // records are of megabytes, each new one would otherwise be memory mapped afresh and
+    // touched page by page.
+    CDataBlock TakeSpare(std::size_t size)
+    {
+        if (size > m_spare.Capacity() || size < m_spare.Capacity() / 2)
+            return CDataBlock();
+        return std::move(m_spare);
+    }
 
 private:
     std::deque<std::unique_ptr<CUndoRecord>> m_records; // front = newest
+    CDataBlock m_spare;
 };

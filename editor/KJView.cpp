@@ -441,10 +441,20 @@ void CKJView::ResetViewPointers()
         };
         return in(doc->m_pages) || in(doc->m_masters) || in(doc->m_headerBands) || in(doc->m_footerBands);
     };
+    // Every item of the project is listed only for a pointer that is no page, band or
+    // master (mostly the view is on a page): a page of 10,000 items is an edit's cost.
     CItemList items;
-    doc->CollectAllItems(items);
+    bool listed = false;
     auto alive = [&](const CItem* object) {
-        return object && (isTop(object) || std::find(items.begin(), items.end(), object) != items.end());
+        if (!object)
+            return false;
+        if (isTop(object))
+            return true;
+        if (!listed) {
+            doc->CollectAllItems(items);
+            listed = true;
+        }
+        return std::find(items.begin(), items.end(), object) != items.end();
     };
     if (m_pCurrentPage && !isTop(m_pCurrentPage))
         m_pCurrentPage = LaidOut(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
@@ -595,13 +605,16 @@ int CKJView::GetGridStepY() const
 QImage CKJView::RenderClient()
 {
     const CSize client = GetClientSize();
-    QImage image(std::max(1, client.cx), std::max(1, client.cy), QImage::Format_RGB32);
-    image.fill(QColor(64, 64, 64));
+    const QSize size(std::max(1, client.cx), std::max(1, client.cy));
+    // (An image a caller still holds is left to it.)
+    if (m_clientImage.size() != size || !m_clientImage.isDetached())
+        m_clientImage = QImage(size, QImage::Format_RGB32);
+    m_clientImage.fill(QColor(64, 64, 64));
     {
-        CDC dc(&image);
+        CDC dc(&m_clientImage);
         OnDraw(&dc);
     }
-    return image;
+    return m_clientImage;
 }
 
 void CKJView::paintEvent(QPaintEvent*)

@@ -295,6 +295,9 @@ private:
     QScrollBar* m_hBar = nullptr;
     QScrollBar* m_vBar = nullptr;
     bool m_bSyncingBars = false;
+    // The image the client is painted into, kept between paints: a new one of the client's
+    // size each paint is megabytes of fresh memory. Painted anew when nobody else holds it.
+    QImage m_clientImage;
     // Drag feedback: the page image at drag start and the scroll position it was taken at.
     QImage m_dragImage;
     CPoint m_dragImageScroll;

@@ -158,6 +158,49 @@ bool DropChanged(const CItem& item, const std::unordered_set<const CItem*>& chan
     return hit || below;
 }
 
+// Drops the looks of everything inside item and its own.
+void DropAll(const CItem& item)
+{
+    if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
+        for (const auto& child : group->GetChildren())
+            DropAll(*child);
+    DropLook(&item);
+}
+
+// What DropChanged does over every tree, for a few changed items that are all children of
+// the roots themselves (an edit of items on a page): found without looking up every item
+// of every page. false, having dropped nothing, when they are not.
+bool DropChangedChildren(const std::vector<CItem*>& changed, const std::vector<CItem*>& roots,
+                         std::unordered_set<const CItem*>& found)
+{
+    constexpr std::size_t kFew = 16;
+    if (changed.size() > kFew)
+        return false;
+    std::vector<const CItem*> holders(changed.size(), nullptr);
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        for (const CItem* root : roots) {
+            const auto* group = dynamic_cast<const CGroupItem*>(root);
+            if (!group)
+                return false;
+            const auto& children = group->GetChildren();
+            const auto at = std::find_if(children.begin(), children.end(),
+                                         [&](const auto& child) { return child.get() == changed[i]; });
+            if (at != children.end()) {
+                holders[i] = root;
+                break;
+            }
+        }
+        if (!holders[i])
+            return false;
+    }
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        found.insert(changed[i]);
+        DropAll(*changed[i]);
+        DropLook(holders[i]);
+    }
+    return true;
+}
+
 bool Holds(const CItem& item, const std::unordered_set<const CItem*>& changed)
 {
     if (changed.count(&item) != 0)
@@ -278,8 +321,9 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
     }
     std::lock_guard lock(g_mutex);
     std::unordered_set<const CItem*> found;
-    for (const CItem* root : roots)
-        DropChanged(*root, wanted, false, found);
+    if (!DropChangedChildren(changed, roots, found))
+        for (const CItem* root : roots)
+            DropChanged(*root, wanted, false, found);
     for (auto at = g_looks.begin(); at != g_looks.end();) {
         if (ShowsOtherObjects(at->first->m_nType)) {
             DropPixels(*at->second);
@@ -327,6 +371,17 @@ bool HoldsAny(const CItem& item)
         return false;
     std::lock_guard lock(g_mutex);
     return HoldsAnyLocked(item);
+}
+
+std::vector<bool> HoldingAny(const std::vector<CItem*>& items)
+{
+    std::vector<bool> holding(items.size());
+    if (g_lookCount.load(std::memory_order_relaxed) == 0)
+        return holding;
+    std::lock_guard lock(g_mutex);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        holding[i] = HoldsAnyLocked(*items[i]);
+    return holding;
 }
 
 void Forget(const CItem* item)

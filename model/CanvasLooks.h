@@ -84,6 +84,8 @@ std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRe
 // Whether anything is kept for the item or for an item inside it (a look or an ink box):
 // a change can make nothing of an item stale that holds none.
 bool HoldsAny(const CItem& item);
+// HoldsAny of each item, asked at once (one lock, nothing asked while nothing is kept).
+std::vector<bool> HoldingAny(const std::vector<CItem*>& items);
 
 // The item is going away: its look with it.
 void Forget(const CItem* item);

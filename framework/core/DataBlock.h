@@ -13,7 +13,10 @@ public:
     CDataBlock() = default;
     CDataBlock(const void* data, std::size_t size) { Assign(data, size); }
     CDataBlock(const CDataBlock& o) { Assign(o.m_data.get(), o.m_size); }
-    CDataBlock(CDataBlock&& o) noexcept : m_data(std::move(o.m_data)), m_size(o.m_size) { o.m_size = 0; }
+    CDataBlock(CDataBlock&& o) noexcept : m_data(std::move(o.m_data)), m_size(o.m_size), m_capacity(o.m_capacity)
+    {
+        o.m_size = o.m_capacity = 0;
+    }
     CDataBlock& operator=(const CDataBlock& o)
     {
         if (this != &o) {
@@ -26,7 +29,8 @@ public:
     {
         m_data = std::move(o.m_data);
         m_size = o.m_size;
-        o.m_size = 0;
+        m_capacity = o.m_capacity;
+        o.m_size = o.m_capacity = 0;
         return *this;
     }
 
@@ -47,7 +51,7 @@ public:
         if (!p)
             return false;
         m_data.reset(p);
-        m_size = size;
+        m_size = m_capacity = size;
         return true;
     }
     bool Assign(const void* data, std::size_t size)
@@ -60,18 +64,40 @@ public:
         Swap(t);
         return true;
     }
+    // Holds a copy of size bytes at data in the memory the block already has, when that is
+    // large enough and at most twice the size (memory of megabytes taken anew would be
+    // mapped fresh, a page fault every 4 kB), else in a new block with an eighth more room;
+    // false when memory is short, in which case the old contents are kept.
+    bool Refill(const void* data, std::size_t size)
+    {
+        if (size == 0 || size > m_capacity || size < m_capacity / 2) {
+            CDataBlock t;
+            if (!t.Allocate(size + size / 8))
+                return false;
+            t.m_size = size;
+            Swap(t);
+        }
+        if (size)
+            std::memcpy(m_data.get(), data, size);
+        m_size = size;
+        return true;
+    }
+    // The bytes the block's memory holds (at least Size()).
+    std::size_t Capacity() const { return m_capacity; }
     void Free()
     {
         m_data.reset();
-        m_size = 0;
+        m_size = m_capacity = 0;
     }
     void Swap(CDataBlock& o) noexcept
     {
         std::swap(m_data, o.m_data);
         std::swap(m_size, o.m_size);
+        std::swap(m_capacity, o.m_capacity);
     }
 
 private:
     std::unique_ptr<BYTE[]> m_data;
     std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
 };

@@ -1,0 +1,143 @@
+// An edit on a large page takes no fresh memory for its undo record: a block above the C
+// library's mapping threshold is mapped afresh for every allocation and touched page by
+// page, a page fault every 4 kB, so each edit would cost as much as the whole page's record
+// in faults alone. Counted by the page faults of the edits themselves, on pages whose
+// records lie below and above the threshold.
+#include "document/EditScope.h"
+#include "document/KJDoc.h"
+#include "model/CanvasLooks.h"
+#include "model/FillStyle.h"
+#include "model/GroupItem.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
+#include "model/Page.h"
+#include "support/Sanitizers.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace edit_memory_test {
+
+// The threshold the test sets: blocks from this size on are mapped apart.
+constexpr std::size_t kThreshold = std::size_t(2) << 20;
+
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// A page of boxes, paragraphs and headings in turn; the boxes' fills are what the edits change.
+CPage* AddPageOfItems(CKJDoc& doc, int items)
+{
+    auto page = std::make_unique<CPage>();
+    page->m_nWidth = 1000;
+    page->m_nHeight = 40 * (items / 40 + 1);
+    page->m_strBaseName = "big";
+    page->m_strExtension = ".html";
+    for (int i = 0; i < items; ++i) {
+        CItem* item = nullptr;
+        if (i % 3 == 0) {
+            auto* box = new CGroupItem;
+            box->m_pFill = std::make_unique<CFillStyle>();
+            box->m_pFill->m_crColor = RGB(40 + i % 200, 90, 160);
+            item = box;
+        } else {
+            item = CreateItem(i % 3 == 1 ? ITEM_PARAGRAPH : ITEM_HEADING);
+            item->m_strText = CWString(u"Text of a cell");
+        }
+        item->m_bPositioned = 1;
+        item->m_nX = (i % 40) * 25;
+        item->m_nY = (i / 40) * 40;
+        item->m_nWidth = 23;
+        item->m_nHeight = 38;
+        page->AddChild(item);
+    }
+    doc.m_pages.push_back(std::move(page));
+    return doc.m_pages.back().get();
+}
+
+struct Measured {
+    std::size_t recordBytes = 0;
+    double faultsPerEdit = 0;
+};
+
+// Edits of one box's colour as the selection's commands make them (the page's snapshot,
+// the box marked); each record checked to hold the page's bytes from before its edit.
+Measured EditOften(int items)
+{
+    CKJDoc doc;
+    CPage* page = AddPageOfItems(doc, items);
+    CItem* box = page->GetChild(items / 2 - (items / 2) % 3);
+    auto edit = [&](int n) {
+        CEditScope scope(doc, page, page, nullptr, "Colour");
+        scope.Touch(box);
+        box->m_pFill->m_crColor = n % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
+    };
+    // Until the undo records fill their bound and the oldest make room for the newest: the
+    // memory the records take is had once.
+    std::size_t count = 0;
+    for (int n = 0; n < 200 && (n < 4 || doc.m_undo.GetCount() > count); ++n) {
+        count = doc.m_undo.GetCount();
+        edit(n);
+    }
+    constexpr int kEdits = 8;
+    Measured m;
+    long faults = 0;
+    for (int n = 0; n < kEdits; ++n) {
+        CDataBlock before;
+        CKJDoc::WriteSnapshot(*page, before);
+        const long start = MinorFaults();
+        edit(n);
+        faults += MinorFaults() - start;
+        const CUndoRecord* head = doc.m_undo.GetHead();
+        EXPECT_TRUE(head && head->m_state.Size() == before.Size()
+                    && std::memcmp(head->m_state.Data(), before.Data(), before.Size()) == 0)
+            << items << " items, edit " << n << ": the record is not the page before the edit";
+        m.recordBytes = before.Size();
+    }
+    m.faultsPerEdit = double(faults) / kEdits;
+    // Undo gives back the colour before the last edit.
+    const COLORREF last = box->m_pFill->m_crColor;
+    EXPECT_TRUE(doc.Undo().restored);
+    CItem* restored = doc.m_pages.front()->GetChild(items / 2 - (items / 2) % 3);
+    EXPECT_NE(static_cast<CGroupItem*>(restored)->m_pFill->m_crColor, last);
+    return m;
+}
+
+TEST(EditMemory, AnEditOnALargePageMapsNoFreshMemoryForItsRecord)
+{
+#if !defined(__GLIBC__) || defined(TESSEL_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the mapping threshold is the C library's";
+#else
+    const bool looks = canvas_looks::Enabled();
+    canvas_looks::SetEnabled(true); // the page's snapshot notes each item's bytes, as in the designer
+    mallopt(M_MMAP_THRESHOLD, int(kThreshold));
+    // Below the threshold and twice and four times above it.
+    for (int items : {400, 4000, 8000}) {
+        const Measured m = EditOften(items);
+        SCOPED_TRACE(testing::Message() << items << " items, records of " << m.recordBytes << " bytes");
+        if (items == 400)
+            EXPECT_LT(m.recordBytes, kThreshold);
+        else
+            EXPECT_GT(m.recordBytes, kThreshold);
+        // Memory touched afresh for the record would be a fault every 4 kB of it.
+        EXPECT_LT(m.faultsPerEdit, double(m.recordBytes) / 4096 / 4);
+    }
+    // Where the C library settles after a large open.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    canvas_looks::SetEnabled(looks);
+#endif
+}
+
+} // namespace edit_memory_test
