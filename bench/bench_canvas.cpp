@@ -350,8 +350,10 @@ void BM_CanvasDragStep(benchmark::State& state)
 struct ViewOfPage {
     explicit ViewOfPage(std::unique_ptr<CPage> made)
     {
-        doc.m_bGridOn = 0;
-        doc.m_bShowGuides = 0;
+        CViewSettings settings = doc.ViewSettings();
+        settings.m_bGridOn = 0;
+        settings.m_bShowGuides = 0;
+        doc.SetViewSettings(settings);
         doc.m_pages.push_back(std::move(made));
         page = doc.m_pages.back().get();
         view.SetDocument(&document);
