@@ -370,6 +370,10 @@ private:
     // edit without a snapshot that marked nothing changed, the whole project is; and nothing
     // outside them was put in the rollback journal. False whenever that cannot be told.
     bool EditLeftBytesAlone();
+    // Whether an item the edit marked changed no longer has the bytes the page's snapshot
+    // noted for it, or an item came or went: then the edit surely changed the project. False
+    // says nothing (the page's own settings and unmarked items are not looked at).
+    bool TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const;
     // The undo record the outermost scope of the edit pushed (null when none), what was kept
     // of the project when it began (the outline, or the whole project: m_bEditKeptWhole;
     // empty when nothing was), and whether changes outside the snapshot were registered for

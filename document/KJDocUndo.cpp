@@ -455,6 +455,69 @@ CItem* CKJDoc::RecordedObject(const CUndoRecord& record) const
     return FindItemById(record.m_nContainerId);
 }
 
+namespace {
+
+// Which of the items no longer have the bytes they had in the snapshot `before` (each
+// item's record and extra values at its marks there): all are written one after another
+// through one archive into the kept buffer and compared with their old bytes.
+std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector<const CKJDoc::CItemBytes*>& marks,
+                             const CDataBlock& before)
+{
+    SnapshotBuffer buffer;
+    std::vector<std::array<std::uint64_t, 3>> now;
+    now.reserve(items.size());
+    {
+        CArchive ar(&buffer.File(), CArchive::store, 65536);
+        for (CItem* item : items) {
+            const std::uint64_t begin = ar.GetStoredCount();
+            item->Serialize(ar, project::kMemoryVersion);
+            const std::uint64_t extras = ar.GetStoredCount();
+            item->SerializeExtra(ar, project::kMemoryVersion);
+            now.push_back({begin, extras, ar.GetStoredCount()});
+        }
+        ar.Close();
+    }
+    const auto same = [&](std::uint64_t oldBegin, std::uint64_t oldEnd, std::uint64_t newBegin, std::uint64_t newEnd) {
+        return oldBegin <= oldEnd && oldEnd <= before.Size() && oldEnd - oldBegin == newEnd - newBegin
+            && std::memcmp(before.Data() + oldBegin, buffer.Data() + newBegin, std::size_t(newEnd - newBegin)) == 0;
+    };
+    std::vector<bool> differ(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CKJDoc::CItemBytes& m = *marks[i];
+        differ[i] = !same(m.recordBegin, m.recordEnd, now[i][0], now[i][1])
+            || !same(m.extrasBegin, m.extrasEnd, now[i][1], now[i][2]);
+    }
+    return differ;
+}
+
+} // namespace
+
+bool CKJDoc::TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const
+{
+    if (m_pEditMarked != &object || m_pEditRecord != &record || m_editMarks.empty())
+        return false;
+    const auto& children = static_cast<const CGroupItem&>(object).GetChildren();
+    if (children.size() != m_editMarks.size())
+        return true; // an item came or went
+    std::vector<CItem*> items;
+    std::vector<const CItemBytes*> marks;
+    std::unordered_map<const CItem*, const CItemBytes*> byItem;
+    byItem.reserve(m_editMarks.size());
+    for (const CItemBytes& mark : m_editMarks)
+        byItem.emplace(mark.item, &mark);
+    for (CItem* touched : m_editTouched) {
+        const auto found = byItem.find(touched);
+        if (touched != &object && found != byItem.end()) {
+            items.push_back(touched);
+            marks.push_back(found->second);
+        }
+    }
+    if (items.empty())
+        return false;
+    const std::vector<bool> differ = DifferFrom(items, marks, record.m_state);
+    return std::find(differ.begin(), differ.end(), true) != differ.end();
+}
+
 bool CKJDoc::EditLeftBytesAlone()
 {
     if (m_editSettings.IsEmpty() || m_bEditOutside || m_bEditCss)
@@ -472,6 +535,8 @@ bool CKJDoc::EditLeftBytesAlone()
                 CItem* object = RecordedObject(*record);
                 if (!object)
                     return false;
+                if (TouchedItemsChanged(*object, *record))
+                    return false; // the usual edit: told without writing the page again
                 // what was marked changed lies in the object snapshotted (the marks may name
                 // items gone since: they are only compared)
                 std::unordered_set<const CItem*> inside{object};
@@ -546,43 +611,6 @@ void CKJDoc::EndEdit()
         m_onEdited(hint);
     }
 }
-
-namespace {
-
-// Which of the items no longer have the bytes they had in the snapshot `before` (each
-// item's record and extra values at its marks there): all are written one after another
-// through one archive into the kept buffer and compared with their old bytes.
-std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector<const CKJDoc::CItemBytes*>& marks,
-                             const CDataBlock& before)
-{
-    SnapshotBuffer buffer;
-    std::vector<std::array<std::uint64_t, 3>> now;
-    now.reserve(items.size());
-    {
-        CArchive ar(&buffer.File(), CArchive::store, 65536);
-        for (CItem* item : items) {
-            const std::uint64_t begin = ar.GetStoredCount();
-            item->Serialize(ar, project::kMemoryVersion);
-            const std::uint64_t extras = ar.GetStoredCount();
-            item->SerializeExtra(ar, project::kMemoryVersion);
-            now.push_back({begin, extras, ar.GetStoredCount()});
-        }
-        ar.Close();
-    }
-    const auto same = [&](std::uint64_t oldBegin, std::uint64_t oldEnd, std::uint64_t newBegin, std::uint64_t newEnd) {
-        return oldBegin <= oldEnd && oldEnd <= before.Size() && oldEnd - oldBegin == newEnd - newBegin
-            && std::memcmp(before.Data() + oldBegin, buffer.Data() + newBegin, std::size_t(newEnd - newBegin)) == 0;
-    };
-    std::vector<bool> differ(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const CKJDoc::CItemBytes& m = *marks[i];
-        differ[i] = !same(m.recordBegin, m.recordEnd, now[i][0], now[i][1])
-            || !same(m.extrasBegin, m.extrasEnd, now[i][1], now[i][2]);
-    }
-    return differ;
-}
-
-} // namespace
 
 void CKJDoc::InvalidateEditedLooks()
 {

@@ -79,17 +79,20 @@ Measured EditOften(int items)
     CKJDoc doc;
     CPage* page = AddPageOfItems(doc, items);
     CItem* box = page->GetChild(items / 2 - (items / 2) % 3);
-    auto edit = [&](int n) {
+    // every edit a change: one that leaves the bytes as they were records no step
+    int edits = 0;
+    auto edit = [&] {
         CEditScope scope(doc, page, page, nullptr, "Colour");
         scope.Touch(box);
-        box->m_pFill->m_crColor = n % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
+        ++edits;
+        box->m_pFill->m_crColor = RGB(edits % 256, 40, (edits / 256) % 256);
     };
     // Until the undo records fill their bound and the oldest make room for the newest: the
     // memory the records take is had once.
     std::size_t count = 0;
     for (int n = 0; n < 200 && (n < 4 || doc.m_undo.GetCount() > count); ++n) {
         count = doc.m_undo.GetCount();
-        edit(n);
+        edit();
     }
     constexpr int kEdits = 8;
     Measured m;
@@ -98,7 +101,7 @@ Measured EditOften(int items)
         CDataBlock before;
         CKJDoc::WriteSnapshot(*page, before);
         const long start = MinorFaults();
-        edit(n);
+        edit();
         faults += MinorFaults() - start;
         const CUndoRecord* head = doc.m_undo.GetHead();
         EXPECT_TRUE(head && head->m_state.Size() == before.Size()
