@@ -12,11 +12,8 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
     // The snapshot of a whole container also says what of it was there: for the canvas's looks.
     if (m_bOutermost)
         m_bRecorded = m_doc.RecordUndo(page, container, item, description, !item && canvas_looks::Enabled());
-    if (m_bRecorded) {
-        m_pRecord = m_doc.m_undo.GetHead();
-        m_doc.m_pEditOwnRecord = m_doc.m_undo.GetHead();
-    }
-    m_doc.m_bEditRecorded = m_doc.m_bEditRecorded || m_bRecorded;
+    if (const void* record = m_doc.NoteEditSnapshot(m_bRecorded))
+        m_pRecord = record;
     Touch(item ? item : container);
 }
 
@@ -25,11 +22,11 @@ CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* descript
     Begin(false);
     if (m_bOutermost) {
         m_doc.RecordSiteUndo(page, description);
-        m_bRecorded = m_doc.m_bEditRecorded = true;
-        m_pRecord = m_doc.m_pEditOwnRecord = m_doc.m_undo.GetHead();
+        m_bRecorded = true;
+        m_pRecord = m_doc.NoteEditSnapshot(true);
     } else {
         // the outer scope's snapshot does not hold the rest of the site
-        m_doc.m_bEditRecorded = false;
+        m_doc.NoteEditUnrecorded();
     }
     TouchSite();
 }
@@ -37,24 +34,20 @@ CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* descript
 CEditScope::CEditScope(CKJDoc& doc) : m_doc(doc)
 {
     Begin(true);
-    m_doc.m_bEditUnnamed = true; // no snapshot says what it changes
+    m_doc.NoteEditUnnamed(); // no snapshot says what it changes
 }
 
 void CEditScope::Begin(bool unsnapshotted)
 {
-    m_bOutermost = m_doc.m_nEditDepth == 0;
-    if (m_bOutermost)
-        m_doc.BeginEdit(unsnapshotted);
-    ++m_doc.m_nEditDepth;
+    const CKJDoc::EditEntry entry = m_doc.EnterEdit(unsnapshotted);
+    m_bOutermost = entry.outermost;
     canvas_looks::BeginChange(); // the canvas uses no look of a project being changed
     m_nObjectCounter = GetObjectCounter();
-    m_nPageCounter = m_doc.m_nPageCounter;
-    m_nItemCounter = m_doc.m_nItemCounter;
-    m_nImageCounter = m_doc.m_nImageCounter;
-    m_nUndoCount = m_doc.m_undo.GetCount();
-    m_nRollbackMark = m_doc.m_editRollback.size();
-    // An edit is a change: the outermost scope marks the project at its end.
-    m_doc.m_bEditChanged = m_doc.m_bEditChanged || m_bOutermost;
+    m_nPageCounter = m_doc.PageCounter();
+    m_nItemCounter = m_doc.ItemCounter();
+    m_nImageCounter = m_doc.ImageCounter();
+    m_nUndoCount = entry.records;
+    m_nRollbackMark = entry.rollback;
 }
 
 CEditScope::~CEditScope()
@@ -62,35 +55,31 @@ CEditScope::~CEditScope()
     if (m_bCancelled)
         return;
     canvas_looks::EndChange();
-    if (--m_doc.m_nEditDepth == 0) {
-        m_doc.m_bEditOutside = !m_doc.m_editRollback.empty();
-        m_doc.m_editRollback.clear(); // the change stands
-        m_doc.EndEdit();
-    }
+    m_doc.LeaveEdit();
 }
 
 void CEditScope::Touch(CItem* object)
 {
     if (object && !m_bCancelled)
-        m_doc.m_editTouched.push_back(object);
+        m_doc.NoteEditTouched(object);
 }
 
 void CEditScope::TouchSite()
 {
     if (!m_bCancelled)
-        m_doc.m_bEditSite = true;
+        m_doc.NoteEditSite();
 }
 
 void CEditScope::TouchStylesheet()
 {
     if (!m_bCancelled)
-        m_doc.m_bEditCss = true;
+        m_doc.NoteEditStylesheet();
 }
 
 void CEditScope::SetHint(long hint)
 {
-    if (!m_bCancelled && hint > m_doc.m_nEditHint)
-        m_doc.m_nEditHint = hint;
+    if (!m_bCancelled)
+        m_doc.NoteEditHint(hint);
 }
 
 void CEditScope::WidenToSite()
@@ -98,13 +87,9 @@ void CEditScope::WidenToSite()
     if (m_bCancelled)
         return;
     TouchSite();
-    // Without a record of our own that can grow, Undo can not give the site back whole.
-    CUndoRecord* head = m_doc.m_undo.GetHead();
-    const bool ours = m_bOutermost && m_bRecorded && head && head == m_pRecord;
-    if (!ours || !m_doc.WidenUndoToSite(head))
-        m_doc.m_bEditRecorded = false;
-    else
-        m_pRecord = m_doc.m_pEditOwnRecord = m_doc.m_undo.GetHead();
+    const void* widened = m_doc.WidenEditSnapshot(m_bOutermost && m_bRecorded ? m_pRecord : nullptr);
+    if (widened)
+        m_pRecord = widened;
 }
 
 void CEditScope::Cancel()
@@ -112,38 +97,18 @@ void CEditScope::Cancel()
     if (m_bCancelled)
         return;
     m_bCancelled = true;
-    --m_doc.m_nEditDepth;
     canvas_looks::EndChange();
     canvas_looks::Invalidate(); // what is put back is not named
-    // What lies outside the snapshot goes back first, newest first, so that the snapshot
-    // reads over objects that exist again (textures its fills name).
-    while (m_doc.m_editRollback.size() > m_nRollbackMark) {
-        std::function<void()> putBack = std::move(m_doc.m_editRollback.back());
-        m_doc.m_editRollback.pop_back();
-        putBack();
-    }
+    CKJDoc::EditEntry entry;
+    entry.outermost = m_bOutermost;
+    entry.records = m_nUndoCount;
+    entry.rollback = m_nRollbackMark;
+    m_doc.CancelEdit(entry, m_bRecorded);
     if (!m_bOutermost)
         return; // the outer scope decides about the whole change
-    if (m_bRecorded && m_doc.m_undo.GetCount() > m_nUndoCount) {
-        std::unique_ptr<CUndoRecord> record = m_doc.m_undo.PopHead();
-        CKJDoc::UndoOutcome ignored;
-        // our own record, written moments ago: it reads back whole
-        m_doc.RestoreRecord(*record, ignored);
-    }
     // Names and serials drawn during the change are given back.
     SetObjectCounter(std::max(m_nObjectCounter, m_doc.HighestSerial()));
-    m_doc.m_nPageCounter = m_nPageCounter;
-    m_doc.m_nItemCounter = m_nItemCounter;
-    m_doc.m_nImageCounter = m_nImageCounter;
-    m_doc.m_editTouched.clear();
-    m_doc.m_bEditSite = m_doc.m_bEditCss = m_doc.m_bEditChanged = m_doc.m_bEditUnnamed = false;
-    m_doc.m_bEditRecorded = false;
-    m_doc.m_nEditHint = 0;
-    m_doc.m_pEditMarked = nullptr;
-    m_doc.m_pEditRecord = nullptr;
-    m_doc.m_editMarks.clear();
-    m_doc.m_pEditOwnRecord = nullptr;
-    m_doc.m_editSettings.Free();
-    m_doc.m_bEditKeptWhole = false;
-    m_doc.m_bEditOutside = false;
+    m_doc.SetPageCounter(m_nPageCounter);
+    m_doc.SetItemCounter(m_nItemCounter);
+    m_doc.SetImageCounter(m_nImageCounter);
 }

@@ -186,7 +186,7 @@ void CKJDoc::FreeDocumentContent()
     m_footerBands.clear();
     m_headerBands.clear();
     m_textures.clear();
-    m_undo.Clear();
+    m_history.Records().Clear();
     m_namedStrings.clear();
     m_styleClasses.clear();
     m_fileRecords.clear();
@@ -1313,7 +1313,7 @@ void CKJDoc::DeleteTexture(CPicture* texture)
 void CKJDoc::OnEditCancel(std::function<void()> putBack)
 {
     if (IsEditing() && putBack)
-        m_editRollback.push_back(std::move(putBack));
+        m_history.AddRollback(std::move(putBack));
 }
 
 void CKJDoc::KeepTextureForCancel(CPicture& texture)

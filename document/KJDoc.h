@@ -4,8 +4,8 @@
 // settings, undo snapshots), reads and writes the project file and turns the ids stored
 // in it back into pointers. It needs no window: the GUI's document template wraps it.
 #pragma once
+#include "document/EditHistory.h"
 #include "document/SiteSettings.h"
-#include "document/UndoRecord.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CString.h"
 #include "model/FillStyle.h"
@@ -20,6 +20,7 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -85,7 +86,7 @@ public:
     // project, Edit/Undo goes back to the state its record was taken in, and a save or an
     // open makes the current state the saved one. A change no undo record holds makes the
     // saved state one that Undo can no longer reach.
-    virtual bool IsModified() const { return m_nState != m_nSavedState; }
+    virtual bool IsModified() const { return m_history.IsModified(); }
     // True: a change no undo record holds; false: the project is as its file.
     virtual void SetModifiedFlag(bool modified = true);
     // Called whenever IsModified changes its answer (the window title shows it).
@@ -155,7 +156,7 @@ public:
     // --- undo --------------------------------------------------------------------
     // Returns whether a snapshot was recorded (a null container records nothing). With
     // markItems, a page or band snapshotted whole also notes where each of its items' bytes
-    // lie in the snapshot (for the canvas's looks, see m_editMarks).
+    // lie in the snapshot (for the canvas's looks, see CEditHistory::CEdit::m_marks).
     bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool markItems = false);
     // Snapshots the whole site as one record, for a change that spans pages: the site's
     // width, margin, stretch and centre settings and its two backgrounds, then every page,
@@ -166,14 +167,10 @@ public:
     // now: for a change that reaches the other pages only after it changed the first.
     // False when record is not such a record (nothing changes).
     bool WidenUndoToSite(const CUndoRecord* record);
-    // Where an item's record and extra values lie in a snapshot's bytes.
-    struct CItemBytes {
-        const CItem* item;
-        std::uint64_t recordBegin, recordEnd, extrasBegin, extrasEnd;
-    };
-    void TrimUndo() { m_undo.Trim(); }
-    void DiscardLastUndo() { m_undo.DiscardHead(); }
-    void ClearUndo() { m_undo.Clear(); }
+    using CItemBytes = CEditHistory::CItemBytes;
+    void TrimUndo() { m_history.Records().Trim(); }
+    void DiscardLastUndo() { m_history.Records().DiscardHead(); }
+    void ClearUndo() { m_history.Records().Clear(); }
     // The bytes of an object as an undo snapshot or clipboard record holds them, and
     // the reverse (the object reads its old state back).
     static void WriteSnapshot(CItem& object, CDataBlock& out);
@@ -193,6 +190,17 @@ public:
     // from. A record whose objects are gone is consumed without effect; a damaged one
     // changes nothing and gives its message.
     UndoOutcome Undo();
+    // The newest undo step, for the Undo command: what it is called, the serial of the object
+    // it reads back (the item, or the container) and whether it holds the whole site; id
+    // tells one step from another while it is kept. Empty when there is nothing to undo.
+    struct UndoStep {
+        CString description;
+        int serial = 0;
+        bool wholeSite = false;
+        const void* id = nullptr;
+    };
+    std::optional<UndoStep> NextUndo() const;
+    bool CanUndo() const { return !m_history.Records().IsEmpty(); }
     // The largest serial any object of the project bears.
     int HighestSerial() const;
 
@@ -230,7 +238,7 @@ public:
     // Called once at the end of every user change with its update hint (the GUI document
     // updates its views and site tree from it).
     std::function<void(long hint)> m_onEdited;
-    bool IsEditing() const { return m_nEditDepth > 0; }
+    bool IsEditing() const { return m_history.IsEditing(); }
     // The update hint being sent is the end of an edit, which has made stale the canvas
     // looks it changed.
     bool SendingEditHint() const { return m_bSendingEditHint; }
@@ -276,7 +284,14 @@ public:
     COwnedList<CFolder> m_folders;
     COwnedList<CFileRecord> m_fileRecords;
     COwnedList<CGuide> m_guides;
-    CUndoStack m_undo;
+
+private:
+    // Declared before m_undo, which shows its records.
+    CEditHistory m_history;
+
+public:
+    // The undo records, read only (the newest first).
+    const CUndoStack& m_undo = m_history.Records();
     COwnedList<CNamedString> m_namedStrings;
     COwnedList<CStyleClass> m_styleClasses;
     CSiteStyles m_styles;
@@ -315,8 +330,39 @@ public:
     // stored): a text that differs has changed since, whatever changed it.
     std::unordered_map<std::uint64_t, std::size_t> m_outputDigests;
 
+    // --- the edit scope's door: only CEditScope calls these ---------------------------
+    // Where a scope found the edit when it began: whether it is the outermost one, and how
+    // many undo records and rollback entries there were.
+    struct EditEntry {
+        bool outermost = false;
+        std::size_t records = 0, rollback = 0;
+    };
+    // Enters the edit (the outermost scope begins it); a scope that is no snapshot's
+    // (unsnapshotted) makes the start keep the whole project.
+    EditEntry EnterEdit(bool unsnapshotted);
+    // Leaves it; the last scope out ends the edit (marks, upload states, the hint).
+    void LeaveEdit();
+    // The scope that began the edit took its snapshot (recorded) or found none to take: the
+    // newest record becomes the edit's own. Returns that record's id (null when none).
+    const void* NoteEditSnapshot(bool recorded);
+    // The edit's snapshot does not hold the whole change.
+    void NoteEditUnrecorded();
+    // A scope without a snapshot took part.
+    void NoteEditUnnamed();
+    void NoteEditTouched(CItem* object);
+    void NoteEditSite();
+    void NoteEditStylesheet();
+    void NoteEditHint(long hint);
+    // Turns the edit's own record (its id from NoteEditSnapshot; null when the scope has
+    // none) into one of the whole site; returns the new record's id, or null when that
+    // cannot be done (the edit then counts as unrecorded).
+    const void* WidenEditSnapshot(const void* own);
+    // Cancels the scope that entered at entry: the rollback entries since then run, and
+    // when it was the outermost, its record (if it took one) is read back and dropped and
+    // the edit forgets all it gathered.
+    void CancelEdit(const EditEntry& entry, bool recorded);
+
 private:
-    friend class CEditScope;
     CFtpSettings m_ftp; // the remote folder starts as "/public_html/"
     CSocialSettings m_social;
     CViewSettings m_view;
@@ -350,19 +396,7 @@ private:
     // The pages whose output shows the object (the page, band or master holding it).
     std::vector<CPage*> PagesPublishing(CItem* object) const;
 
-    int m_nEditDepth = 0;
-    std::vector<std::function<void()>> m_editRollback; // OnEditCancel, oldest first
-    std::vector<CItem*> m_editTouched;
-    bool m_bEditSite = false, m_bEditCss = false, m_bEditChanged = false;
-    bool m_bEditUnnamed = false; // a scope without a snapshot took part
-    long m_nEditHint = 0;
     bool m_bSendingEditHint = false;
-    // The page or band the outermost scope snapshots whole, the undo record holding that
-    // snapshot, and where each of its items' bytes lie in it: at the end the items whose
-    // bytes differ are the ones changed.
-    const CItem* m_pEditMarked = nullptr;
-    const CUndoRecord* m_pEditRecord = nullptr;
-    std::vector<CItemBytes> m_editMarks;
     // The canvas looks the ending edit made stale: those of the items it changed, or all.
     void InvalidateEditedLooks();
     // Whether the ending edit left the project's bytes as they were: what its snapshot holds
@@ -374,14 +408,6 @@ private:
     // noted for it, or an item came or went: then the edit surely changed the project. False
     // says nothing (the page's own settings and unmarked items are not looked at).
     bool TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const;
-    // The undo record the outermost scope of the edit pushed (null when none), what was kept
-    // of the project when it began (the outline, or the whole project: m_bEditKeptWhole;
-    // empty when nothing was), and whether changes outside the snapshot were registered for
-    // Cancel.
-    const CUndoRecord* m_pEditOwnRecord = nullptr;
-    CDataBlock m_editSettings;
-    bool m_bEditKeptWhole = false;
-    bool m_bEditOutside = false;
 
     // The bytes of a site record, and the reverse: live false reads them into scratch
     // objects only (a damaged record throws before anything changes); live true reads them
@@ -432,11 +458,6 @@ private:
     // anything.
     void WriteState(CArchive& ar, bool whole);
 
-    // The project's states: the current one, the one its file holds (kUnreachable when no
-    // undo can give it back) and the last number given.
-    static constexpr std::uint64_t kUnreachable = ~std::uint64_t(0);
-    std::uint64_t m_nState = 0, m_nSavedState = 0, m_nLastState = 0;
-    bool m_bEditRecorded = false; // the outermost scope of the edit took a snapshot
     CString m_strPathName;
     CString m_strTitle;
 };

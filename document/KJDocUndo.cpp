@@ -8,6 +8,7 @@
 #include "document/ProjectFormat.h"
 #include "framework/core/CFile.h"
 #include "model/CanvasLooks.h"
+#include "model/Folder.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
@@ -128,9 +129,9 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
     // a failure here throws before anything is pushed or trimmed
-    m_pEditMarked = nullptr;
-    m_pEditRecord = nullptr;
-    m_editMarks.clear();
+    m_history.Edit().m_pMarked = nullptr;
+    m_history.Edit().m_pRecord = nullptr;
+    m_history.Edit().m_marks.clear();
     std::vector<CItemBytes> where;
     bool marked = false;
     const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
@@ -153,21 +154,21 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
                     {children[i].get(), records[i].first, records[i].second, extras[i].first, extras[i].second});
             marked = true;
         }
-        ToReusedBlock(buffer, m_undo.TakeSpare(buffer.Size()), record->m_state);
+        ToReusedBlock(buffer, m_history.Records().TakeSpare(buffer.Size()), record->m_state);
     } else {
         SnapshotBuffer buffer;
         WriteRecord(item ? *item : *container, buffer.File());
-        ToReusedBlock(buffer, m_undo.TakeSpare(buffer.Size()), record->m_state);
+        ToReusedBlock(buffer, m_history.Records().TakeSpare(buffer.Size()), record->m_state);
     }
     record->m_strDescription = Translate(description ? description : "");
-    record->m_nStateBefore = m_nState;
+    record->m_nStateBefore = m_history.State();
     const CUndoRecord* pushed = record.get();
-    m_undo.Push(std::move(record));
+    m_history.Records().Push(std::move(record));
     if (marked) {
         // The bytes stay in the record, which stays the newest while the edit lasts.
-        m_editMarks.swap(where);
-        m_pEditMarked = container;
-        m_pEditRecord = pushed;
+        m_history.Edit().m_marks.swap(where);
+        m_history.Edit().m_pMarked = container;
+        m_history.Edit().m_pRecord = pushed;
     }
     return true;
 }
@@ -183,16 +184,16 @@ void CKJDoc::RecordSiteUndo(CItem* page, const char* description)
     // a failure here throws before anything is pushed or trimmed
     WriteSiteSnapshot(record->m_state);
     record->m_strDescription = Translate(description ? description : "");
-    record->m_nStateBefore = m_nState;
-    m_pEditMarked = nullptr;
-    m_pEditRecord = nullptr;
-    m_editMarks.clear();
-    m_undo.Push(std::move(record));
+    record->m_nStateBefore = m_history.State();
+    m_history.Edit().m_pMarked = nullptr;
+    m_history.Edit().m_pRecord = nullptr;
+    m_history.Edit().m_marks.clear();
+    m_history.Records().Push(std::move(record));
 }
 
 bool CKJDoc::WidenUndoToSite(const CUndoRecord* record)
 {
-    CUndoRecord* head = m_undo.GetHead();
+    CUndoRecord* head = m_history.Records().GetHead();
     if (!head || head != record || head->m_bSite || head->m_nItemId != 0)
         return false;
     // Only a page, band or master snapshot stands whole in the site record.
@@ -207,11 +208,11 @@ bool CKJDoc::WidenUndoToSite(const CUndoRecord* record)
     site->m_nStateBefore = head->m_nStateBefore;
     // The container has changed already: its old bytes come from its own record.
     WriteSiteSnapshot(site->m_state, container, &head->m_state);
-    m_pEditMarked = nullptr;
-    m_pEditRecord = nullptr;
-    m_editMarks.clear();
-    m_undo.DiscardHead();
-    m_undo.Push(std::move(site));
+    m_history.Edit().m_pMarked = nullptr;
+    m_history.Edit().m_pRecord = nullptr;
+    m_history.Edit().m_marks.clear();
+    m_history.Records().DiscardHead();
+    m_history.Records().Push(std::move(site));
     return true;
 }
 
@@ -345,17 +346,18 @@ void CKJDoc::SetModifiedFlag(bool modified)
     if (modified)
         NewState(false);
     else
-        SetState(m_nState, m_nState);
+        SetState(m_history.State(), m_history.State());
 }
 
-void CKJDoc::NewState(bool recorded) { SetState(++m_nLastState, recorded ? m_nSavedState : kUnreachable); }
+void CKJDoc::NewState(bool recorded)
+{
+    if (m_history.NewState(recorded) && m_onModifiedChanged)
+        m_onModifiedChanged();
+}
 
 void CKJDoc::SetState(std::uint64_t state, std::uint64_t saved)
 {
-    const bool was = IsModified();
-    m_nState = state;
-    m_nSavedState = saved;
-    if (was != IsModified() && m_onModifiedChanged)
+    if (m_history.SetState(state, saved) && m_onModifiedChanged)
         m_onModifiedChanged();
 }
 
@@ -428,10 +430,10 @@ void CKJDoc::WriteState(CArchive& ar, bool whole) { WriteContents(ar, whole ? Co
 
 void CKJDoc::BeginEdit(bool unsnapshotted)
 {
-    m_pEditOwnRecord = nullptr;
-    m_bEditOutside = false;
-    m_bEditKeptWhole = unsnapshotted;
-    m_editSettings.Free();
+    m_history.Edit().m_pOwnRecord = nullptr;
+    m_history.Edit().m_bOutside = false;
+    m_history.Edit().m_bKeptWhole = unsnapshotted;
+    m_history.Edit().m_settings.Free();
     try {
         SnapshotBuffer buffer;
         {
@@ -439,9 +441,9 @@ void CKJDoc::BeginEdit(bool unsnapshotted)
             WriteState(ar, unsnapshotted);
             ar.Close();
         }
-        ToBlock(buffer, m_editSettings);
+        ToBlock(buffer, m_history.Edit().m_settings);
     } catch (const std::exception&) {
-        m_editSettings.Free(); // the edit then counts as a change, whatever it does
+        m_history.Edit().m_settings.Free(); // the edit then counts as a change, whatever it does
     }
 }
 
@@ -494,18 +496,19 @@ std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector
 
 bool CKJDoc::TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const
 {
-    if (m_pEditMarked != &object || m_pEditRecord != &record || m_editMarks.empty())
+    if (m_history.Edit().m_pMarked != &object || m_history.Edit().m_pRecord != &record
+        || m_history.Edit().m_marks.empty())
         return false;
     const auto& children = static_cast<const CGroupItem&>(object).GetChildren();
-    if (children.size() != m_editMarks.size())
+    if (children.size() != m_history.Edit().m_marks.size())
         return true; // an item came or went
     std::vector<CItem*> items;
     std::vector<const CItemBytes*> marks;
     std::unordered_map<const CItem*, const CItemBytes*> byItem;
-    byItem.reserve(m_editMarks.size());
-    for (const CItemBytes& mark : m_editMarks)
+    byItem.reserve(m_history.Edit().m_marks.size());
+    for (const CItemBytes& mark : m_history.Edit().m_marks)
         byItem.emplace(mark.item, &mark);
-    for (CItem* touched : m_editTouched) {
+    for (CItem* touched : m_history.Edit().m_touched) {
         const auto found = byItem.find(touched);
         if (touched != &object && found != byItem.end()) {
             items.push_back(touched);
@@ -520,13 +523,13 @@ bool CKJDoc::TouchedItemsChanged(const CItem& object, const CUndoRecord& record)
 
 bool CKJDoc::EditLeftBytesAlone()
 {
-    if (m_editSettings.IsEmpty() || m_bEditOutside || m_bEditCss)
+    if (m_history.Edit().m_settings.IsEmpty() || m_history.Edit().m_bOutside || m_history.Edit().m_bCss)
         return false;
     try {
-        if (const CUndoRecord* record = m_pEditOwnRecord) {
+        if (const CUndoRecord* record = m_history.Edit().m_pOwnRecord) {
             // The snapshot must hold the whole change: then its bytes tell.
-            if (m_bEditKeptWhole || !m_bEditRecorded || m_bEditUnnamed || m_undo.GetHead() != record
-                || (m_bEditSite && !record->m_bSite))
+            if (m_history.Edit().m_bKeptWhole || !m_history.Edit().m_bRecorded || m_history.Edit().m_bUnnamed
+                || m_history.Records().GetHead() != record || (m_history.Edit().m_bSite && !record->m_bSite))
                 return false;
             CDataBlock now;
             if (record->m_bSite) {
@@ -543,7 +546,7 @@ bool CKJDoc::EditLeftBytesAlone()
                 CItemList items;
                 object->CollectItems(items);
                 inside.insert(items.begin(), items.end());
-                for (const CItem* touched : m_editTouched)
+                for (const CItem* touched : m_history.Edit().m_touched)
                     if (!inside.count(touched))
                         return false;
                 WriteSnapshot(*object, now);
@@ -551,16 +554,17 @@ bool CKJDoc::EditLeftBytesAlone()
             if (now.Size() != record->m_state.Size()
                 || (now.Size() != 0 && std::memcmp(now.Data(), record->m_state.Data(), now.Size()) != 0))
                 return false;
-        } else if (!m_bEditKeptWhole || !m_editTouched.empty() || m_bEditSite) {
+        } else if (!m_history.Edit().m_bKeptWhole || !m_history.Edit().m_touched.empty() || m_history.Edit().m_bSite) {
             return false; // marked changed, and nothing kept to say it was not
         }
         SnapshotBuffer now;
         {
             CArchive ar(&now.File(), CArchive::store, 65536);
-            WriteState(ar, m_bEditKeptWhole);
+            WriteState(ar, m_history.Edit().m_bKeptWhole);
             ar.Close();
         }
-        return now.Size() == m_editSettings.Size() && std::memcmp(now.Data(), m_editSettings.Data(), now.Size()) == 0;
+        return now.Size() == m_history.Edit().m_settings.Size()
+            && std::memcmp(now.Data(), m_history.Edit().m_settings.Data(), now.Size()) == 0;
     } catch (const std::exception&) {
         return false;
     }
@@ -568,41 +572,42 @@ bool CKJDoc::EditLeftBytesAlone()
 
 void CKJDoc::EndEdit()
 {
-    bool changed = m_bEditChanged;
+    bool changed = m_history.Edit().m_bChanged;
     if (changed)
-        LayOutEdited(*this, m_editTouched); // as opening the saved project lays it out
+        LayOutEdited(*this, m_history.Edit().m_touched); // as opening the saved project lays it out
     // An edit that left the project's bytes as they were is no change: it records no step,
     // marks nothing and sends no hint.
     const bool nothing = changed && EditLeftBytesAlone();
     if (nothing)
         changed = false;
     if (changed) {
-        for (CItem* object : m_editTouched)
+        for (CItem* object : m_history.Edit().m_touched)
             ResetUploadStatesFor(object);
-        if (m_bEditSite)
+        if (m_history.Edit().m_bSite)
             for (auto& p : m_pages)
                 p->m_nUploadState = 0;
-        if (m_bEditSite || m_bEditCss)
+        if (m_history.Edit().m_bSite || m_history.Edit().m_bCss)
             m_nCssUploadState = 0;
         // A change its snapshot holds can be undone back to the saved state; any other
         // leaves that state behind.
-        NewState(m_bEditRecorded);
+        NewState(m_history.Edit().m_bRecorded);
     }
-    m_bEditRecorded = false;
+    m_history.Edit().m_bRecorded = false;
     InvalidateEditedLooks();
-    if (nothing && m_pEditOwnRecord && m_undo.GetHead() == m_pEditOwnRecord)
-        m_undo.DiscardHead();
-    m_pEditOwnRecord = nullptr;
-    m_editSettings.Free();
-    m_bEditKeptWhole = false;
-    m_bEditOutside = false;
-    m_pEditMarked = nullptr;
-    m_pEditRecord = nullptr;
-    m_editMarks.clear();
-    const long hint = m_nEditHint;
-    m_editTouched.clear();
-    m_bEditSite = m_bEditCss = m_bEditChanged = m_bEditUnnamed = false;
-    m_nEditHint = 0;
+    if (nothing && m_history.Edit().m_pOwnRecord && m_history.Records().GetHead() == m_history.Edit().m_pOwnRecord)
+        m_history.Records().DiscardHead();
+    m_history.Edit().m_pOwnRecord = nullptr;
+    m_history.Edit().m_settings.Free();
+    m_history.Edit().m_bKeptWhole = false;
+    m_history.Edit().m_bOutside = false;
+    m_history.Edit().m_pMarked = nullptr;
+    m_history.Edit().m_pRecord = nullptr;
+    m_history.Edit().m_marks.clear();
+    const long hint = m_history.Edit().m_nHint;
+    m_history.Edit().m_touched.clear();
+    m_history.Edit().m_bSite = m_history.Edit().m_bCss = m_history.Edit().m_bChanged = m_history.Edit().m_bUnnamed =
+        false;
+    m_history.Edit().m_nHint = 0;
     if (changed && m_onEdited) {
         struct Sending {
             bool& flag;
@@ -614,7 +619,7 @@ void CKJDoc::EndEdit()
 
 void CKJDoc::InvalidateEditedLooks()
 {
-    if (m_bEditSite || m_bEditCss || m_bEditUnnamed) {
+    if (m_history.Edit().m_bSite || m_history.Edit().m_bCss || m_history.Edit().m_bUnnamed) {
         canvas_looks::Invalidate();
         return;
     }
@@ -627,23 +632,23 @@ void CKJDoc::InvalidateEditedLooks()
         roots.push_back(b.get());
     for (auto& m : m_masters)
         masters.push_back(m.get());
-    std::vector<CItem*> changed = m_editTouched;
-    if (m_pEditMarked) {
+    std::vector<CItem*> changed = m_history.Edit().m_touched;
+    if (m_history.Edit().m_pMarked) {
         // The page or band snapshotted whole stands for what of it changed: the items whose
         // bytes differ (or are new). Its own settings show only in the pixels under its
         // items, which each look compares when used.
-        const auto root = std::find(roots.begin(), roots.end(), m_pEditMarked);
+        const auto root = std::find(roots.begin(), roots.end(), m_history.Edit().m_pMarked);
         if (root == roots.end()) {
             canvas_looks::Invalidate(); // gone with the change
             return;
         }
-        changed.erase(std::remove(changed.begin(), changed.end(), m_pEditMarked), changed.end());
+        changed.erase(std::remove(changed.begin(), changed.end(), m_history.Edit().m_pMarked), changed.end());
         // An edit that marked what it changed (scope.Touch) is taken at its word: only the
         // items marked and those new since the start are stale, found without writing every
         // item of the page again (on a page of thousands, each holds at least its ink box).
         // One that marked only the page is compared item by item.
         const bool named = !changed.empty();
-        if (m_undo.GetHead() != m_pEditRecord || !m_pEditRecord) {
+        if (m_history.Records().GetHead() != m_history.Edit().m_pRecord || !m_history.Edit().m_pRecord) {
             canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
             return;
         }
@@ -655,15 +660,16 @@ void CKJDoc::InvalidateEditedLooks()
         thereMarks.reserve(children.size());
         // Mostly the items are those of the start, in their order: then no lookup is needed.
         std::size_t same = 0;
-        while (same < children.size() && same < m_editMarks.size() && children[same].get() == m_editMarks[same].item) {
+        while (same < children.size() && same < m_history.Edit().m_marks.size()
+               && children[same].get() == m_history.Edit().m_marks[same].item) {
             there.push_back(children[same].get());
-            thereMarks.push_back(&m_editMarks[same]);
+            thereMarks.push_back(&m_history.Edit().m_marks[same]);
             ++same;
         }
         if (same < children.size()) {
             std::unordered_map<const CItem*, const CItemBytes*> byItem;
-            for (std::size_t i = same; i < m_editMarks.size(); ++i)
-                byItem.emplace(m_editMarks[i].item, &m_editMarks[i]);
+            for (std::size_t i = same; i < m_history.Edit().m_marks.size(); ++i)
+                byItem.emplace(m_history.Edit().m_marks[i].item, &m_history.Edit().m_marks[i]);
             for (std::size_t i = same; i < children.size(); ++i) {
                 CItem* child = children[i].get();
                 const auto found = byItem.find(child);
@@ -688,7 +694,7 @@ void CKJDoc::InvalidateEditedLooks()
                 kept.push_back(there[i]);
                 keptMarks.push_back(thereMarks[i]);
             }
-        const std::vector<bool> differ = DifferFrom(kept, keptMarks, m_pEditRecord->m_state);
+        const std::vector<bool> differ = DifferFrom(kept, keptMarks, m_history.Edit().m_pRecord->m_state);
         for (std::size_t i = 0; i < kept.size(); ++i)
             if (differ[i])
                 changed.push_back(kept[i]);
@@ -770,7 +776,7 @@ void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
 CKJDoc::UndoOutcome CKJDoc::Undo()
 {
     UndoOutcome outcome;
-    std::unique_ptr<CUndoRecord> record = m_undo.PopHead();
+    std::unique_ptr<CUndoRecord> record = m_history.Records().PopHead();
     if (!record)
         return outcome;
     outcome.consumed = true;
@@ -812,6 +818,92 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
         if (before != uploadedSince.end() && before->second != 0)
             p->m_nUploadState = 0;
     }
-    SetState(record->m_nStateBefore, m_nSavedState);
+    SetState(record->m_nStateBefore, m_history.SavedState());
     return outcome;
+}
+
+std::optional<CKJDoc::UndoStep> CKJDoc::NextUndo() const
+{
+    const CUndoRecord* head = m_history.Records().GetHead();
+    if (!head)
+        return std::nullopt;
+    UndoStep step;
+    step.description = head->m_strDescription;
+    step.serial = head->m_nItemId ? head->m_nItemId : head->m_nContainerId;
+    step.wholeSite = head->m_bSite;
+    step.id = head;
+    return step;
+}
+
+CKJDoc::EditEntry CKJDoc::EnterEdit(bool unsnapshotted)
+{
+    EditEntry entry;
+    entry.outermost = !m_history.IsEditing();
+    if (entry.outermost)
+        BeginEdit(unsnapshotted);
+    m_history.Enter();
+    entry.records = m_history.Records().GetCount();
+    entry.rollback = m_history.RollbackCount();
+    // An edit is a change: the outermost scope marks the project at its end.
+    m_history.Edit().m_bChanged = m_history.Edit().m_bChanged || entry.outermost;
+    return entry;
+}
+
+void CKJDoc::LeaveEdit()
+{
+    if (m_history.Leave()) {
+        m_history.DropRollback(); // the change stands
+        EndEdit();
+    }
+}
+
+const void* CKJDoc::NoteEditSnapshot(bool recorded)
+{
+    CEditHistory::CEdit& edit = m_history.Edit();
+    if (recorded)
+        edit.m_pOwnRecord = m_history.Records().GetHead();
+    edit.m_bRecorded = edit.m_bRecorded || recorded;
+    return recorded ? edit.m_pOwnRecord : nullptr;
+}
+
+void CKJDoc::NoteEditUnrecorded() { m_history.Edit().m_bRecorded = false; }
+
+void CKJDoc::NoteEditUnnamed() { m_history.Edit().m_bUnnamed = true; }
+
+void CKJDoc::NoteEditTouched(CItem* object) { m_history.Edit().m_touched.push_back(object); }
+
+void CKJDoc::NoteEditSite() { m_history.Edit().m_bSite = true; }
+
+void CKJDoc::NoteEditStylesheet() { m_history.Edit().m_bCss = true; }
+
+void CKJDoc::NoteEditHint(long hint)
+{
+    if (hint > m_history.Edit().m_nHint)
+        m_history.Edit().m_nHint = hint;
+}
+
+const void* CKJDoc::WidenEditSnapshot(const void* own)
+{
+    // Without a record of its own that can grow, Undo can not give the site back whole.
+    CUndoRecord* head = m_history.Records().GetHead();
+    if (!own || !head || head != own || !WidenUndoToSite(head)) {
+        m_history.Edit().m_bRecorded = false;
+        return nullptr;
+    }
+    return m_history.Edit().m_pOwnRecord = m_history.Records().GetHead();
+}
+
+void CKJDoc::CancelEdit(const EditEntry& entry, bool recorded)
+{
+    m_history.Leave();
+    m_history.RollBack(entry.rollback);
+    if (!entry.outermost)
+        return; // the outer scope decides about the whole change
+    if (recorded && m_history.Records().GetCount() > entry.records) {
+        std::unique_ptr<CUndoRecord> record = m_history.Records().PopHead();
+        UndoOutcome ignored;
+        // our own record, written moments ago: it reads back whole
+        RestoreRecord(*record, ignored);
+    }
+    m_history.ResetEdit();
 }

@@ -261,8 +261,9 @@ void CKJView::NudgeSelection(int dx, int dy)
     if (!doc || !m_pContainer || CountSelected() == 0)
         return;
     // a run goes on while nothing else took a snapshot in this container since its start
-    const bool running = m_pArrowRunContainer == m_pContainer && m_pArrowRunRecord
-        && static_cast<const void*>(doc->m_undo.GetHead()) == m_pArrowRunRecord;
+    const std::optional<CKJDoc::UndoStep> newest = doc->NextUndo();
+    const bool running =
+        m_pArrowRunContainer == m_pContainer && m_pArrowRunRecord && newest && newest->id == m_pArrowRunRecord;
     if (running) {
         MoveSelection(dx, dy);
         return;
@@ -270,7 +271,8 @@ void CKJView::NudgeSelection(int dx, int dy)
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Move");
     MoveSelection(dx, dy);
     m_pArrowRunContainer = m_pContainer;
-    m_pArrowRunRecord = doc->m_undo.GetHead();
+    const std::optional<CKJDoc::UndoStep> step = doc->NextUndo();
+    m_pArrowRunRecord = step ? step->id : nullptr;
 }
 
 void CKJView::CopySelection(int dx, int dy, bool asClones)

@@ -22,8 +22,8 @@ void OnUpdateEditUndo(const CEditorContext& view, CCmdUI* ui)
         ui->Enable(FALSE);
         return;
     }
-    const CUndoRecord* head = doc->m_undo.GetHead();
-    if (!head) {
+    const std::optional<CKJDoc::UndoStep> step = doc->NextUndo();
+    if (!step) {
         ui->Enable(FALSE);
         ui->SetText(UiTranslate("Undo\tCtrl+Z"));
         return;
@@ -31,7 +31,7 @@ void OnUpdateEditUndo(const CEditorContext& view, CCmdUI* ui)
     ui->Enable(TRUE);
     CString text = UiTranslate("Undo");
     text += " ";
-    text += head->m_strDescription;
+    text += step->description;
     text += "\tCtrl+Z";
     ui->SetText(text);
 }
@@ -40,16 +40,16 @@ void OnUpdateEditUndo(const CEditorContext& view, CCmdUI* ui)
 void OnEditUndo(CEditorContext& view)
 {
     CKJDoc* doc = view.GetProject();
-    if (!doc || !view.CurrentContainer() || doc->m_undo.IsEmpty())
+    if (!doc || !view.CurrentContainer() || !doc->CanUndo())
         return;
     // The restore recreates the recorded object and everything inside it, so entered
     // containers from that object down are gone even if a new one reuses the address:
     // the way back is cut where the chain meets the recorded object.
-    const CUndoRecord* head = doc->m_undo.GetHead();
-    const int recorded = head->m_nItemId ? head->m_nItemId : head->m_nContainerId;
+    const CKJDoc::UndoStep step = *doc->NextUndo();
+    const int recorded = step.serial;
     std::vector<CGroupItem*> chain = view.ContainerChain();
     // A record of the whole site recreates everything below the pages, bands and masters.
-    auto cut = head->m_bSite ? chain.begin() : std::find_if(chain.begin(), chain.end(), [recorded](const CItem* c) {
+    auto cut = step.wholeSite ? chain.begin() : std::find_if(chain.begin(), chain.end(), [recorded](const CItem* c) {
         return c && c->m_nSerial == recorded;
     });
     const bool inChain = cut != chain.end();

@@ -276,7 +276,7 @@ TEST(DocumentUndo, RecordChangeRestoreGivesTheOldBytes)
     doc.DiscardLastUndo();
     item->m_nX += 77;
     item->m_strName = "moved";
-    std::unique_ptr<CUndoRecord> r = doc.m_undo.PopHead();
+    const CUndoRecord* r = doc.m_undo.GetHead();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->m_nItemId, 0);
     CKJDoc::ReadSnapshot(*page, r->m_state);
@@ -285,6 +285,7 @@ TEST(DocumentUndo, RecordChangeRestoreGivesTheOldBytes)
     CKJDoc::WriteSnapshot(*page, after);
     ASSERT_EQ(after.Size(), before.Size());
     EXPECT_EQ(std::memcmp(after.Data(), before.Data(), before.Size()), 0);
+    doc.DiscardLastUndo();
     // a null container records nothing
     doc.RecordUndo(page, nullptr, item, "x");
     EXPECT_TRUE(doc.m_undo.IsEmpty());

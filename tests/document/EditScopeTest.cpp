@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -266,6 +268,57 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
     EXPECT_EQ(outcome.container, nullptr);
     EXPECT_EQ(SaveToBytes(s.doc), before);
     EXPECT_TRUE(s.doc.m_undo.IsEmpty());
+}
+
+// What the Undo command reads of the newest step: its text, the object it reads back and
+// whether it holds the site; after an Undo the step before is the newest again.
+TEST(EditScope, NextUndoNamesTheNewestStep)
+{
+    Site s;
+    CPage* page = s.doc.m_pages[0].get();
+    EXPECT_FALSE(s.doc.CanUndo());
+    EXPECT_FALSE(s.doc.NextUndo().has_value());
+    const struct {
+        const char* undo;
+        CItem* container;
+        CItem* item;
+        bool whole, widen;
+        int serial;
+    } cases[] = {
+        {"Move", page, s.pageGroup, false, false, s.pageGroup->m_nSerial},
+        {"Font", s.band, nullptr, false, false, s.band->m_nSerial},
+        {"Page Width", nullptr, nullptr, true, false, page->m_nSerial},
+        {"Rename", page, nullptr, false, true, page->m_nSerial},
+    };
+    std::vector<const void*> ids;
+    for (const auto& c : cases) {
+        {
+            std::optional<CEditScope> scope;
+            if (c.whole)
+                scope.emplace(s.doc, CEditScope::WholeSite{}, page, c.undo);
+            else
+                scope.emplace(s.doc, page, c.container, c.item, c.undo);
+            if (c.widen)
+                scope->WidenToSite();
+            s.pageGroup->m_nY += 5;
+            s.bandGroup->m_nY += 5;
+        }
+        const std::optional<CKJDoc::UndoStep> step = s.doc.NextUndo();
+        ASSERT_TRUE(step.has_value()) << c.undo;
+        EXPECT_TRUE(s.doc.CanUndo());
+        EXPECT_EQ(step->description, CString(c.undo));
+        EXPECT_EQ(step->serial, c.serial) << c.undo;
+        EXPECT_EQ(step->wholeSite, c.whole || c.widen) << c.undo;
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), step->id), 0) << c.undo;
+        ids.push_back(step->id);
+    }
+    for (std::size_t i = ids.size(); i-- > 0;) {
+        ASSERT_TRUE(s.doc.NextUndo().has_value());
+        EXPECT_EQ(s.doc.NextUndo()->id, ids[i]) << cases[i].undo;
+        EXPECT_TRUE(s.doc.Undo().restored) << cases[i].undo;
+    }
+    EXPECT_FALSE(s.doc.NextUndo().has_value());
+    EXPECT_FALSE(s.doc.CanUndo());
 }
 
 } // namespace edit_scope_test

@@ -276,7 +276,7 @@ TEST(ItemCommands, RenameCleansTheNameInOneStep)
     EXPECT_EQ(c.page->GetChildren()[0]->m_strName, CString("id1stitemhere"));
     // Cancel: the project as it was
     const std::vector<BYTE> bytes = c.Bytes();
-    c.doc.m_undo.Clear();
+    c.doc.ClearUndo();
     c.hints.clear();
     c.doc.SetModifiedFlag(false);
     c.Select({c.page->GetChildren()[0].get()});

@@ -333,7 +333,7 @@ TEST(PageCommands, InsertAndNewFolderNumbering)
 TEST(PageCommands, CancelInEveryStepLeavesTheProjectAsItWas)
 {
     Site s;
-    s.doc.m_undo.Clear();
+    s.doc.ClearUndo();
     s.doc.SetModifiedFlag(false);
     const std::vector<BYTE> before = ProjectBytes(s.doc);
     auto check = [&](const char* what) {
@@ -447,7 +447,7 @@ TEST(PageCommands, SetupByContainerKind)
     for (const Case& c : cases) {
         s.view().SetCurrentPage(s.home);
         s.view().EnterContainer(c.container);
-        s.doc.m_undo.Clear();
+        s.doc.ClearUndo();
         {
             Script script{[&c](CDialog& d) {
                 d.SetDlgItemText(c.nameField, "renamed");
@@ -517,7 +517,7 @@ TEST(PageCommands, SetupFollowUpsKeepTheSnapshotAndTheExtensionChangesOnlyOnOk)
 {
     Site s;
     s.view().SetCurrentPage(s.about);
-    s.doc.m_undo.Clear();
+    s.doc.ClearUndo();
     {
         // PHP ticked, then Rename/Move: the follow-up runs with the snapshot kept
         Script script{As<DPageSetup>([](DPageSetup& d) {

@@ -1,0 +1,93 @@
+// The project's edit history: the undo records, the project's state numbers (which of them
+// its file holds) and the bookkeeping of the edit under way (its depth, what it touched,
+// what Cancel puts back, what was kept to tell at its end whether anything changed). The
+// document owns one; the edit scope reaches it through the document's functions, and no
+// file outside document/ names this class or its records.
+#pragma once
+#include "document/UndoRecord.h"
+#include "framework/core/DataBlock.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class CItem;
+
+class CEditHistory {
+public:
+    // Where an item's record and extra values lie in a snapshot's bytes.
+    struct CItemBytes {
+        const CItem* item;
+        std::uint64_t recordBegin, recordEnd, extrasBegin, extrasEnd;
+    };
+
+    // What the outermost edit under way has gathered; cleared at its end or on Cancel.
+    struct CEdit {
+        std::vector<CItem*> m_touched;
+        bool m_bSite = false, m_bCss = false, m_bChanged = false;
+        bool m_bUnnamed = false; // a scope without a snapshot took part
+        long m_nHint = 0;
+        // The page or band the outermost scope snapshots whole, the undo record holding that
+        // snapshot, and where each of its items' bytes lie in it: at the end the items whose
+        // bytes differ are the ones changed.
+        const CItem* m_pMarked = nullptr;
+        const CUndoRecord* m_pRecord = nullptr;
+        std::vector<CItemBytes> m_marks;
+        // The undo record the outermost scope of the edit pushed (null when none), what was
+        // kept of the project when it began (the outline, or the whole project: m_bKeptWhole;
+        // empty when nothing was), and whether changes outside the snapshot were registered
+        // for Cancel.
+        const CUndoRecord* m_pOwnRecord = nullptr;
+        CDataBlock m_settings;
+        bool m_bKeptWhole = false;
+        bool m_bOutside = false;
+        bool m_bRecorded = false; // the outermost scope of the edit took a snapshot
+
+        void ClearMarks()
+        {
+            m_pMarked = nullptr;
+            m_pRecord = nullptr;
+            m_marks.clear();
+        }
+    };
+
+    // --- the records ------------------------------------------------------------------
+    CUndoStack& Records() { return m_records; }
+    const CUndoStack& Records() const { return m_records; }
+
+    // --- the states -------------------------------------------------------------------
+    // The current state, the one the file holds (kUnreachable when no undo can give it
+    // back); each returns whether IsModified changed its answer.
+    static constexpr std::uint64_t kUnreachable = ~std::uint64_t(0);
+    bool IsModified() const { return m_nState != m_nSavedState; }
+    std::uint64_t State() const { return m_nState; }
+    std::uint64_t SavedState() const { return m_nSavedState; }
+    bool SetState(std::uint64_t state, std::uint64_t saved);
+    // A new state after a change; recorded false also leaves the saved state behind for good.
+    bool NewState(bool recorded);
+
+    // --- the edit under way -------------------------------------------------------------
+    bool IsEditing() const { return m_nDepth > 0; }
+    void Enter() { ++m_nDepth; }
+    // True when that was the outermost scope.
+    bool Leave() { return --m_nDepth == 0; }
+    CEdit& Edit() { return m_edit; }
+    const CEdit& Edit() const { return m_edit; }
+    // Forgets everything the edit gathered (its kept bytes included).
+    void ResetEdit();
+
+    // The rollback journal: what Cancel puts back that no snapshot holds, oldest first.
+    void AddRollback(std::function<void()> putBack) { m_rollback.push_back(std::move(putBack)); }
+    std::size_t RollbackCount() const { return m_rollback.size(); }
+    // Runs the entries after the first mark ones, newest first, and drops them.
+    void RollBack(std::size_t mark);
+    // The change stands: the journal is dropped; whether it held anything is kept.
+    void DropRollback();
+
+private:
+    CUndoStack m_records;
+    std::uint64_t m_nState = 0, m_nSavedState = 0, m_nLastState = 0;
+    int m_nDepth = 0;
+    std::vector<std::function<void()>> m_rollback;
+    CEdit m_edit;
+};
