@@ -88,7 +88,7 @@ PY
   [ "$f" -eq 0 ] && return
   failed=$((failed + f)); failures+=("$stage: $f cases or programs failed")
   echo "== $stage: the failed cases again, each alone"
-  while read -r rerun; do
+  while read -r rerun || [ -n "$rerun" ]; do # the list ends without a line end
     [ -n "$rerun" ] || continue
     (cd "$dir" && ctest -R "$rerun" -LE shuffled "$@" --output-on-failure --timeout 300) 2>&1 \
       | tee -a "$dir.rerun.log" | grep -E 'Test +#|tests passed|tests failed|Failure|Expected|Which is|Value of'

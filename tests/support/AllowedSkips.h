@@ -20,6 +20,9 @@ inline constexpr AllowedSkip kAllowedSkips[] = {
     // Mounting a small filesystem needs a privilege a container may withhold even from
     // root; SafeSave.WriteRefusedByTheSystemKeepsTheOldFileAndNamesIt covers the same path.
     {"SafeSave.FullSmallFilesystemKeepsTheOldFileAndNamesIt", "mount refused"},
+    // The address sanitizer's allocator stands in for the C library's, whose mapping
+    // threshold the case measures; the normal build runs it.
+    {"EditMemory.AnEditOnALargePageMapsNoFreshMemoryForItsRecord", "the C library's allocator replaced"},
     {nullptr, nullptr},
 };
 
