@@ -79,26 +79,11 @@ struct GeneratedSite {
 // axe-core's colour-contrast rule alone: the nodes it finds, one line each.
 QStringList ContrastViolations(QWebEnginePage& page, const QString& axe)
 {
-    RunScript(page, axe + QStringLiteral(";0"));
-    RunScript(page,
-              QStringLiteral(
-                  "window.axeDone = null; axe.run(document, {runOnly: {type: 'rule', values: ['color-contrast']},"
-                  " resultTypes: ['violations']}).then(r => { window.axeDone = JSON.stringify("
-                  "r.violations.flatMap(v => v.nodes.map(n => v.impact + ': ' + n.html + ' ' + n.failureSummary)));"
-                  " }, e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
-    QString result;
-    WaitFor(
-        [&] {
-            result = RunScript(page, QStringLiteral("window.axeDone")).toString();
-            return !result.isEmpty();
-        },
-        60000);
-    if (result.isEmpty())
-        return {QStringLiteral("axe gave no answer")};
-    QStringList out;
-    for (const QJsonValue& v : QJsonDocument::fromJson(result.toUtf8()).array())
-        out << v.toString();
-    return out;
+    return AxeLines(
+        page, axe,
+        QStringLiteral("axe.run(document, {runOnly: {type: 'rule', values: ['color-contrast']}, resultTypes: "
+                       "['violations']}).then(r => r.violations.flatMap(v => v.nodes.map(n => v.impact + ': ' "
+                       "+ n.html + ' ' + n.failureSummary)))"));
 }
 
 // A shown view of a desktop window's size: the page is laid out as a visitor sees it

@@ -25,16 +25,15 @@ inline QString AxeScript()
 // The violations of impact serious or critical axe-core finds on the loaded page, one
 // line each (rule, impact, the first elements). Colour contrast is left to the theme's
 // own colours, which the user chooses.
-inline QStringList SeriousViolations(QWebEnginePage& page, const QString& axe)
+// Runs axe-core's run call (a promise of an array of lines) on the loaded page and gives
+// its lines, or the reason there are none.
+inline QStringList AxeLines(QWebEnginePage& page, const QString& axe, const QString& run)
 {
     RunScript(page, axe + QStringLiteral(";0"));
-    RunScript(
-        page,
-        QStringLiteral(
-            "window.axeDone = null; axe.run(document, {resultTypes: ['violations'], rules: {'color-contrast': {enabled: false}}})"
-            ".then(r => { window.axeDone = JSON.stringify(r.violations.filter(v => v.impact === 'serious' || v.impact === 'critical')"
-            ".map(v => v.id + ' (' + v.impact + '): ' + v.nodes.slice(0, 3).map(n => n.html).join(' | '))); },"
-            " e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
+    RunScript(page,
+              QStringLiteral("window.axeDone = null; ") + run
+                  + QStringLiteral(".then(r => { window.axeDone = JSON.stringify(r); },"
+                                   " e => { window.axeDone = JSON.stringify(['axe failed: ' + e]); }); 0"));
     QString result;
     WaitFor(
         [&] {
@@ -48,6 +47,16 @@ inline QStringList SeriousViolations(QWebEnginePage& page, const QString& axe)
     for (const QJsonValue& v : QJsonDocument::fromJson(result.toUtf8()).array())
         out << v.toString();
     return out;
+}
+
+inline QStringList SeriousViolations(QWebEnginePage& page, const QString& axe)
+{
+    return AxeLines(
+        page, axe,
+        QStringLiteral("axe.run(document, {resultTypes: ['violations'], rules: {'color-contrast': {enabled: "
+                       "false}}}).then(r => r.violations.filter(v => v.impact === 'serious' || v.impact === "
+                       "'critical').map(v => v.id + ' (' + v.impact + '): ' + v.nodes.slice(0, 3).map(n => "
+                       "n.html).join(' | ')))"));
 }
 
 // The pairs of the loaded page's paragraphs, headings and links whose texts overlap as
