@@ -504,17 +504,16 @@ bool CKJDoc::TouchedItemsChanged(const CItem& object, const CUndoRecord& record)
         return true; // an item came or went
     std::vector<CItem*> items;
     std::vector<const CItemBytes*> marks;
-    std::unordered_map<const CItem*, const CItemBytes*> byItem;
-    byItem.reserve(m_history.Edit().m_marks.size());
+    // the few items marked looked up, the page's marks walked once
+    std::unordered_map<const CItem*, CItem*> touched;
+    for (CItem* t : m_history.Edit().m_touched)
+        if (t != &object)
+            touched.emplace(t, t);
     for (const CItemBytes& mark : m_history.Edit().m_marks)
-        byItem.emplace(mark.item, &mark);
-    for (CItem* touched : m_history.Edit().m_touched) {
-        const auto found = byItem.find(touched);
-        if (touched != &object && found != byItem.end()) {
-            items.push_back(touched);
-            marks.push_back(found->second);
+        if (const auto found = touched.find(mark.item); found != touched.end()) {
+            items.push_back(found->second);
+            marks.push_back(&mark);
         }
-    }
     if (items.empty())
         return false;
     const std::vector<bool> differ = DifferFrom(items, marks, record.m_state);
