@@ -86,7 +86,7 @@ void CProjectDocument::OnExportToFolder()
 {
     QWidget* main = MainWindow();
     CString folder;
-    if (!BrowseForFolder(main, m_project.m_strExportFolder, folder))
+    if (!BrowseForFolder(main, m_project.Export().m_strExportFolder, folder))
         return;
     CString written;
     if (!ExportWebsiteToFolder(m_project, folder, &written))

@@ -63,7 +63,7 @@ void OnWebsiteStrings(CKJDoc& doc, QWidget* parent)
 void OnViewRawCss(CKJDoc& doc, QWidget* parent)
 {
     DCss dlg(parent);
-    dlg.m_strFileName = doc.m_strCssFile;
+    dlg.m_strFileName = doc.Publishing().m_strCssFile;
     BuildSiteCss(doc, dlg.m_strCss);
     dlg.DoModal();
 }
@@ -71,9 +71,10 @@ void OnViewRawCss(CKJDoc& doc, QWidget* parent)
 void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
 {
     DWebsite dlg(parent);
-    dlg.m_strRootUrl = doc.m_strRootUrl;
-    dlg.m_strGlobalTitle = doc.m_globalTitle;
-    dlg.m_strLanguage = doc.m_strLanguage;
+    const CPublishSettings& site = doc.Publishing();
+    dlg.m_strRootUrl = site.m_strRootUrl;
+    dlg.m_strGlobalTitle = site.m_globalTitle;
+    dlg.m_strLanguage = site.m_strLanguage;
     const CSocialSettings& was = doc.Social();
     dlg.m_strFacebookChannel = was.m_strFacebookChannel;
     dlg.m_bFacebook = was.m_bFacebookConnect;
@@ -90,15 +91,17 @@ void OnWebsiteSettings(CKJDoc& doc, QWidget* parent)
     social.m_bFacebookFaces = dlg.m_nFacebookFaces;
     social.m_bFacebookStream = dlg.m_nFacebookStream;
     social.m_nFacebookStyle = dlg.m_nFacebookStyle;
-    const bool pages = !(dlg.m_strGlobalTitle == doc.m_globalTitle) || dlg.m_strLanguage != doc.m_strLanguage
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strRootUrl = dlg.m_strRootUrl;
+    publish.m_globalTitle = dlg.m_strGlobalTitle;
+    publish.m_strLanguage = dlg.m_strLanguage;
+    const bool pages = !(publish.m_globalTitle == site.m_globalTitle) || publish.m_strLanguage != site.m_strLanguage
         || !(social == doc.Social());
-    if (!pages && dlg.m_strRootUrl == doc.m_strRootUrl)
+    if (!pages && publish == site)
         return; // nothing to mark
     // The settings are saved with the project; the title and the tab are on every page.
     CEditScope scope(doc);
-    doc.m_strRootUrl = dlg.m_strRootUrl;
-    doc.m_globalTitle = dlg.m_strGlobalTitle;
-    doc.m_strLanguage = dlg.m_strLanguage;
+    doc.SetPublishing(publish);
     doc.SetSocial(social);
     if (pages)
         scope.TouchSite();

@@ -63,10 +63,12 @@ void RunWordCount(CKJDoc& doc, const WordCountDialogRunner& dialog)
 
 void RunWebsiteStatistics(CKJDoc& doc, const StatisticsDialogRunner& dialog)
 {
-    CString code = doc.m_strAnalytics;
-    if (!dialog(code) || code == doc.m_strAnalytics)
+    CString code = doc.Publishing().m_strAnalytics;
+    if (!dialog(code) || code == doc.Publishing().m_strAnalytics)
         return;
     CEditScope scope(doc);
     scope.TouchSite();
-    doc.m_strAnalytics = code;
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = code;
+    doc.SetPublishing(publish);
 }

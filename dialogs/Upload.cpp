@@ -251,7 +251,7 @@ BOOL UploadFiles(CKJDoc& doc, CPublishContext& context, BOOL quiet, QWidget* par
     dlg.m_pContext = &context;
     dlg.m_pInternet = &GetDesignerInternetSession();
     dlg.m_settings = doc.Ftp();
-    dlg.m_pPublished = &doc.m_published;
+    dlg.m_pPublished = &doc.PublishState().m_published;
     {
         // The files' upload states change as the files go and the connection settings are
         // kept with the project: one change, open from the first file sent (also when the
@@ -295,15 +295,17 @@ void OnWebsiteUploadAll(CKJDoc& doc, QWidget* window)
 void OnWebsiteBrowse(CKJDoc& doc, QWidget* window)
 {
     DBrowse dlg(window);
-    dlg.m_strUrl = doc.m_strRootUrl;
+    dlg.m_strUrl = doc.Publishing().m_strRootUrl;
     if (dlg.DoModal() != IDOK)
         return;
-    if (dlg.m_strUrl != doc.m_strRootUrl) {
+    CPublishSettings publish = doc.Publishing();
+    if (dlg.m_strUrl != publish.m_strRootUrl) {
         CEditScope scope(doc); // the root address is kept with the project
-        doc.m_strRootUrl = dlg.m_strUrl;
+        publish.m_strRootUrl = dlg.m_strUrl;
+        doc.SetPublishing(publish);
     }
-    WriteProfileString("Server", "Root", doc.m_strRootUrl);
-    CString address = doc.m_strRootUrl;
+    WriteProfileString("Server", "Root", doc.Publishing().m_strRootUrl);
+    CString address = doc.Publishing().m_strRootUrl;
     address.Trim();
     if (address.IsEmpty())
         return;

@@ -146,7 +146,8 @@ void CSiteWriter::CheckDigest(int serial, const CString& name, std::string_view 
     // The name counts too: a renamed page is a new file on the server.
     const std::size_t digest =
         std::hash<std::string_view>()(bytes) ^ (std::hash<std::string>()(name.str()) * 0x9E3779B97F4A7C15ull);
-    auto [it, inserted] = m_doc.m_outputDigests.try_emplace(DigestKey(m_context.m_nMode, serial), digest);
+    auto [it, inserted] =
+        m_doc.PublishState().m_outputDigests.try_emplace(DigestKey(m_context.m_nMode, serial), digest);
     if (!inserted && it->second != digest) {
         uploadState = kUploadChanged;
         it->second = digest;
@@ -157,12 +158,12 @@ bool CSiteWriter::WriteStylesheet()
 {
     CString css;
     BuildSiteCss(m_doc, css);
-    const CString name = SafeOutputName(m_doc.m_strCssFile, "styles.css");
+    const CString name = SafeOutputName(m_doc.Publishing().m_strCssFile, "styles.css");
     const CString path = m_context.m_strOutputRoot + name;
     if (!WriteFile(path, css.GetString(), std::size_t(css.GetLength())))
         return false;
-    CheckDigest(0, name, css.str(), m_doc.m_nCssUploadState);
-    m_context.AddFile(path, name, kPublishFilePage, &m_doc.m_nCssUploadState);
+    CheckDigest(0, name, css.str(), m_doc.PublishState().m_nCssUploadState);
+    m_context.AddFile(path, name, kPublishFilePage, &m_doc.PublishState().m_nCssUploadState);
     return true;
 }
 
@@ -309,9 +310,10 @@ bool CSiteWriter::WriteSiteFiles()
             return false;
         all.append(name).append(bytes);
     }
-    CheckDigest(kSiteFilesSerial, "site files", all, m_doc.m_nSiteFilesUploadState);
+    CheckDigest(kSiteFilesSerial, "site files", all, m_doc.PublishState().m_nSiteFilesUploadState);
     for (const auto& [name, bytes] : files)
-        m_context.AddFile(m_context.m_strOutputRoot + name, name, kPublishFilePicture, &m_doc.m_nSiteFilesUploadState);
+        m_context.AddFile(m_context.m_strOutputRoot + name, name, kPublishFilePicture,
+                          &m_doc.PublishState().m_nSiteFilesUploadState);
     return true;
 }
 
@@ -481,18 +483,18 @@ CString GetStylesheetHref(const CKJDoc& doc, const CPage* page)
     CString href;
     for (int i = FolderDepth(page ? page->GetFolder() : nullptr); i > 0; --i)
         href += "../";
-    return href + SafeOutputName(doc.m_strCssFile, "styles.css");
+    return href + SafeOutputName(doc.Publishing().m_strCssFile, "styles.css");
 }
 
 void BuildPageHtml(CKJDoc& doc, CPage* page, CPageOutput& out)
 {
     out.m_pPageFolder = page->GetFolder();
     out.m_wstrTitle = page->m_title;
-    if (doc.m_globalTitle.GetLength() > 0) {
+    if (doc.Publishing().m_globalTitle.GetLength() > 0) {
         out.m_wstrTitle.AppendText(u" ");
-        out.m_wstrTitle.Append(doc.m_globalTitle);
+        out.m_wstrTitle.Append(doc.Publishing().m_globalTitle);
     }
-    out.m_strHeadExtras = doc.m_strAnalytics;
+    out.m_strHeadExtras = doc.Publishing().m_strAnalytics;
     out.m_wstrDescription = page->m_description;
     out.m_wstrKeywords = page->m_keywords;
     out.m_strStylesheetHref = GetStylesheetHref(doc, page);
@@ -572,8 +574,9 @@ CString ExportOutputFolder(const CKJDoc& doc, const CString& chosen)
     const CString base = chosen + "/" + GetExportProjectName(doc);
     if (!doc.GetPathName().IsEmpty())
         return base;
-    if (!doc.m_strExportedTo.IsEmpty() && tessel::FolderOf(doc.m_strExportedTo) == chosen + "/")
-        return doc.m_strExportedTo;
+    const CString& last = doc.Export().m_strExportedTo;
+    if (!last.IsEmpty() && tessel::FolderOf(last) == chosen + "/")
+        return last;
     for (int n = 1;; ++n) {
         const CString candidate = n == 1 ? base : base + CString::Formatted(" %d", n);
         const QFileInfo info(candidate.ToQString());
@@ -589,9 +592,11 @@ int ExportWebsiteToFolder(CKJDoc& doc, const CString& chosenFolder, CString* out
 {
     CPublishContext context;
     const CString chosen = WithoutTrailingSlash(chosenFolder);
-    if (doc.m_strExportFolder != chosen + "/") {
+    CExportSettings place = doc.Export();
+    if (place.m_strExportFolder != chosen + "/") {
         CEditScope scope(doc); // the folder is kept with the project
-        doc.m_strExportFolder = chosen + "/";
+        place.m_strExportFolder = chosen + "/";
+        doc.SetExport(place);
     }
     const CString output = ExportOutputFolder(doc, chosen);
     context.m_strOutputFolder = output;
@@ -607,8 +612,10 @@ int ExportWebsiteToFolder(CKJDoc& doc, const CString& chosenFolder, CString* out
         AfxMessageBox(text, MB_ICONERROR);
         return 0;
     }
-    if (doc.GetPathName().IsEmpty())
-        doc.m_strExportedTo = output;
+    if (doc.GetPathName().IsEmpty()) {
+        place.m_strExportedTo = output; // remembered for this session only
+        doc.SetExport(place);
+    }
     ReportGenerationWarnings(context);
     return 1;
 }

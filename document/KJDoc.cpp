@@ -163,7 +163,7 @@ CKJDoc::CKJDoc()
     m_view.m_nGridY = GetProfileInt("Current", "GridY", 20);
     m_view.m_bGridOn = GetProfileInt("Current", "GridOn", 0);
     m_view.m_bShowGuides = GetProfileInt("Current", "ShowRulers", 1);
-    m_strRootUrl = GetProfileString("Server", "Root", "http://www.example.com/");
+    m_publish.m_strRootUrl = GetProfileString("Server", "Root", "http://www.example.com/");
     m_websiteBackground.m_crColor = 0xE0E0E0;
     m_allPagesBackground.m_crColor = 0xFFFFFFFF;
     // The browser command: the desktop's handler for HTML (xdg-open opens the default browser).
@@ -205,7 +205,7 @@ bool CKJDoc::OnNewDocument()
     CPage* page = m_pages.front().get();
     page->m_title = Tr("Home Page");
     page->m_strBaseName = "index";
-    m_bStretchToBrowser = 1;
+    m_look.m_bStretchToBrowser = 1;
 
     auto h1 = std::make_unique<CHeadingItem>();
     h1->m_pBaseStyle = &m_styles.m_styles[STYLE_H1];
@@ -280,7 +280,7 @@ void CKJDoc::ResetToNewSite()
     auto makeBand = [&](const char* name) {
         auto band = std::make_unique<CHeaderFooterItem>();
         BindSiteLook(*band);
-        band->m_nWidth = m_nPageWidth;
+        band->m_nWidth = m_look.m_nPageWidth;
         band->m_nHeight = 100;
         band->m_bPositioned = 0;
         band->m_nOverflow = 3;
@@ -344,7 +344,7 @@ CPage* CKJDoc::AddPage(CPage* layoutFrom, const CWString* title)
     auto owned = std::make_unique<CPage>();
     CPage* page = owned.get();
     BindSiteLook(*page);
-    page->m_nWidth = m_nPageWidth;
+    page->m_nWidth = m_look.m_nPageWidth;
     BindObject(*page);
     if (layoutFrom) {
         page->m_pFooterBand = layoutFrom->m_pFooterBand;
@@ -397,7 +397,7 @@ CPage* CKJDoc::AddPage(CPage* layoutFrom, const CWString* title)
 void CKJDoc::ApplyPageWidth()
 {
     for (auto& p : m_pages) {
-        p->m_nWidth = m_nPageWidth;
+        p->m_nWidth = m_look.m_nPageWidth;
         p->LayoutChildren();
     }
     ApplyPageWidthToBandsAndMasters();
@@ -406,7 +406,7 @@ void CKJDoc::ApplyPageWidth()
 void CKJDoc::ApplyPageWidthToBandsAndMasters()
 {
     auto apply = [&](CGroupItem& g) {
-        g.m_nWidth = m_nPageWidth;
+        g.m_nWidth = m_look.m_nPageWidth;
         g.LayoutChildren();
     };
     for (auto& b : m_headerBands)
@@ -428,7 +428,7 @@ void CKJDoc::ApplyPageWidthAfterLoad(bool sourcedClones)
     // Otherwise a page's layout reads nothing of the other pages, bands or masters, so
     // waiting changes no result.
     for (auto& p : m_pages) {
-        p->m_nWidth = m_nPageWidth;
+        p->m_nWidth = m_look.m_nPageWidth;
         p->DeferLayout();
     }
     ApplyPageWidthToBandsAndMasters();
@@ -810,11 +810,11 @@ void CKJDoc::WriteContents(CArchive& ar, Contents what)
         }
     };
     const auto record = [&ar](CItem& object) { object.Serialize(ar, 0); };
-    ar << I32(what == Contents::File ? GetObjectCounter() : 0) << I32(m_nPageCounter) << I32(m_nItemCounter)
-       << I32(m_nImageCounter);
-    ar << m_strCssFile << m_strExportFolder;
-    ar << I32(LayoutBound(m_nPageMargin)) << I32(m_nReserved) << I32(m_bStretchToBrowser);
-    ar << m_strRootUrl << m_ftp.m_strServer << I32(m_ftp.m_nPort) << m_ftp.m_strUser << m_ftp.m_strFolder
+    ar << I32(what == Contents::File ? GetObjectCounter() : 0) << I32(m_counters.m_nPageCounter)
+       << I32(m_counters.m_nItemCounter) << I32(m_counters.m_nImageCounter);
+    ar << m_publish.m_strCssFile << m_export.m_strExportFolder;
+    ar << I32(LayoutBound(m_look.m_nPageMargin)) << I32(m_kept.m_nReserved) << I32(m_look.m_bStretchToBrowser);
+    ar << m_publish.m_strRootUrl << m_ftp.m_strServer << I32(m_ftp.m_nPort) << m_ftp.m_strUser << m_ftp.m_strFolder
        << I32(m_ftp.m_bPassive);
     project::WritePassword(ar, m_ftp.m_strPassword);
     m_allPagesBackground.Serialize(ar, 0);
@@ -839,14 +839,14 @@ void CKJDoc::WriteContents(CArchive& ar, Contents what)
         f->Serialize(ar, 0);
     objects(m_pages, record);
     objects(m_fileRecords, [&ar](CFileRecord& f) { f.Serialize(ar, 0); });
-    ar << m_strAnalytics << I32(m_view.m_nPreviewFrame) << I32(LayoutBound(m_nPageWidth));
-    m_globalTitle.Serialize(ar);
+    ar << m_publish.m_strAnalytics << I32(m_view.m_nPreviewFrame) << I32(LayoutBound(m_look.m_nPageWidth));
+    m_publish.m_globalTitle.Serialize(ar);
     objects(m_masters, record);
-    for (int v : m_legacySettings)
+    for (int v : m_kept.m_legacySettings)
         ar << I32(v);
     ar << m_social.m_strFacebookChannel << I32(m_social.m_bFacebookConnect) << I32(m_social.m_bFacebookFaces)
        << I32(m_social.m_bFacebookStream) << I32(m_social.m_nFacebookStyle);
-    ar << m_strLegacyText;
+    ar << m_kept.m_strLegacyText;
     ar << I32(m_view.m_nGridX) << I32(m_view.m_nGridY) << I32(m_view.m_nDuplicateDX) << I32(m_view.m_nDuplicateDY)
        << I32(m_view.m_bGridOn) << I32(m_view.m_bShowGuides);
     // the extension section: the extra values of every object in body order; a 9.2 reader
@@ -867,17 +867,17 @@ void CKJDoc::ReadProject(CArchive& ar)
     }
     std::int32_t storedCounter;
     ar >> storedCounter;
-    ReadInt(ar, m_nPageCounter);
-    ReadInt(ar, m_nItemCounter);
-    ReadInt(ar, m_nImageCounter);
+    ReadInt(ar, m_counters.m_nPageCounter);
+    ReadInt(ar, m_counters.m_nItemCounter);
+    ReadInt(ar, m_counters.m_nImageCounter);
     // serials made from here on stay above every stored one and every one in use
     SetObjectCounter(std::max(GetObjectCounter(), int(storedCounter)));
 
-    ar >> m_strCssFile >> m_strExportFolder;
-    ReadInt(ar, m_nPageMargin);
-    ReadInt(ar, m_nReserved);
-    ReadInt(ar, m_bStretchToBrowser);
-    ar >> m_strRootUrl >> m_ftp.m_strServer;
+    ar >> m_publish.m_strCssFile >> m_export.m_strExportFolder;
+    ReadInt(ar, m_look.m_nPageMargin);
+    ReadInt(ar, m_kept.m_nReserved);
+    ReadInt(ar, m_look.m_bStretchToBrowser);
+    ar >> m_publish.m_strRootUrl >> m_ftp.m_strServer;
     ReadInt(ar, m_ftp.m_nPort);
     ar >> m_ftp.m_strUser >> m_ftp.m_strFolder;
     ReadInt(ar, m_ftp.m_bPassive);
@@ -913,7 +913,7 @@ void CKJDoc::ReadProject(CArchive& ar)
         for (int n = ReadCount(ar, 8); n > 0; --n) {
             auto b = std::make_unique<CHeaderFooterItem>();
             BindSiteLook(*b);
-            b->m_nWidth = m_nPageWidth;
+            b->m_nWidth = m_look.m_nPageWidth;
             b->Serialize(ar, v);
             BindObject(*b);
             list.push_back(std::move(b));
@@ -935,7 +935,7 @@ void CKJDoc::ReadProject(CArchive& ar)
     for (int n = ReadCount(ar, 8); n > 0; --n) {
         auto p = std::make_unique<CPage>();
         BindSiteLook(*p);
-        p->m_nWidth = m_nPageWidth;
+        p->m_nWidth = m_look.m_nPageWidth;
         p->Serialize(ar, v);
         BindObject(*p);
         pageItems.assign(1, p.get());
@@ -951,19 +951,19 @@ void CKJDoc::ReadProject(CArchive& ar)
     }
     if (v < 84) {
         if (!m_pages.empty())
-            m_nPageWidth = m_pages.front()->m_nWidth;
+            m_look.m_nPageWidth = m_pages.front()->m_nWidth;
     } else {
-        ar >> m_strAnalytics;
+        ar >> m_publish.m_strAnalytics;
         ReadInt(ar, m_view.m_nPreviewFrame);
-        ReadInt(ar, m_nPageWidth);
-        m_globalTitle.Serialize(ar);
+        ReadInt(ar, m_look.m_nPageWidth);
+        m_publish.m_globalTitle.Serialize(ar);
         for (int n = ReadCount(ar, 8); n > 0; --n) {
             auto m = std::make_unique<CMasterItem>();
             m->Serialize(ar, v);
             BindObject(*m);
             m_masters.push_back(std::move(m));
         }
-        for (int& s : m_legacySettings)
+        for (int& s : m_kept.m_legacySettings)
             ReadInt(ar, s);
     }
     if (v >= 86) {
@@ -974,7 +974,7 @@ void CKJDoc::ReadProject(CArchive& ar)
         ReadInt(ar, m_social.m_nFacebookStyle);
     }
     if (v >= 87)
-        ar >> m_strLegacyText;
+        ar >> m_kept.m_strLegacyText;
     if (v >= 88) {
         ReadInt(ar, m_view.m_nGridX);
         ReadInt(ar, m_view.m_nGridY);
@@ -987,7 +987,7 @@ void CKJDoc::ReadProject(CArchive& ar)
     // in silence
     const project::ExtrasIo readExtras = [&](CArchive& a) { ReadExtras(a, v); };
     if (m_extrasReading != ExtrasReading::LeaveOut)
-        m_strLanguage = "en"; // a file without the value is in the default language
+        m_publish.m_strLanguage = "en"; // a file without the value is in the default language
     project::ExtensionStatus extras = project::ExtensionStatus::Reset;
     if (m_extrasReading == ExtrasReading::Once)
         extras = project::ReadExtensionSectionOnce(ar, readExtras);
@@ -1036,8 +1036,8 @@ void CKJDoc::ValidateLoadedObjects(CArchive& ar)
                             s.m_nScreenHeight, s.m_nLineHeight})
             in(v);
     };
-    in(m_nPageWidth);
-    in(m_nPageMargin);
+    in(m_look.m_nPageWidth);
+    in(m_look.m_nPageMargin);
     style(m_styles.m_base);
     for (const CTextStyle& s : m_styles.m_styles)
         style(s);
@@ -1157,44 +1157,41 @@ void CKJDoc::WriteExtras(CArchive& ar, bool outline)
     extras(m_pages);
     extras(m_masters);
     // after every object: files written before the list was kept end here
-    std::uint32_t count = std::uint32_t(m_published.m_names.size());
+    std::uint32_t count = std::uint32_t(m_publishState.m_published.m_names.size());
     ar << count;
-    for (CString& name : m_published.m_names)
+    for (CString& name : m_publishState.m_published.m_names)
         archive_io::Io(ar, name);
     // where the names went; files written before end after the names
-    CPublishPlace& place = m_published.m_place;
+    CPublishPlace& place = m_publishState.m_published.m_place;
     archive_io::Io(ar, place.m_strHost);
     archive_io::Io(ar, place.m_strUser);
     archive_io::Io(ar, place.m_nPort);
     archive_io::Io(ar, place.m_strFolder);
     // the site's language; files written before end after the place
-    archive_io::Io(ar, m_strLanguage);
+    archive_io::Io(ar, m_publish.m_strLanguage);
 }
 
 void CKJDoc::SetSiteLook(const CSiteLook& look)
 {
-    m_nPageWidth = look.m_nPageWidth;
-    m_nPageMargin = look.m_nPageMargin;
-    m_bStretchToBrowser = look.m_bStretchToBrowser;
-    m_bCenterInBrowser = look.m_bCenterInBrowser;
+    m_look = look; // in place: pages and bands point at its flags
 }
 
 void CKJDoc::BindSiteLook(CPage& page)
 {
-    page.m_pStretch = &m_bStretchToBrowser;
-    page.m_pCenter = &m_bCenterInBrowser;
+    page.m_pStretch = &m_look.m_bStretchToBrowser;
+    page.m_pCenter = &m_look.m_bCenterInBrowser;
 }
 
 void CKJDoc::BindSiteLook(CHeaderFooterItem& band)
 {
-    band.m_pStretch = &m_bStretchToBrowser;
-    band.m_pCenter = &m_bCenterInBrowser;
+    band.m_pStretch = &m_look.m_bStretchToBrowser;
+    band.m_pCenter = &m_look.m_bCenterInBrowser;
 }
 
 CString CKJDoc::SiteLanguage() const
 {
     // letters, digits and hyphens in parts of one to eight ("en", "de-CH", "zh-Hant-TW")
-    const CString& tag = m_strLanguage;
+    const CString& tag = m_publish.m_strLanguage;
     bool ok = !tag.IsEmpty() && tag.GetLength() <= 35;
     int part = 0;
     for (int i = 0; ok && i < tag.GetLength(); ++i) {
@@ -1226,26 +1223,26 @@ void CKJDoc::ReadExtras(CArchive& ar, int version)
         p->SerializeExtra(ar, version);
     for (auto& m : m_masters)
         m->SerializeExtra(ar, version);
-    m_published = CPublishedFiles();
+    m_publishState.m_published = CPublishedFiles();
     if (ar.GetRemaining() == 0)
         return; // written before the list was kept
     std::uint32_t count = 0;
     ar >> count;
     // each name takes at least its length byte: a count beyond the bytes left is damage
     ar.CheckCount(count);
-    m_published.m_names.resize(count);
-    for (CString& name : m_published.m_names)
+    m_publishState.m_published.m_names.resize(count);
+    for (CString& name : m_publishState.m_published.m_names)
         archive_io::Io(ar, name);
     if (ar.GetRemaining() == 0)
         return; // a list of a place not known: the next upload removes nothing
-    CPublishPlace& place = m_published.m_place;
+    CPublishPlace& place = m_publishState.m_published.m_place;
     archive_io::Io(ar, place.m_strHost);
     archive_io::Io(ar, place.m_strUser);
     archive_io::Io(ar, place.m_nPort);
     archive_io::Io(ar, place.m_strFolder);
     if (ar.GetRemaining() == 0)
         return; // written before the site had a language
-    archive_io::Io(ar, m_strLanguage);
+    archive_io::Io(ar, m_publish.m_strLanguage);
 }
 
 void CKJDoc::ForEachFill(const std::function<void(CFillStyle&)>& visit)
@@ -1402,12 +1399,12 @@ CString CKJDoc::TakeItemName(const char* pattern)
 
 CString CKJDoc::TakeItemName(const char* pattern, const std::function<bool(const CString&)>& taken)
 {
-    return TakeName(pattern, m_nItemCounter, taken);
+    return TakeName(pattern, m_counters.m_nItemCounter, taken);
 }
 
 CString CKJDoc::TakeTextureName()
 {
-    return TakeName("Texture%d", m_nTextureCounter, [&](const CString& name) {
+    return TakeName("Texture%d", m_counters.m_nTextureCounter, [&](const CString& name) {
         return std::any_of(m_textures.begin(), m_textures.end(), [&](const auto& t) { return t->m_strName == name; });
     });
 }
@@ -1415,14 +1412,14 @@ CString CKJDoc::TakeTextureName()
 int CKJDoc::TakeClassNumber(int kind)
 {
     for (int tries = 0; tries < 100000; ++tries) {
-        const int number = m_nClassCounter++;
+        const int number = m_counters.m_nClassCounter++;
         const CString name = CStyleClass(kind, number).m_strName;
         const bool taken = std::any_of(m_styleClasses.begin(), m_styleClasses.end(),
                                        [&](const auto& c) { return !name.IsEmpty() && c->m_strName == name; });
         if (!taken)
             return number;
     }
-    return m_nClassCounter++;
+    return m_counters.m_nClassCounter++;
 }
 
 bool CKJDoc::OnOpenDocument(const CString& path)

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 class CFolder;
@@ -121,7 +120,7 @@ public:
     void LayOutPendingPages();
     // Opening leaves the pages' layout until each is read; false lays them all out at
     // once (the two give the same project).
-    bool m_bDeferPageLayout = true;
+    void SetDeferPageLayout(bool defer) { m_bDeferPageLayout = defer; }
     void CollectAllItems(CItemList& out) const;
     // The masters and bands and their items, in the order CollectAllItems gives them.
     void CollectMasterAndBandItems(CItemList& out) const;
@@ -217,17 +216,17 @@ public:
     CString TakeItemName(const char* pattern, const std::function<bool(const CString&)>& taken);
     // The numbers of default names: pages and folders ("New Page %d", "folder%d"), items
     // ("Form%d"), pictures ("img%d") and classes. Take gives the number and moves past it.
-    int PageCounter() const { return m_nPageCounter; }
-    void SetPageCounter(int number) { m_nPageCounter = number; }
-    int TakePageNumber() { return m_nPageCounter++; }
-    int ItemCounter() const { return m_nItemCounter; }
-    void SetItemCounter(int number) { m_nItemCounter = number; }
-    int TakeItemNumber() { return m_nItemCounter++; }
-    int ImageCounter() const { return m_nImageCounter; }
-    void SetImageCounter(int number) { m_nImageCounter = number; }
-    int TakeImageNumber() { return m_nImageCounter++; }
-    int ClassCounter() const { return m_nClassCounter; }
-    void SetClassCounter(int number) { m_nClassCounter = number; }
+    int PageCounter() const { return m_counters.m_nPageCounter; }
+    void SetPageCounter(int number) { m_counters.m_nPageCounter = number; }
+    int TakePageNumber() { return m_counters.m_nPageCounter++; }
+    int ItemCounter() const { return m_counters.m_nItemCounter; }
+    void SetItemCounter(int number) { m_counters.m_nItemCounter = number; }
+    int TakeItemNumber() { return m_counters.m_nItemCounter++; }
+    int ImageCounter() const { return m_counters.m_nImageCounter; }
+    void SetImageCounter(int number) { m_counters.m_nImageCounter = number; }
+    int TakeImageNumber() { return m_counters.m_nImageCounter++; }
+    int ClassCounter() const { return m_counters.m_nClassCounter; }
+    void SetClassCounter(int number) { m_counters.m_nClassCounter = number; }
     // Removes a texture of the list and clears every fill (items, classes, the document's
     // own) that shows it, as one change; a null or unknown texture is ignored.
     void DeleteTexture(CPicture* texture);
@@ -270,15 +269,33 @@ public:
     void SetViewSettings(const CViewSettings& view) { m_view = view; }
     // The page width, body margin and the stretch and centre flags. Setting the width lays
     // nothing out: ApplyPageWidth does (SetSitePageWidth does both).
-    CSiteLook SiteLook() const { return {m_nPageWidth, m_nPageMargin, m_bStretchToBrowser, m_bCenterInBrowser}; }
+    const CSiteLook& SiteLook() const { return m_look; }
     void SetSiteLook(const CSiteLook& look);
     // Points a page's or band's stretch and centre flags at the site's: they follow each
     // change of the site's look.
     void BindSiteLook(CPage& page);
     void BindSiteLook(CHeaderFooterItem& band);
+    // The root address, global title, language, analytics code and stylesheet name of the
+    // published site.
+    const CPublishSettings& Publishing() const { return m_publish; }
+    void SetPublishing(const CPublishSettings& publish) { m_publish = publish; }
+    // The language of the pages when it is a well-formed language tag, else "en".
+    CString SiteLanguage() const;
+    // Where Website/Export to Folder writes.
+    const CExportSettings& Export() const { return m_export; }
+    void SetExport(const CExportSettings& place) { m_export = place; }
+    // What the HTML item commands remember between their dialogs (not stored).
+    const CHtmlEditorMemory& HtmlEditorMemory() const { return m_htmlEditor; }
+    void SetHtmlEditorMemory(const CHtmlEditorMemory& memory) { m_htmlEditor = memory; }
+    // The values the file holds for its readers only, as the last open read them.
+    const CKeptFileValues& KeptFileValues() const { return m_kept; }
+    // The upload states, the files on the server and the output digests: generation, the
+    // upload and the word count write them as they go (an edit's end resets the stylesheet's
+    // state as it does the items').
+    CPublishState& PublishState() { return m_publishState; }
+    const CPublishState& PublishState() const { return m_publishState; }
 
-    // --- the project: pages, masters, folders, files, guides, settings --------------
-    int m_bBackupDone = 0;
+    // --- the project: pages, masters, folders, files, guides, styles ----------------
     COwnedList<CPage> m_pages;
     COwnedList<CMasterItem> m_masters;
     COwnedList<CFolder> m_folders;
@@ -295,40 +312,11 @@ public:
     COwnedList<CNamedString> m_namedStrings;
     COwnedList<CStyleClass> m_styleClasses;
     CSiteStyles m_styles;
-    int m_nHtmlOption = 0;
-    int m_nReserved = 0;
     COwnedList<CHeaderFooterItem> m_footerBands;
     COwnedList<CHeaderFooterItem> m_headerBands;
     COwnedList<CPicture> m_textures;
-    CString m_strAnalytics;
-    // The language the site is written in (a language tag, "en" by default): the lang of
-    // every page, so screen readers speak it right. Kept in the extension section.
-    CString m_strLanguage = "en";
-    // m_strLanguage when it is a well-formed language tag, else "en".
-    CString SiteLanguage() const;
-    CWString m_globalTitle;
-    CString m_strCssFile = "styles.css";
-    CString m_strLegacyText;
-    int m_nCssUploadState = 0;
-    int m_nSiteFilesUploadState = 0; // jQuery and the overlay pictures of the site (not archived)
-    // The server names of the files and folders our last complete upload left on the
-    // server, and where they went; what the site no longer makes is removed from there by
-    // the next upload to the same place.
-    CPublishedFiles m_published;
-    CString m_strExportFolder;
-    // Where this session's last export of the project went while it had no file (not
-    // saved): its later exports into the same place go there again.
-    CString m_strExportedTo;
-    CString m_strRootUrl;
     CFillStyle m_websiteBackground;
     CFillStyle m_allPagesBackground;
-    int m_legacySettings[6] = {6, 2, 0x808080, 0xFFFFFF, 0, 0};
-    CString m_strBrowserCommand;
-    // The text colour last chosen in an HTML code editor of this project (not stored).
-    COLORREF m_crLastHtmlText = 0;
-    // Digest of the text each object had in the last generation of each mode (not
-    // stored): a text that differs has changed since, whatever changed it.
-    std::unordered_map<std::uint64_t, std::size_t> m_outputDigests;
 
     // --- the edit scope's door: only CEditScope calls these ---------------------------
     // Where a scope found the edit when it began: whether it is the outermost one, and how
@@ -366,20 +354,22 @@ private:
     CFtpSettings m_ftp; // the remote folder starts as "/public_html/"
     CSocialSettings m_social;
     CViewSettings m_view;
-    // The site's look, field by field: the undo's site record reads and writes them by name.
-    int m_nPageMargin = 0;
-    int m_nPageWidth = 900;
-    int m_bStretchToBrowser = 0;
-    int m_bCenterInBrowser = 1;
-    // The counters of default names. The page, item and picture counters are kept in the
-    // project file and the edit scope puts them back on Cancel, by name.
-    int m_nPageCounter = 1;
-    int m_nItemCounter = 1;
-    int m_nImageCounter = 1;
-    // Numbers for new class names and pasted textures (not stored; names already in use
-    // are skipped, so a reopened project never repeats one).
-    int m_nClassCounter = 1;
-    int m_nTextureCounter = 1;
+    // Pages and bands point at its stretch and centre flags (BindSiteLook).
+    CSiteLook m_look;
+    // The language is kept in the extension section, the rest in the file's body.
+    CPublishSettings m_publish;
+    CExportSettings m_export;
+    CHtmlEditorMemory m_htmlEditor;
+    // Touched only by the reader and the writer of the project file.
+    CKeptFileValues m_kept;
+    CPublishState m_publishState;
+    // A backup copy of the project's file was made since it was opened (also when the copy
+    // failed: one try a session).
+    int m_bBackupDone = 0;
+    bool m_bDeferPageLayout = true;
+    // The program that opens a page in the browser.
+    CString m_strBrowserCommand;
+    CNameCounters m_counters;
     // Reads record over its object; the outcome names what was restored. Throws on a
     // damaged record before anything changed.
     void RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome);

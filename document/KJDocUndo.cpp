@@ -222,8 +222,8 @@ void CKJDoc::WriteSiteSnapshot(CDataBlock& out, const CItem* replaced, const CDa
     SnapshotBuffer buffer;
     {
         CArchive ar(&buffer.File(), CArchive::store, 4096);
-        ar << std::int32_t(m_nPageWidth) << std::int32_t(m_nPageMargin) << std::int32_t(m_bStretchToBrowser)
-           << std::int32_t(m_bCenterInBrowser);
+        ar << std::int32_t(m_look.m_nPageWidth) << std::int32_t(m_look.m_nPageMargin)
+           << std::int32_t(m_look.m_bStretchToBrowser) << std::int32_t(m_look.m_bCenterInBrowser);
         for (CFillStyle* fill : {&m_websiteBackground, &m_allPagesBackground}) {
             fill->Serialize(ar, project::kMemoryVersion);
             fill->SerializeExtension(ar);
@@ -292,10 +292,10 @@ std::vector<CItem*> CKJDoc::ReadSiteSnapshot(const CDataBlock& bytes, bool live)
     readList(m_footerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
     readList(m_masters, [] { return std::make_unique<CMasterItem>(); });
     if (live) {
-        m_nPageWidth = width;
-        m_nPageMargin = margin;
-        m_bStretchToBrowser = stretch;
-        m_bCenterInBrowser = center;
+        m_look.m_nPageWidth = width;
+        m_look.m_nPageMargin = margin;
+        m_look.m_bStretchToBrowser = stretch;
+        m_look.m_bCenterInBrowser = center;
         for (CFillStyle* fill : fills)
             fill->Render(false);
     }
@@ -586,7 +586,7 @@ void CKJDoc::EndEdit()
             for (auto& p : m_pages)
                 p->m_nUploadState = 0;
         if (m_history.Edit().m_bSite || m_history.Edit().m_bCss)
-            m_nCssUploadState = 0;
+            m_publishState.m_nCssUploadState = 0;
         // A change its snapshot holds can be undone back to the saved state; any other
         // leaves that state behind.
         NewState(m_history.Edit().m_bRecorded);
@@ -784,7 +784,7 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     std::unordered_map<const CPage*, int> uploadedSince;
     for (auto& p : m_pages)
         uploadedSince.emplace(p.get(), p->m_nUploadState);
-    const int cssState = m_nCssUploadState;
+    const int cssState = m_publishState.m_nCssUploadState;
     CFillStyle* const siteFills[] = {&m_websiteBackground, &m_allPagesBackground};
     const int fillStates[] = {m_websiteBackground.m_nUploadState, m_allPagesBackground.m_nUploadState};
     try {
@@ -805,7 +805,7 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
         for (auto& p : m_pages)
             publishing.push_back(p.get());
         if (cssState != 0)
-            m_nCssUploadState = 0;
+            m_publishState.m_nCssUploadState = 0;
         for (int i = 0; i < 2; ++i)
             if (fillStates[i] != 0)
                 siteFills[i]->m_nUploadState = 0;

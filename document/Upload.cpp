@@ -93,7 +93,7 @@ bool GenerateForUpload(CKJDoc& doc, CPublishContext& context, bool uploadAll, QT
     context.m_strOutputFolder = CString::FromQString(folder.path()) + "/" + name;
     context.m_nMode = kPublishUpload;
     context.m_bUploadAll = uploadAll ? 1 : 0;
-    context.m_pServerDigests = &doc.m_published.m_digests;
+    context.m_pServerDigests = &doc.PublishState().m_published.m_digests;
     CString error;
     if (!GenerateWebsite(doc, context, &error)) {
         if (!error.IsEmpty())

@@ -81,8 +81,8 @@ std::vector<std::pair<int*, int>> UploadStates(CKJDoc& doc)
     for (auto& file : doc.m_fileRecords)
         keep(file->m_nUploadState);
     doc.ForEachFill([&](CFillStyle& fill) { keep(fill.m_nUploadState); });
-    keep(doc.m_nCssUploadState);
-    keep(doc.m_nSiteFilesUploadState);
+    keep(doc.PublishState().m_nCssUploadState);
+    keep(doc.PublishState().m_nSiteFilesUploadState);
     return states;
 }
 } // namespace

@@ -725,7 +725,7 @@ void CKJView::DrawPage(CDC* dc)
         }
         dc->FillSolidRect(left, top + height, width, 1, RGB(122, 122, 122));
         CString fileName = page->GetFileName();
-        CString status = WithOneSlash(doc->m_strRootUrl) + WithOneSlash(GetFolderPath(page)) + fileName;
+        CString status = WithOneSlash(doc->Publishing().m_strRootUrl) + WithOneSlash(GetFolderPath(page)) + fileName;
         DrawLabel(dc, left + 2, top + height + 6, status);
     } else if (frameMode == 2) {
         CPen pen(PS_SOLID, 6, RGB(222, 222, 222));

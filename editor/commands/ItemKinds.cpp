@@ -188,10 +188,12 @@ int EditHtml(CEditorContext& view, CItem& item, const char* caption = "")
     DHtml dlg(view.DialogParent());
     dlg.m_strCaption = caption;
     dlg.m_strCode = item.m_strText;
-    dlg.m_crText = doc->m_crLastHtmlText;
+    dlg.m_crText = doc->HtmlEditorMemory().m_crLastHtmlText;
     const int result = int(dlg.DoModal());
     if (result == IDOK) {
-        doc->m_crLastHtmlText = dlg.m_crText;
+        CHtmlEditorMemory memory = doc->HtmlEditorMemory();
+        memory.m_crLastHtmlText = dlg.m_crText;
+        doc->SetHtmlEditorMemory(memory);
         item.m_strText = dlg.m_strCode;
     }
     return result;

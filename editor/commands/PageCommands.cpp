@@ -682,7 +682,7 @@ static void OnViewStyles(CEditorContext& view)
         return;
     DCodeView dlg(view.DialogParent());
     BuildSiteCss(*doc, dlg.m_strText);
-    dlg.m_strCaption = doc->m_strCssFile;
+    dlg.m_strCaption = doc->Publishing().m_strCssFile;
     dlg.DoModal();
 }
 
@@ -693,7 +693,7 @@ static void OnPreviewOnline(CEditorContext& view)
     if (!doc || !page)
         return;
     CString address;
-    if (!MakePreviewOnlineAddress(doc->m_strRootUrl, CString(), address)) {
+    if (!MakePreviewOnlineAddress(doc->Publishing().m_strRootUrl, CString(), address)) {
         AfxMessageBox(
             UiTranslate("Enter the address of the website (starting with http:// or https://) in Website/Settings."),
             MB_ICONEXCLAMATION);
@@ -705,7 +705,7 @@ static void OnPreviewOnline(CEditorContext& view)
         return;
     if (!UploadFiles(*doc, context, TRUE, view.DialogParent()))
         return;
-    if (!MakePreviewOnlineAddress(doc->m_strRootUrl, page->m_strRemoteName, address))
+    if (!MakePreviewOnlineAddress(doc->Publishing().m_strRootUrl, page->m_strRemoteName, address))
         return;
     CWinApp* app = AfxGetApp();
     ShellOpenAndStepAside(address, app ? static_cast<QWidget*>(app->m_pMainWnd) : nullptr);

@@ -115,7 +115,9 @@ TEST(PreviewOnline, UploadsAndOpensThePageOnTheServer)
     const CDialog::ModalHook previousHook = CDialog::SetModalHook(UploadAnswers());
     MessageRecorder messages;
     for (const char* root : {"http://127.0.0.1:%d", "http://127.0.0.1:%d/"}) {
-        doc.m_strRootUrl = CString::Formatted(root, port);
+        CPublishSettings publish = doc.Publishing();
+        publish.m_strRootUrl = CString::Formatted(root, port);
+        doc.SetPublishing(publish);
         opened.clear();
         CCmdUI ui(ID_PREVIEW_ONLINE);
         UpdateCommand(&view, ui);
@@ -128,7 +130,9 @@ TEST(PreviewOnline, UploadsAndOpensThePageOnTheServer)
     EXPECT_TRUE(messages.messages.empty()) << "quiet: no upload summary";
 
     // an address that is no web address is refused before anything is sent
-    doc.m_strRootUrl = "file:///etc/";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strRootUrl = "file:///etc/";
+    doc.SetPublishing(publish);
     opened.clear();
     ExecuteCommand(&view, ID_PREVIEW_ONLINE);
     EXPECT_TRUE(opened.empty());

@@ -52,7 +52,7 @@ TEST(SiteDocumentCommands, PageWidthCancelChangesNothingOkReachesEveryPageAndBan
     doc.SetModifiedFlag(false);
     for (auto& p : doc.m_pages)
         p->m_nUploadState = 2;
-    doc.m_nCssUploadState = 2;
+    doc.PublishState().m_nCssUploadState = 2;
     const std::vector<BYTE> before = Bytes(doc);
     {
         Answer a([](CDialog& d) {
@@ -78,7 +78,7 @@ TEST(SiteDocumentCommands, PageWidthCancelChangesNothingOkReachesEveryPageAndBan
     }
     for (auto& b : doc.m_headerBands)
         EXPECT_EQ(b->m_nWidth, 1200);
-    EXPECT_EQ(doc.m_nCssUploadState, 0);
+    EXPECT_EQ(doc.PublishState().m_nCssUploadState, 0);
     EXPECT_TRUE(doc.IsModified());
 }
 
@@ -173,7 +173,9 @@ TEST(SiteDocumentCommands, SettingsMarkWhatTheyChange)
         CProjectDocument document;
         document.OnNewDocument();
         CKJDoc& doc = document.Project();
-        doc.m_strRootUrl = "http://www.example.com/";
+        CPublishSettings publish = doc.Publishing();
+        publish.m_strRootUrl = "http://www.example.com/";
+        doc.SetPublishing(publish);
         doc.SetModifiedFlag(false);
         for (auto& p : doc.m_pages)
             p->m_nUploadState = 2;
@@ -199,10 +201,10 @@ TEST(SiteDocumentCommands, SettingsMarkWhatTheyChange)
             EXPECT_EQ(Bytes(doc), before);
         }
         if (c.root) {
-            EXPECT_EQ(doc.m_strRootUrl, CString(c.result == IDOK ? c.root : "http://www.example.com/"));
+            EXPECT_EQ(doc.Publishing().m_strRootUrl, CString(c.result == IDOK ? c.root : "http://www.example.com/"));
         }
         if (c.title && c.result == IDOK) {
-            EXPECT_EQ(doc.m_globalTitle.ToQString(), QString::fromUtf8(c.title));
+            EXPECT_EQ(doc.Publishing().m_globalTitle.ToQString(), QString::fromUtf8(c.title));
         }
         if (c.facebook >= 0 && c.result == IDOK) {
             EXPECT_EQ(doc.Social().m_bFacebookConnect, c.facebook);

@@ -732,7 +732,9 @@ TEST_F(Startup, GettingStartedAndExamplesOpenCopiesThatSaveElsewhere)
         EXPECT_EQ(doc->Project().m_pages.size(), 7u);
         EXPECT_EQ(app->GetRecentFiles(), recent) << "the installed file is not a recent project";
         // Ctrl+S asks where, and writes there
-        doc->Project().m_strAnalytics = "<!-- mine -->";
+        CPublishSettings publish = doc->Project().Publishing();
+        publish.m_strAnalytics = "<!-- mine -->";
+        doc->Project().SetPublishing(publish);
         const QString mine = TestHome() + "/files/" + QString::fromLatin1(c.saveAs);
         chooserAnswer = mine;
         chooserTitles.clear();

@@ -67,7 +67,7 @@ TEST(WebsiteCommands, ExportToFolderWritesTheSiteAndOpensIt)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(QDir(opened[0].ToQString()).canonicalPath(), site.canonicalPath());
     // The folder is remembered in the project.
-    EXPECT_EQ(doc.Project().m_strExportFolder.Left(chosen.GetLength()), chosen);
+    EXPECT_EQ(doc.Project().Export().m_strExportFolder.Left(chosen.GetLength()), chosen);
 }
 
 TEST(WebsiteCommands, ExportTellsAFailedGenerationOrAFailingOpener)
@@ -170,14 +170,14 @@ TEST(WebsiteCommands, BrowseLoginAndAnotherExportFolderAreChangesOfTheProject)
         CDialog::SetModalHook(previous);
         EXPECT_TRUE(e.doc.IsModified()) << "Close must ask";
         if (c.id == ID_WEBSITE_BROWSE) {
-            EXPECT_EQ(project.m_strRootUrl, "http://example.org/site/");
+            EXPECT_EQ(project.Publishing().m_strRootUrl, "http://example.org/site/");
         }
         if (c.id == ID_WEBSITE_LOGIN) {
             EXPECT_EQ(project.Ftp().m_strUser, "someone");
             EXPECT_EQ(project.Ftp().m_strPassword, "secret");
         }
         if (c.id == ID_EXPORT_TO_FOLDER) {
-            EXPECT_EQ(project.m_strExportFolder, e.chosen + "/");
+            EXPECT_EQ(project.Export().m_strExportFolder, e.chosen + "/");
         }
     }
 }

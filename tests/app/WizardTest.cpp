@@ -600,7 +600,7 @@ TEST(WordCountCommand, ExportThenImportThroughTheDialogs)
         code = "<script>counted()</script>";
         return true;
     });
-    EXPECT_EQ(doc.m_strAnalytics, CString("<script>counted()</script>"));
+    EXPECT_EQ(doc.Publishing().m_strAnalytics, CString("<script>counted()</script>"));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.m_pages[0]->m_nUploadState, 0);
 }
@@ -611,7 +611,9 @@ TEST_F(Wizard, WebsiteStatisticsCommandEditsTheCodeInItsDialog)
     CProjectDocument* project = OnlyProject();
     ASSERT_NE(project, nullptr);
     CKJDoc& doc = project->Project();
-    doc.m_strAnalytics = "<script>old()</script>";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = "<script>old()</script>";
+    doc.SetPublishing(publish);
     doc.SetModifiedFlag(false);
     struct Case {
         bool ok;
@@ -636,7 +638,7 @@ TEST_F(Wizard, WebsiteStatisticsCommandEditsTheCodeInItsDialog)
         EXPECT_TRUE(app->MainFrame()->SendCommand(ID_WEBSITE_STATISTICS));
         CDialog::SetModalHook(previous);
         EXPECT_EQ(shown, CString("<script>old()</script>")) << "the dialog opens on the project's code";
-        EXPECT_EQ(doc.m_strAnalytics, CString(c.expected));
+        EXPECT_EQ(doc.Publishing().m_strAnalytics, CString(c.expected));
         EXPECT_EQ(doc.IsModified(), c.modified);
     }
 }

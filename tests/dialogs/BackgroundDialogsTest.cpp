@@ -754,7 +754,7 @@ TEST(Background, OkMarksForUploadWhatTheTargetNames)
         ASSERT_NE(second, nullptr);
         for (auto& page : p.doc.m_pages)
             page->m_nUploadState = 2;
-        p.doc.m_nCssUploadState = 2;
+        p.doc.PublishState().m_nCssUploadState = 2;
         p.doc.SetModifiedFlag(false);
         CFillStyle& fill = c.target == ItemOnHome ? *p.box->m_pFill : p.fill;
         fill.m_nKind = CFillStyle::KindPicture;
@@ -785,7 +785,7 @@ TEST(Background, OkMarksForUploadWhatTheTargetNames)
         }
         EXPECT_EQ(p.page->m_nUploadState, c.home);
         EXPECT_EQ(second->m_nUploadState, c.second);
-        EXPECT_EQ(p.doc.m_nCssUploadState, c.css);
+        EXPECT_EQ(p.doc.PublishState().m_nCssUploadState, c.css);
         EXPECT_TRUE(p.doc.IsModified());
     }
 }

@@ -89,7 +89,7 @@ struct ClassFixture {
     {
         for (auto& p : doc.m_pages)
             p->m_nUploadState = 2;
-        doc.m_nCssUploadState = 2;
+        doc.PublishState().m_nCssUploadState = 2;
         doc.SetModifiedFlag(false);
     }
 };
@@ -540,7 +540,7 @@ TEST(ClassList, NewClassRowsGiveTheRecordKindsAndPictures)
         EXPECT_EQ(f.doc.m_styleClasses[2]->m_strName, CString(c.name));
         EXPECT_EQ(f.doc.ClassCounter(), 6);
         EXPECT_TRUE(f.doc.IsModified());
-        EXPECT_EQ(f.doc.m_nCssUploadState, 0);
+        EXPECT_EQ(f.doc.PublishState().m_nCssUploadState, 0);
     }
 }
 
@@ -593,7 +593,7 @@ TEST(ClassList, EditMarksThePagesUsingTheClassAndCarriesARename)
     EXPECT_EQ(f.user->m_pStyleClass, f.box);
     EXPECT_EQ(f.styled->m_nUploadState, 0) << "the page showing a user of the class";
     EXPECT_EQ(f.plain->m_nUploadState, 2);
-    EXPECT_EQ(f.doc.m_nCssUploadState, 0);
+    EXPECT_EQ(f.doc.PublishState().m_nCssUploadState, 0);
     EXPECT_TRUE(f.doc.IsModified());
 }
 

@@ -371,7 +371,7 @@ TEST(LinkItem, BackgroundWorksWithoutAFillRecordAndMarksOnlyAPlacedLinksPage)
             home->AddChild(link.release());
         for (auto& page : doc.m_pages)
             page->m_nUploadState = 2;
-        doc.m_nCssUploadState = 2;
+        doc.PublishState().m_nCssUploadState = 2;
         const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
             if (dynamic_cast<DLinkItem*>(&d)) {
                 EXPECT_TRUE(d.GetDlgItem(DLinkItem::kBackground)->isEnabled()) << "a fill is made when asked for";
@@ -392,6 +392,6 @@ TEST(LinkItem, BackgroundWorksWithoutAFillRecordAndMarksOnlyAPlacedLinksPage)
         EXPECT_EQ(item->m_pFill->m_nKind, CFillStyle::KindGradient);
         EXPECT_EQ(home->m_nUploadState, placed ? 0 : 2) << "a link not placed yet is its opener's to mark";
         EXPECT_EQ(second->m_nUploadState, 2);
-        EXPECT_EQ(doc.m_nCssUploadState, 2);
+        EXPECT_EQ(doc.PublishState().m_nCssUploadState, 2);
     }
 }

@@ -222,7 +222,7 @@ TEST(HeaderFooter, BackgroundWorksWithoutAFillRecordAndMarksThePagesShowingTheBa
     header->m_pFill.reset(); // as read from a file that had none
     for (auto& p : doc.m_pages)
         p->m_nUploadState = 2;
-    doc.m_nCssUploadState = 2;
+    doc.PublishState().m_nCssUploadState = 2;
     DHeaderFooter dlg;
     dlg.m_pDoc = &doc;
     dlg.m_pBand = header;
@@ -240,7 +240,7 @@ TEST(HeaderFooter, BackgroundWorksWithoutAFillRecordAndMarksThePagesShowingTheBa
     EXPECT_EQ(header->m_pFill->m_nKind, CFillStyle::KindGradient);
     EXPECT_EQ(home->m_nUploadState, 0) << "the page showing the band";
     EXPECT_EQ(second->m_nUploadState, 2) << "a page without the band";
-    EXPECT_EQ(doc.m_nCssUploadState, 2);
+    EXPECT_EQ(doc.PublishState().m_nCssUploadState, 2);
 }
 
 TEST(HeadersFooters, DeletingAnsweredNoKeepsTheBand)

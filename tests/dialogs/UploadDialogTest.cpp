@@ -483,7 +483,9 @@ TEST(BrowseDialog, OpensTheAddressAndRemembersIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         CKJDoc doc;
-        doc.m_strRootUrl = "http://old.example/";
+        CPublishSettings publish = doc.Publishing();
+        publish.m_strRootUrl = "http://old.example/";
+        doc.SetPublishing(publish);
         std::vector<CString> opened;
         auto previousShell = tessel::SetShellHook([&](const CString& target, bool) {
             opened.push_back(target);
@@ -500,7 +502,7 @@ TEST(BrowseDialog, OpensTheAddressAndRemembersIt)
         OnWebsiteBrowse(doc, &window);
         tessel::SetShellHook(previousShell);
         EXPECT_EQ(shown, QStringLiteral("http://old.example/"));
-        EXPECT_EQ(doc.m_strRootUrl, CString(c.typed));
+        EXPECT_EQ(doc.Publishing().m_strRootUrl, CString(c.typed));
         EXPECT_EQ(GetProfileString("Server", "Root", "<none>"), CString(c.typed));
         if (c.opened) {
             ASSERT_EQ(opened.size(), 1u);

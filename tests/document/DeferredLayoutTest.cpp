@@ -61,7 +61,7 @@ ReadAfterOpen OpenAndRead(const std::vector<BYTE>& bytes, int counter, const QSt
 {
     ReadAfterOpen o;
     CKJDoc doc;
-    doc.m_bDeferPageLayout = defer;
+    doc.SetDeferPageLayout(defer);
     EXPECT_TRUE(doctest::OpenBytes(doc, bytes));
     o.pendingAfterOpen = CountPendingPages(doc);
     switch (first) {
@@ -214,7 +214,7 @@ TEST(DeferredLayout, APageShownFirstIsLaidOutAsOnOpen)
         bytes = doctest::SaveToBytes(original);
     }
     CKJDoc eager, deferred;
-    eager.m_bDeferPageLayout = false;
+    eager.SetDeferPageLayout(false);
     ASSERT_TRUE(doctest::OpenBytes(eager, bytes));
     ASSERT_TRUE(doctest::OpenBytes(deferred, bytes));
     CPage* page = deferred.m_pages.back().get();

@@ -190,9 +190,9 @@ std::size_t OffsetOfTextureCount(CKJDoc& doc)
     {
         CArchive ar(&f, CArchive::store);
         ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
-        ar << doc.m_strCssFile << doc.m_strExportFolder;
+        ar << doc.Publishing().m_strCssFile << doc.Export().m_strExportFolder;
         ar << std::int32_t(0) << std::int32_t(0) << std::int32_t(0);
-        ar << doc.m_strRootUrl << doc.Ftp().m_strServer << std::int32_t(0) << doc.Ftp().m_strUser
+        ar << doc.Publishing().m_strRootUrl << doc.Ftp().m_strServer << std::int32_t(0) << doc.Ftp().m_strUser
            << doc.Ftp().m_strFolder << std::int32_t(0);
         ar << std::int32_t(0); // empty password
         doc.m_allPagesBackground.Serialize(ar, 0);

@@ -226,7 +226,9 @@ TEST_F(DocumentFiles, FirstSaveOverAnOpenedFileLeavesOneBackup)
     QByteArray original = ReadFileBytes(path);
     CKJDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(path)));
-    doc.m_strAnalytics = "changed";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = "changed";
+    doc.SetPublishing(publish);
     ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
     ASSERT_TRUE(doc.DoSave(doc.GetPathName()));
     QDir backups(m_dir.filePath("data") + "/Varnelo/Tessel Web Designer/TesselBackups");

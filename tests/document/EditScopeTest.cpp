@@ -84,7 +84,7 @@ struct Site {
     {
         for (auto& p : doc.m_pages)
             p->m_nUploadState = 2;
-        doc.m_nCssUploadState = 2;
+        doc.PublishState().m_nCssUploadState = 2;
         doc.SetModifiedFlag(false);
         doc.ClearUndo();
         hints = 0;
@@ -139,7 +139,7 @@ TEST(EditScope, ResetsThePagesThatPublishTheChange)
             s.doc.m_styles.m_base.m_nSize += 1;
         }
         EXPECT_EQ(s.States(), c.states);
-        EXPECT_EQ(s.doc.m_nCssUploadState, c.css);
+        EXPECT_EQ(s.doc.PublishState().m_nCssUploadState, c.css);
         EXPECT_TRUE(s.doc.IsModified());
         EXPECT_EQ(s.doc.m_undo.GetCount(), c.snapshot ? 1u : 0u);
         EXPECT_EQ(s.hints, 1);

@@ -46,7 +46,7 @@ const CPublishFile* FindListed(const CPublishContext& context, const char* remot
 // what the upload does with those words is its own business (tested with the upload).
 void SettleUploadStates(CKJDoc& doc)
 {
-    doc.m_nCssUploadState = kUploadListed;
+    doc.PublishState().m_nCssUploadState = kUploadListed;
     auto settle = [](CSiteObject& o) { o.m_nUploadState = kUploadListed; };
     for (auto& p : doc.m_pages)
         settle(*p);

@@ -356,8 +356,10 @@ TEST(GenerateText, SmallPageInAFolderIsAssembledExactly)
     CPage* page = AddNamedPage(doc, "deals", ".html", shop);
     page->m_title = CWString(u"Deals & ###phone###");
     page->m_description = CWString(u"Cheap \"things\"");
-    doc.m_globalTitle = CWString(u"My Site");
-    doc.m_strAnalytics = "<script>var tracked = 1;</script>";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_globalTitle = CWString(u"My Site");
+    publish.m_strAnalytics = "<script>var tracked = 1;</script>";
+    doc.SetPublishing(publish);
     auto named = std::make_unique<CNamedString>();
     named->m_name = CWString(u"phone");
     named->m_value = CWString(u"555");
@@ -403,7 +405,9 @@ TEST(GenerateText, StylesheetHrefCountsFolderLevels)
         {a, "../../evil.css", "../....evil.css"},
     };
     for (const auto& k : cases) {
-        doc.m_strCssFile = k.css;
+        CPublishSettings publish = doc.Publishing();
+        publish.m_strCssFile = k.css;
+        doc.SetPublishing(publish);
         CPage* page = AddNamedPage(doc, "p", ".html", k.folder);
         EXPECT_EQ(GetStylesheetHref(doc, page), k.href) << k.css;
     }
@@ -416,7 +420,9 @@ TEST(GenerateText, NamedStringsAreReplacedEverywhereInOrder)
     CPage* page = doc.m_pages.front().get();
     page->m_title = CWString(u"Call ###phone###");
     page->m_phpCode = CWString(u"$n = '###phone###';");
-    doc.m_strAnalytics = "<script>var p = '###phone###'; var q = '###first###';</script>";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = "<script>var p = '###phone###'; var q = '###first###';</script>";
+    doc.SetPublishing(publish);
     const struct {
         const char16_t* name;
         const char16_t* value;
@@ -573,7 +579,7 @@ TEST(Generate, UploadStatesDecideWhatIsListed)
         ASSERT_TRUE(doc.OnNewDocument());
         CPage* page = doc.m_pages.front().get();
         page->m_nUploadState = k.state;
-        doc.m_nCssUploadState = k.state;
+        doc.PublishState().m_nCssUploadState = k.state;
         CPublishContext context;
         context.m_strOutputFolder = CString::FromQString(tmp.path());
         context.m_nMode = kPublishUpload;
@@ -583,7 +589,7 @@ TEST(Generate, UploadStatesDecideWhatIsListed)
         EXPECT_EQ(FindListed(context, "index.php") != nullptr, k.listed) << k.state << k.uploadAll;
         EXPECT_EQ(FindListed(context, "styles.css") != nullptr, k.listed);
         EXPECT_EQ(page->m_nUploadState, k.after);
-        EXPECT_EQ(doc.m_nCssUploadState, k.after);
+        EXPECT_EQ(doc.PublishState().m_nCssUploadState, k.after);
     }
 }
 
@@ -601,25 +607,29 @@ TEST(Generate, ChangedOutputResetsTheUploadState)
         EXPECT_EQ(GenerateWebsite(doc, context), 1);
         return context.GetFileCount();
     };
-    auto uploaded = [&] { home->m_nUploadState = other->m_nUploadState = doc.m_nCssUploadState = kUploadDone; };
+    auto uploaded = [&] {
+        home->m_nUploadState = other->m_nUploadState = doc.PublishState().m_nCssUploadState = kUploadDone;
+    };
     run(kPublishUpload);
     uploaded();
     EXPECT_EQ(run(kPublishUpload), 0);        // nothing changed: nothing listed
     EXPECT_EQ(run(kPublishEditorPreview), 0); // a preview writes other text, which is no change
     EXPECT_EQ(run(kPublishUpload), 0);
 
-    doc.m_globalTitle = CWString(u"New title"); // a site-wide setting changes every page
+    CPublishSettings publish = doc.Publishing();
+    publish.m_globalTitle = CWString(u"New title"); // a site-wide setting changes every page
+    doc.SetPublishing(publish);
     run(kPublishUpload);
     EXPECT_EQ(home->m_nUploadState, kUploadListed);
     EXPECT_EQ(other->m_nUploadState, kUploadListed);
-    EXPECT_EQ(doc.m_nCssUploadState, kUploadDone);
+    EXPECT_EQ(doc.PublishState().m_nCssUploadState, kUploadDone);
 
     uploaded();
     CSiteLook look = doc.SiteLook();
     look.m_nPageMargin = 30; // only the stylesheet changes
     doc.SetSiteLook(look);
     run(kPublishUpload);
-    EXPECT_EQ(doc.m_nCssUploadState, kUploadListed);
+    EXPECT_EQ(doc.PublishState().m_nCssUploadState, kUploadListed);
     EXPECT_EQ(home->m_nUploadState, kUploadDone);
 
     auto record = std::make_unique<CFileRecord>();
@@ -642,7 +652,7 @@ TEST(Generate, ChangedOutputResetsTheUploadState)
     run(kPublishUpload);
     EXPECT_EQ(other->m_nUploadState, kUploadListed);
     EXPECT_EQ(home->m_nUploadState, kUploadDone);
-    EXPECT_EQ(doc.m_nCssUploadState, kUploadDone);
+    EXPECT_EQ(doc.PublishState().m_nCssUploadState, kUploadDone);
 
     uploaded();
     auto* link = new CGroupItem(); // a link to the renamed page changes the linking page
@@ -703,7 +713,7 @@ TEST(Generate, ExportToFolderUsesTheProjectNameAndReportsFailure)
     CString where;
     ASSERT_EQ(ExportWebsiteToFolder(doc, CString::FromQString(tmp.path()) + "/", &where), 1);
     EXPECT_EQ(where, CString::FromQString(tmp.path()) + "/Untitled ..site");
-    EXPECT_EQ(doc.m_strExportFolder, CString::FromQString(tmp.path()) + "/");
+    EXPECT_EQ(doc.Export().m_strExportFolder, CString::FromQString(tmp.path()) + "/");
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath("Untitled ..site/index.php")));
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath("Untitled ..site/styles.css")));
 
@@ -774,7 +784,7 @@ TEST(Generate, ExportToAFolderThatDoesNotExistYetCreatesIt)
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(where, chosen + "/Shop");
     EXPECT_TRUE(QFileInfo::exists(tmp.filePath("new/deeper/Shop/index.php")));
-    EXPECT_EQ(doc.m_strExportFolder, chosen + "/");
+    EXPECT_EQ(doc.Export().m_strExportFolder, chosen + "/");
 }
 
 TEST(Generate, TemporaryOutputThatIsALinkIsNotUsed)
@@ -810,7 +820,9 @@ TEST(Generate, HostileNamesStayInsideTheFolder)
     QTemporaryDir tmp;
     CKJDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    doc.m_strCssFile = "../evil.css";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strCssFile = "../evil.css";
+    doc.SetPublishing(publish);
     CPage* home = doc.m_pages.front().get();
     CFolder* parent = nullptr;
     for (const char* name : names) {

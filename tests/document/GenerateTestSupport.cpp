@@ -245,8 +245,10 @@ void SettleFixture(CKJDoc& doc)
 void BuildSampleSite(CKJDoc& doc, bool everyItemInBands)
 {
     doctest::BuildRichProject(doc); // every item type, folders docs/more, a master, a texture, a stored file
-    doc.m_globalTitle = CWString(u"Sample Site");
-    doc.m_strAnalytics = "<!-- statistics -->";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_globalTitle = CWString(u"Sample Site");
+    publish.m_strAnalytics = "<!-- statistics -->";
+    doc.SetPublishing(publish);
     CSocialSettings social = doc.Social();
     social.m_bFacebookConnect = 1;
     doc.SetSocial(social);
@@ -300,7 +302,9 @@ void BuildSampleSite(CKJDoc& doc, bool everyItemInBands)
 void BuildLaidOutSite(CKJDoc& doc)
 {
     doc.OnNewDocument();
-    doc.m_globalTitle = CWString(u"Laid Out Site");
+    CPublishSettings publish = doc.Publishing();
+    publish.m_globalTitle = CWString(u"Laid Out Site");
+    doc.SetPublishing(publish);
     auto file = std::make_unique<CFileRecord>();
     file->m_strBaseName = "price";
     file->m_strExtension = ".pdf";

@@ -248,7 +248,9 @@ void BuildHostileSite(CKJDoc& doc)
     form->AddChild(send);
     home->AddChild(form);
 
-    doc.m_globalTitle = HostileW(0);
+    CPublishSettings publish = doc.Publishing();
+    publish.m_globalTitle = HostileW(0);
+    doc.SetPublishing(publish);
     for (auto& s : doc.m_namedStrings)
         s->m_value = HostileW(0);
     // (the stylesheet takes no named strings: font names there without a placeholder,
@@ -493,7 +495,9 @@ TEST(HostilePlaceholders, ValueEscapedForTextScriptAndHandler)
         ASSERT_TRUE(doc.OnNewDocument());
         CPage* page = doc.m_pages.front().get();
         page->m_title = CWString(u"T ###v###");
-        doc.m_strAnalytics = "<script>var v = '###v###';</script>";
+        CPublishSettings publish = doc.Publishing();
+        publish.m_strAnalytics = "<script>var v = '###v###';</script>";
+        doc.SetPublishing(publish);
         auto named = std::make_unique<CNamedString>();
         named->m_name = CWString(u"v");
         named->m_value = CWString(v);

@@ -596,6 +596,13 @@ TEST(PublishedCorners, EveryCornerGivesAValidPageAndAWordToTheUser)
 
 // ---------------------------------------------------------------- the site's language
 
+void SetLanguage(CKJDoc& doc, const char* tag)
+{
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strLanguage = tag;
+    doc.SetPublishing(publish);
+}
+
 TEST(SiteLanguage, EveryPageNamesItAndTheProjectKeepsIt)
 {
     struct Row {
@@ -606,7 +613,7 @@ TEST(SiteLanguage, EveryPageNamesItAndTheProjectKeepsIt)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.stored);
         TinySite site;
-        site.doc.m_strLanguage = r.stored;
+        SetLanguage(site.doc, r.stored);
         const QByteArray page = site.Generate();
         EXPECT_TRUE(page.contains(QByteArray("<html lang=\"") + r.written + "\">")) << page.left(200).constData();
         const QByteArray home = Read(site.doc.m_pages.front()->m_strLocalPath.ToQString());
@@ -615,18 +622,18 @@ TEST(SiteLanguage, EveryPageNamesItAndTheProjectKeepsIt)
     // saved with the project, and a load takes the file's, not what the document had
     CKJDoc doc;
     doc.OnNewDocument();
-    doc.m_strLanguage = "fr";
+    SetLanguage(doc, "fr");
     const std::vector<BYTE> bytes = doctest::SaveToBytes(doc);
     CKJDoc loaded;
-    loaded.m_strLanguage = "de";
+    SetLanguage(loaded, "de");
     doctest::LoadFromBytes(loaded, bytes);
-    EXPECT_EQ(loaded.m_strLanguage, CString("fr"));
+    EXPECT_EQ(loaded.Publishing().m_strLanguage, CString("fr"));
     CKJDoc english;
     english.OnNewDocument();
     CKJDoc reloaded;
-    reloaded.m_strLanguage = "de";
+    SetLanguage(reloaded, "de");
     doctest::LoadFromBytes(reloaded, doctest::SaveToBytes(english));
-    EXPECT_EQ(reloaded.m_strLanguage, CString("en"));
+    EXPECT_EQ(reloaded.Publishing().m_strLanguage, CString("en"));
 }
 
 } // namespace

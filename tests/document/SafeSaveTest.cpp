@@ -219,7 +219,9 @@ TEST_F(SafeSave, KilledSavesLeaveOldOrNewAndTheNextSaveCleansUp)
     CKJDoc a;
     doctest::BuildRichProject(a);
     const std::vector<BYTE> oldBytes = doctest::SaveToBytes(a);
-    a.m_strAnalytics = "<!-- the new version -->";
+    CPublishSettings publish = a.Publishing();
+    publish.m_strAnalytics = "<!-- the new version -->";
+    a.SetPublishing(publish);
     const std::vector<BYTE> newBytes = doctest::SaveToBytes(a);
     ASSERT_NE(oldBytes, newBytes);
     const QString target = m_dir.filePath("site.kjproj");
@@ -601,7 +603,9 @@ TEST_F(SafeSave, DocumentSaveRefusedByTheSystemFailsAndKeepsTheFile)
     }
     const QByteArray before = ReadAll(target);
     ASSERT_GT(before.size(), 16 * 1024);
-    doc.m_strAnalytics = "<!-- changed -->";
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = "<!-- changed -->";
+    doc.SetPublishing(publish);
     rlimit old{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto previous = signal(SIGXFSZ, SIG_IGN);

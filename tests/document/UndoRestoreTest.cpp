@@ -310,7 +310,9 @@ TEST(UndoRestore, ModifiedFollowsTheSavedState)
             }
             case Unrecorded: {
                 CEditScope scope(doc);
-                doc.m_strRootUrl = "http://example.org/";
+                CPublishSettings publish = doc.Publishing();
+                publish.m_strRootUrl = "http://example.org/";
+                doc.SetPublishing(publish);
                 break;
             }
             case Cancelled: {
@@ -376,7 +378,7 @@ TEST(UndoRestore, ExportToAnotherFolderIsAChange)
     doc.SetModifiedFlag(false);
     const CString folder = CString::FromQString(dir.path());
     ASSERT_TRUE(ExportWebsiteToFolder(doc, folder));
-    EXPECT_EQ(doc.m_strExportFolder, folder + "/");
+    EXPECT_EQ(doc.Export().m_strExportFolder, folder + "/");
     EXPECT_TRUE(doc.IsModified()) << "the folder is kept with the project";
     doc.SetModifiedFlag(false);
     ASSERT_TRUE(ExportWebsiteToFolder(doc, folder));

@@ -206,7 +206,7 @@ void UploadRemovingStale(CKJDoc& doc, const FtpServer& server, UploadRun& run, c
     std::unique_ptr<CFtpConnection> connection = ConnectFtp(GetDesignerInternetSession(), settings);
     ASSERT_TRUE(connection);
     CFileUploader up(QueueOf(run.context), connection, settings.m_strFolder);
-    up.RemoveStaleFiles(&doc.m_published, run.context, settings);
+    up.RemoveStaleFiles(&doc.PublishState().m_published, run.context, settings);
     RunTransfer(up, run.status);
 }
 
@@ -228,11 +228,11 @@ TEST(Upload, WhatTheSiteNoLongerMakesIsRemovedFromTheServer)
         UploadRun run;
         UploadRemovingStale(doc, server, run);
         ASSERT_EQ(run.status, CFileUploader::Finished);
-        EXPECT_EQ(doc.m_published.m_names.size(), run.context.m_generatedNames.size());
-        EXPECT_EQ(doc.m_published.m_place.m_strHost, CString("127.0.0.1"));
-        EXPECT_EQ(doc.m_published.m_place.m_strUser, CString(FtpServer::kUser));
-        EXPECT_EQ(doc.m_published.m_place.m_nPort, server.Port());
-        EXPECT_EQ(doc.m_published.m_place.m_strFolder, CString("/public_html/"));
+        EXPECT_EQ(doc.PublishState().m_published.m_names.size(), run.context.m_generatedNames.size());
+        EXPECT_EQ(doc.PublishState().m_published.m_place.m_strHost, CString("127.0.0.1"));
+        EXPECT_EQ(doc.PublishState().m_published.m_place.m_strUser, CString(FtpServer::kUser));
+        EXPECT_EQ(doc.PublishState().m_published.m_place.m_nPort, server.Port());
+        EXPECT_EQ(doc.PublishState().m_published.m_place.m_strFolder, CString("/public_html/"));
     }
     ASSERT_GE(doc.m_pages.size(), 3u);
     // one page deleted, one renamed: both old files would stay behind
@@ -268,7 +268,7 @@ TEST(Upload, WhatTheSiteNoLongerMakesIsRemovedFromTheServer)
     const std::vector<BYTE> saved = doctest::SaveToBytes(doc);
     CKJDoc again;
     doctest::LoadFromBytes(again, saved);
-    EXPECT_EQ(again.m_published, doc.m_published);
+    EXPECT_EQ(again.PublishState().m_published, doc.PublishState().m_published);
 }
 
 // The names of the list were left in one folder: in another folder (or on another server)
@@ -312,16 +312,16 @@ TEST(Upload, AListKeptForAnotherPlaceOrNoKnownPlaceRemovesNothing)
         // folder A is not this upload's business either
         EXPECT_TRUE(QFileInfo::exists(folderA + "/" + goneName.ToQString()));
         // the new list is B's, and holds what went there
-        EXPECT_EQ(doc.m_published.m_place.m_strFolder, CString("/other/"));
+        EXPECT_EQ(doc.PublishState().m_published.m_place.m_strFolder, CString("/other/"));
         std::vector<CString> sent;
         for (const auto& f : run.context.GetFiles())
             sent.push_back(f->m_strRemoteName);
-        EXPECT_EQ(doc.m_published.m_names, sent);
+        EXPECT_EQ(doc.PublishState().m_published.m_names, sent);
     }
 
     // A list read from a file kept before places were: nobody knows where its names went.
-    doc.m_published.m_names.push_back(goneName);
-    doc.m_published.m_place = CPublishPlace();
+    doc.PublishState().m_published.m_names.push_back(goneName);
+    doc.PublishState().m_published.m_place = CPublishPlace();
     std::vector<BYTE> saved = doctest::SaveToBytes(doc);
     {
         // the tail a list without a place ends before: host, user, port and folder, then
@@ -333,7 +333,8 @@ TEST(Upload, AListKeptForAnotherPlaceOrNoKnownPlaceRemovesNothing)
         archive_io::Io(ar, none.m_strUser);
         archive_io::Io(ar, none.m_nPort);
         archive_io::Io(ar, none.m_strFolder);
-        archive_io::Io(ar, doc.m_strLanguage);
+        CString language = doc.Publishing().m_strLanguage;
+        archive_io::Io(ar, language);
         ar.Close();
         // the section as such a file has it: the older marker, no length or checksum
         const auto marker = std::search(saved.begin(), saved.end(), std::begin(project::kExtraMarkerV2),
@@ -349,15 +350,15 @@ TEST(Upload, AListKeptForAnotherPlaceOrNoKnownPlaceRemovesNothing)
     }
     CKJDoc old;
     doctest::LoadFromBytes(old, saved);
-    EXPECT_EQ(old.m_published.m_names, doc.m_published.m_names);
-    EXPECT_FALSE(old.m_published.m_place.IsKnown());
+    EXPECT_EQ(old.PublishState().m_published.m_names, doc.PublishState().m_published.m_names);
+    EXPECT_FALSE(old.PublishState().m_published.m_place.IsKnown());
     {
         UploadRun run;
         UploadRemovingStale(old, server, run, "/other/");
         ASSERT_EQ(run.status, CFileUploader::Finished);
         EXPECT_EQ(Bytes(folderB + "/" + goneName.ToQString()), QByteArray("the user's own"));
-        EXPECT_EQ(old.m_published.m_place.m_strFolder, CString("/other/"));
-        EXPECT_TRUE(old.m_published.m_place.IsKnown());
+        EXPECT_EQ(old.PublishState().m_published.m_place.m_strFolder, CString("/other/"));
+        EXPECT_TRUE(old.PublishState().m_published.m_place.IsKnown());
     }
 }
 

@@ -102,8 +102,8 @@ TEST(VersionGates, EachGateReadsItsFieldsOnly)
         // always present
         EXPECT_EQ(doc.PageCounter(), 7);
         EXPECT_EQ(doc.ImageCounter(), 9);
-        EXPECT_EQ(doc.m_strCssFile, "old.css");
-        EXPECT_EQ(doc.m_nReserved, 77);
+        EXPECT_EQ(doc.Publishing().m_strCssFile, "old.css");
+        EXPECT_EQ(doc.KeptFileValues().m_nReserved, 77);
         EXPECT_EQ(doc.Ftp().m_nPort, 2121);
         EXPECT_EQ(doc.Ftp().m_bPassive, 0);
         EXPECT_EQ(doc.Ftp().m_strPassword, "pw");
@@ -116,20 +116,20 @@ TEST(VersionGates, EachGateReadsItsFieldsOnly)
         EXPECT_EQ(doc.m_guides[0]->m_nPosition, 33);
         EXPECT_GE(GetObjectCounter(), 5000);
         // fields 32 to 37
-        EXPECT_EQ(doc.m_strAnalytics, c.v >= 84 ? "UA-1" : "");
+        EXPECT_EQ(doc.Publishing().m_strAnalytics, c.v >= 84 ? "UA-1" : "");
         EXPECT_EQ(doc.ViewSettings().m_nPreviewFrame, c.v >= 84 ? 2 : fresh.ViewSettings().m_nPreviewFrame);
         EXPECT_EQ(doc.SiteLook().m_nPageWidth,
                   c.v >= 84 ? 760 : fresh.SiteLook().m_nPageWidth); // no page to take it from
-        EXPECT_EQ(doc.m_globalTitle.GetUtf8(), c.v >= 84 ? "T" : "");
-        EXPECT_EQ(doc.m_legacySettings[0], c.v >= 84 ? 1 : 6);
-        EXPECT_EQ(doc.m_legacySettings[2], c.v >= 84 ? 3 : 0x808080);
+        EXPECT_EQ(doc.Publishing().m_globalTitle.GetUtf8(), c.v >= 84 ? "T" : "");
+        EXPECT_EQ(doc.KeptFileValues().m_legacySettings[0], c.v >= 84 ? 1 : 6);
+        EXPECT_EQ(doc.KeptFileValues().m_legacySettings[2], c.v >= 84 ? 3 : 0x808080);
         // fields 38 to 42
         EXPECT_EQ(doc.Social().m_strFacebookChannel, c.v >= 86 ? "chan" : "Varnelo");
         EXPECT_EQ(doc.Social().m_bFacebookConnect, c.v >= 86 ? 1 : 0);
         EXPECT_EQ(doc.Social().m_bFacebookFaces, c.v >= 86 ? 0 : 1);
         EXPECT_EQ(doc.Social().m_nFacebookStyle, c.v >= 86 ? 3 : 0);
         // field 43
-        EXPECT_EQ(doc.m_strLegacyText, c.v >= 87 ? "legacy" : "");
+        EXPECT_EQ(doc.KeptFileValues().m_strLegacyText, c.v >= 87 ? "legacy" : "");
         // fields 44 to 49
         EXPECT_EQ(doc.ViewSettings().m_nGridX, c.v >= 88 ? 11 : fresh.ViewSettings().m_nGridX);
         EXPECT_EQ(doc.ViewSettings().m_nDuplicateDY, c.v >= 88 ? 14 : 10);

@@ -48,7 +48,7 @@ TEST(DeferredPageView, AWaitingPageIsLaidOutWhenShown)
         ASSERT_TRUE(built.OnSaveDocument(path));
     }
     CKJDoc eager, deferred;
-    eager.m_bDeferPageLayout = false;
+    eager.SetDeferPageLayout(false);
     ASSERT_TRUE(eager.OnOpenDocument(path));
     ASSERT_TRUE(deferred.OnOpenDocument(path));
     CPage* page = deferred.m_pages[shown].get();

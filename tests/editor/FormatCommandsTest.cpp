@@ -241,7 +241,7 @@ TEST(FormatCommands, HeadingStyleChangesTheStylesheetAndSendsEverythingAgain)
     const int h3 = css.Find("h3");
     ASSERT_GE(h3, 0) << css.GetString();
     EXPECT_GT(css.Find("font-size:37pt;", h3), h3) << css.GetString();
-    EXPECT_EQ(c.doc.m_nCssUploadState, 0);
+    EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0);
     EXPECT_EQ(c.page->m_nUploadState, 0);
     EXPECT_EQ(second->m_nUploadState, 0);
     EXPECT_TRUE(c.doc.IsModified());
@@ -284,7 +284,7 @@ TEST(FormatCommands, StyleCommandsAreOneChangeOfTheWholeSiteWithoutUndo)
         EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << k.id;
         EXPECT_EQ(c.hints.size(), 1u) << k.id;
         EXPECT_TRUE(c.doc.IsModified()) << k.id;
-        EXPECT_EQ(c.doc.m_nCssUploadState, 0) << k.id;
+        EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0) << k.id;
         EXPECT_EQ(c.page->m_nUploadState, 0) << k.id;
         EXPECT_EQ(second->m_nUploadState, 0) << k.id;
     }
@@ -302,7 +302,7 @@ TEST(FormatCommands, CancelledHeadingStyleLaysOutAgainButMarksNothing)
     c.Run(ID_STYLE_HEADING3);
     EXPECT_GT(c.view().RedrawCount(), redraws);
     c.ExpectUnchanged(bytes);
-    EXPECT_EQ(c.doc.m_nCssUploadState, 2);
+    EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 2);
     EXPECT_EQ(c.page->m_nUploadState, 2);
 }
 
@@ -600,7 +600,7 @@ TEST(FormatCommands, CancelLeavesTheProjectByteIdentical)
             c.Run(id);
             SetFontDialogHook(previous);
             c.ExpectUnchanged(bytes);
-            EXPECT_EQ(c.doc.m_nCssUploadState, 2) << id;
+            EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 2) << id;
             EXPECT_EQ(c.page->m_nUploadState, 2) << id;
         }
 }

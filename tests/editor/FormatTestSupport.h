@@ -133,7 +133,7 @@ struct FormatCanvas : EditCanvas {
     // Everything published counts as uploaded.
     void SetUploaded()
     {
-        doc.m_nCssUploadState = 2;
+        doc.PublishState().m_nCssUploadState = 2;
         for (auto& p : doc.m_pages)
             p->m_nUploadState = 2;
         CItemList all;

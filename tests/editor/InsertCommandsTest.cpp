@@ -1079,12 +1079,12 @@ TEST(InsertCommands, PhpTouchesTheSiteOnlyWhenTheAddressChanges)
     for (const Round& r : rounds) {
         c.page->m_nUploadState = 2;
         other->m_nUploadState = 2;
-        c.doc.m_nCssUploadState = 2;
+        c.doc.PublishState().m_nCssUploadState = 2;
         c.Run(ID_INSERT_PHP);
         EXPECT_EQ(c.page->m_strExtension, ".php");
         EXPECT_EQ(c.page->m_nUploadState, 0);
         EXPECT_EQ(other->m_nUploadState, r.otherState);
-        EXPECT_EQ(c.doc.m_nCssUploadState, r.css);
+        EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, r.css);
         QTreeWidgetItem* node = FindNode(c.view().GetFrameWnd()->GetSiteTree(), c.page);
         ASSERT_TRUE(node);
         EXPECT_TRUE(node->text(0).contains(QLatin1String(r.label))) << node->text(0).toStdString();
@@ -1116,7 +1116,7 @@ TEST(InsertCommands, TheLinkDialogsSiteStyleIsPartOfTheInsert)
         c.doc.SetSiteLook(look);
         c.doc.ApplyPageWidth();
         other->m_nUploadState = 2;
-        c.doc.m_nCssUploadState = 2;
+        c.doc.PublishState().m_nCssUploadState = 2;
         const int bold = c.doc.m_styles.m_link.m_nBold;
         const int serials = GetObjectCounter();
         CMemFile before;
@@ -1160,7 +1160,7 @@ TEST(InsertCommands, TheLinkDialogsSiteStyleIsPartOfTheInsert)
         EXPECT_NE(c.doc.m_styles.m_link.m_nBold, bold);
         EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
         EXPECT_EQ(other->m_nUploadState, 0) << "every page shows the link style";
-        EXPECT_EQ(c.doc.m_nCssUploadState, 0) << "the stylesheet holds it";
+        EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0) << "the stylesheet holds it";
     }
 }
 

@@ -457,7 +457,7 @@ TEST(ItemCommands, ButtonAndComboStylesMarkTheWholeSiteWithoutASnapshot)
         EXPECT_EQ(c.doc.m_styles.m_styles[k.entry].m_nSize, 17) << k.id;
         EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << "no container snapshot can restore a style";
         EXPECT_TRUE(c.doc.IsModified());
-        EXPECT_EQ(c.doc.m_nCssUploadState, 0);
+        EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0);
         EXPECT_EQ(c.page->m_nUploadState, 0);
         EXPECT_EQ(second->m_nUploadState, 0) << "every page shows the site's styles";
     }

@@ -93,7 +93,7 @@ TEST(ItemCommandsBrowser, EachPropertyReachesTheComputedStyle)
     QString index;
     QByteArray html;
     ASSERT_NO_FATAL_FAILURE(ExportHome(c, dir, index, html));
-    QFile css(dir.filePath(QStringLiteral("site/") + c.doc.m_strCssFile.ToQString()));
+    QFile css(dir.filePath(QStringLiteral("site/") + c.doc.Publishing().m_strCssFile.ToQString()));
     ASSERT_TRUE(css.open(QIODevice::ReadOnly));
     EXPECT_TRUE(css.readAll().contains(("." + className).toUtf8())) << "the new class has its rule";
 
