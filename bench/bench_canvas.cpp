@@ -410,10 +410,12 @@ void BM_ViewEditAndRepaint(benchmark::State& state)
     for (int warm = 0; warm < 3; ++warm)
         view.repaint(); // every look taken
     int n = 0;
+    // (counted apart from the rounds: every edit, the first timed one too, changes the colour)
+    int flips = 0;
     auto change = [&] {
         CEditScope scope(v.doc, v.page, v.page, nullptr, "Colour");
         scope.Touch(box);
-        box->m_pFill->m_crColor = ++n % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
+        box->m_pFill->m_crColor = ++flips % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
     };
     if (edit)
         for (int warm = 0; warm < 3; ++warm) { // the records' memory had once, as in a session
@@ -426,12 +428,11 @@ void BM_ViewEditAndRepaint(benchmark::State& state)
     const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (edit) {
+        ++n;
+        if (edit)
             change();
-        } else {
-            ++n;
+        else
             view.update();
-        }
         editing += std::chrono::steady_clock::now() - start;
         QCoreApplication::processEvents(); // the window's paint
     }

@@ -77,7 +77,7 @@ private:
 
 // Writes an object's record and extra values in the memory layout; returns where the
 // extra values begin.
-std::uint64_t WriteRecord(CItem& object, CMemFile& file)
+std::uint64_t WriteRecord(CItem& object, CFile& file)
 {
     CArchive ar(&file, CArchive::store, 4096);
     object.Serialize(ar, project::kMemoryVersion);
@@ -95,12 +95,79 @@ void ToBlock(const SnapshotBuffer& buffer, CDataBlock& out)
     out.Swap(block);
 }
 
-// The snapshot into out, in the memory of a record dropped before when it fits.
-void ToReusedBlock(const SnapshotBuffer& buffer, CDataBlock spare, CDataBlock& out)
+// A file that writes into a block's memory, grown as it is written: an undo record's
+// snapshot is written where the record keeps it, not into a buffer and copied from there
+// (megabytes for a large page, each edit).
+class CRecordBlockFile final : public CFile {
+public:
+    explicit CRecordBlockFile(CDataBlock& block) : m_block(block) { m_block.SetSize(0); }
+    void Close() override {}
+    void Abort() override {}
+    void Flush() override {}
+    UINT Read(void*, UINT) override { return 0; }
+    void Write(const void* buf, UINT count) override
+    {
+        if (!count)
+            return;
+        const std::size_t end = m_pos + count;
+        if (end > m_block.Capacity() && !m_block.Reserve(std::max(end, m_block.Capacity() * 2)))
+            AfxThrowMemoryException();
+        std::memcpy(m_block.Data() + m_pos, buf, count);
+        m_pos = end;
+        if (end > m_block.Size())
+            m_block.SetSize(end);
+    }
+    std::uint64_t Seek(std::int64_t offset, UINT from) override
+    {
+        const std::int64_t base = from == begin ? 0 : std::int64_t(from == current ? m_pos : m_block.Size());
+        if (base + offset < 0 || std::uint64_t(base + offset) > m_block.Size())
+            throw CFileException(CFileException::badSeek, 0, m_path);
+        m_pos = std::size_t(base + offset);
+        return m_pos;
+    }
+    std::uint64_t GetPosition() const override { return m_pos; }
+    std::uint64_t GetLength() const override { return m_block.Size(); }
+    void SetLength(std::uint64_t length) override
+    {
+        if (length > m_block.Size())
+            throw CFileException(CFileException::badSeek, 0, m_path);
+        m_block.SetSize(std::size_t(length));
+        m_pos = std::min(m_pos, std::size_t(length));
+    }
+
+private:
+    CDataBlock& m_block;
+    std::size_t m_pos = 0;
+};
+
+// The size of the last record written on this thread: a record with no memory to reuse
+// starts with room for one like it rather than growing to it.
+thread_local std::size_t t_lastRecordSize = 0;
+
+// Writes a record of what `write` puts in an archive into out, in the memory of a record
+// dropped before; a block more than twice the record's size gives it up for one that fits
+// (the large memory kept for a later record).
+template <typename Writing> void WriteUndoRecord(CUndoStack& stack, CDataBlock& out, const Writing& write)
 {
-    if (!spare.Refill(buffer.Data(), buffer.Size()))
+    CDataBlock block = stack.TakeSpare();
+    constexpr std::size_t kLeast = 4096;
+    const std::size_t hint = std::max(kLeast, t_lastRecordSize + t_lastRecordSize / 8);
+    if (block.Capacity() < hint && !block.Reserve(hint))
         AfxThrowMemoryException();
-    out.Swap(spare);
+    {
+        CRecordBlockFile file(block);
+        write(file);
+    }
+    t_lastRecordSize = block.Size();
+    if (block.Size() < block.Capacity() / 2) {
+        CDataBlock fitting;
+        if (!fitting.Refill(block.Data(), block.Size()))
+            AfxThrowMemoryException();
+        stack.KeepSpare(std::move(block));
+        out.Swap(fitting);
+        return;
+    }
+    out.Swap(block);
 }
 
 } // namespace
@@ -138,14 +205,13 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
     if (markItems && wholeBody) {
         // One pass writes the snapshot and tells where each item's bytes lie in it.
         const auto& group = static_cast<CGroupItem&>(*container);
-        SnapshotBuffer buffer;
         std::vector<ByteRange> records, extras;
-        {
+        WriteUndoRecord(m_history.Records(), record->m_state, [&](CFile& file) {
             CChildByteMarks marks(group);
-            WriteRecord(*container, buffer.File());
+            WriteRecord(*container, file);
             records.swap(marks.m_records);
             extras.swap(marks.m_extras);
-        }
+        });
         const auto& children = group.GetChildren();
         if (records.size() == children.size() && extras.size() == children.size()) {
             where.reserve(children.size());
@@ -154,11 +220,9 @@ bool CKJDoc::RecordUndo(CItem* page, CItem* container, CItem* item, const char* 
                     {children[i].get(), records[i].first, records[i].second, extras[i].first, extras[i].second});
             marked = true;
         }
-        ToReusedBlock(buffer, m_history.Records().TakeSpare(buffer.Size()), record->m_state);
     } else {
-        SnapshotBuffer buffer;
-        WriteRecord(item ? *item : *container, buffer.File());
-        ToReusedBlock(buffer, m_history.Records().TakeSpare(buffer.Size()), record->m_state);
+        WriteUndoRecord(m_history.Records(), record->m_state,
+                        [&](CFile& file) { WriteRecord(item ? *item : *container, file); });
     }
     record->m_strDescription = Translate(description ? description : "");
     record->m_nStateBefore = m_history.State();

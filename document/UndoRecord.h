@@ -51,15 +51,15 @@ public:
     std::unique_ptr<CUndoRecord> PopHead();
     void DiscardHead();
     void Clear();
-    // The memory of the largest record Trim dropped, for a record of `size` bytes to be
-    // written into (CDataBlock::Refill) when it fits, else an empty block: on a page whose
-    // records are of megabytes, each new one would otherwise be memory mapped afresh and
-    // touched page by page.
-    CDataBlock TakeSpare(std::size_t size)
+    // The memory of the largest record Trim dropped, for the next record to be written
+    // straight into (its size is not known before): on a page whose records are of
+    // megabytes, each new one would otherwise be memory mapped afresh and touched page by
+    // page. A block handed back (KeepSpare) is kept when it is the larger.
+    CDataBlock TakeSpare() { return std::move(m_spare); }
+    void KeepSpare(CDataBlock block)
     {
-        if (size > m_spare.Capacity() || size < m_spare.Capacity() / 2)
-            return CDataBlock();
-        return std::move(m_spare);
+        if (block.Capacity() > m_spare.Capacity())
+            m_spare.Swap(block);
     }
 
 private:

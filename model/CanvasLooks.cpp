@@ -52,6 +52,8 @@ struct CKeptLook {
     std::list<CKeptLook*>::iterator place;
     bool listed = false;
     std::uint64_t painted = 0;
+    // Its item is of a kind that shows other objects (counted in g_showingOthers).
+    bool showsOthers = false;
 
     std::size_t Bytes() const { return (before.size() + after.size()) * sizeof(std::uint32_t); }
 };
@@ -73,6 +75,19 @@ auto& g_looks = *new std::unordered_map<const CItem*, std::unique_ptr<CKeptLook>
 auto& g_order = *new std::list<CKeptLook*>;
 std::size_t g_bytes = 0;
 std::size_t g_budget = canvas_looks::kDefaultBudget;
+// Of g_looks, those of the kinds that show other objects: every edit drops them, and a page
+// of thousands mostly has none, so the edit need not go through every look to find them.
+std::size_t g_showingOthers = 0;
+
+// A look made for the item, counted in g_showingOthers when the item is of a kind whose look
+// shows other objects of the project (any edit may change it). The caller holds the mutex.
+std::unique_ptr<CKeptLook> NewLook(const CItem& item)
+{
+    auto look = std::make_unique<CKeptLook>();
+    look->showsOthers = ItemTypeHas(item.m_nType, kTraitShowsOthers);
+    g_showingOthers += look->showsOthers ? 1 : 0;
+    return look;
+}
 
 // Gives back the look's pixels (the caller holds the mutex).
 void DropPixels(CKeptLook& look)
@@ -135,6 +150,7 @@ void DropLook(const CItem* item)
     if (found == g_looks.end())
         return;
     DropPixels(*found->second);
+    g_showingOthers -= found->second->showsOthers ? 1 : 0;
     g_looks.erase(found);
 }
 
@@ -211,9 +227,6 @@ bool Holds(const CItem& item, const std::unordered_set<const CItem*>& changed)
                 return true;
     return false;
 }
-
-// Kinds whose look shows other objects of the project: any edit may change it.
-bool ShowsOtherObjects(int type) { return ItemTypeHas(type, kTraitShowsOthers); }
 
 // Device pixel p of the image, as 32 bits.
 inline const std::uint32_t* Row(const QImage& image, int y, int x)
@@ -324,10 +337,11 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
     if (!DropChangedChildren(changed, roots, found))
         for (const CItem* root : roots)
             DropChanged(*root, wanted, false, found);
-    for (auto at = g_looks.begin(); at != g_looks.end();) {
-        if (ShowsOtherObjects(at->first->m_nType)) {
+    for (auto at = g_looks.begin(); g_showingOthers != 0 && at != g_looks.end();) {
+        if (at->second->showsOthers) {
             DropPixels(*at->second);
             at = g_looks.erase(at);
+            --g_showingOthers;
         } else {
             ++at;
         }
@@ -411,7 +425,7 @@ std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRe
     std::lock_guard lock(g_mutex);
     std::unique_ptr<CKeptLook>& look = g_looks[&item];
     if (!look) {
-        look = std::make_unique<CKeptLook>();
+        look = NewLook(item);
         g_lookCount = g_looks.size();
     }
     look->inkGeneration = generation;
@@ -539,7 +553,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     std::lock_guard lock(g_mutex);
     std::unique_ptr<CKeptLook>& kept = g_looks[&item];
     if (!kept) {
-        kept = std::make_unique<CKeptLook>();
+        kept = NewLook(item);
         g_lookCount = g_looks.size();
     }
     look = kept.get();

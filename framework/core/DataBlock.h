@@ -84,6 +84,24 @@ public:
     }
     // The bytes the block's memory holds (at least Size()).
     std::size_t Capacity() const { return m_capacity; }
+    // Memory for at least `capacity` bytes, the bytes held kept: for bytes written into the
+    // block where it keeps them (SetSize), not copied there; false when memory is short, in
+    // which case the block is as it was.
+    bool Reserve(std::size_t capacity)
+    {
+        if (capacity <= m_capacity)
+            return true;
+        BYTE* p = new (std::nothrow) BYTE[capacity];
+        if (!p)
+            return false;
+        if (m_size)
+            std::memcpy(p, m_data.get(), m_size);
+        m_data.reset(p);
+        m_capacity = capacity;
+        return true;
+    }
+    // The block holds the first `size` bytes of its memory (at most Capacity()).
+    void SetSize(std::size_t size) { m_size = size < m_capacity ? size : m_capacity; }
     void Free()
     {
         m_data.reset();

@@ -143,4 +143,58 @@ TEST(EditMemory, AnEditOnALargePageMapsNoFreshMemoryForItsRecord)
 #endif
 }
 
+TEST(EditMemory, RecordsWrittenIntoReusedMemoryHoldThePageOrItemAsItWas)
+{
+    // Records of a whole page (megabytes) and of one item (a few hundred bytes) in turn, so
+    // that each is written into the memory the other left: every record holds exactly the
+    // bytes of what it snapshotted before its edit, keeps no more than twice its size, and
+    // the undos give back each state in turn.
+    CKJDoc doc;
+    AddPageOfItems(doc, 3000);
+    int edits = 0;
+    {
+        // One edit undone first: the page is then laid out as a page read back is.
+        CEditScope scope(doc, doc.m_pages.front().get(), doc.m_pages.front().get(), nullptr, "Colour");
+        scope.Touch(doc.m_pages.front()->GetChild(1500));
+        static_cast<CGroupItem*>(doc.m_pages.front()->GetChild(1500))->m_pFill->m_crColor = RGB(1, 2, 3);
+    }
+    ASSERT_TRUE(doc.Undo().restored);
+    CPage* page = doc.m_pages.front().get();
+    CItem* box = page->GetChild(1500);
+    std::vector<CDataBlock> pages; // the page before each edit
+    for (int n = 0; n < 12; ++n) {
+        const bool whole = n % 3 != 1;
+        CDataBlock before, page0;
+        CKJDoc::WriteSnapshot(whole ? static_cast<CItem&>(*page) : *box, before);
+        CKJDoc::WriteSnapshot(*page, page0);
+        pages.push_back(page0);
+        {
+            CEditScope scope(doc, page, page, whole ? nullptr : box, "Colour");
+            scope.Touch(box);
+            ++edits;
+            static_cast<CGroupItem*>(box)->m_pFill->m_crColor = RGB(edits, 40, 200 - edits);
+        }
+        const CUndoRecord* head = doc.m_undo.GetHead();
+        ASSERT_TRUE(head);
+        EXPECT_TRUE(head->m_state.Size() == before.Size()
+                    && std::memcmp(head->m_state.Data(), before.Data(), before.Size()) == 0)
+            << "edit " << n << ": the record is not " << (whole ? "the page" : "the item") << " before the edit";
+        EXPECT_LE(head->m_state.Capacity(), 2 * head->m_state.Size()) << "edit " << n;
+    }
+    // Undone newest first, as far as the stack's bound kept the records: each gives back
+    // the page as it was before its edit, byte for byte.
+    std::size_t undone = 0;
+    while (doc.m_undo.GetCount() > 0 && undone < pages.size()) {
+        ASSERT_TRUE(doc.Undo().restored);
+        ++undone;
+        CDataBlock now;
+        CKJDoc::WriteSnapshot(*doc.m_pages.front(), now);
+        const CDataBlock& was = pages[pages.size() - undone];
+        EXPECT_TRUE(now.Size() == was.Size() && std::memcmp(now.Data(), was.Data(), was.Size()) == 0)
+            << "undo " << undone << " did not give back the page before its edit";
+        box = doc.m_pages.front()->GetChild(1500);
+    }
+    EXPECT_GE(undone, 4u);
+}
+
 } // namespace edit_memory_test

@@ -505,6 +505,34 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
     EXPECT_LE(canvas_looks::Counters().taken - taken, 4u) << "the command made looks stale it did not change";
 }
 
+TEST(CanvasLooks, AnyEditDropsTheLooksOfTheKindsThatShowOtherObjects)
+{
+    // A menu lists the site's pages: an edit of a box it does not hold may still change it,
+    // so its look goes with any edit while the others' stay.
+    const Unweighed unweighed;
+    EditedPage p;
+    CItem* menu = CreateItem(ITEM_MENU);
+    ASSERT_NE(menu, nullptr);
+    menu->m_bPositioned = 1;
+    menu->m_nX = 620;
+    menu->m_nY = 20;
+    menu->m_nWidth = 200;
+    menu->m_nHeight = 30;
+    p.page->AddChild(menu);
+    canvas_looks::Invalidate(); // (added outside an edit)
+    ExpectSameAsReference(p.f->view, "first paint");
+    ExpectSameAsReference(p.f->view, "repaint");
+    ASSERT_TRUE(canvas_looks::HoldsAny(*menu));
+    ASSERT_TRUE(canvas_looks::HoldsAny(*p.under));
+    {
+        CEditScope scope(p.doc, p.page, p.page, p.alone, "Edit");
+        Recolour(*p.alone, RGB(250, 200, 0));
+    }
+    EXPECT_FALSE(canvas_looks::HoldsAny(*menu)) << "the menu's look outlived an edit";
+    EXPECT_TRUE(canvas_looks::HoldsAny(*p.under)) << "the edit dropped a look it did not change";
+    ExpectSameAsReference(p.f->view, "after the edit");
+}
+
 // The page's snapshot notes each item's slice of the page's bytes, and the end of the edit
 // compares it with the item's bytes written alone: on the page of every kind they agree for
 // every item, so an edit that changes nothing retakes no look.
