@@ -178,14 +178,7 @@ public:
 
     // What Edit/Undo did, for the view: the restored item or container and the page the
     // record names (each null when not found), or the message of a damaged record.
-    struct UndoOutcome {
-        bool consumed = false;
-        bool restored = false; // something was read back
-        CItem* item = nullptr;
-        CGroupItem* container = nullptr; // a page, band, master or entered box
-        CPage* page = nullptr;
-        CString error;
-    };
+    using UndoOutcome = CEditHistory::UndoOutcome;
     // Takes the newest snapshot off the list and reads it back over the object it was taken
     // from. A record whose objects are gone is consumed without effect; a damaged one
     // changes nothing and gives its message.
@@ -193,13 +186,8 @@ public:
     // The newest undo step, for the Undo command: what it is called, the serial of the object
     // it reads back (the item, or the container) and whether it holds the whole site; id
     // tells one step from another while it is kept. Empty when there is nothing to undo.
-    struct UndoStep {
-        CString description;
-        int serial = 0;
-        bool wholeSite = false;
-        const void* id = nullptr;
-    };
-    std::optional<UndoStep> NextUndo() const;
+    using UndoStep = CEditHistory::UndoStep;
+    std::optional<UndoStep> NextUndo() const { return m_history.NextUndo(); }
     bool CanUndo() const { return !m_history.Records().IsEmpty(); }
     // The largest serial any object of the project bears.
     int HighestSerial() const;
@@ -380,9 +368,8 @@ private:
     // are skipped, so a reopened project never repeats one).
     int m_nClassCounter = 1;
     int m_nTextureCounter = 1;
-    // Reads record over its object; the outcome names what was restored. Throws on a
-    // damaged record before anything changed.
-    void RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome);
+    // The history's door into the project for reading a record back (KJDocUndo.cpp).
+    class CHistoryDoor;
     // The start of the outermost edit: the outline of the site's settings is kept, or (for an
     // edit no snapshot will hold) the whole project as its file holds it.
     void BeginEdit(bool unsnapshotted);

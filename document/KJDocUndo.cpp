@@ -703,74 +703,29 @@ void CKJDoc::InvalidateEditedLooks()
     canvas_looks::InvalidateItems(changed, roots, masters);
 }
 
-void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
-{
-    canvas_looks::Invalidate(); // objects are read over in place
-    // A record of one item holds that item's bytes only: when the item is gone the record
-    // restores nothing (its container must not read them). The container may be a page, a
-    // band or a master, or a form or group inside any of them.
-    CItem* item = record.m_bSite ? nullptr : FindItemById(record.m_nItemId);
-    CItem* container = record.m_bSite || record.m_nItemId != 0 ? nullptr : FindItemById(record.m_nContainerId);
-    CItem* target = item ? item : container;
-    // Other pages' clone lists point at items the restore recreates: kept as ids meanwhile.
-    KeepCloneIds();
-    const int counter = GetObjectCounter();
-    struct CounterGuard {
-        int value;
-        ~CounterGuard() { SetObjectCounter(value); }
-    };
-    if (record.m_bSite) {
-        {
-            CounterGuard guard{counter};             // the scratch objects' serials are given back
-            ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
-        }
-        const std::vector<CItem*> read = ReadSiteSnapshot(record.m_state, true);
-        SetObjectCounter(std::max(counter, HighestSerial()));
-        for (CItem* object : read) {
-            if (auto* page = dynamic_cast<CPage*>(object))
-                FixupPageAfterLoad(page);
-            BindRestored(*object);
-            static_cast<CGroupItem*>(object)->LayoutChildren();
-        }
-        outcome.restored = !read.empty();
-        outcome.container = dynamic_cast<CGroupItem*>(FindObjectById(record.m_nPageId));
-    } else if (target) {
-        // A damaged record must change nothing: it is read into a scratch object of the
-        // same kind first, and only a record that reads whole goes over the live object.
-        {
-            CounterGuard guard{counter}; // the scratch objects' serials are given back
-            std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem
-                                                                          : CreateItem(target->m_nType));
-            if (scratch)
-                ReadSnapshot(*scratch, record.m_state); // throws on a damaged record
-        }
-        ReadSnapshot(*target, record.m_state);
-        SetObjectCounter(std::max(counter, HighestSerial()));
-        outcome.restored = true;
-        BindRestored(*target);
-        if (item) {
-            item->RecalcLayout();
-            outcome.item = item;
-        } else {
-            if (auto* page = dynamic_cast<CPage*>(container)) {
-                page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nHeaderBandId));
-                page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nFooterBandId));
-            }
-            outcome.container = dynamic_cast<CGroupItem*>(container);
-            if (outcome.container)
-                outcome.container->LayoutChildren();
-        }
+// The history reads a record back through these functions of the document, and no other.
+class CKJDoc::CHistoryDoor final : public CEditHistory::CDocumentSide {
+public:
+    explicit CHistoryDoor(CKJDoc& doc) : m_doc(doc) {}
+    CItem* FindItemById(int id) const override { return m_doc.FindItemById(id); }
+    CItem* FindObjectById(int id) const override { return m_doc.FindObjectById(id); }
+    int HighestSerial() const override { return m_doc.HighestSerial(); }
+    void KeepCloneIds() override { m_doc.KeepCloneIds(); }
+    void ReadSnapshot(CItem& object, const CDataBlock& bytes) override { CKJDoc::ReadSnapshot(object, bytes); }
+    std::vector<CItem*> ReadSiteSnapshot(const CDataBlock& bytes, bool live) override
+    {
+        return m_doc.ReadSiteSnapshot(bytes, live);
     }
-    RelinkPageClones();
-    if (auto* page = dynamic_cast<CPage*>(FindObjectById(record.m_nPageId))) {
-        FixupPageAfterLoad(page);
-        outcome.page = page;
-    }
-    ReconnectPictures();
-    UpdateItemLinks();
-    if (target)
-        LayOutRestored(*this, *target); // bound and laid out as opening the project does
-}
+    void FixupPageAfterLoad(CPage* page) override { m_doc.FixupPageAfterLoad(page); }
+    void BindRestored(CItem& object) override { m_doc.BindRestored(object); }
+    void RelinkPageClones() override { m_doc.RelinkPageClones(); }
+    void ReconnectPictures() override { m_doc.ReconnectPictures(); }
+    void UpdateItemLinks() override { m_doc.UpdateItemLinks(); }
+    void LayOutRestored(CItem& restored) override { ::LayOutRestored(m_doc, restored); }
+
+private:
+    CKJDoc& m_doc;
+};
 
 CKJDoc::UndoOutcome CKJDoc::Undo()
 {
@@ -788,7 +743,8 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     CFillStyle* const siteFills[] = {&m_websiteBackground, &m_allPagesBackground};
     const int fillStates[] = {m_websiteBackground.m_nUploadState, m_allPagesBackground.m_nUploadState};
     try {
-        RestoreRecord(*record, outcome);
+        CHistoryDoor door(*this);
+        m_history.RestoreRecord(door, *record, outcome);
     } catch (const std::exception&) { // archive errors and exhaustion alike
         outcome = UndoOutcome{};
         outcome.consumed = true;
@@ -819,19 +775,6 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     }
     SetState(record->m_nStateBefore, m_history.SavedState());
     return outcome;
-}
-
-std::optional<CKJDoc::UndoStep> CKJDoc::NextUndo() const
-{
-    const CUndoRecord* head = m_history.Records().GetHead();
-    if (!head)
-        return std::nullopt;
-    UndoStep step;
-    step.description = head->m_strDescription;
-    step.serial = head->m_nItemId ? head->m_nItemId : head->m_nContainerId;
-    step.wholeSite = head->m_bSite;
-    step.id = head;
-    return step;
 }
 
 CKJDoc::EditEntry CKJDoc::EnterEdit(bool unsnapshotted)
@@ -901,8 +844,9 @@ void CKJDoc::CancelEdit(const EditEntry& entry, bool recorded)
     if (recorded && m_history.Records().GetCount() > entry.records) {
         std::unique_ptr<CUndoRecord> record = m_history.Records().PopHead();
         UndoOutcome ignored;
+        CHistoryDoor door(*this);
         // our own record, written moments ago: it reads back whole
-        RestoreRecord(*record, ignored);
+        m_history.RestoreRecord(door, *record, ignored);
     }
     m_history.ResetEdit();
 }
