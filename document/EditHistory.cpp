@@ -9,8 +9,10 @@
 #include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/SiteObject.h"
+#include "model/Translate.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 
 bool CEditHistory::SetState(std::uint64_t state, std::uint64_t saved)
@@ -133,4 +135,30 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     doc.UpdateItemLinks();
     if (target)
         doc.LayOutRestored(*target); // bound and laid out as opening the project does
+}
+
+CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
+{
+    Undone undone;
+    UndoOutcome& outcome = undone.outcome;
+    std::unique_ptr<CUndoRecord> record = m_records.PopHead();
+    if (!record)
+        return undone;
+    outcome.consumed = true;
+    undone.wholeSite = record->m_bSite;
+    try {
+        RestoreRecord(doc, *record, outcome);
+    } catch (const std::exception&) { // archive errors and exhaustion alike
+        outcome = UndoOutcome{};
+        outcome.consumed = true;
+        outcome.error = Translate("The change could not be undone: its record is damaged.");
+        return undone;
+    }
+    if (!outcome.restored) {
+        // Nothing was read back, so the project is not the state the record was taken in.
+        undone.modifiedChanged = NewState(false);
+        return undone;
+    }
+    undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
+    return undone;
 }

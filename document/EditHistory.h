@@ -108,6 +108,18 @@ public:
     const CUndoStack& Records() const { return m_records; }
     // Empty when there is nothing to undo.
     std::optional<UndoStep> NextUndo() const;
+    // What Undo did: the outcome for the view, whether the record held the whole site (the
+    // document then sends the whole site again) and whether IsModified changed its answer.
+    struct Undone {
+        UndoOutcome outcome;
+        bool wholeSite = false;
+        bool modifiedChanged = false;
+    };
+    // Takes the newest record off the list and reads it back over the object it was taken
+    // from; the state becomes the one the record was taken in. A record whose objects are
+    // gone is consumed without effect and leaves the saved state behind; a damaged one
+    // changes nothing and gives its message.
+    Undone Undo(CDocumentSide& doc);
     // Reads record over its object; the outcome names what was restored. Throws on a
     // damaged record before anything changed.
     void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome);

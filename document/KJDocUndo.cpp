@@ -729,11 +729,8 @@ private:
 
 CKJDoc::UndoOutcome CKJDoc::Undo()
 {
-    UndoOutcome outcome;
-    std::unique_ptr<CUndoRecord> record = m_history.Records().PopHead();
-    if (!record)
-        return outcome;
-    outcome.consumed = true;
+    if (!CanUndo())
+        return UndoOutcome{};
     // A page uploaded since the change holds the changed state on the server: the state
     // read back must go again. One not uploaded since keeps the state the record holds.
     std::unordered_map<const CPage*, int> uploadedSince;
@@ -742,38 +739,30 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     const int cssState = m_nCssUploadState;
     CFillStyle* const siteFills[] = {&m_websiteBackground, &m_allPagesBackground};
     const int fillStates[] = {m_websiteBackground.m_nUploadState, m_allPagesBackground.m_nUploadState};
-    try {
-        CHistoryDoor door(*this);
-        m_history.RestoreRecord(door, *record, outcome);
-    } catch (const std::exception&) { // archive errors and exhaustion alike
-        outcome = UndoOutcome{};
-        outcome.consumed = true;
-        outcome.error = Translate("The change could not be undone: its record is damaged.");
-        return outcome;
+    CHistoryDoor door(*this);
+    const CEditHistory::Undone undone = m_history.Undo(door);
+    const UndoOutcome& outcome = undone.outcome;
+    if (outcome.restored) {
+        std::vector<CPage*> publishing;
+        if (undone.wholeSite) {
+            for (auto& p : m_pages)
+                publishing.push_back(p.get());
+            if (cssState != 0)
+                m_nCssUploadState = 0;
+            for (int i = 0; i < 2; ++i)
+                if (fillStates[i] != 0)
+                    siteFills[i]->m_nUploadState = 0;
+        } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
+            publishing = PagesPublishing(restored);
+        }
+        for (CPage* p : publishing) {
+            const auto before = uploadedSince.find(p);
+            if (before != uploadedSince.end() && before->second != 0)
+                p->m_nUploadState = 0;
+        }
     }
-    if (!outcome.restored) {
-        // Nothing was read back, so the project is not the state the record was taken in.
-        NewState(false);
-        return outcome;
-    }
-    std::vector<CPage*> publishing;
-    if (record->m_bSite) {
-        for (auto& p : m_pages)
-            publishing.push_back(p.get());
-        if (cssState != 0)
-            m_nCssUploadState = 0;
-        for (int i = 0; i < 2; ++i)
-            if (fillStates[i] != 0)
-                siteFills[i]->m_nUploadState = 0;
-    } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
-        publishing = PagesPublishing(restored);
-    }
-    for (CPage* p : publishing) {
-        const auto before = uploadedSince.find(p);
-        if (before != uploadedSince.end() && before->second != 0)
-            p->m_nUploadState = 0;
-    }
-    SetState(record->m_nStateBefore, m_history.SavedState());
+    if (undone.modifiedChanged && m_onModifiedChanged)
+        m_onModifiedChanged();
     return outcome;
 }
 
