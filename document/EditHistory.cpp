@@ -162,3 +162,27 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
     undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
     return undone;
 }
+
+long CEditHistory::FinishEdit(bool changedNothing)
+{
+    if (changedNothing && m_edit.m_pOwnRecord && m_records.GetHead() == m_edit.m_pOwnRecord)
+        m_records.DiscardHead();
+    const long hint = m_edit.m_nHint;
+    ResetEdit();
+    return hint;
+}
+
+void CEditHistory::CancelEdit(CDocumentSide& doc, const Entry& entry, bool recorded)
+{
+    Leave();
+    RollBack(entry.rollback);
+    if (!entry.outermost)
+        return; // the outer scope decides about the whole change
+    if (recorded && m_records.GetCount() > entry.records) {
+        std::unique_ptr<CUndoRecord> record = m_records.PopHead();
+        UndoOutcome ignored;
+        // our own record, written moments ago: it reads back whole
+        RestoreRecord(doc, *record, ignored);
+    }
+    ResetEdit();
+}

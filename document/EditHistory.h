@@ -144,6 +144,20 @@ public:
     const CEdit& Edit() const { return m_edit; }
     // Forgets everything the edit gathered (its kept bytes included).
     void ResetEdit();
+    // The end of the outermost edit, once the document has done with what it gathered:
+    // an edit that changed nothing drops the record it pushed, and all it gathered is
+    // forgotten. Returns its update hint.
+    long FinishEdit(bool changedNothing);
+    // Where a scope found the edit when it began: whether it is the outermost one, and how
+    // many undo records and rollback entries there were.
+    struct Entry {
+        bool outermost = false;
+        std::size_t records = 0, rollback = 0;
+    };
+    // Cancels the scope that entered at entry: the rollback entries since then run, and
+    // when it was the outermost, its record (if it took one) is read back and dropped and
+    // the edit forgets all it gathered.
+    void CancelEdit(CDocumentSide& doc, const Entry& entry, bool recorded);
 
     // The rollback journal: what Cancel puts back that no snapshot holds, oldest first.
     void AddRollback(std::function<void()> putBack) { m_rollback.push_back(std::move(putBack)); }

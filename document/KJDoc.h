@@ -189,6 +189,9 @@ public:
     using UndoStep = CEditHistory::UndoStep;
     std::optional<UndoStep> NextUndo() const { return m_history.NextUndo(); }
     bool CanUndo() const { return !m_history.Records().IsEmpty(); }
+    // The undo records, newest first, read only: for tests, which check the steps an edit
+    // leaves and what they hold. The program reads the newest step through NextUndo.
+    const CUndoStack& UndoRecordsForTests() const { return m_history.Records(); }
     // The largest serial any object of the project bears.
     int HighestSerial() const;
 
@@ -273,13 +276,6 @@ public:
     COwnedList<CFileRecord> m_fileRecords;
     COwnedList<CGuide> m_guides;
 
-private:
-    // Declared before m_undo, which shows its records.
-    CEditHistory m_history;
-
-public:
-    // The undo records, read only (the newest first).
-    const CUndoStack& m_undo = m_history.Records();
     COwnedList<CNamedString> m_namedStrings;
     COwnedList<CStyleClass> m_styleClasses;
     CSiteStyles m_styles;
@@ -321,10 +317,7 @@ public:
     // --- the edit scope's door: only CEditScope calls these ---------------------------
     // Where a scope found the edit when it began: whether it is the outermost one, and how
     // many undo records and rollback entries there were.
-    struct EditEntry {
-        bool outermost = false;
-        std::size_t records = 0, rollback = 0;
-    };
+    using EditEntry = CEditHistory::Entry;
     // Enters the edit (the outermost scope begins it); a scope that is no snapshot's
     // (unsnapshotted) makes the start keep the whole project.
     EditEntry EnterEdit(bool unsnapshotted);
@@ -368,6 +361,7 @@ private:
     // are skipped, so a reopened project never repeats one).
     int m_nClassCounter = 1;
     int m_nTextureCounter = 1;
+    CEditHistory m_history;
     // The history's door into the project for reading a record back (KJDocUndo.cpp).
     class CHistoryDoor;
     // The start of the outermost edit: the outline of the site's settings is kept, or (for an

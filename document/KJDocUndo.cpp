@@ -591,22 +591,8 @@ void CKJDoc::EndEdit()
         // leaves that state behind.
         NewState(m_history.Edit().m_bRecorded);
     }
-    m_history.Edit().m_bRecorded = false;
     InvalidateEditedLooks();
-    if (nothing && m_history.Edit().m_pOwnRecord && m_history.Records().GetHead() == m_history.Edit().m_pOwnRecord)
-        m_history.Records().DiscardHead();
-    m_history.Edit().m_pOwnRecord = nullptr;
-    m_history.Edit().m_settings.Free();
-    m_history.Edit().m_bKeptWhole = false;
-    m_history.Edit().m_bOutside = false;
-    m_history.Edit().m_pMarked = nullptr;
-    m_history.Edit().m_pRecord = nullptr;
-    m_history.Edit().m_marks.clear();
-    const long hint = m_history.Edit().m_nHint;
-    m_history.Edit().m_touched.clear();
-    m_history.Edit().m_bSite = m_history.Edit().m_bCss = m_history.Edit().m_bChanged = m_history.Edit().m_bUnnamed =
-        false;
-    m_history.Edit().m_nHint = 0;
+    const long hint = m_history.FinishEdit(nothing);
     if (changed && m_onEdited) {
         struct Sending {
             bool& flag;
@@ -826,16 +812,6 @@ const void* CKJDoc::WidenEditSnapshot(const void* own)
 
 void CKJDoc::CancelEdit(const EditEntry& entry, bool recorded)
 {
-    m_history.Leave();
-    m_history.RollBack(entry.rollback);
-    if (!entry.outermost)
-        return; // the outer scope decides about the whole change
-    if (recorded && m_history.Records().GetCount() > entry.records) {
-        std::unique_ptr<CUndoRecord> record = m_history.Records().PopHead();
-        UndoOutcome ignored;
-        CHistoryDoor door(*this);
-        // our own record, written moments ago: it reads back whole
-        m_history.RestoreRecord(door, *record, ignored);
-    }
-    m_history.ResetEdit();
+    CHistoryDoor door(*this);
+    m_history.CancelEdit(door, entry, recorded);
 }
