@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // "line: text" of every place in source that reaches into the edit history.
@@ -85,25 +87,37 @@ TEST(EditHistoryRule, TheCheckFindsTheHistory)
         EXPECT_EQ(!HistoryReferences(QString::fromUtf8(c.line)).isEmpty(), c.history) << c.line;
 }
 
-TEST(EditHistoryRule, NoFileOutsideTheDocumentNamesTheHistory)
+// Reads every source under folders but those skip names and expects find to report no line
+// of any; at least 500 are read.
+void ExpectNoSourceBreaks(std::initializer_list<const char*> folders, const std::function<bool(const QString&)>& skip,
+                          QStringList (*find)(const QString&), const char* rule)
 {
-    const QString self = QStringLiteral("tests/editor/EditHistoryRuleTest.cpp");
     int read = 0;
-    for (const QString& relative : SourcesUnder({"app", "bench", "controls", "dialogs", "editor", "framework",
-                                                 "ftpexplorer", "fuzz", "gifimport", "model", "tests", "tools"})) {
-        // the document's own tests read its records
-        if (relative == self || relative.startsWith(QStringLiteral("tests/document/")))
+    for (const QString& relative : SourcesUnder(folders)) {
+        if (skip(relative))
             continue;
         const QString source = ReadSource(relative);
         ASSERT_FALSE(source.isEmpty()) << relative.toStdString();
         ++read;
-        const QStringList found = HistoryReferences(source);
-        EXPECT_TRUE(found.isEmpty()) << relative.toStdString()
-                                     << " reaches into the edit history (undo goes through the "
-                                        "document's functions and the edit scope):\n"
+        const QStringList found = find(source);
+        EXPECT_TRUE(found.isEmpty()) << relative.toStdString() << rule << ":\n"
                                      << found.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_GT(read, 500) << "the sources are not at " << source_rules::SourceFolder().toStdString();
+}
+
+TEST(EditHistoryRule, NoFileOutsideTheDocumentNamesTheHistory)
+{
+    const QString self = QStringLiteral("tests/editor/EditHistoryRuleTest.cpp");
+    ExpectNoSourceBreaks(
+        {"app", "bench", "controls", "dialogs", "editor", "framework", "ftpexplorer", "fuzz", "gifimport", "model",
+         "tests", "tools"},
+        // the document's own tests read its records
+        [&](const QString& relative) {
+            return relative == self || relative.startsWith(QStringLiteral("tests/document/"));
+        },
+        HistoryReferences,
+        " reaches into the edit history (undo goes through the document's functions and the edit scope)");
 }
 
 TEST(EditHistoryRule, OnlyTestsReadTheRecordsView)
@@ -113,21 +127,11 @@ TEST(EditHistoryRule, OnlyTestsReadTheRecordsView)
     EXPECT_TRUE(TestViewReferences(QStringLiteral("    if (doc.NextUndo())")).isEmpty());
     // The program's own files, the document's included (its header declares the view).
     const QString declared = QStringLiteral("document/KJDoc.h");
-    int read = 0;
-    for (const QString& relative : SourcesUnder({"app", "controls", "dialogs", "document", "editor", "framework",
-                                                 "ftpexplorer", "fuzz", "gifimport", "model", "tools"})) {
-        if (relative == declared)
-            continue;
-        const QString source = ReadSource(relative);
-        ASSERT_FALSE(source.isEmpty()) << relative.toStdString();
-        ++read;
-        const QStringList found = TestViewReferences(source);
-        EXPECT_TRUE(found.isEmpty()) << relative.toStdString()
-                                     << " reads the undo records kept for tests (read the newest step through "
-                                        "NextUndo):\n"
-                                     << found.join(QLatin1Char('\n')).toStdString();
-    }
-    EXPECT_GT(read, 500) << "the sources are not at " << source_rules::SourceFolder().toStdString();
+    ExpectNoSourceBreaks(
+        {"app", "controls", "dialogs", "document", "editor", "framework", "ftpexplorer", "fuzz", "gifimport", "model",
+         "tools"},
+        [&](const QString& relative) { return relative == declared; }, TestViewReferences,
+        " reads the undo records kept for tests (read the newest step through NextUndo)");
     EXPECT_FALSE(TestViewReferences(ReadSource(declared)).isEmpty())
         << "the view is declared in " << declared.toStdString();
 }
