@@ -439,7 +439,7 @@ void BM_ViewEditAndRepaint(benchmark::State& state)
     state.counters["paints"] = double(v.paints.count - paintsBefore) / std::max(1, n);
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuBefore) / std::max(1, n);
     state.counters["edit_ms"] = std::chrono::duration<double, std::milli>(editing).count() / std::max(1, n);
-    state.counters["undo_mb"] = double(v.doc.m_undo.GetTotalSize()) / 1e6;
+    state.counters["undo_mb"] = double(v.doc.UndoRecordsForTests().GetTotalSize()) / 1e6;
 }
 
 // range(0): the mode (0 every item drawn, 1 skipped outside the clip, 2 kept looks).

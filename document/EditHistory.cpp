@@ -1,5 +1,20 @@
 #include "document/EditHistory.h"
 
+#include "model/CanvasLooks.h"
+#include "model/GroupItem.h"
+#include "model/HeaderFooterItem.h"
+#include "model/Item.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
+#include "model/MasterItem.h"
+#include "model/Page.h"
+#include "model/SiteObject.h"
+#include "model/Translate.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
 bool CEditHistory::SetState(std::uint64_t state, std::uint64_t saved)
 {
     const bool was = IsModified();
@@ -38,4 +53,136 @@ void CEditHistory::DropRollback()
 {
     m_edit.m_bOutside = !m_rollback.empty();
     m_rollback.clear();
+}
+
+std::optional<CEditHistory::UndoStep> CEditHistory::NextUndo() const
+{
+    const CUndoRecord* head = m_records.GetHead();
+    if (!head)
+        return std::nullopt;
+    UndoStep step;
+    step.description = head->m_strDescription;
+    step.serial = head->m_nItemId ? head->m_nItemId : head->m_nContainerId;
+    step.wholeSite = head->m_bSite;
+    step.id = head;
+    return step;
+}
+
+void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome)
+{
+    canvas_looks::Invalidate(); // objects are read over in place
+    // A record of one item holds that item's bytes only: when the item is gone the record
+    // restores nothing (its container must not read them). The container may be a page, a
+    // band or a master, or a form or group inside any of them.
+    CItem* item = record.m_bSite ? nullptr : doc.FindItemById(record.m_nItemId);
+    CItem* container = record.m_bSite || record.m_nItemId != 0 ? nullptr : doc.FindItemById(record.m_nContainerId);
+    CItem* target = item ? item : container;
+    // Other pages' clone lists point at items the restore recreates: kept as ids meanwhile.
+    doc.KeepCloneIds();
+    const int counter = GetObjectCounter();
+    struct CounterGuard {
+        int value;
+        ~CounterGuard() { SetObjectCounter(value); }
+    };
+    if (record.m_bSite) {
+        {
+            CounterGuard guard{counter};                 // the scratch objects' serials are given back
+            doc.ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
+        }
+        const std::vector<CItem*> read = doc.ReadSiteSnapshot(record.m_state, true);
+        SetObjectCounter(std::max(counter, doc.HighestSerial()));
+        for (CItem* object : read) {
+            if (auto* page = dynamic_cast<CPage*>(object))
+                doc.FixupPageAfterLoad(page);
+            doc.BindRestored(*object);
+            static_cast<CGroupItem*>(object)->LayoutChildren();
+        }
+        outcome.restored = !read.empty();
+        outcome.container = dynamic_cast<CGroupItem*>(doc.FindObjectById(record.m_nPageId));
+    } else if (target) {
+        // A damaged record must change nothing: it is read into a scratch object of the
+        // same kind first, and only a record that reads whole goes over the live object.
+        {
+            CounterGuard guard{counter}; // the scratch objects' serials are given back
+            std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem
+                                                                          : CreateItem(target->m_nType));
+            if (scratch)
+                doc.ReadSnapshot(*scratch, record.m_state); // throws on a damaged record
+        }
+        doc.ReadSnapshot(*target, record.m_state);
+        SetObjectCounter(std::max(counter, doc.HighestSerial()));
+        outcome.restored = true;
+        doc.BindRestored(*target);
+        if (item) {
+            item->RecalcLayout();
+            outcome.item = item;
+        } else {
+            if (auto* page = dynamic_cast<CPage*>(container)) {
+                page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nHeaderBandId));
+                page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nFooterBandId));
+            }
+            outcome.container = dynamic_cast<CGroupItem*>(container);
+            if (outcome.container)
+                outcome.container->LayoutChildren();
+        }
+    }
+    doc.RelinkPageClones();
+    if (auto* page = dynamic_cast<CPage*>(doc.FindObjectById(record.m_nPageId))) {
+        doc.FixupPageAfterLoad(page);
+        outcome.page = page;
+    }
+    doc.ReconnectPictures();
+    doc.UpdateItemLinks();
+    if (target)
+        doc.LayOutRestored(*target); // bound and laid out as opening the project does
+}
+
+CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
+{
+    Undone undone;
+    UndoOutcome& outcome = undone.outcome;
+    std::unique_ptr<CUndoRecord> record = m_records.PopHead();
+    if (!record)
+        return undone;
+    outcome.consumed = true;
+    undone.wholeSite = record->m_bSite;
+    try {
+        RestoreRecord(doc, *record, outcome);
+    } catch (const std::exception&) { // archive errors and exhaustion alike
+        outcome = UndoOutcome{};
+        outcome.consumed = true;
+        outcome.error = Translate("The change could not be undone: its record is damaged.");
+        return undone;
+    }
+    if (!outcome.restored) {
+        // Nothing was read back, so the project is not the state the record was taken in.
+        undone.modifiedChanged = NewState(false);
+        return undone;
+    }
+    undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
+    return undone;
+}
+
+long CEditHistory::FinishEdit(bool changedNothing)
+{
+    if (changedNothing && m_edit.m_pOwnRecord && m_records.GetHead() == m_edit.m_pOwnRecord)
+        m_records.DiscardHead();
+    const long hint = m_edit.m_nHint;
+    ResetEdit();
+    return hint;
+}
+
+void CEditHistory::CancelEdit(CDocumentSide& doc, const Entry& entry, bool recorded)
+{
+    Leave();
+    RollBack(entry.rollback);
+    if (!entry.outermost)
+        return; // the outer scope decides about the whole change
+    if (recorded && m_records.GetCount() > entry.records) {
+        std::unique_ptr<CUndoRecord> record = m_records.PopHead();
+        UndoOutcome ignored;
+        // our own record, written moments ago: it reads back whole
+        RestoreRecord(doc, *record, ignored);
+    }
+    ResetEdit();
 }

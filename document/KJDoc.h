@@ -177,14 +177,7 @@ public:
 
     // What Edit/Undo did, for the view: the restored item or container and the page the
     // record names (each null when not found), or the message of a damaged record.
-    struct UndoOutcome {
-        bool consumed = false;
-        bool restored = false; // something was read back
-        CItem* item = nullptr;
-        CGroupItem* container = nullptr; // a page, band, master or entered box
-        CPage* page = nullptr;
-        CString error;
-    };
+    using UndoOutcome = CEditHistory::UndoOutcome;
     // Takes the newest snapshot off the list and reads it back over the object it was taken
     // from. A record whose objects are gone is consumed without effect; a damaged one
     // changes nothing and gives its message.
@@ -192,14 +185,12 @@ public:
     // The newest undo step, for the Undo command: what it is called, the serial of the object
     // it reads back (the item, or the container) and whether it holds the whole site; id
     // tells one step from another while it is kept. Empty when there is nothing to undo.
-    struct UndoStep {
-        CString description;
-        int serial = 0;
-        bool wholeSite = false;
-        const void* id = nullptr;
-    };
-    std::optional<UndoStep> NextUndo() const;
+    using UndoStep = CEditHistory::UndoStep;
+    std::optional<UndoStep> NextUndo() const { return m_history.NextUndo(); }
     bool CanUndo() const { return !m_history.Records().IsEmpty(); }
+    // The undo records, newest first, read only: for tests, which check the steps an edit
+    // leaves and what they hold. The program reads the newest step through NextUndo.
+    const CUndoStack& UndoRecordsForTests() const { return m_history.Records(); }
     // The largest serial any object of the project bears.
     int HighestSerial() const;
 
@@ -302,13 +293,6 @@ public:
     COwnedList<CFileRecord> m_fileRecords;
     COwnedList<CGuide> m_guides;
 
-private:
-    // Declared before m_undo, which shows its records.
-    CEditHistory m_history;
-
-public:
-    // The undo records, read only (the newest first).
-    const CUndoStack& m_undo = m_history.Records();
     COwnedList<CNamedString> m_namedStrings;
     COwnedList<CStyleClass> m_styleClasses;
     CSiteStyles m_styles;
@@ -321,10 +305,7 @@ public:
     // --- the edit scope's door: only CEditScope calls these ---------------------------
     // Where a scope found the edit when it began: whether it is the outermost one, and how
     // many undo records and rollback entries there were.
-    struct EditEntry {
-        bool outermost = false;
-        std::size_t records = 0, rollback = 0;
-    };
+    using EditEntry = CEditHistory::Entry;
     // Enters the edit (the outermost scope begins it); a scope that is no snapshot's
     // (unsnapshotted) makes the start keep the whole project.
     EditEntry EnterEdit(bool unsnapshotted);
@@ -370,9 +351,9 @@ private:
     // The program that opens a page in the browser.
     CString m_strBrowserCommand;
     CNameCounters m_counters;
-    // Reads record over its object; the outcome names what was restored. Throws on a
-    // damaged record before anything changed.
-    void RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome);
+    CEditHistory m_history;
+    // The history's door into the project for reading a record back (KJDocUndo.cpp).
+    class CHistoryDoor;
     // The start of the outermost edit: the outline of the site's settings is kept, or (for an
     // edit no snapshot will hold) the whole project as its file holds it.
     void BeginEdit(bool unsnapshotted);

@@ -655,22 +655,8 @@ void CKJDoc::EndEdit()
         // leaves that state behind.
         NewState(m_history.Edit().m_bRecorded);
     }
-    m_history.Edit().m_bRecorded = false;
     InvalidateEditedLooks();
-    if (nothing && m_history.Edit().m_pOwnRecord && m_history.Records().GetHead() == m_history.Edit().m_pOwnRecord)
-        m_history.Records().DiscardHead();
-    m_history.Edit().m_pOwnRecord = nullptr;
-    m_history.Edit().m_settings.Free();
-    m_history.Edit().m_bKeptWhole = false;
-    m_history.Edit().m_bOutside = false;
-    m_history.Edit().m_pMarked = nullptr;
-    m_history.Edit().m_pRecord = nullptr;
-    m_history.Edit().m_marks.clear();
-    const long hint = m_history.Edit().m_nHint;
-    m_history.Edit().m_touched.clear();
-    m_history.Edit().m_bSite = m_history.Edit().m_bCss = m_history.Edit().m_bChanged = m_history.Edit().m_bUnnamed =
-        false;
-    m_history.Edit().m_nHint = 0;
+    const long hint = m_history.FinishEdit(nothing);
     if (changed && m_onEdited) {
         struct Sending {
             bool& flag;
@@ -767,82 +753,34 @@ void CKJDoc::InvalidateEditedLooks()
     canvas_looks::InvalidateItems(changed, roots, masters);
 }
 
-void CKJDoc::RestoreRecord(const CUndoRecord& record, UndoOutcome& outcome)
-{
-    canvas_looks::Invalidate(); // objects are read over in place
-    // A record of one item holds that item's bytes only: when the item is gone the record
-    // restores nothing (its container must not read them). The container may be a page, a
-    // band or a master, or a form or group inside any of them.
-    CItem* item = record.m_bSite ? nullptr : FindItemById(record.m_nItemId);
-    CItem* container = record.m_bSite || record.m_nItemId != 0 ? nullptr : FindItemById(record.m_nContainerId);
-    CItem* target = item ? item : container;
-    // Other pages' clone lists point at items the restore recreates: kept as ids meanwhile.
-    KeepCloneIds();
-    const int counter = GetObjectCounter();
-    struct CounterGuard {
-        int value;
-        ~CounterGuard() { SetObjectCounter(value); }
-    };
-    if (record.m_bSite) {
-        {
-            CounterGuard guard{counter};             // the scratch objects' serials are given back
-            ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
-        }
-        const std::vector<CItem*> read = ReadSiteSnapshot(record.m_state, true);
-        SetObjectCounter(std::max(counter, HighestSerial()));
-        for (CItem* object : read) {
-            if (auto* page = dynamic_cast<CPage*>(object))
-                FixupPageAfterLoad(page);
-            BindRestored(*object);
-            static_cast<CGroupItem*>(object)->LayoutChildren();
-        }
-        outcome.restored = !read.empty();
-        outcome.container = dynamic_cast<CGroupItem*>(FindObjectById(record.m_nPageId));
-    } else if (target) {
-        // A damaged record must change nothing: it is read into a scratch object of the
-        // same kind first, and only a record that reads whole goes over the live object.
-        {
-            CounterGuard guard{counter}; // the scratch objects' serials are given back
-            std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem
-                                                                          : CreateItem(target->m_nType));
-            if (scratch)
-                ReadSnapshot(*scratch, record.m_state); // throws on a damaged record
-        }
-        ReadSnapshot(*target, record.m_state);
-        SetObjectCounter(std::max(counter, HighestSerial()));
-        outcome.restored = true;
-        BindRestored(*target);
-        if (item) {
-            item->RecalcLayout();
-            outcome.item = item;
-        } else {
-            if (auto* page = dynamic_cast<CPage*>(container)) {
-                page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nHeaderBandId));
-                page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(FindObjectById(page->m_nFooterBandId));
-            }
-            outcome.container = dynamic_cast<CGroupItem*>(container);
-            if (outcome.container)
-                outcome.container->LayoutChildren();
-        }
+// The history reads a record back through these functions of the document, and no other.
+class CKJDoc::CHistoryDoor final : public CEditHistory::CDocumentSide {
+public:
+    explicit CHistoryDoor(CKJDoc& doc) : m_doc(doc) {}
+    CItem* FindItemById(int id) const override { return m_doc.FindItemById(id); }
+    CItem* FindObjectById(int id) const override { return m_doc.FindObjectById(id); }
+    int HighestSerial() const override { return m_doc.HighestSerial(); }
+    void KeepCloneIds() override { m_doc.KeepCloneIds(); }
+    void ReadSnapshot(CItem& object, const CDataBlock& bytes) override { CKJDoc::ReadSnapshot(object, bytes); }
+    std::vector<CItem*> ReadSiteSnapshot(const CDataBlock& bytes, bool live) override
+    {
+        return m_doc.ReadSiteSnapshot(bytes, live);
     }
-    RelinkPageClones();
-    if (auto* page = dynamic_cast<CPage*>(FindObjectById(record.m_nPageId))) {
-        FixupPageAfterLoad(page);
-        outcome.page = page;
-    }
-    ReconnectPictures();
-    UpdateItemLinks();
-    if (target)
-        LayOutRestored(*this, *target); // bound and laid out as opening the project does
-}
+    void FixupPageAfterLoad(CPage* page) override { m_doc.FixupPageAfterLoad(page); }
+    void BindRestored(CItem& object) override { m_doc.BindRestored(object); }
+    void RelinkPageClones() override { m_doc.RelinkPageClones(); }
+    void ReconnectPictures() override { m_doc.ReconnectPictures(); }
+    void UpdateItemLinks() override { m_doc.UpdateItemLinks(); }
+    void LayOutRestored(CItem& restored) override { ::LayOutRestored(m_doc, restored); }
+
+private:
+    CKJDoc& m_doc;
+};
 
 CKJDoc::UndoOutcome CKJDoc::Undo()
 {
-    UndoOutcome outcome;
-    std::unique_ptr<CUndoRecord> record = m_history.Records().PopHead();
-    if (!record)
-        return outcome;
-    outcome.consumed = true;
+    if (!CanUndo())
+        return UndoOutcome{};
     // A page uploaded since the change holds the changed state on the server: the state
     // read back must go again. One not uploaded since keeps the state the record holds.
     std::unordered_map<const CPage*, int> uploadedSince;
@@ -851,51 +789,31 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     const int cssState = m_publishState.m_nCssUploadState;
     CFillStyle* const siteFills[] = {&m_websiteBackground, &m_allPagesBackground};
     const int fillStates[] = {m_websiteBackground.m_nUploadState, m_allPagesBackground.m_nUploadState};
-    try {
-        RestoreRecord(*record, outcome);
-    } catch (const std::exception&) { // archive errors and exhaustion alike
-        outcome = UndoOutcome{};
-        outcome.consumed = true;
-        outcome.error = Translate("The change could not be undone: its record is damaged.");
-        return outcome;
+    CHistoryDoor door(*this);
+    const CEditHistory::Undone undone = m_history.Undo(door);
+    const UndoOutcome& outcome = undone.outcome;
+    if (outcome.restored) {
+        std::vector<CPage*> publishing;
+        if (undone.wholeSite) {
+            for (auto& p : m_pages)
+                publishing.push_back(p.get());
+            if (cssState != 0)
+                m_publishState.m_nCssUploadState = 0;
+            for (int i = 0; i < 2; ++i)
+                if (fillStates[i] != 0)
+                    siteFills[i]->m_nUploadState = 0;
+        } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
+            publishing = PagesPublishing(restored);
+        }
+        for (CPage* p : publishing) {
+            const auto before = uploadedSince.find(p);
+            if (before != uploadedSince.end() && before->second != 0)
+                p->m_nUploadState = 0;
+        }
     }
-    if (!outcome.restored) {
-        // Nothing was read back, so the project is not the state the record was taken in.
-        NewState(false);
-        return outcome;
-    }
-    std::vector<CPage*> publishing;
-    if (record->m_bSite) {
-        for (auto& p : m_pages)
-            publishing.push_back(p.get());
-        if (cssState != 0)
-            m_publishState.m_nCssUploadState = 0;
-        for (int i = 0; i < 2; ++i)
-            if (fillStates[i] != 0)
-                siteFills[i]->m_nUploadState = 0;
-    } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
-        publishing = PagesPublishing(restored);
-    }
-    for (CPage* p : publishing) {
-        const auto before = uploadedSince.find(p);
-        if (before != uploadedSince.end() && before->second != 0)
-            p->m_nUploadState = 0;
-    }
-    SetState(record->m_nStateBefore, m_history.SavedState());
+    if (undone.modifiedChanged && m_onModifiedChanged)
+        m_onModifiedChanged();
     return outcome;
-}
-
-std::optional<CKJDoc::UndoStep> CKJDoc::NextUndo() const
-{
-    const CUndoRecord* head = m_history.Records().GetHead();
-    if (!head)
-        return std::nullopt;
-    UndoStep step;
-    step.description = head->m_strDescription;
-    step.serial = head->m_nItemId ? head->m_nItemId : head->m_nContainerId;
-    step.wholeSite = head->m_bSite;
-    step.id = head;
-    return step;
 }
 
 CKJDoc::EditEntry CKJDoc::EnterEdit(bool unsnapshotted)
@@ -958,15 +876,6 @@ const void* CKJDoc::WidenEditSnapshot(const void* own)
 
 void CKJDoc::CancelEdit(const EditEntry& entry, bool recorded)
 {
-    m_history.Leave();
-    m_history.RollBack(entry.rollback);
-    if (!entry.outermost)
-        return; // the outer scope decides about the whole change
-    if (recorded && m_history.Records().GetCount() > entry.records) {
-        std::unique_ptr<CUndoRecord> record = m_history.Records().PopHead();
-        UndoOutcome ignored;
-        // our own record, written moments ago: it reads back whole
-        RestoreRecord(*record, ignored);
-    }
-    m_history.ResetEdit();
+    CHistoryDoor door(*this);
+    m_history.CancelEdit(door, entry, recorded);
 }

@@ -81,7 +81,7 @@ TEST(ActionsInTheBrowser, EventAttributesRunWithoutConsoleErrors)
     give({input}, ID_ACTION_ON_FOCUS, u"window.hits = (window.hits || '') + 'f';");
     give({input}, ID_ACTION_ON_CHANGE, u"window.hits = (window.hits || '') + 'h';");
     GetCommandDialogs() = saved;
-    EXPECT_EQ(doc.m_undo.GetCount(), 4u);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 4u);
 
     QTemporaryDir out;
     CString error;

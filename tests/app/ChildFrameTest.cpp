@@ -232,7 +232,7 @@ TEST(ChildFrame, PageDroppedIntoAFolder)
     CPage* contact = w.AddPage("contact", nullptr);
     w.view->FillSiteTree();
     CSiteTreeCtrl* tree = w.frame->SiteTree();
-    const size_t undo = w.Project().m_undo.GetCount();
+    const size_t undo = w.Project().UndoRecordsForTests().GetCount();
     contact->m_nUploadState = 2;
     w.Project().SetModifiedFlag(false);
 
@@ -249,13 +249,13 @@ TEST(ChildFrame, PageDroppedIntoAFolder)
     EXPECT_EQ(node->parent()->indexOfChild(node), node->parent()->childCount() - 1) << "last child";
     EXPECT_EQ(tree->currentItem(), node);
     EXPECT_TRUE(w.Node(shop)->isExpanded());
-    EXPECT_EQ(w.Project().m_undo.GetCount(), undo + 1);
+    EXPECT_EQ(w.Project().UndoRecordsForTests().GetCount(), undo + 1);
     EXPECT_TRUE(w.Project().IsModified());
     EXPECT_EQ(contact->m_nUploadState, 0);
 
     // Onto the folder it is in: nothing.
     EXPECT_FALSE(tree->DropOn(node, w.Node(shop)));
-    EXPECT_EQ(w.Project().m_undo.GetCount(), undo + 1);
+    EXPECT_EQ(w.Project().UndoRecordsForTests().GetCount(), undo + 1);
 
     // Edit/Undo names the move, then brings the page back to the root of the tree.
     CCmdUI before(ID_EDIT_UNDO);
@@ -267,7 +267,7 @@ TEST(ChildFrame, PageDroppedIntoAFolder)
     EXPECT_EQ(contact->m_nParentId, 0);
     ASSERT_NE(w.Node(contact), nullptr);
     EXPECT_EQ(w.Node(contact)->parent(), nullptr);
-    EXPECT_EQ(w.Project().m_undo.GetCount(), undo);
+    EXPECT_EQ(w.Project().UndoRecordsForTests().GetCount(), undo);
     CCmdUI after(ID_EDIT_UNDO);
     UpdateCommand(w.view, after);
     ASSERT_EQ(undo, 0u);
@@ -297,12 +297,12 @@ TEST(ChildFrame, PageDroppedOntoAPageTakesItsFolderAndPlace)
     ASSERT_TRUE(tree->DropOn(node, w.Node(shop)));
     EXPECT_EQ(inside->GetFolder(), shop);
     // Onto a page of the same folder: it only moves in the tree.
-    const size_t undo = w.Project().m_undo.GetCount();
+    const size_t undo = w.Project().UndoRecordsForTests().GetCount();
     CPage* second = w.AddPage("second", shop);
     w.view->FillSiteTree();
     EXPECT_TRUE(tree->DropOn(w.Node(second), w.Node(inside)));
     EXPECT_EQ(second->GetFolder(), shop);
-    EXPECT_EQ(w.Project().m_undo.GetCount(), undo) << "no folder change, nothing to undo";
+    EXPECT_EQ(w.Project().UndoRecordsForTests().GetCount(), undo) << "no folder change, nothing to undo";
 }
 
 TEST(ChildFrame, DropsThatDoNothing)
@@ -330,7 +330,7 @@ TEST(ChildFrame, DropsThatDoNothing)
         EXPECT_FALSE(tree->DropOn(c.dragged, c.target)) << c.what;
     EXPECT_FALSE(tree->BeginDrag(bare));
     EXPECT_EQ(page->GetFolder(), nullptr);
-    EXPECT_TRUE(w.Project().m_undo.IsEmpty());
+    EXPECT_TRUE(w.Project().UndoRecordsForTests().IsEmpty());
 }
 
 TEST(ChildFrame, DropGivingTwoPagesOneFileNameIsRefused)
@@ -351,7 +351,7 @@ TEST(ChildFrame, DropGivingTwoPagesOneFileNameIsRefused)
         EXPECT_EQ(page->GetFolder(), nullptr);
         EXPECT_EQ(w.Node(page)->parent(), nullptr);
     }
-    EXPECT_TRUE(w.Project().m_undo.IsEmpty());
+    EXPECT_TRUE(w.Project().UndoRecordsForTests().IsEmpty());
     EXPECT_FALSE(w.Project().IsModified());
 }
 

@@ -93,14 +93,14 @@ void ExpectRuns(OpenProject& p, QAction* action, const Effect& e, const char* wh
     ASSERT_NE(action, nullptr) << e.id << " not found on the " << where;
     EXPECT_TRUE(action->isEnabled()) << e.id << " on the " << where;
     const std::size_t dialogs = p.opened.size();
-    const std::size_t undo = p.view->GetProject()->m_undo.GetCount();
+    const std::size_t undo = p.view->GetProject()->UndoRecordsForTests().GetCount();
     action->trigger();
     QCoreApplication::processEvents();
     if (e.dialog) {
         ASSERT_EQ(p.opened.size(), dialogs + 1) << e.id << " on the " << where;
         EXPECT_NE(p.opened.back().find(e.dialog), std::string::npos) << p.opened.back() << " for " << e.id;
     } else {
-        EXPECT_EQ(p.view->GetProject()->m_undo.GetCount(), undo + 1) << e.id << " on the " << where;
+        EXPECT_EQ(p.view->GetProject()->UndoRecordsForTests().GetCount(), undo + 1) << e.id << " on the " << where;
     }
 }
 

@@ -239,7 +239,7 @@ void InsertMoveAndClick(Designer& d, const PlacingCase& c, int round)
     ASSERT_TRUE(item->m_bSelected);
     ASSERT_EQ(d.view->GetDragMode(), DragMode::Placing) << "the item does not follow the mouse";
     const CRect start = item->GetRect();
-    const std::size_t steps = d.Project().m_undo.GetCount();
+    const std::size_t steps = d.Project().UndoRecordsForTests().GetCount();
 
     // The outline of the item follows the pointer, centred on it; the item stays put.
     const int x = 120 + (round % 5) * 90, y = 110 + (round % 3) * 70;
@@ -259,7 +259,7 @@ void InsertMoveAndClick(Designer& d, const PlacingCase& c, int round)
     EXPECT_LE(std::abs(item->m_nY + item->m_nHeight / 2 - y), 1) << item->m_nY << " high " << item->m_nHeight;
     d.view->HitTest(CPoint(click.x(), click.y()));
     EXPECT_EQ(d.view->HoverItem(), item) << "another item is under the click";
-    EXPECT_EQ(d.Project().m_undo.GetCount(), steps + 1);
+    EXPECT_EQ(d.Project().UndoRecordsForTests().GetCount(), steps + 1);
     EXPECT_EQ(d.Container().GetChildCount(), before + 1);
 }
 

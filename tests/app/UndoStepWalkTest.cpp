@@ -535,7 +535,7 @@ void WalkProject(const CString& file, Place place)
         w.EarlierChange();
         CKJDoc& doc = *w.doc;
         const std::vector<BYTE> before = FileBytes(doc);
-        const std::size_t steps = doc.m_undo.GetCount();
+        const std::size_t steps = doc.UndoRecordsForTests().GetCount();
 
         MessageBoxHandler previousBox =
             SetMessageBoxHandler([&row](const CString&, const CString&, unsigned) { return row.message; });
@@ -558,19 +558,19 @@ void WalkProject(const CString& file, Place place)
         EXPECT_TRUE(SavesAndReopensAlike(doc, w.work));
         if (!changed) {
             // what changes nothing is no step (Undo would take back the earlier change)
-            EXPECT_EQ(doc.m_undo.GetCount(), steps) << "a step for a change of nothing";
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps) << "a step for a change of nothing";
             drifted = true;
             continue;
         }
         switch (row.undo) {
         case Undo::Step: {
-            if (doc.m_undo.GetCount() != steps + 1) {
-                ADD_FAILURE() << "not one undo step but " << long(doc.m_undo.GetCount()) - long(steps);
+            if (doc.UndoRecordsForTests().GetCount() != steps + 1) {
+                ADD_FAILURE() << "not one undo step but " << long(doc.UndoRecordsForTests().GetCount()) - long(steps);
                 ASSERT_TRUE(w.Open()); // Undo would take back what this row did not record
                 break;
             }
             w.Run(ID_EDIT_UNDO);
-            EXPECT_EQ(doc.m_undo.GetCount(), steps) << "the earlier change is still to undo";
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps) << "the earlier change is still to undo";
             EXPECT_TRUE(w.ClonesAreLive());
             const long at = FirstDifference(FileBytes(doc), before);
             EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
@@ -581,11 +581,11 @@ void WalkProject(const CString& file, Place place)
             break;
         }
         case Undo::None:
-            EXPECT_EQ(doc.m_undo.GetCount(), steps) << row.why << ": the list stays as it was";
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps) << row.why << ": the list stays as it was";
             drifted = true;
             break;
         case Undo::Clears:
-            EXPECT_EQ(doc.m_undo.GetCount(), 0u) << row.why;
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u) << row.why;
             drifted = true;
             break;
         }
@@ -692,7 +692,7 @@ TEST(UndoStepEdges, AnEditThatChangesNothingRecordsNoStepAndMarksNothing)
             RunAnswered(w, row.id, row.answer);
             const long at = FirstDifference(FileBytes(doc), before);
             ASSERT_EQ(at, -1) << "the command changed the project at byte " << at;
-            EXPECT_EQ(doc.m_undo.GetCount(), 0u) << "a step that changes nothing";
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u) << "a step that changes nothing";
             EXPECT_FALSE(doc.IsModified()) << "marked changed";
         }
     }
@@ -703,7 +703,7 @@ TEST(UndoStepEdges, AnEditThatChangesNothingRecordsNoStepAndMarksNothing)
     SetLineColour(w, 0x336699);
     RunAnswered(w, ID_ITEM_LINE_COLOR, PickColor(0x112233));
     EXPECT_TRUE(w.doc->IsModified());
-    ASSERT_EQ(w.doc->m_undo.GetCount(), 1u);
+    ASSERT_EQ(w.doc->UndoRecordsForTests().GetCount(), 1u);
     w.Run(ID_EDIT_UNDO);
     EXPECT_FALSE(w.doc->IsModified());
 }
@@ -737,7 +737,7 @@ TEST(UndoStepEdges, InsertPhpThenUndoGivesBackThePageKindAndTheSavedState)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->m_strExtension, ".php");
         EXPECT_TRUE(w.doc->IsModified());
-        ASSERT_EQ(w.doc->m_undo.GetCount(), 1u);
+        ASSERT_EQ(w.doc->UndoRecordsForTests().GetCount(), 1u);
 
         w.Run(ID_EDIT_UNDO);
         page = dynamic_cast<CPage*>(w.doc->FindObjectById(w.pageId));

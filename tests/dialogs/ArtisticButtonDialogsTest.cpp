@@ -541,7 +541,7 @@ TEST_F(ProfileTest, CancelAfterSubDialogsLeavesTheProjectAsItWas)
         item->RecalcLayout();
     }
     const std::vector<BYTE> before = doctest::SaveToBytes(site.doc);
-    const size_t undo = site.doc.m_undo.GetCount();
+    const size_t undo = site.doc.UndoRecordsForTests().GetCount();
     WriteProfileInt(kArtisticTextSection, "Stretch", 55);
 
     FontAnswer font([](LOGFONT& lf) {
@@ -585,7 +585,7 @@ TEST_F(ProfileTest, CancelAfterSubDialogsLeavesTheProjectAsItWas)
     EXPECT_EQ(EditImageButtonProperties(site.doc, site.page, site.page, button), IDCANCEL);
     CDialog::SetModalHook(previous);
     EXPECT_EQ(doctest::SaveToBytes(site.doc), before);
-    EXPECT_EQ(site.doc.m_undo.GetCount(), undo);
+    EXPECT_EQ(site.doc.UndoRecordsForTests().GetCount(), undo);
     EXPECT_EQ(GetProfileInt(kArtisticTextSection, "Stretch", 0), 55) << "no defaults saved on Cancel";
 }
 
@@ -602,7 +602,7 @@ TEST_F(ProfileTest, OkThroughTheOpenerKeepsTheLookAsDefaults)
     });
     EXPECT_EQ(EditImageButtonProperties(site.doc, site.page, site.page, button), IDOK);
     CDialog::SetModalHook(previous);
-    EXPECT_EQ(site.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(site.doc.UndoRecordsForTests().GetCount(), 1u);
     EXPECT_EQ(GetProfileInt(kImageButtonSection, "Width", 0), 128);
     EXPECT_EQ(GetProfileInt(kImageButtonSection, "FontHeight", 0), -18);
     CImageButtonItem fresh;

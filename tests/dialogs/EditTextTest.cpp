@@ -330,7 +330,7 @@ TEST(EditText, CancelAfterSideDialogsLeavesTheProjectAsItWas)
     CParagraphItem* paragraph = item.get();
     p->AddChild(item.release());
     const std::vector<BYTE> before = doctest::SaveToBytes(doc);
-    const size_t undo = doc.m_undo.GetCount();
+    const size_t undo = doc.UndoRecordsForTests().GetCount();
 
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (auto* editor = dynamic_cast<DEditText*>(&d)) {
@@ -359,7 +359,7 @@ TEST(EditText, CancelAfterSideDialogsLeavesTheProjectAsItWas)
     EXPECT_EQ(EditParagraphText(doc, p, p, paragraph, "Text Properties"), IDCANCEL);
     CDialog::SetModalHook(previous);
     EXPECT_EQ(doctest::SaveToBytes(doc), before);
-    EXPECT_EQ(doc.m_undo.GetCount(), undo);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), undo);
 }
 
 #include "document/GenerateTestSupport.h"

@@ -366,7 +366,7 @@ TEST(GalleryDialogs, CancelThroughTheOpenersScopeLeavesTheGalleryByteIdentical)
         scope.Cancel();
     }
     EXPECT_EQ(p.Bytes(*p.page), before);
-    EXPECT_TRUE(p.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(p.doc.UndoRecordsForTests().IsEmpty());
     EXPECT_EQ(static_cast<CGalleryItem*>(p.page->GetChild(0))->m_pictures.size(), 3u);
 }
 

@@ -252,7 +252,7 @@ TEST(CancelInScope, SubDialogsConfirmedThenCancelLeaveTheProjectAsItWas)
     // Items on a page have their site styles and layout; a restored snapshot gets them again.
     doctest::SettleLayout(doc);
     const std::vector<BYTE> before = doctest::SaveToBytes(doc);
-    const size_t undo = doc.m_undo.GetCount();
+    const size_t undo = doc.UndoRecordsForTests().GetCount();
 
     const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) -> int {
         if (dynamic_cast<DLinkItem*>(&d)) {
@@ -322,7 +322,7 @@ TEST(CancelInScope, SubDialogsConfirmedThenCancelLeaveTheProjectAsItWas)
     }
     CDialog::SetModalHook(previous);
     EXPECT_EQ(doctest::SaveToBytes(doc), before);
-    EXPECT_EQ(doc.m_undo.GetCount(), undo);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), undo);
 }
 
 } // namespace

@@ -194,7 +194,7 @@ TEST(HeadersFooters, DeletingABandAsksClearsReferencesAndUndoAndPagesStayValid)
     EXPECT_EQ(dlg.m_nDeleted, 1);
     ASSERT_EQ(script.boxes.size(), 1u);
     EXPECT_TRUE(doc.m_headerBands.empty());
-    EXPECT_TRUE(doc.m_undo.IsEmpty());
+    EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
     for (auto& p : doc.m_pages) {
         EXPECT_EQ(p->m_pHeaderBand, nullptr);
         EXPECT_EQ(p->m_nHeaderBandId, 0);

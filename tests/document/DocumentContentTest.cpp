@@ -211,14 +211,15 @@ TEST(DocumentUndo, SizeBoundDropsOldestSnapshots)
     for (int i = 0; i < 5; ++i) {
         doc.RecordUndo(page, page, big, CString::Formatted("step %d", i));
         // before each push the older snapshots were trimmed to the bound
-        EXPECT_LE(doc.m_undo.GetTotalSize() - doc.m_undo.GetHead()->GetSize(), CUndoStack::kSizeLimit);
+        EXPECT_LE(doc.UndoRecordsForTests().GetTotalSize() - doc.UndoRecordsForTests().GetHead()->GetSize(),
+                  CUndoStack::kSizeLimit);
     }
     // three snapshots of just over 3 MB fit, the fourth is pushed on top of them
-    ASSERT_EQ(doc.m_undo.GetCount(), 4u);
-    EXPECT_EQ(doc.m_undo.GetHead()->m_strDescription, "step 4");
-    EXPECT_EQ(doc.m_undo.GetAt(3)->m_strDescription, "step 1");
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 4u);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetHead()->m_strDescription, "step 4");
+    EXPECT_EQ(doc.UndoRecordsForTests().GetAt(3)->m_strDescription, "step 1");
     doc.ClearUndo();
-    EXPECT_TRUE(doc.m_undo.IsEmpty());
+    EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
 }
 
 TEST(DocumentLinks, ResolveLinksForEachMode)

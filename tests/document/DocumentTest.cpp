@@ -269,8 +269,8 @@ TEST(DocumentUndo, RecordChangeRestoreGivesTheOldBytes)
     CKJDoc::WriteSnapshot(*page, before);
     doc.RecordUndo(page, page, nullptr, "Move");
     doc.RecordUndo(page, page, item, "Resize");
-    ASSERT_EQ(doc.m_undo.GetCount(), 2u);
-    CUndoRecord* head = doc.m_undo.GetHead();
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 2u);
+    CUndoRecord* head = doc.UndoRecordsForTests().GetHead();
     EXPECT_EQ(head->m_strDescription, "Resize");
     EXPECT_EQ(head->m_nItemId, item->m_nSerial);
     EXPECT_EQ(head->m_nContainerId, page->m_nSerial);
@@ -278,7 +278,7 @@ TEST(DocumentUndo, RecordChangeRestoreGivesTheOldBytes)
     doc.DiscardLastUndo();
     item->m_nX += 77;
     item->m_strName = "moved";
-    const CUndoRecord* r = doc.m_undo.GetHead();
+    const CUndoRecord* r = doc.UndoRecordsForTests().GetHead();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->m_nItemId, 0);
     CKJDoc::ReadSnapshot(*page, r->m_state);
@@ -290,7 +290,7 @@ TEST(DocumentUndo, RecordChangeRestoreGivesTheOldBytes)
     doc.DiscardLastUndo();
     // a null container records nothing
     doc.RecordUndo(page, nullptr, item, "x");
-    EXPECT_TRUE(doc.m_undo.IsEmpty());
+    EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
 }
 
 TEST(DocumentLookups, IdsNamesAndIndex)
@@ -509,11 +509,11 @@ TEST(DocumentUndo, FailedSnapshotLosesNothing)
     doc.OnNewDocument();
     CPage* page = doc.m_pages.front().get();
     doc.RecordUndo(page, page, nullptr, "Move");
-    std::size_t size = doc.m_undo.GetTotalSize();
+    std::size_t size = doc.UndoRecordsForTests().GetTotalSize();
     FailingItem failing;
     EXPECT_ANY_THROW(doc.RecordUndo(page, page, &failing, "Resize"));
-    ASSERT_EQ(doc.m_undo.GetCount(), 1u);
-    EXPECT_EQ(doc.m_undo.GetTotalSize(), size);
-    EXPECT_EQ(doc.m_undo.GetHead()->m_strDescription, "Move");
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetTotalSize(), size);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetHead()->m_strDescription, "Move");
 }
 } // namespace

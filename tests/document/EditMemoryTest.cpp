@@ -90,8 +90,8 @@ Measured EditOften(int items)
     // Until the undo records fill their bound and the oldest make room for the newest: the
     // memory the records take is had once.
     std::size_t count = 0;
-    for (int n = 0; n < 200 && (n < 4 || doc.m_undo.GetCount() > count); ++n) {
-        count = doc.m_undo.GetCount();
+    for (int n = 0; n < 200 && (n < 4 || doc.UndoRecordsForTests().GetCount() > count); ++n) {
+        count = doc.UndoRecordsForTests().GetCount();
         edit();
     }
     constexpr int kEdits = 8;
@@ -103,7 +103,7 @@ Measured EditOften(int items)
         const long start = MinorFaults();
         edit();
         faults += MinorFaults() - start;
-        const CUndoRecord* head = doc.m_undo.GetHead();
+        const CUndoRecord* head = doc.UndoRecordsForTests().GetHead();
         EXPECT_TRUE(head && head->m_state.Size() == before.Size()
                     && std::memcmp(head->m_state.Data(), before.Data(), before.Size()) == 0)
             << items << " items, edit " << n << ": the record is not the page before the edit";
@@ -174,7 +174,7 @@ TEST(EditMemory, RecordsWrittenIntoReusedMemoryHoldThePageOrItemAsItWas)
             ++edits;
             static_cast<CGroupItem*>(box)->m_pFill->m_crColor = RGB(edits, 40, 200 - edits);
         }
-        const CUndoRecord* head = doc.m_undo.GetHead();
+        const CUndoRecord* head = doc.UndoRecordsForTests().GetHead();
         ASSERT_TRUE(head);
         EXPECT_TRUE(head->m_state.Size() == before.Size()
                     && std::memcmp(head->m_state.Data(), before.Data(), before.Size()) == 0)
@@ -184,7 +184,7 @@ TEST(EditMemory, RecordsWrittenIntoReusedMemoryHoldThePageOrItemAsItWas)
     // Undone newest first, as far as the stack's bound kept the records: each gives back
     // the page as it was before its edit, byte for byte.
     std::size_t undone = 0;
-    while (doc.m_undo.GetCount() > 0 && undone < pages.size()) {
+    while (doc.UndoRecordsForTests().GetCount() > 0 && undone < pages.size()) {
         ASSERT_TRUE(doc.Undo().restored);
         ++undone;
         CDataBlock now;

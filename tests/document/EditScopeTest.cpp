@@ -141,7 +141,7 @@ TEST(EditScope, ResetsThePagesThatPublishTheChange)
         EXPECT_EQ(s.States(), c.states);
         EXPECT_EQ(s.doc.PublishState().m_nCssUploadState, c.css);
         EXPECT_TRUE(s.doc.IsModified());
-        EXPECT_EQ(s.doc.m_undo.GetCount(), c.snapshot ? 1u : 0u);
+        EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), c.snapshot ? 1u : 0u);
         EXPECT_EQ(s.hints, 1);
     }
 }
@@ -162,7 +162,7 @@ TEST(EditScope, NestedScopesMakeOneChange)
         EXPECT_EQ(s.hints, 0); // nothing is sent before the outer change ends
         s.pageGroup->m_nY = 77;
     }
-    EXPECT_EQ(s.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u);
     EXPECT_EQ(s.hints, 1);
     EXPECT_EQ(s.hintValues, std::vector<long>{3});
     EXPECT_EQ(s.States(), (std::vector<int>{0, 0, 0, 0}));
@@ -183,7 +183,7 @@ TEST(EditScope, CancelLeavesTheProjectByteIdentical)
         scope.Cancel();
     }
     EXPECT_EQ(SaveToBytes(s.doc), before);
-    EXPECT_TRUE(s.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
     EXPECT_FALSE(s.doc.IsModified());
     EXPECT_EQ(s.States(), (std::vector<int>(4, 2)));
     EXPECT_EQ(s.hints, 0);
@@ -228,7 +228,7 @@ TEST(EditScope, UndoGivesTheContainerBytesBack)
         EXPECT_TRUE(outcome.error.IsEmpty());
         EXPECT_EQ(Bytes(*container), before);
         EXPECT_EQ(outcome.container, c.itemOnly ? nullptr : static_cast<CItem*>(container));
-        EXPECT_TRUE(s.doc.m_undo.IsEmpty());
+        EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
     }
 }
 
@@ -247,7 +247,7 @@ TEST(EditScope, UndoOfAGoneObjectIsConsumedWithoutEffect)
     // the record named the item: its container is not touched
     EXPECT_EQ(outcome.container, nullptr);
     EXPECT_EQ(SaveToBytes(s.doc), before);
-    EXPECT_TRUE(s.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
 }
 
 TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
@@ -256,7 +256,7 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
     CPage* page = s.doc.m_pages[0].get();
     s.doc.RecordUndo(page, page, nullptr, "Move");
     // cut the record in half
-    CUndoRecord* head = s.doc.m_undo.GetHead();
+    CUndoRecord* head = s.doc.UndoRecordsForTests().GetHead();
     ASSERT_NE(head, nullptr);
     std::vector<BYTE> bytes(head->m_state.Data(), head->m_state.Data() + head->m_state.Size() / 2);
     head->m_state.Assign(bytes.data(), bytes.size());
@@ -267,7 +267,7 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
     EXPECT_FALSE(outcome.error.IsEmpty());
     EXPECT_EQ(outcome.container, nullptr);
     EXPECT_EQ(SaveToBytes(s.doc), before);
-    EXPECT_TRUE(s.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
 }
 
 // What the Undo command reads of the newest step: its text, the object it reads back and

@@ -103,7 +103,7 @@ TEST(SiteEdits, DetachingAPageDropsClonesOfItsItemsAndTheUndoList)
     ASSERT_EQ(gone.get(), other);
     EXPECT_EQ(doc.m_pages.size(), 1u);
     EXPECT_TRUE(home->m_clones.empty());
-    EXPECT_TRUE(doc.m_undo.IsEmpty());
+    EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
     EXPECT_EQ(DetachSitePage(doc, home), nullptr) << "the last page stays";
     EXPECT_EQ(doc.m_pages.size(), 1u);
 }

@@ -253,11 +253,11 @@ TEST(UndoRestore, ASiteWideChangeIsUndoneInOneStep)
             }
         }
         ASSERT_NE(SaveAtCounter(doc, counter), before);
-        EXPECT_EQ(doc.m_undo.GetCount(), 1u) << "one step";
+        EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 1u) << "one step";
         const CKJDoc::UndoOutcome outcome = doc.Undo();
         EXPECT_TRUE(outcome.error.IsEmpty());
         EXPECT_EQ(outcome.container, page);
-        EXPECT_TRUE(doc.m_undo.IsEmpty());
+        EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
         EXPECT_EQ(doc.SiteLook().m_nPageWidth, width);
         for (auto& p : doc.m_pages)
             EXPECT_NE(p->m_borders[BORDER_ALL], border);

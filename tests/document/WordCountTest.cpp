@@ -164,7 +164,7 @@ TEST(WordCount, ImportIsOneChangeThatEmptiesUndo)
     doc.ResetToNewSite();
     CParagraphItem* p = AddParagraph(doc, "before");
     doc.RecordUndo(doc.m_pages[0].get(), doc.m_pages[0].get(), p, "Move");
-    ASSERT_EQ(doc.m_undo.GetCount(), 1u);
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
     doc.m_pages[0]->m_nUploadState = 2;
     long hints = 0;
     doc.m_onEdited = [&](long) { ++hints; };
@@ -176,6 +176,6 @@ TEST(WordCount, ImportIsOneChangeThatEmptiesUndo)
               TextImportResult::Done);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(hints, 1);
-    EXPECT_EQ(doc.m_undo.GetCount(), 0u);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u);
     EXPECT_EQ(doc.m_pages[0]->m_nUploadState, 0);
 }

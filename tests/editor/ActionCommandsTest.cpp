@@ -54,7 +54,7 @@ TEST(ActionCommands, OnClickGivesThreeItemsOneActionAndOneUndoRestoresThemAll)
     for (CItem* item : c.SelectedNow())
         EXPECT_EQ(item->m_actions[EVENT_CLICK].m_wstrScript, CWString(u"alert('<&>');")) << item->m_nType;
     c.ExpectOneUndoStep(before, "On Click");
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_nItemId, 0) << "the whole container is recorded";
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_nItemId, 0) << "the whole container is recorded";
     c.ExpectAllUploadStatesReset();
     // the attribute is escaped for its place in the generated page
     const CString html = c.PageHtmlNow();
@@ -106,7 +106,7 @@ TEST(ActionCommands, EventCommandsOnOneItemRecordThatItemAndCancelPutsTheRecordB
             EXPECT_EQ(now->m_actions[k.event].m_wstrScript, CWString(u"x=1;")) << k.undo;
             c.ExpectOneUndoStep(before, k.undo);
             // the container is recorded: the dialog may name another item as its target
-            EXPECT_EQ(c.doc.m_undo.GetHead()->m_nItemId, 0);
+            EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_nItemId, 0);
         }
     }
 }
@@ -301,7 +301,7 @@ TEST(ActionCommands, LinkOnAGroupRemovesTheLinksInsideAfterYes)
     EXPECT_EQ(c.para->m_link.m_strUrl, c.group->m_link.m_strUrl);
     EXPECT_EQ(c.inner->m_link.m_nKind, kLinkNone);
     c.ExpectOneUndoStep(before, "Link");
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_nItemId, 0);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_nItemId, 0);
     c.ExpectAllUploadStatesReset();
 
     const CString html = c.PageHtmlNow();
@@ -349,7 +349,7 @@ TEST(ActionCommands, LinkCancelledAndLinkOnOneItem)
     c.Run(ID_ACTION_LINK);
     EXPECT_EQ(c.para->m_link.m_strUrl, CString("https://example.com/p"));
     c.ExpectOneUndoStep(before, "Link");
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_nItemId, c.para->m_nSerial);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_nItemId, c.para->m_nSerial);
 }
 
 TEST(ActionCommands, SendFormDataToChangesTheFormsActionAndIsUndone)

@@ -51,7 +51,7 @@ TEST(ArrangeCommands, ResizeKeepsAPictureCentredWithTheOddPixelRight)
         EXPECT_TRUE(answer.title.Find("Resize : ") == 0) << answer.title.GetString();
     }
     EXPECT_EQ(gif->GetRect(), CRect(99, 100, 203, 150));
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Resize");
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Resize");
 }
 
 TEST(ArrangeCommands, ResizeOfBoxesKeepsTheTopLeftAndUndoGivesAllBack)
@@ -88,7 +88,7 @@ TEST(ArrangeCommands, PositionMovesTheSelectionAsABlock)
     }
     EXPECT_EQ(a->GetRect().TopLeft(), CPoint(10, 15));
     EXPECT_EQ(b->GetRect().TopLeft(), CPoint(60, 35));
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Move To");
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Move To");
 }
 
 TEST(ArrangeCommands, SendToBackAndBringToFront)
@@ -171,7 +171,7 @@ TEST(ArrangeCommands, CtrlLeftAlignsWhileLeftNudges)
     EXPECT_EQ(item->m_nX, 11);
     c.Key(Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(item->m_nX, 0);
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Align Left");
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Align Left");
     c.Key(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(item->m_nY, 400 - 20);
 }
@@ -198,7 +198,7 @@ TEST(ArrangeCommands, SpaceEvenly)
     EXPECT_EQ(a->m_nX, 55);
     EXPECT_EQ(d->m_nX, 100);
     SaveScreenshot(c.view().RenderClient(), "space-evenly-across");
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Space Evenly Across");
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Space Evenly Across");
 
     // widths beyond the box overlap evenly; the same x keeps the child order
     EditCanvas o;
@@ -218,9 +218,9 @@ TEST(ArrangeCommands, SpaceEvenly)
 
     // one item: no snapshot
     SelectOnly(*o.page, {p});
-    const size_t undo = o.doc.m_undo.GetCount();
+    const size_t undo = o.doc.UndoRecordsForTests().GetCount();
     ExecuteCommand(&o.view(), ID_ARRANGE_SPACE_DOWN);
-    EXPECT_EQ(o.doc.m_undo.GetCount(), undo);
+    EXPECT_EQ(o.doc.UndoRecordsForTests().GetCount(), undo);
 }
 
 TEST(ArrangeCommands, CenterOnPageAndFitToPage)
@@ -327,12 +327,12 @@ TEST(ArrangeCommands, CancelInEveryDialogLeavesTheProjectAsItWas)
         SelectOnly(*c.page, {gif, box});
         c.doc.SetModifiedFlag(false);
         const std::vector<BYTE> before = ProjectBytes(c.doc);
-        const size_t undo = c.doc.m_undo.GetCount();
+        const size_t undo = c.doc.UndoRecordsForTests().GetCount();
         DialogAnswer answer({{1000, "33"}, {1001, "44"}}, false);
         ExecuteCommand(&c.view(), id);
         EXPECT_EQ(answer.opened, 1) << id;
         EXPECT_EQ(FirstDifference(ProjectBytes(c.doc), before), -1) << id;
-        EXPECT_EQ(c.doc.m_undo.GetCount(), undo) << id;
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo) << id;
         EXPECT_FALSE(c.doc.IsModified()) << id;
     }
 }
@@ -385,12 +385,12 @@ TEST(ArrangeCommands, UndoAfterEachCommandGivesTheContainerBack)
         if (k.id == ID_EDIT_PASTE)
             ExecuteCommand(&c.view(), ID_EDIT_COPY);
         const std::vector<BYTE> before = RecordBytes(*c.page);
-        const size_t undo = c.doc.m_undo.GetCount();
+        const size_t undo = c.doc.UndoRecordsForTests().GetCount();
         {
             DialogAnswer answer(k.answers, true, {{1002, 0}});
             ExecuteCommand(&c.view(), k.id);
         }
-        EXPECT_EQ(c.doc.m_undo.GetCount(), undo + 1) << k.id;
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo + 1) << k.id;
         EXPECT_NE(FirstDifference(RecordBytes(*c.page), before), -1) << k.id << " changed nothing";
         c.Undo();
         EXPECT_EQ(FirstDifference(RecordBytes(*c.page), before), -1) << k.id;

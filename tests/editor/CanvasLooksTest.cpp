@@ -98,7 +98,7 @@ void RunSession(CKJView& view, CKJDoc& doc, CPage& page, CPage& otherPage)
     ExpectSameAsReference(view, "scrolled back");
 
     // Edits through commands, each on every item, then undone one by one.
-    const std::size_t records = doc.m_undo.GetCount();
+    const std::size_t records = doc.UndoRecordsForTests().GetCount();
     const std::function<void()> edits[] = {
         [&] { ExecuteCommand(&view, ID_EDIT_SELECT_ALL); },
         [&] { view.NudgeSelection(3, 5); },
@@ -117,8 +117,8 @@ void RunSession(CKJView& view, CKJDoc& doc, CPage& page, CPage& otherPage)
         edit();
         ExpectSameAsReference(view, "edit " + std::to_string(step++));
     }
-    EXPECT_GE(doc.m_undo.GetCount(), records + 4);
-    for (int undo = 0; doc.m_undo.GetCount() > records; ++undo) {
+    EXPECT_GE(doc.UndoRecordsForTests().GetCount(), records + 4);
+    for (int undo = 0; doc.UndoRecordsForTests().GetCount() > records; ++undo) {
         ExecuteCommand(&view, ID_EDIT_UNDO);
         ExpectSameAsReference(view, "undo " + std::to_string(undo));
     }
@@ -570,7 +570,7 @@ TEST(CanvasLooks, AnEditThatDropsItsSnapshotMakesEveryLookStale)
         p.doc.ClearUndo();
         Recolour(*p.alone, RGB(250, 200, 0));
     }
-    EXPECT_EQ(p.doc.m_undo.GetCount(), 0u);
+    EXPECT_EQ(p.doc.UndoRecordsForTests().GetCount(), 0u);
     ExpectSameAsReference(p.f->view, "after the edit");
     EXPECT_GT(canvas_looks::Counters().taken - taken, 40u) << "looks were kept with no snapshot to compare";
 }

@@ -193,18 +193,18 @@ TEST(CanvasRestore, CancelAndUndoLeaveThePagePaintedAsBefore)
         CItem* item = c.target(t);
         ASSERT_NE(item, nullptr);
         const QImage before = Canvas(t.view());
-        const std::size_t steps = t.doc.m_undo.GetCount();
+        const std::size_t steps = t.doc.UndoRecordsForTests().GetCount();
         {
             DialogAnswer answer(c.answer);
             SelectOnly(t.doc, item);
             ExecuteCommand(&t.view(), c.command);
         }
         if (c.undo) {
-            ASSERT_EQ(t.doc.m_undo.GetCount(), steps + 1);
+            ASSERT_EQ(t.doc.UndoRecordsForTests().GetCount(), steps + 1);
             EXPECT_GT(DifferingPixels(before, Canvas(t.view())), 0) << "the command shows";
             t.Undo();
         }
-        EXPECT_EQ(t.doc.m_undo.GetCount(), steps);
+        EXPECT_EQ(t.doc.UndoRecordsForTests().GetCount(), steps);
         EXPECT_EQ(DifferingPixels(before, Canvas(t.view())), 0);
     }
 }
@@ -240,7 +240,7 @@ TEST(CanvasRestore, ANewHeadingLevelIsPaintedAtOnceAsReopeningShowsIt)
         ExecuteCommand(&t.view(), ID_ITEM_PROPERTIES);
     }
     ASSERT_EQ(t.heading->m_nLevel, 2);
-    EXPECT_EQ(CString(t.doc.m_undo.GetHead()->m_strDescription), CString("Heading Properties"));
+    EXPECT_EQ(CString(t.doc.UndoRecordsForTests().GetHead()->m_strDescription), CString("Heading Properties"));
     const QImage shown = Canvas(t.view());
     EXPECT_GT(DifferingPixels(before, shown), 0);
     Reopened again(t.doc, t.forms);

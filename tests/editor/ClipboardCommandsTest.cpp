@@ -79,10 +79,10 @@ TEST(ClipboardCommands, PastedRecordsEqualTheCopiedButForSerialsAndNames)
     ASSERT_FALSE(ClipboardItems().isEmpty());
     EXPECT_TRUE(c.view().ClipboardItemsInProject());
     EXPECT_TRUE(Enabled(c.view(), ID_EDIT_PASTE));
-    const size_t undo = c.doc.m_undo.GetCount();
+    const size_t undo = c.doc.UndoRecordsForTests().GetCount();
     ExecuteCommand(&c.view(), ID_EDIT_PASTE);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), undo + 1);
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Item");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo + 1);
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Paste Item");
 
     const std::vector<CItem*> kids = Children(*c.page);
     ASSERT_EQ(kids.size(), 4u);
@@ -166,14 +166,14 @@ TEST(ClipboardCommands, DamagedBlocksPasteNothingAndChangeNothing)
 
     c.doc.SetModifiedFlag(false);
     const std::vector<BYTE> before = ProjectBytes(c.doc);
-    const size_t undo = c.doc.m_undo.GetCount();
+    const size_t undo = c.doc.UndoRecordsForTests().GetCount();
     for (const QByteArray& d : bad) {
         MessageLog log;
         SetClipboardItems(d);
         ExecuteCommand(&c.view(), ID_EDIT_PASTE);
         EXPECT_EQ(log.texts.size(), 1u) << d.size();
         EXPECT_EQ(FirstDifference(ProjectBytes(c.doc), before), -1) << d.size();
-        EXPECT_EQ(c.doc.m_undo.GetCount(), undo);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo);
         EXPECT_FALSE(c.doc.IsModified());
     }
     // the whole block still pastes
@@ -204,18 +204,18 @@ TEST(ClipboardCommands, TextBecomesATableAParagraphATextOrNothing)
         c.doc.SetItemCounter(5);
         SetClipboardText(QString::fromUtf8(k.text));
         ASSERT_TRUE(Enabled(c.view(), ID_EDIT_PASTE));
-        const size_t undo = c.doc.m_undo.GetCount();
+        const size_t undo = c.doc.UndoRecordsForTests().GetCount();
         ExecuteCommand(&c.view(), ID_EDIT_PASTE);
         if (!k.type) {
             EXPECT_EQ(c.page->GetChildCount(), 0) << k.text;
-            EXPECT_EQ(c.doc.m_undo.GetCount(), undo) << k.text;
+            EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo) << k.text;
             continue;
         }
         ASSERT_EQ(c.page->GetChildCount(), 1) << k.text;
         CItem* item = c.page->GetChild(0);
         EXPECT_EQ(item->m_nType, k.type) << k.text;
         EXPECT_TRUE(item->m_bSelected);
-        EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Text");
+        EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Paste Text");
         EXPECT_EQ(item->m_nX, (600 - item->m_nWidth) / 2) << k.text;
         if (k.type == ITEM_PARAGRAPH) {
             EXPECT_EQ(item->m_strText.ToQString(), QStringLiteral("one\r\ntwo"));
@@ -319,7 +319,7 @@ TEST(ClipboardCommands, APictureGoesThroughThePasteImageDialog)
         EXPECT_EQ(picture->m_picture.GetWidth(), 34);
         EXPECT_EQ(picture->m_picture.GetHeight(), 17);
         EXPECT_EQ(c.doc.ImageCounter(), counter + 1);
-        EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Image");
+        EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Paste Image");
     }
 }
 
@@ -342,7 +342,7 @@ TEST(ClipboardCommands, DuplicateStepsFromTheCopyBefore)
         EXPECT_EQ(kids[size_t(k)]->m_bPositioned, 1);
         EXPECT_EQ(kids[size_t(k)]->m_bSelected, k == 3 ? 1 : 0) << k;
     }
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Duplicate");
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Duplicate");
     c.Undo();
     EXPECT_EQ(FirstDifference(RecordBytes(*c.page), before), -1);
 
@@ -355,14 +355,14 @@ TEST(ClipboardCommands, DuplicateStepsFromTheCopyBefore)
     EXPECT_EQ(c.doc.ViewSettings().m_nDuplicateDY, 4);
     c.doc.SetModifiedFlag(false);
     const std::vector<BYTE> project = ProjectBytes(c.doc);
-    const size_t undo = c.doc.m_undo.GetCount();
+    const size_t undo = c.doc.UndoRecordsForTests().GetCount();
     {
         DialogAnswer answer({{1000, "50"}, {1004, "5"}}, false);
         ExecuteCommand(&c.view(), ID_EDIT_DUPLICATE);
         EXPECT_EQ(answer.opened, 1);
     }
     EXPECT_EQ(FirstDifference(ProjectBytes(c.doc), project), -1);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), undo);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo);
     EXPECT_FALSE(c.doc.IsModified());
 }
 
@@ -403,7 +403,7 @@ TEST(ClipboardCommands, GroupAndUngroup)
     EXPECT_EQ(inner->GetRect().TopLeft(), CPoint(60, 80));
     EXPECT_EQ(inner->m_bPositioned, 1);
     EXPECT_TRUE(inner->m_bSelected);
-    EXPECT_STREQ(u.doc.m_undo.GetHead()->m_strDescription.GetString(), "Ungroup");
+    EXPECT_STREQ(u.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Ungroup");
 }
 
 TEST(ClipboardCommands, GroupAsFormGrowsTheBoxAndNamesFreeForms)
@@ -425,7 +425,7 @@ TEST(ClipboardCommands, GroupAsFormGrowsTheBoxAndNamesFreeForms)
     EXPECT_EQ(form->GetChild(0)->GetRect().TopLeft(), CPoint(10, 10));
     EXPECT_EQ(form->GetChild(1)->GetRect().TopLeft(), CPoint(110, 60));
     EXPECT_EQ(c.doc.ItemCounter(), 4);
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Group as Form");
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Group as Form");
 
     // the next form takes the next number; one selected item is enough for the command
     CItem* d = c.Add(ITEM_TEXT, 400, 300, 20, 20);
@@ -450,7 +450,7 @@ TEST(ClipboardCommands, SelectAllAndDelete)
     c.Key(Qt::Key_Delete);
     ASSERT_EQ(c.page->GetChildCount(), 2);
     EXPECT_LT(c.f3->m_nY, y3); // the flow closed up
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Delete");
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Delete");
     c.Undo();
     EXPECT_EQ(FirstDifference(RecordBytes(*c.page), before), -1);
 }
@@ -469,10 +469,10 @@ TEST(ClipboardCommands, CanvasKeysCopyCutAndPaste)
     EXPECT_STREQ(c.page->GetChild(0)->m_strName.GetString(), "Text1");
     // a disabled command takes its key and does nothing
     c.view().DeselectAll();
-    const size_t undo = c.doc.m_undo.GetCount();
+    const size_t undo = c.doc.UndoRecordsForTests().GetCount();
     c.Key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(c.page->GetChildCount(), 1);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), undo);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo);
 }
 
 namespace {
@@ -546,12 +546,12 @@ TEST(ClipboardCommands, DroppedFilesBecomeItemsOrMessages)
     // a sound alone: its message, and no change at all
     {
         MessageLog log;
-        const size_t undo = c.doc.m_undo.GetCount();
+        const size_t undo = c.doc.UndoRecordsForTests().GetCount();
         Drop(c.view(), {mp3});
         ASSERT_EQ(log.texts.size(), 1u);
         EXPECT_EQ(log.texts[0], CString("Sound"));
         EXPECT_EQ(c.page->GetChildCount(), 0);
-        EXPECT_EQ(c.doc.m_undo.GetCount(), undo);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), undo);
     }
     const std::vector<BYTE> before = RecordBytes(*c.page);
     MessageLog log;
@@ -685,15 +685,15 @@ TEST(ClipboardCommands, KeysOnASavedProjectEachOneUndoStep)
     };
     for (const Step& s : steps) {
         const std::vector<BYTE> before = RecordBytes(*page);
-        const size_t undo = doc.m_undo.GetCount();
+        const size_t undo = doc.UndoRecordsForTests().GetCount();
         key(s.key, s.mods);
         EXPECT_EQ(page->GetChildCount(), s.childrenAfter) << s.key;
         if (!s.undo) {
-            EXPECT_EQ(doc.m_undo.GetCount(), undo) << s.key;
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), undo) << s.key;
             continue;
         }
-        ASSERT_EQ(doc.m_undo.GetCount(), undo + 1) << s.key;
-        EXPECT_STREQ(doc.m_undo.GetHead()->m_strDescription.GetString(), s.undo);
+        ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), undo + 1) << s.key;
+        EXPECT_STREQ(doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), s.undo);
         // Undo gives the page back, then the step is done again for the next one
         ExecuteCommand(&f.view, ID_EDIT_UNDO);
         EXPECT_EQ(FirstDifference(RecordBytes(*page), before), -1) << s.key;
@@ -734,7 +734,7 @@ TEST(ClipboardCommands, SelectionCommandsNeedASelection)
     EXPECT_TRUE(ClipboardItems().isEmpty());
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(c.page->GetChildCount(), 1);
-    EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
     EXPECT_FALSE(c.doc.IsModified());
     // the Align entries too
     EXPECT_FALSE(Enabled(c.view(), ID_ARRANGE_LEFT));
@@ -770,7 +770,7 @@ TEST(ClipboardCommands, AnUnreadableDroppedPictureChangesNothing)
         EXPECT_EQ(log.texts.size(), 1u);
     }
     EXPECT_EQ(c.page->GetChildCount(), 0);
-    EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
     EXPECT_FALSE(c.doc.IsModified());
 
     QImage image(20, 10, QImage::Format_RGB32);
@@ -782,8 +782,8 @@ TEST(ClipboardCommands, AnUnreadableDroppedPictureChangesNothing)
         Drop(c.view(), {broken, good});
     }
     EXPECT_EQ(c.page->GetChildCount(), 1);
-    ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-    EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Drop Files");
+    ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+    EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Drop Files");
 }
 
 } // namespace clipboard_commands_test

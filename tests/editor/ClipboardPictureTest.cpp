@@ -106,7 +106,7 @@ TEST(ClipboardPicture, EachPlacementAndFormat)
         EXPECT_EQ(item->m_nType, ITEM_IMAGE);
         EXPECT_STREQ(item->m_strName.GetString(), "x");
         EXPECT_EQ(c.doc.ImageCounter(), 5);
-        EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Image");
+        EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Paste Image");
         const QByteArray stored(reinterpret_cast<const char*>(item->m_blob.Data()), qsizetype(item->m_blob.Size()));
         EXPECT_EQ(PillowInfo(stored), jpeg ? QByteArray("JPEG 64 48 3") : QByteArray("PNG 64 48 -"));
         if (!jpeg)
@@ -165,7 +165,7 @@ TEST(ClipboardPicture, ADrawingBecomesAnImageWhoseUncoveredPartIsTransparent)
         ASSERT_TRUE(item);
         EXPECT_STREQ(item->m_strName.GetString(), "img8");
         EXPECT_EQ(c.doc.ImageCounter(), 3);
-        EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Paste Metafile");
+        EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Paste Metafile");
         CDib picture = item->m_picture;
         ASSERT_EQ(picture.GetWidth(), 100);
         ASSERT_EQ(picture.GetHeight(), 50);

@@ -93,7 +93,6 @@ TEST(DocumentFieldsRule, OnlyTheSharedContentsArePublic)
         "m_textures",
         "m_websiteBackground",
         "m_allPagesBackground",
-        "m_undo",
         "m_onModifiedChanged",
         "m_askSavePath",
         "m_onEdited",

@@ -499,10 +499,10 @@ TEST(Editing, UndoGivesTheFlowingContainerBack)
         k.prepare(c);
         const std::vector<BYTE> before = RecordBytes(*c.page);
         k.act(c);
-        ASSERT_EQ(c.doc.m_undo.GetCount(), 1u) << k.what;
+        ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u) << k.what;
         EXPECT_NE(RecordBytes(*c.page), before) << k.what;
         c.Undo();
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << k.what;
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u) << k.what;
         EXPECT_EQ(FirstDifference(RecordBytes(*c.page), before), -1) << k.what;
     }
 }
@@ -548,7 +548,7 @@ TEST(Editing, UndoRestoresTheExactRecord)
             c.Key(Qt::Key_Left);
             break;
         }
-        ASSERT_EQ(c.doc.m_undo.GetCount(), 1u) << k.what;
+        ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u) << k.what;
         EXPECT_NE(RecordBytes(*c.page), before) << k.what;
         c.Undo();
         EXPECT_EQ(FirstDifference(RecordBytes(*c.page), before), -1) << k.what;
@@ -569,7 +569,7 @@ TEST(Editing, UndoInMidDragEndsTheDrag)
     EXPECT_EQ(c.view().HoverItem(), nullptr);
     c.Move(470, 360);
     c.Release(470, 360);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << "the ended drag commits nothing";
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u) << "the ended drag commits nothing";
 
     // the hovered item deleted, then undo: no pointer to it is followed
     // the undo read the page's record again: its children are new objects
@@ -641,7 +641,7 @@ TEST(Editing, AnArrowRunIsOneStepUntilAnotherKeyPressOrCommand)
         c.Key(Qt::Key_Right);
         k.between(c);
         c.Key(Qt::Key_Down);
-        EXPECT_EQ(c.doc.m_undo.GetCount(), k.steps) << k.what;
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), k.steps) << k.what;
         EXPECT_EQ(item->GetRect(), CRect(102, 101, 202, 151)) << k.what;
     }
 }
@@ -669,7 +669,7 @@ TEST(Editing, ADragEndsWhenTheContainerChanges)
         EXPECT_TRUE(c.view().DragOutlines().empty()) << k.what;
         EXPECT_NE(QWidget::mouseGrabber(), &c.view()) << k.what;
         c.Release(200, 200);
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << k.what;
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u) << k.what;
     }
 }
 

@@ -65,7 +65,7 @@ TEST(FormatCommands, ItalicAndUnderlineToggleFromTheFirstItem)
         c.Run(k.id);
         EXPECT_EQ(a->*k.field, k.expected) << k.id << " from " << k.first;
         EXPECT_EQ(b->*k.field, k.expected) << k.id << " from " << k.first;
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
     }
 }
 
@@ -245,7 +245,7 @@ TEST(FormatCommands, HeadingStyleChangesTheStylesheetAndSendsEverythingAgain)
     EXPECT_EQ(c.page->m_nUploadState, 0);
     EXPECT_EQ(second->m_nUploadState, 0);
     EXPECT_TRUE(c.doc.IsModified());
-    EXPECT_EQ(c.doc.m_undo.GetCount(), before.undo) << "style edits are no undo step";
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), before.undo) << "style edits are no undo step";
     EXPECT_EQ(c.hints.size(), before.hints + 1);
 }
 
@@ -281,7 +281,7 @@ TEST(FormatCommands, StyleCommandsAreOneChangeOfTheWholeSiteWithoutUndo)
             EXPECT_EQ(k.style(c.doc)->m_nSize, 23) << k.id;
         else
             EXPECT_EQ(c.doc.m_styles.m_link.m_crColor, RGB(0, 99, 0));
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << k.id;
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u) << k.id;
         EXPECT_EQ(c.hints.size(), 1u) << k.id;
         EXPECT_TRUE(c.doc.IsModified()) << k.id;
         EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0) << k.id;

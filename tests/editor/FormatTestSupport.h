@@ -152,11 +152,11 @@ struct FormatCanvas : EditCanvas {
     struct Counts {
         std::size_t undo, hints;
     };
-    Counts Count() const { return {doc.m_undo.GetCount(), hints.size()}; }
+    Counts Count() const { return {doc.UndoRecordsForTests().GetCount(), hints.size()}; }
     void ExpectOneUndoStep(const Counts& before, const char* description)
     {
-        ASSERT_EQ(doc.m_undo.GetCount(), before.undo + 1) << description;
-        EXPECT_EQ(doc.m_undo.GetHead()->m_strDescription, CString(description));
+        ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), before.undo + 1) << description;
+        EXPECT_EQ(doc.UndoRecordsForTests().GetHead()->m_strDescription, CString(description));
         EXPECT_EQ(hints.size(), before.hints + 1) << description;
         EXPECT_TRUE(doc.IsModified()) << description;
     }
@@ -172,7 +172,7 @@ struct FormatCanvas : EditCanvas {
         const std::vector<BYTE> now = Bytes();
         const long at = FirstDifference(now, bytes);
         EXPECT_EQ(at, -1) << Around(now, at) << " was " << Around(bytes, at);
-        EXPECT_EQ(doc.m_undo.GetCount(), 0u);
+        EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u);
         EXPECT_TRUE(hints.empty());
         EXPECT_FALSE(doc.IsModified());
     }

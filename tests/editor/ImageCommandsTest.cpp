@@ -373,7 +373,7 @@ TEST(ImageCommands, AdjustingAShownTextureMarksItAndThePagesThatShowIt)
 
     c.Answer<DAdjustBase>([](DAdjustBase& d) { Slide(d, 1046, -100); }, true);
     c.Run(ID_IMAGE_SATURATION);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 0u); // a texture has no container to snapshot
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u); // a texture has no container to snapshot
     EXPECT_TRUE(c.doc.IsModified());
     EXPECT_EQ(c.hints.size(), 1u);
     EXPECT_EQ(texture->m_picture.GetPixelChecked(1, 1), 0x00676767u);
@@ -462,7 +462,7 @@ TEST(ImageCommands, QuarterTurnMovesPixelsAndSwapsTheShownSize)
     EXPECT_EQ(image->m_state[1].GetWidth(), 100); // the mouse-over look turned too
     EXPECT_EQ(image->m_state[1].GetHeight(), 200);
     EXPECT_EQ(image->m_nUploadState, 0);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), before.undo); // undone by the inverse turn
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), before.undo); // undone by the inverse turn
     EXPECT_EQ(c.hints.size(), before.hints + 1);
     EXPECT_TRUE(c.doc.IsModified());
 
@@ -940,7 +940,7 @@ TEST(ImageCommands, OverColorOfImagesTakesTheDialogValues)
         EXPECT_NE(image->m_state[1].GetPixelChecked(1, 1), image->m_state[0].GetPixelChecked(1, 1)) << i;
         EXPECT_EQ(image->m_nUploadState, 0) << i;
     }
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
 }
 
 } // namespace
@@ -1027,7 +1027,7 @@ TEST(ImageCommands, CropAndChangeOfTheShownTexture)
     EXPECT_EQ(Decoded(texture->m_blob, CPicture::FormatPng).GetWidth(), 100);
     EXPECT_EQ(texture->m_nUploadState, 0);
     EXPECT_TRUE(c.doc.IsModified());
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 0u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u);
 
     c.SetUploaded();
     {

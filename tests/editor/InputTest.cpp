@@ -201,7 +201,7 @@ TEST(Input, TabWalksTheChildrenAndEscapeLeavesTheContainer)
     EXPECT_EQ(c.f->view.CurrentContainer(), c.page);
     // selecting is not an edit
     EXPECT_FALSE(c.doc.IsModified());
-    EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
 }
 
 TEST(Input, SelectionQueriesOnlySeeTheContainersChildren)

@@ -123,8 +123,8 @@ TEST(InsertCommands, EveryCommandWithoutADialogMakesItsItem)
         EXPECT_TRUE(item->m_bSelected);
         EXPECT_FALSE(before->m_bSelected) << "the new item alone is selected";
         EXPECT_EQ(canvas.view().GetDragMode(), DragMode::Placing) << "it follows the mouse";
-        EXPECT_EQ(canvas.doc.m_undo.GetCount(), 1u);
-        EXPECT_EQ(canvas.doc.m_undo.GetHead()->m_strDescription, c.undo);
+        EXPECT_EQ(canvas.doc.UndoRecordsForTests().GetCount(), 1u);
+        EXPECT_EQ(canvas.doc.UndoRecordsForTests().GetHead()->m_strDescription, c.undo);
         EXPECT_TRUE(canvas.doc.IsModified());
         EXPECT_EQ(canvas.page->m_nUploadState, 0);
         canvas.Undo();
@@ -196,7 +196,7 @@ TEST(InsertCommands, MenuEntriesAndABandMenuOverThePage)
     EXPECT_EQ(menu->m_borders[0].m_color, 0xCCCCCCu);
     EXPECT_EQ(menu->m_borders[0].m_nWidth, 2);
     EXPECT_EQ(c.page->m_nHeaderZIndex, 1);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Menu");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Menu");
 }
 
 TEST(InsertCommands, NamesAnotherItemBearsAreSkipped)
@@ -221,7 +221,7 @@ TEST(InsertCommands, WithoutACurrentContainerTheFirstPageIsUsed)
     ViewFixture f(empty);
     EXPECT_FALSE(Enabled(f.view, ID_INSERT_GROUP));
     ExecuteCommand(&f.view, ID_INSERT_GROUP); // nothing to insert into: nothing happens
-    EXPECT_TRUE(empty.m_undo.IsEmpty());
+    EXPECT_TRUE(empty.UndoRecordsForTests().IsEmpty());
 }
 
 TEST(InsertCommands, AFlowInsertIsOneStepAndNotPlaced)
@@ -238,7 +238,7 @@ TEST(InsertCommands, AFlowInsertIsOneStepAndNotPlaced)
     EXPECT_EQ(c.page->GetChild(3)->m_nType, ITEM_CHECK_BOX);
     EXPECT_EQ(c.page->GetChild(3)->m_bPositioned, 0);
     EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
     EXPECT_TRUE(c.doc.IsModified());
 }
 
@@ -265,7 +265,7 @@ TEST(InsertCommands, CommandsWhoseDialogIsMissingAreDisabled)
         c.Run(id);
     }
     EXPECT_EQ(c.page->GetChildCount(), 0);
-    EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
     // back in reverse: the commands that make one kind (Shape, Tab, Gradient) share its step
     for (size_t i = std::size(itemRows); i-- > 0;)
         FindInsertKind(itemRows[i])->insert = saved[i];
@@ -332,13 +332,13 @@ TEST(InsertCommands, ItemDialogsMakeTheirItemOnOkAndNothingOnCancel)
             EXPECT_GE(dialogs, 1) << "the command asks first";
             if (!ok) {
                 EXPECT_EQ(c.page->GetChildCount(), 0);
-                EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+                EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
                 EXPECT_FALSE(c.doc.IsModified());
                 continue;
             }
             ASSERT_EQ(c.page->GetChildCount(), 1);
             EXPECT_EQ(c.Last()->m_nType, k.type);
-            EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+            EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
             EXPECT_TRUE(c.doc.IsModified());
             if (k.id == ID_INSERT_HTML || k.id == ID_INSERT_JAVASCRIPT || k.id == ID_INSERT_PHP) {
                 EXPECT_EQ(c.Last()->m_strText.ToQString(), QStringLiteral("<b>typed</b>"));
@@ -378,7 +378,7 @@ TEST(InsertCommands, CancelLeavesTheProjectAsItWas)
             c.Run(k.id);
         }
         EXPECT_EQ(Bytes(*c.page), project);
-        EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+        EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
         EXPECT_FALSE(c.doc.IsModified());
         EXPECT_EQ(c.doc.ItemCounter(), k.consumesNumber ? 6 : 5);
         CMemFile after;
@@ -411,7 +411,7 @@ TEST(InsertCommands, HeadingFromItsDialogIsCappedAtHalfTheContainer)
     EXPECT_EQ(heading->m_nWidth, 250);
     EXPECT_EQ(heading->m_nWidthMode, 0);
     EXPECT_EQ(heading->m_nX, (500 - 250) / 2);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Heading");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Heading");
     EXPECT_EQ(c.doc.ItemCounter(), 5);
 }
 
@@ -437,7 +437,7 @@ TEST(InsertCommands, TextIsCappedAt1000AndItsNumberStaysUsedOnCancel)
     EXPECT_EQ(text->m_nWidth, 1000);
     EXPECT_EQ(text->m_nWidthMode, 0);
     EXPECT_EQ(text->m_nX, 200);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Span");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Span");
     std::exchange(FindInsertKind(ID_INSERT_TEXT)->insert, [](CEditorContext&, CItem&) { return false; });
     c.Run(ID_INSERT_TEXT);
     EXPECT_EQ(c.doc.ItemCounter(), 7) << "a cancelled Text keeps its number used";
@@ -483,8 +483,8 @@ TEST(InsertCommands, ImagesFromFilesAreOneStepWithOneDownsizeQuestion)
         } else
             EXPECT_EQ(first->m_picture.GetWidth(), 3000);
         EXPECT_EQ(c.page->GetChild(1)->m_nType, ITEM_GIF);
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
-        EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Image");
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Image");
         EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle) << "files are not placed with the mouse";
         c.Undo();
         EXPECT_EQ(c.page->GetChildCount(), 0);
@@ -518,7 +518,7 @@ TEST(InsertCommands, ImageEdgeCases)
         }
         Files broken({WriteBytes(dir, "x.png", QByteArray("xx"))});
         c.Run(ID_INSERT_IMAGE);
-        EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+        EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
         EXPECT_FALSE(c.doc.IsModified());
         EXPECT_EQ(c.page->GetChildCount(), 0);
     }
@@ -553,7 +553,7 @@ TEST(InsertCommands, ImageEdgeCases)
         EXPECT_EQ(clone->m_nSourceId, source->m_nSerial);
         EXPECT_EQ(clone->m_nX, 50);
         EXPECT_EQ(clone->m_nY, 60);
-        EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Clone Image");
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Clone Image");
         SetImageChoiceDialog(previous);
     }
 }
@@ -569,8 +569,8 @@ TEST(InsertCommands, IconsStartBesideTheProgramAndAreOneStepEach)
     ASSERT_EQ(files.seen.size(), 1u);
     EXPECT_TRUE(files.seen[0].initialFolder.ToQString().endsWith(QStringLiteral("/icons")));
     EXPECT_EQ(c.page->GetChildCount(), 2);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 2u);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Icon");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 2u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Icon");
     EXPECT_EQ(c.view().GetDragMode(), DragMode::Placing);
 }
 
@@ -706,7 +706,7 @@ TEST(InsertBuilders, AttachedFiles)
     EXPECT_EQ(record->GetFileName(), "my_report.PDF");
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(record->m_blob.Data()), int(record->m_blob.Size())), bytes);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_TRUE(doc.m_undo.IsEmpty());
+    EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
 
     Messages messages;
     EXPECT_EQ(AttachFileToProject(doc, dir.filePath("missing.pdf").toUtf8().constData(), "x", ".pdf", nullptr),
@@ -881,7 +881,7 @@ TEST(InsertCommands, PdfIsAttachedInSortedPlaceAndSelected)
     CFileRecord* record = c.doc.m_fileRecords.back().get();
     EXPECT_EQ(record->GetFileName(), "my_report.PDF");
     EXPECT_TRUE(c.doc.IsModified());
-    EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
     QTreeWidget* tree = c.f->frame.tree.get();
     QTreeWidgetItem* node = tree->currentItem();
     ASSERT_TRUE(node);
@@ -951,7 +951,7 @@ TEST(InsertCommands, PhpMakesThePageAPhpPage)
     EXPECT_EQ(php->m_nWidth, 300);
     EXPECT_EQ(php->m_nX, 150);
     EXPECT_EQ(c.page->m_strExtension, ".php");
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert PHP");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert PHP");
 
     QTemporaryDir dir;
     CPublishContext context;
@@ -998,7 +998,7 @@ TEST(InsertCommands, EmailAndPayPalRememberTheLastValues)
         EXPECT_EQ(c.Last()->m_nX, (600 - c.Last()->m_nWidth) / 2);
         c.Run(ID_INSERT_PAYPAL);
         EXPECT_EQ(c.Last()->m_nType, ITEM_PAYPAL);
-        EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert PayPal");
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert PayPal");
     }
     std::exchange(FindInsertKind(ID_INSERT_EMAIL)->insert, previousEmail);
     std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, previousPayPal);
@@ -1032,7 +1032,7 @@ TEST(InsertCommands, SymbolTakesTheChosenFaceAtAFixedSizeAndIsNotPlaced)
     EXPECT_EQ(std::string(symbol->m_lf.lfFaceName), std::string(31, 'F'));
     EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle) << "a symbol is not placed with the mouse";
     EXPECT_EQ(symbol->m_nX, (600 - symbol->m_nWidth) / 2);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Symbol");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Symbol");
 }
 
 TEST(InsertCommands, ACancelledMapKeepsItsNumberUsed)
@@ -1046,12 +1046,12 @@ TEST(InsertCommands, ACancelledMapKeepsItsNumberUsed)
         });
     c.Run(ID_INSERT_GOOGLE_MAP);
     EXPECT_EQ(c.page->GetChildCount(), 0);
-    EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
     c.Run(ID_INSERT_GOOGLE_MAP);
     std::exchange(FindInsertKind(ID_INSERT_GOOGLE_MAP)->insert, previous);
     ASSERT_EQ(c.page->GetChildCount(), 1);
     EXPECT_EQ(c.Last()->m_strName, "Map6");
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Map");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Map");
 }
 
 } // namespace
@@ -1090,7 +1090,7 @@ TEST(InsertCommands, PhpTouchesTheSiteOnlyWhenTheAddressChanges)
         EXPECT_TRUE(node->text(0).contains(QLatin1String(r.label))) << node->text(0).toStdString();
     }
     std::exchange(FindInsertKind(ID_INSERT_PHP)->insert, previous);
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 2u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 2u);
     // Undo gives the page its old address back
     c.Undo();
     c.Undo();
@@ -1144,7 +1144,7 @@ TEST(InsertCommands, TheLinkDialogsSiteStyleIsPartOfTheInsert)
         EXPECT_EQ(styles, 1);
         if (!keep) {
             EXPECT_EQ(c.page->GetChildCount(), 0);
-            EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+            EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
             EXPECT_FALSE(c.doc.IsModified());
             EXPECT_EQ(c.doc.m_styles.m_link.m_nBold, bold);
             EXPECT_EQ(GetObjectCounter(), serials);
@@ -1158,7 +1158,7 @@ TEST(InsertCommands, TheLinkDialogsSiteStyleIsPartOfTheInsert)
         }
         ASSERT_EQ(c.page->GetChildCount(), 1);
         EXPECT_NE(c.doc.m_styles.m_link.m_nBold, bold);
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
         EXPECT_EQ(other->m_nUploadState, 0) << "every page shows the link style";
         EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0) << "the stylesheet holds it";
     }

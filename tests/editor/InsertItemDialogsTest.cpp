@@ -93,13 +93,13 @@ TEST(InsertItemDialogs, EachCommandMakesItsItemOnOkAndLeavesTheProjectOnCancel)
             EXPECT_EQ(dialogs, 1);
             if (!ok) {
                 EXPECT_EQ(c.Bytes(), before) << "the project file is byte-identical";
-                EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+                EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
                 EXPECT_FALSE(c.doc.IsModified());
                 continue;
             }
             ASSERT_EQ(c.page->GetChildCount(), 1);
             EXPECT_EQ(c.Last()->m_nType, k.type);
-            EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+            EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
             EXPECT_TRUE(c.doc.IsModified());
             EXPECT_EQ(c.page->m_nUploadState, 0);
         }
@@ -183,7 +183,7 @@ TEST(InsertItemDialogs, ARefusedSizeInsertsNothing)
         c.Run(id);
         EXPECT_EQ(said.texts.size(), 1u) << "the range is named";
         EXPECT_EQ(c.Bytes(), before);
-        EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+        EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
     }
 }
 
@@ -210,7 +210,7 @@ TEST(InsertItemDialogs, GalleryFromItsDialogWaitsForPicturesAndFitsThem)
     EXPECT_EQ(gallery->m_pictures[1]->m_picture.GetWidth(), 100) << "a small picture keeps its size";
     for (const auto& p : gallery->m_pictures)
         EXPECT_TRUE(p->m_pLinked) << "every picture has its thumbnail";
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
 }
 
 TEST(InsertItemDialogs, SliderFromItsDialogWaitsForPictures)
@@ -314,7 +314,7 @@ TEST(InsertItemDialogs, SendFormDataToRunsItsDialogInOneStep)
     form = c.page->GetChild(0);
     EXPECT_EQ(form->m_link.m_nKind, 3);
     EXPECT_EQ(form->m_link.m_strEmail, "forms@example.org");
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
 }
 
 } // namespace insert_item_dialogs_test

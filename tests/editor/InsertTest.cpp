@@ -147,7 +147,7 @@ TEST(Insert, InsertingIsOneUndoStepWithTheCallersScope)
         Answer answer(3);
         c.view().AddItemToPage(NewBox(), true);
     }
-    EXPECT_EQ(c.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
     EXPECT_TRUE(c.doc.IsModified());
     c.Undo();
     EXPECT_EQ(RecordBytes(*c.page), before);

@@ -213,8 +213,8 @@ TEST(ItemCommands, FillColorWithoutAFillRecordOnTheSelectedItemDoesNothing)
     c.Run(ID_ITEM_FILL_COLOR);
     EXPECT_EQ(c.page->GetChildren()[1]->m_pFill->m_crColor, RGB(0, 90, 200));
     EXPECT_EQ(c.page->GetChildren()[2]->m_pFill, nullptr);
-    ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, CString("Fill Color"));
+    ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, CString("Fill Color"));
 }
 
 TEST(ItemCommands, TabIndexNeedsExactlyOneFieldAndIsOneStep)
@@ -455,7 +455,7 @@ TEST(ItemCommands, ButtonAndComboStylesMarkTheWholeSiteWithoutASnapshot)
         c.Answer<DFontStyle>([](DFontStyle& d) { d.SetDlgItemText(1000, "17"); }, true);
         c.Run(k.id);
         EXPECT_EQ(c.doc.m_styles.m_styles[k.entry].m_nSize, 17) << k.id;
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 0u) << "no container snapshot can restore a style";
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u) << "no container snapshot can restore a style";
         EXPECT_TRUE(c.doc.IsModified());
         EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0);
         EXPECT_EQ(c.page->m_nUploadState, 0);

@@ -142,8 +142,8 @@ TEST(ItemKinds, EveryRegisteredInsertCommandReachesTheRowOfWhatItMakes)
             kind.insert = insert;
             ASSERT_EQ(c.page->GetChildCount(), 1) << row.id;
             EXPECT_EQ(c.page->GetChild(0)->m_nType, kind.type) << row.id;
-            ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-            EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, row.undo);
+            ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+            EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, row.undo);
         }
     }
     for (UINT id : ofRows)

@@ -273,9 +273,9 @@ TEST(ItemProperties, EmptiedParagraphIsDeletedAboveItsRecordAndAnEmptiedPhpItemS
         c.Answer<DEditText>([](DEditText& d) { d.Editor()->clear(); }, true);
         c.Run(ID_ITEM_PROPERTIES);
         EXPECT_TRUE(c.page->GetChildren().empty());
-        ASSERT_EQ(c.doc.m_undo.GetCount(), 2u);
-        EXPECT_EQ(c.doc.m_undo.GetAt(0)->m_strDescription, CString("Delete"));
-        EXPECT_EQ(c.doc.m_undo.GetAt(1)->m_strDescription, CString("Paragraph Properties"));
+        ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 2u);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetAt(0)->m_strDescription, CString("Delete"));
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetAt(1)->m_strDescription, CString("Paragraph Properties"));
     }
     {
         FormatCanvas c;
@@ -286,8 +286,8 @@ TEST(ItemProperties, EmptiedParagraphIsDeletedAboveItsRecordAndAnEmptiedPhpItemS
         c.Run(ID_ITEM_PROPERTIES);
         ASSERT_EQ(c.page->GetChildren().size(), 1u);
         EXPECT_TRUE(c.page->GetChildren()[0]->m_strText.IsEmpty());
-        ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-        EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, CString("PHP Properties"));
+        ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, CString("PHP Properties"));
     }
 }
 
@@ -344,8 +344,8 @@ TEST(ItemProperties, LinkLookGoesToTheOtherSelectedLinksAndOneUndoRestoresAll)
         },
         true);
     c.Run(ID_ITEM_PROPERTIES);
-    ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, CString("Link Properties"));
+    ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, CString("Link Properties"));
     for (int i = 0; i < 3; ++i) {
         auto* link = static_cast<CLinkItem*>(c.page->GetChildren()[std::size_t(i)].get());
         EXPECT_EQ(link->m_crText, RGB(200, 0, 0)) << i;
@@ -395,7 +395,7 @@ TEST(ItemProperties, ImageHandsChangeImageAndPasteIntoToTheirCommandsKeepingTheR
         EXPECT_EQ(ranOn, c.page->GetChildren()[0].get());
         // the dialog handed over before anything changed: no step of its own (the command
         // records its change itself)
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 0u);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u);
         EXPECT_FALSE(c.doc.IsModified());
     }
 }
@@ -513,7 +513,7 @@ TEST(ItemProperties, InsertButtonTwiceWithPlainOkMakesTwoButtonsAndNoClone)
     ASSERT_EQ(c.page->GetChildren().size(), 2u);
     for (const auto& child : c.page->GetChildren())
         EXPECT_EQ(child->m_nType, ITEM_IMAGE_BUTTON) << "a plain OK is a new button, not a clone";
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, "Insert Image Button");
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, "Insert Image Button");
 }
 
 TEST(ItemProperties, ImageButtonLookGoesToTheOtherSelectedButtonsButNotTheirCaptions)
@@ -537,7 +537,7 @@ TEST(ItemProperties, ImageButtonLookGoesToTheOtherSelectedButtonsButNotTheirCapt
         },
         true);
     c.Run(ID_ITEM_PROPERTIES);
-    ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
+    ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
     const char* captions[] = {"Buy", "Sell"};
     for (int i = 0; i < 2; ++i) {
         auto* b = static_cast<CImageButtonItem*>(c.page->GetChildren()[std::size_t(i)].get());
@@ -632,8 +632,8 @@ TEST(ItemProperties, ArtisticTextFontGoesToTheOtherSelectedArtisticTexts)
         },
         true);
     c.Run(ID_ITEM_PROPERTIES);
-    ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-    EXPECT_EQ(c.doc.m_undo.GetHead()->m_strDescription, CString("Artistic Text Properties"));
+    ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription, CString("Artistic Text Properties"));
     const char* texts[] = {"Title", "Other"};
     for (int i = 0; i < 2; ++i) {
         auto* art = static_cast<CImageItemBase*>(c.page->GetChildren()[std::size_t(i)].get());

@@ -91,13 +91,13 @@ TEST(PageCodeCommands, EachCodeDialogEditsItsPageTextAsOneChange)
             if (!ok) {
                 EXPECT_EQ(ProjectBytes(c.doc), before);
                 EXPECT_FALSE(c.doc.IsModified());
-                EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+                EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
                 continue;
             }
             EXPECT_EQ(Utf8(c.page->*k.text), CString("new </script> text"));
             EXPECT_TRUE(c.doc.IsModified());
             EXPECT_EQ(c.page->m_nUploadState, 0);
-            EXPECT_EQ(c.doc.m_undo.GetCount(), k.undo ? 1u : 0u);
+            EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), k.undo ? 1u : 0u);
         }
     }
 }
@@ -133,13 +133,13 @@ TEST(PageBackgroundCommands, PageBackgroundOkIsOneStepAndCancelChangesNothing)
         if (!ok) {
             EXPECT_EQ(ProjectBytes(c.doc), before);
             EXPECT_FALSE(c.doc.IsModified());
-            EXPECT_TRUE(c.doc.m_undo.IsEmpty());
+            EXPECT_TRUE(c.doc.UndoRecordsForTests().IsEmpty());
             continue;
         }
         EXPECT_TRUE(c.doc.IsModified());
         EXPECT_EQ(c.page->m_nUploadState, 0);
-        ASSERT_EQ(c.doc.m_undo.GetCount(), 1u);
-        EXPECT_STREQ(c.doc.m_undo.GetHead()->m_strDescription.GetString(), "Background");
+        ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+        EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Background");
     }
 }
 

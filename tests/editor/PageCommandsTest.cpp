@@ -338,7 +338,7 @@ TEST(PageCommands, CancelInEveryStepLeavesTheProjectAsItWas)
     const std::vector<BYTE> before = ProjectBytes(s.doc);
     auto check = [&](const char* what) {
         EXPECT_EQ(ProjectBytes(s.doc), before) << what;
-        EXPECT_TRUE(s.doc.m_undo.IsEmpty()) << what;
+        EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty()) << what;
         EXPECT_FALSE(s.doc.IsModified()) << what;
     };
     {
@@ -457,14 +457,14 @@ TEST(PageCommands, SetupByContainerKind)
             ASSERT_EQ(script.opened.size(), 1u);
             EXPECT_EQ(*script.opened[0], *c.dialog) << c.undo;
         }
-        ASSERT_FALSE(s.doc.m_undo.IsEmpty()) << c.undo;
-        EXPECT_EQ(s.doc.m_undo.GetHead()->m_strDescription, c.undo);
+        ASSERT_FALSE(s.doc.UndoRecordsForTests().IsEmpty()) << c.undo;
+        EXPECT_EQ(s.doc.UndoRecordsForTests().GetHead()->m_strDescription, c.undo);
         // Cancel drops the snapshot
         {
             Script script{Script::Step(Cancel)};
             s.Run(ID_PAGE_SETUP);
         }
-        EXPECT_EQ(s.doc.m_undo.GetCount(), 1u) << c.undo;
+        EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u) << c.undo;
     }
     // a slider's dialog is not wired yet: Setup is greyed, never inert
     auto* slider = static_cast<CGroupItem*>(CreateItem(ITEM_SLIDER));
@@ -536,10 +536,10 @@ TEST(PageCommands, SetupFollowUpsKeepTheSnapshotAndTheExtensionChangesOnlyOnOk)
     EXPECT_EQ(s.about->m_strExtension, ".html") << "the box of a dialog that was not confirmed";
     // the rename stands as a step; the setup that was not confirmed changed nothing, so it
     // is none
-    ASSERT_GE(s.doc.m_undo.GetCount(), 1u);
+    ASSERT_GE(s.doc.UndoRecordsForTests().GetCount(), 1u);
     bool setupKept = false;
-    for (std::size_t i = 0; i < s.doc.m_undo.GetCount(); ++i)
-        setupKept = setupKept || s.doc.m_undo.GetAt(i)->m_strDescription == "Page Setup";
+    for (std::size_t i = 0; i < s.doc.UndoRecordsForTests().GetCount(); ++i)
+        setupKept = setupKept || s.doc.UndoRecordsForTests().GetAt(i)->m_strDescription == "Page Setup";
     EXPECT_FALSE(setupKept);
 
     {
@@ -587,7 +587,7 @@ TEST(PageCommands, DeletingAPageOrMasterEmptiesUndoAndShowsTheFirstPage)
         EXPECT_EQ(script.boxes[0], "Do you want to delete the current page?");
     }
     EXPECT_EQ(s.doc.m_pages.size(), 2u);
-    EXPECT_TRUE(s.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
     EXPECT_EQ(s.view().CurrentPage(), s.home);
     EXPECT_EQ(s.view().CurrentContainer(), s.home);
     EXPECT_EQ(NodeObject(s.tree().currentItem()), s.home);
@@ -750,7 +750,7 @@ TEST(PageCommands, FileRecordsRenameAndDelete)
     s.tree().setCurrentItem(FindNode(&s.tree(), file));
     s.Run(ID_FILE_DELETE_RECORD);
     EXPECT_TRUE(s.doc.m_fileRecords.empty());
-    EXPECT_TRUE(s.doc.m_undo.IsEmpty());
+    EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
     EXPECT_EQ(FindNode(&s.tree(), file), nullptr);
 }
 

@@ -50,7 +50,7 @@ TEST(SelectionEdit, ChangesEverySelectedItemAndNoOtherAsOneUndoStep)
             // the finishing step runs inside the scope, after every change
             EXPECT_EQ(&view, &s.view());
             EXPECT_EQ(visited.size(), 3u);
-            EXPECT_EQ(s.doc.m_undo.GetCount(), before.undo + 1);
+            EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), before.undo + 1);
             ++finished;
         }));
     EXPECT_EQ(finished, 1);
@@ -95,7 +95,7 @@ TEST(SelectionEdit, AnItemTheChangeLeavesAloneIsNotMarked)
     EXPECT_EQ(s.other->m_nUploadState, 1);
     EXPECT_EQ(s.a->m_nOpacity, 70);
     EXPECT_NE(s.b->m_nOpacity, 70);
-    EXPECT_EQ(s.doc.m_undo.GetCount(), 1u);
+    EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u);
 }
 
 // The snapshot of a change of some selected items: the one item when only one of them is

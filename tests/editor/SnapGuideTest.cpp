@@ -107,7 +107,7 @@ TEST(Guides, InsertRulersAndMargins)
         EXPECT_EQ(c.doc.ViewSettings().m_bShowGuides, 1);
         EXPECT_TRUE(c.doc.IsModified());
         EXPECT_EQ(c.page->m_nUploadState, 2) << "guides are no page output";
-        EXPECT_EQ(c.doc.m_undo.GetCount(), 0u);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u);
     }
     {
         EditCanvas c(800, 600);

@@ -140,7 +140,7 @@ TEST(ViewState, FrameCommandsToggle)
         EXPECT_EQ(doc.ViewSettings().m_nPreviewFrame, c.to) << c.from << " " << c.command;
         // the project file keeps the frame mode: closing must ask to save it
         EXPECT_TRUE(doc.IsModified()) << c.from << " " << c.command;
-        EXPECT_TRUE(doc.m_undo.IsEmpty());
+        EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
         for (UINT id : {UINT(ID_VIEW_BROWSER_FRAME), UINT(ID_VIEW_MOBILE_FRAME)}) {
             CCmdUI ui(id);
             UpdateCommand(&f.view, ui);
@@ -386,7 +386,7 @@ TEST(ViewState, UndoLeavesNoPointerToARecreatedItem)
     EXPECT_EQ(page->GetChild(0)->m_nX, 0);
     for (CItem* c : f.view.Navigation())
         EXPECT_NE(c, group) << "no entered container that the restore deleted";
-    EXPECT_TRUE(doc.m_undo.IsEmpty());
+    EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
 
     // Nothing left: the command is greyed and does nothing.
     CCmdUI ui(ID_EDIT_UNDO);
