@@ -14,59 +14,106 @@
 
 namespace {
 
-// Where the items of the project lie: the container of each (a slide's for the items of a
-// slider's slides), and the image clones.
-struct ProjectTree {
-    std::unordered_map<const CItem*, CGroupItem*> parentOf;
-    std::vector<CImageCloneItem*> clones;
+// The containers an item lies in, outermost first: its page, band or master, the groups
+// around it, a slider and its slide for the items of a slide.
+using ContainerPath = std::vector<CGroupItem*>;
 
-    explicit ProjectTree(CKJDoc& doc)
-    {
-        for (auto& p : doc.m_pages)
-            Walk(*p);
-        for (auto& b : doc.m_headerBands)
-            Walk(*b);
-        for (auto& b : doc.m_footerBands)
-            Walk(*b);
-        for (auto& m : doc.m_masters)
-            Walk(*m);
-    }
-    void Walk(CGroupItem& group)
-    {
-        for (const auto& child : group.GetChildren()) {
-            parentOf.emplace(child.get(), &group);
-            if (auto* clone = dynamic_cast<CImageCloneItem*>(child.get()))
-                clones.push_back(clone);
-            if (auto* inner = dynamic_cast<CGroupItem*>(child.get()))
-                Walk(*inner);
-            if (auto* slider = dynamic_cast<CSliderItem*>(child.get()))
-                for (auto& slide : slider->m_frames) {
-                    parentOf.emplace(slide.get(), slider);
-                    Walk(*slide);
-                }
+// Calls visit(item, path) for each item under group, depth first, with the containers down
+// to it, until visit answers true (then true).
+template <class Visit> bool WalkWithPath(CGroupItem& group, ContainerPath& path, const Visit& visit)
+{
+    path.push_back(&group);
+    for (const auto& child : group.GetChildren()) {
+        if (visit(*child, path))
+            return true;
+        auto* inner = dynamic_cast<CGroupItem*>(child.get());
+        if (!inner)
+            continue;
+        if (WalkWithPath(*inner, path, visit))
+            return true;
+        if (auto* slider = dynamic_cast<CSliderItem*>(inner)) {
+            path.push_back(slider);
+            for (auto& slide : slider->m_frames)
+                if (visit(*slide, path) || WalkWithPath(*slide, path, visit))
+                    return true;
+            path.pop_back();
         }
     }
-    CGroupItem* ParentOf(const CItem* item) const
+    path.pop_back();
+    return false;
+}
+
+// Where the given items lie, found in the trees of roots: most edits change a few items of
+// the page they snapshot, so its own children are looked through first, and the whole
+// trees only for what is not found there. An item in no tree (gone) has no path.
+class CItemPlaces {
+public:
+    CItemPlaces(const std::vector<CItem*>& items, const std::vector<CGroupItem*>& roots)
+        : m_pending(items.begin(), items.end())
     {
-        const auto found = parentOf.find(item);
-        return found == parentOf.end() ? nullptr : found->second;
+        for (CGroupItem* root : roots) {
+            for (const auto& child : root->GetChildren())
+                if (m_pending.erase(child.get()) != 0)
+                    m_paths.emplace(child.get(), ContainerPath{root});
+            if (m_pending.empty())
+                return;
+        }
+        ContainerPath path;
+        for (CGroupItem* root : roots)
+            if (WalkWithPath(*root, path, [this](CItem& item, const ContainerPath& at) {
+                    if (m_pending.erase(&item) != 0)
+                        m_paths.emplace(&item, at);
+                    return m_pending.empty();
+                }))
+                return;
     }
+    // Null when the item was not found.
+    const ContainerPath* PathOf(const CItem* item) const
+    {
+        const auto found = m_paths.find(item);
+        return found == m_paths.end() ? nullptr : &found->second;
+    }
+
+private:
+    std::unordered_set<const CItem*> m_pending;
+    std::unordered_map<const CItem*, ContainerPath> m_paths;
 };
 
 // Lays the item out as its container lays out each child, then stacks again every
 // container it flows in, outwards while they flow too.
-void LayOutInPlace(const ProjectTree& tree, CItem& item)
+void LayOutInPlace(const ContainerPath& path, CItem& item)
 {
-    CGroupItem* parent = tree.ParentOf(&item);
-    if (!parent)
+    if (path.empty())
         return;
+    std::size_t at = path.size() - 1;
+    CGroupItem* parent = path[at];
     parent->LayoutChild(item);
     const CItem* flowing = &item;
     while (parent && !flowing->m_bPositioned) {
         parent->RecalcLayout();
         flowing = parent;
-        parent = tree.ParentOf(parent);
+        parent = at > 0 ? path[--at] : nullptr;
     }
+}
+
+// The image clones of the project with where they lie, in the order of its trees.
+struct CloneAt {
+    CImageCloneItem* clone;
+    ContainerPath path;
+};
+std::vector<CloneAt> ClonesOf(const std::vector<CGroupItem*>& roots)
+{
+    std::vector<CloneAt> clones;
+    if (CImageCloneItem::Alive() == 0)
+        return clones; // none anywhere: no walk through every item
+    ContainerPath path;
+    for (CGroupItem* root : roots)
+        WalkWithPath(*root, path, [&clones](CItem& item, const ContainerPath& at) {
+            if (auto* clone = dynamic_cast<CImageCloneItem*>(&item))
+                clones.push_back({clone, at});
+            return false;
+        });
+    return clones;
 }
 
 // Lays out the given items found in the project (not the pages, bands and masters) and the
@@ -74,39 +121,62 @@ void LayOutInPlace(const ProjectTree& tree, CItem& item)
 // master.
 void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
 {
-    const ProjectTree tree(doc);
-    std::unordered_set<const CItem*> roots;
+    // The project's trees; its items are looked for first in those the change touched whole
+    // (the page it snapshots holds them mostly).
+    std::vector<CGroupItem*> roots;
     for (auto& p : doc.m_pages)
-        roots.insert(p.get());
+        roots.push_back(p.get());
     for (auto& b : doc.m_headerBands)
-        roots.insert(b.get());
+        roots.push_back(b.get());
     for (auto& b : doc.m_footerBands)
-        roots.insert(b.get());
+        roots.push_back(b.get());
     for (auto& m : doc.m_masters)
-        roots.insert(m.get());
+        roots.push_back(m.get());
+    const std::unordered_set<const CItem*> rootSet(roots.begin(), roots.end());
+    std::vector<CGroupItem*> touchedFirst;
+    for (CItem* candidate : wanted)
+        if (rootSet.count(candidate) > 0)
+            touchedFirst.push_back(static_cast<CGroupItem*>(candidate));
+    for (CGroupItem* root : roots)
+        if (std::find(touchedFirst.begin(), touchedFirst.end(), root) == touchedFirst.end())
+            touchedFirst.push_back(root);
+    std::vector<CItem*> items;
+    for (CItem* candidate : wanted)
+        if (rootSet.count(candidate) == 0)
+            items.push_back(candidate);
+    const CItemPlaces places(items, touchedFirst);
+    const std::vector<CloneAt> clones = ClonesOf(roots);
+    std::unordered_set<const CItem*> sources, sourcesReached;
+    for (const CloneAt& at : clones)
+        if (at.clone->m_pSource)
+            sources.insert(at.clone->m_pSource);
     // What is laid out here is named by the change it belongs to; a restore has made every
     // look stale already.
     canvas_looks::BeginChange();
-    std::unordered_set<const CItem*> reached, laidOut;
+    std::unordered_set<const CItem*> laidOut;
     for (CItem* candidate : wanted) {
-        const bool root = roots.count(candidate) > 0;
-        if ((!root && !tree.ParentOf(candidate)) || laidOut.count(candidate) > 0)
+        const bool root = rootSet.count(candidate) > 0;
+        const ContainerPath* path = root ? nullptr : places.PathOf(candidate);
+        if ((!root && !path) || laidOut.count(candidate) > 0)
             continue; // gone, or inside one laid out already
         CItem& item = *candidate;
         CItemList inside{&item};
         item.CollectItems(inside);
-        reached.insert(inside.begin(), inside.end());
+        if (!sources.empty())
+            for (const CItem* reached : inside)
+                if (sources.count(reached) > 0)
+                    sourcesReached.insert(reached);
         if (!root) {
-            LayOutInPlace(tree, item);
+            LayOutInPlace(*path, item);
             laidOut.insert(inside.begin(), inside.end());
         }
     }
     // A clone is measured from its source's look: after the source, also when it lies in a
     // page, band or master touched whole (whose items are not laid out here) or was laid
     // out itself before its source.
-    for (CImageCloneItem* clone : tree.clones)
-        if (clone->m_pSource && reached.count(clone->m_pSource) > 0)
-            LayOutInPlace(tree, *clone);
+    for (const CloneAt& at : clones)
+        if (at.clone->m_pSource && sourcesReached.count(at.clone->m_pSource) > 0)
+            LayOutInPlace(at.path, *at.clone);
     canvas_looks::EndChange();
 }
 

@@ -9,7 +9,11 @@
 #include "model/PageOutput.h"
 #include "model/items/ImageItemBase.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<std::size_t> g_aliveClones{0};
 
 const CImageItemBase* SourceOf(const CImageCloneItem& clone)
 {
@@ -17,6 +21,19 @@ const CImageItemBase* SourceOf(const CImageCloneItem& clone)
 }
 
 } // namespace
+
+CImageCloneItem::CImageCloneItem()
+{
+    m_nType = ITEM_IMAGE_CLONE;
+    m_bPositioned = 1;
+    m_nWidthMode = 1;
+    MakeFillAndPadding();
+    g_aliveClones.fetch_add(1, std::memory_order_relaxed);
+}
+
+CImageCloneItem::~CImageCloneItem() { g_aliveClones.fetch_sub(1, std::memory_order_relaxed); }
+
+std::size_t CImageCloneItem::Alive() { return g_aliveClones.load(std::memory_order_relaxed); }
 
 bool CImageCloneItem::IsCloneableType(int type) { return ItemTypeHas(type, kTraitCloneSource); }
 

@@ -4,15 +4,12 @@
 #include "model/Item.h"
 #include "model/ItemTypes.h"
 
+#include <cstddef>
+
 class CImageCloneItem : public CItem {
 public:
-    CImageCloneItem()
-    {
-        m_nType = ITEM_IMAGE_CLONE;
-        m_bPositioned = 1;
-        m_nWidthMode = 1;
-        MakeFillAndPadding();
-    }
+    CImageCloneItem();
+    ~CImageCloneItem() override;
 
     // The item record, then the source serial.
     void Serialize(CArchive& ar, int version) override;
@@ -24,6 +21,9 @@ public:
 
     // Types whose items a clone may show: Image, Image Button, Artistic Text, Shape, Symbol.
     static bool IsCloneableType(int type);
+    // How many clones exist in the process: with none, no edit needs to look for clones to
+    // measure again.
+    static std::size_t Alive();
 
     int m_nSourceId = 0;
     CItem* m_pSource = nullptr; // not owned; set by the document
