@@ -4,7 +4,6 @@
 // on a public data member that is not one of those, so a new value goes into a record.
 #include "support/SourceRules.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
@@ -70,9 +69,9 @@ TEST(DocumentFieldsRule, TheCheckFindsPublicFields)
 
 TEST(DocumentFieldsRule, OnlyTheSharedContentsArePublic)
 {
-    QFile header(source_rules::SourceFolder() + QStringLiteral("/document/KJDoc.h"));
-    ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << header.fileName().toStdString();
-    const QStringList lines = QString::fromUtf8(header.readAll()).split(QLatin1Char('\n'));
+    const QString header = source_rules::ReadSource(QStringLiteral("document/KJDoc.h"));
+    ASSERT_FALSE(header.isEmpty()) << "document/KJDoc.h not read from " << source_rules::SourceFolder().toStdString();
+    const QStringList lines = header.split(QLatin1Char('\n'));
     const qsizetype begin = lines.indexOf(QStringLiteral("class CKJDoc {"));
     ASSERT_GE(begin, 0) << "the document's class is not where the check looks";
     const qsizetype end = lines.indexOf(QStringLiteral("};"), begin);

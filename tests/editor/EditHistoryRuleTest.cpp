@@ -51,12 +51,6 @@ QStringList SourcesUnder(std::initializer_list<const char*> folders)
     return sources;
 }
 
-QString ReadSource(const QString& relative)
-{
-    QFile file(source_rules::SourceFolder() + QLatin1Char('/') + relative);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 TEST(EditHistoryRule, TheCheckFindsTheHistory)
 {
     const struct {
@@ -96,7 +90,7 @@ void ExpectNoSourceBreaks(std::initializer_list<const char*> folders, const std:
     for (const QString& relative : SourcesUnder(folders)) {
         if (skip(relative))
             continue;
-        const QString source = ReadSource(relative);
+        const QString source = source_rules::ReadSource(relative);
         ASSERT_FALSE(source.isEmpty()) << relative.toStdString();
         ++read;
         const QStringList found = find(source);
@@ -132,7 +126,7 @@ TEST(EditHistoryRule, OnlyTestsReadTheRecordsView)
          "tools"},
         [&](const QString& relative) { return relative == declared; }, TestViewReferences,
         " reads the undo records kept for tests (read the newest step through NextUndo)");
-    EXPECT_FALSE(TestViewReferences(ReadSource(declared)).isEmpty())
+    EXPECT_FALSE(TestViewReferences(source_rules::ReadSource(declared)).isEmpty())
         << "the view is declared in " << declared.toStdString();
 }
 

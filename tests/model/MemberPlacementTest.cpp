@@ -16,14 +16,6 @@
 
 namespace member_placement_test {
 
-QString ReadSource(const QString& relative)
-{
-    QFile file(source_rules::SourceFolder() + QLatin1Char('/') + relative);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 // The classes and structs a source defines (a forward declaration defines none).
 std::set<QString> DefinedClasses(const QString& source)
 {
@@ -53,7 +45,7 @@ QStringList ForeignMembers(const QString& source, const std::set<QString>& owned
 // The classes a file pair owns: those its header and its source define.
 std::set<QString> PairClasses(const QString& header, const QString& source)
 {
-    std::set<QString> owned = DefinedClasses(ReadSource(header));
+    std::set<QString> owned = DefinedClasses(source_rules::ReadSource(header));
     owned.merge(DefinedClasses(source));
     return owned;
 }
@@ -97,7 +89,7 @@ TEST(MemberPlacement, TheCheckFindsMembersOfOtherClasses)
 
 TEST(MemberPlacement, ItemPaintingDefinesOnlyTheBaseItemsMembers)
 {
-    const QString source = ReadSource(QStringLiteral("model/ItemPainting.cpp"));
+    const QString source = source_rules::ReadSource(QStringLiteral("model/ItemPainting.cpp"));
     ASSERT_FALSE(source.isEmpty()) << "the sources are not at " << source_rules::SourceFolder().toStdString();
     std::set<QString> owned = PairClasses(QStringLiteral("model/ItemPainting.h"), source);
     owned.insert(QStringLiteral("CItem"));
@@ -116,7 +108,7 @@ TEST(MemberPlacement, EachKindsFileDefinesOnlyItsOwnMembers)
         files << QStringLiteral("model/items/") + name;
     ASSERT_GT(files.size(), 30) << "the sources are not at " << items.path().toStdString();
     for (const QString& file : files) {
-        const QString source = ReadSource(file);
+        const QString source = source_rules::ReadSource(file);
         ASSERT_FALSE(source.isEmpty()) << file.toStdString();
         QString header = file;
         header.replace(QRegularExpression(QStringLiteral(R"(\.cpp$)")), QStringLiteral(".h"));

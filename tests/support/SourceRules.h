@@ -22,6 +22,13 @@ inline QString SourceFolder()
     return root.isEmpty() ? QStringLiteral(TESSEL_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(root);
 }
 
+// The text of a file of the source tree (path relative to it); empty when it cannot be read.
+inline QString ReadSource(const QString& relative)
+{
+    QFile file(SourceFolder() + QLatin1Char('/') + relative);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 // "line: text" of every line of source that one of the patterns matches.
 inline QStringList MatchingLines(const QString& source, std::initializer_list<QRegularExpression> patterns)
 {
