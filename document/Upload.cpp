@@ -106,6 +106,16 @@ bool GenerateForUpload(CKJDoc& doc, CPublishContext& context, bool uploadAll, QT
 
 // ---- CFileUploader
 
+namespace {
+
+// What a failure's message adds when the server gave its own reason ("552 Disk full").
+CString ServerReason(const CString& reply)
+{
+    return reply.IsEmpty() ? CString() : CString("\r\nThe server answered: ") + reply;
+}
+
+} // namespace
+
 CFileUploader::CFileUploader(std::vector<CPublishFile*> queue, std::unique_ptr<CFtpConnection>& connection,
                              const CString& remoteFolder)
     : m_queue(queue.begin(), queue.end()), m_connection(connection), m_strRemoteFolder(remoteFolder)
@@ -155,9 +165,20 @@ void CFileUploader::CloseFiles()
         m_remote->Abort();
         m_remote.reset();
         // What was sent in place of a file goes; the file itself was never touched.
-        if (m_strUploadPath != m_strRemotePath && m_connection)
-            m_connection->Remove(m_strUploadPath);
+        if (m_strUploadPath != m_strRemotePath)
+            RemoveTemporary();
     }
+}
+
+void CFileUploader::RemoveTemporary()
+{
+    if (!m_connection || m_connection->Remove(m_strUploadPath))
+        return;
+    // Named only when the server says it holds it: many remove what a refused or cut
+    // upload left by themselves, and a broken link tells nothing.
+    std::uint64_t size = 0;
+    if (m_connection->GetRemoteFileSize(m_strUploadPath, size))
+        m_strLeftTemporary = m_strUploadPath;
 }
 
 bool CFileUploader::ServerMayHold(const CString& path)
@@ -188,7 +209,7 @@ CFileUploader::Status CFileUploader::PutInPlace()
     switch (replaced) {
     case CFtpConnection::Replaced::yes: return Running;
     case CFtpConnection::Replaced::refused:
-        m_connection->Remove(m_strUploadPath);
+        RemoveTemporary();
         return Failure(CString::Formatted("The server refused to rename %s to %s. The file on the server was kept as "
                                           "it was.",
                                           m_strUploadPath.GetString(), m_strRemotePath.GetString()),
@@ -213,12 +234,19 @@ void CFileUploader::Stop()
 CFileUploader::Status CFileUploader::Failure(const CString& text, UINT type)
 {
     CloseFiles();
+    CString shown = text;
+    // A file sent under another name that the server kept: the user may want it gone, and
+    // the next upload of that file removes it.
+    if (!m_strLeftTemporary.IsEmpty() && m_strLeftTemporary != m_strRemotePath)
+        shown += CString::Formatted("\r\nThe partial upload %s of %s on the server could not be removed.",
+                                    m_strLeftTemporary.GetString(), m_strRemotePath.GetString());
+    m_strLeftTemporary.Empty();
     if (!m_step.CancelPending())
-        AfxMessageBox(text, type);
+        AfxMessageBox(shown, type);
     return Failed;
 }
 
-CFileUploader::Status CFileUploader::LinkFailure(DWORD error)
+CFileUploader::Status CFileUploader::LinkFailure(DWORD error, const CString& reply)
 {
     CloseFiles();
     if (m_step.CancelPending())
@@ -228,7 +256,7 @@ CFileUploader::Status CFileUploader::LinkFailure(DWORD error)
         m_connection.reset();
     }
     m_dwLastError = error;
-    return Failure(CString("Error uploading file: ") + m_strRemotePath, MB_OK);
+    return Failure(CString("Error uploading file: ") + m_strRemotePath + ServerReason(reply), MB_OK);
 }
 
 void CFileUploader::RemoveStaleFiles(CPublishedFiles* published, const CPublishContext& context,
@@ -451,7 +479,8 @@ CFileUploader::Status CFileUploader::StepOnce()
             m_remote->Flush();
             m_remote->Close(); // waits for the server to confirm the file
         } catch (const CInternetException& e) {
-            return LinkFailure(e.m_dwError);
+            // a refusal at the file's end (a full disk, a quota) gives the server's reason
+            return LinkFailure(e.m_dwError, e.m_strReply);
         }
         m_remote.reset();
         // A "226" alone is not trusted: the server must hold every byte before the file
@@ -465,7 +494,7 @@ CFileUploader::Status CFileUploader::StepOnce()
         if (told ? held != m_nCurrentSize : !untold) {
             m_dwLastError = m_connection->GetLastError() ? m_connection->GetLastError() : ERROR_INTERNET_EXTENDED_ERROR;
             if (m_strUploadPath != m_strRemotePath)
-                m_connection->Remove(m_strUploadPath);
+                RemoveTemporary();
             return Failure(CString("Error writing remote file ") + m_strRemotePath, MB_ICONSTOP);
         }
         if (m_strUploadPath != m_strRemotePath && PutInPlace() != Running)
@@ -479,7 +508,8 @@ CFileUploader::Status CFileUploader::StepOnce()
         m_remote->Write(buffer, got);
     } catch (const CInternetException& e) {
         m_dwLastError = e.m_dwError;
-        return Failure(CString("Error writing remote file ") + m_strRemotePath, MB_ICONSTOP);
+        return Failure(CString("Error writing remote file ") + m_strRemotePath + ServerReason(e.m_strReply),
+                       MB_ICONSTOP);
     }
     m_nBytesSent += got;
     m_nPercent = m_nCurrentSize ? int(std::min<std::uint64_t>(m_nBytesSent * 100 / m_nCurrentSize, 100)) : 100;

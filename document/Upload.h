@@ -112,10 +112,14 @@ private:
     // folder's listing named them.
     void RemoveLeftTemporaries(const CString& path);
     Status StepOnce();
-    Status LinkFailure(DWORD error);
+    // A failure of the link, or the server's refusal (its reply given, when it answered).
+    Status LinkFailure(DWORD error, const CString& reply = CString());
     // A message for a failure, unless the failure is the user's Stop.
     Status Failure(const CString& text, UINT type);
     void CloseFiles();
+    // Removes what was sent under a temporary name; one the server keeps is named in the
+    // failure's message.
+    void RemoveTemporary();
     void Confirm(CPublishFile* entry);
     // Whether the server may hold a file at the path: one listing per folder; a folder it
     // refuses to list may hold anything.
@@ -134,6 +138,7 @@ private:
     // Where the bytes go: the remote path, or a temporary name beside a file of that name
     // that the new one replaces only once the server holds it whole.
     CString m_strUploadPath;
+    CString m_strLeftTemporary;                         // sent under a temporary name, and kept by the server
     std::map<CString, std::set<CString>> m_serverFiles; // folder -> names; absent: not listed
     std::set<CString> m_listedFolders;
     int m_nPercent = 0;

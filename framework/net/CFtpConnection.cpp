@@ -2,8 +2,8 @@
 #include "framework/net/CInternetException.h"
 #include "framework/net/CInternetFile.h"
 #include "framework/net/FtpLink.h"
+#include "framework/core/OwnNames.h"
 #include <ctime>
-#include <random>
 
 CFtpConnection::CFtpConnection(const FtpConfig& config) : m_link(std::make_shared<FtpLink>(config)) {}
 
@@ -71,30 +71,35 @@ BOOL CFtpConnection::Rename(const char* existing, const char* newName)
     return Command({CString("RNFR ") + existing, CString("RNTO ") + newName});
 }
 
+namespace {
+
+// The part of a target's name a temporary beside it keeps: enough to tell whose it is, while
+// the whole temporary name stays within the usual limit of 255 bytes.
+constexpr int kKeptName = 200;
+
+// "." + the file's name + a word no user names a file with; tessel::MakeOwnName adds the rest.
+CString UploadStem(const CString& fileName)
+{
+    int keep = fileName.GetLength();
+    if (keep > kKeptName) {
+        keep = kKeptName;
+        while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80)
+            --keep; // never inside a character
+    }
+    return "." + fileName.Left(keep) + ".tessel-upload-";
+}
+
+} // namespace
+
 CString CFtpConnection::TemporaryNameBeside(const CString& remotePath)
 {
-    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    thread_local std::mt19937 random{std::random_device{}()};
-    std::uniform_int_distribution<int> pick(0, int(sizeof kChars) - 2);
     const int slash = remotePath.ReverseFind('/');
-    CString name = remotePath.Left(slash + 1) + "." + remotePath.Mid(slash + 1) + ".part-";
-    for (int i = 0; i < 8; ++i)
-        name += kChars[pick(random)];
-    return name;
+    return remotePath.Left(slash + 1) + tessel::MakeOwnName(UploadStem(remotePath.Mid(slash + 1)));
 }
 
 bool CFtpConnection::IsTemporaryNameOf(const CString& listedName, const CString& fileName)
 {
-    const CString stem = "." + fileName + ".part-";
-    if (fileName.IsEmpty() || listedName.GetLength() != stem.GetLength() + 8
-        || listedName.Left(stem.GetLength()) != stem)
-        return false;
-    for (int i = stem.GetLength(); i < listedName.GetLength(); ++i) {
-        const char c = listedName[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
+    return !fileName.IsEmpty() && tessel::IsOwnName(listedName, UploadStem(fileName));
 }
 
 BOOL CFtpConnection::FolderExists(const CString& path)

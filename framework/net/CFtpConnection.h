@@ -43,12 +43,14 @@ public:
     // when the link failed.
     BOOL FolderExists(const CString& path);
 
-    // A fresh name beside a remote path (same folder, hidden, random), under which a file
-    // that is to replace the one at the path is sent, so that the old one stays whole
-    // until the new one is.
+    // A fresh name beside a remote path (same folder, hidden, one of our own:
+    // ".<name>.tessel-upload-" and twelve letters or digits that follow from the rest), under
+    // which a file that is to replace the one at the path is sent, so that the old one stays
+    // whole until the new one is.
     static CString TemporaryNameBeside(const CString& remotePath);
     // Whether a name in a folder's listing is one TemporaryNameBeside gives a file of that
-    // name in the same folder: what an upload that never ended left there.
+    // name in the same folder: what an upload that never ended left there. No name a user
+    // gives a file is, short of copying one of ours (".<name>.part-20240101" is not).
     static bool IsTemporaryNameOf(const CString& listedName, const CString& fileName);
     // How a file sent under a temporary name took the place of the file at its target.
     enum class Replaced {

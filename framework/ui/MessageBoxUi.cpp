@@ -21,6 +21,8 @@ int Show(const CString& text, const CString& caption, unsigned type)
     QPointer<QMessageBox> guard = new QMessageBox(owner);
     QMessageBox& box = *guard;
     box.setWindowTitle(caption.ToQString());
+    // Texts name files and quote servers: shown as they are, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text.ToQString());
     switch (type & 0xF0) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;

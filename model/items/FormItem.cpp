@@ -94,13 +94,22 @@ CString CFormItem::RecipientProblem() const
     // a second line would be a header of the mail of its own
     if (HasLineBreak(address))
         return "its recipient holds a line break";
+    // A tab or a NUL is no part of an address: the mail would go elsewhere than the address
+    // shown (a NUL ends it early) or nowhere.
     int ats = 0;
-    for (int i = 0; i < address.GetLength(); ++i)
-        ats += address[i] == '@';
+    for (int i = 0; i < address.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(address[i]);
+        if (c < 0x20 || c == 0x7F)
+            return "its recipient holds a control character";
+        ats += c == '@';
+    }
     if (ats > 1)
         return "its recipient holds a second address";
-    if (address.Find('@') <= 0)
+    const int at = trimmed.Find('@');
+    if (at <= 0)
         return "its recipient is no e-mail address";
+    if (at == trimmed.GetLength() - 1)
+        return "its recipient has no domain";
     return CString();
 }
 

@@ -26,8 +26,9 @@ public:
     // Whether the form sends by e-mail to an address the mailer can use.
     bool SendsMail() const;
     // Why the recipient of a form that sends by e-mail cannot be used ("its recipient holds
-    // a line break", ...): none given, a line break, a second address, no address at all;
-    // empty when it can be used, or when the form does not send by e-mail.
+    // a line break", ...): none given, a line break, another control character (a tab, a
+    // NUL), a second address, no address at all, no domain after the "@"; empty when it can
+    // be used, or when the form does not send by e-mail.
     CString RecipientProblem() const;
     // "form%dmailer.php", with ".html" in the local previews.
     CString GetMailerName(int mode) const;

@@ -27,6 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace generate_honesty_test {
 
@@ -357,30 +361,42 @@ TEST(GenerateExportFolder, NeverHiddenNorEmpty)
 
 } // namespace
 
-// A form that sends by e-mail to a recipient that cannot be used (none, a line break, a
-// second address, no address) gets no mailer, and the export says so, naming the form and
-// the page it stands on (or the header that shows it on every page); a usable recipient
-// gets its mailer and no word.
+// A form that sends by e-mail to a recipient that cannot be used (none, a line break,
+// another control character such as a tab or a NUL, a second address, no address, no
+// domain) gets no mailer, so no visitor is told the message went out, and the export says
+// so, naming the form and the page it stands on (or the header that shows it on every
+// page); a usable recipient gets its mailer and no word.
 TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
 {
+    using namespace std::string_view_literals;
     const struct {
-        const char* recipient;
+        std::string_view recipient;
         const char* problem; // nullptr: the mailer is written
     } cases[] = {
         {"", "it has no recipient"},
         {"   ", "it has no recipient"},
         {"info@example.com\r\nBcc: many@example.net", "its recipient holds a line break"},
         {"info@example.com\n", "its recipient holds a line break"},
+        {"info@exam\tple.com", "its recipient holds a control character"},
+        {"info@example.com\t", "its recipient holds a control character"},
+        {"info@exam\0ple.com"sv, "its recipient holds a control character"},
+        {"info@example.com\x7f", "its recipient holds a control character"},
         {"info@example.com, sales@example.com", "its recipient holds a second address"},
         {"info@example.com sales@example.com", "its recipient holds a second address"},
         {"info@example.com;sales@example.com", "its recipient holds a second address"},
         {"webmaster", "its recipient is no e-mail address"},
         {"@example.com", "its recipient is no e-mail address"},
+        {" @example.com", "its recipient is no e-mail address"},
+        {"info@", "its recipient has no domain"},
+        {"info@   ", "its recipient has no domain"},
         {"info@example.com", nullptr},
+        {"Info Desk <info@example.com>", nullptr},
     };
     for (const auto& c : cases) {
         for (const bool inHeader : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "\"" << c.recipient << "\"" << (inHeader ? " in the header" : ""));
+            std::string shown(c.recipient);
+            std::replace(shown.begin(), shown.end(), '\0', '0');
+            SCOPED_TRACE(::testing::Message() << "\"" << shown << "\"" << (inHeader ? " in the header" : ""));
             CKJDoc doc;
             doc.OnNewDocument();
             auto folder = std::make_unique<CFolder>();
@@ -392,7 +408,7 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
             auto* form = static_cast<CFormItem*>(CreateItem(ITEM_FORM));
             form->m_strName = "orderForm";
             form->m_link.m_nKind = 3; // by e-mail
-            form->m_link.m_strEmail = c.recipient;
+            form->m_link.m_strEmail = CString(c.recipient);
             CGroupItem& container =
                 inHeader ? static_cast<CGroupItem&>(*doc.m_headerBands.front()) : static_cast<CGroupItem&>(*page);
             container.AddChild(form);
@@ -403,6 +419,11 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
             const QString mailer = QString::asprintf("form%dmailer.php", form->m_nSerial);
             const QString where = inHeader ? QStringLiteral("") : QStringLiteral("shop/");
             EXPECT_EQ(QFileInfo::exists(output.ToQString() + "/" + where + mailer), c.problem == nullptr);
+            // the form posts to its mailer only when there is one
+            const QByteArray html =
+                doctest::ReadFileBytes(output.ToQString() + "/" + page->m_strRemoteName.ToQString());
+            ASSERT_GE(html.indexOf("<form"), 0) << page->m_strRemoteName.GetString();
+            EXPECT_EQ(html.contains("action=\"" + mailer.toUtf8()), c.problem == nullptr);
             if (!c.problem) {
                 EXPECT_TRUE(messages.texts.empty()) << messages.texts.front().GetString();
                 continue;

@@ -1,6 +1,7 @@
 #include "document/SafeSave.h"
 
 #include "framework/core/CArchive.h"
+#include "framework/core/OwnNames.h"
 #include "framework/core/Paths.h"
 
 #include <QtCore/QDir>
@@ -13,14 +14,22 @@
 #include "document/KJDoc.h"
 #include "DocTestSupport.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstddef>
 #include <mutex>
 #include <thread>
 #include <ctime>
 #include <random>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -317,30 +326,35 @@ TEST_F(SafeSave, OnlyOurTemporaryNamesAreRemoved)
     EXPECT_EQ(marked.mid(32), project.mid(32));
 
     // name, content
-    const QString ours = leftover.left(leftover.size() - 6); // our stem: six letters follow
+    const QString ours = leftover.left(leftover.size() - tessel::kOwnNameTail); // our stem
+    ASSERT_TRUE(ours.endsWith(".tessel-save-")) << leftover.toStdString();
     const struct {
         QString name;
         QByteArray content;
     } users[] = {
-        {".site.kjproj.backup", project},             // the user's own copy: the old pattern
-        {".site.kjproj.Ab12Cd", "notes"},             // the old pattern, any content
-        {".site.kjproj.zzzzzz", marked},              // the old pattern, a leftover's bytes
-        {ours + "Zz9876", "the user's own text"},     // our name, the user's content
-        {ours + "Yy8765", project},                   // our name, a whole project
-        {ours + "Xx7654", marked.left(31)},           // our name, less than the mark
-        {ours + "Ab12Cd", ""},                        // our name, empty
-        {".other.kjproj.tessel-save-Ab12Cd", marked}, // another project's name, the mark
-        {"site.kjproj.tessel-save-Ab12Cd", marked},   // no leading dot, the mark
-        {ours + "Ab12C", marked},                     // five letters
-        {ours + "Ab12Cd7", marked},                   // seven letters
-        {ours + "Ab-2Cd", marked},                    // not letters or digits
+        {".site.kjproj.backup", project},               // the user's own copy: the old pattern
+        {".site.kjproj.Ab12Cd", "notes"},               // the old pattern, any content
+        {".site.kjproj.zzzzzz", marked},                // the old pattern, a leftover's bytes
+        {ours + "Zz9876", "the user's own text"},       // our name, the user's content
+        {ours + "Yy8765", project},                     // our name, a whole project
+        {ours + "Xx7654", marked.left(31)},             // our name, less than the mark
+        {ours + "Ab12Cd", ""},                          // our name, empty
+        {".other.kjproj.tessel-save-Ab12Cd", marked},   // another project's name, the mark
+        {"site.kjproj.tessel-save-Ab12Cd", marked},     // no leading dot, the mark
+        {ours + "Ab12C", marked},                       // five letters
+        {ours + "Ab12Cd7", marked},                     // seven letters
+        {ours + "Ab-2Cd", marked},                      // not letters or digits
+        {ours + "20240101abcd", "the user's own text"}, // as long as ours, not ours
+        {ours + "a1b2c3d4e5f6", project},               // as long as ours, a whole project
+        {ours + "zzzzzzzzzzzz", ""},                    // as long as ours, empty
     };
     for (const auto& u : users)
         WriteAll(m_dir.filePath(u.name), u.content);
     ASSERT_TRUE(QFile::link(target, m_dir.filePath(ours + "LiNk01")));
-    // What a save that wrote a file without a name leaves when killed in the moment that
-    // file has a name of its own: whole, with our name, marked by an attribute (where the
-    // file system keeps them); the same attribute on a file of another name marks nothing.
+    // What an earlier save that wrote a file without a name left when killed in the moment
+    // that file had a name of six letters after our stem: whole, marked by an attribute
+    // (where the file system keeps them); the same attribute on a file of another name
+    // marks nothing.
     const QString whole = ours + "Wh0le1", elsewhere = QStringLiteral(".site.kjproj.attribute");
     bool attributes = true;
     for (const QString& name : {whole, elsewhere}) {
@@ -655,6 +669,264 @@ TEST_F(SafeSave, OpeningAProjectRemovesWhatAKilledSaveLeft)
     CKJDoc opened;
     ASSERT_TRUE(opened.OnOpenDocument(CString::FromQString(target)));
     EXPECT_EQ(Entries(m_dir.path()), QStringList{"site.kjproj"});
+}
+
+// ---- saves killed at every moment, on the named path and through a link
+
+// A project of several megabytes, which the document's archive (pieces of 1 MB) writes in
+// several writes: the project of every item kind with a large site file.
+void BuildLargeProject(CKJDoc& doc)
+{
+    doctest::BuildRichProject(doc);
+    auto file = std::make_unique<CFileRecord>();
+    file->m_strBaseName = "brochure";
+    file->m_strExtension = ".pdf";
+    std::mt19937 rng(78);
+    std::vector<char> bytes(std::size_t(6) << 20);
+    for (char& b : bytes)
+        b = char(rng());
+    file->m_blob.Assign(bytes.data(), bytes.size());
+    doc.m_fileRecords.push_back(std::move(file));
+}
+
+// The document's own save of doc into path, as File/Save writes it (the archive's pieces of
+// 1 MB); before writes, called once the temporary file is there and marked.
+void SaveProject(CKJDoc& doc, const QString& path, const std::function<void()>& beforeWrites = {})
+{
+    project::SaveFileSafely(CString::FromQString(path), [&](CFile& file) {
+        if (beforeWrites)
+            beforeWrites();
+        CArchive ar(&file, CArchive::store, 1 << 20);
+        ar.m_strFileName = CString::FromQString(path);
+        doc.Serialize(ar);
+        ar.Close();
+    });
+}
+
+// Ends this process with SIGSYS the moment it makes one of the system calls, before the call
+// runs: a save stopped at an exact moment, as a kill would stop it.
+void DieAtSystemCalls(const std::vector<long>& calls)
+{
+#if defined(__x86_64__)
+    constexpr std::uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr std::uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+#error "the architecture of this system"
+#endif
+    std::vector<sock_filter> filter = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (const long call : calls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, std::uint32_t(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    // no core file for the planned end
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+        _exit(4);
+}
+
+const std::vector<long> kRenames = {
+#ifdef SYS_rename
+    SYS_rename,
+#endif
+    SYS_renameat, SYS_renameat2};
+
+// Where a save is stopped: the system call it dies at, on which path, whether the stop is
+// armed only once the temporary file is there (inside the writer), and what it leaves.
+struct StopPoint {
+    const char* what;
+    bool named;
+    bool inWriter;
+    std::vector<long> calls;
+    bool leaves;     // a temporary file stays beside the target until the next open
+    bool unfinished; // what stays does not yet begin as the project does
+};
+
+const StopPoint kStopPoints[] = {
+    {"made, not yet locked", true, false, {SYS_flock}, true, true},
+    {"marked, nothing written", true, true, {SYS_write}, true, true},
+    {"written, its head still held back", true, true, {SYS_pwrite64}, true, true},
+    {"halfway", true, true, {SYS_sync_file_range}, true, true},
+    {"whole, its head put back", true, true, {SYS_fchmod}, true, false},
+    {"about to take the target's name", true, false, kRenames, true, false},
+    {"unnamed, about to get a name", false, false, {SYS_linkat}, false, false},
+    {"unnamed, named and about to take the target's name", false, false, kRenames, true, false},
+};
+
+// A save of a large project stopped at each moment that matters (a child process dies at a
+// chosen system call), straight and through a symbolic link whose target lies in another
+// folder: the project is still the old one and opens; what the save left lies beside the
+// file the link names, never beside the link, and does not begin as a project does until
+// it is whole; the next opening of the project (through the link, too) removes it.
+TEST_F(SafeSave, ASaveStoppedAtAnyMomentLeavesNothingAfterTheNextOpen)
+{
+    CKJDoc doc;
+    BuildLargeProject(doc);
+    const QString folder = m_dir.filePath("projects"), links = m_dir.filePath("links");
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(links));
+    const QString target = folder + "/site.kjproj", link = links + "/site.kjproj";
+    SaveProject(doc, target);
+    const QByteArray old = ReadAll(target);
+    ASSERT_GT(old.size(), 5 << 20);
+    ASSERT_TRUE(QFile::link(target, link));
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = "<!-- the new version -->";
+    doc.SetPublishing(publish);
+    for (const bool throughLink : {false, true}) {
+        for (const StopPoint& stop : kStopPoints) {
+            SCOPED_TRACE(::testing::Message() << stop.what << (throughLink ? ", through a link" : ""));
+            const NamedTemporariesOnly mode(stop.named);
+            const QString path = throughLink ? link : target;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                try {
+                    if (!stop.inWriter)
+                        DieAtSystemCalls(stop.calls);
+                    SaveProject(doc, path, [&] {
+                        if (stop.inWriter)
+                            DieAtSystemCalls(stop.calls);
+                    });
+                } catch (...) {
+                    _exit(3);
+                }
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << "the save was not stopped there";
+            EXPECT_EQ(ReadAll(target), old);
+            EXPECT_TRUE(QFileInfo(link).isSymLink());
+            EXPECT_EQ(Entries(links), QStringList{"site.kjproj"}) << "a temporary beside the link";
+            QStringList left = Entries(folder);
+            left.removeAll("site.kjproj");
+            ASSERT_EQ(left.size(), stop.leaves ? 1 : 0) << left.join(' ').toStdString();
+            if (stop.leaves) {
+                EXPECT_TRUE(left[0].startsWith(".site.kjproj.tessel-save-")) << left[0].toStdString();
+                EXPECT_EQ(ReadAll(folder + "/" + left[0]).startsWith("VARNELO@WEBPROJ"), !stop.unfinished)
+                    << "a file not yet whole begins as the project does";
+            }
+            CKJDoc opened;
+            ASSERT_TRUE(opened.OnOpenDocument(CString::FromQString(path)));
+            EXPECT_EQ(Entries(folder), QStringList{"site.kjproj"}) << "the next opening left a temporary";
+            EXPECT_EQ(Entries(links), QStringList{"site.kjproj"});
+        }
+    }
+}
+
+// Kills at moments spread over whole saves of a large project on the named path (a child
+// saving in a loop, killed after a random time), straight and through a link: each time the
+// project is the old or the new version and opens, and the opening leaves no temporary.
+TEST_F(SafeSave, KilledNamedSavesOfALargeProjectLeaveNothingAfterTheNextOpen)
+{
+    const NamedTemporariesOnly named;
+    CKJDoc doc;
+    BuildLargeProject(doc);
+    const QString folder = m_dir.filePath("projects"), links = m_dir.filePath("links");
+    ASSERT_TRUE(QDir().mkpath(folder) && QDir().mkpath(links));
+    const QString target = folder + "/site.kjproj", link = links + "/site.kjproj";
+    ASSERT_TRUE(QFile::link(target, link));
+    const auto started = std::chrono::steady_clock::now();
+    SaveProject(doc, target);
+    const int saveMicros =
+        int(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
+    const QByteArray oldBytes = ReadAll(target);
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = "<!-- the new version -->";
+    doc.SetPublishing(publish);
+    SaveProject(doc, target);
+    const QByteArray newBytes = ReadAll(target);
+    ASSERT_NE(oldBytes, newBytes);
+    std::mt19937 rng(78);
+    int leftovers = 0;
+    for (int round = 0; round < 14; ++round) {
+        const bool throughLink = round % 2 == 1;
+        SCOPED_TRACE(::testing::Message() << "round " << round << (throughLink ? ", through a link" : ""));
+        const QString path = throughLink ? link : target;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // the new version's bytes in the archive's pieces of 1 MB (a save of the document
+            // here would write the object counter this process has reached)
+            try {
+                for (;;)
+                    project::SaveFileSafely(CString::FromQString(path), [&](CFile& f) {
+                        for (qsizetype at = 0; at < newBytes.size(); at += 1 << 20)
+                            f.Write(newBytes.constData() + at,
+                                    UINT(std::min<qsizetype>(1 << 20, newBytes.size() - at)));
+                    });
+            } catch (...) {
+                _exit(3);
+            }
+        }
+        // anywhere in the first or second save of the child
+        usleep(useconds_t(std::uniform_int_distribution<int>(0, 2 * saveMicros)(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own";
+        const QByteArray now = ReadAll(target);
+        ASSERT_TRUE(now == oldBytes || now == newBytes) << "a mixed or partial project, " << now.size() << " bytes";
+        leftovers += int(Entries(folder).size()) - 1;
+        EXPECT_EQ(Entries(links), QStringList{"site.kjproj"}) << "a temporary beside the link";
+        CKJDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(CString::FromQString(path)));
+        EXPECT_EQ(Entries(folder), QStringList{"site.kjproj"}) << "the next opening left a temporary";
+        // the next round starts from the old version
+        WriteAll(target, oldBytes);
+    }
+    RecordProperty("leftovers_seen", leftovers);
+    RecordProperty("save_micros", saveMicros);
+}
+
+// A project file the user may not write (mode 444; as root too, where the system would let
+// the save replace it): File/Save refuses with the message a read-only folder gives, and the
+// file keeps its bytes and its mode; straight and through a link. A file that may be written
+// saves.
+TEST_F(SafeSave, AReadOnlyProjectFileIsNotReplaced)
+{
+    CKJDoc doc;
+    doctest::BuildRichProject(doc);
+    const QString target = m_dir.filePath("site.kjproj"), link = m_dir.filePath("link.kjproj");
+    ASSERT_TRUE(doc.DoSave(CString::FromQString(target), true));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QByteArray before = ReadAll(target);
+    CPublishSettings publish = doc.Publishing();
+    publish.m_strAnalytics = "<!-- changed -->";
+    doc.SetPublishing(publish);
+    for (const auto& kind : kTemporaryKinds) {
+        for (const bool throughLink : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << kind.what << (throughLink ? ", through a link" : ""));
+            const NamedTemporariesOnly mode(kind.named);
+            ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+            const QString path = throughLink ? link : target;
+            doctest::MessageRecorder messages;
+            EXPECT_FALSE(doc.DoSave(CString::FromQString(path), true));
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_EQ(messages.texts[0], CString::Formatted("Access to %s was denied.", path.toUtf8().constData()));
+            EXPECT_EQ(ReadAll(target), before);
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0444u);
+            EXPECT_EQ(Entries(m_dir.path()), (QStringList{"link.kjproj", "site.kjproj"}));
+        }
+    }
+    // The same file with its owner's write permission back saves.
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    doctest::MessageRecorder messages;
+    EXPECT_TRUE(doc.DoSave(CString::FromQString(link), true));
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_NE(ReadAll(target), before);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }
 
 } // namespace

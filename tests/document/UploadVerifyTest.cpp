@@ -352,11 +352,20 @@ TEST(UploadVerify, ATemporaryLiesBesideItsTargetAndLeftOnesGo)
         f.write(bytes);
     };
     write(folder + "/pic.bin", "the old picture");
-    // left by earlier uploads that never ended; only the first two are ours for pic.bin
-    const QStringList ours = {".pic.bin.part-0a1b2c3d", ".pic.bin.part-zzzz9999"};
-    const QStringList others = {".pic.bin.part-0A1B2C3D", ".pic.bin.part-0a1b2c3", ".pic.bin.part-0a1b2c3d4",
-                                ".pic.bin.partial",       "pic.bin.part-0a1b2c3d", ".other.bin.part-0a1b2c3d",
-                                ".pic.bin.part_0a1b2c3d"};
+    // left by earlier uploads that never ended: the names our uploads give pic.bin; the
+    // others are a user's (a name in the pattern of other programs' partial files, ours cut
+    // or with a tail of the user's) or ours for another file
+    const auto tempName = [](const char* target) {
+        const CString path = CFtpConnection::TemporaryNameBeside(target);
+        return QString::fromUtf8(path.Mid(path.ReverseFind('/') + 1).GetString());
+    };
+    const QStringList ours = {tempName("/site/img/pic.bin"), tempName("/elsewhere/pic.bin")};
+    const QString stem = ours[0].left(ours[0].size() - 12);
+    ASSERT_EQ(stem, QStringLiteral(".pic.bin.tessel-upload-"));
+    const QStringList others = {".pic.bin.part-20240101", ".pic.bin.part-0a1b2c3d",         ".pic.bin.part-0A1B2C3D",
+                                ".pic.bin.partial",       "pic.bin.part-0a1b2c3d",          ".pic.bin.part_0a1b2c3d",
+                                stem + "20240101abcd",    ours[0].left(ours[0].size() - 1), ours[0] + "0",
+                                ours[0].mid(1),           tempName("/site/img/other.bin")};
     for (const QString& name : ours + others)
         write(folder + "/" + name, "left over");
 
@@ -401,6 +410,99 @@ TEST(UploadVerify, ATemporaryLiesBesideItsTargetAndLeftOnesGo)
     EXPECT_EQ(left, expected);
 }
 
+// A server whose disk is full refuses the file with its own reason ("552 ... no space"),
+// which the message gives; the file on the server stays as it was, and the object stays
+// queued. A partial upload the server keeps and will not remove is named in the message,
+// and the next upload of that file removes it.
+TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
+{
+    const struct {
+        const char* what;
+        bool replacing; // a file of that name is on the server: the upload goes under another name
+        bool keepsPart; // the server keeps what fitted and refuses to remove it
+        bool atOnce;    // the server refuses the moment the disk is full, not at the file's end
+    } cases[] = {
+        {"a new file", false, false, false},
+        {"replacing a file", true, false, false},
+        {"replacing a file, the part kept", true, true, false},
+        {"a new file, refused at once", false, false, true},
+        {"replacing a file, refused at once, the part kept", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpServer server;
+        ASSERT_TRUE(server.Start()) << server.Error().constData();
+        const QString folder = server.LocalPath(QStringLiteral("site"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.replacing) {
+            QFile old(folder + "/big.bin");
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        QTemporaryDir local;
+        const QByteArray fresh = testsupport::RandomBytes(300000, 52);
+        {
+            QFile f(local.filePath("big.bin"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(fresh);
+        }
+        int state = kUploadListed;
+        CPublishFile entry;
+        entry.m_strLocalPath = CString::FromQString(local.filePath("big.bin"));
+        entry.m_strRemoteName = "big.bin";
+        entry.m_pUploadState = &state;
+        FtpFaults full;
+        full.diskRoom = 100000;
+        full.keepIncomplete = c.keepsPart;
+        full.diskFullAtOnce = c.atOnce;
+        if (c.keepsPart)
+            full.refuseDelete = QStringList{QStringLiteral(".big.bin.tessel-upload-*")};
+        ASSERT_TRUE(server.SetFaults(full));
+        const CFtpSettings s = SiteSettings(server);
+        auto upload = [&] {
+            std::unique_ptr<CFtpConnection> connection = ConnectFtp(GetDesignerInternetSession(), s);
+            CFileUploader up({&entry}, connection, s.m_strFolder);
+            CFileUploader::Status status = up.Begin();
+            for (int n = 0; status == CFileUploader::Running && n < 100000; ++n)
+                status = up.Step();
+            return status;
+        };
+        {
+            doctest::MessageRecorder messages;
+            EXPECT_EQ(upload(), CFileUploader::Failed);
+            ASSERT_EQ(messages.texts.size(), 1u);
+            const CString& text = messages.texts[0];
+            // refused while sending or at the file's end: either message may tell it
+            const CString head = text.Left(text.Find('\r'));
+            EXPECT_TRUE(head == "Error uploading file: /site/big.bin"
+                        || head == "Error writing remote file /site/big.bin")
+                << text.GetString();
+            EXPECT_GE(text.Find("\r\nThe server answered: 552 "), 0) << text.GetString();
+            EXPECT_GE(text.Find("552 Requested file action aborted: no space left on the server's disk."), 0)
+                << text.GetString();
+            EXPECT_EQ(text.Find("The partial upload /site/.big.bin.tessel-upload-") >= 0, c.keepsPart)
+                << text.GetString();
+        }
+        EXPECT_EQ(state, kUploadListed);
+        EXPECT_EQ(Bytes(folder + "/big.bin"), c.replacing ? QByteArray("the old file") : QByteArray("<missing>"));
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("big.bin"));
+        ASSERT_EQ(left.size(), c.keepsPart ? 1 : 0) << left.join(' ').toStdString();
+        if (c.keepsPart) {
+            EXPECT_TRUE(CFtpConnection::IsTemporaryNameOf(CString::FromQString(left[0]), "big.bin"));
+            EXPECT_EQ(Bytes(folder + "/" + left[0]), fresh.left(100000));
+        }
+        // room again: the file goes up, and the part left goes
+        ASSERT_TRUE(server.SetFaults({}));
+        doctest::MessageRecorder messages;
+        EXPECT_EQ(upload(), CFileUploader::Finished);
+        EXPECT_TRUE(messages.texts.empty());
+        EXPECT_EQ(state, kUploadDone);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
+        EXPECT_EQ(Bytes(folder + "/big.bin"), fresh);
+    }
+}
+
 // The names of the temporaries: beside the target, hidden, told from any other name.
 TEST(UploadVerify, TemporaryNamesStayInTheTargetsFolder)
 {
@@ -425,6 +527,12 @@ TEST(UploadVerify, TemporaryNamesStayInTheTargetsFolder)
         EXPECT_FALSE(CFtpConnection::IsTemporaryNameOf(a.Mid(slash + 1), "other.bin")) << a.GetString();
         EXPECT_FALSE(CFtpConnection::IsTemporaryNameOf(c.file, c.file));
     }
+    // A long name keeps its start, so that the temporary stays within 255 bytes, and is
+    // still told as the temporary of that file.
+    const CString longName = CString(std::string(251, 'n')) + ".bin";
+    const CString temp = CFtpConnection::TemporaryNameBeside("/site/" + longName);
+    EXPECT_LE(temp.GetLength() - 6, 255) << temp.GetString();
+    EXPECT_TRUE(CFtpConnection::IsTemporaryNameOf(temp.Mid(6), longName)) << temp.GetString();
 }
 
 // The size check itself: SIZE, the listing where SIZE is refused, and no answer for a

@@ -705,15 +705,20 @@ TEST_F(Transfers, APartialUploadLeftIsNamedSoAndGoesWithTheNextUpload)
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
     const QByteArray oldBytes = RandomBytes(300000, 41), newBytes = RandomBytes(500000, 42);
     WriteDisk(server.LocalPath("site/big.bin"), oldBytes);
-    // left by uploads that never ended: one of ours for big.bin, and names that are not
-    const QStringList others = {".big.bin.part-ABCD1234", ".big.bin.partial", ".other.bin.part-abcd1234",
-                                "big.bin.part-abcd1234"};
-    for (const QString& name : QStringList{".big.bin.part-abcd1234"} + others)
+    // left by uploads that never ended: one of ours for big.bin, and names that are not (a
+    // user's in the pattern of other programs' partial files, ours for another file)
+    const auto tempName = [](const char* target) {
+        const CString path = CFtpConnection::TemporaryNameBeside(target);
+        return QString::fromUtf8(path.Mid(path.ReverseFind('/') + 1).GetString());
+    };
+    const QStringList others = {".big.bin.part-20240101", ".big.bin.part-abcd1234", ".big.bin.part-ABCD1234",
+                                ".big.bin.partial",       "big.bin.part-abcd1234",  tempName("/site/other.bin")};
+    for (const QString& name : QStringList{tempName("/site/big.bin")} + others)
         WriteDisk(server.LocalPath("site/" + name), "left over");
     WriteDisk(m_local.filePath("big.bin"), newBytes);
     FtpFaults stuck;
     stuck.refuseRename = true;
-    stuck.refuseDelete = {QStringLiteral(".big.bin.part-*")};
+    stuck.refuseDelete = {QStringLiteral(".big.bin.tessel-upload-*")};
     ASSERT_TRUE(server.SetFaults(stuck));
     auto ftp = Connect(server, 2000, 2000);
     auto upload = [&] {
@@ -727,7 +732,7 @@ TEST_F(Transfers, APartialUploadLeftIsNamedSoAndGoesWithTheNextUpload)
         EXPECT_EQ(upload(), CTransferEngine::finishedWithErrors);
         ASSERT_EQ(boxes.boxes.size(), 1u);
         const CString& text = boxes.boxes[0].first;
-        EXPECT_GE(text.Find("The partial upload /site/.big.bin.part-"), 0) << text.GetString();
+        EXPECT_GE(text.Find("The partial upload /site/.big.bin.tessel-upload-"), 0) << text.GetString();
         EXPECT_GE(text.Find(" of /site/big.bin on the server could not be removed."), 0) << text.GetString();
         EXPECT_LT(text.Find("incomplete"), 0) << text.GetString();
     }

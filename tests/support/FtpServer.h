@@ -49,6 +49,8 @@ struct FtpFaults {
     bool keepIncomplete = false;  // an upload cut off keeps what arrived, as many servers do
     bool refuseRename = false;    // every RNFR refused with 550
     bool renameNoReplace = false; // RNTO onto an existing name refused with 550
+    int diskRoom = -1;            // bytes left on the disk: an upload past them is refused with 552
+    bool diskFullAtOnce = false;  // ... the moment it is past them, its data connection closed
 };
 
 // A loopback port that was free a moment ago: nothing listens on it.
@@ -183,7 +185,8 @@ public:
             + ",\"drop_after\":" + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend)
             + ",\"refuse_delete\":" + list(f.refuseDelete) + ",\"keep_incomplete\":"
             + (f.keepIncomplete ? "true" : "false") + ",\"refuse_rename\":" + (f.refuseRename ? "true" : "false")
-            + ",\"rename_no_replace\":" + (f.renameNoReplace ? "true" : "false") + "}";
+            + ",\"rename_no_replace\":" + (f.renameNoReplace ? "true" : "false") + ",\"disk_room\":"
+            + QByteArray::number(f.diskRoom) + ",\"disk_full_at_once\":" + (f.diskFullAtOnce ? "true" : "false") + "}";
         // Written aside and renamed, so the server never reads half a file.
         QFile out(FaultsPath() + QStringLiteral(".new"));
         if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size())

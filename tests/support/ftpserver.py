@@ -19,6 +19,11 @@ by --faults (read again whenever it changes):
   "refuse_rename": true to refuse every rename (RNFR) with 550
   "rename_no_replace": true to refuse a rename (RNTO) onto a name that exists, as some
                  servers do
+  "disk_room":   bytes left on the server's disk: an upload that grows past them keeps no
+                 more, and at its end the file is refused with "552" and the server's reason
+                 (gone unless "keep_incomplete" keeps what fitted)
+  "disk_full_at_once": true to refuse such an upload the moment it grows past the room,
+                 closing its data connection, as servers that stop reading do
 Names are taken and listed as raw bytes (surrogate escapes), so names that are not UTF-8
 (Latin-1 "caf\xe9") go through unchanged.
 """
@@ -97,6 +102,7 @@ def main():
 
         def handle_read(self):
             DTPHandler.handle_read(self)
+            self._check_room()
             self._check_cut()
 
         handle_read_event = handle_read
@@ -105,7 +111,25 @@ def main():
             DTPHandler.handle_write(self)
             self._check_cut()
 
+        def _check_room(self):
+            room = faults().get("disk_room", -1)
+            if room is None or room < 0 or not self.receive or self.file_obj is None:
+                return
+            if self.file_obj.tell() > room:
+                # What does not fit is not kept, as on a full disk.
+                self.file_obj.truncate(room)
+                self.file_obj.seek(room)
+                self.disk_full = True
+                if faults().get("disk_full_at_once"):
+                    self.handle_close()
+
         def handle_close(self):
+            if not self._closed and self.receive and getattr(self, "disk_full", False):
+                self.transfer_finished = False
+                self._resp = ("552 Requested file action aborted: no space left on the server's disk.",
+                              logging.info)
+                self.close()
+                return
             if (not self._closed and self.receive and self.file_obj is not None
                     and os.path.basename(self.file_obj.name) in refuse_upload):
                 self.transfer_finished = False

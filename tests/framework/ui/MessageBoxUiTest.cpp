@@ -64,3 +64,22 @@ TEST(GuiMessageBox, OwnerClosingUnderTheBoxEndsItAsCancel)
     EXPECT_EQ(ShowMessageBox("Busy", "Tessel", MB_OKCANCEL), IDCANCEL);
     SetMessageBoxHandler(nullptr);
 }
+
+// What a message quotes (a server's reply, a file's name) is shown as it stands, never as
+// markup.
+TEST(GuiMessageBox, TextIsShownAsItStands)
+{
+    InstallGuiMessageBox();
+    const char* text = "Error writing remote file /site/<b>big</b>.bin\r\nThe server answered: 552 <i>full</i>";
+    Qt::TextFormat format = Qt::AutoText;
+    QString seenText;
+    WhenBoxIsUp([&](QMessageBox* box) {
+        format = box->textFormat();
+        seenText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(ShowMessageBox(text, "Tessel", MB_OK | MB_ICONSTOP), IDOK);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(seenText, QString::fromUtf8(text));
+    SetMessageBoxHandler(nullptr);
+}
