@@ -237,7 +237,7 @@ CFileUploader::Status CFileUploader::Failure(const CString& text, UINT type)
     CString shown = text;
     // A file sent under another name that the server kept: the user may want it gone, and
     // the next upload of that file removes it.
-    if (!m_strLeftTemporary.IsEmpty() && m_strLeftTemporary != m_strRemotePath)
+    if (!m_strLeftTemporary.IsEmpty())
         shown += CString::Formatted("\r\nThe partial upload %s of %s on the server could not be removed.",
                                     m_strLeftTemporary.GetString(), m_strRemotePath.GetString());
     m_strLeftTemporary.Empty();
