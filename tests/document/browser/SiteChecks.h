@@ -92,14 +92,15 @@ inline QStringList SeriousViolations(QWebEnginePage& page, const QString& axe)
                        "n.html).join(' | ')))"));
 }
 
-// What axe-core finds unreadable on the loaded page, one line each: every serious or
-// critical violation (colour contrast among them), and the texts it leaves unrated because
-// their colour is the very colour behind them.
+// What axe-core's colour rules find unreadable on the loaded page, one line each: every
+// violation of the contrast of texts and of links inside a text (all serious), and the
+// texts it leaves unrated because their colour is the very colour behind them.
 inline QStringList UnreadableTexts(QWebEnginePage& page, const QString& axe)
 {
     return AxeLines(
         page, axe,
-        QStringLiteral("axe.run(document, {resultTypes: ['violations', 'incomplete']}).then(r => r.violations"
+        QStringLiteral("axe.run(document, {runOnly: {type: 'rule', values: ['color-contrast', 'link-in-text-block']},"
+                       " resultTypes: ['violations', 'incomplete']}).then(r => r.violations"
                        ".filter(v => v.impact === 'serious' || v.impact === 'critical')"
                        ".flatMap(v => v.nodes.map(n => v.id + ' (' + v.impact + '): ' + n.html.slice(0, 200) + ' '"
                        " + n.failureSummary))"

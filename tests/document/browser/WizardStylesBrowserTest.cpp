@@ -42,9 +42,10 @@ TEST_P(WizardStyle, EveryTextStandsOutFromWhatLiesBehindIt)
     const std::vector<QString> pages = GenerateSitePages(doc, tmp.filePath("preview"), kPublishBrowserPreview);
     ASSERT_GE(pages.size(), 10u);
     for (const int width : kWindowWidths) {
+        ShownBrowser b(width, 800);
         for (const QString& path : pages) {
             SCOPED_TRACE(QStringLiteral("%1 at %2 px").arg(path).arg(width).toStdString());
-            ShownBrowser b(width, 800);
+            b.browser.page.errors.clear();
             ASSERT_TRUE(LoadFile(b.browser.page, path));
             ASSERT_TRUE(Settle(b.browser.page));
             EXPECT_EQ(UnreadableTexts(b.browser.page, axe).join('\n').toStdString(), "");
