@@ -167,7 +167,7 @@ CString OpenItemLink(const CItem& item, CPageOutput& out)
 {
     const CString relative = GetRelativePath(out.m_pPageFolder, item.m_link.m_pTargetFolder);
     // A link that is not written gives the page no picture pop-up to carry.
-    const bool ownLinks = HasRunLinks(item);
+    const bool ownLinks = item.m_link.m_nKind != kLinkNone && HasRunLinks(item);
     CString attributes;
     if (ownLinks)
         item.m_link.BuildHref(attributes, relative);

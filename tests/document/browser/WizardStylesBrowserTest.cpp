@@ -128,3 +128,11 @@ INSTANTIATE_TEST_SUITE_P(GeneralStyles, WizardStyle, ::testing::Range(0, kWizard
                          });
 
 } // namespace wizard_styles_browser_test
+
+int main(int argc, char** argv)
+{
+    browsertest::PrepareEnvironment();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
