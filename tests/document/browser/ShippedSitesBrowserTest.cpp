@@ -46,6 +46,12 @@ std::vector<std::string> ShippedSites()
     return sites;
 }
 
+// The name of a site's screenshots: "wizard", or the project file's name in lower case.
+QString ShotName(const std::string& site)
+{
+    return site == "wizard" ? QStringLiteral("wizard") : QFileInfo(QString::fromStdString(site)).baseName().toLower();
+}
+
 // The site opened as a user opens it, generated for the browser preview into folder.
 struct GeneratedSite {
     QTemporaryDir tmp;
@@ -116,9 +122,7 @@ TEST_P(ShippedSite, CaptionsTakeTheSiteTextColourAndEveryTextHasContrast)
             // the form as a visitor sees it, for a person to look at
             RunScript(page, QStringLiteral("document.querySelector('label').scrollIntoView({block: 'center'}); 0"));
             Wait(300);
-            const QString name = GetParam() == "wizard"
-                ? QStringLiteral("wizard")
-                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            const QString name = ShotName(GetParam());
             EXPECT_TRUE(b.view.grab().toImage().save(
                 testsupport::ArtifactPath(QStringLiteral("screenshots/captions-%1.png").arg(name))));
         }
@@ -189,9 +193,7 @@ TEST_P(ShippedSite, TheFirstTabStopOfEveryPageShowsAFocusRingRoundWhatItLinks)
             5000))
             << "no focus ring round " << boxes.toStdString();
         if (path == site.pages.front()) {
-            const QString name = GetParam() == "wizard"
-                ? QStringLiteral("wizard")
-                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            const QString name = ShotName(GetParam());
             EXPECT_TRUE(
                 after.save(testsupport::ArtifactPath(QStringLiteral("screenshots/first-tab-stop-%1.png").arg(name))));
         }
@@ -223,9 +225,7 @@ TEST_P(ShippedSite, InAPhonesWindowThePageColourStaysUnderTheWholePage)
             // scrolled to the page's right edge, where the window ended the colour before
             RunScript(b.browser.page, QStringLiteral("window.scrollTo(document.body.scrollWidth, 0); 0"));
             Wait(300);
-            const QString name = GetParam() == "wizard"
-                ? QStringLiteral("wizard")
-                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            const QString name = ShotName(GetParam());
             EXPECT_TRUE(b.view.grab().toImage().save(
                 testsupport::ArtifactPath(QStringLiteral("screenshots/narrow-window-%1.png").arg(name))));
         }
