@@ -126,6 +126,10 @@ CMainFrame* CDesignerApp::MainFrame() const { return dynamic_cast<CMainFrame*>(m
 
 BOOL CDesignerApp::InitInstance()
 {
+#ifdef TESSEL_HAS_WEB
+    // before anything can open a preview
+    AllowWebEngineForRoot();
+#endif
     LoadAppResources();
     tessel::SetMessageBoxCaption(m_pszAppName);
     SetRegistryKey("Varnelo");

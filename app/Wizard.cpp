@@ -28,6 +28,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <algorithm>
+#include <string>
 
 std::vector<CString> WizardFontFamilies()
 {
@@ -220,9 +221,18 @@ BOOL DWizardCompany::OnKillActive()
 // ---------------------------------------------------------------- 319: style and main image
 
 namespace {
+// The list offers the presets of the style table, in its order.
+std::string GeneralStyleEntries()
+{
+    std::string entries;
+    for (const CWizardColourPreset& preset : kWizardColourPresets)
+        entries += (entries.empty() ? "" : "|") + std::string(preset.name);
+    return entries;
+}
+const std::string kGeneralStyleEntries = GeneralStyleEntries();
 const DlgControl kStyleControls[] = {
     {IDC_STATIC, DlgKind::Static, "General Style:", nullptr, 0},
-    {DWizard1A::kGeneralStyle, DlgKind::Combo, nullptr, "Black|White|Green|Orange|Blue|Pink|Sepia|Emerald", kDlgBeside},
+    {DWizard1A::kGeneralStyle, DlgKind::Combo, nullptr, kGeneralStyleEntries.c_str(), kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "Default Font:", nullptr, kDlgBeside},
     {DWizard1A::kDefaultFont, DlgKind::Combo, nullptr,
      "Verdana|Arial|Times|Courier|Tahoma|Georgia|Lucida Sans Unicode|Lucida Console|Palatino Linotype|Comic Sans "

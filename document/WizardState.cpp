@@ -3,6 +3,7 @@
 #include "document/ImageItemImport.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
+#include "framework/core/ColorConversions.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Paths.h"
 #include "model/Escaping.h"
@@ -30,14 +31,14 @@ CContactFormOptions DefaultContactFormOptions()
 }
 
 const CWizardColourPreset kWizardColourPresets[kWizardPresetCount] = {
-    {0x000000, 0x808080, 0x000000, 0xFFFFFF, 0, 0, 4, 0, 0, 0xCCCCCC, 0x808080, 0xFFFFFF, 0x0000FF},
-    {0xFFFFFF, 0x808080, 0xFFFFFF, 0x000000, 0, 0, 4, 0, 0, 0xCCCCCC, 0x808080, 0xFFFFFF, 0x000000},
-    {0x00FF80, 0x00FFFF, 0xFFFFFFFF, 0x000000, 0, 2, 3, 1, 1, 0x00CC9C, 0x16F0FC, 0x004040, 0x404040},
-    {0x0080FF, 0x00FFFF, 0xFFFFFFFF, 0x000000, 0, 2, 3, 1, 1, 0x0080FF, 0x16F0FC, 0xFFFFFF, 0xFFFFFF},
-    {0xA87464, 0xFFCEAA, 0xFFFFFFFF, 0x000000, 1, 2, 4, 0, 1, 0xFFAA96, 0xFAFAFA, 0xFFFFFF, 0xFFFFFF},
-    {0x9A07BC, 0xFFD1EA, 0xFFFFFFFF, 0x000000, 0, 2, 0, 0, 1, 0xFF6DDB, 0xFAFAFA, 0xFFFFFF, 0xFFFFFF},
-    {0x7484BA, 0xAFE3FF, 0xAFE3FF, 0x000000, 0, 2, 2, 0, 1, 0x67BAF2, 0x384566, 0x235268, 0xFFFFFF},
-    {0x7CA85D, 0xF4FFA3, 0xFFFFFFFF, 0x000000, 1, 2, 4, 1, 0, 0xE7FFC9, 0xD5FFB7, 0x565B43, 0xFFFFFF},
+    {"Black", 0x000000, 0x808080, 0x000000, 0xFFFFFF, 0, 0, 4, 0, 0, 0xCCCCCC, 0x808080, 0xFFFFFF, 0x0000FF},
+    {"White", 0xFFFFFF, 0x808080, 0xFFFFFF, 0x000000, 0, 0, 4, 0, 0, 0xCCCCCC, 0x808080, 0xFFFFFF, 0x000000},
+    {"Green", 0x00FF80, 0x00FFFF, 0xFFFFFFFF, 0x000000, 0, 2, 3, 1, 1, 0x00CC9C, 0x16F0FC, 0x004040, 0x404040},
+    {"Orange", 0x0080FF, 0x00FFFF, 0xFFFFFFFF, 0x000000, 0, 2, 3, 1, 1, 0x0080FF, 0x16F0FC, 0xFFFFFF, 0xFFFFFF},
+    {"Blue", 0xA87464, 0xFFCEAA, 0xFFFFFFFF, 0x000000, 1, 2, 4, 0, 1, 0xFFAA96, 0xFAFAFA, 0xFFFFFF, 0xFFFFFF},
+    {"Pink", 0x9A07BC, 0xFFD1EA, 0xFFFFFFFF, 0x000000, 0, 2, 0, 0, 1, 0xFF6DDB, 0xFAFAFA, 0xFFFFFF, 0xFFFFFF},
+    {"Sepia", 0x7484BA, 0xAFE3FF, 0xAFE3FF, 0x000000, 0, 2, 2, 0, 1, 0x67BAF2, 0x384566, 0x235268, 0xFFFFFF},
+    {"Emerald", 0x7CA85D, 0xF4FFA3, 0xFFFFFFFF, 0x000000, 1, 2, 4, 1, 0, 0xE7FFC9, 0xD5FFB7, 0x565B43, 0xFFFFFF},
 };
 
 const CWizardHeadingFont kWizardHeadingFonts[kWizardHeadingSets][4] = {
@@ -145,6 +146,28 @@ void CWizardState::GiveButtonLook(CImageButtonItem& b) const
     b.m_bGlass = glass;
 }
 
+namespace {
+
+// The least contrast a text needs on its background, as the web's accessibility guidelines
+// rate it: 3:1 for large text (18 pt, or 14 pt bold), 4.5:1 for any other.
+double NeededContrast(const CTextStyle& style)
+{
+    const bool bold = style.m_nBold == 1;
+    return style.m_nSize >= 18 || (bold && style.m_nSize >= 14) ? 3.0 : 4.5;
+}
+// Two colours a visitor can hardly tell apart.
+constexpr double kNearlyEqual = 1.5;
+
+// A set colour that stands out less than needed from the page's: the site's text colour
+// takes its place.
+void FollowTextWhereUnread(COLORREF& colour, COLORREF page, COLORREF text, double needed)
+{
+    if (!tessel::ColorIsUnset(colour) && tessel::ContrastRatio(colour, page) < needed)
+        colour = text;
+}
+
+} // namespace
+
 void CWizardState::ApplyColourPreset(CKJDoc& doc, int k)
 {
     if (k >= 0 && k < kWizardPresetCount) {
@@ -158,6 +181,18 @@ void CWizardState::ApplyColourPreset(CKJDoc& doc, int k)
     doc.m_websiteBackground.m_crStart = topColour;
     doc.m_websiteBackground.m_crColor = bottomColour;
     doc.m_styles.m_base.m_crText = textColour;
+    // The preset puts its page colour under headings and links it leaves as they are
+    // (black headings and links on "Black", grey ones on "Sepia"): each that would not
+    // stand out from it follows the site's text colour.
+    if (!tessel::ColorIsUnset(pageColour)) {
+        for (int i = STYLE_H1; i <= STYLE_H6; ++i) {
+            CTextStyle& style = doc.m_styles.m_styles[i];
+            FollowTextWhereUnread(style.m_crText, pageColour, textColour, NeededContrast(style));
+        }
+        const double linkNeeds = NeededContrast(doc.m_styles.m_base);
+        FollowTextWhereUnread(doc.m_styles.m_link.m_crColor, pageColour, textColour, linkNeeds);
+        FollowTextWhereUnread(doc.m_styles.m_link.m_crHoverColor, pageColour, textColour, linkNeeds);
+    }
     for (CImageButtonItem* b : menuButtons) {
         GiveButtonLook(*b);
         b->Render(0);
@@ -202,6 +237,9 @@ void CWizardState::ApplyHeadingTables(CKJDoc& doc, int set, int colours)
         }
         if (colours >= 0 && colours < kWizardHeadingColours)
             style.m_crText = kWizardHeadingColourTable[colours][i];
+        // the chosen colours stay, but for one the page colour would hide
+        if (!tessel::ColorIsUnset(pageColour))
+            FollowTextWhereUnread(style.m_crText, pageColour, textColour, kNearlyEqual);
     }
     doc.ApplyPageWidth();
 }

@@ -92,11 +92,14 @@ public:
     static CString FontNameByIndex(int index);
 
     // ---- what the pages change (the caller runs each inside one edit) ----
-    // "General Style": sets the record from preset k and gives it to the site.
+    // "General Style": sets the record from preset k and gives it to the site. A heading
+    // or link colour that falls short of the contrast a text needs on the preset's page
+    // colour becomes the preset's text colour.
     void ApplyColourPreset(CKJDoc& doc, int k);
     // "Default Font": the site text's face, then every page is laid out again.
     void ApplyDefaultFont(CKJDoc& doc, int index);
-    // "Headers" and "Colors": Heading 1 to 4 faces, sizes and colours.
+    // "Headers" and "Colors": Heading 1 to 4 faces, sizes and colours; a colour hardly told
+    // apart from the page colour becomes the text colour.
     void ApplyHeadingTables(CKJDoc& doc, int set, int colours);
     // The button look of the record to the main button and every menu button.
     void ApplyButtonLook();
@@ -126,6 +129,7 @@ public:
 // Colour presets ("General Style"), heading fonts ("Headers") and heading colours
 // ("Colors") as the wizard offers them.
 struct CWizardColourPreset {
+    const char* name; // as the "General Style" list shows it
     COLORREF top, bottom, page, text;
     int borderRelief, faceRelief, borderWidth, hairline, glass;
     COLORREF fill, line, buttonText, accent;

@@ -18,7 +18,7 @@ void CHeaderFooterItem::WriteHtml(CPageOutput& out)
 {
     const bool full = FullWidth(m_pStretch);
     if (full) {
-        CString outer = "width:100%;" + TextAlignCss(TextAlign::Center) + BorderAndFillCss(*this);
+        CString outer = FullWidthWrapperStyle(*this);
         if (m_nZIndex != 0)
             outer.AppendFormat("z-index:%d;", m_nZIndex);
         out.Append("<div");

@@ -39,6 +39,16 @@ CString BorderAndFillCss(const CItem& item)
     return s;
 }
 
+CString FullWidthWrapperStyle(const CGroupItem& item)
+{
+    // In a window narrower than the page the wrapper keeps the page's width, so its colour
+    // stays under the whole page instead of stopping at the window's edge. The block it
+    // holds is the item without its borders (they are the wrapper's).
+    const int inner = item.m_nWidth - item.m_nEffBorder[SIDE_LEFT] - item.m_nEffBorder[SIDE_RIGHT];
+    return CString::Formatted("width:100%%;min-width:%dpx;", std::max(0, inner)) + TextAlignCss(TextAlign::Center)
+        + BorderAndFillCss(item);
+}
+
 CString BlockStyle(const CGroupItem& item, const int* fullWidth, bool band)
 {
     CString s = "margin:auto;";
@@ -255,7 +265,7 @@ void CPage::WriteHtml(CPageOutput& out)
     const bool full = FullWidth(m_pStretch);
     if (full) {
         out.Append("<div");
-        out.AppendAttribute("style", "width:100%;" + TextAlignCss(TextAlign::Center) + BorderAndFillCss(*this));
+        out.AppendAttribute("style", FullWidthWrapperStyle(*this));
         out.AppendAttributeSz("class", "page");
         out.Append(">");
         out.AppendLine();

@@ -15,6 +15,10 @@ bool FullWidth(const int* flag);
 // The CSS of the item's borders and fill.
 CString BorderAndFillCss(const CItem& item);
 
+// The style of the window-wide block around a full-width page or band: centred, with the
+// item's borders and fill, and never narrower than the item it holds.
+CString FullWidthWrapperStyle(const CGroupItem& item);
+
 // The CSS shared by bands and pages; the band adds its overflow.
 CString BlockStyle(const CGroupItem& item, const int* fullWidth, bool band);
 

@@ -174,9 +174,13 @@ CString BuildMailScript(const CString& email, const std::vector<CString>& notInp
         + Para(headers.GetString())
         + Para("$sent = $filled && mail($youremail,\"Email Subject\",quoted_printable_encode($content),$from);")
         + Line("if (!$sent)") + Line("{")
-        + Line(("echo $filled ? " + message("The form could not be sent.") + " : "
-                + message("The form was empty: nothing was sent.") + ";")
+        + Line(("echo '<p>' . ($filled ? " + message("The form could not be sent.") + " : "
+                + message("The form was empty: nothing was sent.") + ") . '</p>';")
                    .GetString())
-        + Line("}") + Line("else") + Line("{")
-        + Line("echo str_replace(\"\\r\\n\",\"<br>\",htmlspecialchars($content, ENT_QUOTES, 'UTF-8'));") + Line("}");
+        + Line("}") + Line("else")
+        + Line("{")
+        // a paragraph, so that the answer takes the site's text style
+        + Line("echo '<p>' . str_replace(\"\\r\\n\",\"<br>\",htmlspecialchars($content, ENT_QUOTES, 'UTF-8')) . "
+               "'</p>';")
+        + Line("}");
 }

@@ -165,14 +165,24 @@ bool HasRunLinks(const CItem& item)
 
 CString OpenItemLink(const CItem& item, CPageOutput& out)
 {
+    const CString relative = GetRelativePath(out.m_pPageFolder, item.m_link.m_pTargetFolder);
+    // A link that is not written gives the page no picture pop-up to carry.
+    const bool ownLinks = item.m_link.m_nKind != kLinkNone && HasRunLinks(item);
     CString attributes;
-    item.m_link.BuildHref(attributes, GetRelativePath(out.m_pPageFolder, item.m_link.m_pTargetFolder), out);
+    if (ownLinks)
+        item.m_link.BuildHref(attributes, relative);
+    else
+        item.m_link.BuildHref(attributes, relative, out);
     if (attributes.IsEmpty())
         return CString();
-    if (attributes.Find(" href=") >= 0 && !HasRunLinks(item)) {
+    const bool address = attributes.Find(" href=") >= 0;
+    if (address && !ownLinks) {
         out.Append("<a" + attributes + ">");
         return "</a>";
     }
+    if (address && item.m_link.m_nKind == kLinkPicture)
+        out.m_warnings.push_back("The picture link of the paragraph \"" + item.GetHtmlId()
+                                 + "\" is not written: its text holds links of its own.");
     CItemLink titleOnly;
     titleOnly.m_wstrTitle.Copy(item.m_link.m_wstrTitle);
     CString title;

@@ -65,8 +65,9 @@ struct CRichCharFormat {
 // Opens the item's own link around its text: "<a ...>" with the link's attributes
 // (relative to the page's folder). Links never nest and an <a> always has an address:
 // when the text holds links of its own (they win) or the item's link has no address,
-// only the link's title is kept, on a "<span>". Returns the closing tag to write after
-// the text; empty when nothing was opened.
+// only the link's title is kept, on a "<span>"; a picture link so left out is named
+// among the page's warnings, and only a written one gives the page its picture pop-up.
+// Returns the closing tag to write after the text; empty when nothing was opened.
 CString OpenItemLink(const CItem& item, CPageOutput& out);
 
 // The item's text as inline HTML; see TextRuns.cpp for how tags nest.

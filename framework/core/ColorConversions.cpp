@@ -1,5 +1,6 @@
 #include "framework/core/ColorConversions.h"
 #include <algorithm>
+#include <cmath>
 
 namespace tessel {
 
@@ -67,6 +68,26 @@ COLORREF LightenColor(COLORREF c)
 {
     return RGB(std::min(GetRValue(c) * 3 / 2, 255), std::min(GetGValue(c) * 3 / 2, 255),
                std::min(GetBValue(c) * 3 / 2, 255));
+}
+
+namespace {
+
+// The relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double RelativeLuminance(COLORREF c)
+{
+    auto linear = [](int channel) {
+        const double v = channel / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) + 0.0722 * linear(GetBValue(c));
+}
+
+} // namespace
+
+double ContrastRatio(COLORREF a, COLORREF b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace tessel

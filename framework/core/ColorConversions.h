@@ -19,4 +19,8 @@ COLORREF DarkenColor(COLORREF color);
 // Each channel min(3c / 2, 255); the high byte becomes 0.
 COLORREF LightenColor(COLORREF color);
 
+// The contrast ratio of two colours as the web's accessibility guidelines measure it, from
+// 1 (the same) to 21 (black on white); the high bytes are ignored.
+double ContrastRatio(COLORREF a, COLORREF b);
+
 } // namespace tessel

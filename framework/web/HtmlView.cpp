@@ -6,6 +6,8 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QVBoxLayout>
 
+#include <unistd.h>
+
 namespace {
 // A page that keeps what scripts write to the console.
 class RecordingPage : public QWebEnginePage {
@@ -34,6 +36,14 @@ QUrl TargetToUrl(const CString& target)
     if (url.isValid() && url.scheme().size() > 1)
         return url;
     return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
+}
+
+void AllowWebEngineForRoot()
+{
+    // The engine reads the variable when it starts, at the first browser view; one the
+    // user set stays as it is.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
 CHtmlView::CHtmlView(QWidget* parent) : QWidget(parent), m_pBrowser(new QWebEngineView(this))

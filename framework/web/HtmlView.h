@@ -37,3 +37,7 @@ private:
 
 // The URL of a local path or an address.
 class QUrl TargetToUrl(const CString& target);
+
+// Call before the first browser view: the engine's sandbox does not start for root, and
+// the engine then ends the whole program. Run by root, the engine starts without it.
+void AllowWebEngineForRoot();

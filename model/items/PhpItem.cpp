@@ -19,8 +19,9 @@ void CPhpItem::WriteHtml(CPageOutput& out)
     out.Append(">");
     if (out.m_nMode < kPublishUpload || !out.m_bRunsPhp) {
         // Previews, and pages whose extension the server does not run through PHP, would
-        // show the code (passwords too) to every visitor: a notice stands in its place.
-        out.Append(HtmlEscape(Translate("PHP Code Works only on the Server.")));
+        // show the code (passwords too) to every visitor: a notice stands in its place, a
+        // paragraph in the site's text style.
+        out.Append("<p>" + HtmlEscape(Translate("PHP Code Works only on the Server.")) + "</p>");
         if (out.m_nMode >= kPublishUpload)
             out.m_warnings.push_back("The PHP item \"" + m_strName
                                      + "\" is not published: the page's extension does not run PHP.");

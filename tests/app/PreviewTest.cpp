@@ -1,18 +1,22 @@
 // The preview window: its size rules, the failure message, and a generated page loaded
 // in the browser control without script errors.
 #include "AppTestSupport.h"
+#include "DesignerFixture.h"
 
 #include "controls/HtmlView.h"
 #include "document/KJDoc.h"
 #include "model/Page.h"
+#include "resources/CommandIds.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <cstdlib>
+#include <unistd.h>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace preview_test {
@@ -155,6 +159,73 @@ TEST(Preview, GeneratedPageLoadsWithoutScriptErrors)
         EXPECT_LT(m.level, 2) << "line " << m.line << ": " << m.text.GetString();
     EXPECT_TRUE(messages.messages.empty());
     EXPECT_EQ(dlg.windowTitle(), "Home Page");
+}
+
+// Set in the child process of the case below, which does the designer's part.
+constexpr char kRootChild[] = "TESSEL_PREVIEW_ROOT_CHILD";
+
+// The web engine reads its flags once per process, when it starts: a child process of this
+// program runs the designer as root with flags that lack the engine's sandbox switch,
+// opens Page/Preview from the menu on a project with unsaved work, and reports the page
+// loaded; the project is still open afterwards, and the process ends as a test ends.
+TEST(Preview, AsRootWithoutTheSandboxFlagThePreviewLoadsAndTheDesignerLivesOn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the case is about a designer run by root";
+    if (qEnvironmentVariableIsSet(kRootChild)) {
+        apptest::RunningDesigner d;
+        ASSERT_NE(d.view, nullptr);
+        CDocument* doc = d.app.GetOpenDocuments().front();
+        doc->SetModifiedFlag(TRUE); // unsaved work
+        bool loaded = false, ok = false;
+        QString title;
+        CDialog::SetModalHook([&](CDialog& dlg) {
+            auto* preview = dynamic_cast<DPreview*>(&dlg);
+            if (!preview || !preview->m_pBrowser)
+                return IDCANCEL;
+            preview->m_pBrowser->m_onLoaded = [&](bool result) {
+                loaded = true;
+                ok = result;
+            };
+            if (WaitFor([&] { return loaded; }, 60000)) {
+                bool done = false;
+                preview->m_pBrowser->RunScript("document.title", [&](const QString& text) {
+                    title = text;
+                    done = true;
+                });
+                WaitFor([&] { return done; }, 10000);
+            }
+            return IDCANCEL;
+        });
+        QAction* entry = d.MainMenuEntry(ID_PAGE_PREVIEW);
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        EXPECT_TRUE(loaded && ok) << "the preview did not load its page";
+        std::printf("preview: %s, title \"%s\"\n", loaded && ok ? "loaded" : "not loaded", qPrintable(title));
+        ASSERT_EQ(d.app.GetOpenDocuments().size(), 1u);
+        EXPECT_TRUE(d.app.GetOpenDocuments().front()->IsModified()) << "the unsaved work is still there";
+        doc->SetModifiedFlag(FALSE); // nothing to ask about on closing
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+    env.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    env.insert(QString::fromLatin1(kRootChild), QStringLiteral("1"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(self->test_suite_name(), self->name())});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    const bool ended = child.waitForFinished(240000);
+    const QByteArray output = child.readAll();
+    ASSERT_TRUE(ended) << "the designer did not end: " << output.right(3000).constData();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit)
+        << "the designer ended at once: " << output.right(3000).constData();
+    EXPECT_EQ(child.exitCode(), 0) << output.right(3000).constData();
+    EXPECT_TRUE(output.contains("preview: loaded, title \"")) << output.right(3000).constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.right(3000).constData();
 }
 #endif
 

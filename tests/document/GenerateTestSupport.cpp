@@ -201,16 +201,28 @@ CString WizardFolder()
     return CString::FromQString(QDir::cleanPath(base + QStringLiteral("/data/wizard"))) + "/";
 }
 
-void BuildDefaultWizardSite(CKJDoc& doc)
+namespace {
+
+// The wizard's steps in their order: the build on leaving the first page, the style page
+// (a General Style when one is given), Finish.
+void BuildWizardSite(CKJDoc& doc, const int* generalStyle)
 {
     CWizardState state;
     state.wizardFolder = WizardFolder(); // every other choice as the wizard starts
     doc.ResetToNewSite();
     doc.FreeDocumentContent();
     doc.BuildThemeWebsite(state);
+    if (generalStyle)
+        state.ApplyColourPreset(doc, *generalStyle);
     BuildWizardFinish(doc, 1, "site@example.com", DefaultContactFormOptions());
     doc.SetTitle("Wizard Site");
 }
+
+} // namespace
+
+void BuildDefaultWizardSite(CKJDoc& doc) { BuildWizardSite(doc, nullptr); }
+
+void BuildWizardSiteInStyle(CKJDoc& doc, int generalStyle) { BuildWizardSite(doc, &generalStyle); }
 
 void GivePicturesToImages(CKJDoc& doc)
 {

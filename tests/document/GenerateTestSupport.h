@@ -41,6 +41,9 @@ CString WizardFolder();
 // The site the Website Wizard makes with its default choices, every subpage and the
 // contact form on the contact page included, as Finish leaves it.
 void BuildDefaultWizardSite(CKJDoc& doc);
+// The same site with General Style generalStyle chosen on the wizard's style page (an
+// index into kWizardColourPresets), every other choice left as the wizard starts.
+void BuildWizardSiteInStyle(CKJDoc& doc, int generalStyle);
 
 // A picture item of 60 x 40 pixels of one colour, rendered, its file saved as a picture
 // made from a file is (the caller owns it).

@@ -13,6 +13,7 @@
 #include "model/GroupItem.h"
 #include "model/Page.h"
 #include "model/PublishContext.h"
+#include "model/SiteFiles.h"
 #include "model/TextRuns.h"
 #include "model/items/CategoriesItem.h"
 #include "model/items/ExternalImageItem.h"
@@ -592,6 +593,69 @@ TEST(PublishedCorners, EveryCornerGivesAValidPageAndAWordToTheUser)
     // a form made now has no stranger's address to return to
     CFormItem fresh;
     EXPECT_TRUE(fresh.m_link.m_strPicture.IsEmpty());
+}
+
+// ---------------------------------------------------------------- the picture pop-up
+
+// A paragraph of the source page whose link as a whole shows a picture in the pop-up;
+// with ownLink a word of its text links elsewhere, and links never nest.
+void AddPictureParagraph(TinySite& site, bool ownLink)
+{
+    auto* paragraph = new CParagraphItem();
+    paragraph->m_strName = "Harbour";
+    paragraph->m_strText.SetText(u"The harbour");
+    paragraph->m_link.m_nKind = kLinkPicture;
+    paragraph->m_link.m_strPicture = "https://example.org/harbour.jpg";
+    if (ownLink) {
+        AllocateTextRuns(paragraph->m_blob, 2);
+        for (int i = 0; i < 2; ++i) {
+            CTextRun run;
+            run.color = kRunColorInherit;
+            run.link = i == 1 ? 3 : 0;
+            SetTextRun(paragraph->m_blob, i, run);
+        }
+        auto link = std::make_unique<CItemLink>();
+        link->m_nKind = kLinkAddress;
+        link->m_strUrl = "https://example.org/boats.html";
+        paragraph->m_links[3] = std::move(link);
+    }
+    site.source->AddChild(paragraph);
+}
+
+TEST(PicturePopup, APageShipsThePopupOnlyForAPictureLinkItWritesAndNamesOneItCannot)
+{
+    const struct {
+        const char* name;
+        bool ownLink;
+        bool popup; // the link is written and the page carries the pop-up
+    } cases[] = {
+        {"a paragraph whose picture link opens the pop-up", false, true},
+        {"a paragraph whose own links keep its picture link out", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TinySite site;
+        AddPictureParagraph(site, c.ownLink);
+        const QByteArray page = site.Generate();
+        ASSERT_FALSE(page.isEmpty());
+        EXPECT_EQ(page.contains("href=\"https://example.org/harbour.jpg\" data-popup"), c.popup) << page.constData();
+        EXPECT_EQ(page.contains("href=\"https://example.org/boats.html\""), c.ownLink) << page.constData();
+        // its script, its dialog and its pictures
+        EXPECT_EQ(page.contains("popupLink"), c.popup) << page.constData();
+        EXPECT_EQ(page.contains("id=\"dimout\""), c.popup) << page.constData();
+        for (const char* file : {kOverlayCloseFileName, kOverlayLoadingFileName})
+            EXPECT_EQ(QFileInfo::exists(QDir(site.Root()).filePath(file)), c.popup) << file;
+        const QString warnings = site.Warnings();
+        if (c.popup) {
+            EXPECT_EQ(warnings.toStdString(), "");
+        } else {
+            // the page and the paragraph, named
+            EXPECT_TRUE(warnings.contains(QStringLiteral("\"source.html\"")) && warnings.contains("\"Harbour\"")
+                        && warnings.contains("picture link"))
+                << warnings.toStdString();
+        }
+        EXPECT_EQ(site.DeadLinks(page), "");
+    }
 }
 
 // ---------------------------------------------------------------- the site's language

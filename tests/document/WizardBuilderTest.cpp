@@ -7,6 +7,8 @@
 #include "document/Generate.h"
 #include "document/KJDoc.h"
 #include "document/WizardState.h"
+#include "framework/core/ColorConversions.h"
+#include "framework/core/Colors.h"
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -258,6 +260,59 @@ TEST(WizardChanges, ColourPresetsAndHeadingTablesReachTheFields)
     EXPECT_EQ(st.m_styles[2].m_crText, COLORREF(0x82BE3C));
     s.ApplyDefaultFont(site.doc, 9);
     EXPECT_EQ(st.m_base.m_strFamily, CString("Comic Sans MS"));
+}
+
+// The contrast a text of the style needs on its background: 3:1 from 18 pt or from 14 pt
+// bold, 4.5:1 below.
+double Needed(const CTextStyle& style)
+{
+    return style.m_nSize >= 18 || (style.m_nSize >= 14 && style.m_nBold == 1) ? 3.0 : 4.5;
+}
+
+TEST(WizardChanges, EveryGeneralStyleLeavesHeadingsAndLinksReadableOnItsPageColour)
+{
+    const BuiltSite built; // the colours before any General Style is chosen
+    int withPageColour = 0;
+    for (int k = 0; k < kWizardPresetCount; ++k) {
+        const CWizardColourPreset& preset = kWizardColourPresets[k];
+        SCOPED_TRACE(preset.name);
+        BuiltSite site;
+        site.state.ApplyColourPreset(site.doc, k);
+        const CSiteStyles& st = site.doc.m_styles;
+        EXPECT_EQ(st.m_base.m_crText, preset.text);
+        if (tessel::ColorIsUnset(preset.page)) {
+            // no page colour: nothing changes under the headings and links
+            for (int i = STYLE_H1; i <= STYLE_H6; ++i)
+                EXPECT_EQ(st.m_styles[i].m_crText, built.doc.m_styles.m_styles[i].m_crText) << "heading " << i + 1;
+            EXPECT_EQ(st.m_link.m_crColor, built.doc.m_styles.m_link.m_crColor);
+            continue;
+        }
+        ++withPageColour;
+        for (int i = STYLE_H1; i <= STYLE_H6; ++i) {
+            const COLORREF before = built.doc.m_styles.m_styles[i].m_crText, after = st.m_styles[i].m_crText;
+            EXPECT_GE(tessel::ContrastRatio(after, preset.page), Needed(st.m_styles[i])) << "heading " << i + 1;
+            // a readable colour stays; one that is not becomes the text colour
+            const bool readable = tessel::ContrastRatio(before, preset.page) >= Needed(st.m_styles[i]);
+            EXPECT_EQ(after, readable ? before : preset.text) << "heading " << i + 1;
+        }
+        EXPECT_GE(tessel::ContrastRatio(st.m_link.m_crColor, preset.page), Needed(st.m_base)) << "the links";
+    }
+    EXPECT_EQ(withPageColour, 3) << "Black, White and Sepia give the pages a colour";
+
+    // "Colors" keeps the colours chosen but for one the page colour hides
+    BuiltSite site;
+    site.state.ApplyColourPreset(site.doc, 0);     // "Black"
+    site.state.ApplyHeadingTables(site.doc, 0, 0); // "Gray": Heading 3 is black
+    const CSiteStyles& st = site.doc.m_styles;
+    EXPECT_EQ(st.m_styles[STYLE_H1].m_crText, COLORREF(0x696969));
+    EXPECT_EQ(st.m_styles[STYLE_H3].m_crText, COLORREF(0xFFFFFF));
+    site.state.ApplyHeadingTables(site.doc, 0, 1); // "Light Gray": light on black
+    EXPECT_EQ(st.m_styles[STYLE_H3].m_crText, COLORREF(0xFFFFFF));
+    EXPECT_EQ(st.m_styles[STYLE_H4].m_crText, COLORREF(0x808080));
+    site.state.ApplyColourPreset(site.doc, 1); // "White"
+    site.state.ApplyHeadingTables(site.doc, 0, 1);
+    EXPECT_EQ(st.m_styles[STYLE_H2].m_crText, COLORREF(0xC0C0C0)) << "pale, but told apart";
+    EXPECT_EQ(st.m_styles[STYLE_H3].m_crText, COLORREF(0x000000)) << "white on white";
 }
 
 TEST(WizardChanges, BackgroundColoursFollowTheTheme)

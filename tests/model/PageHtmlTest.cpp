@@ -131,18 +131,20 @@ TEST(PageHtml, FullWidthMovesBordersAndFillOutward)
     Site site;
     site.fullWidth = 1;
     const CString html = site.Write(3);
+    // The outer block is never narrower than the block it holds (858 px and the padding;
+    // the borders are the outer block's), so its colour stays under the whole page.
     const char outerPage[] =
-        "<div style=\"width:100%;text-align:center;border:1px solid #FF0000; background-color:#EEEEEE;\" class=\"page\">\r\n"
+        "<div style=\"width:100%;min-width:898px;text-align:center;border:1px solid #FF0000; background-color:#EEEEEE;\" class=\"page\">\r\n"
         "<div style=\"margin:auto;min-height:658px;width:858px;padding:20px;\">";
     EXPECT_NE(html.Find(outerPage), -1) << html.GetString();
     // Each band sits in its own full-width block, the header's with its z-index.
     EXPECT_EQ(
         html.Find(
-            "<div style=\"width:100%;text-align:center;z-index:4;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:hidden;\">"),
+            "<div style=\"width:100%;min-width:900px;text-align:center;z-index:4;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:hidden;\">"),
         0);
     EXPECT_NE(
         html.Find(
-            "</div>\r\n</div>\r\n<div style=\"width:100%;text-align:center;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:visible;\">"),
+            "</div>\r\n</div>\r\n<div style=\"width:100%;min-width:900px;text-align:center;\">\r\n\r\n<div style=\"margin:auto;height:100px;width:900px;overflow:visible;\">"),
         -1);
     // Only the outer block carries the class.
     EXPECT_EQ(html.Find("class=\"page\"", html.Find("class=\"page\"") + 1), -1);

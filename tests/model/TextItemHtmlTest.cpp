@@ -180,7 +180,7 @@ TEST(TextItemHtml, EachTypeWritesItsMarkup)
              return t;
          },
          1,
-         "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\">PHP Code Works only on the Server.</div>\r\n"},
+         "<div id=\"n\" style=\"position:absolute;left:10px;top:20px;height:30px;width:100px;\"><p>PHP Code Works only on the Server.</p></div>\r\n"},
         {"PHP when published",
          [] {
              auto t = Make<CPhpItem>();

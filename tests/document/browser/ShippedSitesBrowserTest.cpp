@@ -5,6 +5,7 @@
 // the picture it links.
 #include "../DocTestSupport.h"
 #include "../GenerateTestSupport.h"
+#include "ShownBrowser.h"
 #include "SiteChecks.h"
 #include "support/Artifacts.h"
 #include "support/BrowserHarness.h"
@@ -13,6 +14,7 @@
 #include "document/Generate.h"
 #include "document/KJDoc.h"
 #include "document/SampleSites.h"
+#include "document/WizardState.h"
 #include "framework/core/Colors.h"
 #include "model/Page.h"
 #include "model/PublishContext.h"
@@ -24,6 +26,8 @@
 #include <QtGui/QKeyEvent>
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtWidgets/QApplication>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -42,13 +46,20 @@ std::vector<std::string> ShippedSites()
     return sites;
 }
 
+// The name of a site's screenshots: "wizard", or the project file's name in lower case.
+QString ShotName(const std::string& site)
+{
+    return site == "wizard" ? QStringLiteral("wizard") : QFileInfo(QString::fromStdString(site)).baseName().toLower();
+}
+
 // The site opened as a user opens it, generated for the browser preview into folder.
 struct GeneratedSite {
     QTemporaryDir tmp;
     CKJDoc doc;
     std::vector<QString> pages;
 
-    explicit GeneratedSite(const std::string& site)
+    // change, when given, is a user's last change before the preview.
+    explicit GeneratedSite(const std::string& site, const std::function<void(CKJDoc&)>& change = {})
     {
         if (site == "wizard") {
             gentest::BuildDefaultWizardSite(doc);
@@ -58,22 +69,12 @@ struct GeneratedSite {
             EXPECT_TRUE(doc.OnOpenDocument(
                 CString::FromQString(tmp.filePath(QStringLiteral("program/") + QString::fromStdString(site)))));
         }
-        CPublishContext context;
-        context.m_strOutputFolder = CString::FromQString(tmp.filePath("preview"));
-        context.m_nMode = kPublishBrowserPreview;
-        context.m_bUploadAll = 1;
-        CString error;
-        EXPECT_EQ(GenerateWebsite(doc, context, &error), 1) << error.GetString();
-        for (const auto& p : doc.m_pages)
-            pages.push_back(p->m_strLocalPath.ToQString());
+        if (change)
+            change(doc);
+        pages = GenerateSitePages(doc, tmp.filePath("preview"), kPublishBrowserPreview);
     }
     // The site's text colour as the browser gives it ("rgb(r, g, b)"): black when unset.
-    QString TextColour() const
-    {
-        const COLORREF c = doc.m_styles.m_base.m_crText;
-        const COLORREF rgb = tessel::ColorIsUnset(c) ? 0 : c;
-        return QStringLiteral("rgb(%1, %2, %3)").arg(GetRValue(rgb)).arg(GetGValue(rgb)).arg(GetBValue(rgb));
-    }
+    QString TextColour() const { return CssRgb(doc.m_styles.m_base.m_crText); }
 };
 
 // axe-core's colour-contrast rule alone: the nodes it finds, one line each.
@@ -85,31 +86,6 @@ QStringList ContrastViolations(QWebEnginePage& page, const QString& axe)
                        "['violations']}).then(r => r.violations.flatMap(v => v.nodes.map(n => v.impact + ': ' "
                        "+ n.html + ' ' + n.failureSummary)))"));
 }
-
-// A shown view of a desktop window's size: the page is laid out as a visitor sees it
-// (bands as wide as the window), keys reach it and the focus ring is drawn.
-struct ShownBrowser {
-    Browser browser;
-    QWebEngineView view;
-    ShownBrowser()
-    {
-        view.setPage(&browser.page);
-        view.resize(1100, 800);
-        view.show();
-    }
-    ~ShownBrowser() { view.setPage(nullptr); }
-    void Key(int key)
-    {
-        view.activateWindow();
-        view.setFocus();
-        QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-        Wait(50);
-    }
-};
 
 class ShippedSite : public ::testing::TestWithParam<std::string> {};
 
@@ -146,9 +122,7 @@ TEST_P(ShippedSite, CaptionsTakeTheSiteTextColourAndEveryTextHasContrast)
             // the form as a visitor sees it, for a person to look at
             RunScript(page, QStringLiteral("document.querySelector('label').scrollIntoView({block: 'center'}); 0"));
             Wait(300);
-            const QString name = GetParam() == "wizard"
-                ? QStringLiteral("wizard")
-                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            const QString name = ShotName(GetParam());
             EXPECT_TRUE(b.view.grab().toImage().save(
                 testsupport::ArtifactPath(QStringLiteral("screenshots/captions-%1.png").arg(name))));
         }
@@ -219,15 +193,44 @@ TEST_P(ShippedSite, TheFirstTabStopOfEveryPageShowsAFocusRingRoundWhatItLinks)
             5000))
             << "no focus ring round " << boxes.toStdString();
         if (path == site.pages.front()) {
-            const QString name = GetParam() == "wizard"
-                ? QStringLiteral("wizard")
-                : QFileInfo(QString::fromStdString(GetParam())).baseName().toLower();
+            const QString name = ShotName(GetParam());
             EXPECT_TRUE(
                 after.save(testsupport::ArtifactPath(QStringLiteral("screenshots/first-tab-stop-%1.png").arg(name))));
         }
         EXPECT_TRUE(b.browser.page.errors.isEmpty()) << b.browser.page.errors.join('\n').toStdString();
     }
     EXPECT_GE(pictures, 1) << "the logo links the home page";
+}
+
+// In a phone's window, narrower than the page, the coloured block round each page and band
+// is as wide as the page: its colour stays under the whole content, and no text reaches
+// the site's background beside it. The wizard's site with "Stretch to Browser" chosen, as
+// the other sites are.
+TEST_P(ShippedSite, InAPhonesWindowThePageColourStaysUnderTheWholePage)
+{
+    const QString axe = AxeScript();
+    ASSERT_FALSE(axe.isEmpty()) << "axe-core is not installed (npm i -g axe-core)";
+    GeneratedSite site(GetParam(), [](CKJDoc& doc) { CWizardState().ApplyStretchToBrowser(doc, true); });
+    int wrappers = 0;
+    for (const QString& path : site.pages) {
+        SCOPED_TRACE(path.toStdString());
+        ShownBrowser b(390, 800);
+        ASSERT_TRUE(LoadFile(b.browser.page, path));
+        ASSERT_TRUE(Settle(b.browser.page));
+        int count = 0;
+        EXPECT_EQ(ContentPastItsWrapper(b.browser.page, count).toStdString(), "");
+        wrappers += count;
+        EXPECT_EQ(UnreadableTexts(b.browser.page, axe).join('\n').toStdString(), "");
+        if (path == site.pages.front()) {
+            // scrolled to the page's right edge, where the window ended the colour before
+            RunScript(b.browser.page, QStringLiteral("window.scrollTo(document.body.scrollWidth, 0); 0"));
+            Wait(300);
+            const QString name = ShotName(GetParam());
+            EXPECT_TRUE(b.view.grab().toImage().save(
+                testsupport::ArtifactPath(QStringLiteral("screenshots/narrow-window-%1.png").arg(name))));
+        }
+    }
+    EXPECT_GE(wrappers, int(site.pages.size())) << "every page is in its coloured block";
 }
 
 INSTANTIATE_TEST_SUITE_P(Installed, ShippedSite, ::testing::ValuesIn(ShippedSites()),

@@ -130,3 +130,19 @@ TEST(ColorConversions, RgbToHsvOfKnownColours)
         EXPECT_EQ(v, c.val) << c.r << "," << c.g << "," << c.b;
     }
 }
+
+TEST(ColorConversions, ContrastRatioAsTheGuidelinesMeasureIt)
+{
+    const struct {
+        COLORREF a, b;
+        double ratio;
+    } cases[] = {
+        {0x000000, 0xFFFFFF, 21.0}, {0xFFFFFF, 0x000000, 21.0},    // either order
+        {0x767676, 0xFFFFFF, 4.54}, {0x777777, 0xFFFFFF, 4.48},    // the two sides of 4.5:1 on white
+        {0x949494, 0xFFFFFF, 3.03}, {0x0000FF, 0xFFFFFF, 4.00},    // red (COLORREF) on white
+        {0xFF0000, 0x000000, 2.44},                                // blue on black
+        {0x123456, 0x123456, 1.0},  {0xFF123456, 0x00123456, 1.0}, // the high byte is no colour
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.005) << std::hex << c.a << " on " << c.b;
+}
