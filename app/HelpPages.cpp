@@ -46,7 +46,9 @@ const Prose kProse[] = {
     {ID_FILE_TEMPLATES, "Opens one of the ready template sites as a new, unsaved project.", kAlways},
     {ID_FILE_CLOSE, "Closes the project window; asks to save changes first.", kAlways},
     {ID_FILE_SAVE,
-     "Saves the project; a new project asks for a file name first. A backup of the previous file is kept.", kAlways},
+     "Saves the project; a new project asks for a file name first. The first save after opening keeps a copy of "
+     "the file it replaces.",
+     kAlways},
     {ID_FILE_SAVE_AS, "Saves the project under a new name and keeps working on the new file.", kAlways},
     {ID_LAUNCH_FTP, "Starts the FTP explorer, to see and manage the files on your web server.", kAlways},
     {ID_FILE_MRU_FILE1, "The projects opened last: choose one to open it again.",
@@ -219,7 +221,9 @@ const Prose kProse[] = {
     {ID_HELP_CONTENTS, "Opens this help in your web browser.", kAlways},
     {ID_GETTING_STARTED, "Opens the tutorial project, a small site that teaches the designer page by page.", kAlways},
     {ID_HELP_EXAMPLES, "Opens a project of the examples folder.", kAlways},
-    {ID_BROWSE_BACKUPS, "Opens the folder where the designer keeps a copy of each project it saves.", kAlways},
+    {ID_BROWSE_BACKUPS,
+     "Opens the folder of the copies the designer keeps of a project's file before its first save after opening.",
+     kAlways},
     {ID_HELP_LIKE_IT, "Opens the designer's page on a social network.", kAlways},
     {ID_APP_ABOUT, "Shows the designer's version and copyright.", kAlways},
 };

@@ -638,7 +638,7 @@ void Tutorial(CKJDoc& doc)
     site.Heading(texts, 1, "Texts, headings and styles");
     site.Paragraph(texts,
                    "A Paragraph holds running text that wraps inside its width. Double click it to type; select "
-                   "words and press Ctrl+B for bold or Ctrl+I for italic.",
+                   "words and press the Bold or Italic button above the text.",
                    C::kMain);
     site.Paragraph(texts,
                    "A Heading is a title of a part of the page. Search engines read headings to learn what a page "
@@ -686,12 +686,13 @@ void Tutorial(CKJDoc& doc)
     site.Heading(links, 1, "Links, menus and pages");
     site.Paragraph(links,
                    "A Link item is text that leads somewhere: to a page of your site, a file or another website. "
-                   "Action/Link (F4) gives a link to any item, pictures included. This link leads home:");
+                   "Action/Link (F4) makes other items lead somewhere too, pictures included. This link leads home:");
     site.Link(links, "Back to the welcome page", home);
     site.Heading(links, 2, "The menu");
     site.Paragraph(links,
                    "The menu at the top is a Menu item (Insert/Menu) in the header band, which every page shows. "
-                   "Double click it to add, rename or reorder its entries and choose the page each one opens.");
+                   "Double click the band to work inside it, then double click the menu to add, rename or reorder "
+                   "its entries and choose the page each one opens; Esc takes you back to the page.");
     site.Heading(links, 2, "New pages");
     site.Paragraph(links,
                    "Page/Insert adds a page and asks for its title and its file name. Page/Search Optimization "
@@ -733,8 +734,8 @@ void Tutorial(CKJDoc& doc)
                    "the files that changed since the last upload; Website/Upload All sends every file again.");
     site.Paragraph(publishing,
                    "The FTP explorer (File/Launch FTP) shows the files on your server, to rename, remove "
-                   "or download them. The designer keeps a backup of each project you save: Help/Browse "
-                   "Backups opens their folder.");
+                   "or download them. Before the first save after you open a project, the designer keeps a copy "
+                   "of its file: Help/Browse Backups opens their folder.");
     site.Finish();
     doc.SetTitle("Getting Started");
 }

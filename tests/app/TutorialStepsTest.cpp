@@ -8,7 +8,9 @@
 
 #include "app/Samples.h"
 #include "controls/FileChooser.h"
+#include "dialogs/EditText.h"
 #include "dialogs/ImageDialogs.h"
+#include "dialogs/MenuDialogs.h"
 #include "dialogs/PageNameDialog.h"
 #include "dialogs/SizeDialogs.h"
 #include "dialogs/SymbolPicker.h"
@@ -19,6 +21,7 @@
 #include "editor/tools/DragMode.h"
 #include "model/GroupItem.h"
 #include "model/ItemTypes.h"
+#include "model/HeaderFooterItem.h"
 #include "model/Page.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +29,13 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QTextCursor>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QTreeWidget>
 
 #include <cstring>
@@ -374,6 +379,30 @@ TEST(Tutorial, TheStepsItsPagesDescribeDoWhatTheySay)
     EXPECT_NEAR(image.m_nX + image.m_nWidth / 2, placing->m_nWidth / 2, 1);
     SaveShot(main, "placing-symbol-and-picture");
 
+    // the arrow keys move the selection by a pixel; Shift and a click add an item to it
+    CItem* left = nullptr;
+    CItem* right = nullptr;
+    for (const auto& child : placing->GetChildren())
+        if (child->m_nType == ITEM_SHAPE)
+            (left ? right : left) = child.get();
+    ASSERT_NE(right, nullptr);
+    auto click = [&](CItem& item, Qt::KeyboardModifiers keys) {
+        const CPoint at = t.view->PageToClient(CPoint(item.m_nX + 20, item.m_nY + 20));
+        QTest::mouseMove(t.view, QPoint(at.x, at.y));
+        QTest::mouseClick(t.view, Qt::LeftButton, keys, QPoint(at.x, at.y));
+        QCoreApplication::processEvents();
+    };
+    click(*left, Qt::NoModifier);
+    click(*right, Qt::ShiftModifier);
+    EXPECT_EQ(t.view->CountSelected(), 2);
+    const int leftX = left->m_nX, rightY = right->m_nY;
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(left->m_nX, leftX + 1);
+    EXPECT_EQ(right->m_nY, rightY + 1);
+    QTest::keyClick(t.view->CanvasWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(size_t(t.view->CountSelected()), placing->GetChildren().size()) << "Edit/Select All (Ctrl+A)";
+
     // Align/Position types the place, Item/Resize the size
     t.Select(placing->GetChildren().back().get());
     const QStringList position = WordsOf(t, "Align/Position");
@@ -383,6 +412,32 @@ TEST(Tutorial, TheStepsItsPagesDescribeDoWhatTheySay)
     const QStringList resize = WordsOf(t, "Item/Resize");
     EXPECT_TRUE(resize.contains(QStringLiteral("Width")) && resize.contains(QStringLiteral("Height")))
         << resize.join(QLatin1Char('|')).toStdString();
+
+    // Texts: a paragraph's words are made bold and italic with the buttons above its text
+    CPage* textsPage = t.Page("Texts");
+    t.Show(textsPage);
+    CItem* paragraph = ItemSaying(*textsPage, "A Paragraph holds");
+    ASSERT_NE(paragraph, nullptr);
+    ASSERT_NE(paragraph->m_strText.GetUtf8().Find("Bold or Italic button"), -1);
+    t.Select(paragraph);
+    bool bold = false, italic = false;
+    Choose(t, "Item/Properties", [&](CDialog& d) {
+        auto* editor = dynamic_cast<DEditText*>(&d);
+        EXPECT_NE(editor, nullptr) << typeid(d).name();
+        if (!editor)
+            return int(IDCANCEL);
+        QTextCursor words = editor->Editor()->textCursor();
+        words.setPosition(2);
+        words.setPosition(11, QTextCursor::KeepAnchor); // "Paragraph"
+        editor->Editor()->setTextCursor(words);
+        for (QAction* button : d.findChildren<QAction*>())
+            if (button->toolTip() == QStringLiteral("Bold") || button->toolTip() == QStringLiteral("Italic"))
+                button->trigger();
+        bold = editor->Editor()->textCursor().charFormat().fontWeight() >= QFont::Bold;
+        italic = editor->Editor()->textCursor().charFormat().fontItalic();
+        return int(IDCANCEL);
+    });
+    EXPECT_TRUE(bold && italic);
 
     // Links: Page/Insert asks for the title, then the file name; later the title is Page/Search
     // Optimization's and the file name Page/Rename/Move's
@@ -406,6 +461,38 @@ TEST(Tutorial, TheStepsItsPagesDescribeDoWhatTheySay)
     EXPECT_EQ(asked[2], typeid(DPageName).name()) << "then the file name";
     const QStringList title = WordsOf(t, "Page/Search Optimization");
     EXPECT_TRUE(title.contains(QStringLiteral("Title"))) << title.join(QLatin1Char('|')).toStdString();
+    // the menu in the header band: a double click there works inside the band, one on the
+    // menu opens its entries, Esc goes back to the page
+    CPage* links = t.view->CurrentPage();
+    CHeaderFooterItem* band = links->m_pHeaderBand;
+    ASSERT_NE(band, nullptr);
+    CItem* menu = nullptr;
+    for (const auto& child : band->GetChildren())
+        if (child->m_nType == ITEM_MENU)
+            menu = child.get();
+    ASSERT_NE(menu, nullptr);
+    auto doubleClick = [&](CPoint page) {
+        const CPoint at = t.view->PageToClient(page);
+        QTest::mouseMove(t.view, QPoint(at.x, at.y));
+        QTest::mouseClick(t.view, Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
+        QTest::mouseDClick(t.view, Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
+        QCoreApplication::processEvents();
+    };
+    doubleClick(CPoint(menu->m_nX + 40, -band->m_nHeight + menu->m_nY + menu->m_nHeight / 2));
+    EXPECT_EQ(t.view->CurrentContainer(), static_cast<CGroupItem*>(band));
+    std::vector<std::string> menuDialog;
+    const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
+        menuDialog.push_back(typeid(d).name());
+        const QStringList words = DialogWords(d);
+        EXPECT_TRUE(words.contains(QStringLiteral("Make First")) && words.contains(QStringLiteral("+")));
+        return int(IDCANCEL);
+    });
+    doubleClick(CPoint(menu->m_nX + 40, menu->m_nY + menu->m_nHeight / 2));
+    CDialog::SetModalHook(previous);
+    EXPECT_EQ(menuDialog, std::vector<std::string>{typeid(DMenu).name()});
+    SaveShot(main, "links-inside-the-band");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(t.view->CurrentContainer(), static_cast<CGroupItem*>(links));
     const QStringList renamed = WordsOf(t, "Page/Rename/Move");
     EXPECT_TRUE(renamed.contains(QStringLiteral("Name"))) << renamed.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(renamed.contains(QStringLiteral("Title"))) << renamed.join(QLatin1Char('|')).toStdString();
@@ -431,6 +518,9 @@ TEST(Tutorial, TheStepsItsPagesDescribeDoWhatTheySay)
         return int(IDCANCEL);
     });
     EXPECT_EQ(alt, "Blue and green mountain ridges under a pale sky");
+    // and Action/Link makes a picture lead somewhere, as the links page says
+    t.d.app.MainFrame()->UpdateCmdUI();
+    EXPECT_TRUE(t.Entry(QStringLiteral("Action/Link"))->isEnabled());
     SaveShot(main, "pictures");
 }
 
