@@ -605,13 +605,11 @@ void Tutorial(CKJDoc& doc)
                    "Heading (Insert/Heading), and each lesson is a Link (Insert/Link) that leads to its page.");
 
     site.Heading(placing, 1, "Placing, moving and resizing items");
-    site.Paragraph(
-        placing,
-        "Every part of a page is an item. Insert one from the Insert menu or the toolbar: it appears "
-        "in the middle of the page and follows the mouse until you click. A symbol (Insert/Symbol) "
-        "and pictures read from files (Insert/Image, Load New Image from File) stay in the middle. Drag an item "
-        "to move it; drag one of the small squares at its edges to resize it. The arrow keys move the "
-        "selected items by one pixel.");
+    site.Paragraph(placing,
+                   "Every part of a page is an item. Insert one from the Insert menu or the toolbar: it appears "
+                   "in the middle of the page and, but for a symbol or a picture from a file, follows the mouse "
+                   "until you click. Drag an item to move it, a square at its edge to resize it. Arrow keys move "
+                   "the selection a pixel.");
     site.Paragraph(placing,
                    "To select several items, hold Shift and click them, or drag a frame around them. "
                    "Edit/Select All (Ctrl+A) selects every item of the page.");
@@ -629,11 +627,10 @@ void Tutorial(CKJDoc& doc)
         last =
             site.Shape(placing, i == 1 ? 1 : 0, colours[size_t(i)][0], colours[size_t(i)][1], 60 + i * 290, 200, 120);
     site.Below(placing, *last);
-    site.Paragraph(
-        placing,
-        "Align/Position sets an item's place by numbers, Item/Resize its size. Align/Center on Page puts the "
-        "selection in the middle of the page. Items can also flow one after another like text: "
-        "Align/Add to Flow.");
+    site.Paragraph(placing,
+                   "Align/Position sets an item's place by numbers, Item/Resize its size. Align/Center on Page "
+                   "centres the selection on the page. Items can also flow one after another like text: "
+                   "Align/Add to Flow.");
 
     site.Heading(texts, 1, "Texts, headings and styles");
     site.Paragraph(texts,
@@ -686,18 +683,18 @@ void Tutorial(CKJDoc& doc)
     site.Heading(links, 1, "Links, menus and pages");
     site.Paragraph(links,
                    "A Link item is text that leads somewhere: to a page of your site, a file or another website. "
-                   "Action/Link (F4) makes other items lead somewhere too, pictures included. This link leads home:");
+                   "Action/Link (F4) links most other items, pictures included. This link leads home:");
     site.Link(links, "Back to the welcome page", home);
     site.Heading(links, 2, "The menu");
     site.Paragraph(links,
                    "The menu at the top is a Menu item (Insert/Menu) in the header band, which every page shows. "
-                   "Double click the band to work inside it, then double click the menu to add, rename or reorder "
-                   "its entries and choose the page each one opens; Esc takes you back to the page.");
+                   "Double click the band, then the menu, to add, rename or reorder its entries and choose their "
+                   "pages.");
     site.Heading(links, 2, "New pages");
     site.Paragraph(links,
-                   "Page/Insert adds a page and asks for its title and its file name. Page/Search Optimization "
-                   "changes the title later, Page/Rename/Move the file name. The site tree on the left lists "
-                   "every page: drag a page there to move it into a folder (Website/New Folder).");
+                   "Page/Insert adds a page and asks its title and file name; Page/Search Optimization "
+                   "changes the title, Page/Rename/Move the file name. Drag a page in the site tree into a folder "
+                   "(Website/New Folder) to move it.");
 
     site.Heading(forms, 1, "Forms that send mail");
     site.Paragraph(forms,

@@ -233,7 +233,7 @@ TEST(Tutorial, EveryDialogFieldAPageNamesIsInTheDialogOfItsCommandOnThatPage)
             for (const NamedField& f : FieldsNamed(QString::fromUtf8(page->m_title.GetUtf8().GetString()), text, paths))
                 named.push_back(f);
     }
-    ASSERT_GE(named.size(), 3u) << "the tutorial's texts were not read";
+    ASSERT_GE(named.size(), 2u) << "the tutorial's texts were not read";
     for (const NamedField& f : named) {
         SCOPED_TRACE((f.page + QStringLiteral(": ") + f.path + QStringLiteral(", ") + f.field).toStdString());
         CPage* page = t.Page(f.page.toUtf8().constData());
