@@ -282,15 +282,30 @@ BOOL CDesignerApp::DoPromptFileName(CString& fileName, const CString& title, UIN
     chooser.SetFilter(kProjectFilter);
     chooser.AddFlags(flags);
     chooser.SetTitle(title);
-    if (!fileName.IsEmpty()) {
-        chooser.SetInitialFolder(tessel::FolderOf(fileName));
-        chooser.SetFileName(tessel::FileNameOf(fileName));
+    if (open) {
+        if (!fileName.IsEmpty()) {
+            chooser.SetInitialFolder(tessel::FolderOf(fileName));
+            chooser.SetFileName(tessel::FileNameOf(fileName));
+        }
+    } else {
+        // Save As starts where projects are kept: the folder a project was last opened
+        // from or saved to, else "My Websites"; never the folder of the last picture.
+        chooser.LoadFolder("Current", "ProjectFolder");
+        if (chooser.GetInitialFolder().IsEmpty() || !QFileInfo(chooser.GetInitialFolder().ToQString()).isDir())
+            chooser.SetInitialFolder(m_strWorkingFolder);
+        // the project's name as its file's: "Untitled" is offered as "Untitled.kjproj"
+        CString name = tessel::FileNameOf(fileName);
+        if (!name.IsEmpty() && name.Find(".kjproj") < 0)
+            name += ".kjproj";
+        chooser.SetFileName(name);
     }
     if (!(open ? chooser.DoOpen() : chooser.DoSave()))
         return FALSE;
     const auto paths = chooser.GetPathNames();
     if (paths.empty())
         return FALSE;
+    if (!open)
+        chooser.SaveFolder("Current", "ProjectFolder");
     fileName = paths.front();
     if (!open && QFileInfo(fileName.ToQString()).suffix().isEmpty())
         fileName += ".kjproj";

@@ -16,3 +16,7 @@ CString MenuEntryText(const CString& text);
 // without a project has) into folder (ending in '/'); false when a file could not be
 // written or a command has no text saying what it does.
 bool WriteHelpPages(const CString& folder);
+
+// The menu entries with no text saying what they do (neither a status prompt in the string
+// table nor a row of the help's own), each as "Menu: Entry (id)"; empty when all have one.
+std::vector<CString> CommandsWithoutHelpText();

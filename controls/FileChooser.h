@@ -25,6 +25,7 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     // The initial file name of the dialog (a name or a pattern such as "*.kjproj").
     void SetFileName(const CString& name) { m_strFileName = name; }
+    const CString& GetFileName() const { return m_strFileName; }
 
     // Nonzero on OK; 0 on cancel. After OK the current folder is the chosen one.
     int DoOpen();

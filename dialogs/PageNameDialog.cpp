@@ -140,6 +140,9 @@ void DPageName::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, kEnablePhp, php);
     if (m_bEnablePhp >= 0)
         m_bEnablePhp = php;
+    // a page is written as .php exactly when the box is ticked: show what it will get
+    if (m_bEnablePhp >= 0)
+        m_strExtension = m_bEnablePhp ? ".php" : ".html";
     SetDlgItemText(kExtension, m_strExtension);
 }
 

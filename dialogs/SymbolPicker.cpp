@@ -5,6 +5,7 @@
 
 #include <QtGui/QFontDatabase>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QComboBox>
@@ -27,7 +28,24 @@ LOGFONT GlyphLogFont(const CString& face)
 }
 } // namespace
 
-CSymbolGrid::CSymbolGrid(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+CSymbolGrid::CSymbolGrid(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int CSymbolGrid::FocusCode() const
+{
+    if (m_nFocusCode == 0) {
+        m_nFocusCode = kFirstCode;
+        for (int code = kFirstCode; code < kLastCode; ++code)
+            if (Offers(code)) {
+                m_nFocusCode = code;
+                break;
+            }
+    }
+    return m_nFocusCode;
+}
 
 QSize CSymbolGrid::sizeHint() const { return {kColumns * 28, kRows * 28}; }
 
@@ -84,6 +102,14 @@ void CSymbolGrid::paintEvent(QPaintEvent*)
             }
             p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, SymbolGlyphText(lf, BYTE(code)));
         }
+    if (hasFocus()) {
+        // the keyboard's cell: a frame in the highlight colour, inside the cell
+        const int code = FocusCode() - kFirstCode;
+        const QRectF cell((code % kColumns) * cw, (code / kColumns) * ch, cw, ch);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(cell.adjusted(1, 1, -1, -1));
+    }
 }
 
 void CSymbolGrid::mousePressEvent(QMouseEvent* event)
@@ -91,8 +117,46 @@ void CSymbolGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const int code = CodeAt(event->position().toPoint());
+    if (code < 0)
+        return;
+    m_nFocusCode = code;
+    update();
+    Choose(code);
+}
+
+void CSymbolGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int at = FocusCode() - kFirstCode;
+    int column = at % kColumns, row = at / kColumns;
+    switch (event->key()) {
+    case Qt::Key_Left: column = std::max(0, column - 1); break;
+    case Qt::Key_Right: column = std::min(kColumns - 1, column + 1); break;
+    case Qt::Key_Up: row = std::max(0, row - 1); break;
+    case Qt::Key_Down: row = std::min(kRows - 1, row + 1); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Choose(FocusCode()); return;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    m_nFocusCode = kFirstCode + column + row * kColumns;
+    update();
+}
+
+void CSymbolGrid::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void CSymbolGrid::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void CSymbolGrid::Choose(int code)
+{
     // The empty last cell and a glyph the face lacks choose nothing.
-    if (code < 0 || code >= kLastCode || !Offers(code))
+    if (code < kFirstCode || code >= kLastCode || !Offers(code))
         return;
     m_nChar = code;
     if (auto* dlg = dynamic_cast<CDialog*>(window()))
@@ -136,6 +200,8 @@ BOOL DSymbolPicker::OnInitDialog()
             OnFontChange();
             break;
         }
+    // the keyboard starts on the glyphs
+    m_pGrid->setFocus(Qt::OtherFocusReason);
     return TRUE;
 }
 

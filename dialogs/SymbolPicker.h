@@ -9,6 +9,7 @@
 #include <bitset>
 
 // 16 columns by 14 rows of the codes 33 to 256, drawn as the Symbol item renders them.
+// The keyboard reaches it too: the arrows move a framed cell, Return chooses its glyph.
 class CSymbolGrid : public QWidget {
 public:
     explicit CSymbolGrid(QWidget* parent = nullptr);
@@ -21,14 +22,24 @@ public:
     // the others are greyed (a font without the glyph would insert an empty symbol).
     bool Offers(int code) const;
 
+    // The cell the keyboard is on (framed while the grid has the focus): its code.
+    int FocusCode() const;
+
     int m_nChar = 0;
     CString m_strFace = "Wingdings";
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The glyph of the code chosen, the dialog ended with OK; nothing for a cell that offers none.
+    void Choose(int code);
+
+    mutable int m_nFocusCode = 0;     // 0: not placed yet (the first cell the face offers)
     mutable CString m_strCheckedFace; // the face m_offered was found for
     mutable std::bitset<256> m_offered;
 };

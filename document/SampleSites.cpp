@@ -345,7 +345,9 @@ public:
         return p;
     }
 
-    CImageItem* Picture(CPage* page, Scene scene, const char* name, QColor a, QColor b, Column column, int height)
+    // alt: the picture's Alternate Text (screen readers speak it); none when null.
+    CImageItem* Picture(CPage* page, Scene scene, const char* name, QColor a, QColor b, Column column, int height,
+                        const char* alt = nullptr)
     {
         const int width = Width(column);
         const QString path = m_pictures.filePath(QString::fromLatin1(name) + QStringLiteral(".jpg"));
@@ -356,6 +358,8 @@ public:
             return nullptr;
         // the scratch folder is gone once the project is written: keep the name only
         image->m_strSourcePath = CString(name) + ".jpg";
+        if (alt)
+            image->m_strText = alt;
         Place(page, image, column, false);
         return image;
     }
@@ -576,10 +580,13 @@ void Tutorial(CKJDoc& doc)
                    "a copy, so you can always start again from Help/Getting Started.",
                    C::kMain);
     site.Paragraph(home,
-                   "Move between the pages with the menu above, with the site tree on the left or with "
-                   "View/Next Page (PgDown). Press F9 (Page/Preview in Browser) to see a page as your visitors will.",
+                   "Move between the pages with the menu above or the site tree on the left. View/Previous Page "
+                   "(PgUp) and View/Next Page (PgDown) step through the pages in the site tree's order, by name, "
+                   "where this page comes last. Press F9 (Page/Preview in Browser) to see a page as your visitors "
+                   "will.",
                    C::kMain);
-    site.Picture(home, Scene::Desk, "workplace", Q(70, 140, 210), Q(170, 120, 80), C::kSide, 200);
+    site.Picture(home, Scene::Desk, "workplace", Q(70, 140, 210), Q(170, 120, 80), C::kSide, 200,
+                 "A desk with a computer screen and a plant");
     site.EndRow(home);
     site.Heading(home, 2, "The lessons");
     const std::pair<CPage*, const char*> lessons[] = {
@@ -600,9 +607,9 @@ void Tutorial(CKJDoc& doc)
     site.Heading(placing, 1, "Placing, moving and resizing items");
     site.Paragraph(placing,
                    "Every part of a page is an item. Insert one from the Insert menu or the toolbar: it appears "
-                   "in the middle of the page and follows the mouse until you click. Drag an item to move it; "
-                   "drag one of the small squares at its edges to resize it. The arrow keys move the selected "
-                   "items by one pixel.");
+                   "in the middle of the page and, but for a symbol or a picture from a file, follows the mouse "
+                   "until you click. Drag an item to move it, a square at its edge to resize it. Arrow keys move "
+                   "the selection a pixel.");
     site.Paragraph(placing,
                    "To select several items, hold Shift and click them, or drag a frame around them. "
                    "Edit/Select All (Ctrl+A) selects every item of the page.");
@@ -621,14 +628,14 @@ void Tutorial(CKJDoc& doc)
             site.Shape(placing, i == 1 ? 1 : 0, colours[size_t(i)][0], colours[size_t(i)][1], 60 + i * 290, 200, 120);
     site.Below(placing, *last);
     site.Paragraph(placing,
-                   "Align/Position sets an item's place and size by numbers. Align/Center on Page puts the "
-                   "selection in the middle of the page. Items can also flow one after another like text: "
+                   "Align/Position sets an item's place by numbers, Item/Resize its size. Align/Center on Page "
+                   "centres the selection on the page. Items can also flow one after another like text: "
                    "Align/Add to Flow.");
 
     site.Heading(texts, 1, "Texts, headings and styles");
     site.Paragraph(texts,
                    "A Paragraph holds running text that wraps inside its width. Double click it to type; select "
-                   "words and press Ctrl+B for bold or Ctrl+I for italic.",
+                   "words and press the Bold or Italic button above the text.",
                    C::kMain);
     site.Paragraph(texts,
                    "A Heading is a title of a part of the page. Search engines read headings to learn what a page "
@@ -658,7 +665,8 @@ void Tutorial(CKJDoc& doc)
                    "Give every picture a text that says what it shows: Item/Properties, Alternate Text. Screen "
                    "readers speak it and search engines read it.",
                    C::kMain);
-    site.Picture(pictures, Scene::Mountains, "mountains", Q(90, 150, 210), Q(80, 130, 90), C::kSide, 200);
+    site.Picture(pictures, Scene::Mountains, "mountains", Q(90, 150, 210), Q(80, 130, 90), C::kSide, 200,
+                 "Blue and green mountain ridges under a pale sky");
     site.EndRow(pictures);
     site.Heading(pictures, 2, "Shapes");
     site.Paragraph(pictures,
@@ -675,16 +683,18 @@ void Tutorial(CKJDoc& doc)
     site.Heading(links, 1, "Links, menus and pages");
     site.Paragraph(links,
                    "A Link item is text that leads somewhere: to a page of your site, a file or another website. "
-                   "Action/Link (F4) gives a link to any item, pictures included. This link leads home:");
+                   "Action/Link (F4) links most other items, pictures included. This link leads home:");
     site.Link(links, "Back to the welcome page", home);
     site.Heading(links, 2, "The menu");
     site.Paragraph(links,
                    "The menu at the top is a Menu item (Insert/Menu) in the header band, which every page shows. "
-                   "Double click it to add, rename or reorder its entries and choose the page each one opens.");
+                   "Double click the band, then the menu, to add, rename or reorder its entries and choose their "
+                   "pages.");
     site.Heading(links, 2, "New pages");
     site.Paragraph(links,
-                   "Page/Insert adds a page; Page/Rename/Move gives it a title and a file name. The site tree on "
-                   "the left lists every page: drag a page there to move it into a folder (Website/New Folder).");
+                   "Page/Insert adds a page and asks its title and file name; Page/Search Optimization "
+                   "changes the title, Page/Rename/Move the file name. Drag a page in the site tree into a folder "
+                   "(Website/New Folder) to move it.");
 
     site.Heading(forms, 1, "Forms that send mail");
     site.Paragraph(forms,
@@ -711,7 +721,8 @@ void Tutorial(CKJDoc& doc)
                    "Website/Export to Folder writes every page and picture into a folder of your choice, to "
                    "copy to a server yourself.",
                    C::kMain);
-    site.Picture(publishing, Scene::Skyline, "online", Q(80, 140, 200), Q(60, 70, 100), C::kSide, 170);
+    site.Picture(publishing, Scene::Skyline, "online", Q(80, 140, 200), Q(60, 70, 100), C::kSide, 170,
+                 "A city skyline with lit windows");
     site.EndRow(publishing);
     site.Heading(publishing, 2, "Uploading by FTP");
     site.Paragraph(publishing,
@@ -720,8 +731,8 @@ void Tutorial(CKJDoc& doc)
                    "the files that changed since the last upload; Website/Upload All sends every file again.");
     site.Paragraph(publishing,
                    "The FTP explorer (File/Launch FTP) shows the files on your server, to rename, remove "
-                   "or download them. The designer keeps a backup of each project you save: Help/Browse "
-                   "Backups opens their folder.");
+                   "or download them. Before the first save after you open a project, the designer keeps a copy "
+                   "of its file: Help/Browse Backups opens their folder.");
     site.Finish();
     doc.SetTitle("Getting Started");
 }

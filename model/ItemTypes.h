@@ -122,9 +122,9 @@ struct ItemTypeRow {
     unsigned traits; // ItemTrait flags
 };
 
-// Every type code 1..47, in code order.
+// Every type code from ITEM_PAGE (1) to the last, in code order: row i is code i + 1.
 std::span<const ItemTypeRow> ItemTypeRows();
-// The row of a code; null outside 1..47.
+// The row of a code; null outside 1..ItemTypeRows().size().
 const ItemTypeRow* FindItemTypeRow(int type);
 // Whether the code's kind has all the traits given; false for codes without a row.
 bool ItemTypeHas(int type, unsigned traits);

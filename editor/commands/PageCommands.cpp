@@ -44,6 +44,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
+#include <array>
 
 namespace {
 CString TitleUtf8(const CPage* page) { return page ? page->m_title.GetUtf8() : CString(); }
@@ -442,8 +443,9 @@ static void OnPageBorders(CEditorContext& view)
     if (!doc || !container)
         return;
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Borders");
-    if (!::EditItemBorders(container)) {
-        scope.Cancel();
+    const auto before = std::to_array(container->m_borders);
+    if (!::EditItemBorders(container) || std::to_array(container->m_borders) == before) {
+        scope.Cancel(); // OK with the borders as they were changes nothing and asks nothing
         return;
     }
     if (container == view.CurrentPage()

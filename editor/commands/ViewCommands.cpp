@@ -29,31 +29,41 @@ void TogglePreviewFrame(CEditorContext& view, int mode)
     }
 }
 
-// Next/Previous Page: the page beside the current one in the site tree.
-void StepPage(CEditorContext& view, bool forward)
+// The page beside the current one in the site tree, within its folder; null when there is
+// none (the current page is the last or first of its folder, or a folder comes next).
+CPage* PageBeside(const CEditorContext& view, bool forward, QTreeWidgetItem** node = nullptr)
 {
     CKJDoc* doc = view.GetProject();
     CViewFrame* frame = view.GetFrameWnd();
     QTreeWidget* tree = frame ? frame->GetSiteTree() : nullptr;
     CPage* current = view.CurrentPage();
-    if (!doc || !tree || !current)
-        return;
-    QTreeWidgetItem* node = FindNode(tree, current);
-    if (!node)
-        return;
-    QTreeWidgetItem* parent = node->parent();
-    const int index = parent ? parent->indexOfChild(node) : tree->indexOfTopLevelItem(node);
-    const int next = index + (forward ? 1 : -1);
+    QTreeWidgetItem* at = doc && tree && current ? FindNode(tree, current) : nullptr;
+    if (!at)
+        return nullptr;
+    QTreeWidgetItem* parent = at->parent();
+    const int next = (parent ? parent->indexOfChild(at) : tree->indexOfTopLevelItem(at)) + (forward ? 1 : -1);
     const int count = parent ? parent->childCount() : tree->topLevelItemCount();
     if (next < 0 || next >= count)
-        return;
+        return nullptr;
     QTreeWidgetItem* sibling = parent ? parent->child(next) : tree->topLevelItem(next);
     for (const auto& page : doc->m_pages)
         if (FindNode(tree, page.get()) == sibling) {
-            tree->setCurrentItem(sibling);
-            view.SetCurrentPage(page.get());
-            return;
+            if (node)
+                *node = sibling;
+            return page.get();
         }
+    return nullptr;
+}
+
+// Next/Previous Page: the page beside the current one in the site tree.
+void StepPage(CEditorContext& view, bool forward)
+{
+    QTreeWidgetItem* node = nullptr;
+    CPage* page = PageBeside(view, forward, &node);
+    if (!page)
+        return;
+    view.GetFrameWnd()->GetSiteTree()->setCurrentItem(node);
+    view.SetCurrentPage(page);
 }
 
 void OnViewGrid(CEditorContext& view)
@@ -123,6 +133,9 @@ void RegisterViewCommands(CEditorContext& view)
     view.OnCommand(ID_VIEW_MOBILE_FRAME, [v] { TogglePreviewFrame(*v, 2); });
     view.OnCommand(ID_VIEW_NEXT_PAGE, [v] { StepPage(*v, true); });
     view.OnCommand(ID_VIEW_PREVIOUS_PAGE, [v] { StepPage(*v, false); });
+    // greyed where there is no page to step to, instead of doing nothing
+    view.OnUpdateCommand(ID_VIEW_NEXT_PAGE, [v](CCmdUI* ui) { ui->Enable(PageBeside(*v, true) != nullptr); });
+    view.OnUpdateCommand(ID_VIEW_PREVIOUS_PAGE, [v](CCmdUI* ui) { ui->Enable(PageBeside(*v, false) != nullptr); });
     view.OnCommand(ID_VIEW_GRID, [v] { OnViewGrid(*v); });
     view.OnUpdateCommand(ID_VIEW_BROWSER_FRAME, [v](CCmdUI* ui) {
         CKJDoc* doc = v->GetProject();

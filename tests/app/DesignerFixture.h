@@ -15,11 +15,25 @@
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 namespace apptest {
+
+// Calls visit for every command entry of a menu and its submenus, in order.
+inline void WalkMenuEntries(QMenu* menu, const std::function<void(QAction*)>& visit)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            WalkMenuEntries(a->menu(), visit);
+        else
+            visit(a);
+    }
+}
 
 // The entry of a command in a menu or its submenus, or null.
 inline QAction* FindMenuCommand(QMenu* menu, UINT id)

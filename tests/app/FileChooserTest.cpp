@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "DesignerFixture.h"
 #include "controls/FileChooser.h"
 #include "framework/core/Profile.h"
 
@@ -160,4 +161,85 @@ TEST(FileChooser, TheListShowsWholeNames)
     EXPECT_EQ(chooser.DoOpen(), 0);
     ASSERT_GT(nameWidth, 0) << "the dialog showed the folder";
     EXPECT_GE(nameWidth, needed) << "the name column holds the whole name";
+}
+
+// Save As (and the first save of a new project) starts in the folder projects are kept in:
+// the one a project was last opened from or saved to, else "My Websites"; never the folder
+// the last picture came from. The folder chosen is kept for the next time.
+TEST(SaveAs, StartsInTheProjectFolderAndKeepsTheFolderChosen)
+{
+    ClearProfile();
+    const QString before = QDir::currentPath();
+    QTemporaryDir pictures, first, second, gone;
+    apptest::RunningDesigner d;
+    ASSERT_NE(d.view, nullptr);
+    const CString myWebsites = d.app.m_strWorkingFolder;
+    ASSERT_TRUE(myWebsites.ToQString().endsWith(QStringLiteral("My Websites/")));
+    const QByteArray removed = gone.path().toUtf8();
+    gone.remove();
+    struct Case {
+        const char* name;
+        UINT command;
+        const char* stored;   // the profile's project folder before; null: none
+        CString startsIn;     // the folder the dialog starts in
+        const char* fileName; // preset in the dialog
+        QString chosen;       // the file chosen; empty: Cancel
+    };
+    const QString firstFile = first.filePath(QStringLiteral("First.kjproj"));
+    const QString secondFile = second.filePath(QStringLiteral("Second.kjproj"));
+    const QByteArray firstFolder = QDir(first.path()).canonicalPath().toUtf8();
+    const Case cases[] = {
+        {"a new project's first save", ID_FILE_SAVE, nullptr, myWebsites, "Untitled1.kjproj", firstFile},
+        {"Save As", ID_FILE_SAVE_AS, firstFolder.constData(), CString(firstFolder.constData()), "First.kjproj",
+         secondFile},
+        {"Save As, cancelled", ID_FILE_SAVE_AS, firstFolder.constData(), CString(firstFolder.constData()),
+         "Second.kjproj", QString()},
+        {"Save As, the kept folder removed", ID_FILE_SAVE_AS, removed.constData(), myWebsites, "Second.kjproj",
+         firstFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stored)
+            WriteProfileString("Current", "ProjectFolder", c.stored);
+        // the last file dialog left the current folder among the pictures
+        QDir::setCurrent(pictures.path());
+        bool asked = false;
+        const CFileChooser::DialogHook previous = CFileChooser::SetDialogHook([&](CFileChooser& chooser, bool save) {
+            asked = true;
+            EXPECT_TRUE(save);
+            EXPECT_EQ(chooser.GetInitialFolder(), c.startsIn);
+            EXPECT_EQ(chooser.GetFileName(), CString(c.fileName));
+            if (c.chosen.isEmpty())
+                return false;
+            chooser.SetSelection(CString(), {CString::FromQString(c.chosen)});
+            return true;
+        });
+        QAction* entry = d.MainMenuEntry(c.command);
+        ASSERT_NE(entry, nullptr);
+        d.app.MainFrame()->UpdateCmdUI();
+        entry->trigger();
+        QCoreApplication::processEvents();
+        CFileChooser::SetDialogHook(previous);
+        EXPECT_TRUE(asked);
+        const CString kept =
+            c.chosen.isEmpty() ? CString(c.stored) : CString::FromQString(QFileInfo(c.chosen).dir().canonicalPath());
+        EXPECT_EQ(GetProfileString("Current", "ProjectFolder"), kept) << "the folder kept for the next time";
+        if (!c.chosen.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(c.chosen));
+            EXPECT_EQ(d.view->GetDocument()->GetPathName().ToQString(), c.chosen) << "the window keeps the new file";
+        }
+    }
+    // Open Project starts where the last save went
+    bool opened = false;
+    const CFileChooser::DialogHook previous = CFileChooser::SetDialogHook([&](CFileChooser& chooser, bool save) {
+        opened = true;
+        EXPECT_FALSE(save);
+        EXPECT_EQ(chooser.GetInitialFolder(), CString(firstFolder.constData()));
+        return false;
+    });
+    d.app.MainFrame()->UpdateCmdUI();
+    d.MainMenuEntry(ID_FILE_OPEN_PROJECT)->trigger();
+    CFileChooser::SetDialogHook(previous);
+    EXPECT_TRUE(opened);
+    QDir::setCurrent(before);
 }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <typeinfo>
 
 namespace {
@@ -42,9 +43,16 @@ struct DesignerHelp {
         for (const QFileInfo& f : QDir(kSource + QStringLiteral("/data/help")).entryInfoList(QDir::Files))
             QFile::copy(f.absoluteFilePath(), folder.filePath(f.fileName()));
         written = WriteHelpPages(CString::FromQString(folder.path() + QStringLiteral("/")));
+        for (const CString& entry : CommandsWithoutHelpText())
+            why += std::string("\n  ") + entry.GetString();
+        if (!why.empty())
+            why = "no text says what these commands do: give each a status prompt (LoadAppResources in "
+                  "app/AppResources.cpp) or a row of kProse (app/HelpPages.cpp)"
+                + why;
     }
     QTemporaryDir folder;
     bool written = false;
+    std::string why; // what kept the pages from being written
 };
 
 // Calls visit for every command entry of the menu with the text of its top menu.
@@ -102,7 +110,7 @@ TEST(DesignerHelp, EveryMenuCommandHasItsEntryOnItsMenusPage)
 {
     LoadAppResources();
     DesignerHelp help;
-    ASSERT_TRUE(help.written) << "a command has no text saying what it does";
+    ASSERT_TRUE(help.written) << help.why;
     int entries = 0;
     for (const CMenu& menu : {MakeMainMenu(), MakeProjectMenu()})
         WalkMenu(menu, [&](const CString& top, const CString& entry) {
@@ -137,7 +145,7 @@ TEST(DesignerHelp, EachEntrySaysItsOwnTextAndEachKeyOnce)
 {
     LoadAppResources();
     DesignerHelp help;
-    ASSERT_TRUE(help.written);
+    ASSERT_TRUE(help.written) << help.why;
     const QByteArray item = Read(help.folder.filePath(QStringLiteral("menu-item.htm")));
     const QByteArray action = Read(help.folder.filePath(QStringLiteral("menu-action.htm")));
     // the entry that removes the line is no width: it has its own text, the widths theirs
@@ -175,7 +183,7 @@ TEST(DesignerHelp, EachEntrySaysItsOwnTextAndEachKeyOnce)
 TEST(DesignerHelp, EveryPageIsReachedEveryLinkResolvesAndNothingIsFetchedFromOutside)
 {
     DesignerHelp help;
-    ASSERT_TRUE(help.written);
+    ASSERT_TRUE(help.written) << help.why;
     const QStringList pages = HtmlPages(help.folder.path());
     EXPECT_GE(pages.size(), 19);
     EXPECT_EQ(DeadLinks(help.folder.path(), pages).join('\n').toStdString(), "");
@@ -191,7 +199,7 @@ TEST(DesignerHelp, EveryPageIsReachedEveryLinkResolvesAndNothingIsFetchedFromOut
 TEST(DesignerHelp, EveryPageIsValidHtml5)
 {
     DesignerHelp help;
-    ASSERT_TRUE(help.written);
+    ASSERT_TRUE(help.written) << help.why;
     QList<QByteArray> documents;
     QStringList names;
     for (const QString& page : HtmlPages(help.folder.path())) {

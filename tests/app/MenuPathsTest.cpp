@@ -1,6 +1,8 @@
 // The commands the tutorial and the help tell a reader to choose exist: every quoted menu
 // path ("Align/Position" in the tutorial's pages, "Item &gt; Properties" in the designer's
 // help, "File / Save" in the FTP explorer's) is found in the menus the programs show.
+#include "ItemTexts.h"
+
 #include "app/AppResources.h"
 #include "app/HelpPages.h"
 #include "app/Samples.h"
@@ -118,16 +120,6 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void CollectTexts(const CItem& item, QStringList& out)
-{
-    const CString text = item.m_strText.GetUtf8();
-    if (!text.IsEmpty())
-        out << QString::fromUtf8(text.GetString()).simplified();
-    if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
-        for (const auto& child : group->GetChildren())
-            CollectTexts(*child, out);
-}
-
 // The texts of every item of the tutorial as the build installs it.
 QStringList TutorialTexts()
 {
@@ -137,10 +129,10 @@ QStringList TutorialTexts()
     EXPECT_TRUE(doc.OnOpenDocument(CString::FromQString(folder.filePath(QStringLiteral("examples/Tutorial.kjproj")))));
     QStringList texts;
     for (const auto& page : doc.m_pages)
-        CollectTexts(*page, texts);
+        CollectItemTexts(*page, texts);
     for (const auto* bands : {&doc.m_headerBands, &doc.m_footerBands})
         for (const auto& band : *bands)
-            CollectTexts(*band, texts);
+            CollectItemTexts(*band, texts);
     return texts;
 }
 
@@ -191,7 +183,8 @@ TEST(MenuPaths, EveryPathTheDesignersHelpQuotesIsAMenuEntry)
     QTemporaryDir folder;
     for (const QFileInfo& f : QDir(kSource + QStringLiteral("/data/help")).entryInfoList(QDir::Files))
         QFile::copy(f.absoluteFilePath(), folder.filePath(f.fileName()));
-    ASSERT_TRUE(WriteHelpPages(CString::FromQString(folder.path() + QStringLiteral("/"))));
+    ASSERT_TRUE(WriteHelpPages(CString::FromQString(folder.path() + QStringLiteral("/"))))
+        << "commands without help text: " << CommandsWithoutHelpText().size();
     // the pages write "Menu > Entry"; the command pages' prose writes "Menu/Entry"
     const MenuPaths arrows = DesignerMenus(QStringLiteral(" > "));
     const MenuPaths slashes = DesignerMenus(QStringLiteral("/"));

@@ -27,18 +27,6 @@ namespace menu_test {
 
 namespace {
 
-void WalkMenu(QMenu* menu, const std::function<void(QAction*)>& visit)
-{
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator())
-            continue;
-        if (a->menu())
-            WalkMenu(a->menu(), visit);
-        else
-            visit(a);
-    }
-}
-
 QString ScreenshotFolder()
 {
     const QByteArray folder = qgetenv("TESSEL_SCREENSHOT_DIR");
@@ -57,7 +45,7 @@ TEST(Menus, EveryEntryIsEnabledExactlyWhenSomethingHandlesIt)
     std::map<UINT, int> seen;
     for (QAction* top : main->menuBar()->actions()) {
         ASSERT_NE(top->menu(), nullptr);
-        WalkMenu(top->menu(), [&](QAction* a) {
+        apptest::WalkMenuEntries(top->menu(), [&](QAction* a) {
             const UINT id = a->property("tesselCommandId").toUInt();
             if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 16)
                 return;
@@ -105,7 +93,7 @@ TEST(Menus, KeysOfTheMenuAndTheAcceleratorTable)
             owners[k.toString(QKeySequence::PortableText)].push_back(a->property("tesselCommandId").toUInt());
     };
     for (QAction* top : main->menuBar()->actions())
-        WalkMenu(top->menu(), collect);
+        apptest::WalkMenuEntries(top->menu(), collect);
     for (QAction* a : main->KeyActions())
         collect(a);
     for (const auto& k : keys) {

@@ -39,6 +39,7 @@
 #include "framework/core/CFile.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/PropertySheet.h"
+#include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"

@@ -25,6 +25,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -372,6 +373,91 @@ TEST(SymbolPicker, OnlyGlyphsTheFaceDrawsCanBeChosen)
             QApplication::sendEvent(grid, &press);
             EXPECT_EQ(d.IsEnded(), code == 'A') << code;
         }
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.Grid()->m_nChar, int('A'));
+}
+
+// A key pressed on the grid, as the keyboard sends it to the focused widget.
+void PressKey(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// Whether the code's cell shows the focus frame: a ring of the highlight colour, at least
+// as many pixels as the cell is wide and high together (no glyph is drawn in that colour).
+bool Framed(CSymbolGrid& grid, int code)
+{
+    const QImage shown = grid.grab().toImage();
+    const double cw = grid.width() / 16.0, ch = grid.height() / 14.0;
+    const int i = code - CSymbolGrid::kFirstCode;
+    const QRect cell = QRectF(i % 16 * cw, i / 16 * ch, cw, ch).toRect();
+    const QColor highlight = grid.palette().color(QPalette::Highlight);
+    int framed = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            framed += shown.pixelColor(x, y) == highlight;
+    return framed >= cell.width() + cell.height();
+}
+
+TEST(SymbolPicker, ArrowsMoveAFramedCellAndReturnChoosesItsGlyph)
+{
+    DSymbolPicker dlg;
+    dlg.m_faces = {QStringLiteral("DejaVu Sans")}; // '!' is the first glyph; 0x85 has none
+    const int result = RunDialog(dlg, [](CDialog& d) {
+        Choose(d, 1011, 0);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        CSymbolGrid* grid = static_cast<DSymbolPicker&>(d).Grid();
+        ASSERT_TRUE(grid->hasFocus()) << "the keyboard starts on the glyphs";
+        EXPECT_EQ(grid->FocusCode(), int('!'));
+        EXPECT_TRUE(Framed(*grid, '!'));
+        // the frame shows only while the grid has the focus
+        grid->clearFocus();
+        EXPECT_FALSE(Framed(*grid, '!'));
+        grid->setFocus(Qt::TabFocusReason);
+        // each row: the keys pressed from where the frame is, and where it ends
+        const struct {
+            std::vector<int> keys;
+            int code;
+        } moves[] = {
+            {{Qt::Key_Left, Qt::Key_Up}, '!'}, // the grid's edges hold it
+            {{Qt::Key_Right, Qt::Key_Right}, '#'},
+            {{Qt::Key_Down}, '#' + 16},
+            {{Qt::Key_Left}, '"' + 16},
+            {std::vector<int>(20, Qt::Key_Down), '"' + 13 * 16},
+            {std::vector<int>(20, Qt::Key_Right), 33 + 15 + 13 * 16},
+            {std::vector<int>(20, Qt::Key_Up), 33 + 15},
+        };
+        for (const auto& m : moves) {
+            for (int key : m.keys)
+                PressKey(grid, key);
+            EXPECT_EQ(grid->FocusCode(), m.code);
+            EXPECT_TRUE(Framed(*grid, m.code)) << m.code;
+        }
+        EXPECT_FALSE(Framed(*grid, '!')) << "one cell is framed";
+        // Return on a cell the face has no glyph for chooses nothing, as a click does
+        const int target = 0x85 - CSymbolGrid::kFirstCode;
+        for (int step = 0; step < 30 && (grid->FocusCode() - CSymbolGrid::kFirstCode) / 16 < target / 16; ++step)
+            PressKey(grid, Qt::Key_Down);
+        for (int step = 0; step < 30 && (grid->FocusCode() - CSymbolGrid::kFirstCode) % 16 > target % 16; ++step)
+            PressKey(grid, Qt::Key_Left);
+        ASSERT_EQ(grid->FocusCode(), 0x85);
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_FALSE(d.IsEnded());
+        // on 'A' (the row of '1', first column) Return is the OK
+        for (int i = 0; i < 4; ++i)
+            PressKey(grid, Qt::Key_Up);
+        for (int i = 0; i < 4; ++i)
+            PressKey(grid, Qt::Key_Left);
+        ASSERT_EQ(grid->FocusCode(), int('A'));
+        Screenshot(d, "DSymbolPicker-keyboard");
+        PressKey(grid, Qt::Key_Return);
+        EXPECT_TRUE(d.IsEnded());
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dlg.Grid()->m_nChar, int('A'));

@@ -63,7 +63,7 @@ const DigestRow kDigests[] = {
     {"every-item-kind/site/price.pdf", "e16fa5d9b51928755db85b917f0297babaf22c7a47e97d9212adab56e61ba04e"},
     {"every-item-kind/site/stone.png", "cdf3cefe7ec6253d1cb4828ab654da6beb8a4727daac0c49dbf26bedf5887f79"},
     {"every-item-kind/site/styles.css", "984f4fe3ee46fc27d7d4a659349c894aaeecdecdd111526079059acc3755fdc4"},
-    {"example-tutorial/project.kjproj", "e54f3a42f9539f4ffcb93d91c2a0e3be75236edcee08603297884d832b450ec8"},
+    {"example-tutorial/project.kjproj", "83afe15c6f2b6da0972cb3637f57dc57ce52e3f3a6aae1b7e6b1e6754f9c2a14"},
     {"example-tutorial/site/8_255_1_0.png", "1804556ebbef590c7be1d1e1e3b5a69b551d4b5bc17185e7c831844b8a3b2f53"},
     {"example-tutorial/site/form70mailer.php", "a85e4acbdc87724bbaa524d231387c1e6d18d08f747c62854ab647251f7be951"},
     {"example-tutorial/site/forms.php", "3cdf913de75d5f70f3d559e2f3033834a97f28b4b2e06d1476fcefc64648e77f"},

@@ -26,6 +26,7 @@
 #include "model/Picture.h"
 
 #include <gtest/gtest.h>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
 #include <deque>
@@ -330,6 +331,54 @@ TEST(PageCommands, InsertAndNewFolderNumbering)
     EXPECT_EQ(s.doc.m_pages.size(), 5u) << "a cancelled home page leaves the folder without one";
 }
 
+// The File Name step of Page/Insert and Page/Rename/Move shows beside the name the
+// extension the page is written with: ".php" while Enable PHP is ticked, ".html" when not.
+TEST(PageCommands, FileNameStepShowsTheExtensionThePageGets)
+{
+    struct Case {
+        UINT command;
+        const char* extensionBefore; // the current page's, for Rename/Move
+        bool click;                  // Enable PHP clicked once in the dialog
+        const char* opens;           // shown when the dialog opens
+        const char* shown;           // shown at OK, and what the page gets
+    };
+    const Case cases[] = {
+        {ID_PAGE_INSERT, ".html", false, ".php", ".php"}, // Enable PHP starts ticked
+        {ID_PAGE_INSERT, ".html", true, ".php", ".html"},      {ID_PAGE_RENAME_MOVE, ".html", false, ".html", ".html"},
+        {ID_PAGE_RENAME_MOVE, ".html", true, ".html", ".php"}, {ID_PAGE_RENAME_MOVE, ".php", false, ".php", ".php"},
+        {ID_PAGE_RENAME_MOVE, ".php", true, ".php", ".html"},
+    };
+    for (const Case& c : cases) {
+        Site s;
+        s.about->m_strExtension = c.extensionBefore;
+        s.view().SetCurrentPage(s.about);
+        const std::string name = std::string(c.command == ID_PAGE_INSERT ? "Page/Insert" : "Page/Rename/Move")
+            + " on a " + c.extensionBefore + " page" + (c.click ? ", Enable PHP clicked" : "");
+        CString shown;
+        auto fileName = As<DPageName>([&](DPageName& d) {
+            EXPECT_EQ(d.GetDlgItemText(DPageName::kExtension), c.opens) << name;
+            EXPECT_EQ(d.IsDlgButtonChecked(DPageName::kEnablePhp) != 0, CString(c.opens) == ".php") << name;
+            if (c.click)
+                qobject_cast<QAbstractButton*>(d.GetDlgItem(DPageName::kEnablePhp))->click();
+            shown = d.GetDlgItemText(DPageName::kExtension);
+            d.SetDlgItemText(DPageName::kName, "named");
+            return Ok(d);
+        });
+        {
+            Script script;
+            if (c.command == ID_PAGE_INSERT)
+                script.steps.push_back(As<DTitle>(Ok));
+            script.steps.push_back(fileName);
+            s.Run(c.command);
+        }
+        EXPECT_EQ(shown, c.shown) << name;
+        CPage* page = s.view().CurrentPage();
+        ASSERT_NE(page, nullptr) << name;
+        EXPECT_EQ(page->m_strBaseName, "named") << name;
+        EXPECT_EQ(page->m_strExtension, c.shown) << name;
+    }
+}
+
 TEST(PageCommands, CancelInEveryStepLeavesTheProjectAsItWas)
 {
     Site s;
@@ -553,22 +602,53 @@ TEST(PageCommands, SetupFollowUpsKeepTheSnapshotAndTheExtensionChangesOnlyOnOk)
     EXPECT_EQ(FindNode(&s.tree(), s.about)->text(0), "About [about_us.php]");
 }
 
-TEST(PageCommands, BordersAskAfterOkAndApplyToAll)
+TEST(PageCommands, BordersAskOnlyWhenOkChangedThemAndApplyToAllOnYes)
 {
-    Site s;
-    {
-        Script script{[](CDialog&) { return int(IDCANCEL); }};
-        s.Run(ID_PAGE_BORDERS);
-        EXPECT_TRUE(script.boxes.empty()) << "no question after Cancel";
-    }
-    {
-        Script script{[](CDialog& d) {
-            d.EndDialog(IDOK);
-            return int(IDOK);
-        }};
-        s.Run(ID_PAGE_BORDERS);
-        ASSERT_EQ(script.boxes.size(), 1u);
-        EXPECT_EQ(script.boxes[0], "Apply new borders to all pages?");
+    // the all-sides border set in the sheet, or the sheet left as it opened
+    const auto setBorder = [](const char* width) {
+        return [width](CDialog& d) {
+            auto& sheet = dynamic_cast<CPropertySheet&>(d);
+            if (width) {
+                sheet.GetPage(0)->SetDlgItemText(DBorder::kWidth, width);
+                sheet.GetPage(0)->SetDlgItemText(DBorder::kStyle, "solid");
+            }
+            return Ok(d);
+        };
+    };
+    struct Case {
+        const char* name;
+        Script::Step sheet;
+        int answer;
+        int questions;
+        int homeWidth, aboutWidth; // the all-sides border width afterwards
+    };
+    const Case cases[] = {
+        {"Cancel", Cancel, IDYES, 0, 0, 0},
+        {"OK with nothing changed", setBorder(nullptr), IDYES, 0, 0, 0},
+        {"OK with a border, No", setBorder("3"), IDNO, 1, 3, 0},
+        {"OK with a border, Yes", setBorder("3"), IDYES, 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        Site s;
+        const std::vector<BYTE> before = ProjectBytes(s.doc);
+        {
+            Script script({c.sheet}, c.answer);
+            s.Run(ID_PAGE_BORDERS);
+            ASSERT_EQ(int(script.boxes.size()), c.questions) << c.name;
+            if (c.questions) {
+                EXPECT_EQ(script.boxes[0], "Apply new borders to all pages?") << c.name;
+            }
+        }
+        EXPECT_EQ(s.home->m_borders[BORDER_ALL].m_nWidth, c.homeWidth) << c.name;
+        EXPECT_EQ(s.about->m_borders[BORDER_ALL].m_nWidth, c.aboutWidth) << c.name;
+        EXPECT_EQ(s.shopIndex->m_borders[BORDER_ALL].m_nWidth, c.aboutWidth) << c.name;
+        if (!c.questions) {
+            EXPECT_EQ(ProjectBytes(s.doc), before) << c.name;
+            EXPECT_FALSE(s.doc.CanUndo()) << c.name << ": no undo step";
+            EXPECT_FALSE(s.doc.IsModified()) << c.name;
+        } else {
+            EXPECT_TRUE(s.doc.CanUndo()) << c.name;
+        }
     }
 }
 
