@@ -704,13 +704,29 @@ void BM_ViewOpenedDenseRepaint(benchmark::State& state)
         return OpenedAsDesigner(doc, [&](CKJDoc&, CPage& home) { AddLayoutItems(home, kDenseLayout); });
     });
     ViewOfPage memory(MakePage(kDenseLayout));
-    const std::uint64_t paintedBefore = canvas_culling::PaintedItems();
-    opened.view.repaint();
+    for (int warm = 0; warm < 3; ++warm) {
+        opened.view.repaint();
+        memory.view.repaint();
+    }
     state.counters["opened_items"] = double(opened.page->GetChildCount());
-    state.counters["opened_painted"] = double(canvas_culling::PaintedItems() - paintedBefore);
-    RunSides(state,
-             {{"opened", [&] { opened.view.repaint(); }, nullptr}, {"memory", [&] { memory.view.repaint(); }, nullptr}},
-             kSideRounds);
+    // Items painted and looks reused per repaint, of each side.
+    std::uint64_t painted[2] = {}, reused[2] = {}, steps[2] = {};
+    auto repaint = [&](ViewOfPage& v, int side) {
+        return [&v, side, &painted, &reused, &steps] {
+            const std::uint64_t p = canvas_culling::PaintedItems(), r = canvas_looks::Counters().reused;
+            v.view.repaint();
+            painted[side] += canvas_culling::PaintedItems() - p;
+            reused[side] += canvas_looks::Counters().reused - r;
+            ++steps[side];
+        };
+    };
+    RunSides(state, {{"opened", repaint(opened, 0), nullptr}, {"memory", repaint(memory, 1), nullptr}}, kSideRounds);
+    for (int side = 0; side < 2; ++side) {
+        const std::string name = side == 0 ? "opened" : "memory";
+        const double n = double(std::max<std::uint64_t>(1, steps[side]));
+        state.counters[name + "_painted"] = double(painted[side]) / n;
+        state.counters[name + "_reused"] = double(reused[side]) / n;
+    }
 }
 
 // A drag over the designer's project (saved and opened again) holding range(0) items of every

@@ -146,15 +146,16 @@ TEST_F(DibDraw, AlphaCaptureUsedAgainShowsOnlyTheNewRenderings)
 // blend has found it opaque.
 TEST_F(DibDraw, PicturesDrawnDirectlyLeaveThePaintersPixels)
 {
-    // Every kind of pixel: opaque, clear, half and nearly clear, in a 7 x 5 picture.
+    // Every kind of pixel: opaque, clear, half, nearly opaque and nearly clear, in a 7 x 5
+    // picture.
     const auto picture = [](bool opaque) {
+        constexpr std::uint32_t kTransparencies[] = {0, 255, 128, 1, 254, 37};
         CDib d;
         d.Create(7, 5);
         d.BeginPixels();
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
-                const std::uint32_t t =
-                    opaque ? 0u : std::uint32_t((x * 5 + y) * 37 % 4 == 0 ? 0 : (x + 3 * y) * 23 % 256);
+                const std::uint32_t t = opaque ? 0u : kTransparencies[(x + 2 * y) % 6];
                 d.SetPixel(x, y, t << 24 | std::uint32_t(x * 36) << 16 | std::uint32_t(y * 60) << 8 | 0x5Au);
             }
         d.EndPixels();
