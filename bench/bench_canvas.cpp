@@ -25,6 +25,18 @@
 //  - BM_ViewDenseRepaint: a full repaint of the page view (the window's paint) of a dense
 //    page: 2,000 items of ten kinds overlapping on 900 x 779, the headings grown over
 //    others. range(0): 0 = every item drawn, 1 = skipped outside the clip, 2 = kept looks.
+//  - As the designer has it: a project made as File/New makes one (its home page 900 x 700
+//    with a header and a footer), items put on its home page, saved and opened again, shown
+//    by a page view of the 1586 x 986 client; each row times its sides in turn in one process
+//    (RunSides: "<side>_first_ms" the first step, "<side>_ms" the median of the later ones,
+//    "<side>_cpu_ms" its CPU time, "x_<side>" its median over the first side's).
+//    BM_FitToPage: Fit to Page on one item of a drawn kind (range(0): the row of kFitKinds)
+//    from the command to the window painted after it, then Edit/Undo, beside the same on a
+//    plain box. BM_ViewOpenedEditAndRepaint: the edit and repaint of BM_ViewEditAndRepaint on
+//    the opened project holding range(0) items of every kind, beside the same on the bench's
+//    in-memory page, each also repainted unchanged. BM_ViewOpenedDenseRepaint: the dense page
+//    (below) opened so, beside the in-memory one. BM_ViewOpenedDragStep: the drag step on the
+//    opened project of 10,000 items of every kind beside 2,000.
 // Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
 // look; "slowest_ms" = the slowest single repaint; "edit_ms" = the edit itself (mode 3: the
 // scope's undo snapshot, marking and what it makes stale), untimed in the repaint;
@@ -32,6 +44,7 @@
 // "paints" = the view's paints per edit (one: the edit's own, coalesced with the view's);
 // "cpu_ms" = the process's CPU time per round (the machine is shared: wall times follow its
 // load, CPU times much less).
+#include "Alternate.h"
 #include "BenchApplication.h"
 
 #include "document/EditScope.h"
@@ -48,10 +61,12 @@
 #include "model/Picture.h"
 #include "model/items/HeadingItem.h"
 #include "model/items/ParagraphItem.h"
+#include "resources/CommandIds.h"
 #include "tests/support/ProjectWindowDocument.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -61,7 +76,9 @@
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -349,13 +366,20 @@ void BM_CanvasDragStep(benchmark::State& state)
 // A page view of its own project showing one page, as the designer's window has it.
 struct ViewOfPage {
     explicit ViewOfPage(std::unique_ptr<CPage> made)
+        : ViewOfPage([&made](CKJDoc& doc) {
+              doc.m_pages.push_back(std::move(made));
+              return doc.m_pages.back().get();
+          })
     {
+    }
+    // fill: makes the project and gives the page shown.
+    explicit ViewOfPage(const std::function<CPage*(CKJDoc&)>& fill)
+    {
+        page = fill(doc);
         CViewSettings settings = doc.ViewSettings();
         settings.m_bGridOn = 0;
         settings.m_bShowGuides = 0;
         doc.SetViewSettings(settings);
-        doc.m_pages.push_back(std::move(made));
-        page = doc.m_pages.back().get();
         view.SetDocument(&document);
         view.SetFrame(&frame);
         view.resize(kClientW + 20, kClientH + 20);
@@ -463,8 +487,310 @@ void BM_ViewDenseRepaint(benchmark::State& state)
     SetMode(2);
 }
 
+// ---------------------------------------------------------------- as the designer has it
+
+// The project as the designer has it: made as File/New makes one (its home page 900 pixels
+// wide, a header and a footer), add putting items on the home page, then saved and opened
+// again as the designer opens a project. Gives the home page of the opened project.
+CPage* OpenedAsDesigner(CKJDoc& into, const std::function<void(CKJDoc&, CPage&)>& add)
+{
+    QTemporaryDir dir;
+    const CString path = CString::FromQString(dir.filePath(QStringLiteral("site.kjproj")));
+    {
+        CKJDoc built;
+        built.OnNewDocument();
+        add(built, *built.m_pages.front());
+        if (!built.OnSaveDocument(path))
+            return nullptr;
+    }
+    if (!into.OnOpenDocument(path) || into.m_pages.empty())
+        return nullptr;
+    return into.m_pages.front().get();
+}
+
+// The items of a page of the layout made in memory (MakePage), in their order and places,
+// put on the home page after its own, the page as tall as they need.
+void AddLayoutItems(CPage& home, const Layout& layout)
+{
+    std::unique_ptr<CPage> made = MakePage(layout);
+    home.m_nHeight = std::max(home.m_nHeight, made->m_nHeight);
+    std::vector<CItem*> items;
+    while (made->GetChildCount() > 0)
+        items.push_back(made->DetachChild(made->GetChild(made->GetChildCount() - 1)));
+    for (auto at = items.rbegin(); at != items.rend(); ++at)
+        home.AddChild(*at);
+}
+
+// One side of a row: a step of the user's work, timed from the command to the window
+// painted after it, and what makes the next step possible (untimed; may be empty).
+struct Side {
+    std::string name;
+    std::function<void()> step;
+    std::function<void()> after;
+};
+
+// The sides in turn, round after round, which goes first rotating, in one process: every
+// side's first step (nothing of it done before in the process but what building its view
+// did) and the median of the later steps, wall and CPU:
+// "<name>_first_ms", "<name>_ms", "<name>_cpu_ms"; and "x_<name>" of each later side: its
+// median over the first side's (above 1, the first side is faster). The row's own time is
+// the first side's median.
+void RunSides(benchmark::State& state, const std::vector<Side>& sides, int rounds)
+{
+    const std::size_t n = sides.size();
+    std::vector<std::vector<double>> wall(n), cpu(n);
+    std::vector<double> firstWall(n), firstCpu(n);
+    auto run = [&](std::size_t i, bool first) {
+        const double w = benchpair::WallSeconds(), c = benchpair::ThreadSeconds();
+        sides[i].step();
+        const double tw = benchpair::WallSeconds() - w, tc = benchpair::ThreadSeconds() - c;
+        if (first) {
+            firstWall[i] = tw;
+            firstCpu[i] = tc;
+        } else {
+            wall[i].push_back(tw);
+            cpu[i].push_back(tc);
+        }
+        if (sides[i].after)
+            sides[i].after();
+    };
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i)
+            run(i, true);
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t k = 0; k < n; ++k)
+                run((std::size_t(round) + k) % n, false);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& name = sides[i].name;
+        state.counters[name + "_first_ms"] = firstWall[i] * 1e3;
+        state.counters[name + "_first_cpu_ms"] = firstCpu[i] * 1e3;
+        state.counters[name + "_ms"] = benchpair::Median(wall[i]) * 1e3;
+        state.counters[name + "_cpu_ms"] = benchpair::Median(cpu[i]) * 1e3;
+        if (i > 0 && benchpair::Median(wall[0]) > 0)
+            state.counters["x_" + name] = benchpair::Median(wall[i]) / benchpair::Median(wall[0]);
+    }
+    state.SetIterationTime(benchpair::Median(wall[0]));
+}
+
+constexpr int kSideRounds = 15;
+
+// The drawn kinds Fit to Page is timed on, each beside the plain box.
+constexpr int kFitKinds[] = {ITEM_SHAPE, ITEM_SYMBOL, ITEM_ARTISTIC_TEXT, ITEM_IMAGE_BUTTON, ITEM_PAYPAL};
+
+// A view of the designer's project holding one item of the kind at (40, 40) on its home
+// page, selected; Fit to Page on it from the command to the painted window, then Edit/Undo.
+struct FitOnPage {
+    explicit FitOnPage(int kind)
+        : v([kind](CKJDoc& doc) {
+              return OpenedAsDesigner(doc, [kind](CKJDoc&, CPage& home) {
+                  CItem* item = kind == ITEM_GROUP ? MakeItem(ITEM_GROUP, 0) : CreateItem(kind);
+                  if (kind == ITEM_ARTISTIC_TEXT)
+                      item->m_strText = CWString(u"Art");
+                  item->m_bPositioned = 1;
+                  item->m_nX = item->m_nY = 40;
+                  if (kind == ITEM_GROUP) {
+                      item->m_nWidth = 120;
+                      item->m_nHeight = 60;
+                  }
+                  home.AddChild(item);
+              });
+          })
+    {
+        index = v.page->GetChildCount() - 1;
+        for (int warm = 0; warm < 2; ++warm)
+            v.view.repaint(); // as shown before the command
+    }
+    void Fit()
+    {
+        for (int i = 0; i < v.page->GetChildCount(); ++i)
+            v.page->GetChild(i)->m_bSelected = i == index ? 1 : 0;
+        ExecuteCommand(&v.view, ID_ARRANGE_FIT_TO_PAGE);
+        QCoreApplication::processEvents(); // the window's paint
+    }
+    void Back()
+    {
+        ExecuteCommand(&v.view, ID_EDIT_UNDO);
+        QCoreApplication::processEvents();
+    }
+    ViewOfPage v;
+    int index = 0;
+};
+
+// range(0): the kind's row of kFitKinds; its peer the plain box (a coloured group with a
+// border) in the same run.
+void BM_FitToPage(benchmark::State& state)
+{
+    SetMode(2);
+    FitOnPage drawn(kFitKinds[state.range(0)]), box(ITEM_GROUP);
+    state.SetLabel(GetItemTypeName(kFitKinds[state.range(0)]));
+    RunSides(state,
+             {{"fit", [&] { drawn.Fit(); }, [&] { drawn.Back(); }}, {"box", [&] { box.Fit(); }, [&] { box.Back(); }}},
+             kSideRounds);
+}
+
+// A box near the middle of the view, its colour changed in one edit as the colour command
+// does; then the window's paint.
+struct EditInView {
+    explicit EditInView(ViewOfPage& v) : v(v)
+    {
+        const CPoint middle = v.view.ClientToPage(CPoint(kClientW / 2, kClientH / 2));
+        int best = -1;
+        long long nearest = 0;
+        for (int i = 0; i < v.page->GetChildCount(); ++i) {
+            const CItem* item = v.page->GetChild(i);
+            if (item->m_nType != ITEM_GROUP)
+                continue;
+            const long long dx = item->m_nX - middle.x, dy = item->m_nY - middle.y;
+            if (best < 0 || dx * dx + dy * dy < nearest) {
+                best = i;
+                nearest = dx * dx + dy * dy;
+            }
+        }
+        index = best;
+        for (int warm = 0; warm < 3; ++warm)
+            v.view.repaint(); // every look taken
+    }
+    void Edit()
+    {
+        CItem* box = v.page->GetChild(index);
+        {
+            CEditScope scope(v.doc, v.page, v.page, nullptr, "Colour");
+            scope.Touch(box);
+            box->m_pFill->m_crColor = ++flips % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
+        }
+        QCoreApplication::processEvents(); // the window's paint
+    }
+    void Repaint()
+    {
+        v.view.update();
+        QCoreApplication::processEvents();
+    }
+    ViewOfPage& v;
+    int index = 0;
+    int flips = 0;
+};
+
+// range(0): items of every kind (kMixedKinds, 40 columns as the in-memory page). An edit
+// and its repaint on the designer's project holding them (saved and opened again: its home
+// page 900 pixels wide) beside the same on the bench's in-memory page; each also repainted
+// unchanged. The first steps are the first edit after opening and its repaint.
+void BM_ViewOpenedEditAndRepaint(benchmark::State& state)
+{
+    SetMode(2);
+    const Layout layout = EditLayout(int(state.range(0)));
+    ViewOfPage opened([&](CKJDoc& doc) {
+        return OpenedAsDesigner(doc, [&](CKJDoc&, CPage& home) { AddLayoutItems(home, layout); });
+    });
+    ViewOfPage memory(MakePage(layout));
+    EditInView o(opened), m(memory);
+    const std::uint64_t paintedBefore = canvas_culling::PaintedItems();
+    o.Repaint();
+    state.counters["opened_painted"] = double(canvas_culling::PaintedItems() - paintedBefore);
+    RunSides(state,
+             {{"opened", [&] { o.Edit(); }, nullptr},
+              {"memory", [&] { m.Edit(); }, nullptr},
+              {"opened_repaint", [&] { o.Repaint(); }, nullptr},
+              {"memory_repaint", [&] { m.Repaint(); }, nullptr}},
+             kSideRounds);
+}
+
+// The dense page (2,000 items of ten kinds overlapping) on the designer's project, saved and
+// opened again, repainted whole with kept looks, beside the bench's in-memory dense page.
+void BM_ViewOpenedDenseRepaint(benchmark::State& state)
+{
+    SetMode(2);
+    ViewOfPage opened([&](CKJDoc& doc) {
+        return OpenedAsDesigner(doc, [&](CKJDoc&, CPage& home) { AddLayoutItems(home, kDenseLayout); });
+    });
+    ViewOfPage memory(MakePage(kDenseLayout));
+    for (int warm = 0; warm < 3; ++warm) {
+        opened.view.repaint();
+        memory.view.repaint();
+    }
+    state.counters["opened_items"] = double(opened.page->GetChildCount());
+    // Items painted and looks reused per repaint, of each side.
+    std::uint64_t painted[2] = {}, reused[2] = {}, steps[2] = {};
+    auto repaint = [&](ViewOfPage& v, int side) {
+        return [&v, side, &painted, &reused, &steps] {
+            const std::uint64_t p = canvas_culling::PaintedItems(), r = canvas_looks::Counters().reused;
+            v.view.repaint();
+            painted[side] += canvas_culling::PaintedItems() - p;
+            reused[side] += canvas_looks::Counters().reused - r;
+            ++steps[side];
+        };
+    };
+    RunSides(state, {{"opened", repaint(opened, 0), nullptr}, {"memory", repaint(memory, 1), nullptr}}, kSideRounds);
+    for (int side = 0; side < 2; ++side) {
+        const std::string name = side == 0 ? "opened" : "memory";
+        const double n = double(std::max<std::uint64_t>(1, steps[side]));
+        state.counters[name + "_painted"] = double(painted[side]) / n;
+        state.counters[name + "_reused"] = double(reused[side]) / n;
+    }
+}
+
+// A drag over the designer's project (saved and opened again) holding range(0) items of every
+// kind: a box near the middle of the view pressed, then one mouse move and the window's
+// paint per step, to and fro.
+struct DragInView {
+    explicit DragInView(ViewOfPage& v) : v(v), edit(v)
+    {
+        const CItem* item = v.page->GetChild(edit.index);
+        grip = CPoint(item->m_nX + 5, item->m_nY + 5);
+        Send(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+        Send(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    }
+    ~DragInView() { v.view.ClearInteraction(); }
+    void Step()
+    {
+        const int d = 3 + (step++ % 40);
+        Send(QEvent::MouseMove, CPoint(grip.x + d, grip.y + d / 2), Qt::NoButton, Qt::LeftButton);
+        v.view.repaint();
+    }
+    void Send(QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const CPoint c = v.view.PageToClient(p);
+        QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &e);
+    }
+    ViewOfPage& v;
+    EditInView edit; // (finds the box)
+    CPoint grip;
+    int step = 0;
+};
+
+// The drag step at 10,000 items beside 2,000, both on the designer's project as opened.
+void BM_ViewOpenedDragStep(benchmark::State& state)
+{
+    SetMode(2);
+    auto opened = [](int items) {
+        return [items](CKJDoc& doc) {
+            return OpenedAsDesigner(doc, [items](CKJDoc&, CPage& home) { AddLayoutItems(home, EditLayout(items)); });
+        };
+    };
+    ViewOfPage large(opened(10000)), small(opened(2000));
+    DragInView l(large), s(small);
+    RunSides(state, {{"items_10000", [&] { l.Step(); }, nullptr}, {"items_2000", [&] { s.Step(); }, nullptr}},
+             kSideRounds * 4);
+}
+
 } // namespace
 
+BENCHMARK(BM_FitToPage)
+    ->DenseRange(0, int(std::size(kFitKinds)) - 1)
+    ->ArgName("kind")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpenedEditAndRepaint)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->ArgName("items")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpenedDenseRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpenedDragStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewEditAndRepaint)
     ->ArgsProduct({{kEditSizes[0], kEditSizes[1], kEditSizes[2], kEditSizes[3]}, {0, 1}})
     ->ArgNames({"items", "repaint_only"})

@@ -289,10 +289,12 @@ bool AllOf(const QImage& image, const QRect& area, std::uint32_t colour)
 
 std::vector<std::uint32_t> CopyOut(const QImage& image, const QRect& area)
 {
-    std::vector<std::uint32_t> pixels(std::size_t(area.width()) * std::size_t(area.height()));
+    // Filled row by row as it grows: no pass clearing it first (a look as large as a page
+    // is megabytes).
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(std::size_t(area.width()) * std::size_t(area.height()));
     for (int y = area.top(); y <= area.bottom(); ++y)
-        std::memcpy(pixels.data() + std::size_t(y - area.top()) * std::size_t(area.width()), Row(image, y, area.left()),
-                    std::size_t(area.width()) * sizeof(std::uint32_t));
+        pixels.insert(pixels.end(), Row(image, y, area.left()), Row(image, y, area.left()) + area.width());
     return pixels;
 }
 
@@ -433,6 +435,26 @@ std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRe
     look->inkHeight = item.m_nHeight;
     look->ink = ink;
     return ink;
+}
+
+std::vector<std::optional<std::optional<CRect>>> KeptInkBoxes(const std::vector<CItem*>& items)
+{
+    std::vector<std::optional<std::optional<CRect>>> kept(items.size());
+    if (items.empty() || g_changes.load(std::memory_order_relaxed) != 0
+        || g_lookCount.load(std::memory_order_relaxed) == 0)
+        return kept;
+    const std::uint64_t generation = g_generation.load(std::memory_order_relaxed);
+    std::lock_guard lock(g_mutex);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto found = g_looks.find(items[i]);
+        if (found == g_looks.end())
+            continue;
+        const CKeptLook& look = *found->second;
+        if (look.inkGeneration == generation && look.inkWidth == items[i]->m_nWidth
+            && look.inkHeight == items[i]->m_nHeight)
+            kept[i] = look.ink;
+    }
+    return kept;
 }
 
 Statistics Counters()

@@ -81,6 +81,11 @@ Statistics Counters();
 // of the item (as its look, made stale by the same changes) and size.
 std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute);
 
+// InkBoxOf's kept answers for many items, read at once (one lock and one lookup each): for
+// each item, its ink box when one is kept for its current state and size; nothing for the
+// others (and for all while a change is open).
+std::vector<std::optional<std::optional<CRect>>> KeptInkBoxes(const std::vector<CItem*>& items);
+
 // Whether anything is kept for the item or for an item inside it (a look or an ink box):
 // a change can make nothing of an item stale that holds none.
 bool HoldsAny(const CItem& item);

@@ -680,6 +680,17 @@ void CDib::Draw(CDC* dc, int x, int y) const
 {
     if (!dc || !m_block || GetWidth() < 1 || GetHeight() < 1)
         return;
+    // Onto an image at its own size the rows are copied where they show: no copy of the
+    // whole picture turned top-down first.
+    QRect device;
+    if (QImage* image = dc->DirectPixels(CRect(x, y, x + GetWidth(), y + GetHeight()), device)) {
+        const CPoint origin = dc->GetViewportOrg();
+        const int left = device.left() - origin.x - x;
+        for (int row = device.top(); row <= device.bottom(); ++row)
+            std::memcpy(reinterpret_cast<std::uint32_t*>(image->scanLine(row)) + device.left(),
+                        m_block.get() + Index(left, row - origin.y - y), std::size_t(device.width()) * 4);
+        return;
+    }
     dc->SetStretchBltMode(COLORONCOLOR);
     const BITMAPINFOHEADER header = GetHeader();
     dc->StretchDIBits(x, y, GetWidth(), GetHeight(), 0, 0, GetWidth(), GetHeight(), m_block.get(), &header,
@@ -791,9 +802,52 @@ bool CDib::ClipArea(CDC* dc, const CRect& whole, CRect& area)
     return area.IntersectRect(whole, clip) != 0;
 }
 
+// The blend of a pixel with transparency t (1 to 254) over the background bg.
+static std::uint32_t BlendOver(std::uint32_t p, std::uint32_t t, std::uint32_t bg)
+{
+    std::uint32_t v = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        v |= (((255u - t) * ((p >> shift) & 0xFFu) + t * ((bg >> shift) & 0xFFu)) / 255u) << shift;
+    return v;
+}
+
 template <class Source> void CDib::ComposeOnto(CDC* dc, const CRect& area, bool whole, const Source& source)
 {
     const int aw = area.Width(), ah = area.Height();
+    QRect device;
+    if (QImage* image = dc->DirectPixels(area, device)) {
+        // Composed in the image's own rows where they show, as the copy drawn back below
+        // would leave them: no copy of what the device shows, nor of the result.
+        const CPoint origin = dc->GetViewportOrg();
+        const int dx = area.left + origin.x, dy = area.top + origin.y;
+        int opaque = 1;
+        for (int y = device.top(); y <= device.bottom(); ++y) {
+            std::uint32_t* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
+            for (int x = device.left(); x <= device.right(); ++x) {
+                const std::uint32_t p = source(x - dx, y - dy);
+                const std::uint32_t t = p >> 24;
+                if (t == 0) {
+                    row[x] = p;
+                    continue;
+                }
+                opaque = 0;
+                const std::uint32_t bg = row[x] & 0x00FFFFFFu;
+                row[x] = t == 255 ? bg : BlendOver(p, t, bg);
+            }
+        }
+        // Whether every pixel is opaque is learnt from all of the area, as below, though
+        // only part of it showed.
+        if (whole && opaque && device.size() != QSize(aw, ah))
+            for (int ty = 0; ty < ah && opaque; ++ty)
+                for (int tx = 0; tx < aw; ++tx)
+                    if (source(tx, ty) >> 24 != 0) {
+                        opaque = 0;
+                        break;
+                    }
+        if (whole || !opaque)
+            m_opaque = opaque;
+        return;
+    }
     // What the device shows there, composed with this image, drawn back as it stands.
     QImage background = dc->GrabImage(area);
     if (background.isNull() || background.width() != aw || background.height() != ah) {
@@ -825,11 +879,7 @@ template <class Source> void CDib::ComposeOnto(CDC* dc, const CRect& area, bool 
             opaque = 0;
             if (t == 255)
                 continue;
-            const std::uint32_t bg = row[tx];
-            std::uint32_t v = 0;
-            for (int shift = 0; shift < 24; shift += 8)
-                v |= (((255u - t) * ((p >> shift) & 0xFFu) + t * ((bg >> shift) & 0xFFu)) / 255u) << shift;
-            row[tx] = v;
+            row[tx] = BlendOver(p, t, row[tx]);
         }
     }
     if (whole || !opaque)
@@ -884,8 +934,6 @@ CAlphaCapture::CAlphaCapture(int width, int height)
     for (std::int64_t largest = g_largestCapture.load(); pixels > largest;)
         if (g_largestCapture.compare_exchange_weak(largest, pixels))
             break;
-    // the surface and the colours kept of it, for the tally of what renderings hold
-    tessel::NotePixelBytes(SurfaceBytes(), true);
 }
 
 CAlphaCapture::~CAlphaCapture()
@@ -893,7 +941,6 @@ CAlphaCapture::~CAlphaCapture()
     if (m_oldBitmap)
         m_dc->SelectObject(m_oldBitmap);
     m_dc->DeleteDC();
-    tessel::NotePixelBytes(SurfaceBytes(), false);
 }
 
 void CAlphaCapture::FillBackground(int white)
@@ -915,15 +962,18 @@ void CAlphaCapture::Capture(int n)
     if (!surface || surface->width() != m_width || surface->height() != m_height
         || surface->format() != QImage::Format_RGB32)
         return;
-    if (n == 0)
-        m_keyed.resize(std::size_t(m_width) * std::size_t(m_height));
+    if (n == 0 && !m_keyed) {
+        m_keyed = tessel::AllocatePixels(std::size_t(m_width) * std::size_t(m_height), false);
+        if (!m_keyed)
+            return;
+    }
     g_capturedPixels += std::int64_t(m_width) * m_height;
     static_assert(sizeof(QRgb) == sizeof(COLORREF));
     // The first rendering is kept as the surface holds it; the second turns both into
     // COLORREFs marked where they differ, in one pass over each row.
     for (int y = 0; y < m_height; ++y) {
         const QRgb* src = reinterpret_cast<const QRgb*>(surface->constScanLine(y));
-        COLORREF* row = m_keyed.data() + std::size_t(y) * std::size_t(m_width);
+        COLORREF* row = m_keyed.get() + std::size_t(y) * std::size_t(m_width);
         if (n == 0) {
             std::memcpy(row, src, std::size_t(m_width) * sizeof(QRgb));
             continue;

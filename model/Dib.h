@@ -217,18 +217,19 @@ public:
     {
         if (unsigned(y) >= unsigned(m_height) || m_captured < 2)
             return nullptr;
-        return m_keyed.data() + std::size_t(y) * std::size_t(m_width);
+        return m_keyed.get() + std::size_t(y) * std::size_t(m_width);
     }
 
 private:
-    std::size_t SurfaceBytes() const { return 2 * std::size_t(m_width) * std::size_t(m_height) * sizeof(COLORREF); }
     std::unique_ptr<CDC> m_dc;
     std::unique_ptr<CBitmap> m_bitmap;
     CBitmap* m_oldBitmap = nullptr;
     // Rendering 0 as COLORREFs, rows top-down, the high byte set where rendering 1 differs
     // (between the two captures it holds rendering 0 as the surface does): one buffer,
-    // read straight from the surface, for shapes of many megapixels.
-    std::vector<COLORREF> m_keyed;
+    // read straight from the surface, for shapes of many megapixels. Made without clearing
+    // (the first capture writes every pixel of it), in huge pages when large, and tallied
+    // with every picture's as the surface is.
+    tessel::PixelBuffer m_keyed;
     int m_captured = 0; // renderings kept so far, in order
     int m_width = 0;
     int m_height = 0;

@@ -312,12 +312,14 @@ namespace {
 // Paints the children, and those of the master drawn over them, that reach the clip.
 void DrawChildrenAt(CDC* dc, CGroupItem& group)
 {
-    const RECT clip = CanvasClipBox(dc);
+    std::vector<CItem*> items;
+    items.reserve(group.GetChildren().size());
     for (const auto& child : group.GetChildren())
-        PaintItemAt(dc, child.get(), clip);
+        items.push_back(child.get());
     if (group.m_pMaster2)
         for (const auto& child : group.m_pMaster2->GetChildren())
-            PaintItemAt(dc, child.get(), clip);
+            items.push_back(child.get());
+    PaintItemsAt(dc, items, CanvasClipBox(dc));
 }
 
 constexpr int kScrollBar = 17;

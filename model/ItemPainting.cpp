@@ -486,16 +486,29 @@ std::optional<CRect> PaintedInkBox(CItem& item)
     return canvas_looks::InkBoxOf(item, [&item] { return TextInkBox(item); });
 }
 
-bool ReachesClip(CItem& item, const RECT& clip)
+// Whether the item's drawing, reaching ink (nullopt: anywhere), meets the clip.
+bool InkReachesClip(const CItem& item, const std::optional<CRect>& ink, const RECT& clip)
 {
-    if (!g_culling.load(std::memory_order_relaxed))
-        return true;
-    const std::optional<CRect> ink = PaintedInkBox(item);
     if (!ink)
         return true;
     const std::int64_t l = std::int64_t(item.m_nX) + ink->left, t = std::int64_t(item.m_nY) + ink->top;
     const std::int64_t r = std::int64_t(item.m_nX) + ink->right, b = std::int64_t(item.m_nY) + ink->bottom;
     return l < clip.right && r > clip.left && t < clip.bottom && b > clip.top;
+}
+
+bool ReachesClip(CItem& item, const RECT& clip)
+{
+    return !g_culling.load(std::memory_order_relaxed) || InkReachesClip(item, PaintedInkBox(item), clip);
+}
+
+void PaintReaching(CDC* dc, CItem* item)
+{
+    g_painted.fetch_add(1, std::memory_order_relaxed);
+    const int saved = dc->SaveDC();
+    const CPoint origin = dc->GetViewportOrg();
+    dc->SetViewportOrg(origin.x + item->m_nX, origin.y + item->m_nY);
+    DrawItemWithLook(dc, *item, [item] { return PaintedInkBox(*item); });
+    dc->RestoreDC(saved);
 }
 
 } // namespace
@@ -517,12 +530,50 @@ void PaintItemAt(CDC* dc, CItem* item, const RECT& clipBox)
 {
     if (!dc || !item || !ReachesClip(*item, clipBox))
         return;
-    g_painted.fetch_add(1, std::memory_order_relaxed);
-    const int saved = dc->SaveDC();
-    const CPoint origin = dc->GetViewportOrg();
-    dc->SetViewportOrg(origin.x + item->m_nX, origin.y + item->m_nY);
-    DrawItemWithLook(dc, *item, [item] { return PaintedInkBox(*item); });
-    dc->RestoreDC(saved);
+    PaintReaching(dc, item);
+}
+
+void PaintItemsAt(CDC* dc, const std::vector<CItem*>& items, const RECT& clipBox)
+{
+    if (!dc)
+        return;
+    if (!g_culling.load(std::memory_order_relaxed)) {
+        for (CItem* item : items)
+            if (item)
+                PaintReaching(dc, item);
+        return;
+    }
+    // Where each item's drawing reaches: the kinds measured once per state have it kept,
+    // read for all of them in one pass (a page of thousands asked for each under a lock of
+    // its own); the others know it from their box.
+    std::vector<std::optional<CRect>> ink(items.size());
+    std::vector<CItem*> asked;
+    std::vector<std::size_t> askedAt;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i])
+            continue;
+        ink[i] = InkBox(*items[i]);
+        if (!ink[i]) {
+            asked.push_back(items[i]);
+            askedAt.push_back(i);
+        }
+    }
+    const std::vector<std::optional<std::optional<CRect>>> kept = canvas_looks::KeptInkBoxes(asked);
+    std::vector<bool> known(items.size(), true);
+    for (std::size_t k = 0; k < asked.size(); ++k) {
+        known[askedAt[k]] = kept[k].has_value();
+        if (kept[k])
+            ink[askedAt[k]] = *kept[k];
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CItem* item = items[i];
+        if (!item)
+            continue;
+        if (!known[i])
+            ink[i] = PaintedInkBox(*item);
+        if (InkReachesClip(*item, ink[i], clipBox))
+            PaintReaching(dc, item);
+    }
 }
 
 void ClipToBox(CDC* dc, int width, int height)

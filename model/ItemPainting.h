@@ -50,6 +50,10 @@ std::vector<QString> ItemTextLines(CItem& item, std::vector<double>* widths = nu
 // reaches the clip box (in the current logical coordinates) of the dc.
 void PaintItemAt(CDC* dc, CItem* item, const RECT& clipBox);
 
+// PaintItemAt of each item in turn (null ones left out), what is kept of where they reach
+// read for all of them at once.
+void PaintItemsAt(CDC* dc, const std::vector<CItem*>& items, const RECT& clipBox);
+
 // The clip box of the dc in its current logical coordinates, for PaintItemAt.
 RECT CanvasClipBox(CDC* dc);
 

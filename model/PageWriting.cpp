@@ -354,14 +354,15 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
         dc->RestoreDC(saved);
     }
     // Only what reaches the clip is painted: a large page costs what is in view.
-    const RECT clip = CanvasClipBox(dc);
+    std::vector<CItem*> items;
+    items.reserve(GetChildren().size() + m_clones.size());
     for (const auto& child : GetChildren())
-        PaintItemAt(dc, child.get(), clip);
-    for (CItem* clone : m_clones)
-        PaintItemAt(dc, clone, clip);
+        items.push_back(child.get());
+    items.insert(items.end(), m_clones.begin(), m_clones.end());
     if (m_pMaster2)
         for (const auto& child : m_pMaster2->GetChildren())
-            PaintItemAt(dc, child.get(), clip);
+            items.push_back(child.get());
+    PaintItemsAt(dc, items, CanvasClipBox(dc));
 }
 
 // ---------------------------------------------------------------- folders

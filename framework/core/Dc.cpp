@@ -379,6 +379,12 @@ UINT SplitTabStop(UINT format, int& tabChars)
 
 void SetTextLayoutCacheEnabled(bool enabled) { g_textLinesCacheEnabled = enabled; }
 
+namespace {
+std::atomic<bool> g_directPixels{true};
+} // namespace
+
+void SetDirectPixelsEnabled(bool enabled) { g_directPixels = enabled; }
+
 // Construction and devices.
 
 CDC::CDC() { InitDefaults(); }
@@ -1360,6 +1366,23 @@ void CDC::DrawImage(int x, int y, const QImage& image, int width, int height)
     const QRect dest = ToDeviceRect(x, y, x + w, y + h);
     PreparePainter(true);
     m_painter->drawImage(QRectF(dest), image, QRectF(image.rect()));
+}
+
+QImage* CDC::DirectPixels(const RECT& rc, QRect& area) const
+{
+    area = QRect();
+    if (!g_directPixels.load(std::memory_order_relaxed) || !m_image || !CanPaint() || m_inPath
+        || m_image->format() != QImage::Format_RGB32 || !m_image->isDetached() || ScaleX() != 1.0 || ScaleY() != 1.0
+        || (m_s.clip && m_s.clip->rectCount() > 1))
+        return nullptr;
+    if (rc.right > rc.left && rc.bottom > rc.top) {
+        area = QRect(QPoint(rc.left + m_s.vpOrg.x, rc.top + m_s.vpOrg.y),
+                     QPoint(rc.right - 1 + m_s.vpOrg.x, rc.bottom - 1 + m_s.vpOrg.y))
+                   .intersected(m_image->rect());
+        if (m_s.clip)
+            area = area.intersected(m_s.clip->boundingRect());
+    }
+    return m_image;
 }
 
 QImage CDC::GrabImage(const RECT& rc) const

@@ -30,6 +30,10 @@ class QPaintDevice;
 // reuses them; off, every call lays its text out anew. The results are the same either
 // way: tests compare them.
 void SetTextLayoutCacheEnabled(bool enabled);
+// Pictures drawn one device pixel a unit onto an image write its rows directly where the
+// clip is one rectangle (DirectPixels); off, every one goes through the painter. The
+// pixels are the same either way: tests compare them.
+void SetDirectPixelsEnabled(bool enabled);
 
 class CDC {
 public:
@@ -99,6 +103,8 @@ public:
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(CPoint p) { return MoveTo(p.x, p.y); }
     CPoint GetCurrentPosition() const { return m_s.position; }
+    const CPen& GetCurrentPen() const { return m_s.pen; }
+    int GetROP2() const { return m_s.rop2; }
     BOOL LineTo(int x, int y);
     BOOL LineTo(CPoint p) { return LineTo(p.x, p.y); }
     BOOL Polygon(const POINT* points, int count);
@@ -178,6 +184,13 @@ public:
     void DrawImage(int x, int y, const QImage& image, int width = -1, int height = -1);
     // Copies the device pixels of a logical rectangle (empty when the device is no image).
     QImage GrabImage(const RECT& rc) const;
+    // The image whose pixels a drawing of the logical rectangle rc may write directly, as
+    // the painter would with the pixels copied (no blending): one of 32 bits a pixel
+    // (Format_RGB32) that nothing shares, drawn on one device pixel a logical unit, the
+    // clip one rectangle or none. area receives the device pixels of rc within the clip
+    // and the image; a logical point p lies at p + GetViewportOrg(). Null when the drawing
+    // must go through the painter.
+    QImage* DirectPixels(const RECT& rc, QRect& area) const;
 
     // The Qt font of the selected font at the device's scale, character extra included.
     QFont DeviceFont() const;

@@ -1,6 +1,7 @@
 #include "framework/core/Gdi.h"
 
 #include "framework/core/Dc.h"
+#include "framework/core/PackedBitmap.h"
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -285,9 +286,20 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
 {
     if (m_selectedIn || width < 1 || height < 1 || width > 32767 || height > 32767)
         return FALSE;
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
+    // Pixel memory of its own (a surface of megabytes in huge pages: the first touch of
+    // fresh 4 kB pages dominated drawing a large look), tallied with every picture's, and
+    // given back when the last image over it goes.
+    tessel::PixelBuffer pixels = tessel::AllocatePixels(std::size_t(width) * std::size_t(height), false);
+    if (!pixels)
         return FALSE;
+    auto* owner = new tessel::PixelBuffer(std::move(pixels));
+    QImage image(
+        reinterpret_cast<uchar*>(owner->get()), width, height, qsizetype(width) * 4, QImage::Format_RGB32,
+        [](void* info) { delete static_cast<tessel::PixelBuffer*>(info); }, owner);
+    if (image.isNull()) {
+        delete owner;
+        return FALSE;
+    }
     image.fill(0xFF000000u);
     m_image = std::move(image);
     m_created = true;

@@ -41,7 +41,7 @@ void tessel::PixelDeleter::operator()(std::uint32_t* p) const
     }
 }
 
-tessel::PixelBuffer tessel::AllocatePixels(std::size_t count)
+tessel::PixelBuffer tessel::AllocatePixels(std::size_t count, bool zeroed)
 {
     if (count > (std::size_t(-1) - kHugePage) / 4)
         return nullptr;
@@ -58,7 +58,8 @@ tessel::PixelBuffer tessel::AllocatePixels(std::size_t count)
             return PixelBuffer(pixels, PixelDeleter{base, length});
         }
     }
-    auto* pixels = static_cast<std::uint32_t*>(std::calloc(count ? count : 1, sizeof(std::uint32_t)));
+    auto* pixels = static_cast<std::uint32_t*>(zeroed ? std::calloc(count ? count : 1, sizeof(std::uint32_t))
+                                                      : std::malloc((count ? count : 1) * sizeof(std::uint32_t)));
     if (!pixels)
         return nullptr;
     NotePixelBytes(bytes, true);

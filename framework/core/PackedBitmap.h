@@ -34,8 +34,9 @@ struct PixelDeleter {
     void operator()(std::uint32_t* p) const;
 };
 using PixelBuffer = std::unique_ptr<std::uint32_t[], PixelDeleter>;
-// count zeroed pixels; null when memory is short.
-PixelBuffer AllocatePixels(std::size_t count);
+// count zeroed pixels; null when memory is short. Not zeroed: the caller writes every
+// pixel before reading one (a block of megabytes is zero all the same: its pages are new).
+PixelBuffer AllocatePixels(std::size_t count, bool zeroed = true);
 
 // The bytes of pixels held now, in every pixel buffer and in the surfaces that note
 // theirs, and the most held since ResetPeakPixelBytes: what a rendering costs in memory,

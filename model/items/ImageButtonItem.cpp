@@ -53,6 +53,19 @@ struct Outline {
 
 int ShapeKindOf(int kind) { return kind <= 0 ? 0 : (kind == 1 ? 1 : 2); }
 
+// The pixels x0 <= x <= x1 of row y whose centres the outline holds, moved by dx, dy:
+// every outline is convex, so they are one run, found from both ends (x0 > x1: none).
+// Between the ends every pixel is held, so the rows' inner pixels need no test each.
+void HeldRun(const Outline& o, int y, int width, int dx, int dy, int& x0, int& x1)
+{
+    x0 = 0;
+    while (x0 < width && !o.Contains(x0 - dx, y - dy))
+        ++x0;
+    x1 = width - 1;
+    while (x1 > x0 && !o.Contains(x1 - dx, y - dy))
+        --x1;
+}
+
 struct Geometry {
     int w, h, k, W, H, kind;
     int r; // corner ellipse size at inset 0 for kinds 2-4
@@ -235,9 +248,9 @@ void PaintFace(CDib& work, const Geometry& g, const ButtonLook& look, int frameW
             dr = -((py - h / 2) * 92 / h);
         else if (look.shading == 2)
             dr = (py - h / 2) * 32 / h;
-        for (int x = 0; x < W; ++x) {
-            if (!O.Contains(x, y))
-                continue;
+        int from = 0, to = -1;
+        HeldRun(O, y, W, 0, 0, from, to);
+        for (int x = from; x <= to; ++x) {
             int ch[3] = {Clamp255(GetRValue(face) + dr), Clamp255(GetGValue(face) + dr),
                          Clamp255(GetBValue(face) + dr)};
             if (glass && I.Contains(x, y) && !L.Contains(x, y)) {
@@ -266,10 +279,17 @@ void PaintRing(CDib& work, const Geometry& g, int borderShading, COLORREF colour
     const Outline A = g.At(from), B = g.At(to);
     for (int y = 0; y < H; ++y) {
         const int s1 = (2 * y / k - h / 2) * 92 / h, s2 = (2 * y / k - h / 2) * 32 / h;
-        for (int x = 0; x < W; ++x) {
-            const int sx = x - dx, sy = y - dy;
-            if (!A.Contains(sx, sy) || B.Contains(sx, sy))
+        // Only the pixels of A's run outside B's are painted.
+        int a0 = 0, a1 = -1, b0 = 0, b1 = -1;
+        HeldRun(A, y, W, dx, dy, a0, a1);
+        if (a0 > a1)
+            continue;
+        HeldRun(B, y, W, dx, dy, b0, b1);
+        for (int x = a0; x <= a1; ++x) {
+            if (x >= b0 && x <= b1) {
+                x = b1;
                 continue;
+            }
             int ch[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
             for (int& cc : ch) {
                 if (borderShading == 1)

@@ -244,12 +244,16 @@ void CShapeItem::Render(int state)
         out.Free();
         return;
     }
-    target.BeginPixels();
+    // Row by row: the capture's colours and the target's pixels (rows bottom-up) where they
+    // lie, millions of them for a shape as large as a page.
+    auto* pixels = reinterpret_cast<std::uint32_t*>(target.Lock());
     for (int y = 0; y < H2; ++y) {
         const int fillD = ReliefAmount(m_nInteriorShading, y, H2);
         const int lineD = ReliefAmount(m_nFrameShading, y, H2);
+        const COLORREF* keyed = capture->Row(y);
+        std::uint32_t* row = pixels + std::size_t(H2 - 1 - y) * std::size_t(W2);
         for (int x = 0; x < W2; ++x) {
-            const COLORREF p = capture->GetPixel(x, y);
+            const COLORREF p = keyed ? keyed[x] : 0xFF808081u;
             const bool covered = (p >> 24) != 0xFF;
             const int key = GetBValue(p);
             std::uint32_t v = M;
@@ -290,30 +294,29 @@ void CShapeItem::Render(int state)
                 const int opacity = (255 - o) * (255 - int(v >> 24)) / 255;
                 v = (v & 0x00FFFFFFu) | std::uint32_t(255 - opacity) << 24;
             }
-            target.SetPixel(x, y, v);
+            row[x] = v;
         }
     }
-    target.EndPixels();
 
     if (aa) {
         out.Create(W, H);
         if (!out.IsValid())
             return;
-        temp.BeginPixels();
-        out.BeginPixels();
-        for (int y = 0; y < H; ++y)
+        const auto* from = reinterpret_cast<const std::uint32_t*>(temp.Lock());
+        auto* to = reinterpret_cast<std::uint32_t*>(out.Lock());
+        for (int y = 0; y < H; ++y) {
+            // rows bottom-up: the pair of working rows 2y and 2y + 1 from the top
+            const std::uint32_t* upper = from + std::size_t(H2 - 1 - 2 * y) * std::size_t(W2);
+            const std::uint32_t* lower = from + std::size_t(H2 - 2 - 2 * y) * std::size_t(W2);
+            std::uint32_t* row = to + std::size_t(H - 1 - y) * std::size_t(W);
             for (int x = 0; x < W; ++x) {
                 std::uint32_t sum[4] = {0, 0, 0, 0};
-                for (int j = 0; j < 2; ++j)
-                    for (int i = 0; i < 2; ++i) {
-                        const std::uint32_t p = temp.GetPixel(2 * x + i, 2 * y + j);
-                        for (int ch = 0; ch < 4; ++ch)
-                            sum[ch] += Channel(p, ch);
-                    }
-                out.SetPixel(x, y, sum[3] / 4 << 24 | sum[2] / 4 << 16 | sum[1] / 4 << 8 | sum[0] / 4);
+                for (const std::uint32_t p : {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
+                    for (int ch = 0; ch < 4; ++ch)
+                        sum[ch] += Channel(p, ch);
+                row[x] = sum[3] / 4 << 24 | sum[2] / 4 << 16 | sum[1] / 4 << 8 | sum[0] / 4;
             }
-        out.EndPixels();
-        temp.EndPixels();
+        }
     }
     capture.reset();
     temp.Free();

@@ -120,4 +120,92 @@ TEST_F(DibDraw, AlphaCaptureFindsWhatWasPainted)
     EXPECT_EQ(cap.GetPixel(-1, 2), 0xFF808081u);
 }
 
+// A capture used again (the artistic text draws band after band on one surface) keeps
+// nothing of its last renderings: its buffer is reused, not cleared.
+TEST_F(DibDraw, AlphaCaptureUsedAgainShowsOnlyTheNewRenderings)
+{
+    CAlphaCapture cap(6, 4);
+    const auto render = [&](const CRect& r, COLORREF c) {
+        for (int n = 0; n < 2; ++n) {
+            cap.FillBackground(n);
+            cap.GetDC().FillSolidRect(r, c);
+            cap.Capture(n);
+        }
+    };
+    render(CRect(0, 0, 6, 4), RGB(10, 20, 30));
+    render(CRect(4, 2, 6, 4), RGB(200, 100, 50));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(cap.GetPixel(x, y), x >= 4 && y >= 2 ? RGB(200, 100, 50) : 0xFF000000u) << x << "," << y;
+    EXPECT_EQ(cap.Row(3)[5], RGB(200, 100, 50));
+}
+
+// A picture drawn one device pixel a unit onto an image writes the image's rows directly;
+// through the painter (direct writing turned off) it must leave the same pixels, every byte of them: at its own size, blended and stretched, in
+// view or partly off the image, under no clip or a rectangle, and again once its first
+// blend has found it opaque.
+TEST_F(DibDraw, PicturesDrawnDirectlyLeaveThePaintersPixels)
+{
+    // Every kind of pixel: opaque, clear, half, nearly opaque and nearly clear, in a 7 x 5
+    // picture.
+    const auto picture = [](bool opaque) {
+        constexpr std::uint32_t kTransparencies[] = {0, 255, 128, 1, 254, 37};
+        CDib d;
+        d.Create(7, 5);
+        d.BeginPixels();
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const std::uint32_t t = opaque ? 0u : kTransparencies[(x + 2 * y) % 6];
+                d.SetPixel(x, y, t << 24 | std::uint32_t(x * 36) << 16 | std::uint32_t(y * 60) << 8 | 0x5Au);
+            }
+        d.EndPixels();
+        return d;
+    };
+    enum Kind { Plain, Blended, Opaque, Stretched, Shrunk };
+    struct Place {
+        int x, y;
+    };
+    const Place places[] = {{3, 2}, {-3, -2}, {16, 11}, {0, 0}};
+    struct Clip {
+        bool on;
+        CRect rect;
+    };
+    const Clip clips[] = {{false, {}}, {true, CRect(2, 1, 15, 12)}, {true, CRect(5, 3, 7, 4)}};
+    const auto draw = [&](Kind kind, const Place& at, const Clip& clip, bool direct, CDib& d) {
+        dctest::Canvas c(20, 14);
+        // a background that differs from pixel to pixel
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 20; ++x)
+                c.dc.FillSolidRect(CRect(x, y, x + 1, y + 1), RGB(x * 12, y * 18, (x * y) % 256));
+        if (clip.on)
+            c.dc.IntersectClipRect(clip.rect);
+        SetDirectPixelsEnabled(direct);
+        for (int round = 0; round < 2; ++round) { // the second after what the first learnt
+            switch (kind) {
+            case Plain: d.Draw(&c.dc, at.x + round, at.y); break;
+            case Blended:
+            case Opaque: d.DrawTransparent(&c.dc, at.x + round, at.y); break;
+            case Stretched: d.DrawTransparentStretched(&c.dc, at.x + round, at.y, 17, 9); break;
+            case Shrunk: d.DrawTransparentStretched(&c.dc, at.x + round, at.y, 4, 3); break;
+            }
+        }
+        SetDirectPixelsEnabled(true);
+        return c.Image().copy();
+    };
+    for (Kind kind : {Plain, Blended, Opaque, Stretched, Shrunk})
+        for (const Place& at : places)
+            for (const Clip& clip : clips) {
+                CDib direct = picture(kind == Opaque), painted = picture(kind == Opaque);
+                const QImage a = draw(kind, at, clip, true, direct), b = draw(kind, at, clip, false, painted);
+                ASSERT_EQ(a.format(), QImage::Format_RGB32);
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x)
+                        ASSERT_EQ(reinterpret_cast<const std::uint32_t*>(a.constScanLine(y))[x],
+                                  reinterpret_cast<const std::uint32_t*>(b.constScanLine(y))[x])
+                            << "kind " << kind << " at " << at.x << "," << at.y << " clip " << clip.on << " pixel " << x
+                            << "," << y;
+                EXPECT_EQ(direct.GetOpaqueFlag(), painted.GetOpaqueFlag()) << kind;
+            }
+}
+
 } // namespace dib_draw_test

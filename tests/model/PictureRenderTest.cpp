@@ -1,6 +1,7 @@
 #include "PictureTestSupport.h"
 
 #include "framework/core/Dc.h"
+#include "model/CanvasLooks.h"
 #include "model/Clipboard.h"
 #include "model/ShapePrimitive.h"
 #include "model/items/ImageItemBase.h"
@@ -321,6 +322,53 @@ TEST(PreviewGlyphs, ScrollBarsAndArrows)
     EXPECT_EQ(wide.pixel(2, 45) & 0xFFFFFFu, 0xD0D0E0u);
     EXPECT_EQ(wide.pixel(5, 41) & 0xFFFFFFu, 0x000000u);  // left arrow tip (7 - 2, 41)
     EXPECT_EQ(wide.pixel(54, 41) & 0xFFFFFFu, 0x000000u); // right arrow tip (52 + 2, 41)
+}
+
+// A scroll bar drawn from the picture kept for its height and pen is the bar drawn line by
+// line (kept looks off): for a text area resized, moved by any step, partly clipped, drawn
+// with another pen, and back to a height whose picture is kept.
+TEST(PreviewGlyphs, KeptScrollBarsAreTheBarsDrawnLineByLine)
+{
+    struct Step {
+        int height;
+        COLORREF pen;
+        int penStyle;
+        CPoint at;
+        bool clipped;
+    };
+    const Step steps[] = {
+        {50, 0x000000, PS_SOLID, {0, 0}, false}, {80, 0x000000, PS_SOLID, {3, 1}, false},
+        {50, 0x0000FF, PS_SOLID, {1, 2}, false}, {50, 0x000000, PS_DOT, {2, 0}, false},
+        {23, 0x000000, PS_SOLID, {0, 5}, true},  {80, 0x000000, PS_SOLID, {-9, -20}, false},
+        {50, 0x000000, PS_SOLID, {4, 4}, true},
+    };
+    CItem item;
+    item.m_nWidth = 40;
+    const auto paint = [&](const Step& s, bool kept) {
+        canvas_looks::SetEnabled(kept);
+        item.m_nHeight = s.height;
+        QImage image(60, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            CDC dc(&image);
+            if (s.clipped)
+                dc.IntersectClipRect(CRect(0, 0, 60, s.at.y + s.height / 2));
+            dc.SetViewportOrg(s.at.x + 5, s.at.y + 5);
+            CPen pen(s.penStyle, 1, s.pen);
+            dc.SelectObject(&pen);
+            DrawVertScrollBar(item, &dc, 0);
+        }
+        canvas_looks::SetEnabled(true);
+        return image;
+    };
+    for (const Step& s : steps) {
+        const QImage kept = paint(s, true), drawn = paint(s, false);
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x)
+                ASSERT_EQ(kept.pixel(x, y), drawn.pixel(x, y))
+                    << "height " << s.height << " pen " << std::hex << s.pen << std::dec << " style " << s.penStyle
+                    << " at " << x << "," << y;
+    }
 }
 
 } // namespace
