@@ -193,6 +193,33 @@ void LayOutRestored(CKJDoc& doc, CItem& restored)
     LayOutItems(doc, {&restored});
 }
 
+std::vector<CItem*> ContainersOf(const CKJDoc& doc, const CItem& object)
+{
+    std::vector<CItem*> found;
+    ContainerPath path;
+    const auto look = [&](CGroupItem& root) {
+        return WalkWithPath(root, path, [&](CItem& item, const ContainerPath& at) {
+            if (&item != &object)
+                return false;
+            found.assign(at.begin(), at.end());
+            return true;
+        });
+    };
+    for (auto& p : doc.m_pages)
+        if (look(*p))
+            return found;
+    for (auto& b : doc.m_headerBands)
+        if (look(*b))
+            return found;
+    for (auto& b : doc.m_footerBands)
+        if (look(*b))
+            return found;
+    for (auto& m : doc.m_masters)
+        if (look(*m))
+            return found;
+    return found;
+}
+
 void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched)
 {
     if (!touched.empty())

@@ -16,3 +16,8 @@ void LayOutRestored(CKJDoc& doc, CItem& restored);
 // are compared before they are read: some may be gone, and pages, bands and masters are
 // left to the commands that change them whole.
 void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched);
+
+// The containers object lies in, outermost first: its page, band or master, the groups and
+// forms around it, a slider and its slide. Empty for a page, band or master and for an
+// object the project does not hold.
+std::vector<CItem*> ContainersOf(const CKJDoc& doc, const CItem& object);

@@ -236,7 +236,11 @@ TEST(EditScope, UndoOfAGoneObjectIsConsumedWithoutEffect)
 {
     Site s;
     CPage* page = s.doc.m_pages[0].get();
-    s.doc.RecordUndo(page, page, s.pageGroup, "Move");
+    {
+        CEditScope scope(s.doc, page, page, s.pageGroup, "Move");
+        s.pageGroup->m_nX += 1;
+    }
+    ASSERT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u);
     // the item is deleted afterwards (its container is rewritten without it)
     while (page->GetChildCount() > 0)
         delete page->DetachChild(page->GetChild(0));
@@ -254,13 +258,16 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
 {
     Site s;
     CPage* page = s.doc.m_pages[0].get();
-    s.doc.RecordUndo(page, page, nullptr, "Move");
+    {
+        CEditScope scope(s.doc, page, page, nullptr, "Move");
+        s.pageGroup->m_nX = 123;
+        scope.Touch(s.pageGroup);
+    }
     // cut the record in half
     CUndoRecord* head = s.doc.UndoRecordsForTests().GetHead();
     ASSERT_NE(head, nullptr);
     std::vector<BYTE> bytes(head->m_state.Data(), head->m_state.Data() + head->m_state.Size() / 2);
     head->m_state.Assign(bytes.data(), bytes.size());
-    s.pageGroup->m_nX = 123;
     const std::vector<BYTE> before = SaveToBytes(s.doc);
     const CKJDoc::UndoOutcome outcome = s.doc.Undo();
     EXPECT_TRUE(outcome.consumed);
