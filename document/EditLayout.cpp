@@ -123,15 +123,7 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
 {
     // The project's trees; its items are looked for first in those the change touched whole
     // (the page it snapshots holds them mostly).
-    std::vector<CGroupItem*> roots;
-    for (auto& p : doc.m_pages)
-        roots.push_back(p.get());
-    for (auto& b : doc.m_headerBands)
-        roots.push_back(b.get());
-    for (auto& b : doc.m_footerBands)
-        roots.push_back(b.get());
-    for (auto& m : doc.m_masters)
-        roots.push_back(m.get());
+    const std::vector<CGroupItem*> roots = ProjectRoots(doc);
     const std::unordered_set<const CItem*> rootSet(roots.begin(), roots.end());
     std::vector<CGroupItem*> touchedFirst;
     for (CItem* candidate : wanted)
@@ -182,6 +174,20 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
 
 } // namespace
 
+std::vector<CGroupItem*> ProjectRoots(const CKJDoc& doc)
+{
+    std::vector<CGroupItem*> roots;
+    for (auto& p : doc.m_pages)
+        roots.push_back(p.get());
+    for (auto& b : doc.m_headerBands)
+        roots.push_back(b.get());
+    for (auto& b : doc.m_footerBands)
+        roots.push_back(b.get());
+    for (auto& m : doc.m_masters)
+        roots.push_back(m.get());
+    return roots;
+}
+
 void LayOutRestored(CKJDoc& doc, CItem& restored)
 {
     restored.SetSiteStyles(&doc.m_styles);
@@ -197,26 +203,14 @@ std::vector<CItem*> ContainersOf(const CKJDoc& doc, const CItem& object)
 {
     std::vector<CItem*> found;
     ContainerPath path;
-    const auto look = [&](CGroupItem& root) {
-        return WalkWithPath(root, path, [&](CItem& item, const ContainerPath& at) {
-            if (&item != &object)
-                return false;
-            found.assign(at.begin(), at.end());
-            return true;
-        });
-    };
-    for (auto& p : doc.m_pages)
-        if (look(*p))
-            return found;
-    for (auto& b : doc.m_headerBands)
-        if (look(*b))
-            return found;
-    for (auto& b : doc.m_footerBands)
-        if (look(*b))
-            return found;
-    for (auto& m : doc.m_masters)
-        if (look(*m))
-            return found;
+    for (CGroupItem* root : ProjectRoots(doc))
+        if (WalkWithPath(*root, path, [&](CItem& item, const ContainerPath& at) {
+                if (&item != &object)
+                    return false;
+                found.assign(at.begin(), at.end());
+                return true;
+            }))
+            break;
     return found;
 }
 

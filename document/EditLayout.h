@@ -4,8 +4,12 @@
 #pragma once
 #include <vector>
 
+class CGroupItem;
 class CItem;
 class CKJDoc;
+
+// The project's trees: its pages, header bands, footer bands and masters, in that order.
+std::vector<CGroupItem*> ProjectRoots(const CKJDoc& doc);
 
 // After an object read its old state back (Undo, a cancelled change): the object and
 // everything inside it bound again and laid out.

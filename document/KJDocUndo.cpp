@@ -12,6 +12,7 @@
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
+#include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/Picture.h"
@@ -279,14 +280,8 @@ public:
     void LayOutRestored(CItem& restored) override { ::LayOutRestored(m_doc, restored); }
     void CollectRoots(std::vector<CItem*>& roots, std::vector<CItem*>& masters) const override
     {
-        for (auto& p : m_doc.m_pages)
-            roots.push_back(p.get());
-        for (auto& b : m_doc.m_headerBands)
-            roots.push_back(b.get());
-        for (auto& b : m_doc.m_footerBands)
-            roots.push_back(b.get());
-        for (auto& m : m_doc.m_masters)
-            masters.push_back(m.get());
+        for (CGroupItem* root : ProjectRoots(m_doc))
+            (root->m_nType == ITEM_MASTER ? masters : roots).push_back(root);
     }
     void WriteSiteSnapshot(CDataBlock& out, const CItem* replaced, const CDataBlock* replacedBytes) override
     {
