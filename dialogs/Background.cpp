@@ -10,6 +10,7 @@
 #include "dialogs/Texture.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
+#include "document/SiteEdits.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Paths.h"
 #include "framework/ui/DataExchange.h"
@@ -521,8 +522,11 @@ void DBackground::OnDelete()
     }
     list->removeItem(row);
     list->setCurrentIndex(-1);
-    if (picture && m_pDoc)
-        m_pDoc->DeleteTexture(picture);
+    if (picture && m_pDoc) {
+        // joins the dialog's own change, so that Cancel brings the texture back
+        CEditScope scope(*m_pDoc);
+        DeleteSiteTexture(scope, *m_pDoc, picture);
+    }
     UpdateControls();
 }
 

@@ -25,19 +25,6 @@ bool CEditHistory::SetState(std::uint64_t state, std::uint64_t saved)
 
 bool CEditHistory::NewState(bool recorded) { return SetState(++m_nLastState, recorded ? m_nSavedState : kUnreachable); }
 
-void CEditHistory::ResetEdit()
-{
-    m_edit.m_touched.clear();
-    m_edit.m_bSite = m_edit.m_bCss = m_edit.m_bChanged = m_edit.m_bUnnamed = false;
-    m_edit.m_bRecorded = false;
-    m_edit.m_nHint = 0;
-    m_edit.ClearMarks();
-    m_edit.m_pOwnRecord = nullptr;
-    m_edit.m_settings.Free();
-    m_edit.m_bKeptWhole = false;
-    m_edit.m_bOutside = false;
-}
-
 void CEditHistory::RollBack(std::size_t mark)
 {
     // What lies outside the snapshot goes back first, newest first, so that the snapshot
@@ -49,10 +36,10 @@ void CEditHistory::RollBack(std::size_t mark)
     }
 }
 
-void CEditHistory::DropRollback()
+void CEditHistory::AddRollback(std::function<void()> putBack)
 {
-    m_edit.m_bOutside = !m_rollback.empty();
-    m_rollback.clear();
+    if (IsEditing() && putBack)
+        m_rollback.push_back(std::move(putBack));
 }
 
 std::optional<CEditHistory::UndoStep> CEditHistory::NextUndo() const
@@ -163,22 +150,15 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
     return undone;
 }
 
-long CEditHistory::FinishEdit(bool changedNothing)
+void CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
 {
-    if (changedNothing && m_edit.m_pOwnRecord && m_records.GetHead() == m_edit.m_pOwnRecord)
-        m_records.DiscardHead();
-    const long hint = m_edit.m_nHint;
-    ResetEdit();
-    return hint;
-}
-
-void CEditHistory::CancelEdit(CDocumentSide& doc, const Entry& entry, bool recorded)
-{
-    Leave();
+    --m_nDepth;
     RollBack(entry.rollback);
     if (!entry.outermost)
         return; // the outer scope decides about the whole change
-    if (recorded && m_records.GetCount() > entry.records) {
+    // The edit's own record is known by its serial: a push that trimmed old records (the
+    // count then stays the same) cannot hide it.
+    if (NewestIf(m_edit.m_nOwnRecord)) {
         std::unique_ptr<CUndoRecord> record = m_records.PopHead();
         UndoOutcome ignored;
         // our own record, written moments ago: it reads back whole

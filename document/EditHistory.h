@@ -1,9 +1,12 @@
 // The project's edit history: the undo records, the project's state numbers (which of them
-// its file holds), the bookkeeping of the edit under way (its depth, what it touched, what
-// Cancel puts back, what was kept to tell at its end whether anything changed) and reading
-// a record back. The document owns one; the edit scope reaches it through the document's
-// functions, a restore reaches the project through CDocumentSide, and no file outside
-// document/ names this class or its records.
+// its file holds), the edit under way and reading a record back. It owns the edit under way
+// alone: it writes the record an edit takes at its start, widens it to the whole site, keeps
+// what the edit touched and the bytes that tell at its end whether anything changed, and at
+// the end decides which record stays, what goes stale and whether the project changed. The
+// document owns one history, tells it what happens through the edit scope's door (the
+// scope's functions of CKJDoc forward here) and answers its questions through
+// CDocumentSide; no file outside document/ names this class or its records, and nothing
+// but this class makes or drops a record of an edit.
 #pragma once
 #include "document/UndoRecord.h"
 #include "framework/core/DataBlock.h"
@@ -13,63 +16,37 @@
 #include <optional>
 #include <vector>
 
+class CArchive;
 class CGroupItem;
 class CItem;
 class CPage;
 
 class CEditHistory {
 public:
-    // Where an item's record and extra values lie in a snapshot's bytes.
-    struct CItemBytes {
-        const CItem* item;
-        std::uint64_t recordBegin, recordEnd, extrasBegin, extrasEnd;
-    };
-
-    // What the outermost edit under way has gathered; cleared at its end or on Cancel.
-    struct CEdit {
-        std::vector<CItem*> m_touched;
-        bool m_bSite = false, m_bCss = false, m_bChanged = false;
-        bool m_bUnnamed = false; // a scope without a snapshot took part
-        long m_nHint = 0;
-        // The page or band the outermost scope snapshots whole, the undo record holding that
-        // snapshot, and where each of its items' bytes lie in it: at the end the items whose
-        // bytes differ are the ones changed.
-        const CItem* m_pMarked = nullptr;
-        const CUndoRecord* m_pRecord = nullptr;
-        std::vector<CItemBytes> m_marks;
-        // The undo record the outermost scope of the edit pushed (null when none), what was
-        // kept of the project when it began (the outline, or the whole project: m_bKeptWhole;
-        // empty when nothing was), and whether changes outside the snapshot were registered
-        // for Cancel.
-        const CUndoRecord* m_pOwnRecord = nullptr;
-        CDataBlock m_settings;
-        bool m_bKeptWhole = false;
-        bool m_bOutside = false;
-        bool m_bRecorded = false; // the outermost scope of the edit took a snapshot
-
-        void ClearMarks()
-        {
-            m_pMarked = nullptr;
-            m_pRecord = nullptr;
-            m_marks.clear();
-        }
-    };
-
-    // What restoring a record needs of the project, and nothing more: the document
-    // implements it, and the history reaches the project only through it.
+    // What the history needs of the project, and nothing more: the document implements it,
+    // and the history reaches the project only through it.
     class CDocumentSide {
     public:
-        // The item of a serial anywhere in the project; the page, band, master or item.
+        // The item of a serial anywhere in the project; the page, band or master.
         virtual CItem* FindItemById(int id) const = 0;
         virtual CItem* FindObjectById(int id) const = 0;
         // The largest serial any object of the project bears.
         virtual int HighestSerial() const = 0;
+        // The pages, header bands and footer bands, and the masters, in the project's order.
+        virtual void CollectRoots(std::vector<CItem*>& roots, std::vector<CItem*>& masters) const = 0;
         // Other pages' clone lists as ids while the items they point at are read anew.
         virtual void KeepCloneIds() = 0;
         // A snapshot's bytes over an object, and a site record's (live false: into scratch
         // objects only; returns the objects read over).
         virtual void ReadSnapshot(CItem& object, const CDataBlock& bytes) = 0;
         virtual std::vector<CItem*> ReadSiteSnapshot(const CDataBlock& bytes, bool live) = 0;
+        // The bytes of a site record; with replaced given, that object's bytes are
+        // replacedBytes (its record as taken before it changed) instead of its own.
+        virtual void WriteSiteSnapshot(CDataBlock& out, const CItem* replaced = nullptr,
+                                       const CDataBlock* replacedBytes = nullptr) = 0;
+        // The whole project as its file's body holds it, or (whole false) its outline: the
+        // site's own settings and the lists' serials.
+        virtual void WriteState(CArchive& ar, bool whole) = 0;
         virtual void FixupPageAfterLoad(CPage* page) = 0;
         // An object read back bound to the site's styles and classes.
         virtual void BindRestored(CItem& object) = 0;
@@ -78,6 +55,15 @@ public:
         virtual void UpdateItemLinks() = 0;
         // The restored object laid out as opening the project lays it out.
         virtual void LayOutRestored(CItem& restored) = 0;
+        // The containers object lies in, outermost first (its page, band or master, the
+        // groups, forms, sliders and slides around it); empty for a page, band or master
+        // and for an object the project no longer holds.
+        virtual std::vector<CItem*> ContainersOf(const CItem& object) const = 0;
+        // The touched items laid out as opening the saved project lays them out.
+        virtual void LayOutEdited(const std::vector<CItem*>& touched) = 0;
+        // What the ending edit changed goes back to "not uploaded": the pages showing each
+        // touched object, every page (site) and the stylesheet (site or stylesheet).
+        virtual void MarkForUpload(const std::vector<CItem*>& touched, bool site, bool stylesheet) = 0;
 
     protected:
         ~CDocumentSide() = default;
@@ -104,8 +90,11 @@ public:
     };
 
     // --- the records ------------------------------------------------------------------
-    CUndoStack& Records() { return m_records; }
     const CUndoStack& Records() const { return m_records; }
+    bool CanUndo() const { return !m_records.IsEmpty(); }
+    // Drops every record (Page/Delete, a deleted file: their records could bring back what
+    // is gone).
+    void ClearRecords() { m_records.Clear(); }
     // Empty when there is nothing to undo.
     std::optional<UndoStep> NextUndo() const;
     // What Undo did: the outcome for the view, whether the record held the whole site (the
@@ -120,9 +109,6 @@ public:
     // gone is consumed without effect and leaves the saved state behind; a damaged one
     // changes nothing and gives its message.
     Undone Undo(CDocumentSide& doc);
-    // Reads record over its object; the outcome names what was restored. Throws on a
-    // damaged record before anything changed.
-    void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome);
 
     // --- the states -------------------------------------------------------------------
     // The current state, the one the file holds (kUnreachable when no undo can give it
@@ -136,38 +122,122 @@ public:
     bool NewState(bool recorded);
 
     // --- the edit under way -------------------------------------------------------------
+    // The order of the calls: Enter (the outermost one begins the edit: the outline of the
+    // site, or the whole project, is kept to tell at its end whether anything changed), the
+    // outermost scope's record (TakeSnapshot or TakeSiteSnapshot, or NoteUnrecorded /
+    // NoteUnnamed), what the scopes touch, and Leave (the last one out ends the edit) or
+    // Cancel. A record is known by its serial, which trimming old records cannot change.
     bool IsEditing() const { return m_nDepth > 0; }
-    void Enter() { ++m_nDepth; }
-    // True when that was the outermost scope.
-    bool Leave() { return --m_nDepth == 0; }
-    CEdit& Edit() { return m_edit; }
-    const CEdit& Edit() const { return m_edit; }
-    // Forgets everything the edit gathered (its kept bytes included).
-    void ResetEdit();
-    // The end of the outermost edit, once the document has done with what it gathered:
-    // an edit that changed nothing drops the record it pushed, and all it gathered is
-    // forgotten. Returns its update hint.
-    long FinishEdit(bool changedNothing);
     // Where a scope found the edit when it began: whether it is the outermost one, and how
-    // many undo records and rollback entries there were.
+    // many rollback entries there were.
     struct Entry {
         bool outermost = false;
-        std::size_t records = 0, rollback = 0;
+        std::size_t rollback = 0;
     };
+    // unsnapshotted: no snapshot will say what the change holds (the whole project is kept).
+    Entry Enter(CDocumentSide& doc, bool unsnapshotted);
+    // The edit's record: a snapshot of item, or of container when item is null (page may be
+    // null). With markItems, a page or band snapshotted whole also notes where each of its
+    // items' bytes lie, for the looks the end makes stale. Returns the record's serial, or 0
+    // when nothing was recorded (a null container). Throws before anything was pushed or
+    // trimmed when the snapshot cannot be written.
+    std::uint64_t TakeSnapshot(CItem* page, CItem* container, CItem* item, const char* description, bool markItems);
+    // The edit's record holds the whole site: the site's width, margin, stretch and centre
+    // settings and its two backgrounds, then every page, header band, footer band and master.
+    std::uint64_t TakeSiteSnapshot(CDocumentSide& doc, CItem* page, const char* description);
+    // Turns the edit's own record (own: its serial; 0 when the scope has none) into one of the
+    // whole site holding the recorded object's bytes as taken and the rest of the site as it
+    // is now. Returns the new record's serial, or 0 when that cannot be done (the edit then
+    // counts as unrecorded: Undo cannot give the site back whole).
+    std::uint64_t WidenRecordToSite(CDocumentSide& doc, std::uint64_t own);
+    // A scope joined the edit whose snapshot does not hold its whole change.
+    void NoteUnrecorded() { m_edit.m_bRecorded = false; }
+    // A scope without a snapshot took part.
+    void NoteUnnamed() { m_edit.m_bUnnamed = true; }
+    void NoteTouched(CItem* object) { m_edit.m_touched.push_back(object); }
+    void NoteSite() { m_edit.m_bSite = true; }
+    void NoteStylesheet() { m_edit.m_bCss = true; }
+    void NoteHint(long hint) { m_edit.m_nHint = hint > m_edit.m_nHint ? hint : m_edit.m_nHint; }
+    // How the outermost edit ended: whether the project changed (an edit that left its
+    // bytes as they were records no step and marks nothing), the update hint to send and
+    // whether IsModified changed its answer.
+    struct Ended {
+        bool changed = false;
+        long hint = 0;
+        bool modifiedChanged = false;
+    };
+    // Leaves the scope; the last one out ends the edit: the touched items are laid out, what
+    // changed is marked for upload, the state moves on and the canvas's looks of what
+    // changed go stale. Empty while an outer scope is still open.
+    std::optional<Ended> Leave(CDocumentSide& doc);
     // Cancels the scope that entered at entry: the rollback entries since then run, and
-    // when it was the outermost, its record (if it took one) is read back and dropped and
-    // the edit forgets all it gathered.
-    void CancelEdit(CDocumentSide& doc, const Entry& entry, bool recorded);
+    // when it was the outermost, the edit's own record (if it still is the newest) is read
+    // back and dropped and the edit forgets all it gathered.
+    void Cancel(CDocumentSide& doc, const Entry& entry);
 
     // The rollback journal: what Cancel puts back that no snapshot holds, oldest first.
-    void AddRollback(std::function<void()> putBack) { m_rollback.push_back(std::move(putBack)); }
-    std::size_t RollbackCount() const { return m_rollback.size(); }
-    // Runs the entries after the first mark ones, newest first, and drops them.
-    void RollBack(std::size_t mark);
-    // The change stands: the journal is dropped; whether it held anything is kept.
-    void DropRollback();
+    // Outside an edit nothing is registered.
+    void AddRollback(std::function<void()> putBack);
 
 private:
+    // Where an item's record and extra values lie in a snapshot's bytes.
+    struct CItemBytes {
+        const CItem* item;
+        std::uint64_t recordBegin, recordEnd, extrasBegin, extrasEnd;
+    };
+    // What the outermost edit under way has gathered; cleared at its end or on Cancel.
+    struct CEdit {
+        std::vector<CItem*> m_touched;
+        bool m_bSite = false, m_bCss = false;
+        bool m_bUnnamed = false; // a scope without a snapshot took part
+        long m_nHint = 0;
+        // The page or band the outermost scope snapshots whole, the serial of the record
+        // holding that snapshot, and where each of its items' bytes lie in it: at the end the
+        // items whose bytes differ are the ones changed.
+        const CItem* m_pMarked = nullptr;
+        std::uint64_t m_nMarkedRecord = 0;
+        std::vector<CItemBytes> m_marks;
+        // The serial of the record the outermost scope pushed (0 when none), what was kept
+        // of the project when it began (the outline, or the whole project: m_bKeptWhole;
+        // empty when nothing was), and whether changes outside the snapshot were registered
+        // for Cancel.
+        std::uint64_t m_nOwnRecord = 0;
+        CDataBlock m_kept;
+        bool m_bKeptWhole = false;
+        bool m_bOutside = false;
+        bool m_bRecorded = false; // the outermost scope of the edit took a snapshot
+    };
+
+    // Reads record over its object; the outcome names what was restored. Throws on a
+    // damaged record before anything changed.
+    void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome);
+    // The newest record when its serial is serial (0 never is), else null.
+    CUndoRecord* NewestIf(std::uint64_t serial) const;
+    // Pushes a record of the edit: it is stamped with the state it gives back and becomes
+    // the edit's own; the marks of a snapshot before are dropped. Returns its serial.
+    std::uint64_t PushOwn(std::unique_ptr<CUndoRecord> record);
+    // The object a record snapshots (the item, or the container), or null when gone.
+    static CItem* RecordedObject(CDocumentSide& doc, const CUndoRecord& record);
+    // Whether the ending edit left the project's bytes as they were: what its snapshot holds
+    // and the site's own settings (the outline kept when it began) are unchanged, or, for an
+    // edit without a snapshot that marked nothing changed, the whole project is; and nothing
+    // outside them was put in the rollback journal. False whenever that cannot be told.
+    bool LeftBytesAlone(CDocumentSide& doc);
+    // Whether an item the edit touched no longer has the bytes the page's snapshot noted for
+    // it, or an item came or went: then the edit surely changed the project. False says
+    // nothing (the page's own settings and untouched items are not looked at).
+    bool TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const;
+    // The canvas looks the ending edit made stale: those of the items it changed, or all.
+    void InvalidateEditedLooks(CDocumentSide& doc);
+    // Which of items no longer have the bytes they had in the snapshot before (each item's
+    // record and extra values at its marks there).
+    static std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector<const CItemBytes*>& marks,
+                                        const CDataBlock& before);
+    // Runs the rollback entries after the first mark ones, newest first, and drops them.
+    void RollBack(std::size_t mark);
+    // Forgets everything the edit gathered (its kept bytes included).
+    void ResetEdit() { m_edit = CEdit{}; }
+
     CUndoStack m_records;
     std::uint64_t m_nState = 0, m_nSavedState = 0, m_nLastState = 0;
     int m_nDepth = 0;

@@ -123,15 +123,7 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
 {
     // The project's trees; its items are looked for first in those the change touched whole
     // (the page it snapshots holds them mostly).
-    std::vector<CGroupItem*> roots;
-    for (auto& p : doc.m_pages)
-        roots.push_back(p.get());
-    for (auto& b : doc.m_headerBands)
-        roots.push_back(b.get());
-    for (auto& b : doc.m_footerBands)
-        roots.push_back(b.get());
-    for (auto& m : doc.m_masters)
-        roots.push_back(m.get());
+    const std::vector<CGroupItem*> roots = ProjectRoots(doc);
     const std::unordered_set<const CItem*> rootSet(roots.begin(), roots.end());
     std::vector<CGroupItem*> touchedFirst;
     for (CItem* candidate : wanted)
@@ -182,6 +174,20 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
 
 } // namespace
 
+std::vector<CGroupItem*> ProjectRoots(const CKJDoc& doc)
+{
+    std::vector<CGroupItem*> roots;
+    for (auto& p : doc.m_pages)
+        roots.push_back(p.get());
+    for (auto& b : doc.m_headerBands)
+        roots.push_back(b.get());
+    for (auto& b : doc.m_footerBands)
+        roots.push_back(b.get());
+    for (auto& m : doc.m_masters)
+        roots.push_back(m.get());
+    return roots;
+}
+
 void LayOutRestored(CKJDoc& doc, CItem& restored)
 {
     restored.SetSiteStyles(&doc.m_styles);
@@ -191,6 +197,21 @@ void LayOutRestored(CKJDoc& doc, CItem& restored)
         doc.BindItemClass(*item);
     // A page, band or master read back is laid out whole by the restore.
     LayOutItems(doc, {&restored});
+}
+
+std::vector<CItem*> ContainersOf(const CKJDoc& doc, const CItem& object)
+{
+    std::vector<CItem*> found;
+    ContainerPath path;
+    for (CGroupItem* root : ProjectRoots(doc))
+        if (WalkWithPath(*root, path, [&](CItem& item, const ContainerPath& at) {
+                if (&item != &object)
+                    return false;
+                found.assign(at.begin(), at.end());
+                return true;
+            }))
+            break;
+    return found;
 }
 
 void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched)

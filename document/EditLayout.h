@@ -4,8 +4,12 @@
 #pragma once
 #include <vector>
 
+class CGroupItem;
 class CItem;
 class CKJDoc;
+
+// The project's trees: its pages, header bands, footer bands and masters, in that order.
+std::vector<CGroupItem*> ProjectRoots(const CKJDoc& doc);
 
 // After an object read its old state back (Undo, a cancelled change): the object and
 // everything inside it bound again and laid out.
@@ -16,3 +20,8 @@ void LayOutRestored(CKJDoc& doc, CItem& restored);
 // are compared before they are read: some may be gone, and pages, bands and masters are
 // left to the commands that change them whole.
 void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched);
+
+// The containers object lies in, outermost first: its page, band or master, the groups and
+// forms around it, a slider and its slide. Empty for a page, band or master and for an
+// object the project does not hold.
+std::vector<CItem*> ContainersOf(const CKJDoc& doc, const CItem& object);

@@ -10,10 +10,14 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
 {
     Begin(container == nullptr);
     // The snapshot of a whole container also says what of it was there: for the canvas's looks.
-    if (m_bOutermost)
-        m_bRecorded = m_doc.RecordUndo(page, container, item, description, !item && canvas_looks::Enabled());
-    if (const void* record = m_doc.NoteEditSnapshot(m_bRecorded))
-        m_pRecord = record;
+    try {
+        if (m_bOutermost)
+            m_nRecord = m_doc.TakeEditSnapshot(page, container, item, description, !item && canvas_looks::Enabled());
+    } catch (...) {
+        Cancel(); // no destructor runs for a scope not made: the edit must not stay open
+        throw;
+    }
+    m_bRecorded = m_nRecord != 0;
     Touch(item ? item : container);
 }
 
@@ -21,9 +25,13 @@ CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* descript
 {
     Begin(false);
     if (m_bOutermost) {
-        m_doc.RecordSiteUndo(page, description);
+        try {
+            m_nRecord = m_doc.TakeSiteEditSnapshot(page, description);
+        } catch (...) {
+            Cancel();
+            throw;
+        }
         m_bRecorded = true;
-        m_pRecord = m_doc.NoteEditSnapshot(true);
     } else {
         // the outer scope's snapshot does not hold the rest of the site
         m_doc.NoteEditUnrecorded();
@@ -39,15 +47,14 @@ CEditScope::CEditScope(CKJDoc& doc) : m_doc(doc)
 
 void CEditScope::Begin(bool unsnapshotted)
 {
-    const CKJDoc::EditEntry entry = m_doc.EnterEdit(unsnapshotted);
-    m_bOutermost = entry.outermost;
+    std::size_t rollback = 0;
+    m_bOutermost = m_doc.EnterEdit(unsnapshotted, rollback);
     canvas_looks::BeginChange(); // the canvas uses no look of a project being changed
     m_nObjectCounter = GetObjectCounter();
     m_nPageCounter = m_doc.PageCounter();
     m_nItemCounter = m_doc.ItemCounter();
     m_nImageCounter = m_doc.ImageCounter();
-    m_nUndoCount = entry.records;
-    m_nRollbackMark = entry.rollback;
+    m_nRollbackMark = rollback;
 }
 
 CEditScope::~CEditScope()
@@ -87,9 +94,9 @@ void CEditScope::WidenToSite()
     if (m_bCancelled)
         return;
     TouchSite();
-    const void* widened = m_doc.WidenEditSnapshot(m_bOutermost && m_bRecorded ? m_pRecord : nullptr);
+    const std::uint64_t widened = m_doc.WidenEditSnapshot(m_bOutermost && m_bRecorded ? m_nRecord : 0);
     if (widened)
-        m_pRecord = widened;
+        m_nRecord = widened;
 }
 
 void CEditScope::Cancel()
@@ -99,11 +106,7 @@ void CEditScope::Cancel()
     m_bCancelled = true;
     canvas_looks::EndChange();
     canvas_looks::Invalidate(); // what is put back is not named
-    CKJDoc::EditEntry entry;
-    entry.outermost = m_bOutermost;
-    entry.records = m_nUndoCount;
-    entry.rollback = m_nRollbackMark;
-    m_doc.CancelEdit(entry, m_bRecorded);
+    m_doc.CancelEdit(m_bOutermost, m_nRollbackMark);
     if (!m_bOutermost)
         return; // the outer scope decides about the whole change
     // Names and serials drawn during the change are given back.

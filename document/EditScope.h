@@ -2,9 +2,13 @@
 // the undo snapshot first; when the outermost scope ends the project is marked modified
 // once, every page whose output the change touched goes back to "not uploaded", and the
 // document's listeners get one update hint. Cancel puts back what the snapshot holds and
-// drops it, so the project is as it was. Scopes taken while one is open join it.
+// drops it, so the project is as it was. Scopes taken while one is open join it. The scope
+// is the only way to make an undo step: it tells the document's edit history (through the
+// scope's functions of CKJDoc) what happens, and the history keeps the edit's record.
 #pragma once
 #include "framework/core/CString.h"
+
+#include <cstdint>
 
 class CItem;
 class CKJDoc;
@@ -13,7 +17,7 @@ class CPage;
 class CEditScope {
 public:
     // Snapshot of item, or of container when item is null (page may be null). A null
-    // container records nothing, as RecordUndo does; the change still counts.
+    // container records nothing; the change still counts.
     CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, const char* description);
     // A change no container snapshot can restore (site settings, text styles).
     explicit CEditScope(CKJDoc& doc);
@@ -48,7 +52,8 @@ public:
     void WidenToSite();
 
     // Restores what the snapshot holds, drops it, and ends the scope without marking
-    // anything. Changes outside the snapshot are the caller's to undo.
+    // anything, whatever old records the undo list dropped meanwhile. Changes outside the
+    // snapshot are the caller's to undo (the document's rollback journal).
     void Cancel();
 
 private:
@@ -64,7 +69,6 @@ private:
     // What the scope started from, for Cancel.
     int m_nObjectCounter = 0;
     int m_nPageCounter = 0, m_nItemCounter = 0, m_nImageCounter = 0;
-    std::size_t m_nUndoCount = 0;
-    const void* m_pRecord = nullptr; // the undo record this scope pushed
+    std::uint64_t m_nRecord = 0;     // the serial of the undo record this scope pushed
     std::size_t m_nRollbackMark = 0; // CKJDoc::OnEditCancel entries before this scope
 };

@@ -1,11 +1,10 @@
 #include "document/KJDoc.h"
 #include "model/SizeLimits.h"
-#include "document/EditLayout.h"
 
-#include "document/EditScope.h"
 #include "document/ExtensionSection.h"
 #include "document/ProjectFormat.h"
 #include "document/SafeSave.h"
+#include "document/SiteEdits.h"
 #include "framework/core/CFile.h"
 #include "framework/core/HeapGrowth.h"
 #include "framework/core/MessageBox.h"
@@ -186,7 +185,7 @@ void CKJDoc::FreeDocumentContent()
     m_footerBands.clear();
     m_headerBands.clear();
     m_textures.clear();
-    m_history.Records().Clear();
+    m_history.ClearRecords();
     m_namedStrings.clear();
     m_styleClasses.clear();
     m_fileRecords.clear();
@@ -1266,47 +1265,6 @@ void CKJDoc::ReconnectPictures()
         c->ConnectPictures([this](int id) { return FindItemByRef(id); });
 }
 
-namespace {
-// Whether a fill shows the texture: fills name their picture by the picture's own id (kept
-// while the picture is missing), not by its serial.
-bool ShowsTexture(const CFillStyle& fill, const CPicture& texture)
-{
-    return fill.m_pPicture == &texture || (texture.m_nPictureId != 0 && fill.m_nPictureId == texture.m_nPictureId);
-}
-} // namespace
-
-void CKJDoc::DeleteTexture(CPicture* texture)
-{
-    auto it = std::find_if(m_textures.begin(), m_textures.end(), [&](const auto& t) { return t.get() == texture; });
-    if (!texture || it == m_textures.end())
-        return;
-    CEditScope scope(*this);
-    scope.TouchSite();
-    auto clear = [&](CFillStyle& fill) {
-        if (ShowsTexture(fill, *texture)) {
-            KeepFillForCancel(fill);
-            fill.m_pPicture = nullptr;
-            fill.m_nPictureId = 0;
-            fill.m_nKind = CFillStyle::KindColor;
-        }
-    };
-    ForEachFill(clear);
-    for (auto& c : m_styleClasses) {
-        clear(c->m_fill);
-        clear(c->m_hoverFill);
-    }
-    // the tree drops the texture's node when it hears of the change
-    const std::ptrdiff_t at = it - m_textures.begin();
-    // kept alive until the change stands, so that Cancel can put it back in its place
-    auto kept = std::make_shared<std::unique_ptr<CPicture>>(std::move(*it));
-    m_textures.erase(it);
-    OnEditCancel([this, kept, at] {
-        const std::ptrdiff_t place = std::min<std::ptrdiff_t>(at, std::ptrdiff_t(m_textures.size()));
-        m_textures.insert(m_textures.begin() + place, std::move(*kept));
-    });
-    scope.SetHint(HINT_FILL_TREE);
-}
-
 void CKJDoc::OnEditCancel(std::function<void()> putBack)
 {
     if (IsEditing() && putBack)
@@ -1362,7 +1320,7 @@ int CKJDoc::CountTextureUses(const CPicture* texture, const CFillStyle* except)
     auto count = [&](const CFillStyle& fill) {
         if (&fill == except)
             return;
-        if (ShowsTexture(fill, *texture))
+        if (FillShowsTexture(fill, *texture))
             ++uses;
     };
     ForEachFill(count);

@@ -153,23 +153,9 @@ public:
     CFormItem* BuildContactForm(std::array<std::int32_t, 16> options);
 
     // --- undo --------------------------------------------------------------------
-    // Returns whether a snapshot was recorded (a null container records nothing). With
-    // markItems, a page or band snapshotted whole also notes where each of its items' bytes
-    // lie in the snapshot (for the canvas's looks, see CEditHistory::CEdit::m_marks).
-    bool RecordUndo(CItem* page, CItem* container, CItem* item, const char* description, bool markItems = false);
-    // Snapshots the whole site as one record, for a change that spans pages: the site's
-    // width, margin, stretch and centre settings and its two backgrounds, then every page,
-    // header band, footer band and master. page is the page the view showed (may be null).
-    void RecordSiteUndo(CItem* page, const char* description);
-    // Turns record, when it is the newest and snapshots a page, band or master whole, into a
-    // site record holding that object's recorded bytes and the rest of the site as it is
-    // now: for a change that reaches the other pages only after it changed the first.
-    // False when record is not such a record (nothing changes).
-    bool WidenUndoToSite(const CUndoRecord* record);
-    using CItemBytes = CEditHistory::CItemBytes;
-    void TrimUndo() { m_history.Records().Trim(); }
-    void DiscardLastUndo() { m_history.Records().DiscardHead(); }
-    void ClearUndo() { m_history.Records().Clear(); }
+    // An undo step is made only by an edit scope (document/EditScope.h), whose edit the
+    // history owns; the document only drops them all.
+    void ClearUndo() { m_history.ClearRecords(); }
     // The bytes of an object as an undo snapshot or clipboard record holds them, and
     // the reverse (the object reads its old state back).
     static void WriteSnapshot(CItem& object, CDataBlock& out);
@@ -187,7 +173,7 @@ public:
     // tells one step from another while it is kept. Empty when there is nothing to undo.
     using UndoStep = CEditHistory::UndoStep;
     std::optional<UndoStep> NextUndo() const { return m_history.NextUndo(); }
-    bool CanUndo() const { return !m_history.Records().IsEmpty(); }
+    bool CanUndo() const { return m_history.CanUndo(); }
     // The undo records, newest first, read only: for tests, which check the steps an edit
     // leaves and what they hold. The program reads the newest step through NextUndo.
     const CUndoStack& UndoRecordsForTests() const { return m_history.Records(); }
@@ -218,9 +204,6 @@ public:
     int TakeImageNumber() { return m_counters.m_nImageCounter++; }
     int ClassCounter() const { return m_counters.m_nClassCounter; }
     void SetClassCounter(int number) { m_counters.m_nClassCounter = number; }
-    // Removes a texture of the list and clears every fill (items, classes, the document's
-    // own) that shows it, as one change; a null or unknown texture is ignored.
-    void DeleteTexture(CPicture* texture);
     // Every fill record of the project except the style classes' own.
     void ForEachFill(const std::function<void(CFillStyle&)>& visit);
 
@@ -303,17 +286,20 @@ public:
     CFillStyle m_allPagesBackground;
 
     // --- the edit scope's door: only CEditScope calls these ---------------------------
-    // Where a scope found the edit when it began: whether it is the outermost one, and how
-    // many undo records and rollback entries there were.
-    using EditEntry = CEditHistory::Entry;
-    // Enters the edit (the outermost scope begins it); a scope that is no snapshot's
-    // (unsnapshotted) makes the start keep the whole project.
-    EditEntry EnterEdit(bool unsnapshotted);
+    // Each tells the edit history what happened; the history keeps the edit's record. A
+    // record is named by its serial (0: none).
+    // Enters the edit (the outermost scope begins it) and returns whether this is the
+    // outermost scope; rollback is how many rollback entries there were. A scope that is no
+    // snapshot's (unsnapshotted) makes the start keep the whole project.
+    bool EnterEdit(bool unsnapshotted, std::size_t& rollback);
     // Leaves it; the last scope out ends the edit (marks, upload states, the hint).
     void LeaveEdit();
-    // The scope that began the edit took its snapshot (recorded) or found none to take: the
-    // newest record becomes the edit's own. Returns that record's id (null when none).
-    const void* NoteEditSnapshot(bool recorded);
+    // The outermost scope's snapshot of item, or of container when item is null: the edit's
+    // record. With markItems a page or band snapshotted whole notes where its items' bytes
+    // lie (for the canvas's looks). Returns its serial; 0 when container is null.
+    std::uint64_t TakeEditSnapshot(CItem* page, CItem* container, CItem* item, const char* description, bool markItems);
+    // The outermost scope's snapshot of the whole site (page: the page the view shows).
+    std::uint64_t TakeSiteEditSnapshot(CItem* page, const char* description);
     // The edit's snapshot does not hold the whole change.
     void NoteEditUnrecorded();
     // A scope without a snapshot took part.
@@ -322,14 +308,13 @@ public:
     void NoteEditSite();
     void NoteEditStylesheet();
     void NoteEditHint(long hint);
-    // Turns the edit's own record (its id from NoteEditSnapshot; null when the scope has
-    // none) into one of the whole site; returns the new record's id, or null when that
-    // cannot be done (the edit then counts as unrecorded).
-    const void* WidenEditSnapshot(const void* own);
-    // Cancels the scope that entered at entry: the rollback entries since then run, and
-    // when it was the outermost, its record (if it took one) is read back and dropped and
-    // the edit forgets all it gathered.
-    void CancelEdit(const EditEntry& entry, bool recorded);
+    // Turns the edit's own record (own; 0 when the scope has none) into one of the whole
+    // site; returns the new record's serial, or 0 when that cannot be done (the edit then
+    // counts as unrecorded).
+    std::uint64_t WidenEditSnapshot(std::uint64_t own);
+    // Cancels the scope: the rollback entries after the first rollback ones run, and the
+    // outermost scope's record is read back and dropped.
+    void CancelEdit(bool outermost, std::size_t rollback);
 
 private:
     CFtpSettings m_ftp; // the remote folder starts as "/public_html/"
@@ -354,13 +339,6 @@ private:
     CEditHistory m_history;
     // The history's door into the project for reading a record back (KJDocUndo.cpp).
     class CHistoryDoor;
-    // The start of the outermost edit: the outline of the site's settings is kept, or (for an
-    // edit no snapshot will hold) the whole project as its file holds it.
-    void BeginEdit(bool unsnapshotted);
-    // The end of the outermost edit: marks, resets upload states, sends the hint.
-    void EndEdit();
-    // The object a record snapshots (the item, or the container), or null when gone.
-    CItem* RecordedObject(const CUndoRecord& record) const;
     void ResetUploadStatesFor(CItem* object);
     // The next name of pattern from counter that taken does not refuse.
     static CString TakeName(const char* pattern, int& counter, const std::function<bool(const CString&)>& taken);
@@ -368,17 +346,6 @@ private:
     std::vector<CPage*> PagesPublishing(CItem* object) const;
 
     bool m_bSendingEditHint = false;
-    // The canvas looks the ending edit made stale: those of the items it changed, or all.
-    void InvalidateEditedLooks();
-    // Whether the ending edit left the project's bytes as they were: what its snapshot holds
-    // and the site's own settings (the outline kept when it began) are unchanged, or, for an
-    // edit without a snapshot that marked nothing changed, the whole project is; and nothing
-    // outside them was put in the rollback journal. False whenever that cannot be told.
-    bool EditLeftBytesAlone();
-    // Whether an item the edit marked changed no longer has the bytes the page's snapshot
-    // noted for it, or an item came or went: then the edit surely changed the project. False
-    // says nothing (the page's own settings and unmarked items are not looked at).
-    bool TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const;
 
     // The bytes of a site record, and the reverse: live false reads them into scratch
     // objects only (a damaged record throws before anything changes); live true reads them
@@ -428,6 +395,9 @@ private:
     // site's own settings and the lists' serials), for telling whether an edit changed
     // anything.
     void WriteState(CArchive& ar, bool whole);
+    // The changed objects' pages, every page (site) and the stylesheet (site or stylesheet)
+    // back to "not uploaded", at the end of an edit.
+    void MarkForUpload(const std::vector<CItem*>& touched, bool site, bool stylesheet);
 
     CString m_strPathName;
     CString m_strTitle;

@@ -1,5 +1,6 @@
 #include "document/SiteEdits.h"
 
+#include "document/EditScope.h"
 #include "document/Generate.h"
 #include "document/KJDoc.h"
 #include "model/Clipboard.h"
@@ -7,6 +8,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
+#include "model/Picture.h"
 #include "model/PageOutput.h"
 #include "model/PublishContext.h"
 
@@ -187,5 +189,44 @@ bool MakePreviewOnlineAddress(const CString& root, const CString& pagePath, CStr
     while (!path.IsEmpty() && path[0] == '/')
         path = path.Mid(1);
     address = base + path;
+    return true;
+}
+
+bool FillShowsTexture(const CFillStyle& fill, const CPicture& texture)
+{
+    return fill.m_pPicture == &texture || (texture.m_nPictureId != 0 && fill.m_nPictureId == texture.m_nPictureId);
+}
+
+bool DeleteSiteTexture(CEditScope& scope, CKJDoc& doc, CPicture* texture)
+{
+    auto it =
+        std::find_if(doc.m_textures.begin(), doc.m_textures.end(), [&](const auto& t) { return t.get() == texture; });
+    if (!texture || it == doc.m_textures.end())
+        return false;
+    scope.TouchSite();
+    auto clear = [&](CFillStyle& fill) {
+        if (FillShowsTexture(fill, *texture)) {
+            doc.KeepFillForCancel(fill);
+            fill.m_pPicture = nullptr;
+            fill.m_nPictureId = 0;
+            fill.m_nKind = CFillStyle::KindColor;
+        }
+    };
+    doc.ForEachFill(clear);
+    for (auto& c : doc.m_styleClasses) {
+        clear(c->m_fill);
+        clear(c->m_hoverFill);
+    }
+    // the tree drops the texture's node when it hears of the change
+    const std::ptrdiff_t at = it - doc.m_textures.begin();
+    // kept alive until the change stands, so that Cancel can put it back in its place
+    auto kept = std::make_shared<std::unique_ptr<CPicture>>(std::move(*it));
+    doc.m_textures.erase(it);
+    CKJDoc* owner = &doc;
+    doc.OnEditCancel([owner, kept, at] {
+        const std::ptrdiff_t place = std::min<std::ptrdiff_t>(at, std::ptrdiff_t(owner->m_textures.size()));
+        owner->m_textures.insert(owner->m_textures.begin() + place, std::move(*kept));
+    });
+    scope.SetHint(HINT_FILL_TREE);
     return true;
 }

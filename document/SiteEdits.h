@@ -11,8 +11,11 @@ class CFileRecord;
 class CFolder;
 class CItem;
 class CKJDoc;
+class CEditScope;
+class CFillStyle;
 class CMasterItem;
 class CPage;
+class CPicture;
 class CSiteObject;
 
 // A new page after after (at the end without one), titled, in folder, named from name
@@ -42,6 +45,13 @@ std::unique_ptr<CItem> DetachSiteMaster(CKJDoc& doc, CMasterItem* master);
 bool DeleteSiteFile(CKJDoc& doc, CFileRecord* file);
 // The site page width applied to every page, band and master; false when unchanged.
 bool SetSitePageWidth(CKJDoc& doc, int width);
+// Whether a fill shows the texture: fills name their picture by the picture's own id (kept
+// while the picture is missing), not by its serial.
+bool FillShowsTexture(const CFillStyle& fill, const CPicture& texture);
+// Removes a texture of the list and clears every fill (items, classes, the document's own)
+// that shows it, in the caller's scope (the whole site is touched, the site tree refilled;
+// Cancel puts all back); false, changing nothing, for a null or unknown texture.
+bool DeleteSiteTexture(CEditScope& scope, CKJDoc& doc, CPicture* texture);
 
 // The page's HTML as an upload writes it (View Source).
 CString BuildPageSource(CKJDoc& doc, CPage* page);

@@ -20,12 +20,14 @@ void CUndoStack::Trim(std::size_t limit)
     }
 }
 
-void CUndoStack::Push(std::unique_ptr<CUndoRecord> record, std::size_t limit)
+std::uint64_t CUndoStack::Push(std::unique_ptr<CUndoRecord> record, std::size_t limit)
 {
     if (!record)
-        return;
+        return 0;
     Trim(limit);
+    record->m_nSerial = ++m_nLastSerial;
     m_records.push_front(std::move(record));
+    return m_nLastSerial;
 }
 
 std::unique_ptr<CUndoRecord> CUndoStack::PopHead()

@@ -28,6 +28,9 @@ public:
     // Which state of the project undoing this record gives back (see CKJDoc::IsModified).
     std::uint64_t m_nStateBefore = 0;
     CString m_strDescription; // already translated
+    // Given by the stack that pushed it, never twice: names the record while it is kept,
+    // whatever the stack trimmed meanwhile.
+    std::uint64_t m_nSerial = 0;
 };
 
 class CUndoStack {
@@ -45,8 +48,8 @@ public:
     // Deletes the oldest records while the total is above the limit (the caller pushes
     // afterwards, so the new record is not counted).
     void Trim(std::size_t limit = kSizeLimit);
-    // Trims, then pushes the record as the newest.
-    void Push(std::unique_ptr<CUndoRecord> record, std::size_t limit = kSizeLimit);
+    // Trims, then pushes the record as the newest; returns the serial it gives the record.
+    std::uint64_t Push(std::unique_ptr<CUndoRecord> record, std::size_t limit = kSizeLimit);
     // Takes the newest record out of the stack (the caller restores and drops it).
     std::unique_ptr<CUndoRecord> PopHead();
     void DiscardHead();
@@ -65,4 +68,5 @@ public:
 private:
     std::deque<std::unique_ptr<CUndoRecord>> m_records; // front = newest
     CDataBlock m_spare;
+    std::uint64_t m_nLastSerial = 0;
 };

@@ -3,6 +3,7 @@
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
 #include "editor/ViewContextMenu.h"
+#include "editor/commands/ItemKinds.h"
 #include "editor/tools/ViewTool.h"
 #include "framework/ui/Frames.h"
 #include "framework/ui/Translation.h"
@@ -228,8 +229,8 @@ void CKJView::OnDoubleClick(CPoint)
         PostViewCommand(ID_PAGE_SETUP);
         return;
     }
-    const int type = m_pHoverItem->m_nType;
-    if (type == ITEM_GROUP || type == ITEM_FORM || type == ITEM_SLIDER)
+    // a box holding children is entered; any other item opens its properties
+    if (ItemTypeHas(m_pHoverItem->m_nType, kTraitHoldsChildren))
         EnterContainer(static_cast<CGroupItem*>(m_pHoverItem));
     else
         PostViewCommand(ID_ITEM_PROPERTIES);
@@ -271,8 +272,11 @@ int CKJView::ContextPopupIndex() const
     }
     if (m_pHoverGuide)
         index = POPUP_RULER;
-    if (m_pHoverItem)
-        index = m_pHoverItem->m_nType + POPUP_ITEM_OFFSET;
+    if (m_pHoverItem) {
+        // the kind's row says whether it has a popup of its own
+        const int type = m_pHoverItem->m_nType;
+        index = KindHas(type, kKindNoItemMenu) ? -1 : type + POPUP_ITEM_OFFSET;
+    }
     return index;
 }
 

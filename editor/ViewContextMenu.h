@@ -12,7 +12,8 @@ enum ContextPopup {
     POPUP_INSIDE_BAND = 4,
     POPUP_INSIDE_MASTER = 5,
     POPUP_BAND = 42,
-    // An item's popup is its type code + 4; types from 42 on have none.
+    // An item's popup is its type code + 4; a kind whose row has kKindNoItemMenu
+    // (editor/commands/ItemKinds.h) has none.
     POPUP_ITEM_OFFSET = 4,
     POPUP_COUNT = 46,
 };

@@ -407,16 +407,3 @@ CString WriteWebFontImports(const CString& family)
         return CString();
     return "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=" + UrlEncodeFormValue(family) + ");\r\n";
 }
-
-CString BuildSiteStylesheet(const CSiteStyles& styles, const std::vector<const CStyleClass*>& classes,
-                            const std::set<CString>& webFonts)
-{
-    CString s;
-    for (const CString& family : webFonts)
-        s += WriteWebFontImports(family);
-    s += styles.WriteCss();
-    for (const CStyleClass* c : classes)
-        if (c)
-            s += c->WriteCss();
-    return s;
-}

@@ -173,7 +173,3 @@ public:
 
 // "@import url(...);" CR LF of a web-font family for the stylesheet; empty for "".
 CString WriteWebFontImports(const CString& family);
-// The site stylesheet: the web-font imports first (CSS allows @import only before every
-// other rule), then the style set, then each class.
-CString BuildSiteStylesheet(const CSiteStyles& styles, const std::vector<const CStyleClass*>& classes,
-                            const std::set<CString>& webFonts);

@@ -10,6 +10,7 @@
 #include "dialogs/EffectDialogs.h"
 #include "dialogs/ImageCrop.h"
 #include "dialogs/OverColorDialogs.h"
+#include "editor/commands/DialogFields.h"
 #include "dialogs/SmallPropertyDialogs.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
@@ -562,42 +563,33 @@ static void OnImageOverColor(CEditorContext& view)
         auto* image = dynamic_cast<CImageItem*>(first);
         if (!image)
             return;
+        // each field named once, copied in and, for every selected picture, out
+        const auto fields = FieldSet(Field(&DImageOverColor::m_nHue, &CImageItem::m_nHueShift),
+                                     Field(&DImageOverColor::m_nBrightness, &CImageItem::m_nBrightnessShift),
+                                     Field(&DImageOverColor::m_nSaturation, &CImageItem::m_nSaturationShift),
+                                     Field(&DImageOverColor::m_nState, &CImageItem::m_bShowOverState),
+                                     Field(&DImageOverColor::m_crColorize, &CImageItem::m_crOverShift));
         DImageOverColor dlg(view.DialogParent());
-        dlg.m_nHue = image->m_nHueShift;
-        dlg.m_nBrightness = image->m_nBrightnessShift;
-        dlg.m_nSaturation = image->m_nSaturationShift;
-        dlg.m_nState = image->m_bShowOverState;
-        dlg.m_crColorize = image->m_crOverShift;
+        fields.In(dlg, *image);
         if (dlg.DoModal() != IDOK)
             return;
-        changeEach("Over Color", 0, [&dlg](CImageItemBase& item) {
-            auto& i = static_cast<CImageItem&>(item);
-            i.m_nHueShift = dlg.m_nHue;
-            i.m_nBrightnessShift = dlg.m_nBrightness;
-            i.m_nSaturationShift = dlg.m_nSaturation;
-            i.m_bShowOverState = dlg.m_nState;
-            i.m_crOverShift = dlg.m_crColorize;
-        });
+        changeEach("Over Color", 0,
+                   [&dlg, &fields](CImageItemBase& item) { fields.Out(dlg, static_cast<CImageItem&>(item)); });
     } else if (type == ITEM_IMAGE_BUTTON) {
         auto* button = dynamic_cast<CImageButtonItem*>(first);
         if (!button)
             return;
+        const auto fields = FieldSet(Field(&DShapeOverColor::m_crFill, &CImageButtonItem::m_crHoverFace),
+                                     Field(&DShapeOverColor::m_crLine, &CImageButtonItem::m_crHoverBorder),
+                                     Field(&DShapeOverColor::m_crText, &CImageButtonItem::m_crHoverCaption),
+                                     Field(&DShapeOverColor::m_nFill, &CImageButtonItem::m_nHoverShadingPlus1),
+                                     Field(&DShapeOverColor::m_nBorder, &CImageButtonItem::m_nHoverBorderWidthPlus1));
         DShapeOverColor dlg(view.DialogParent());
-        dlg.m_crFill = button->m_crHoverFace;
-        dlg.m_crLine = button->m_crHoverBorder;
-        dlg.m_crText = button->m_crHoverCaption;
-        dlg.m_nFill = button->m_nHoverShadingPlus1;
-        dlg.m_nBorder = button->m_nHoverBorderWidthPlus1;
+        fields.In(dlg, *button);
         if (dlg.DoModal() != IDOK)
             return;
-        changeEach("Over Color", 0, [&dlg](CImageItemBase& item) {
-            auto& b = static_cast<CImageButtonItem&>(item);
-            b.m_crHoverFace = dlg.m_crFill;
-            b.m_crHoverBorder = dlg.m_crLine;
-            b.m_crHoverCaption = dlg.m_crText;
-            b.m_nHoverShadingPlus1 = dlg.m_nFill;
-            b.m_nHoverBorderWidthPlus1 = dlg.m_nBorder;
-        });
+        changeEach("Over Color", 0,
+                   [&dlg, &fields](CImageItemBase& item) { fields.Out(dlg, static_cast<CImageButtonItem&>(item)); });
     }
 }
 

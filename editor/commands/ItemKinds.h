@@ -66,6 +66,9 @@ enum ItemKindTrait : unsigned {
     kKindPictureEntries = 1u << 14,
     // Its text is drawn in the site's link style: its item menu offers Default Link.
     kKindLinkStyled = 1u << 15,
+    // The canvas's context menu has no popup for it (the right button shows nothing); every
+    // other kind has its popup there (editor/ViewContextMenu.h).
+    kKindNoItemMenu = 1u << 16,
 };
 
 struct ItemKind {

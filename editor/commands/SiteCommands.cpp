@@ -243,7 +243,10 @@ void OnTextureDelete(CEditorContext& view)
     // the view must not go on showing the picture it is about to lose
     if (view.ShownPicture() == texture || !view.CurrentContainer())
         view.SetCurrentPage(doc->m_pages.empty() ? nullptr : doc->m_pages.front().get());
-    doc->DeleteTexture(texture);
+    {
+        CEditScope scope(*doc);
+        DeleteSiteTexture(scope, *doc, texture);
+    }
     view.ResetViewPointers();
     view.RedrawNow();
 }

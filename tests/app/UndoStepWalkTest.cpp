@@ -709,6 +709,64 @@ TEST(UndoStepEdges, AnEditThatChangesNothingRecordsNoStepAndMarksNothing)
     EXPECT_FALSE(w.doc->IsModified());
 }
 
+// Item/Resize to the size an item has, inside a form: the edit touches the form (laid out
+// again) beside the item's own record, and still records no step and marks nothing, for
+// every kind an item inside a form can be (the check boxes, radio choices and pictures
+// among them).
+TEST(UndoStepEdges, ResizeToTheSameSizeInsideAFormRecordsNoStep)
+{
+    TutorialWalk w;
+    ASSERT_TRUE(w.ready);
+    w.place = Place::Form;
+    int tried = 0;
+    for (const ItemTypeRow& row : ItemTypeRows()) {
+        // the kinds an item in a form can be: no page, band, master, box of its own, site
+        // file, texture or clone (which shows another item)
+        if (!row.make || ItemTypeHas(row.type, kTraitContainer) || row.type == ITEM_HEADER_FOOTER
+            || row.type == ITEM_FILE_RECORD || row.type == ITEM_PICTURE || row.type == ITEM_IMAGE_CLONE)
+            continue;
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(w.Open());
+        ASSERT_TRUE(w.Enter(Needs::Container));
+        CGroupItem* form = w.view->CurrentContainer();
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->m_nType, ITEM_FORM);
+        CItem* item = CreateItem(row.type);
+        ASSERT_NE(item, nullptr);
+        item->m_bPositioned = 1;
+        item->m_strText.FromUtf8("Sized words");
+        item->SetRect(20, 30, 140, 70);
+        form->AddChild(item);
+        item->SetSiteStyles(&w.doc->m_styles);
+        if (auto* picture = dynamic_cast<CImageItemBase*>(item))
+            picture->Render(0); // drawn as its insert draws it
+        w.doc->m_pages.front()->LayoutChildren();
+        for (const auto& child : form->GetChildren())
+            child->m_bSelected = child.get() == item ? 1 : 0;
+        w.doc->ClearUndo();
+        w.doc->SetModifiedFlag(false);
+        CKJDoc& doc = *w.doc;
+        const std::vector<BYTE> before = FileBytes(doc);
+        RunAnswered(w, ID_ITEM_RESIZE); // the dialog shows the size the item has
+        const long at = FirstDifference(FileBytes(doc), before);
+        const bool named =
+            row.type == ITEM_CHECK_BOX || row.type == ITEM_RADIO_CHOICE || row.type == ITEM_ARTISTIC_TEXT;
+        if (named) {
+            ASSERT_EQ(at, -1) << "Resize to its own size changed the project at byte " << at;
+        }
+        if (at == -1) {
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u) << "a step that changes nothing";
+            EXPECT_FALSE(doc.IsModified()) << "marked changed";
+        } else {
+            // a kind whose box the resize settles: a change, and one step
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
+            EXPECT_TRUE(doc.IsModified());
+        }
+        ++tried;
+    }
+    EXPECT_GT(tried, 30);
+}
+
 // Insert/PHP makes the page a PHP page beside the item it adds (in a form, a group or a
 // band): one Undo gives back both, so the project is as saved and no longer marked.
 TEST(UndoStepEdges, InsertPhpThenUndoGivesBackThePageKindAndTheSavedState)

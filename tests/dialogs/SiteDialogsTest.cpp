@@ -6,6 +6,7 @@
 #include "../support/ExternalTools.h"
 #include "dialogs/ActionDialogs.h"
 #include "dialogs/HeaderFooterDialogs.h"
+#include "document/EditScope.h"
 #include "dialogs/LinkDialog.h"
 #include "dialogs/PageNameDialog.h"
 #include "dialogs/SiteListDialogs.h"
@@ -176,7 +177,11 @@ TEST(HeadersFooters, DeletingABandAsksClearsReferencesAndUndoAndPagesStayValid)
     title = "Second";
     CPage* second = doc.AddPage(home, &title);
     ASSERT_EQ(second->m_pHeaderBand, header);
-    doc.RecordUndo(home, home, nullptr, "x");
+    {
+        CEditScope scope(doc, home, home, nullptr, "x"); // a step the band's deletion must drop
+        home->m_keywords.FromUtf8("home");
+    }
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
     for (auto& p : doc.m_pages)
         p->m_nUploadState = 2;
 

@@ -1,5 +1,6 @@
 #include "DocTestSupport.h"
 
+#include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "model/Folder.h"
 #include "model/HeaderFooterItem.h"
@@ -209,7 +210,10 @@ TEST(DocumentUndo, SizeBoundDropsOldestSnapshots)
     big->m_blob.Assign(bytes.data(), bytes.size());
     page->AddChild(big);
     for (int i = 0; i < 5; ++i) {
-        doc.RecordUndo(page, page, big, CString::Formatted("step %d", i));
+        {
+            CEditScope scope(doc, page, page, big, CString::Formatted("step %d", i).GetString());
+            big->m_nX += 1;
+        }
         // before each push the older snapshots were trimmed to the bound
         EXPECT_LE(doc.UndoRecordsForTests().GetTotalSize() - doc.UndoRecordsForTests().GetHead()->GetSize(),
                   CUndoStack::kSizeLimit);

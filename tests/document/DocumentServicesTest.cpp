@@ -2,6 +2,8 @@
 // the counters, texture deletion, safe item names.
 #include "DocTestSupport.h"
 
+#include "document/EditScope.h"
+#include "document/SiteEdits.h"
 #include "model/FillStyle.h"
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
@@ -91,7 +93,10 @@ TEST(DeleteTexture, ClearsEveryFillThatShowsItInOneChange)
     doc.m_onEdited = [&](long) { ++hints; };
     doc.SetModifiedFlag(false);
     doc.ClearUndo();
-    doc.DeleteTexture(texture);
+    {
+        CEditScope scope(doc); // as Texture/Delete and the background dialog take it
+        EXPECT_TRUE(DeleteSiteTexture(scope, doc, texture));
+    }
 
     ASSERT_EQ(doc.m_textures.size(), 1u);
     EXPECT_EQ(doc.m_textures.front().get(), kept);
@@ -110,8 +115,10 @@ TEST(DeleteTexture, ClearsEveryFillThatShowsItInOneChange)
     hints = 0;
     doc.SetModifiedFlag(false);
     CPicture stranger;
-    doc.DeleteTexture(&stranger);
-    doc.DeleteTexture(nullptr);
+    for (CPicture* unknown : {&stranger, static_cast<CPicture*>(nullptr)}) {
+        CEditScope scope(doc);
+        EXPECT_FALSE(DeleteSiteTexture(scope, doc, unknown));
+    }
     EXPECT_EQ(doc.m_textures.size(), 1u);
     EXPECT_EQ(hints, 0);
     EXPECT_FALSE(doc.IsModified());

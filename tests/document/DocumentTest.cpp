@@ -1,5 +1,6 @@
 #include "DocTestSupport.h"
 
+#include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "document/ProjectFormat.h"
 #include "framework/core/CArchive.h"
@@ -267,18 +268,24 @@ TEST(DocumentUndo, RecordChangeRestoreGivesTheOldBytes)
     CItem* item = page->GetChild(0);
     CDataBlock before;
     CKJDoc::WriteSnapshot(*page, before);
-    doc.RecordUndo(page, page, nullptr, "Move");
-    doc.RecordUndo(page, page, item, "Resize");
+    {
+        CEditScope move(doc, page, page, nullptr, "Move");
+        item->m_nX += 77;
+        item->m_strName = "moved";
+        move.Touch(item);
+    }
+    {
+        CEditScope resize(doc, page, page, item, "Resize");
+        item->m_nWidth += 5;
+    }
     ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 2u);
     CUndoRecord* head = doc.UndoRecordsForTests().GetHead();
     EXPECT_EQ(head->m_strDescription, "Resize");
     EXPECT_EQ(head->m_nItemId, item->m_nSerial);
     EXPECT_EQ(head->m_nContainerId, page->m_nSerial);
     EXPECT_EQ(head->m_nPageId, page->m_nSerial);
-    doc.DiscardLastUndo();
-    item->m_nX += 77;
-    item->m_strName = "moved";
-    const CUndoRecord* r = doc.UndoRecordsForTests().GetHead();
+    // the older record holds the page as it was before both
+    const CUndoRecord* r = doc.UndoRecordsForTests().GetAt(1);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->m_nItemId, 0);
     CKJDoc::ReadSnapshot(*page, r->m_state);
@@ -287,10 +294,16 @@ TEST(DocumentUndo, RecordChangeRestoreGivesTheOldBytes)
     CKJDoc::WriteSnapshot(*page, after);
     ASSERT_EQ(after.Size(), before.Size());
     EXPECT_EQ(std::memcmp(after.Data(), before.Data(), before.Size()), 0);
-    doc.DiscardLastUndo();
-    // a null container records nothing
-    doc.RecordUndo(page, nullptr, item, "x");
+    doc.ClearUndo();
+    // a null container records nothing; the change still counts
+    item = page->GetChild(0); // the page was read anew
+    doc.SetModifiedFlag(false);
+    {
+        CEditScope scope(doc, page, nullptr, item, "x");
+        item->m_nX += 1;
+    }
     EXPECT_TRUE(doc.UndoRecordsForTests().IsEmpty());
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST(DocumentLookups, IdsNamesAndIndex)
@@ -508,12 +521,23 @@ TEST(DocumentUndo, FailedSnapshotLosesNothing)
     CKJDoc doc;
     doc.OnNewDocument();
     CPage* page = doc.m_pages.front().get();
-    doc.RecordUndo(page, page, nullptr, "Move");
+    {
+        CEditScope scope(doc, page, page, nullptr, "Move");
+        page->m_keywords.FromUtf8("moved");
+    }
     std::size_t size = doc.UndoRecordsForTests().GetTotalSize();
     FailingItem failing;
-    EXPECT_ANY_THROW(doc.RecordUndo(page, page, &failing, "Resize"));
+    EXPECT_ANY_THROW(CEditScope(doc, page, page, &failing, "Resize"));
     ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
     EXPECT_EQ(doc.UndoRecordsForTests().GetTotalSize(), size);
     EXPECT_EQ(doc.UndoRecordsForTests().GetHead()->m_strDescription, "Move");
+    // the scope that could not take its snapshot left no edit open: the next one records
+    EXPECT_FALSE(doc.IsEditing());
+    {
+        CEditScope scope(doc, page, page, nullptr, "Rename");
+        page->m_keywords.FromUtf8("renamed");
+    }
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 2u);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetHead()->m_strDescription, "Rename");
 }
 } // namespace

@@ -9,6 +9,10 @@
 #include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItem.h"
+#include "framework/core/Dc.h"
+#include "framework/core/Png.h"
 
 #include <gtest/gtest.h>
 
@@ -236,7 +240,11 @@ TEST(EditScope, UndoOfAGoneObjectIsConsumedWithoutEffect)
 {
     Site s;
     CPage* page = s.doc.m_pages[0].get();
-    s.doc.RecordUndo(page, page, s.pageGroup, "Move");
+    {
+        CEditScope scope(s.doc, page, page, s.pageGroup, "Move");
+        s.pageGroup->m_nX += 1;
+    }
+    ASSERT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u);
     // the item is deleted afterwards (its container is rewritten without it)
     while (page->GetChildCount() > 0)
         delete page->DetachChild(page->GetChild(0));
@@ -254,13 +262,16 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
 {
     Site s;
     CPage* page = s.doc.m_pages[0].get();
-    s.doc.RecordUndo(page, page, nullptr, "Move");
+    {
+        CEditScope scope(s.doc, page, page, nullptr, "Move");
+        s.pageGroup->m_nX = 123;
+        scope.Touch(s.pageGroup);
+    }
     // cut the record in half
     CUndoRecord* head = s.doc.UndoRecordsForTests().GetHead();
     ASSERT_NE(head, nullptr);
     std::vector<BYTE> bytes(head->m_state.Data(), head->m_state.Data() + head->m_state.Size() / 2);
     head->m_state.Assign(bytes.data(), bytes.size());
-    s.pageGroup->m_nX = 123;
     const std::vector<BYTE> before = SaveToBytes(s.doc);
     const CKJDoc::UndoOutcome outcome = s.doc.Undo();
     EXPECT_TRUE(outcome.consumed);
@@ -319,6 +330,177 @@ TEST(EditScope, NextUndoNamesTheNewestStep)
     }
     EXPECT_FALSE(s.doc.NextUndo().has_value());
     EXPECT_FALSE(s.doc.CanUndo());
+}
+
+// A Cancel puts its page back byte for byte also when the undo records pass their bound: the
+// scope's push then trims the oldest, and the list holds as many records as before it.
+TEST(EditScope, CancelPutsBackItsChangeWhenTheRecordsPassTheirBound)
+{
+    for (const bool wholeSite : {false, true}) {
+        SCOPED_TRACE(wholeSite ? "a snapshot of the whole site" : "a snapshot of the page");
+        Site s;
+        CPage* page = s.doc.m_pages[0].get();
+        // a picture's bytes of 3 MB: each snapshot holding the page is over 3 MB
+        CItem* big = CreateItem(ITEM_IMAGE);
+        std::vector<BYTE> bytes(3000000, 0x5A);
+        big->m_blob.Assign(bytes.data(), bytes.size());
+        page->AddChild(big);
+        s.Settle();
+        const auto take = [&](const char* description) {
+            return wholeSite ? std::make_unique<CEditScope>(s.doc, CEditScope::WholeSite{}, page, description)
+                             : std::make_unique<CEditScope>(s.doc, page, page, nullptr, description);
+        };
+        for (int i = 0; i < 5; ++i) {
+            auto scope = take("Earlier");
+            page->m_keywords.FromUtf8(CString::Formatted("earlier %d", i).GetString());
+        }
+        const std::size_t count = s.doc.UndoRecordsForTests().GetCount();
+        ASSERT_GE(s.doc.UndoRecordsForTests().GetTotalSize(), CUndoStack::kSizeLimit - 3000000);
+        const std::vector<BYTE> before = Bytes(*page);
+        const std::vector<BYTE> project = SaveToBytes(s.doc);
+        {
+            auto scope = take("Cancelled");
+            // the push trimmed the oldest record: the list is no longer than before
+            ASSERT_EQ(s.doc.UndoRecordsForTests().GetCount(), count);
+            ASSERT_EQ(s.doc.NextUndo()->description, CString("Cancelled"));
+            page->m_keywords.FromUtf8("changed, then cancelled");
+            page->GetChild(0)->m_nX = 77;
+            scope->Touch(page->GetChild(0));
+            scope->Cancel();
+        }
+        page = s.doc.m_pages[0].get();
+        EXPECT_EQ(Bytes(*page), before) << "the page keeps the cancelled change";
+        EXPECT_EQ(SaveToBytes(s.doc), project);
+        ASSERT_TRUE(s.doc.NextUndo().has_value());
+        EXPECT_EQ(s.doc.NextUndo()->description, CString("Earlier")) << "the cancelled step is still to undo";
+        EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), count - 1);
+    }
+}
+
+// Undo of a record of one item (Crop, Replace Image, a link on one item) marks every page
+// showing the item for upload again, wherever the item lies: the server holds the change.
+TEST(EditScope, UndoingAnItemsRecordMarksThePagesShowingItForUpload)
+{
+    struct Case {
+        const char* name;
+        int where; // 0 page, 1 band, 2 master
+        std::vector<int> states;
+    } cases[] = {
+        {"an item on a page", 0, {0, 2, 2, 2}},
+        {"an item in a header band", 1, {2, 0, 0, 0}},
+        {"an item in a master", 2, {0, 2, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Site s;
+        CGroupItem* container = c.where == 0 ? static_cast<CGroupItem*>(s.doc.m_pages[0].get())
+            : c.where == 1                   ? static_cast<CGroupItem*>(s.band)
+                                             : static_cast<CGroupItem*>(s.master);
+        CGroupItem* item = c.where == 0 ? s.pageGroup : c.where == 1 ? s.bandGroup : s.masterGroup;
+        const int serial = item->m_nSerial;
+        {
+            CEditScope scope(s.doc, s.doc.m_pages[0].get(), container, item, "Crop");
+            item->m_nX += 5;
+        }
+        ASSERT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u);
+        ASSERT_EQ(s.doc.UndoRecordsForTests().GetHead()->m_nItemId, serial);
+        for (auto& p : s.doc.m_pages)
+            p->m_nUploadState = 2; // the change went to the server
+        const CKJDoc::UndoOutcome outcome = s.doc.Undo();
+        ASSERT_TRUE(outcome.restored);
+        EXPECT_EQ(outcome.item, s.doc.FindItemById(serial));
+        EXPECT_EQ(s.States(), c.states);
+    }
+}
+
+// The check that tells an edit changed nothing looks at everything the edit touched: an
+// item outside the snapshot that changed makes the edit a change; the container holding the
+// snapshotted item, touched for its layout, does not when nothing changed.
+TEST(EditScope, AnEditIsAChangeWhenWhatItTouchedOutsideItsSnapshotChanged)
+{
+    struct Case {
+        const char* name;
+        bool touchOther, changeOther, touchContainer, changeItem;
+        bool change;
+    } cases[] = {
+        {"another item changed and touched", true, true, false, false, true},
+        {"the container touched, nothing changed", false, false, true, false, false},
+        {"the container touched, the item changed", false, false, true, true, true},
+        {"only the item touched, nothing changed", false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Site s;
+        CPage* page = s.doc.m_pages[0].get();
+        const std::vector<BYTE> master = Bytes(*s.master);
+        {
+            CEditScope scope(s.doc, page, page, s.pageGroup, "Resize");
+            if (c.touchContainer)
+                scope.Touch(page);
+            if (c.changeItem)
+                s.pageGroup->m_nWidth += 10;
+            if (c.changeOther)
+                s.masterGroup->m_nY += 10;
+            if (c.touchOther)
+                scope.Touch(s.masterGroup);
+        }
+        EXPECT_EQ(s.doc.IsModified(), c.change);
+        EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), c.change ? 1u : 0u);
+        EXPECT_EQ(s.hints, c.change ? 1 : 0);
+        if (c.changeOther)
+            EXPECT_EQ(s.States(), (std::vector<int>{0, 2, 0, 2})) << "the master's pages publish the change";
+        else
+            EXPECT_EQ(Bytes(*s.master), master);
+    }
+}
+
+// A picture changed through its group (the edit touched the group only) brings its clones on
+// other pages along: the project then is what opening its save gives.
+TEST(EditScope, APictureChangedThroughItsGroupKeepsItsClonesInStep)
+{
+    CKJDoc doc;
+    doc.ResetToNewSite();
+    CPage* home = doc.m_pages.front().get();
+    CWString title;
+    title = "Other";
+    CPage* other = doc.AddPage(home, &title);
+    auto* group = static_cast<CGroupItem*>(CreateItem(ITEM_GROUP));
+    group->m_bPositioned = 1;
+    group->SetRect(40, 40, 340, 240);
+    home->AddChild(group);
+    auto* image = static_cast<CImageItem*>(CreateItem(ITEM_IMAGE));
+    CDib dib;
+    dib.Create(30, 20);
+    std::vector<BYTE> png;
+    SavePNGData(*dib.CopyToGlobal(), png);
+    image->m_blob.Assign(png.data(), png.size());
+    DecodeStoredImage(*image);
+    image->m_bPositioned = 1;
+    image->SetRect(10, 10, 40, 30);
+    group->AddChild(image);
+    auto* clone = static_cast<CImageCloneItem*>(CreateItem(ITEM_IMAGE_CLONE));
+    clone->m_nSourceId = image->m_nSerial;
+    clone->m_bPositioned = 1;
+    clone->m_nX = clone->m_nY = 30;
+    other->AddChild(clone);
+    doc.UpdateItemLinks();
+    doc.ApplyPageWidth();
+    const int counter = GetObjectCounter();
+    const int cloneId = clone->m_nSerial;
+    ASSERT_EQ(clone->m_nWidth, 30);
+    {
+        CEditScope scope(doc, home, home, group, "Resize");
+        image->SetRect(10, 10, 90, 70);
+    }
+    const std::vector<BYTE> saved = SaveAtCounter(doc, counter);
+    CKJDoc reopened;
+    ASSERT_TRUE(OpenBytes(reopened, saved));
+    const CItem* read = reopened.FindItemById(cloneId);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->m_nWidth, 80) << "the reopened clone shows the new picture";
+    EXPECT_EQ(doc.FindItemById(cloneId)->m_nWidth, read->m_nWidth);
+    EXPECT_EQ(doc.FindItemById(cloneId)->m_nHeight, read->m_nHeight);
+    EXPECT_EQ(SaveAtCounter(reopened, counter), saved);
 }
 
 } // namespace edit_scope_test

@@ -98,7 +98,11 @@ TEST(SiteEdits, DetachingAPageDropsClonesOfItsItemsAndTheUndoList)
     CPage* other = NewPage(doc, "Other", nullptr, "other");
     CItem* heading = other->GetChild(0);
     PageAddClone(home, heading);
-    doc.RecordUndo(other, other, nullptr, "x");
+    {
+        CEditScope scope(doc, other, other, nullptr, "x"); // a step that could bring the page back
+        other->m_keywords.FromUtf8("other");
+    }
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
     std::unique_ptr<CItem> gone = DetachSitePage(doc, other);
     ASSERT_EQ(gone.get(), other);
     EXPECT_EQ(doc.m_pages.size(), 1u);

@@ -3,6 +3,7 @@
 #include "DocTestSupport.h"
 
 #include "document/EditScope.h"
+#include "document/SiteEdits.h"
 #include "model/Clipboard.h"
 #include "model/GroupItem.h"
 #include "model/Page.h"
@@ -63,7 +64,10 @@ TEST(TextureCancel, DeleteClearsFillsNamingTheTextureByIdAndCountsUses)
     EXPECT_EQ(p.doc.CountTextureUses(p.a), 2);
     EXPECT_EQ(p.doc.CountTextureUses(p.a, &p.doc.m_allPagesBackground), 1);
     EXPECT_EQ(p.doc.CountTextureUses(p.b), 0);
-    p.doc.DeleteTexture(p.a);
+    {
+        CEditScope scope(p.doc);
+        EXPECT_TRUE(DeleteSiteTexture(scope, p.doc, p.a));
+    }
     ASSERT_EQ(p.doc.m_textures.size(), 1u);
     EXPECT_EQ(p.box->m_pFill->m_nPictureId, 0);
     EXPECT_EQ(p.box->m_pFill->m_nKind, 0);
@@ -82,7 +86,7 @@ TEST(TextureCancel, CancelPutsTheListPixelsAndFillsBackByteForByte)
         p.doc.KeepTextureForCancel(*p.b);
         ASSERT_TRUE(ResizePicture(*p.b, 3, 2));
         p.doc.AddTexture(Texture("C", 4, 0x000000FFu));
-        p.doc.DeleteTexture(p.a);
+        DeleteSiteTexture(scope, p.doc, p.a);
         ASSERT_EQ(p.doc.m_textures.size(), 2u);
         EXPECT_EQ(p.doc.m_textures[0].get(), p.b);
         scope.Cancel();
@@ -106,7 +110,7 @@ TEST(TextureCancel, AnInnerCancelPutsBackOnlyItsOwnChanges)
         p.doc.AddTexture(Texture("Kept", 2, 0));
         {
             CEditScope inner(p.doc);
-            p.doc.DeleteTexture(p.b);
+            DeleteSiteTexture(inner, p.doc, p.b);
             p.doc.AddTexture(Texture("Dropped", 2, 0));
             inner.Cancel();
         }
@@ -128,7 +132,7 @@ TEST(TextureCancel, AFinishedChangeKeepsTheDeletionAndOutsideAScopeNothingIsKept
     Project p;
     {
         CEditScope scope(p.doc);
-        p.doc.DeleteTexture(p.b);
+        DeleteSiteTexture(scope, p.doc, p.b);
     }
     EXPECT_EQ(p.doc.m_textures.size(), 1u);
     // outside a scope the registrations are ignored: nothing to put back later

@@ -1,6 +1,7 @@
 // View/Word Count's counting, the size of the generated site, and the export and import
 // of the item texts.
 #include "DocTestSupport.h"
+#include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "document/Upload.h"
 #include "document/WordCount.h"
@@ -163,8 +164,12 @@ TEST(WordCount, ImportIsOneChangeThatEmptiesUndo)
     CKJDoc doc;
     doc.ResetToNewSite();
     CParagraphItem* p = AddParagraph(doc, "before");
-    doc.RecordUndo(doc.m_pages[0].get(), doc.m_pages[0].get(), p, "Move");
+    {
+        CEditScope scope(doc, doc.m_pages[0].get(), doc.m_pages[0].get(), p, "Move");
+        p->m_nX += 1;
+    }
     ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
+    doc.SetModifiedFlag(false); // as saved
     doc.m_pages[0]->m_nUploadState = 2;
     long hints = 0;
     doc.m_onEdited = [&](long) { ++hints; };

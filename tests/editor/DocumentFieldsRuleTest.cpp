@@ -14,27 +14,7 @@
 
 namespace document_fields_rule_test {
 
-// The names of the public data members the lines of a class body declare at its own level
-// (nested records and function bodies, indented further, are not the class's members).
-std::set<std::string> PublicFields(const QStringList& body)
-{
-    static const QRegularExpression kAccess(QStringLiteral(R"(^(public|private|protected):)"));
-    static const QRegularExpression kField(QStringLiteral(
-        R"(^    (?!\s|using\b|static\b|friend\b|enum\b|struct\b|class\b|virtual\b|typedef\b)[\w:<>,*&() ]+?[\s*&](m_\w+)(\[\d+\])?\s*(=[^;]*|\{[^;]*\})?;\s*(//.*)?$)"));
-    std::set<std::string> fields;
-    bool isPublic = false;
-    for (const QString& line : body) {
-        const QRegularExpressionMatch access = kAccess.match(line);
-        if (access.hasMatch()) {
-            isPublic = access.captured(1) == QStringLiteral("public");
-            continue;
-        }
-        const QRegularExpressionMatch field = kField.match(line);
-        if (isPublic && field.hasMatch())
-            fields.insert(field.captured(1).toStdString());
-    }
-    return fields;
-}
+using source_rules::PublicFields;
 
 TEST(DocumentFieldsRule, TheCheckFindsPublicFields)
 {
@@ -50,6 +30,16 @@ TEST(DocumentFieldsRule, TheCheckFindsPublicFields)
         {"    const CRecordList& m_list = m_store.Items();", "m_list"},
         {"    std::function<void(long hint)> m_onEdited;", "m_onEdited"},
         {"    CPublishState* m_pState{};", "m_pState"},
+        // a field is one whatever its name
+        {"    CChangeLog history;", "history"},
+        {"    std::vector<CItem*> touched;", "touched"},
+        {"    std::vector<std::function<void()>> rollback; // journal", "rollback"},
+        {"    CKJDoc(const CKJDoc&) = delete;", ""},
+        {"    CKJDoc& operator=(const CKJDoc&) = delete;", ""},
+        {"    virtual bool IsModified() const { return m_history.IsModified(); }", ""},
+        {"    std::optional<UndoStep> NextUndo() const { return m_history.NextUndo(); }", ""},
+        {"    bool BeginChange(bool whole, std::size_t& count);", ""},
+        {"    void DeleteTexture(CPicture* texture) override;", ""},
         {"        CItem* item = nullptr;", ""},
         {"        bool m_bInner = false;", ""},
         {"    const CPublishSettings& Publishing() const { return m_publish; }", ""},
@@ -71,12 +61,9 @@ TEST(DocumentFieldsRule, OnlyTheSharedContentsArePublic)
 {
     const QString header = source_rules::ReadSource(QStringLiteral("document/KJDoc.h"));
     ASSERT_FALSE(header.isEmpty()) << "document/KJDoc.h not read from " << source_rules::SourceFolder().toStdString();
-    const QStringList lines = header.split(QLatin1Char('\n'));
-    const qsizetype begin = lines.indexOf(QStringLiteral("class CKJDoc {"));
-    ASSERT_GE(begin, 0) << "the document's class is not where the check looks";
-    const qsizetype end = lines.indexOf(QStringLiteral("};"), begin);
-    ASSERT_GT(end, begin);
-    const std::set<std::string> found = PublicFields(lines.mid(begin + 1, end - begin - 1));
+    const QStringList body = source_rules::ClassBody(header, QStringLiteral("class CKJDoc {"));
+    ASSERT_FALSE(body.isEmpty()) << "the document's class is not where the check looks";
+    const std::set<std::string> found = PublicFields(body);
     // The project's contents, the hooks the window sets, and the undo records shown read only.
     const std::set<std::string> shared = {
         "m_pages",

@@ -5,6 +5,11 @@
 // the project or the scope's door to the document ties itself to how undo is kept. This
 // check reads every source outside document/ (the document's own tests aside) and fails on
 // one that does. The records' read-only view is the tests' alone.
+// Within the whole tree, an undo step is made only by the edit's owner: the history writes,
+// pushes, widens and drops the edit's record, the scope asks for it through the document's
+// door, and nothing else (a command, the document's other files, a test) makes or drops a
+// step without a scope. The history keeps what it gathers private, and the document names
+// none of its types but the public face of Undo.
 #include "support/SourceRules.h"
 
 #include <QtCore/QDirIterator>
@@ -14,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -27,7 +34,62 @@ QStringList HistoryReferences(const QString& source)
     // The functions only the edit scope calls.
     static const QRegularExpression kDoor(QStringLiteral(
         R"(\b(EnterEdit|LeaveEdit|CancelEdit|WidenEditSnapshot|RestoreRecord|NoteEdit(Snapshot|Unrecorded|Unnamed|Touched|Site|Stylesheet|Hint))\s*\()"));
-    return source_rules::MatchingLines(source, {kInclude, kClass, kDoor});
+    // The history's inner types under the document's name, which an alias would give.
+    static const QRegularExpression kAliased(
+        QStringLiteral(R"(\bCKJDoc::(EditEntry|Entry|CItemBytes|CEdit|Ended|Undone|CDocumentSide)\b)"));
+    return source_rules::MatchingLines(source, {kInclude, kClass, kDoor, kAliased});
+}
+
+// "line: text" of every place in source that makes or drops an undo step itself: the
+// document's old ways (RecordUndo and its kin), the history's own and the door the scope
+// uses, and the stack's pushes and pops.
+QStringList StepMakingReferences(const QString& source)
+{
+    static const QRegularExpression kStep(QStringLiteral(
+        R"(\b(RecordUndo|RecordSiteUndo|WidenUndoToSite|TrimUndo|DiscardLastUndo|TakeSnapshot|TakeSiteSnapshot|WidenRecordToSite|TakeEditSnapshot|TakeSiteEditSnapshot|WidenEditSnapshot)\s*\()"));
+    static const QRegularExpression kStack(QStringLiteral(R"((\.|->)\s*(Push|PopHead|DiscardHead)\s*\()"));
+    return source_rules::MatchingLines(source, {kStep, kStack});
+}
+
+// The files of the edit's owner and the stack's own test, where step-making calls belong.
+bool IsTheEditsOwner(const QString& relative)
+{
+    static const QStringList kOwner = {
+        QStringLiteral("document/EditHistory.h"), QStringLiteral("document/EditHistory.cpp"),
+        QStringLiteral("document/EditUnderWay.cpp"), QStringLiteral("document/UndoRecord.h"),
+        QStringLiteral("document/UndoRecord.cpp"), QStringLiteral("document/EditScope.cpp"),
+        // the scope's door: one forward each
+        QStringLiteral("document/KJDoc.h"), QStringLiteral("document/KJDocUndo.cpp"),
+        // the stack's own bound and order
+        QStringLiteral("tests/document/UndoStackTest.cpp"), QStringLiteral("tests/editor/EditHistoryRuleTest.cpp")};
+    return kOwner.contains(relative);
+}
+
+// The history's types the document may name for its callers: Undo's outcome and the newest
+// step. Any other alias of a history type in the document's header hands out the history.
+const QStringList kPublicFace = {QStringLiteral("UndoOutcome"), QStringLiteral("UndoStep")};
+
+// The history types a header aliases ("using X = CEditHistory::Y;"), as "X = Y".
+QStringList HistoryAliases(const QString& header)
+{
+    static const QRegularExpression kAlias(QStringLiteral(R"(\busing\s+(\w+)\s*=\s*(::)?CEditHistory::(\w+))"));
+    QStringList aliases;
+    for (const QString& line : header.split(QLatin1Char('\n')))
+        if (const QRegularExpressionMatch m = kAlias.match(line); m.hasMatch())
+            aliases << m.captured(1) + QStringLiteral(" = ") + m.captured(3);
+    return aliases;
+}
+
+// The aliases that hand out more than the public face.
+QStringList HiddenAliases(const QString& header)
+{
+    QStringList hidden;
+    for (const QString& alias : HistoryAliases(header)) {
+        const QStringList sides = alias.split(QStringLiteral(" = "));
+        if (sides.size() != 2 || !kPublicFace.contains(sides[1]))
+            hidden << alias;
+    }
+    return hidden;
 }
 
 // "line: text" of every place in source that reads the undo records' view kept for tests.
@@ -69,6 +131,10 @@ TEST(EditHistoryRule, TheCheckFindsTheHistory)
         {"    CEditHistory::CDocumentSide& side = door;", true},
         {"class CKJDoc::CHistoryDoor final {", true},
         {"    const auto entry = doc.EnterEdit (false);", true},
+        // the history's types reached through the document's names
+        {"    CKJDoc::EditEntry entry;", true},
+        {"    const CKJDoc::CItemBytes& mark = marks[0];", true},
+        {"    CKJDoc::CEditHistory::CEdit edit;", true},
         {"#include \"document/EditScope.h\"", false},
         {"#include \"document/KJDoc.h\"", false},
         {"    const std::optional<CKJDoc::UndoStep> step = doc->NextUndo();", false},
@@ -112,6 +178,100 @@ TEST(EditHistoryRule, NoFileOutsideTheDocumentNamesTheHistory)
         },
         HistoryReferences,
         " reaches into the edit history (undo goes through the document's functions and the edit scope)");
+}
+
+TEST(EditHistoryRule, TheCheckFindsStepsMadeWithoutAScope)
+{
+    const struct {
+        const char* line;
+        bool step;
+    } cases[] = {
+        {"    doc.RecordUndo(page, page, nullptr, \"Move\");", true},
+        {"    s.doc.RecordSiteUndo(home, \"x\");", true},
+        {"    m_doc->WidenUndoToSite(record);", true},
+        {"    doc.TrimUndo();", true},
+        {"    p.doc.DiscardLastUndo ();", true},
+        {"    const std::uint64_t serial = m_history.TakeSnapshot(page, container, item, \"x\", false);", true},
+        {"    m_history.TakeSiteSnapshot(door, page, description);", true},
+        {"    m_history.WidenRecordToSite(door, own);", true},
+        {"    const std::uint64_t own = doc.TakeEditSnapshot(page, page, nullptr, \"Move\", false);", true},
+        {"    doc.TakeSiteEditSnapshot(page, \"Insert Page\");", true},
+        {"    doc.WidenEditSnapshot(own);", true},
+        {"    records.Push(std::move(record));", true},
+        {"    stack->PopHead();", true},
+        {"    m_records.DiscardHead();", true},
+        {"    CEditScope scope(doc, page, page, nullptr, \"Move\");", false},
+        {"    CEditScope scope(*doc, CEditScope::WholeSite{}, page, \"Width\");", false},
+        {"    scope.WidenToSite();", false},
+        {"    doc.ClearUndo();", false},
+        {"    text.Trim();", false},
+        {"    m_undoStack.push_back(entry);", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!StepMakingReferences(QString::fromUtf8(c.line)).isEmpty(), c.step) << c.line;
+}
+
+TEST(EditHistoryRule, OnlyTheEditsOwnerMakesAStep)
+{
+    ExpectNoSourceBreaks(
+        {"app", "bench", "controls", "dialogs", "document", "editor", "framework", "ftpexplorer", "fuzz", "gifimport",
+         "model", "tests", "tools"},
+        IsTheEditsOwner, StepMakingReferences,
+        " makes or drops an undo step without a scope (take a CEditScope; the history keeps the edit's record)");
+}
+
+TEST(EditHistoryRule, TheDocumentAliasesOnlyThePublicFaceOfTheHistory)
+{
+    EXPECT_EQ(HiddenAliases(QStringLiteral("    using UndoStep = CEditHistory::UndoStep;\n"
+                                           "    using UndoOutcome = CEditHistory::UndoOutcome;")),
+              QStringList{});
+    EXPECT_EQ(HiddenAliases(QStringLiteral("    using EditEntry = CEditHistory::Entry;")),
+              QStringList{QStringLiteral("EditEntry = Entry")});
+    EXPECT_EQ(HiddenAliases(QStringLiteral("    using CItemBytes = ::CEditHistory::CItemBytes;")),
+              QStringList{QStringLiteral("CItemBytes = CItemBytes")});
+    EXPECT_EQ(HiddenAliases(QStringLiteral("    using Step = CEditHistory::UndoStep; // renamed")), QStringList{});
+    const QString header = source_rules::ReadSource(QStringLiteral("document/KJDoc.h"));
+    ASSERT_FALSE(header.isEmpty());
+    EXPECT_EQ(HistoryAliases(header).size(), kPublicFace.size()) << "the check no longer finds the aliases";
+    EXPECT_EQ(HiddenAliases(header), QStringList{}) << "document/KJDoc.h hands out the history's inner types";
+}
+
+TEST(EditHistoryRule, TheHistoryKeepsWhatItGathersPrivate)
+{
+    // Any name: a public field without the usual prefix is one too.
+    const struct {
+        const char* line;
+        const char* field; // empty: none
+    } cases[] = {
+        {"    CEdit m_edit;", "m_edit"},
+        {"    CEdit edit;", "edit"},
+        {"    std::vector<CItem*> touched;", "touched"},
+        {"    CUndoStack records; // newest first", "records"},
+        {"    std::uint64_t ownRecord = 0;", "ownRecord"},
+        {"    std::vector<std::function<void()>> rollback{};", "rollback"},
+        {"    bool IsEditing() const { return m_nDepth > 0; }", ""},
+        {"    Undone Undo(CDocumentSide& doc);", ""},
+        {"    static constexpr std::uint64_t kUnreachable = ~std::uint64_t(0);", ""},
+        {"    void NoteTouched(CItem* object) { m_edit.m_touched.push_back(object); }", ""},
+        {"        std::vector<CItem*> m_touched;", ""},
+    };
+    for (const auto& c : cases) {
+        const std::set<std::string> found =
+            source_rules::PublicFields(QStringList{QString::fromUtf8(c.line)}, /*startsPublic=*/true);
+        EXPECT_EQ(found, *c.field ? std::set<std::string>{c.field} : std::set<std::string>{}) << c.line;
+    }
+    const QStringList body = source_rules::ClassBody(source_rules::ReadSource(QStringLiteral("document/EditHistory.h")),
+                                                     QStringLiteral("class CEditHistory {"));
+    ASSERT_GT(body.size(), 50) << "the history's class is not where the check looks";
+    const std::set<std::string> open = source_rules::PublicFields(body);
+    EXPECT_TRUE(open.empty()) << "the history has public data: " << *open.begin();
+    // and its private part does hold the edit (the check reads the class it means)
+    QStringList members = body;
+    members.removeIf([](const QString& line) {
+        return line.startsWith(QStringLiteral("private:")) || line.startsWith(QStringLiteral("protected:"));
+    });
+    const std::set<std::string> all = source_rules::PublicFields(members, true);
+    EXPECT_TRUE(all.count("m_edit")) << "the check no longer reads the history's members";
 }
 
 TEST(EditHistoryRule, OnlyTestsReadTheRecordsView)

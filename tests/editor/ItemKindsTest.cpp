@@ -3,6 +3,7 @@
 #include "InsertTestSupport.h"
 
 #include "editor/KJView.h"
+#include "editor/ViewContextMenu.h"
 #include "editor/commands/Commands.h"
 #include "editor/commands/ItemKinds.h"
 #include "model/ItemTypes.h"
@@ -215,6 +216,27 @@ TEST(ItemKinds, KindsThatShareTheirDialogOpenTheSameOneForInsertAndProperties)
         EXPECT_EQ(opened[0], opened[1]);
         EXPECT_EQ(c.page->GetChildCount(), 1) << "the cancelled insert added nothing";
     }
+}
+
+// Whether a kind has a popup in the canvas's context menu is its row's to say: a kind not
+// marked kKindNoItemMenu finds its popup there, so a new kind never goes without one unseen.
+TEST(ItemKinds, EachKindHasTheItemMenuItsRowSays)
+{
+    const CMenu menu = MakeViewContextMenu();
+    int withMenu = 0;
+    for (const ItemKind& kind : ItemKinds()) {
+        SCOPED_TRACE(GetItemTypeName(kind.type));
+        const int index = kind.type + int(POPUP_ITEM_OFFSET);
+        if (KindHas(kind.type, kKindNoItemMenu)) {
+            EXPECT_GE(index, int(menu.items.size())) << "a popup of the menu no kind reaches";
+            continue;
+        }
+        ASSERT_LT(index, int(menu.items.size())) << "no popup in the context menu: add one or mark the row";
+        EXPECT_TRUE(menu.items[size_t(index)].isPopup);
+        EXPECT_FALSE(menu.items[size_t(index)].popup.empty());
+        ++withMenu;
+    }
+    EXPECT_GT(withMenu, 30);
 }
 
 } // namespace

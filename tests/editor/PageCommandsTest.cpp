@@ -5,6 +5,7 @@
 
 #include "../support/ExternalTools.h"
 #include "dialogs/EffectDialogs.h"
+#include "document/EditScope.h"
 #include "dialogs/HeaderFooterDialogs.h"
 #include "dialogs/PageNameDialog.h"
 #include "dialogs/PageSetup.h"
@@ -659,7 +660,11 @@ TEST(PageCommands, DeletingAPageOrMasterEmptiesUndoAndShowsTheFirstPage)
     Site s;
     s.view().SetCurrentPage(s.about);
     EXPECT_TRUE(s.Enabled(ID_PAGE_DELETE));
-    s.doc.RecordUndo(s.about, s.about, nullptr, "x");
+    {
+        CEditScope scope(s.doc, s.about, s.about, nullptr, "x"); // a step Page/Delete must drop
+        s.about->m_keywords.FromUtf8("about us");
+    }
+    ASSERT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u);
     {
         Script script(std::initializer_list<Script::Step>{}, IDYES);
         s.Run(ID_PAGE_DELETE);
@@ -826,7 +831,11 @@ TEST(PageCommands, FileRecordsRenameAndDelete)
     EXPECT_EQ(file->m_pParent, s.shop);
     EXPECT_EQ(FindNode(&s.tree(), file)->parent(), FindNode(&s.tree(), s.shop));
 
-    s.doc.RecordUndo(s.home, s.home, nullptr, "x");
+    {
+        CEditScope scope(s.doc, s.home, s.home, nullptr, "x"); // a step the deletion must drop
+        s.home->m_keywords.FromUtf8("home");
+    }
+    ASSERT_FALSE(s.doc.UndoRecordsForTests().IsEmpty());
     s.tree().setCurrentItem(FindNode(&s.tree(), file));
     s.Run(ID_FILE_DELETE_RECORD);
     EXPECT_TRUE(s.doc.m_fileRecords.empty());

@@ -3,6 +3,7 @@
 #include "EditorTestSupport.h"
 
 #include "dialogs/GridDialog.h"
+#include "document/EditScope.h"
 #include "editor/commands/Commands.h"
 #include "editor/SiteTreeNodes.h"
 #include "framework/core/MessageBox.h"
@@ -365,8 +366,12 @@ TEST(ViewState, UndoLeavesNoPointerToARecreatedItem)
     f.view.SetCurrentPage(page);
     f.view.EnterContainer(group); // an entered group that the page record recreates
 
-    doc.RecordUndo(page, page, nullptr, "Move");
-    group->m_nX = 50;
+    {
+        CEditScope scope(doc, page, page, nullptr, "Move");
+        group->m_nX = 50;
+        scope.Touch(group);
+    }
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
     // a resize of the inner group held when the undo comes
     const CRect handle = inner->GetHandleRect(4);
     const CPoint at = f.view.PageToClient(CPoint((handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2));

@@ -195,11 +195,6 @@ TEST(StyleCss, WebFontImportsComeFirst)
               "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=Open+Sans);\r\n");
     EXPECT_EQ(WriteWebFontImports("A&B)"),
               "@import url(" + CPageOutput::Servers().fontsHost + "/css?family=A%26B%29);\r\n");
-    CSiteStyles styles;
-    CStyleClass cls(1, 1);
-    const CString css = BuildSiteStylesheet(styles, {&cls}, {CString("Lobster"), CString("Open Sans")});
-    EXPECT_EQ(css,
-              WriteWebFontImports("Lobster") + WriteWebFontImports("Open Sans") + styles.WriteCss() + cls.WriteCss());
 }
 
 TEST(StyleArchive, TextStyleGates)

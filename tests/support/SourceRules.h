@@ -43,6 +43,53 @@ inline QStringList MatchingLines(const QString& source, std::initializer_list<QR
     return found;
 }
 
+// The names of the public data members the lines of a class body declare at its own level,
+// whatever they are called (nested records and function bodies, indented further, are not
+// the class's members; a declaration whose type, past its template arguments, holds a
+// parenthesis is a function's).
+inline std::set<std::string> PublicFields(const QStringList& body, bool startsPublic = false)
+{
+    static const QRegularExpression kAccess(QStringLiteral(R"(^(public|private|protected):)"));
+    static const QRegularExpression kField(QStringLiteral(
+        R"(^    (?!\s|using\b|static\b|friend\b|enum\b|struct\b|class\b|virtual\b|typedef\b|explicit\b|template\b|inline\b|constexpr\b|return\b)([\w:<>,*&() ]+?)[\s*&]+(\w+)(\[\d+\])?\s*(=[^;]*|\{[^;]*\})?;\s*(//.*)?$)"));
+    static const QRegularExpression kTemplateArguments(QStringLiteral(R"(<[^<>]*>)"));
+    static const std::set<QString> kNotNames = {QStringLiteral("const"), QStringLiteral("override"),
+                                                QStringLiteral("final"), QStringLiteral("noexcept"),
+                                                QStringLiteral("operator")};
+    std::set<std::string> fields;
+    bool isPublic = startsPublic;
+    for (const QString& line : body) {
+        const QRegularExpressionMatch access = kAccess.match(line);
+        if (access.hasMatch()) {
+            isPublic = access.captured(1) == QStringLiteral("public");
+            continue;
+        }
+        const QRegularExpressionMatch field = kField.match(line);
+        if (!isPublic || !field.hasMatch() || kNotNames.count(field.captured(2)))
+            continue;
+        QString type = field.captured(1);
+        for (QString before; before != type;) {
+            before = type;
+            type.replace(kTemplateArguments, QString());
+        }
+        if (!type.contains(QLatin1Char('(')))
+            fields.insert(field.captured(2).toStdString());
+    }
+    return fields;
+}
+
+// The lines between classLine (a line of header, as "class CKJDoc {") and the "};" that
+// closes it; empty when the class is not there.
+inline QStringList ClassBody(const QString& header, const QString& classLine)
+{
+    const QStringList lines = header.split(QLatin1Char('\n'));
+    const qsizetype begin = lines.indexOf(classLine);
+    if (begin < 0)
+        return {};
+    const qsizetype end = lines.indexOf(QStringLiteral("};"), begin);
+    return end > begin ? lines.mid(begin + 1, end - begin - 1) : QStringList{};
+}
+
 // Runs breaks (source -> offending lines) over the files of folder (relative to the source
 // tree) that match nameFilters, at least minFiles of them. pending lists the files not yet
 // under the rule: each must still break it; every other file must keep it.

@@ -1,0 +1,389 @@
+// The edit under way, the history's own: its start (what is kept to tell at its end whether
+// anything changed), the record it takes first and its widening to the whole site, and its
+// end (layout, upload states, the new state, the canvas's stale looks, the record that
+// stays). The record's bytes are written through document/SnapshotWriting.h.
+#include "document/EditHistory.h"
+
+#include "document/ProjectFormat.h"
+#include "document/SnapshotWriting.h"
+#include "framework/core/CArchive.h"
+#include "model/CanvasLooks.h"
+#include "model/GroupItem.h"
+#include "model/HeaderFooterItem.h"
+#include "model/Item.h"
+#include "model/Page.h"
+#include "model/Translate.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+CUndoRecord* CEditHistory::NewestIf(std::uint64_t serial) const
+{
+    CUndoRecord* head = m_records.GetHead();
+    return serial != 0 && head && head->m_nSerial == serial ? head : nullptr;
+}
+
+CItem* CEditHistory::RecordedObject(CDocumentSide& doc, const CUndoRecord& record)
+{
+    if (record.m_nItemId != 0)
+        return doc.FindItemById(record.m_nItemId);
+    // mostly a page, band or master: found without walking their items
+    if (CItem* top = doc.FindObjectById(record.m_nContainerId))
+        return top;
+    return doc.FindItemById(record.m_nContainerId);
+}
+
+CEditHistory::Entry CEditHistory::Enter(CDocumentSide& doc, bool unsnapshotted)
+{
+    Entry entry;
+    entry.outermost = !IsEditing();
+    if (entry.outermost) {
+        ResetEdit();
+        // The outline of the site's settings is kept, or (for an edit no snapshot will
+        // hold) the whole project as its file holds it.
+        m_edit.m_bKeptWhole = unsnapshotted;
+        try {
+            CSnapshotBuffer buffer;
+            {
+                CArchive ar(&buffer.File(), CArchive::store, 65536);
+                doc.WriteState(ar, unsnapshotted);
+                ar.Close();
+            }
+            buffer.CopyTo(m_edit.m_kept);
+        } catch (const std::exception&) {
+            m_edit.m_kept.Free(); // the edit then counts as a change, whatever it does
+        }
+    }
+    ++m_nDepth;
+    entry.rollback = m_rollback.size();
+    return entry;
+}
+
+std::uint64_t CEditHistory::PushOwn(std::unique_ptr<CUndoRecord> record)
+{
+    m_edit.m_pMarked = nullptr;
+    m_edit.m_nMarkedRecord = 0;
+    m_edit.m_marks.clear();
+    m_edit.m_nOwnRecord = m_records.Push(std::move(record));
+    m_edit.m_bRecorded = true;
+    return m_edit.m_nOwnRecord;
+}
+
+std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* item, const char* description,
+                                         bool markItems)
+{
+    if (!container)
+        return 0;
+    auto record = std::make_unique<CUndoRecord>();
+    record->m_nItemId = item ? item->m_nSerial : 0;
+    record->m_nContainerId = container->m_nSerial;
+    record->m_nPageId = page ? page->m_nSerial : 0;
+    // a failure here throws before anything is pushed or trimmed
+    std::vector<CItemBytes> where;
+    bool marked = false;
+    const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
+    if (markItems && wholeBody) {
+        // One pass writes the snapshot and tells where each item's bytes lie in it.
+        const auto& group = static_cast<CGroupItem&>(*container);
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> records, extras;
+        WriteUndoBytes(m_records, record->m_state, [&](CFile& file) {
+            CChildByteMarks marks(group);
+            WriteObjectRecord(*container, file);
+            records.swap(marks.m_records);
+            extras.swap(marks.m_extras);
+        });
+        const auto& children = group.GetChildren();
+        if (records.size() == children.size() && extras.size() == children.size()) {
+            where.reserve(children.size());
+            for (std::size_t i = 0; i < children.size(); ++i)
+                where.push_back(
+                    {children[i].get(), records[i].first, records[i].second, extras[i].first, extras[i].second});
+            marked = true;
+        }
+    } else {
+        WriteUndoBytes(m_records, record->m_state,
+                       [&](CFile& file) { WriteObjectRecord(item ? *item : *container, file); });
+    }
+    record->m_strDescription = Translate(description ? description : "");
+    record->m_nStateBefore = m_nState;
+    const std::uint64_t serial = PushOwn(std::move(record));
+    if (marked) {
+        // The bytes stay in the record, which stays the newest while the edit lasts.
+        m_edit.m_marks.swap(where);
+        m_edit.m_pMarked = container;
+        m_edit.m_nMarkedRecord = serial;
+    }
+    return serial;
+}
+
+std::uint64_t CEditHistory::TakeSiteSnapshot(CDocumentSide& doc, CItem* page, const char* description)
+{
+    auto record = std::make_unique<CUndoRecord>();
+    record->m_bSite = true;
+    record->m_nPageId = page ? page->m_nSerial : 0;
+    // The view's chain is cut at the container the record names: here the page, so that
+    // nothing it entered (read anew with the rest) is kept.
+    record->m_nContainerId = record->m_nPageId;
+    // a failure here throws before anything is pushed or trimmed
+    doc.WriteSiteSnapshot(record->m_state);
+    record->m_strDescription = Translate(description ? description : "");
+    record->m_nStateBefore = m_nState;
+    return PushOwn(std::move(record));
+}
+
+std::uint64_t CEditHistory::WidenRecordToSite(CDocumentSide& doc, std::uint64_t own)
+{
+    // Only the edit's own record of a page, band or master snapshot, still the newest, can
+    // stand whole in a site record; without it Undo cannot give the site back whole.
+    const CUndoRecord* head = NewestIf(own);
+    CItem* container =
+        head && !head->m_bSite && head->m_nItemId == 0 ? doc.FindObjectById(head->m_nContainerId) : nullptr;
+    if (!container) {
+        m_edit.m_bRecorded = false;
+        return 0;
+    }
+    auto site = std::make_unique<CUndoRecord>();
+    site->m_bSite = true;
+    site->m_nPageId = head->m_nPageId;
+    site->m_nContainerId = head->m_nPageId;
+    site->m_strDescription = head->m_strDescription;
+    site->m_nStateBefore = head->m_nStateBefore;
+    // The container has changed already: its old bytes come from its own record.
+    doc.WriteSiteSnapshot(site->m_state, container, &head->m_state);
+    m_records.DiscardHead();
+    return PushOwn(std::move(site));
+}
+
+std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
+{
+    if (--m_nDepth > 0)
+        return std::nullopt;
+    // The change stands: the journal is dropped; whether it held anything is kept.
+    m_edit.m_bOutside = !m_rollback.empty();
+    m_rollback.clear();
+    Ended ended;
+    doc.LayOutEdited(m_edit.m_touched); // as opening the saved project lays it out
+    // An edit that left the project's bytes as they were is no change: it records no step,
+    // marks nothing and sends no hint.
+    const bool nothing = LeftBytesAlone(doc);
+    ended.changed = !nothing;
+    if (ended.changed) {
+        doc.MarkForUpload(m_edit.m_touched, m_edit.m_bSite, m_edit.m_bCss);
+        // A change its snapshot holds can be undone back to the saved state; any other
+        // leaves that state behind.
+        ended.modifiedChanged = NewState(m_edit.m_bRecorded);
+    }
+    InvalidateEditedLooks(doc);
+    if (nothing && NewestIf(m_edit.m_nOwnRecord))
+        m_records.DiscardHead();
+    ended.hint = m_edit.m_nHint;
+    ResetEdit();
+    return ended;
+}
+
+std::vector<bool> CEditHistory::DifferFrom(const std::vector<CItem*>& items,
+                                           const std::vector<const CItemBytes*>& marks, const CDataBlock& before)
+{
+    // All are written one after another through one archive into the kept buffer and
+    // compared with their old bytes.
+    CSnapshotBuffer buffer;
+    std::vector<std::array<std::uint64_t, 3>> now;
+    now.reserve(items.size());
+    {
+        CArchive ar(&buffer.File(), CArchive::store, 65536);
+        for (CItem* item : items) {
+            const std::uint64_t begin = ar.GetStoredCount();
+            item->Serialize(ar, project::kMemoryVersion);
+            const std::uint64_t extras = ar.GetStoredCount();
+            item->SerializeExtra(ar, project::kMemoryVersion);
+            now.push_back({begin, extras, ar.GetStoredCount()});
+        }
+        ar.Close();
+    }
+    const auto same = [&](std::uint64_t oldBegin, std::uint64_t oldEnd, std::uint64_t newBegin, std::uint64_t newEnd) {
+        return oldBegin <= oldEnd && oldEnd <= before.Size() && oldEnd - oldBegin == newEnd - newBegin
+            && std::memcmp(before.Data() + oldBegin, buffer.Data() + newBegin, std::size_t(newEnd - newBegin)) == 0;
+    };
+    std::vector<bool> differ(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CItemBytes& m = *marks[i];
+        differ[i] = !same(m.recordBegin, m.recordEnd, now[i][0], now[i][1])
+            || !same(m.extrasBegin, m.extrasEnd, now[i][1], now[i][2]);
+    }
+    return differ;
+}
+
+bool CEditHistory::TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const
+{
+    if (m_edit.m_pMarked != &object || m_edit.m_nMarkedRecord != record.m_nSerial || m_edit.m_marks.empty())
+        return false;
+    const auto& children = static_cast<const CGroupItem&>(object).GetChildren();
+    if (children.size() != m_edit.m_marks.size())
+        return true; // an item came or went
+    std::vector<CItem*> items;
+    std::vector<const CItemBytes*> marks;
+    // the few items touched looked up, the page's marks walked once
+    std::unordered_map<const CItem*, CItem*> touched;
+    for (CItem* t : m_edit.m_touched)
+        if (t != &object)
+            touched.emplace(t, t);
+    for (const CItemBytes& mark : m_edit.m_marks)
+        if (const auto found = touched.find(mark.item); found != touched.end()) {
+            items.push_back(found->second);
+            marks.push_back(&mark);
+        }
+    if (items.empty())
+        return false;
+    const std::vector<bool> differ = DifferFrom(items, marks, record.m_state);
+    return std::find(differ.begin(), differ.end(), true) != differ.end();
+}
+
+bool CEditHistory::LeftBytesAlone(CDocumentSide& doc)
+{
+    if (m_edit.m_kept.IsEmpty() || m_edit.m_bOutside || m_edit.m_bCss)
+        return false;
+    try {
+        if (m_edit.m_nOwnRecord != 0) {
+            // The snapshot must hold the whole change: then its bytes tell.
+            const CUndoRecord* record = NewestIf(m_edit.m_nOwnRecord);
+            if (!record || m_edit.m_bKeptWhole || !m_edit.m_bRecorded || m_edit.m_bUnnamed
+                || (m_edit.m_bSite && !record->m_bSite))
+                return false;
+            if (record->m_bSite) {
+                CDataBlock site;
+                doc.WriteSiteSnapshot(site);
+                if (site.Size() != record->m_state.Size()
+                    || (site.Size() != 0 && std::memcmp(site.Data(), record->m_state.Data(), site.Size()) != 0))
+                    return false;
+            } else {
+                CItem* object = RecordedObject(doc, *record);
+                if (!object)
+                    return false;
+                if (TouchedItemsChanged(*object, *record))
+                    return false; // the usual edit: told without writing the page again
+                // What was touched lies in the object snapshotted, or is a container holding
+                // it, touched for its layout and upload state: a record restores only its
+                // object, so a change it holds changes nothing else but what the layout
+                // derives from the object. Anything else touched is a change the snapshot
+                // cannot tell of. (The touched may name objects gone since: only compared.)
+                std::unordered_set<const CItem*> inside{object};
+                CItemList items;
+                object->CollectItems(items);
+                inside.insert(items.begin(), items.end());
+                std::vector<CItem*> around;
+                bool aroundKnown = false;
+                for (const CItem* touched : m_edit.m_touched) {
+                    if (inside.count(touched))
+                        continue;
+                    if (!aroundKnown) {
+                        around = doc.ContainersOf(*object);
+                        aroundKnown = true;
+                    }
+                    if (std::find(around.begin(), around.end(), touched) == around.end())
+                        return false;
+                }
+                CSnapshotBuffer objectNow;
+                WriteObjectRecord(*object, objectNow.File());
+                if (!objectNow.Equals(record->m_state))
+                    return false;
+            }
+        } else if (!m_edit.m_bKeptWhole || !m_edit.m_touched.empty() || m_edit.m_bSite) {
+            return false; // marked changed, and nothing kept to say it was not
+        }
+        CSnapshotBuffer now;
+        {
+            CArchive ar(&now.File(), CArchive::store, 65536);
+            doc.WriteState(ar, m_edit.m_bKeptWhole);
+            ar.Close();
+        }
+        return now.Equals(m_edit.m_kept);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
+{
+    if (m_edit.m_bSite || m_edit.m_bCss || m_edit.m_bUnnamed) {
+        canvas_looks::Invalidate();
+        return;
+    }
+    std::vector<CItem*> roots, masters;
+    doc.CollectRoots(roots, masters);
+    std::vector<CItem*> changed = m_edit.m_touched;
+    if (m_edit.m_pMarked) {
+        // The page or band snapshotted whole stands for what of it changed: the items whose
+        // bytes differ (or are new). Its own settings show only in the pixels under its
+        // items, which each look compares when used.
+        const auto root = std::find(roots.begin(), roots.end(), m_edit.m_pMarked);
+        if (root == roots.end()) {
+            canvas_looks::Invalidate(); // gone with the change
+            return;
+        }
+        changed.erase(std::remove(changed.begin(), changed.end(), m_edit.m_pMarked), changed.end());
+        // An edit that marked what it changed (scope.Touch) is taken at its word: only the
+        // items marked and those new since the start are stale, found without writing every
+        // item of the page again (on a page of thousands, each holds at least its ink box).
+        // One that marked only the page is compared item by item.
+        const bool named = !changed.empty();
+        const CUndoRecord* record = NewestIf(m_edit.m_nMarkedRecord);
+        if (!record) {
+            canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
+            return;
+        }
+        // Those there at the start for which something is kept: only they can be stale.
+        const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
+        std::vector<CItem*> there;
+        std::vector<const CItemBytes*> thereMarks;
+        there.reserve(children.size());
+        thereMarks.reserve(children.size());
+        // Mostly the items are those of the start, in their order: then no lookup is needed.
+        std::size_t same = 0;
+        while (same < children.size() && same < m_edit.m_marks.size()
+               && children[same].get() == m_edit.m_marks[same].item) {
+            there.push_back(children[same].get());
+            thereMarks.push_back(&m_edit.m_marks[same]);
+            ++same;
+        }
+        if (same < children.size()) {
+            std::unordered_map<const CItem*, const CItemBytes*> byItem;
+            for (std::size_t i = same; i < m_edit.m_marks.size(); ++i)
+                byItem.emplace(m_edit.m_marks[i].item, &m_edit.m_marks[i]);
+            for (std::size_t i = same; i < children.size(); ++i) {
+                CItem* child = children[i].get();
+                const auto found = byItem.find(child);
+                if (found == byItem.end()) {
+                    changed.push_back(child);
+                } else {
+                    there.push_back(child);
+                    thereMarks.push_back(found->second);
+                }
+            }
+        }
+        // (asked at once: one lock for the page, not one for each item)
+        if (named) {
+            canvas_looks::InvalidateItems(changed, roots, masters);
+            return;
+        }
+        const std::vector<bool> holding = canvas_looks::HoldingAny(there);
+        std::vector<CItem*> kept;
+        std::vector<const CItemBytes*> keptMarks;
+        for (std::size_t i = 0; i < there.size(); ++i)
+            if (holding[i]) {
+                kept.push_back(there[i]);
+                keptMarks.push_back(thereMarks[i]);
+            }
+        const std::vector<bool> differ = DifferFrom(kept, keptMarks, record->m_state);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            if (differ[i])
+                changed.push_back(kept[i]);
+        if (changed.empty())
+            return; // nothing any look shows changed
+    }
+    canvas_looks::InvalidateItems(changed, roots, masters);
+}

@@ -1,0 +1,134 @@
+#include "document/SnapshotWriting.h"
+
+#include "document/ProjectFormat.h"
+#include "document/UndoRecord.h"
+#include "framework/core/CArchive.h"
+#include "model/Item.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+thread_local std::unique_ptr<CMemFile> t_snapshotBuffer;
+thread_local bool t_snapshotBufferBusy = false;
+
+// The size of the last record written on this thread: a record with no memory to reuse
+// starts with room for one like it rather than growing to it.
+thread_local std::size_t t_lastRecordSize = 0;
+
+// A file that writes into a block's memory, grown as it is written.
+class CRecordBlockFile final : public CFile {
+public:
+    explicit CRecordBlockFile(CDataBlock& block) : m_block(block) { m_block.SetSize(0); }
+    void Close() override {}
+    void Abort() override {}
+    void Flush() override {}
+    UINT Read(void*, UINT) override { return 0; }
+    void Write(const void* buf, UINT count) override
+    {
+        if (!count)
+            return;
+        const std::size_t end = m_pos + count;
+        if (end > m_block.Capacity() && !m_block.Reserve(std::max(end, m_block.Capacity() * 2)))
+            AfxThrowMemoryException();
+        std::memcpy(m_block.Data() + m_pos, buf, count);
+        m_pos = end;
+        if (end > m_block.Size())
+            m_block.SetSize(end);
+    }
+    std::uint64_t Seek(std::int64_t offset, UINT from) override
+    {
+        const std::int64_t base = from == begin ? 0 : std::int64_t(from == current ? m_pos : m_block.Size());
+        if (base + offset < 0 || std::uint64_t(base + offset) > m_block.Size())
+            throw CFileException(CFileException::badSeek, 0, m_path);
+        m_pos = std::size_t(base + offset);
+        return m_pos;
+    }
+    std::uint64_t GetPosition() const override { return m_pos; }
+    std::uint64_t GetLength() const override { return m_block.Size(); }
+    void SetLength(std::uint64_t length) override
+    {
+        if (length > m_block.Size())
+            throw CFileException(CFileException::badSeek, 0, m_path);
+        m_block.SetSize(std::size_t(length));
+        m_pos = std::min(m_pos, std::size_t(length));
+    }
+
+private:
+    CDataBlock& m_block;
+    std::size_t m_pos = 0;
+};
+
+} // namespace
+
+CSnapshotBuffer::CSnapshotBuffer()
+{
+    if (t_snapshotBufferBusy) {
+        m_own = std::make_unique<CMemFile>(4096);
+        m_file = m_own.get();
+        return;
+    }
+    if (!t_snapshotBuffer)
+        t_snapshotBuffer = std::make_unique<CMemFile>(4096);
+    m_file = t_snapshotBuffer.get();
+    t_snapshotBufferBusy = true;
+    m_file->SetLength(0);
+    m_file->SeekToBegin();
+}
+
+CSnapshotBuffer::~CSnapshotBuffer()
+{
+    if (m_own)
+        return;
+    t_snapshotBufferBusy = false;
+    constexpr std::uint64_t kKeepAtMost = std::uint64_t(64) << 20;
+    if (m_file->GetLength() > kKeepAtMost)
+        t_snapshotBuffer.reset();
+}
+
+void CSnapshotBuffer::CopyTo(CDataBlock& out) const
+{
+    CDataBlock block;
+    if (!block.Assign(Data(), Size()))
+        AfxThrowMemoryException();
+    out.Swap(block);
+}
+
+bool CSnapshotBuffer::Equals(const CDataBlock& bytes) const
+{
+    return Size() == bytes.Size() && (Size() == 0 || std::memcmp(Data(), bytes.Data(), Size()) == 0);
+}
+
+std::uint64_t WriteObjectRecord(CItem& object, CFile& file)
+{
+    CArchive ar(&file, CArchive::store, 4096);
+    object.Serialize(ar, project::kMemoryVersion);
+    const std::uint64_t extras = ar.GetStoredCount();
+    object.SerializeExtra(ar, project::kMemoryVersion);
+    ar.Close();
+    return extras;
+}
+
+void WriteUndoBytes(CUndoStack& stack, CDataBlock& out, const std::function<void(CFile&)>& write)
+{
+    CDataBlock block = stack.TakeSpare();
+    constexpr std::size_t kLeast = 4096;
+    const std::size_t hint = std::max(kLeast, t_lastRecordSize + t_lastRecordSize / 8);
+    if (block.Capacity() < hint && !block.Reserve(hint))
+        AfxThrowMemoryException();
+    {
+        CRecordBlockFile file(block);
+        write(file);
+    }
+    t_lastRecordSize = block.Size();
+    if (block.Size() < block.Capacity() / 2) {
+        CDataBlock fitting;
+        if (!fitting.Refill(block.Data(), block.Size()))
+            AfxThrowMemoryException();
+        stack.KeepSpare(std::move(block));
+        out.Swap(fitting);
+        return;
+    }
+    out.Swap(block);
+}
