@@ -36,7 +36,8 @@
 //    the opened project holding range(0) items of every kind, beside the same on the bench's
 //    in-memory page, each also repainted unchanged. BM_ViewOpenedDenseRepaint: the dense page
 //    (below) opened so, beside the in-memory one. BM_ViewOpenedDragStep: the drag step on the
-//    opened project of 10,000 items of every kind beside 2,000.
+//    opened project of 10,000 items of every kind beside 2,000. BM_ViewOpenedFirstEdits: the
+//    first, second and tenth edit after opening the project of range(0) items, in each round.
 // Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
 // look; "slowest_ms" = the slowest single repaint; "edit_ms" = the edit itself (mode 3: the
 // scope's undo snapshot, marking and what it makes stale), untimed in the repaint;
@@ -72,6 +73,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeWidget>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -79,6 +82,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -407,6 +411,13 @@ struct ViewOfPage {
     PaintCounter paints;
 };
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double ProcessCpuMs()
 {
     timespec t{};
@@ -653,13 +664,16 @@ struct EditInView {
     }
     void Edit()
     {
-        CItem* box = v.page->GetChild(index);
-        {
-            CEditScope scope(v.doc, v.page, v.page, nullptr, "Colour");
-            scope.Touch(box);
-            box->m_pFill->m_crColor = ++flips % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
-        }
+        EditOnly();
         QCoreApplication::processEvents(); // the window's paint
+    }
+    // The edit alone, its paint still to come.
+    void EditOnly()
+    {
+        CItem* box = v.page->GetChild(index);
+        CEditScope scope(v.doc, v.page, v.page, nullptr, "Colour");
+        scope.Touch(box);
+        box->m_pFill->m_crColor = ++flips % 2 ? RGB(200, 40, 40) : RGB(40, 200, 40);
     }
     void Repaint()
     {
@@ -759,6 +773,101 @@ struct DragInView {
     int step = 0;
 };
 
+// The project of the layout's items saved once, as the designer saves it; each round opens it
+// anew, as a user does.
+class SavedProject {
+public:
+    explicit SavedProject(const Layout& layout)
+    {
+        path = CString::FromQString(dir.filePath(QStringLiteral("site.kjproj")));
+        CKJDoc built;
+        built.OnNewDocument();
+        AddLayoutItems(*built.m_pages.front(), layout);
+        saved = built.OnSaveDocument(path);
+    }
+    // Opens it into doc; gives its home page.
+    CPage* Open(CKJDoc& doc) const
+    {
+        if (!saved || !doc.OnOpenDocument(path) || doc.m_pages.empty())
+            return nullptr;
+        return doc.m_pages.front().get();
+    }
+
+private:
+    QTemporaryDir dir;
+    CString path;
+    bool saved = false;
+};
+
+// range(0): items of every kind on the designer's project. Each round opens the saved
+// project (the document and view of the round before closed) and makes ten edits, each the
+// colour of the box nearest the middle of the view and the window's paint after it, as a
+// user waits for them: the first, the second and the tenth edit after the open timed in the
+// same round, the tenth the peer of the others ("x_first" = first over tenth: at most 2 is
+// the goal), medians over the rounds; "<n>_edit_ms" the edit alone, "<n>_faults" its minor
+// page faults and the paint's; "open_ms" the open and the view's first paint.
+// "first_round_*" is the process's first open, nothing of it done before.
+void BM_ViewOpenedFirstEdits(benchmark::State& state)
+{
+    SetMode(2);
+    const SavedProject saved(EditLayout(int(state.range(0))));
+    constexpr int kRounds = 5, kEdits = 10;
+    constexpr int kTimed[] = {1, 2, 10};
+    const char* const names[] = {"first", "second", "tenth"};
+    std::vector<double> wall[3], cpu[3], scope[3], opens;
+    double firstRound[3] = {}, firstRoundEdit[3] = {};
+    long faults[3] = {}, firstRoundFaults[3] = {};
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            const double openStart = benchpair::WallSeconds();
+            ViewOfPage v([&](CKJDoc& doc) { return saved.Open(doc); });
+            opens.push_back(benchpair::WallSeconds() - openStart);
+            EditInView e(v);
+            for (int n = 1; n <= kEdits; ++n) {
+                const double w = benchpair::WallSeconds(), c = benchpair::ThreadSeconds();
+                const long f0 = MinorFaults();
+                e.EditOnly();
+                const double s = benchpair::WallSeconds() - w;
+                QCoreApplication::processEvents(); // the window's paint
+                const double tw = benchpair::WallSeconds() - w, tc = benchpair::ThreadSeconds() - c;
+                const long tf = MinorFaults() - f0;
+                const auto at = std::find(std::begin(kTimed), std::end(kTimed), n);
+                if (at == std::end(kTimed))
+                    continue;
+                const std::size_t k = std::size_t(at - std::begin(kTimed));
+                if (round == 0) {
+                    firstRound[k] = tw;
+                    firstRoundEdit[k] = s;
+                    firstRoundFaults[k] = tf;
+                }
+                wall[k].push_back(tw);
+                cpu[k].push_back(tc);
+                scope[k].push_back(s);
+                faults[k] += tf;
+            }
+        }
+    }
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string name = names[k];
+        state.counters[name + "_ms"] = benchpair::Median(wall[k]) * 1e3;
+        state.counters[name + "_cpu_ms"] = benchpair::Median(cpu[k]) * 1e3;
+        state.counters[name + "_edit_ms"] = benchpair::Median(scope[k]) * 1e3;
+        state.counters[name + "_faults"] = double(faults[k]) / double(std::max<std::size_t>(1, wall[k].size()));
+        state.counters["first_round_" + name + "_ms"] = firstRound[k] * 1e3;
+        state.counters["first_round_" + name + "_edit_ms"] = firstRoundEdit[k] * 1e3;
+        state.counters["first_round_" + name + "_faults"] = double(firstRoundFaults[k]);
+    }
+    state.counters["open_ms"] = benchpair::Median(opens) * 1e3;
+    const double tenth = benchpair::Median(wall[2]);
+    if (tenth > 0 && firstRound[2] > 0) {
+        state.counters["x_first"] = benchpair::Median(wall[0]) / tenth;
+        state.counters["x_second"] = benchpair::Median(wall[1]) / tenth;
+        state.counters["first_round_x_first"] = firstRound[0] / firstRound[2];
+        state.counters["first_round_x_second"] = firstRound[1] / firstRound[2];
+    }
+    state.SetIterationTime(benchpair::Median(wall[0]));
+}
+
 // The drag step at 10,000 items beside 2,000, both on the designer's project as opened.
 void BM_ViewOpenedDragStep(benchmark::State& state)
 {
@@ -785,6 +894,14 @@ BENCHMARK(BM_FitToPage)
 BENCHMARK(BM_ViewOpenedEditAndRepaint)
     ->Arg(2000)
     ->Arg(10000)
+    ->ArgName("items")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpenedFirstEdits)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(40000)
     ->ArgName("items")
     ->Iterations(1)
     ->UseManualTime()

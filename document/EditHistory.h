@@ -95,6 +95,10 @@ public:
     // Drops every record (Page/Delete, a deleted file: their records could bring back what
     // is gone).
     void ClearRecords() { m_records.Clear(); }
+    // A project was opened whose first page, the one shown first, takes bytes: the memory
+    // its first record will be written into is had now, so that the first edit costs what
+    // later ones do.
+    void PrepareForEdits(std::size_t bytes);
     // Empty when there is nothing to undo.
     std::optional<UndoStep> NextUndo() const;
     // What Undo did: the outcome for the view, whether the record held the whole site (the
@@ -139,8 +143,9 @@ public:
     // The edit's record: a snapshot of item, or of container when item is null (page may be
     // null). With markItems, a page or band snapshotted whole also notes where each of its
     // items' bytes lie, for the looks the end makes stale. Returns the record's serial, or 0
-    // when nothing was recorded (a null container). Throws before anything was pushed or
-    // trimmed when the snapshot cannot be written.
+    // when nothing was recorded (a null container). The old records the push drops are
+    // dropped before the snapshot is written (their memory is the new record's); throws
+    // before anything was pushed when the snapshot cannot be written.
     std::uint64_t TakeSnapshot(CItem* page, CItem* container, CItem* item, const char* description, bool markItems);
     // The edit's record holds the whole site: the site's width, margin, stretch and centre
     // settings and its two backgrounds, then every page, header band, footer band and master.

@@ -64,6 +64,8 @@ CEditHistory::Entry CEditHistory::Enter(CDocumentSide& doc, bool unsnapshotted)
     return entry;
 }
 
+void CEditHistory::PrepareForEdits(std::size_t bytes) { PrepareUndoMemory(m_records, bytes); }
+
 std::uint64_t CEditHistory::PushOwn(std::unique_ptr<CUndoRecord> record)
 {
     m_edit.m_pMarked = nullptr;
@@ -83,7 +85,10 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     record->m_nItemId = item ? item->m_nSerial : 0;
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
-    // a failure here throws before anything is pushed or trimmed
+    // The records the push drops go first, so that the new one is written into their memory
+    // (a page's record of megabytes would otherwise take fresh memory until the stack's bound
+    // is reached); a failure here throws before anything is pushed.
+    m_records.Trim();
     std::vector<CItemBytes> where;
     bool marked = false;
     const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));

@@ -931,11 +931,15 @@ void CKJDoc::ReadProject(CArchive& ar)
     // the whole project afterwards (the pictures and classes they refer to come before).
     std::vector<CImageCloneItem*> clones;
     CItemList pageItems;
+    m_nFirstPageBytes = 0;
     for (int n = ReadCount(ar, 8); n > 0; --n) {
         auto p = std::make_unique<CPage>();
         BindSiteLook(*p);
         p->m_nWidth = m_look.m_nPageWidth;
+        const std::uint64_t left = ar.GetRemaining();
         p->Serialize(ar, v);
+        if (m_pages.empty())
+            m_nFirstPageBytes = left - ar.GetRemaining();
         BindObject(*p);
         pageItems.assign(1, p.get());
         p->CollectItems(pageItems);
@@ -1218,8 +1222,12 @@ void CKJDoc::ReadExtras(CArchive& ar, int version)
         b->SerializeExtra(ar, version);
     for (auto& b : m_headerBands)
         b->SerializeExtra(ar, version);
-    for (auto& p : m_pages)
+    for (auto& p : m_pages) {
+        const std::uint64_t left = ar.GetRemaining();
         p->SerializeExtra(ar, version);
+        if (p == m_pages.front())
+            m_nFirstPageBytes += left - ar.GetRemaining();
+    }
     for (auto& m : m_masters)
         m->SerializeExtra(ar, version);
     m_publishState.m_published = CPublishedFiles();
@@ -1458,6 +1466,8 @@ bool CKJDoc::OnOpenDocument(const CString& path)
     }
     // what a save of this project left when it was killed goes now, not at its next save
     project::RemoveLeftoverTemporaries(path);
+    // The first page is what the view shows first: its records' memory is had with the open.
+    m_history.PrepareForEdits(std::size_t(m_nFirstPageBytes));
     SetPathName(path);
     SetModifiedFlag(false);
     return true;

@@ -333,6 +333,9 @@ private:
     // failed: one try a session).
     int m_bBackupDone = 0;
     bool m_bDeferPageLayout = true;
+    // The bytes the first page took in the file read last, its items' extra values with
+    // them: what its undo records will take (the open has their memory ready).
+    std::uint64_t m_nFirstPageBytes = 0;
     // The program that opens a page in the browser.
     CString m_strBrowserCommand;
     CNameCounters m_counters;

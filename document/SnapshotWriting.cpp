@@ -17,6 +17,28 @@ thread_local bool t_snapshotBufferBusy = false;
 // starts with room for one like it rather than growing to it.
 thread_local std::size_t t_lastRecordSize = 0;
 
+// Records from this size on are written into memory mapped in large pages: a page's record
+// of megabytes touched 4 kB at a time was most of the first edits after an open.
+constexpr std::size_t kMapFrom = std::size_t(1) << 20;
+
+// Memory for at least bytes, mapped from kMapFrom on.
+bool ReserveRecordMemory(CDataBlock& block, std::size_t bytes)
+{
+    return block.Reserve(bytes, bytes >= kMapFrom ? CDataBlock::Memory::Mapped : CDataBlock::Memory::Heap);
+}
+
+// A copy of size bytes at data in memory of its size; throws when memory runs out.
+CDataBlock RecordMemoryCopy(const BYTE* data, std::size_t size)
+{
+    CDataBlock block;
+    if (!ReserveRecordMemory(block, size))
+        AfxThrowMemoryException();
+    if (size != 0)
+        std::memcpy(block.Data(), data, size);
+    block.SetSize(size);
+    return block;
+}
+
 // A file that writes into a block's memory, grown as it is written.
 class CRecordBlockFile final : public CFile {
 public:
@@ -30,7 +52,7 @@ public:
         if (!count)
             return;
         const std::size_t end = m_pos + count;
-        if (end > m_block.Capacity() && !m_block.Reserve(std::max(end, m_block.Capacity() * 2)))
+        if (end > m_block.Capacity() && !ReserveRecordMemory(m_block, std::max(end, m_block.Capacity() * 2)))
             AfxThrowMemoryException();
         std::memcpy(m_block.Data() + m_pos, buf, count);
         m_pos = end;
@@ -89,9 +111,7 @@ CSnapshotBuffer::~CSnapshotBuffer()
 
 void CSnapshotBuffer::CopyTo(CDataBlock& out) const
 {
-    CDataBlock block;
-    if (!block.Assign(Data(), Size()))
-        AfxThrowMemoryException();
+    CDataBlock block = RecordMemoryCopy(Data(), Size());
     out.Swap(block);
 }
 
@@ -112,23 +132,40 @@ std::uint64_t WriteObjectRecord(CItem& object, CFile& file)
 
 void WriteUndoBytes(CUndoStack& stack, CDataBlock& out, const std::function<void(CFile&)>& write)
 {
+    // The memory of a record the stack dropped or, with none that holds a record like the
+    // last one, new memory of that size.
     CDataBlock block = stack.TakeSpare();
     constexpr std::size_t kLeast = 4096;
-    const std::size_t hint = std::max(kLeast, t_lastRecordSize + t_lastRecordSize / 8);
-    if (block.Capacity() < hint && !block.Reserve(hint))
-        AfxThrowMemoryException();
+    const std::size_t last = std::max(kLeast, t_lastRecordSize);
+    if (block.Capacity() < last) {
+        block.SetSize(0); // (nothing of it kept)
+        if (!ReserveRecordMemory(block, last + last / 8))
+            AfxThrowMemoryException();
+    }
     {
         CRecordBlockFile file(block);
         write(file);
     }
     t_lastRecordSize = block.Size();
+    block.TrimMapping();
     if (block.Size() < block.Capacity() / 2) {
-        CDataBlock fitting;
-        if (!fitting.Refill(block.Data(), block.Size()))
-            AfxThrowMemoryException();
+        CDataBlock fitting = RecordMemoryCopy(block.Data(), block.Size());
         stack.KeepSpare(std::move(block));
         out.Swap(fitting);
         return;
     }
     out.Swap(block);
+}
+
+void PrepareUndoMemory(CUndoStack& stack, std::size_t bytes)
+{
+    if (bytes == 0)
+        return;
+    CDataBlock block;
+    if (!ReserveRecordMemory(block, bytes + bytes / 8))
+        return; // (the first record then finds its memory as any other does)
+    // Touched now, as writing the record would.
+    std::memset(block.Data(), 0, block.Capacity());
+    t_lastRecordSize = bytes;
+    stack.KeepSpare(std::move(block));
 }

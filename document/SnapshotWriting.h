@@ -42,6 +42,12 @@ std::uint64_t WriteObjectRecord(CItem& object, CFile& file);
 // Writes what `write` puts in a file into out, the bytes of a new undo record of stack: in
 // the memory of a record the stack dropped before, or a block sized like the last record
 // written (its size is not known before), never into a buffer copied afterwards (megabytes
-// for a large page, each edit). A block more than twice the record's size is given back to
-// the stack for a later record and the record gets one that fits.
+// for a large page, each edit). Memory of a megabyte and more is mapped in large pages. A
+// block more than twice the record's size is given back to the stack for a later record
+// and the record gets one that fits.
 void WriteUndoBytes(CUndoStack& stack, CDataBlock& out, const std::function<void(CFile&)>& write);
+
+// The memory the first record after an open is written into, had while the project is
+// opened: room for a record of bytes (and an eighth more), touched now and given to the
+// stack as the memory of a record dropped; a failure leaves the stack as it was.
+void PrepareUndoMemory(CUndoStack& stack, std::size_t bytes);

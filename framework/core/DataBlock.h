@@ -8,8 +8,25 @@
 #include <memory>
 #include <new>
 
+namespace tessel {
+// Frees a CDataBlock's heap memory, or unmaps its mapping (length != 0).
+struct BlockMemoryDeleter {
+    std::size_t length = 0;
+    void operator()(BYTE* p) const;
+};
+} // namespace tessel
+
 class CDataBlock {
 public:
+    // Where Reserve takes memory from: the heap, or a mapping of the block's own in 2 MB
+    // pages (where the kernel gives them) for bytes of megabytes written at once. On a
+    // virtual machine the first touch of each 4 kB page costs tens of microseconds, a
+    // stall of tens of milliseconds for a block of megabytes; a 2 MB page costs one such
+    // touch. Elsewhere than on Linux both are the heap.
+    enum class Memory { Heap, Mapped };
+    // The size mapped blocks are rounded to.
+    static constexpr std::size_t kLargePage = std::size_t(2) << 20;
+
     CDataBlock() = default;
     CDataBlock(const void* data, std::size_t size) { Assign(data, size); }
     CDataBlock(const CDataBlock& o) { Assign(o.m_data.get(), o.m_size); }
@@ -50,7 +67,7 @@ public:
         BYTE* p = new (std::nothrow) BYTE[size];
         if (!p)
             return false;
-        m_data.reset(p);
+        m_data = std::unique_ptr<BYTE[], Deleter>(p);
         m_size = m_capacity = size;
         return true;
     }
@@ -86,20 +103,15 @@ public:
     std::size_t Capacity() const { return m_capacity; }
     // Memory for at least `capacity` bytes, the bytes held kept: for bytes written into the
     // block where it keeps them (SetSize), not copied there; false when memory is short, in
-    // which case the block is as it was.
-    bool Reserve(std::size_t capacity)
-    {
-        if (capacity <= m_capacity)
-            return true;
-        BYTE* p = new (std::nothrow) BYTE[capacity];
-        if (!p)
-            return false;
-        if (m_size)
-            std::memcpy(p, m_data.get(), m_size);
-        m_data.reset(p);
-        m_capacity = capacity;
-        return true;
-    }
+    // which case the block is as it was. New memory is of the kind asked for (a mapping is
+    // rounded up to whole large pages).
+    bool Reserve(std::size_t capacity, Memory memory = Memory::Heap);
+    // Whether the memory is a mapping of the block's own.
+    bool IsMapped() const { return m_data && m_data.get_deleter().length != 0; }
+    // A mapped block gives back the pages of its mapping past the bytes it holds, rounded
+    // up to a large page (pages never touched cost no memory, but they count as taken);
+    // a heap block stays as it is.
+    void TrimMapping();
     // The block holds the first `size` bytes of its memory (at most Capacity()).
     void SetSize(std::size_t size) { m_size = size < m_capacity ? size : m_capacity; }
     void Free()
@@ -115,7 +127,8 @@ public:
     }
 
 private:
-    std::unique_ptr<BYTE[]> m_data;
+    using Deleter = tessel::BlockMemoryDeleter;
+    std::unique_ptr<BYTE[], Deleter> m_data;
     std::size_t m_size = 0;
     std::size_t m_capacity = 0;
 };

@@ -3,6 +3,8 @@
 // page, a page fault every 4 kB, so each edit would cost as much as the whole page's record
 // in faults alone. Counted by the page faults of the edits themselves, on pages whose
 // records lie below and above the threshold.
+#include "DocTestSupport.h"
+
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "model/CanvasLooks.h"
@@ -21,8 +23,13 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace edit_memory_test {
@@ -37,14 +44,12 @@ long MinorFaults()
     return usage.ru_minflt;
 }
 
-// A page of boxes, paragraphs and headings in turn; the boxes' fills are what the edits change.
-CPage* AddPageOfItems(CKJDoc& doc, int items)
+// Boxes, paragraphs and headings in turn put on the page; the boxes' fills are what the
+// edits change.
+void PutItems(CPage& page, int items)
 {
-    auto page = std::make_unique<CPage>();
-    page->m_nWidth = 1000;
-    page->m_nHeight = 40 * (items / 40 + 1);
-    page->m_strBaseName = "big";
-    page->m_strExtension = ".html";
+    page.m_nWidth = std::max(page.m_nWidth, 1000);
+    page.m_nHeight = std::max(page.m_nHeight, 40 * (items / 40 + 1));
     for (int i = 0; i < items; ++i) {
         CItem* item = nullptr;
         if (i % 3 == 0) {
@@ -61,10 +66,40 @@ CPage* AddPageOfItems(CKJDoc& doc, int items)
         item->m_nY = (i / 40) * 40;
         item->m_nWidth = 23;
         item->m_nHeight = 38;
-        page->AddChild(item);
+        page.AddChild(item);
     }
+}
+
+// A page of such items.
+CPage* AddPageOfItems(CKJDoc& doc, int items)
+{
+    auto page = std::make_unique<CPage>();
+    page->m_strBaseName = "big";
+    page->m_strExtension = ".html";
+    PutItems(*page, items);
     doc.m_pages.push_back(std::move(page));
     return doc.m_pages.back().get();
+}
+
+// Undoes the newest records, as many as pages holds (the first page before each edit,
+// oldest first) and the stack kept: each must give back the page as it was before its edit,
+// byte for byte. Returns how many were undone.
+std::size_t UndoEachGivingBackItsPage(CKJDoc& doc, const std::vector<CDataBlock>& pages)
+{
+    std::size_t undone = 0;
+    while (doc.UndoRecordsForTests().GetCount() > 0 && undone < pages.size()) {
+        if (!doc.Undo().restored) {
+            ADD_FAILURE() << "undo " << undone + 1 << " restored nothing";
+            break;
+        }
+        ++undone;
+        CDataBlock now;
+        CKJDoc::WriteSnapshot(*doc.m_pages.front(), now);
+        const CDataBlock& was = pages[pages.size() - undone];
+        EXPECT_TRUE(now.Size() == was.Size() && std::memcmp(now.Data(), was.Data(), was.Size()) == 0)
+            << "undo " << undone << " did not give back the page before its edit";
+    }
+    return undone;
 }
 
 struct Measured {
@@ -143,6 +178,104 @@ TEST(EditMemory, AnEditOnALargePageMapsNoFreshMemoryForItsRecord)
 #endif
 }
 
+// The process's anonymous memory in use, in bytes: what memory touched for the first time
+// adds, a 4 kB page or a 2 MB page alike; -1 when it cannot be read.
+std::int64_t ResidentAnonymousBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::int64_t(std::atoll(line.c_str() + 8)) * 1024;
+    return -1;
+}
+
+// What one edit took of fresh memory.
+struct Fresh {
+    std::int64_t bytes = 0; // resident anonymous memory it added
+    long faults = 0;
+};
+
+// The first edit after an open costs what a later one does: its record's memory is had
+// with the open, sized by the page's record. A project made as File/New makes one, its home
+// page holding the items, is saved and opened again; edits of a box's colour follow, as the
+// selection's commands make them (the page's snapshot, the box marked), until the records
+// fill the stack's bound, and one more, each record compared with the page before its edit,
+// then undone. The first edit may take no more fresh memory than that later one (whose
+// record is written into a dropped one's memory) but for an eighth of a record (the edit's
+// own lists of where each item lies); records below and above the mapping threshold (2 MB
+// set, as above), in the heap and in memory mapped apart.
+TEST(EditMemory, TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne)
+{
+#if !defined(__GLIBC__) || !defined(__linux__) || defined(TESSEL_ADDRESS_SANITIZER)
+    GTEST_SKIP() << "the mapping threshold is the C library's";
+#else
+    ASSERT_GE(ResidentAnonymousBytes(), 0);
+    const bool looks = canvas_looks::Enabled();
+    canvas_looks::SetEnabled(true);
+    mallopt(M_MMAP_THRESHOLD, int(kThreshold));
+    for (int items : {400, 8000}) {
+        std::vector<BYTE> saved;
+        {
+            CKJDoc built;
+            built.OnNewDocument();
+            PutItems(*built.m_pages.front(), items);
+            saved = doctest::SaveToBytes(built);
+        }
+        CKJDoc doc;
+        ASSERT_TRUE(doctest::OpenBytes(doc, saved));
+        CPage* page = doc.m_pages.front().get();
+        const int first = page->GetChildCount() - items;
+        const int at = first + items / 2 - (items / 2) % 3;
+        auto* box = static_cast<CGroupItem*>(page->GetChild(at));
+        ASSERT_TRUE(box->m_pFill);
+        std::vector<Fresh> fresh;
+        std::vector<CDataBlock> pages; // the page before each edit
+        int edits = 0;
+        auto edit = [&] {
+            CDataBlock before;
+            CKJDoc::WriteSnapshot(*page, before);
+            const std::int64_t bytes = ResidentAnonymousBytes();
+            const long faults = MinorFaults();
+            {
+                CEditScope scope(doc, page, page, nullptr, "Colour");
+                scope.Touch(box);
+                ++edits;
+                box->m_pFill->m_crColor = RGB(edits % 256, 40, (edits / 256) % 256);
+            }
+            fresh.push_back({ResidentAnonymousBytes() - bytes, MinorFaults() - faults});
+            const CUndoRecord* head = doc.UndoRecordsForTests().GetHead();
+            EXPECT_TRUE(head && head->m_state.Size() == before.Size()
+                        && std::memcmp(head->m_state.Data(), before.Data(), before.Size()) == 0)
+                << items << " items, edit " << edits << ": the record is not the page before the edit";
+            pages.push_back(std::move(before));
+        };
+        // The first edit, then edits until the records fill the stack's bound and the oldest
+        // make room for the newest; the later one is the next.
+        std::size_t count = 0;
+        for (int n = 0; n < 200 && (n < 4 || doc.UndoRecordsForTests().GetCount() > count); ++n) {
+            count = doc.UndoRecordsForTests().GetCount();
+            edit();
+        }
+        edit();
+        const std::size_t record = pages.back().Size();
+        SCOPED_TRACE(testing::Message() << items << " items, records of " << record << " bytes; fresh memory of the "
+                                        << "first edit " << fresh.front().bytes << " bytes (" << fresh.front().faults
+                                        << " faults), of edit " << edits << " " << fresh.back().bytes << " bytes ("
+                                        << fresh.back().faults << " faults)");
+        if (items == 400)
+            EXPECT_LT(record, kThreshold);
+        else
+            EXPECT_GT(record, kThreshold);
+        EXPECT_LE(fresh.front().bytes, std::max<std::int64_t>(fresh.back().bytes, 0) + std::int64_t(record / 8));
+        // Undone newest first, as far as the stack's bound kept the records.
+        EXPECT_GE(UndoEachGivingBackItsPage(doc, pages), 2u);
+    }
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    canvas_looks::SetEnabled(looks);
+#endif
+}
+
 TEST(EditMemory, RecordsWrittenIntoReusedMemoryHoldThePageOrItemAsItWas)
 {
     // Records of a whole page (megabytes) and of one item (a few hundred bytes) in turn, so
@@ -181,20 +314,8 @@ TEST(EditMemory, RecordsWrittenIntoReusedMemoryHoldThePageOrItemAsItWas)
             << "edit " << n << ": the record is not " << (whole ? "the page" : "the item") << " before the edit";
         EXPECT_LE(head->m_state.Capacity(), 2 * head->m_state.Size()) << "edit " << n;
     }
-    // Undone newest first, as far as the stack's bound kept the records: each gives back
-    // the page as it was before its edit, byte for byte.
-    std::size_t undone = 0;
-    while (doc.UndoRecordsForTests().GetCount() > 0 && undone < pages.size()) {
-        ASSERT_TRUE(doc.Undo().restored);
-        ++undone;
-        CDataBlock now;
-        CKJDoc::WriteSnapshot(*doc.m_pages.front(), now);
-        const CDataBlock& was = pages[pages.size() - undone];
-        EXPECT_TRUE(now.Size() == was.Size() && std::memcmp(now.Data(), was.Data(), was.Size()) == 0)
-            << "undo " << undone << " did not give back the page before its edit";
-        box = doc.m_pages.front()->GetChild(1500);
-    }
-    EXPECT_GE(undone, 4u);
+    // Undone newest first, as far as the stack's bound kept the records.
+    EXPECT_GE(UndoEachGivingBackItsPage(doc, pages), 4u);
 }
 
 } // namespace edit_memory_test

@@ -23,6 +23,7 @@ inline constexpr AllowedSkip kAllowedSkips[] = {
     // The address sanitizer's allocator stands in for the C library's, whose mapping
     // threshold the case measures; the normal build runs it.
     {"EditMemory.AnEditOnALargePageMapsNoFreshMemoryForItsRecord", "the C library's allocator replaced"},
+    {"EditMemory.TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne", "the C library's allocator replaced"},
     // The case is about the designer run by root; another user has no root to be.
     {"Preview.AsRootWithoutTheSandboxFlagThePreviewLoadsAndTheDesignerLivesOn", "not run by root"},
     {nullptr, nullptr},

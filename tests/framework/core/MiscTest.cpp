@@ -57,6 +57,69 @@ TEST(DataBlock, AllocateAndCopy)
     EXPECT_TRUE(b.IsEmpty());
 }
 
+TEST(DataBlock, MappedMemoryKeepsItsBytesThroughGrowthTrimAndMoves)
+{
+    constexpr std::size_t kMB = std::size_t(1) << 20;
+    const auto pattern = [](std::size_t i) { return BYTE((i * 131) >> 3); };
+    const auto holds = [&](const CDataBlock& b, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (b.Data()[i] != pattern(i))
+                return false;
+        return true;
+    };
+    CDataBlock block;
+    ASSERT_TRUE(block.Reserve(4096));
+    for (std::size_t i = 0; i < 4096; ++i)
+        block.Data()[i] = pattern(i);
+    block.SetSize(4096);
+    // Grown into a mapping: rounded up to large pages, the bytes held kept.
+    ASSERT_TRUE(block.Reserve(3 * kMB, CDataBlock::Memory::Mapped));
+#if defined(__linux__)
+    EXPECT_TRUE(block.IsMapped());
+    EXPECT_EQ(block.Capacity() % CDataBlock::kLargePage, 0u);
+#endif
+    EXPECT_GE(block.Capacity(), 3 * kMB);
+    EXPECT_TRUE(block.Size() == 4096 && holds(block, 4096));
+    for (std::size_t i = 0; i < 3 * kMB; ++i)
+        block.Data()[i] = pattern(i);
+    block.SetSize(3 * kMB);
+    // Room enough already: nothing moves.
+    const BYTE* at = block.Data();
+    ASSERT_TRUE(block.Reserve(2 * kMB, CDataBlock::Memory::Mapped));
+    EXPECT_EQ(block.Data(), at);
+    // A larger mapping holds the same bytes; one the system refuses changes nothing.
+    ASSERT_TRUE(block.Reserve(7 * kMB, CDataBlock::Memory::Mapped));
+    EXPECT_GE(block.Capacity(), 7 * kMB);
+    EXPECT_TRUE(holds(block, 3 * kMB));
+    const std::size_t before = block.Capacity();
+    EXPECT_FALSE(block.Reserve(std::size_t(1) << 62, CDataBlock::Memory::Mapped));
+    EXPECT_TRUE(block.Capacity() == before && block.Size() == 3 * kMB && holds(block, 3 * kMB));
+    // Trimmed to the large pages its bytes lie in: every byte of them can still be written.
+    block.SetSize(kMB + 5);
+    block.TrimMapping();
+    EXPECT_TRUE(block.Size() == kMB + 5 && holds(block, kMB + 5));
+#if defined(__linux__)
+    EXPECT_EQ(block.Capacity(), 2 * kMB);
+#endif
+    block.Data()[block.Capacity() - 1] = 1;
+    // A copy is the heap's; a move takes the mapping along and leaves nothing behind.
+    const CDataBlock copy = block;
+    EXPECT_FALSE(copy.IsMapped());
+    EXPECT_TRUE(copy.Size() == kMB + 5 && holds(copy, kMB + 5));
+    CDataBlock moved(std::move(block));
+    EXPECT_FALSE(block.IsMapped());
+    EXPECT_EQ(block.Capacity(), 0u);
+    EXPECT_TRUE(moved.Size() == kMB + 5 && holds(moved, kMB + 5));
+    // Heap memory after a mapping: a block of its own again.
+    moved.Free();
+    ASSERT_TRUE(moved.Reserve(100));
+    EXPECT_FALSE(moved.IsMapped());
+    moved.Data()[99] = 7;
+    moved.SetSize(100);
+    moved.TrimMapping();
+    EXPECT_EQ(moved.Capacity(), 100u);
+}
+
 TEST(PackedBitmap, CreateLimits)
 {
     auto p = CPackedBitmap::Create(3, 2);
