@@ -22,6 +22,14 @@ CRect ContentRect(const CItem& item);
 // The measured extent of the item's text at a wrap width, in its layout font.
 CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing);
 
+// The room a placed text of automatic width has: from its x to its container's right edge
+// as the container last laid it out (the browser shrinks the element to fit it there);
+// kNoLayoutEdge for a text in the flow, of another kind or not laid out by a container.
+int PlacedTextRoom(const CItem& item);
+// The wrap width of a text of automatic width, beside (its insets and icon) left out: the
+// room less beside, at least 1; 10000 when nothing bounds it.
+int AutoWidthWrap(const CItem& item, int beside);
+
 // Moves a positioned item and sizes it; returns whether width and height changed.
 std::pair<bool, bool> PlaceAndSize(CItem& item, int left, int top, int right, int bottom);
 

@@ -7,6 +7,7 @@
 #include "model/Clipboard.h"
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
+#include "model/ItemPainting.h"
 #include "model/PageOutput.h"
 #include "model/SiteObject.h"
 #include "model/TextRuns.h"
@@ -136,13 +137,15 @@ void CLinkItem::RecalcLayout()
     CItem::RecalcLayout();
     if (m_nIcon >= 1)
         RenderItemIcon(m_dib, m_nIcon, m_crIcon, m_nIconShading, m_bIconShadow);
+    m_nLaidRoom = PlacedTextRoom(*this);
     if (!CanLayOutText())
         return;
     const int icon = m_nIcon >= 1 ? kIconColumn : 0;
     const int insets = m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
     // A fixed width holds the icon and the insets too: the text wraps inside them, so that
-    // measuring again gives the same box.
-    const int wrap = (m_nWidthMode == 0 ? m_nWidth - insets : 10000) - icon;
+    // measuring again gives the same box. An automatic one wraps where its container's
+    // edge bounds it.
+    const int wrap = m_nWidthMode == 0 ? m_nWidth - insets - icon : AutoWidthWrap(*this, insets + icon);
     CRect r(0, 0, std::max(wrap, 1), 0);
     {
         CDC dc;
