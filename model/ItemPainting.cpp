@@ -115,6 +115,17 @@ int AutoWidthWrap(const CItem& item, int beside)
     return int(std::clamp(0LL + room - beside, 1LL, 10000LL));
 }
 
+CRect AutoWidthExtent(const CItem& item, int beside, const std::function<CRect(int)>& measure)
+{
+    const int wrap = AutoWidthWrap(item, beside);
+    CRect r = measure(10000);
+    if (r.Width() <= wrap)
+        return r;
+    r = measure(wrap);
+    r.right = r.left + std::max(int(r.Width()), wrap);
+    return r;
+}
+
 CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing)
 {
     CDC dc;

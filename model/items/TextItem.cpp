@@ -93,7 +93,7 @@ void CTextItem::RecalcLayout()
             r = measure(m_nWidth - insets);
         } else {
             // as wide as its text, wrapped where its container's edge bounds it
-            r = measure(AutoWidthWrap(*this, insets));
+            r = AutoWidthExtent(*this, insets, measure);
             m_nWidth = LayoutBound(0LL + r.Width() + insets);
         }
     }
