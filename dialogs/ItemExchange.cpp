@@ -44,13 +44,27 @@ void DDX_InheritFlag(CDataExchange* pDX, int id, int& value)
         value = on;
 }
 
-void DDX_PositiveSize(CDataExchange* pDX, int id, int& value, int most)
+namespace {
+
+template <class Check> void ExchangePositive(CDataExchange* pDX, int id, int& value, Check&& check)
 {
     int shown = pDX->m_bSaveAndValidate || value > 0 ? value : 0;
     DDX_TextBlankZero(pDX, id, shown);
-    DDV_MinMaxInt(pDX, shown, -most, most);
+    check(shown);
     if (pDX->m_bSaveAndValidate)
         value = shown;
+}
+
+} // namespace
+
+void DDX_PositiveSize(CDataExchange* pDX, int id, int& value, int most)
+{
+    ExchangePositive(pDX, id, value, [&](int shown) { DDV_MinMaxInt(pDX, shown, -most, most); });
+}
+
+void DDX_FontSize(CDataExchange* pDX, int id, int& value)
+{
+    ExchangePositive(pDX, id, value, [&](int shown) { DDV_FontSize(pDX, shown); });
 }
 
 void DDV_Distance(CDataExchange* pDX, int value) { DDV_MinMaxInt(pDX, value, -kMaxLayoutDistance, kMaxLayoutDistance); }

@@ -22,6 +22,8 @@ void DDX_InheritFlag(CDataExchange* pDX, int id, int& value);
 // A size in points or pixels: shown only when above 0, an empty box stores 0; a size
 // beyond most either way is refused.
 void DDX_PositiveSize(CDataExchange* pDX, int id, int& value, int most);
+// The same for a font size in points, checked by DDV_FontSize.
+void DDX_FontSize(CDataExchange* pDX, int id, int& value);
 // What a project holds (model/SizeLimits.h), checked against the control exchanged just
 // before: a distance in pixels, a font size in points. A value past them is refused with
 // the range, so that no entry makes a project the open refuses or a read changes.

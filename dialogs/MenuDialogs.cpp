@@ -265,7 +265,7 @@ void DMenu::DoDataExchange(CDataExchange* pDX)
 {
     CMenuItem& m = *m_pItem;
     DDX_CBString(pDX, kFace, m.m_strFontFace);
-    DDX_PositiveSize(pDX, kSize, m.m_nFontSize, kMaxFontSize);
+    DDX_FontSize(pDX, kSize, m.m_nFontSize);
     DDX_InheritFlag(pDX, kBold, m.m_nBold);
     DDX_InheritFlag(pDX, kItalic, m.m_nItalic);
     DDX_CBIndex(pDX, kDecoration, m.m_nDecoration);
@@ -278,7 +278,7 @@ void DMenu::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kSeparator, m.m_nSeparator);
     DdxUserData(pDX, kSeparatorColor, m.m_crSeparator);
     DDX_CBString(pDX, kSubFace, m.m_strDropFace);
-    DDX_PositiveSize(pDX, kSubSize, m.m_nDropSize, kMaxFontSize);
+    DDX_FontSize(pDX, kSubSize, m.m_nDropSize);
     DDX_InheritFlag(pDX, kSubBold, m.m_nDropBold);
     DDX_InheritFlag(pDX, kSubItalic, m.m_nDropItalic);
     DDX_CBIndex(pDX, kSubDecoration, m.m_nDropDecoration);

@@ -203,7 +203,7 @@ void DText::DoDataExchange(CDataExchange* pDX)
 {
     DDX_TextW(pDX, kText, m_pItem->m_strText);
     DDX_CBString(pDX, kFace, m_pItem->m_strFontFace);
-    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize, kMaxFontSize);
+    DDX_FontSize(pDX, kSize, m_pItem->m_nFontSize);
     DDX_CBIndex(pDX, kBold, m_pItem->m_nBold);
     DDX_CBIndex(pDX, kItalic, m_pItem->m_nItalic);
     DDX_CBIndex(pDX, kUnderline, m_pItem->m_nDecoration);
@@ -243,7 +243,7 @@ void DEmail::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, kCc, m_pItem->m_strCc);
     DDX_Text(pDX, kInitialContent, m_pItem->m_strBody);
     DDX_CBString(pDX, kFace, m_pItem->m_strFontFace);
-    DDX_PositiveSize(pDX, kSize, m_pItem->m_nFontSize, kMaxFontSize);
+    DDX_FontSize(pDX, kSize, m_pItem->m_nFontSize);
     DDX_InheritFlag(pDX, kBold, m_pItem->m_nBold);
     DDX_InheritFlag(pDX, kItalic, m_pItem->m_nItalic);
     DdxUserData(pDX, kColor, m_pItem->m_crText);

@@ -65,7 +65,6 @@ private:
     bool m_bOutermost = false;
     bool m_bRecorded = false;
     bool m_bCancelled = false;
-    bool m_bTouchedAny = false;
     // What the scope started from, for Cancel.
     int m_nObjectCounter = 0;
     int m_nPageCounter = 0, m_nItemCounter = 0, m_nImageCounter = 0;

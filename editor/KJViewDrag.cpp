@@ -248,11 +248,12 @@ void CKJView::MoveSelection(int dx, int dy)
         item->m_nX += dx;
         item->m_nY += dy;
     }
+    // an item that left the flow moves those that followed it, and a text that moved wraps
+    // where what is left of its container ends
+    m_pContainer->RecalcLayout();
     InvalidateSelection();
-    if (flowing) {
-        m_pContainer->RecalcLayout();
+    if (flowing)
         update();
-    }
 }
 
 void CKJView::NudgeSelection(int dx, int dy)
@@ -352,6 +353,8 @@ void CKJView::AddItemToPage(CItem* item, bool place)
             raw->m_bPositioned = 0;
             group->InsertChild(at, raw);
             m_nLastInsertPosition = dlg.m_nChoice;
+            // laid out as the open lays it out: a block in the flow takes the inner width
+            group->LayoutChild(*raw);
             m_pContainer->RecalcLayout();
             raw->m_bSelected = 1;
             RedrawNow();
@@ -360,8 +363,14 @@ void CKJView::AddItemToPage(CItem* item, bool place)
     }
     CItem* raw = owned.release();
     group->AddChild(raw);
+    // Laid out as the open lays it out: a box's children in it, a width from the container.
+    group->LayoutChild(*raw);
     if (raw->m_nX == 0 && raw->m_nY == 0)
         CenterInContainer(raw);
+    // A kind that starts in the flow (Audio, Categories) stands where the flow puts it and
+    // follows the mouse from there; a placed text wraps where what is left of the container
+    // ends.
+    group->RecalcLayout();
     InvalidateSelection();
     DeselectAll();
     raw->m_bSelected = 1;

@@ -210,6 +210,8 @@ void CGroupItem::LayoutChild(CItem& child)
     };
     if (FillsInnerWidth(child))
         child.m_nWidth = flowWidth();
+    if (ItemTypeHas(child.m_nType, kTraitWrapsAtEdge))
+        child.m_nLayoutRight = m_nWidth;
     if (ItemTypeHas(child.m_nType, kTraitHoldsChildren))
         if (auto* group = dynamic_cast<CGroupItem*>(&child)) {
             group->LayoutChildren();
@@ -373,6 +375,17 @@ void CGroupItem::RecalcLayout()
     for (int i = 0; i < 4; ++i) {
         m_nStrip[i] = m_nEffBorder[i];
         m_crStrip[i] = m_crEffBorder[i];
+    }
+    // A placed text of automatic width that moved, or whose container changed width, wraps
+    // anew where what is left of the container ends (its children's boxes are placed in
+    // the container's box, inside its borders).
+    for (const auto& p : m_children) {
+        CItem& child = *p;
+        if (!ItemTypeHas(child.m_nType, kTraitWrapsAtEdge))
+            continue;
+        child.m_nLayoutRight = m_nWidth;
+        if (child.m_nWidthMode != 0 && PlacedTextRoom(child) != child.m_nLaidRoom)
+            child.RecalcLayout();
     }
     // (a sum that may go past what a project holds: positions are held to it)
     long long y = m_nInset[SIDE_TOP];

@@ -541,7 +541,9 @@ void CItem::RecalcLayout()
         }
         if (!tessel::ColorIsUnset(sc->m_crColor))
             text = sc->m_crColor;
-        AddBoldItalic(lf, sc->Look());
+        // what the stylesheet writes for the class: bold, italic and their "0" (back to
+        // normal), and its line
+        SetTextLook(lf, sc->Look());
         if (sc->m_nPadding > 0)
             for (int& p : padding)
                 p = sc->m_nPadding;
@@ -588,6 +590,11 @@ void CItem::RecalcLayout()
             padding[SIDE_RIGHT] = m_pPadding->m_nRight;
     }
 
+    // The class's letter spacing where the item sets none (the page writes only a set one).
+    int letterSpacing = m_nLetterSpacing;
+    if (letterSpacing == 0 && m_pStyleClass)
+        letterSpacing = m_pStyleClass->m_nLetterSpacing;
+
     m_lfText = lf;
     m_dTextPixels = textPixels;
     m_lfLink = link;
@@ -606,6 +613,7 @@ void CItem::RecalcLayout()
         m_nEffMargin[i] = side(margins[i]);
         m_nInset[i] = m_nEffPadding[i] + m_nEffBorder[i];
     }
+    m_nEffLetterSpacing = side(letterSpacing);
 }
 
 bool CItem::ExportFiles(CPublishContext& context)

@@ -102,6 +102,8 @@ enum ResizeHandle {
 constexpr int kVersionMemory = 0x10000;
 // Ten times the project file's version number of the files written now.
 constexpr int kVersionCurrent = 92;
+// No edge bounds a text's width (CItem::m_nLayoutRight).
+constexpr int kNoLayoutEdge = 1 << 30;
 
 class CItem : public CSiteObject {
 public:
@@ -232,10 +234,17 @@ public:
     int m_nEffBorder[4] = {};       // left, top, bottom, right
     COLORREF m_crEffBorder[4] = {}; // left, top, bottom, right
     int m_nEffMargin[4] = {};       // top, left, bottom, right
+    int m_nEffLetterSpacing = 0;    // the item's own, else its style class's
     int m_nInset[4] = {};           // left, top, bottom, right: border plus padding
     int m_nStrip[4] = {};           // left, top, bottom, right
     COLORREF m_crStrip[4] = {};
     int m_nLayoutWords[4] = {};
+    // The right edge of the container's inside, in its coordinates, as the container last
+    // laid the item out, and the room the item's last measure of its text had: a placed text
+    // of automatic width wraps where what is left of its container ends, as the browser
+    // wraps it (kNoLayoutEdge: nothing bounds it).
+    int m_nLayoutRight = kNoLayoutEdge;
+    int m_nLaidRoom = kNoLayoutEdge;
     int m_nTabIndex = 0;
     CString m_strExtraCss;
     int m_nBlockAlign = 0; // 0 left, 1 right, 2 centred

@@ -6,6 +6,7 @@
 #include "model/GroupItem.h"
 #include "model/Item.h"
 #include "model/ItemTypes.h"
+#include "model/SizeLimits.h"
 #include "model/TextRuns.h"
 #include "model/TextStyle.h"
 #include "model/items/LinkItem.h"
@@ -94,10 +95,36 @@ void SelectTextFont(CDC& dc, CFont& font, const CItem& item, bool letterSpacing)
     item.CreateTextFont(font);
     dc.SelectObject(&font);
     if (letterSpacing)
-        dc.SetTextCharacterExtra(item.m_nLetterSpacing);
+        dc.SetTextCharacterExtra(item.m_nEffLetterSpacing);
 }
 
 } // namespace
+
+int PlacedTextRoom(const CItem& item)
+{
+    if (!item.m_bPositioned || !ItemTypeHas(item.m_nType, kTraitWrapsAtEdge) || item.m_nLayoutRight >= kNoLayoutEdge)
+        return kNoLayoutEdge;
+    return LayoutBound(0LL + item.m_nLayoutRight - item.m_nX);
+}
+
+int AutoWidthWrap(const CItem& item, int beside)
+{
+    const int room = PlacedTextRoom(item);
+    if (room >= kNoLayoutEdge)
+        return 10000;
+    return int(std::clamp(0LL + room - beside, 1LL, 10000LL));
+}
+
+CRect AutoWidthExtent(const CItem& item, int beside, const std::function<CRect(int)>& measure)
+{
+    const int wrap = AutoWidthWrap(item, beside);
+    CRect r = measure(10000);
+    if (r.Width() <= wrap)
+        return r;
+    r = measure(wrap);
+    r.right = r.left + std::max(int(r.Width()), wrap);
+    return r;
+}
 
 CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing)
 {
@@ -123,7 +150,7 @@ void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int left
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(item.m_crLayoutText & 0xFFFFFF);
     if (letterSpacing)
-        dc->SetTextCharacterExtra(item.m_nLetterSpacing);
+        dc->SetTextCharacterExtra(item.m_nEffLetterSpacing);
     CRect r = ContentRect(item);
     r.left += leftShift;
     dc->DrawTextW(item.m_strText.GetBuffer(), -1, &r, flags | AlignFlags(item.m_nTextAlign));

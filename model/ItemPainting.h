@@ -4,6 +4,7 @@
 #include "framework/core/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,18 @@ CRect ContentRect(const CItem& item);
 
 // The measured extent of the item's text at a wrap width, in its layout font.
 CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing);
+
+// The room a placed text of automatic width has: from its x to its container's right edge
+// as the container last laid it out (the browser shrinks the element to fit it there);
+// kNoLayoutEdge for a text in the flow, of another kind or not laid out by a container.
+int PlacedTextRoom(const CItem& item);
+// The wrap width of a text of automatic width, beside (its insets and icon) left out: the
+// room less beside, at least 1; 10000 when nothing bounds it.
+int AutoWidthWrap(const CItem& item, int beside);
+// The extent of a text of automatic width as the browser shrinks it to fit: its own where
+// its container leaves it the room, else wrapped there and as wide as the room (or as its
+// longest word, when even that does not fit). measure gives the extent at a wrap width.
+CRect AutoWidthExtent(const CItem& item, int beside, const std::function<CRect(int)>& measure);
 
 // Moves a positioned item and sizes it; returns whether width and height changed.
 std::pair<bool, bool> PlaceAndSize(CItem& item, int left, int top, int right, int bottom);

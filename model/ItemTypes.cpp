@@ -74,6 +74,7 @@ constexpr unsigned kLabelled = kTraitLabelled;
 constexpr unsigned kFocus = kTraitFocusEvents;
 constexpr unsigned kChange = kTraitChangeEvent;
 constexpr unsigned kPlayer = kTraitPlayer;
+constexpr unsigned kWraps = kTraitWrapsAtEdge;
 
 // type, name, factory, traits
 constexpr std::array kRows = {
@@ -92,14 +93,14 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_CHECK_BOX, "Check Box", Make<CCheckBoxItem>,
                 kMargins | kTab | kInBox | kDrawn | kValidated | kFocus},
     ItemTypeRow{ITEM_RADIO_CHOICE, "Radio Choice", Make<CRadioChoiceItem>, kTab | kDrawn | kValidated | kFocus},
-    ItemTypeRow{ITEM_LINK, "Link", Make<CLinkItem>, kMargins | kLinkable | kTab | kDrawn},
+    ItemTypeRow{ITEM_LINK, "Link", Make<CLinkItem>, kMargins | kLinkable | kTab | kDrawn | kWraps},
     ItemTypeRow{ITEM_ARTISTIC_TEXT, "Artistic Text", Make<CArtisticTextItem>,
                 kPicture | kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_PREFORMATTED_TEXT, "Preformatted Text", Make<CPreformattedTextItem>, kMargins},
     ItemTypeRow{ITEM_IMAGE, "Image", Make<CImageItem>, kPicture | kClonable | kLinkable | kOnLine | kInBox},
-    ItemTypeRow{ITEM_TEXT, "Text", Make<CTextItem>, kLinkable | kInBox},
+    ItemTypeRow{ITEM_TEXT, "Text", Make<CTextItem>, kLinkable | kInBox | kWraps},
     // a heading fills the width only in the flow: FillsInnerWidth asks
-    ItemTypeRow{ITEM_HEADING, "Heading", Make<CHeadingItem>, kMargins | kFills | kLinkable},
+    ItemTypeRow{ITEM_HEADING, "Heading", Make<CHeadingItem>, kMargins | kFills | kLinkable | kWraps},
     ItemTypeRow{ITEM_IMAGE_BUTTON, "Image Button", Make<CImageButtonItem>,
                 kPicture | kClonable | kLinkable | kOnLine | kInBox},
     ItemTypeRow{ITEM_FORM, "Form", Make<CFormItem>, kContainer | kHolds | kMargins | kFills | kLinkable},
@@ -117,7 +118,7 @@ constexpr std::array kRows = {
     // an Image item; its record's code 28 then stands in it
     ItemTypeRow{ITEM_GIF, "GIF", Make<CImageItem>, kPicture | kLinkable | kOnLine | kInBox | kDrawn},
     ItemTypeRow{ITEM_MENU, "Menu", Make<CMenuItem>, kShowsOthers | kDrawn},
-    ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, kInBox | kDrawn},
+    ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, kInBox | kDrawn | kWraps},
     ItemTypeRow{ITEM_PAYPAL, "PayPal", Make<CPayPalItem>, kDrawn},
     ItemTypeRow{ITEM_DATE_PICKER, "Date Picker", Make<CDatePickerItem>,
                 kMargins | kTab | kInBox | kHoldsBorder | kDrawn | kValidated | kLabelled},

@@ -110,6 +110,10 @@ enum ItemTrait : unsigned {
     kTraitChangeEvent = 1u << 17,
     // An embedded player: the page's mouse events do not reach it (no On Click, On Over).
     kTraitPlayer = 1u << 18,
+    // Placed at automatic width, its box is as wide as its text up to its container's right
+    // edge, where the text wraps: an element placed absolutely shrinks to fit what is left
+    // of its container (texts, headings, links, mail links).
+    kTraitWrapsAtEdge = 1u << 19,
 };
 
 // What a type code is: one row per code.

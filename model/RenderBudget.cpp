@@ -16,6 +16,7 @@ namespace {
 std::atomic<bool> g_clamped{false};
 // Bumped by Reset: a message still queued from before it is not shown after it.
 std::atomic<unsigned> g_round{0};
+thread_local CQuietReductions* t_quiet = nullptr;
 } // namespace
 
 std::int64_t ShadowKernelTaps(int radius)
@@ -166,6 +167,8 @@ CString ClampedMessage()
 
 void NoteClamped()
 {
+    if (t_quiet)
+        return;
     if (g_clamped.exchange(true))
         return;
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -181,6 +184,10 @@ void NoteClamped()
 }
 
 bool WasClamped() { return g_clamped.load(); }
+
+CQuietReductions::CQuietReductions() : m_outer(t_quiet) { t_quiet = this; }
+
+CQuietReductions::~CQuietReductions() { t_quiet = m_outer; }
 
 void Reset()
 {

@@ -90,4 +90,18 @@ void NoteClamped();
 bool WasClamped();
 void Reset();
 
+// While one lives (on its thread), a reduced rendering is not told: a command that chose
+// the size itself (Fit to Page) has no values of the user's to speak of, and the message
+// says the project keeps what the user set.
+class CQuietReductions {
+public:
+    CQuietReductions();
+    ~CQuietReductions();
+    CQuietReductions(const CQuietReductions&) = delete;
+    CQuietReductions& operator=(const CQuietReductions&) = delete;
+
+private:
+    CQuietReductions* m_outer;
+};
+
 } // namespace render_budget

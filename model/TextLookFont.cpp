@@ -20,11 +20,3 @@ void SetTextLook(LOGFONT& font, const TextLook& look)
     case TextDecoration::NotSet: break;
     }
 }
-
-void AddBoldItalic(LOGFONT& font, const TextLook& look)
-{
-    if (look.weight == FontWeight::Bold)
-        font.lfWeight = FW_BOLD;
-    if (look.style == FontStyle::Italic)
-        font.lfItalic = 1;
-}

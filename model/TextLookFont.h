@@ -9,6 +9,3 @@
 // (underline, line-through) or none. A part not set, and an inherited decoration, leave
 // the font's own.
 void SetTextLook(LOGFONT& font, const TextLook& look);
-// Only the bold and italic the look turns on; what it sets back to normal and its
-// decoration leave the font's own (the canvas draws a style class so).
-void AddBoldItalic(LOGFONT& font, const TextLook& look);

@@ -17,6 +17,7 @@
 #include "editor/commands/ItemKinds.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "model/RenderBudget.h"
 #include "model/items/ImageItemBase.h"
 
 #include <algorithm>
@@ -260,11 +261,11 @@ static void OnAlignEdge(CEditorContext& view, UINT id)
         default: break;
         }
     }
-    // an item that left the flow moves the ones that followed it
-    if (leftFlow) {
-        view.CurrentContainer()->RecalcLayout();
+    // an item that left the flow moves the ones that followed it, and a text that moved
+    // wraps where what is left of its container ends
+    view.CurrentContainer()->RecalcLayout();
+    if (leftFlow)
         view.RedrawNow();
-    }
     view.InvalidateSelection();
     view.RequestRepaint();
 }
@@ -297,6 +298,7 @@ static void OnAlignSpaceEvenly(CEditorContext& view, bool across)
         (across ? item->m_nX : item->m_nY) = at;
         at += extent(item) + gap;
     }
+    group->RecalcLayout(); // a text that moved wraps where what is left of its container ends
     view.InvalidateSelection();
     view.RequestRepaint();
 }
@@ -316,8 +318,32 @@ static void OnAlignCenterOnPage(CEditorContext& view)
         item.m_nX += dx;
         item.m_nY += dy;
     });
+    group->RecalcLayout(); // a text that moved wraps where what is left of its container ends
     view.InvalidateSelection();
     view.RequestRepaint();
+}
+
+// The item over the container's whole box. A kind drawn as a picture sized by its font (an
+// artistic text, a symbol) may come out larger than the box asked: it is asked for less, in
+// proportion, until it fits. The size is the command's, not the user's: a drawing reduced
+// to stay within the budget is not told.
+static void FitWithin(CItem& item, int width, int height)
+{
+    const render_budget::CQuietReductions quiet;
+    item.SetRect(0, 0, width, height);
+    auto* picture = dynamic_cast<CImageItemBase*>(&item);
+    if (!picture)
+        return;
+    picture->EnsureRendered();
+    for (int tries = 0; tries < 24 && (item.m_nWidth > width || item.m_nHeight > height); ++tries) {
+        const double scale = std::min(double(width) / item.m_nWidth, double(height) / item.m_nHeight);
+        const int w = std::clamp(int(item.m_nWidth * scale), 1, std::max(1, item.m_nWidth - 1));
+        const int h = std::clamp(int(item.m_nHeight * scale), 1, std::max(1, item.m_nHeight - 1));
+        item.SetRect(0, 0, w, h);
+        picture->EnsureRendered();
+        if (w == 1 || h == 1)
+            break;
+    }
 }
 
 static void OnAlignFitToPage(CEditorContext& view)
@@ -332,7 +358,7 @@ static void OnAlignFitToPage(CEditorContext& view)
     ChangeEachSelected(scope, view, [&view](CItem& item) {
         view.InvalidateItem(&item);
         view.InvalidateHandles(&item);
-        item.SetRect(0, 0, view.CurrentContainer()->m_nWidth, view.CurrentContainer()->m_nHeight);
+        FitWithin(item, view.CurrentContainer()->m_nWidth, view.CurrentContainer()->m_nHeight);
         view.InvalidateItem(&item);
         view.InvalidateHandles(&item);
     });

@@ -120,9 +120,11 @@ CSliderItem* BuildSlider(CKJDoc& doc, int width, int height, int frameTime, int 
         text->m_crText = 0xFFFFFF;
         text->m_nX = 20;
         text->m_nY = height - 40;
+        // The width given stays, laid out as the open lays it out: a slide too narrow for
+        // the words gives the text its own width.
+        text->m_nWidth = std::max(width - 40, 0);
+        text->m_nWidthMode = 0;
         text->RecalcLayout();
-        text->m_nWidth = width - 40;
-        text->m_nWidthMode = 0; // the width given stays
         frame->AddChild(text);
     }
     slider->SetSiteStyles(&doc.m_styles);

@@ -678,7 +678,11 @@ void CDC::PreparePainter(bool forText) const
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     p->setRenderHint(QPainter::TextAntialiasing, true);
     p->setBackgroundMode(Qt::TransparentMode);
-    if (m_s.clip)
+    // An empty clip region shows nothing (a box of no size clips all its drawing away); the
+    // painter takes an empty region as no clip at all, so it gets a pixel off the device.
+    if (m_s.clip && m_s.clip->isEmpty())
+        p->setClipRect(QRect(-2, -2, 1, 1));
+    else if (m_s.clip)
         p->setClipRegion(*m_s.clip);
     else
         p->setClipping(false);

@@ -60,7 +60,7 @@ void CCategoriesItem::Serialize(CArchive& ar, int version)
     }
     if (!store) {
         // held to what a page can use, as the common fields are
-        m_nHeadingSize = std::clamp(m_nHeadingSize, -1000, 1000);
+        m_nHeadingSize = std::clamp(m_nHeadingSize, -kMaxFontSize, kMaxFontSize);
         for (int* v : {&m_nRowSpacing, &m_nHeadingSpacing, &m_nEntrySpacing, &m_nFirstEntryY})
             *v = std::clamp(*v, -100000, 100000);
     }

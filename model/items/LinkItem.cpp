@@ -7,6 +7,7 @@
 #include "model/Clipboard.h"
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
+#include "model/ItemPainting.h"
 #include "model/PageOutput.h"
 #include "model/SiteObject.h"
 #include "model/TextRuns.h"
@@ -136,15 +137,13 @@ void CLinkItem::RecalcLayout()
     CItem::RecalcLayout();
     if (m_nIcon >= 1)
         RenderItemIcon(m_dib, m_nIcon, m_crIcon, m_nIconShading, m_bIconShadow);
+    m_nLaidRoom = PlacedTextRoom(*this);
     if (!CanLayOutText())
         return;
     const int icon = m_nIcon >= 1 ? kIconColumn : 0;
     const int insets = m_nInset[SIDE_LEFT] + m_nInset[SIDE_RIGHT];
-    // A fixed width holds the icon and the insets too: the text wraps inside them, so that
-    // measuring again gives the same box.
-    const int wrap = (m_nWidthMode == 0 ? m_nWidth - insets : 10000) - icon;
-    CRect r(0, 0, std::max(wrap, 1), 0);
-    {
+    auto measure = [this](int wrap) {
+        CRect r(0, 0, std::max(wrap, 1), 0);
         CDC dc;
         CFont font;
         CreateEntryFont(font);
@@ -153,7 +152,13 @@ void CLinkItem::RecalcLayout()
             DrawTextWithFallback(&dc, &m_strText, &r);
         else
             r.right = r.left, r.bottom = r.top;
-    }
+        return r;
+    };
+    // A fixed width holds the icon and the insets too: the text wraps inside them, so that
+    // measuring again gives the same box. An automatic one wraps where its container's
+    // edge bounds it.
+    const CRect r =
+        m_nWidthMode == 0 ? measure(m_nWidth - insets - icon) : AutoWidthExtent(*this, insets + icon, measure);
     const int needed = LayoutBound(0LL + r.Width() + insets + icon);
     if (m_nWidthMode == 0 && m_nWidth < needed) {
         // too narrow for a word: automatic from now on, measured as such at once
@@ -191,8 +196,11 @@ COLORREF CLinkItem::EntryColour() const
 UINT CLinkItem::TextFormat() const
 {
     // An automatic width writes no width: the anchor is exactly as wide as its line there,
-    // where the box here is rounded up to a pixel, so no alignment moves a single line.
-    if (m_nWidthMode == 1 && !m_strText.ToQString().contains(u'\n'))
+    // where the box here is rounded up to a pixel, so no alignment moves a single line. A
+    // text wrapped at its container's edge fills the room left there, and its lines align.
+    const int room = PlacedTextRoom(*this);
+    const bool wrapped = room < kNoLayoutEdge && m_nWidth >= room;
+    if (m_nWidthMode == 1 && !wrapped && !m_strText.ToQString().contains(u'\n'))
         return DT_WORDBREAK | DT_NOPREFIX | DT_LEFT;
     const UINT align = m_nTextAlign == 1 ? DT_RIGHT : m_nTextAlign == 2 ? DT_CENTER : DT_LEFT;
     return DT_WORDBREAK | DT_NOPREFIX | align;

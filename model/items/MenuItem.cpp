@@ -133,7 +133,7 @@ void CMenuItem::Serialize(CArchive& ar, int version)
     if (ar.IsLoading()) {
         // held to what a page can use, as the common fields are
         m_nDropWidth = std::clamp(m_nDropWidth, -1000000, 1000000);
-        m_nDropSize = std::clamp(m_nDropSize, -1000, 1000);
+        m_nDropSize = std::clamp(m_nDropSize, -kMaxFontSize, kMaxFontSize);
     }
 }
 

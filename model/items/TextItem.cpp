@@ -69,6 +69,7 @@ void CTextItem::RecalcLayout()
     CItem::RecalcLayout();
     if (m_nIcon > 0)
         RenderItemIcon(m_dib, m_nIcon, m_crIcon, m_nIconShading, m_bIconShadow);
+    m_nLaidRoom = PlacedTextRoom(*this);
     // Without fonts (no GUI application) the size stays as it is.
     if (!CanLayOutText())
         return;
@@ -91,7 +92,8 @@ void CTextItem::RecalcLayout()
             // A heading in the flow is a block as wide as its group's inside.
             r = measure(m_nWidth - insets);
         } else {
-            r = measure(10000);
+            // as wide as its text, wrapped where its container's edge bounds it
+            r = AutoWidthExtent(*this, insets, measure);
             m_nWidth = LayoutBound(0LL + r.Width() + insets);
         }
     }

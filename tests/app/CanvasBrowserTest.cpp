@@ -36,6 +36,10 @@
 #include "model/items/SliderItem.h"
 #include "model/items/TableItem.h"
 #include "model/items/YouTubeItem.h"
+#include "model/items/SymbolItem.h"
+#include "model/TextStyle.h"
+#include "model/CanvasLooks.h"
+#include "document/NewItemDefaults.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "tests/model/browser/BrowserHarness.h"
@@ -58,6 +62,8 @@
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
@@ -294,8 +300,13 @@ void SaveSideBySide(const Outcome& o)
     both.save(QDir(ArtifactFolder()).filePath(o.name + ".png"));
 }
 
+// What a test does in the view shown on a page before its canvas is taken (a command run
+// there, as a user runs it).
+using BeforeCanvas = std::function<void(CKJView&, CPage&)>;
+
 // Checks every page of the project; returns the outcome of each page.
-std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules& rules = {})
+std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules& rules = {},
+                                  const BeforeCanvas& before = {})
 {
     std::vector<Outcome> outcomes;
     QTemporaryDir out;
@@ -323,12 +334,18 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
             QCoreApplication::sendEvent(&view, &resized);
         }
         view.CenterPage();
+        if (before)
+            before(view, *page);
         // no selection handles in the picture (a project keeps what was selected)
         CItemList all;
         doc.CollectAllItems(all);
         for (CItem* item : all)
             item->m_bSelected = 0;
         const QImage canvas = view.RenderClient();
+        // the boxes the canvas painted, for the page written from them
+        std::map<const CItem*, CRect> painted;
+        for (CItem* item : all)
+            painted[item] = item->GetRect();
 
         CString error;
         const CString file = GeneratePagePreview(doc, page, 1, CString::FromQString(out.path()), &error);
@@ -415,6 +432,11 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
 
         Outcome o{pageName, 0, 0.0, 0.0, canvas, shot, QImage()};
         for (const Entry& e : entries) {
+            if (const auto was = painted.find(e.item); was != painted.end()) {
+                EXPECT_EQ(e.item->GetRect(), was->second)
+                    << e.item->Describe().GetString()
+                    << ": the page was written with another box than the canvas painted";
+            }
             const QString id = e.item->GetHtmlId().ToQString();
             const QJsonArray b = boxes.value(id).toArray();
             const QString what = id + " (" + e.item->Describe().ToQString() + ")";
@@ -546,9 +568,10 @@ std::vector<Outcome> CheckProject(CKJDoc& doc, const QString& name, const Rules&
     return outcomes;
 }
 
-void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, const PageShares& exceptions = {})
+void CheckAndSave(CKJDoc& doc, const QString& name, const Rules& rules = {}, const PageShares& exceptions = {},
+                  const BeforeCanvas& before = {})
 {
-    std::vector<Outcome> outcomes = CheckProject(doc, name, rules);
+    std::vector<Outcome> outcomes = CheckProject(doc, name, rules, before);
     ASSERT_FALSE(outcomes.empty());
     // Every page (the projects are small), the one whose boxes differ most also as "-worst",
     // and the difference pictures of the three pages whose pixels differ most.
@@ -902,6 +925,142 @@ TEST(CanvasAgainstBrowser, EveryKindOfItem)
             EXPECT_TRUE(kinds.count(type)) << "no item of kind " << type;
         }
     CheckAndSave(doc, "every-kind", kEveryKindRules, kEveryKindExceptions);
+}
+
+namespace {
+
+CStyleClass& AddClass(CKJDoc& doc, int kind, const char* name)
+{
+    doc.m_styleClasses.push_back(std::make_unique<CStyleClass>(kind, 0));
+    CStyleClass& c = *doc.m_styleClasses.back();
+    c.m_strName = name;
+    return c;
+}
+
+// An item placed on the page at its own width (automatic), with its words.
+CItem* PlaceItem(CGroupItem& page, int type, const char16_t* text, int x, int y)
+{
+    CItem* item = CreateItem(type);
+    item->m_strText = CWString(text);
+    item->m_bPositioned = 1;
+    item->m_nX = x;
+    item->m_nY = y;
+    item->m_nWidthMode = 1;
+    page.AddChild(item);
+    return item;
+}
+
+// The canvas as painted, and as painted afresh (no look kept from before).
+QImage FreshCanvas(CKJView& view)
+{
+    canvas_looks::Invalidate();
+    canvas_looks::SetEnabled(false);
+    const QImage image = view.RenderClient();
+    canvas_looks::SetEnabled(true);
+    return image;
+}
+
+} // namespace
+
+// The canvas shows what the browser shows: a heading and a text whose style classes
+// underline them, set them back to normal weight and slant and space their letters; a link
+// and a text that reach past the page's right edge, wrapped where the browser wraps them;
+// a YouTube, a Video and a Flash item of no size moved by Align and Center on Page (the
+// canvas then shows nothing of them where they stood, as a fresh paint shows nothing); and
+// a Symbol opened from a file that keeps no size of its picture, as large on the canvas as
+// in the page.
+TEST(CanvasAgainstBrowser, ClassesEdgesEmptyBoxesAndSymbols)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("classes and edges.kjproj"));
+    {
+        CKJDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        CPage* page = doc.m_pages.front().get();
+        // the site's main headings are bold and slant: a class sets one upright and normal
+        doc.m_styles.m_styles[STYLE_H1].m_nItalic = 1;
+        CStyleClass& spaced = AddClass(doc, 3, "spaced"); // h1.spaced
+        spaced.m_nDecoration = 2;                         // underline
+        spaced.m_nBold = 0;
+        spaced.m_nItalic = 0;
+        spaced.m_nLetterSpacing = 4;
+        CStyleClass& lined = AddClass(doc, 2, "lined"); // span.lined
+        lined.m_nDecoration = 2;
+        lined.m_nItalic = 0;
+        lined.m_nBold = 0;
+        lined.m_nLetterSpacing = 3;
+        PlaceItem(*page, ITEM_HEADING, u"Opening hours", 20, 20)->m_strClass = "spaced";
+        PlaceItem(*page, ITEM_TEXT, u"Fresh bread every morning", 20, 100)->m_strClass = "lined";
+        PlaceItem(*page, ITEM_TEXT, u"Coffee in the garden", 500, 100);
+        // over the page's right edge
+        PlaceItem(*page, ITEM_LINK, u"Read more about our opening hours", page->m_nWidth - 29, 160);
+        PlaceItem(*page, ITEM_TEXT, u"Fresh bread every morning", page->m_nWidth - 120, 260);
+        // players of no size
+        auto* youtube = static_cast<CYouTubeItem*>(PlaceItem(*page, ITEM_YOUTUBE, u"", 120, 380));
+        youtube->m_strVideoId = "M7lc1UVf-VE";
+        CItem* video = PlaceItem(*page, ITEM_VIDEO_STREAM, u"", 300, 420);
+        video->m_strThirdName = "https://media.example.org/samples/movie.mp4";
+        PlaceItem(*page, ITEM_FLASH, u"", 500, 460);
+        for (CItem* player : {static_cast<CItem*>(youtube), video, page->GetChild(page->GetChildCount() - 1)}) {
+            player->m_nWidthMode = 0;
+            player->m_nWidth = player->m_nHeight = 0;
+            player->m_nHeightMode = 0;
+        }
+        // a Symbol as Insert/Symbol makes it
+        auto* symbol = static_cast<CSymbolItem*>(PlaceItem(*page, ITEM_SYMBOL, u"", 620, 380));
+        symbol->m_nGlyph = 'J';
+        std::strcpy(symbol->m_lf.lfFaceName, "Wingdings");
+        ApplyNewItemDefaults(*symbol);
+        doc.BindItemClasses();
+        page->SetSiteStyles(&doc.m_styles);
+        page->LayoutChildren();
+        symbol->Render(0);
+        symbol->RecalcLayout();
+        ASSERT_GT(symbol->m_nRenderWidth, 0);
+        // the file keeps no size of the symbol's picture (as a reader that never drew it left it)
+        symbol->m_nRenderWidth = symbol->m_nRenderHeight = 0;
+        ASSERT_TRUE(doc.OnSaveDocument(CString::FromQString(path)));
+    }
+    CKJDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(CString::FromQString(path)));
+    ASSERT_EQ(doc.m_styleClasses.size(), 3u); // the new project's own and the two above
+    std::vector<CItem*> players;
+    for (const auto& child : doc.m_pages.front()->GetChildren())
+        if (child->m_nType == ITEM_YOUTUBE || child->m_nType == ITEM_VIDEO_STREAM || child->m_nType == ITEM_FLASH)
+            players.push_back(child.get());
+    ASSERT_EQ(players.size(), 3u);
+    CItem* symbol = nullptr;
+    for (const auto& child : doc.m_pages.front()->GetChildren())
+        if (child->m_nType == ITEM_SYMBOL)
+            symbol = child.get();
+    ASSERT_NE(symbol, nullptr);
+    CRect symbolOnCanvas;
+    const BeforeCanvas movePlayers = [&](CKJView& view, CPage&) {
+        view.RenderClient(); // the looks of what it shows are kept
+        const UINT moves[] = {ID_ARRANGE_CENTER_ON_PAGE, ID_ARRANGE_LEFT, ID_ARRANGE_TOP};
+        for (std::size_t i = 0; i < players.size(); ++i) {
+            view.DeselectAll();
+            view.SelectItem(players[i]);
+            const CPoint was(players[i]->m_nX, players[i]->m_nY);
+            ExecuteCommand(&view, moves[i]);
+            EXPECT_NE(CPoint(players[i]->m_nX, players[i]->m_nY), was) << GetItemTypeName(players[i]->m_nType);
+        }
+        view.DeselectAll();
+        const QImage shown = view.RenderClient();
+        const QImage fresh = FreshCanvas(view);
+        ASSERT_EQ(shown.size(), fresh.size());
+        QRect stale;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) != fresh.pixel(x, y))
+                    stale |= QRect(x, y, 1, 1);
+        EXPECT_TRUE(stale.isEmpty()) << "the canvas differs from a fresh paint at " << stale.x() << "," << stale.y()
+                                     << " " << stale.width() << "x" << stale.height();
+        symbolOnCanvas = symbol->GetRect();
+    };
+    // (every box the canvas painted is the one the page was written with: the symbol's too)
+    CheckAndSave(doc, "classes-edges", {}, {}, movePlayers);
+    EXPECT_EQ(symbol->GetRect(), symbolOnCanvas);
 }
 
 } // namespace canvas_browser_test

@@ -24,6 +24,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 #include <QtGui/QClipboard>
+#include <QtGui/QCursor>
 #include <QtGui/QDropEvent>
 #include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
@@ -32,6 +33,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPlainTextEdit>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,10 @@
 namespace placing_window_test {
 
 namespace {
+
+// How long the kinds of one test may take together: a test whose item stops following the
+// mouse fails instead of waiting for moves and clicks that never set anything down.
+constexpr int kPlacingDeadline = 240000;
 
 // A picture file for the commands that make items from files.
 QString WritePicture(const QTemporaryDir& dir, const char* name, QColor colour)
@@ -50,13 +56,16 @@ QString WritePicture(const QTemporaryDir& dir, const char* name, QColor colour)
     return path;
 }
 
-// What a user gives each dialog of an insert to make its item, then OK.
+// What a user gives each dialog of an insert to make its item, then OK; a file chooser
+// that saves is given the project's path.
 struct Answers {
     std::vector<CString> pictures;
+    CString project;
     CDialog::ModalHook previousDialog;
     CFileChooser::DialogHook previousChooser;
     std::vector<std::string> refused; // dialogs that did not close on OK
-    explicit Answers(std::vector<CString> files) : pictures(std::move(files))
+    explicit Answers(std::vector<CString> files, CString projectPath = CString())
+        : pictures(std::move(files)), project(std::move(projectPath))
     {
         previousDialog = CDialog::SetModalHook([this](CDialog& d) -> int {
             if (auto* code = dynamic_cast<DCodeTextBase*>(&d); code && code->Editor())
@@ -72,8 +81,8 @@ struct Answers {
             }
             return d.GetResult();
         });
-        previousChooser = CFileChooser::SetDialogHook([this](CFileChooser& chooser, bool) {
-            chooser.SetSelection(CString(), {pictures.front()});
+        previousChooser = CFileChooser::SetDialogHook([this](CFileChooser& chooser, bool save) {
+            chooser.SetSelection(CString(), {save ? project : pictures.front()});
             return true;
         });
     }
@@ -130,6 +139,8 @@ struct Designer : apptest::RunningDesigner {
     // sends the view its move (on a display, some time later).
     void MoveMouse(QPoint client)
     {
+        if (QCursor::pos() == view->mapToGlobal(client))
+            return; // already there: the window system sends no move
         MoveWatch watch(view);
         QTest::mouseMove(view, client);
         QDeadlineTimer until(5000);
@@ -215,13 +226,13 @@ CItem* Inserted(Designer& d, int childrenBefore)
     return container.GetChild(container.GetChildCount() - 1);
 }
 
-// Inserts as the case says, moves the mouse twice (the outline follows), clicks and finds
-// the item under the click, centred on it.
-void InsertMoveAndClick(Designer& d, const PlacingCase& c, int round)
+// Inserts as the case says (from the mouse out of the way of the page's middle) and gives
+// the item inserted, the last child of the container; null when nothing was inserted.
+void Insert(Designer& d, const PlacingCase& c, CItem** inserted)
 {
-    SCOPED_TRACE(c.name);
+    *inserted = nullptr;
     d.view->DeselectAll();
-    d.MoveMouse(QPoint(40, 40)); // out of the way of the page's middle
+    d.MoveMouse(QPoint(40, 40));
     const int before = d.Container().GetChildCount();
     if (c.act) {
         c.act(d);
@@ -236,31 +247,65 @@ void InsertMoveAndClick(Designer& d, const PlacingCase& c, int round)
     CItem* item = Inserted(d, before);
     ASSERT_NE(item, nullptr) << "nothing was inserted";
     EXPECT_EQ(item->m_nType, c.type) << GetItemTypeName(item->m_nType);
-    ASSERT_TRUE(item->m_bSelected);
-    ASSERT_EQ(d.view->GetDragMode(), DragMode::Placing) << "the item does not follow the mouse";
-    const CRect start = item->GetRect();
-    const std::size_t steps = d.Project().UndoRecordsForTests().GetCount();
+    *inserted = item;
+}
 
-    // The outline of the item follows the pointer, centred on it; the item stays put.
-    const int x = 120 + (round % 5) * 90, y = 110 + (round % 3) * 70;
-    for (const CPoint page : {CPoint(x + 60, y + 40), CPoint(x, y)}) {
+// The point of the page the case's round moves the item to.
+CPoint RoundPoint(int round) { return CPoint(120 + (round % 5) * 90, 110 + (round % 3) * 70); }
+
+// Inserts as the case says, moves the mouse twice (the outline follows, centred on the
+// pointer; the item stays put) and leaves the item following the mouse; null after a
+// failure.
+CItem* InsertAndFollow(Designer& d, const PlacingCase& c, int round)
+{
+    CItem* item = nullptr;
+    Insert(d, c, &item);
+    if (!item)
+        return nullptr;
+    EXPECT_TRUE(item->m_bSelected);
+    EXPECT_EQ(d.view->GetDragMode(), DragMode::Placing) << "the item does not follow the mouse";
+    if (!item->m_bSelected || d.view->GetDragMode() != DragMode::Placing)
+        return nullptr;
+    const CRect start = item->GetRect();
+    const CPoint at = RoundPoint(round);
+    for (const CPoint page : {CPoint(at.x + 60, at.y + 40), at}) {
         d.MoveMouse(d.ClientOf(page));
-        ASSERT_EQ(d.view->GetDragMode(), DragMode::Placing);
+        EXPECT_EQ(d.view->GetDragMode(), DragMode::Placing);
         ExpectOutlineAt(d, *item, page);
         EXPECT_EQ(item->GetRect(), start);
     }
-    SaveScreenshot(*d.app.MainFrame(), std::to_string(round));
+    return item;
+}
 
-    // The click sets it down there: under the click, centred on it, as one step.
-    const QPoint click = d.ClientOf(CPoint(x, y));
+// The click sets the item down at the round's point: under the click, centred on it, as
+// one step.
+void SetDown(Designer& d, CItem* item, int round)
+{
+    const std::size_t steps = d.Project().UndoRecordsForTests().GetCount();
+    const int children = d.Container().GetChildCount();
+    const CPoint at = RoundPoint(round);
+    const QPoint click = d.ClientOf(at);
     d.Click(click);
     EXPECT_EQ(d.view->GetDragMode(), DragMode::Idle);
-    EXPECT_LE(std::abs(item->m_nX + item->m_nWidth / 2 - x), 1) << item->m_nX << " wide " << item->m_nWidth;
-    EXPECT_LE(std::abs(item->m_nY + item->m_nHeight / 2 - y), 1) << item->m_nY << " high " << item->m_nHeight;
+    EXPECT_LE(std::abs(item->m_nX + item->m_nWidth / 2 - at.x), 1) << item->m_nX << " wide " << item->m_nWidth;
+    EXPECT_LE(std::abs(item->m_nY + item->m_nHeight / 2 - at.y), 1) << item->m_nY << " high " << item->m_nHeight;
     d.view->HitTest(CPoint(click.x(), click.y()));
     EXPECT_EQ(d.view->HoverItem(), item) << "another item is under the click";
     EXPECT_EQ(d.Project().UndoRecordsForTests().GetCount(), steps + 1);
-    EXPECT_EQ(d.Container().GetChildCount(), before + 1);
+    EXPECT_EQ(d.Container().GetChildCount(), children);
+}
+
+// Inserts as the case says, moves the mouse twice (the outline follows), clicks and finds
+// the item under the click, centred on it. False when the item did not follow the mouse.
+bool InsertMoveAndClick(Designer& d, const PlacingCase& c, int round)
+{
+    SCOPED_TRACE(c.name);
+    CItem* item = InsertAndFollow(d, c, round);
+    if (!item)
+        return false;
+    SaveScreenshot(*d.app.MainFrame(), std::to_string(round));
+    SetDown(d, item, round);
+    return true;
 }
 
 // Every insert row of the kinds table that places, then the commands of their own.
@@ -329,10 +374,12 @@ TEST(PlacingWindow, EveryInsertedKindFollowsTheMouseUntilTheClickSetsItDown)
     const std::vector<PlacingCase> cases = PlacingCases(files);
     ASSERT_GT(cases.size(), 30u);
     Answers answers({picture, picture});
+    const QDeadlineTimer deadline(kPlacingDeadline);
     int round = 0;
     for (const PlacingCase& c : cases) {
-        InsertMoveAndClick(d, c, round++);
-        if (HasFatalFailure())
+        ASSERT_FALSE(deadline.hasExpired()) << "the kinds took longer than " << kPlacingDeadline << " ms";
+        // the next would wait for a placing that does not come
+        if (!InsertMoveAndClick(d, c, round++) || HasFatalFailure())
             return;
     }
     EXPECT_TRUE(answers.refused.empty()) << answers.refused.front();
@@ -386,6 +433,121 @@ TEST(PlacingWindow, SavingWhileAnItemFollowsSavesItWhereTheCanvasShowsIt)
     EXPECT_EQ(item->m_nX + item->m_nWidth / 2, 150);
     EXPECT_EQ(item->m_nY + item->m_nHeight / 2, 120);
     EXPECT_EQ(title(), "Tessel Web Designer - [T1.kjproj*]");
+}
+
+namespace {
+
+// Every item of the project where the project reopened from its file has it, every page
+// laid out as the open lays it out: the same box, item by item.
+void ExpectReopenedAsShown(CKJDoc& project, const QString& path)
+{
+    CKJDoc reopened;
+    reopened.SetDeferPageLayout(false);
+    ASSERT_TRUE(reopened.OnOpenDocument(CString::FromQString(path)));
+    CItemList shown, read;
+    project.CollectAllItems(shown);
+    reopened.CollectAllItems(read);
+    EXPECT_EQ(read.size(), shown.size());
+    for (const CItem* item : shown) {
+        const CItem* again = reopened.FindItemById(item->m_nSerial);
+        if (!again) {
+            ADD_FAILURE() << GetItemTypeName(item->m_nType) << " " << item->m_nSerial << " is not in the file";
+            continue;
+        }
+        EXPECT_EQ(again->GetRect(), item->GetRect())
+            << GetItemTypeName(item->m_nType) << " " << item->m_strName.GetString() << ": shown at " << item->m_nX
+            << "," << item->m_nY << " " << item->m_nWidth << "x" << item->m_nHeight << ", reopened at " << again->m_nX
+            << "," << again->m_nY << " " << again->m_nWidth << "x" << again->m_nHeight;
+    }
+}
+
+// The new child of the container: the one whose serial was not there before.
+CItem* NewChild(CGroupItem& container, const std::set<int>& before)
+{
+    for (const auto& child : container.GetChildren())
+        if (!before.count(child->m_nSerial))
+            return child.get();
+    return nullptr;
+}
+
+std::set<int> Serials(CGroupItem& container)
+{
+    std::set<int> out;
+    for (const auto& child : container.GetChildren())
+        out.insert(child->m_nSerial);
+    return out;
+}
+
+} // namespace
+
+// Saved while an item of each kind follows the mouse, the project holds every item where the
+// canvas shows it: reopened, every page laid out, each item has the box the canvas has. On
+// a page that lays its items out in a flow, with one of them selected, each kind inserted
+// into the flow is saved as the canvas lays it out too.
+TEST(PlacingWindow, SavingWhileEachKindFollowsKeepsEveryItemWhereTheCanvasShowsIt)
+{
+    QTemporaryDir files;
+    const CString picture = CString::FromQString(WritePicture(files, "photo.png", QColor(40, 120, 200)));
+    const QString path = files.filePath(QStringLiteral("placed.kjproj"));
+    WriteProfileString("Current", "PayPalID", "shop@example.com");
+    Designer d;
+    ASSERT_NE(d.view, nullptr);
+    Answers answers({picture, picture}, CString::FromQString(path));
+    ASSERT_TRUE(d.app.MainFrame()->SendCommand(ID_FILE_SAVE));
+    ASSERT_TRUE(QFile::exists(path));
+    const std::vector<PlacingCase> cases = PlacingCases(files);
+    const QDeadlineTimer deadline(kPlacingDeadline);
+    int round = 0;
+    for (const PlacingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(deadline.hasExpired()) << "the kinds took longer than " << kPlacingDeadline << " ms";
+        CItem* item = InsertAndFollow(d, c, round);
+        if (!item)
+            return; // it says why; the next would wait for a placing that does not come
+        ASSERT_TRUE(d.app.MainFrame()->SendCommand(ID_FILE_SAVE));
+        Designer::Settle();
+        EXPECT_EQ(d.view->GetDragMode(), DragMode::Placing) << "saving ended the placing";
+        ExpectReopenedAsShown(d.Project(), path);
+        SetDown(d, item, round++);
+    }
+
+    // A new page, whose heading and paragraph flow: each kind is inserted with the paragraph
+    // selected.
+    d.app.MainFrame()->UpdateCmdUI();
+    QAction* newPage = d.Entry(ID_PAGE_INSERT);
+    ASSERT_TRUE(newPage && newPage->isEnabled());
+    newPage->trigger();
+    Designer::Settle();
+    ASSERT_EQ(d.Project().m_pages.size(), 2u);
+    d.view->SetCurrentPage(d.Project().m_pages.back().get());
+    ASSERT_EQ(d.view->CurrentContainer(), d.Project().m_pages.back().get());
+    CItem* paragraph = nullptr;
+    for (const auto& child : d.Container().GetChildren())
+        if (child->m_nType == ITEM_PARAGRAPH && !child->m_bPositioned)
+            paragraph = child.get();
+    ASSERT_NE(paragraph, nullptr) << "the new page has no paragraph in its flow";
+    for (const PlacingCase& c : cases) {
+        if (c.act)
+            continue; // the commands of the menus and toolbars
+        SCOPED_TRACE(c.name + " into the flow");
+        ASSERT_FALSE(deadline.hasExpired()) << "the kinds took longer than " << kPlacingDeadline << " ms";
+        const std::set<int> before = Serials(d.Container());
+        d.view->DeselectAll();
+        d.view->SelectItem(paragraph);
+        d.app.MainFrame()->UpdateCmdUI();
+        QAction* entry = d.Entry(c.command);
+        ASSERT_TRUE(entry && entry->isEnabled());
+        entry->trigger();
+        Designer::Settle();
+        CItem* item = NewChild(d.Container(), before);
+        ASSERT_NE(item, nullptr) << "nothing was inserted";
+        EXPECT_EQ(item->m_bPositioned, 0) << "not in the flow";
+        EXPECT_EQ(d.view->GetDragMode(), DragMode::Idle);
+        ASSERT_TRUE(d.app.MainFrame()->SendCommand(ID_FILE_SAVE));
+        Designer::Settle();
+        ExpectReopenedAsShown(d.Project(), path);
+    }
+    EXPECT_TRUE(answers.refused.empty()) << answers.refused.front();
 }
 
 } // namespace placing_window_test

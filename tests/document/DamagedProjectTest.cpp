@@ -12,6 +12,7 @@
 #include "model/ItemLink.h"
 #include "model/Page.h"
 #include "model/SiteObject.h"
+#include "model/SizeLimits.h"
 #include "model/Clipboard.h"
 #include "model/GroupItem.h"
 #include "model/ItemFactory.h"
@@ -334,52 +335,88 @@ TEST(DamagedProject, AnItemWhoseTypeDiffersFromItsSecondCopyIsRefused)
 
 // A size beyond what a project holds would make a save the open refuses: an item stream
 // that carries one, at any depth, pastes it held to what a project holds, and a project
-// holding the paste saves into a file that opens.
+// holding the paste saves into a file that opens. Every size of the item's record that the
+// open checks, each alone.
 TEST(DamagedProject, APasteOfASizeBeyondTheLimitsIsHeldToThem)
 {
     const struct {
         const char* what;
-        std::int32_t value;
-        int pasted;
-    } cases[] = {
-        {"at the limit", 100000, 100000}, {"past it", 100001, 100000},        {"far past it", 150000, 100000},
-        {"below it", -100001, -100000},   {"the largest", INT32_MAX, 100000}, {"the least", INT32_MIN, -100000},
+        std::function<std::int32_t&(CItem&)> field;
+        int limit;
+    } fields[] = {
+        {"the width", [](CItem& i) -> std::int32_t& { return i.m_nWidth; }, kMaxLayoutDistance},
+        {"the x", [](CItem& i) -> std::int32_t& { return i.m_nX; }, kMaxLayoutDistance},
+        {"the padding", [](CItem& i) -> std::int32_t& { return i.m_nPadding; }, kMaxLayoutDistance},
+        {"the letter spacing", [](CItem& i) -> std::int32_t& { return i.m_nLetterSpacing; }, kMaxLayoutDistance},
+        {"the corner radius", [](CItem& i) -> std::int32_t& { return i.m_nBorderRadius; }, kMaxLayoutDistance},
+        {"the font size", [](CItem& i) -> std::int32_t& { return i.m_nFontSize; }, kMaxFontSize},
+        {"the border on all sides", [](CItem& i) -> std::int32_t& { return i.m_borders[BORDER_ALL].m_nWidth; },
+         kMaxLayoutDistance},
+        {"the left border", [](CItem& i) -> std::int32_t& { return i.m_borders[BORDER_LEFT].m_nWidth; },
+         kMaxLayoutDistance},
+        {"the top border", [](CItem& i) -> std::int32_t& { return i.m_borders[BORDER_TOP].m_nWidth; },
+         kMaxLayoutDistance},
+        {"the right border", [](CItem& i) -> std::int32_t& { return i.m_borders[BORDER_RIGHT].m_nWidth; },
+         kMaxLayoutDistance},
+        {"the bottom border", [](CItem& i) -> std::int32_t& { return i.m_borders[BORDER_BOTTOM].m_nWidth; },
+         kMaxLayoutDistance},
+        {"the top margin", [](CItem& i) -> std::int32_t& { return i.m_margin.m_nTop; }, kMaxLayoutDistance},
+        {"the right margin", [](CItem& i) -> std::int32_t& { return i.m_margin.m_nRight; }, kMaxLayoutDistance},
     };
-    for (const auto& c : cases) {
-        for (const bool nested : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << c.what << (nested ? ", inside a group" : ""));
-            CGroupItem source;
-            CItem* text = CreateItem(ITEM_TEXT);
-            text->m_nWidth = 54321; // found again in the bytes, and put past the limit there
-            CItem* outer = text;
-            if (nested) {
-                auto* group = new CGroupItem;
-                group->AddChild(text);
-                outer = group;
+    for (const auto& f : fields) {
+        const struct {
+            const char* what;
+            std::int32_t value;
+            int pasted;
+        } cases[] = {
+            {"at the limit", f.limit, f.limit},
+            {"past it", f.limit + 1, f.limit},
+            {"far past it", f.limit + f.limit / 2, f.limit},
+            {"below it", -f.limit - 1, -f.limit},
+            {"the largest", INT32_MAX, f.limit},
+            {"the least", INT32_MIN, -f.limit},
+        };
+        for (const auto& c : cases) {
+            for (const bool nested : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << f.what << " " << c.what << (nested ? ", inside a group" : ""));
+                CGroupItem source;
+                CItem* text = CreateItem(ITEM_TEXT);
+                // found again in the bytes, and put past the limit there (a size the record keeps)
+                const std::int32_t mark = f.limit > 54321 ? 54321 : 993;
+                f.field(*text) = mark;
+                CItem* outer = text;
+                if (nested) {
+                    auto* group = new CGroupItem;
+                    group->AddChild(text);
+                    outer = group;
+                }
+                outer->m_bSelected = 1;
+                source.AddChild(outer);
+                std::vector<BYTE> bytes = SelectionStream(source);
+                // (a record may keep a copy of the field: each is put past the limit)
+                const BYTE* m = reinterpret_cast<const BYTE*>(&mark);
+                int found = 0;
+                for (auto at = std::search(bytes.begin(), bytes.end(), m, m + 4); at != bytes.end();
+                     at = std::search(at + 4, bytes.end(), m, m + 4)) {
+                    std::memcpy(&*at, &c.value, 4);
+                    ++found;
+                }
+                ASSERT_GT(found, 0) << "the mark is not in the bytes";
+                CKJDoc doc;
+                doc.OnNewDocument();
+                CGroupItem& target = *doc.m_pages.front();
+                const int before = target.GetChildCount();
+                int counter = 1;
+                ASSERT_EQ(PasteItemStream(target, bytes.data(), bytes.size(), counter, true), 1);
+                CItem* pasted = target.GetChild(before);
+                if (nested)
+                    pasted = static_cast<CGroupItem*>(pasted)->GetChild(0);
+                EXPECT_EQ(f.field(*pasted), c.pasted);
+                MessageRecorder messages;
+                CKJDoc reopened;
+                EXPECT_TRUE(OpenBytes(reopened, SaveToBytes(doc)));
+                EXPECT_TRUE(messages.texts.empty());
             }
-            outer->m_bSelected = 1;
-            source.AddChild(outer);
-            std::vector<BYTE> bytes = SelectionStream(source);
-            const std::int32_t mark = 54321;
-            const BYTE* m = reinterpret_cast<const BYTE*>(&mark);
-            const auto at = std::search(bytes.begin(), bytes.end(), m, m + 4);
-            ASSERT_NE(at, bytes.end());
-            ASSERT_EQ(std::search(at + 1, bytes.end(), m, m + 4), bytes.end()) << "the width alone holds the mark";
-            std::memcpy(&*at, &c.value, 4);
-            CKJDoc doc;
-            doc.OnNewDocument();
-            CGroupItem& target = *doc.m_pages.front();
-            const int before = target.GetChildCount();
-            int counter = 1;
-            ASSERT_EQ(PasteItemStream(target, bytes.data(), bytes.size(), counter, true), 1);
-            CItem* pasted = target.GetChild(before);
-            if (nested)
-                pasted = static_cast<CGroupItem*>(pasted)->GetChild(0);
-            EXPECT_EQ(pasted->m_nWidth, c.pasted);
-            MessageRecorder messages;
-            CKJDoc reopened;
-            EXPECT_TRUE(OpenBytes(reopened, SaveToBytes(doc)));
-            EXPECT_TRUE(messages.texts.empty());
         }
     }
 }

@@ -1,13 +1,16 @@
 // Item/Resize and the Align menu: size, position, alignment, distribution, stacking, flow
 // order, the entered box's size and overlapping; each one undo step, Cancel changes nothing.
 #include "CommandTestSupport.h"
+#include "InsertTestSupport.h"
 
 #include "model/Dib.h"
 #include "model/RenderBudget.h"
 #include "model/items/ImageItem.h"
+#include "model/items/ImageItemBase.h"
 #include "model/items/SymbolItem.h"
 
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
 
 using namespace edtest;
 
@@ -165,15 +168,20 @@ TEST(ArrangeCommands, ALoneItemGoesToTheInnerEdgeThenTheOuter)
 TEST(ArrangeCommands, CtrlLeftAlignsWhileLeftNudges)
 {
     EditCanvas c;
+    c.LayOut(); // the page's padding is its inside, as in the designer
+    const int left = c.page->m_nInset[SIDE_LEFT], bottom = c.page->m_nInset[SIDE_BOTTOM];
+    ASSERT_GT(left, 11);
     CItem* item = c.Add(ITEM_GROUP, 12, 30, 50, 20);
     item->m_bSelected = 1;
     c.Key(Qt::Key_Left);
     EXPECT_EQ(item->m_nX, 11);
     c.Key(Qt::Key_Left, Qt::ControlModifier);
-    EXPECT_EQ(item->m_nX, 0);
+    EXPECT_EQ(item->m_nX, left); // to the inner edge first
     EXPECT_STREQ(c.doc.UndoRecordsForTests().GetHead()->m_strDescription.GetString(), "Align Left");
+    c.Key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(item->m_nX, 0);
     c.Key(Qt::Key_Down, Qt::ControlModifier);
-    EXPECT_EQ(item->m_nY, 400 - 20);
+    EXPECT_EQ(item->m_nY, 400 - bottom - 20);
 }
 
 TEST(ArrangeCommands, AligningAFlowingItemLaysTheContainerOutAgain)
@@ -428,4 +436,45 @@ TEST(ArrangeCommands, FitToPageDrawsASymbolOnceOnABoundedSurface)
     EXPECT_GE(work.captured, 2 * f * f * look);
     // (the last band reaches past the look's bottom)
     EXPECT_LE(work.captured, 2 * f * f * look * 3 / 2) << "the look was drawn more than once";
+}
+
+// Fit to Page makes a picture sized by its font as large as the page holds: within it, on a
+// page wide and on a page high, and without the message of a drawing too large for its full
+// quality (the size is the command's choice, not a value of the user's).
+TEST(ArrangeCommands, FitToPageKeepsAPictureSizedByItsFontWithinThePageAndSaysNothingOfItsQuality)
+{
+    const struct {
+        const char* what;
+        int type;
+    } kinds[] = {{"an artistic text", ITEM_ARTISTIC_TEXT}, {"a symbol", ITEM_SYMBOL}};
+    const struct {
+        int width, height;
+    } pages[] = {{900, 700}, {900, 2000}, {400, 900}};
+    for (const auto& kind : kinds)
+        for (const auto& size : pages) {
+            SCOPED_TRACE(::testing::Message() << kind.what << " on a page " << size.width << " x " << size.height);
+            EditCanvas c(size.width, size.height);
+            c.LayOut();
+            CItem* item = c.Add(kind.type, 20, 20, 0, 0);
+            if (auto* symbol = dynamic_cast<CSymbolItem*>(item))
+                symbol->m_nGlyph = 'J';
+            else
+                item->m_strText.SetText(u"Opening hours");
+            item->SetSiteStyles(&c.doc.m_styles);
+            static_cast<CImageItemBase*>(item)->Render(0);
+            item->RecalcLayout();
+            ASSERT_GT(item->m_nWidth, 0);
+            item->m_bSelected = 1;
+            render_budget::Reset();
+            instest::Messages messages;
+            ExecuteCommand(&c.view(), ID_ARRANGE_FIT_TO_PAGE);
+            QCoreApplication::processEvents(); // a message is given after the command's event
+            EXPECT_LE(item->m_nWidth, size.width);
+            EXPECT_LE(item->m_nHeight, size.height);
+            // as large as the page lets it be: one side all but reaches the page's
+            EXPECT_GE(std::max(double(item->m_nWidth) / size.width, double(item->m_nHeight) / size.height), 0.9)
+                << item->m_nWidth << " x " << item->m_nHeight;
+            EXPECT_FALSE(render_budget::WasClamped());
+            EXPECT_TRUE(messages.texts.empty()) << messages.texts.front().GetString();
+        }
 }

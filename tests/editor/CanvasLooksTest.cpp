@@ -161,10 +161,12 @@ TEST(CanvasLooks, AKeptLookIsNotUsedOverOtherPixels)
     CKJDoc doc;
     CPage* page = AddPage(doc, 700, 300, RGB(255, 255, 255));
     CHeadingItem* heading = AddHeading(*page, u"Kept looks", 40, 40);
+    // a box of its own: the page keeps it as it is
+    heading->m_nWidthMode = heading->m_nHeightMode = 0;
+    heading->m_nWidth = 200;
+    heading->m_nHeight = 40;
     page->SetSiteStyles(&doc.m_styles);
     page->RecalcLayout();
-    heading->m_nWidth = 200; // the layout may size it by its text; the page keeps its box
-    heading->m_nHeight = 40;
     auto paint = [&](QColor under, bool looks) {
         canvas_looks::SetEnabled(looks);
         QImage image(700, 300, QImage::Format_RGB32);

@@ -10,13 +10,18 @@
 #include "InsertTestSupport.h"
 #include "support/DialogRoundTrip.h"
 #include "support/ProjectRecord.h"
+#include "support/SourceRules.h"
 
 #include "controls/FontChooser.h"
 #include "dialogs/ArtisticTextDialogs.h"
 #include "dialogs/FontDialogs.h"
 #include "dialogs/GalleryDialogs.h"
+#include "dialogs/LinkItemDialogs.h"
+#include "dialogs/MenuDialogs.h"
+#include "dialogs/SiteListDialogs.h"
 #include "dialogs/SliderDialogs.h"
 #include "dialogs/TableDialogs.h"
+#include "dialogs/TextMediaDialogs.h"
 #include "document/EditScope.h"
 #include "document/SiteEdits.h"
 #include "framework/core/Profile.h"
@@ -24,6 +29,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/ItemLink.h"
 #include "model/MasterItem.h"
+#include "model/SizeLimits.h"
 #include "model/TextStyle.h"
 #include "model/items/GalleryItem.h"
 #include "model/items/ImageItem.h"
@@ -597,7 +603,10 @@ bool IsNumericField(QWidget* w)
 }
 
 // The extremes typed: the ends of a 32-bit number, and just past what a project holds.
-const char* const kExtremes[] = {"2147483647", "-2147483648", "100001", "-100001"};
+const std::vector<const char*> kExtremes = {"2147483647", "-2147483648", "100001", "-100001"};
+// An insert builds from its numbers (a slider's slides, a gallery's thumbnails): also the
+// smallest sizes, and one a little wider than none.
+const std::vector<const char*> kInsertExtremes = {"2147483647", "-2147483648", "100001", "-100001", "0", "1", "30"};
 
 // The bytes of a save of the project at a fixed object counter.
 std::vector<BYTE> SaveAt(CKJDoc& doc, int counter)
@@ -617,7 +626,7 @@ std::vector<BYTE> SaveAt(CKJDoc& doc, int counter)
 // Every numeric field of the trip's dialog, alone, typed at each extreme: whether the dialog
 // takes it (OK) or refuses it (then Cancel), the project saves into a file that opens without
 // a message, and a save of that is the same bytes.
-void CheckExtremes(const Trip& trip)
+void CheckExtremes(const Trip& trip, const std::vector<const char*>& extremes = kExtremes)
 {
     SCOPED_TRACE(trip.name);
     const testsupport::ProfileGuard profile;
@@ -635,7 +644,7 @@ void CheckExtremes(const Trip& trip)
         });
     }
     for (int id : fields) {
-        for (const char* value : kExtremes) {
+        for (const char* value : extremes) {
             SCOPED_TRACE(::testing::Message() << "control " << id << " set to " << value);
             const testsupport::ProfileGuard kept;
             SetObjectCounter(serials);
@@ -722,6 +731,145 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ItemPropertiesExtremes, ::testing::Range(std::si
                              return TestName(FindItemKind(PropertyKinds()[info.param])->undo)
                                  + std::to_string(PropertyKinds()[info.param]);
                          });
+
+// The insert dialogs, each field at its extremes: what an insert builds from the numbers a
+// user types saves into a project that opens as it was saved.
+std::vector<Trip> InsertDialogTrips()
+{
+    std::vector<Trip> out;
+    for (const Trip& t : Trips())
+        if (std::string(t.name).rfind("Insert ", 0) == 0)
+            out.push_back(t);
+    return out;
+}
+
+class InsertDialogExtremes : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(InsertDialogExtremes, EveryNumericFieldAtItsExtremesSavesIntoAProjectThatOpens)
+{
+    CheckExtremes(InsertDialogTrips()[GetParam()], kInsertExtremes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inserts, InsertDialogExtremes, ::testing::Range(std::size_t(0), InsertDialogTrips().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return TestName(InsertDialogTrips()[info.param].name);
+                         });
+
+// ---- font sizes
+
+namespace {
+
+// Every font-size field of the dialogs: where it is opened, its control and the source that
+// exchanges it (the completeness check below counts the fields of each source).
+struct FontSizeField {
+    const char* what;
+    std::function<Trip()> trip;
+    int control;
+    const char* source;
+};
+
+Trip NamedTrip(const char* name)
+{
+    for (const Trip& t : Trips())
+        if (std::string(t.name) == name)
+            return t;
+    ADD_FAILURE() << "no trip " << name;
+    return Trips().front();
+}
+
+const std::vector<FontSizeField>& FontSizeFields()
+{
+    static const std::vector<FontSizeField> fields = {
+        {"Item/Font", [] { return NamedTrip("Item Font"); }, DFont::kSize, "FontDialogs.cpp"},
+        {"a text style", [] { return NamedTrip("Font style"); }, DFontStyle::kSize, "FontDialogs.cpp"},
+        {"a text's properties", [] { return PropertiesTrip(ITEM_TEXT); }, DText::kSize, "TextMediaDialogs.cpp"},
+        {"a mail link's properties", [] { return PropertiesTrip(ITEM_EMAIL); }, DEmail::kSize, "TextMediaDialogs.cpp"},
+        {"a menu's entries", [] { return PropertiesTrip(ITEM_MENU); }, DMenu::kSize, "MenuDialogs.cpp"},
+        {"a menu's drop-down entries", [] { return PropertiesTrip(ITEM_MENU); }, DMenu::kSubSize, "MenuDialogs.cpp"},
+        {"a category list's heading", [] { return PropertiesTrip(ITEM_CATEGORIES); }, DCategories::kHeaderSize,
+         "SiteListDialogs.cpp"},
+        {"a category list's entries", [] { return PropertiesTrip(ITEM_CATEGORIES); }, DCategories::kItemSize,
+         "SiteListDialogs.cpp"},
+        {"a link's properties", [] { return PropertiesTrip(ITEM_LINK); }, DLinkItem::kSize, "LinkItemDialogs.cpp"},
+    };
+    return fields;
+}
+
+// The value typed into the field, then OK: whether the dialog took it, and what it said.
+bool TypeAndConfirm(const Trip& trip, int control, const QString& value, std::vector<std::string>* said)
+{
+    const testsupport::ProfileGuard kept;
+    std::unique_ptr<Opening> opening = trip.make();
+    bool shown = false, ended = false;
+    Messages messages;
+    RunOpening(*opening, trip.dialog, [&](CDialog& d) {
+        QWidget* w = opening->Face(d).GetDlgItem(control);
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            edit->setText(value);
+            shown = true;
+        } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) {
+            combo->setEditText(value);
+            shown = true;
+        }
+        if (!shown)
+            return d.OnCancel();
+        opening->Confirm(d);
+        ended = d.IsEnded() && d.GetResult() != IDCANCEL;
+        if (!d.IsEnded())
+            d.OnCancel();
+    });
+    EXPECT_TRUE(shown) << "no field to type into";
+    if (said)
+        *said = messages.texts;
+    return ended;
+}
+
+} // namespace
+
+// A size in points past what the open keeps of a font size (it holds a read one to 1,000 pt)
+// is refused by every font-size field, saying the range; the open's largest size is taken.
+// (The distance limit, 100,000, is no font size's.)
+TEST(FontSizeFields, EveryFieldRefusesASizeTheOpenWouldNotKeep)
+{
+    {
+        EditCanvas registers;
+    } // the first view registers the commands and the dialogs
+    ASSERT_EQ(kMaxFontSize, 1000);
+    for (const FontSizeField& field : FontSizeFields()) {
+        SCOPED_TRACE(field.what);
+        const Trip trip = field.trip();
+        for (const int refused : {kMaxFontSize + 1, -kMaxFontSize - 1, kMaxLayoutDistance}) {
+            std::vector<std::string> said;
+            EXPECT_FALSE(TypeAndConfirm(trip, field.control, QString::number(refused), &said))
+                << refused << " pt was taken";
+            ASSERT_FALSE(said.empty()) << refused << " pt was refused without a word";
+            EXPECT_NE(said.front().find(std::to_string(kMaxFontSize)), std::string::npos) << said.front();
+        }
+        EXPECT_TRUE(TypeAndConfirm(trip, field.control, QString::number(kMaxFontSize), nullptr))
+            << "the largest size the open keeps was refused";
+    }
+}
+
+// The table above holds every font-size field: each source of the dialogs checks as many
+// font sizes as the table names in it, and only through DDX_FontSize or DDV_FontSize.
+TEST(FontSizeFields, TheTableHoldsEveryFontSizeFieldOfTheDialogs)
+{
+    std::map<std::string, int> named;
+    for (const FontSizeField& field : FontSizeFields())
+        ++named[field.source];
+    const QDir dir(source_rules::SourceFolder() + QStringLiteral("/dialogs"));
+    const QStringList files = dir.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name);
+    ASSERT_GT(files.size(), 20);
+    static const QRegularExpression check(QStringLiteral("\\b(DDX_FontSize|DDV_FontSize)\\s*\\(pDX"));
+    for (const QString& name : files) {
+        if (name == QStringLiteral("ItemExchange.cpp"))
+            continue; // where the check is written
+        const QString text = source_rules::ReadSource(QStringLiteral("dialogs/") + name);
+        EXPECT_EQ(text.count(check), named[name.toStdString()]) << name.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("kMaxFontSize")))
+            << name.toStdString() << " checks a font size by its own hand";
+    }
+}
 
 // The platform's font dialog (the Font button of the artistic text's properties) has no
 // control table of ours: what it offers is what a QFont carries back through the same

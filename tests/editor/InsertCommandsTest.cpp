@@ -40,9 +40,13 @@
 
 #include <gtest/gtest.h>
 #include <utility>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace insert_commands_test {
@@ -63,6 +67,42 @@ struct InsertCanvas : EditCanvas {
     CItem* Last() { return page->GetChildCount() ? page->GetChild(page->GetChildCount() - 1) : nullptr; }
     void Run(UINT id) { ExecuteCommand(&view(), id); }
 };
+
+// A dialog that no one answers would wait for a user for ever: one still open after the
+// deadline is closed, and the test fails naming it.
+struct DialogDeadline {
+    explicit DialogDeadline(int milliseconds)
+    {
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, [this, milliseconds] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal) {
+                open.invalidate();
+                return;
+            }
+            if (!open.isValid()) {
+                open.start();
+            } else if (open.elapsed() > milliseconds) {
+                ADD_FAILURE() << "the dialog \"" << modal->windowTitle().toStdString() << "\" waited " << milliseconds
+                              << " ms for an answer";
+                modal->reject();
+                open.invalidate();
+            }
+        });
+        timer.start();
+    }
+    QTimer timer;
+    QElapsedTimer open;
+};
+
+// The click that sets down the item following the mouse: it must follow it.
+void SetDownAt(EditCanvas& c, int x, int y)
+{
+    ASSERT_EQ(c.view().GetDragMode(), DragMode::Placing) << "the item inserted does not follow the mouse";
+    c.Press(x, y);
+    c.Release(x, y);
+    EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
+}
 
 // ------------------------------------------------------------------ the rows without a dialog
 
@@ -723,10 +763,10 @@ TEST(InsertCommands, Screenshots)
     QTemporaryDir dir;
     InsertCanvas c(900, 1100);
     Messages ok(IDNO);
+    const DialogDeadline deadline(5000);
     CKJView& view = c.view();
     c.Run(ID_INSERT_MENU);
-    c.Press(450, 30);
-    c.Release(450, 30);
+    ASSERT_NO_FATAL_FAILURE(SetDownAt(c, 450, 30));
     {
         CEditScope scope(c.doc, c.page, c.page, nullptr, "Insert Gallery");
         CGalleryItem* g = BuildGallery(c.doc, 400, 260, 80, 56,
@@ -753,14 +793,11 @@ TEST(InsertCommands, Screenshots)
         view.AddItemToPage(t, false);
     }
     c.Run(ID_INSERT_CATEGORIES);
-    c.Press(120, 700);
-    c.Release(120, 700);
+    ASSERT_NO_FATAL_FAILURE(SetDownAt(c, 120, 700));
     c.Run(ID_FORM_DATE_PICKER);
-    c.Press(600, 650);
-    c.Release(600, 650);
+    ASSERT_NO_FATAL_FAILURE(SetDownAt(c, 600, 650));
     c.Run(ID_FORM_COLOR_PICKER);
-    c.Press(600, 720);
-    c.Release(600, 720);
+    ASSERT_NO_FATAL_FAILURE(SetDownAt(c, 600, 720));
     // a symbol and a PayPal button, their dialogs stood in for
     InsertDialog previousSymbol =
         std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, [](CEditorContext&, CItem& item) {
@@ -776,8 +813,7 @@ TEST(InsertCommands, Screenshots)
     symbol->m_nX = 700;
     symbol->m_nY = 560;
     c.Run(ID_INSERT_PAYPAL);
-    c.Press(800, 860);
-    c.Release(800, 860);
+    ASSERT_NO_FATAL_FAILURE(SetDownAt(c, 800, 860));
     std::exchange(FindInsertKind(ID_INSERT_SYMBOL)->insert, previousSymbol);
     std::exchange(FindInsertKind(ID_INSERT_PAYPAL)->insert, previousPayPal);
     EXPECT_GE(c.page->GetChildCount(), 9);
@@ -844,9 +880,7 @@ TEST(InsertCommands, Screenshots)
             }
     EXPECT_GT(changed, 40) << "no outline follows the mouse";
     EXPECT_GT(changedNear, changed / 2) << "the outline is not where the mouse is";
-    c.Press(320, 940);
-    c.Release(320, 940);
-    EXPECT_EQ(view.GetDragMode(), DragMode::Idle);
+    ASSERT_NO_FATAL_FAILURE(SetDownAt(c, 320, 940));
 }
 
 TEST(InsertCommands, PdfIsAttachedInSortedPlaceAndSelected)

@@ -286,6 +286,8 @@ TEST(FormHtml, CaptionsBecomeLabelsOfTheirFields)
         {"after the field in the form's order", ITEM_INPUT_FIELD, 20, 102, 145, false, false},
         {"far above", ITEM_INPUT_FIELD, 180, 10, 145, true, false},
         {"on another row", ITEM_INPUT_FIELD, 20, 160, 145, true, false},
+        {"left of the field and wholly above its row", ITEM_INPUT_FIELD, 20, 40, 145, true, false},
+        {"left of the field, its last line just above the row", ITEM_INPUT_FIELD, 20, 82, 145, true, false},
         {"to the right", ITEM_INPUT_FIELD, 400, 102, 145, true, false},
         {"a check box has its own caption", ITEM_CHECK_BOX, 20, 102, 145, true, false},
     };

@@ -4,6 +4,7 @@
 #include "framework/core/Colors.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -150,6 +151,44 @@ TEST(ItemLayout, CascadeOfStyleClassAndItem)
     EXPECT_EQ(item.m_lfLink->lfWeight, 700);
     EXPECT_EQ(item.m_lfLink->lfUnderline, 1);
     EXPECT_EQ(item.m_lfLink->lfStrikeOut, 0);
+}
+
+// The canvas draws a style class as the stylesheet writes it: each of its bold, italic and
+// decoration codes, over a style that is bold and slanted, gives the font the rule's
+// declaration asks for (none: the style's own), and its letter spacing stands where the
+// item sets none.
+TEST(ItemLayout, AStyleClassDrawsWhatItsRuleWrites)
+{
+    CTextStyle heading;
+    heading.m_nBold = 1;
+    heading.m_nItalic = 1;
+    for (int bold = 0; bold <= 2; ++bold)
+        for (int italic = 0; italic <= 2; ++italic)
+            for (int decoration = 0; decoration <= 3; ++decoration) {
+                SCOPED_TRACE(::testing::Message()
+                             << "bold " << bold << ", italic " << italic << ", decoration " << decoration);
+                CStyleClass cls(3, 1);
+                cls.m_nBold = bold;
+                cls.m_nItalic = italic;
+                cls.m_nDecoration = decoration;
+                cls.m_nLetterSpacing = 3;
+                const std::string css = cls.WriteCss().GetString();
+                auto says = [&css](const char* declaration) { return css.find(declaration) != std::string::npos; };
+                CItem item;
+                item.m_pBaseStyle = &heading;
+                item.m_pStyleClass = &cls;
+                item.RecalcLayout();
+                const LOGFONT& lf = item.m_lfText;
+                EXPECT_EQ(lf.lfWeight, says("font-weight:normal") ? 400 : 700) << css;
+                EXPECT_EQ(lf.lfItalic, says("font-style:normal") ? 0 : 1) << css;
+                EXPECT_EQ(lf.lfUnderline, says("text-decoration:underline") ? 1 : 0) << css;
+                EXPECT_EQ(lf.lfStrikeOut, says("text-decoration:line-through") ? 1 : 0) << css;
+                EXPECT_TRUE(says("letter-spacing:3px")) << css;
+                EXPECT_EQ(item.m_nEffLetterSpacing, 3);
+                item.m_nLetterSpacing = -2; // the item's own, written after the class's
+                item.RecalcLayout();
+                EXPECT_EQ(item.m_nEffLetterSpacing, -2);
+            }
 }
 
 TEST(ItemLayout, DefaultsWithoutStyles)

@@ -96,6 +96,7 @@ TEST(ItemTypeTable, TraitsNameTheirKinds)
           ITEM_IMAGE, ITEM_IMAGE_BUTTON, ITEM_GIF, ITEM_IMAGE_CLONE, ITEM_ARTISTIC_TEXT, ITEM_SYMBOL, ITEM_SHAPE,
           ITEM_INPUT_FIELD, ITEM_SUBMIT_BUTTON, ITEM_TEXT_AREA, ITEM_TEXT}},
         {kTraitBoxHoldsBorder, {ITEM_INPUT_FIELD, ITEM_LIST_CONTROL, ITEM_DATE_PICKER}},
+        {kTraitWrapsAtEdge, {ITEM_TEXT, ITEM_HEADING, ITEM_LINK, ITEM_EMAIL}},
     };
     for (const auto& c : cases)
         for (int code = kFirstTypeCode - 1; code <= kLastTypeCode + 1; ++code)

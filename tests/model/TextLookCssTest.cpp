@@ -157,15 +157,6 @@ TEST(TextLookCss, CanvasFontTakesTheSetPartsOfALook)
         EXPECT_EQ(font.lfUnderline, row.underline) << row.what;
         EXPECT_EQ(font.lfStrikeOut, row.strikeOut) << row.what;
     }
-    // a class adds bold and italic only
-    LOGFONT font = marked;
-    AddBoldItalic(font, {.style = FontStyle::Normal, .weight = FontWeight::Normal, .decoration = None});
-    EXPECT_EQ(font, marked);
-    font = plain;
-    AddBoldItalic(font, {.style = FontStyle::Italic, .weight = FontWeight::Bold, .decoration = Underline});
-    EXPECT_EQ(font.lfWeight, FW_BOLD);
-    EXPECT_EQ(font.lfItalic, 1);
-    EXPECT_EQ(font.lfUnderline, 0);
 }
 
 } // namespace
