@@ -53,14 +53,15 @@ bool CDataBlock::Reserve(std::size_t capacity, Memory memory)
 #if defined(__linux__)
     if (memory == Memory::Mapped) {
         std::size_t length = 0;
-        BYTE* p = MapLargePages(capacity, length);
-        if (!p)
-            return false;
-        if (m_size)
-            std::memcpy(p, m_data.get(), m_size);
-        m_data = std::unique_ptr<BYTE[], Deleter>(p, Deleter{length});
-        m_capacity = length;
-        return true;
+        // A mapping refused (the process's limit of mappings or of address space) leaves
+        // the heap, whose memory may still be had.
+        if (BYTE* p = MapLargePages(capacity, length)) {
+            if (m_size)
+                std::memcpy(p, m_data.get(), m_size);
+            m_data = std::unique_ptr<BYTE[], Deleter>(p, Deleter{length});
+            m_capacity = length;
+            return true;
+        }
     }
 #else
     (void)memory;

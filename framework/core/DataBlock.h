@@ -104,7 +104,7 @@ public:
     // Memory for at least `capacity` bytes, the bytes held kept: for bytes written into the
     // block where it keeps them (SetSize), not copied there; false when memory is short, in
     // which case the block is as it was. New memory is of the kind asked for (a mapping is
-    // rounded up to whole large pages).
+    // rounded up to whole large pages), or the heap's when no mapping can be had.
     bool Reserve(std::size_t capacity, Memory memory = Memory::Heap);
     // Whether the memory is a mapping of the block's own.
     bool IsMapped() const { return m_data && m_data.get_deleter().length != 0; }

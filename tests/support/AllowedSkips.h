@@ -24,6 +24,8 @@ inline constexpr AllowedSkip kAllowedSkips[] = {
     // threshold the case measures; the normal build runs it.
     {"EditMemory.AnEditOnALargePageMapsNoFreshMemoryForItsRecord", "the C library's allocator replaced"},
     {"EditMemory.TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne", "the C library's allocator replaced"},
+    // The address sanitizer reserves its shadow memory past any bound of the address space.
+    {"DataBlock.AMappingRefusedTakesTheHeap", "the address space bound by the sanitizer"},
     // The case is about the designer run by root; another user has no root to be.
     {"Preview.AsRootWithoutTheSandboxFlagThePreviewLoadsAndTheDesignerLivesOn", "not run by root"},
     {nullptr, nullptr},

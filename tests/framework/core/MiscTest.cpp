@@ -5,11 +5,21 @@
 #include "framework/core/PackedBitmap.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Profile.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QFile>
 #include <QtCore/QSettings>
 #include <QtCore/QStandardPaths>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 TEST(Geometry, EdgeRules)
 {
@@ -118,6 +128,41 @@ TEST(DataBlock, MappedMemoryKeepsItsBytesThroughGrowthTrimAndMoves)
     moved.SetSize(100);
     moved.TrimMapping();
     EXPECT_EQ(moved.Capacity(), 100u);
+}
+
+// A mapping the system refuses (here the address space is bounded below what a mapping of
+// large pages asks) gives heap memory, the bytes held kept, rather than failing the write.
+TEST(DataBlock, AMappingRefusedTakesTheHeap)
+{
+#if defined(__linux__) && !defined(TESSEL_ADDRESS_SANITIZER)
+    constexpr std::size_t kMB = std::size_t(1) << 20;
+    CDataBlock block;
+    ASSERT_TRUE(block.Reserve(64));
+    std::memcpy(block.Data(), "held", 4);
+    block.SetSize(4);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    long long usedKb = -1;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0)
+            usedKb = std::atoll(line.c_str() + 7);
+    ASSERT_GT(usedKb, 0);
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &was), 0);
+    rlimit bounded = was;
+    // Room for the heap's block of 1.5 MB, none for a mapping of two large pages.
+    bounded.rlim_cur = rlim_t(usedKb) * 1024 + 3 * kMB;
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &bounded), 0);
+    const bool reserved = block.Reserve(kMB + kMB / 2, CDataBlock::Memory::Mapped);
+    setrlimit(RLIMIT_AS, &was);
+    ASSERT_TRUE(reserved);
+    EXPECT_FALSE(block.IsMapped());
+    EXPECT_GE(block.Capacity(), kMB + kMB / 2);
+    EXPECT_TRUE(block.Size() == 4 && std::memcmp(block.Data(), "held", 4) == 0);
+    block.Data()[block.Capacity() - 1] = 1;
+#else
+    GTEST_SKIP() << "the address sanitizer maps its own memory past any bound";
+#endif
 }
 
 TEST(PackedBitmap, CreateLimits)
