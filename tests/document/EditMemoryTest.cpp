@@ -204,7 +204,9 @@ struct Fresh {
 // then undone. The first edit may take no more fresh memory than that later one (whose
 // record is written into a dropped one's memory) but for an eighth of a record (the edit's
 // own lists of where each item lies); records below and above the mapping threshold (2 MB
-// set, as above), in the heap and in memory mapped apart.
+// set, as above), in the heap and in memory mapped apart. A record above the stack's bound
+// drops the one before at once: the second edit, written into its memory, takes no more
+// fresh memory than the first.
 TEST(EditMemory, TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne)
 {
 #if !defined(__GLIBC__) || !defined(__linux__) || defined(TESSEL_ADDRESS_SANITIZER)
@@ -214,7 +216,7 @@ TEST(EditMemory, TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne)
     const bool looks = canvas_looks::Enabled();
     canvas_looks::SetEnabled(true);
     mallopt(M_MMAP_THRESHOLD, int(kThreshold));
-    for (int items : {400, 8000}) {
+    for (int items : {400, 8000, 16000}) {
         std::vector<BYTE> saved;
         {
             CKJDoc built;
@@ -267,9 +269,14 @@ TEST(EditMemory, TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne)
             EXPECT_LT(record, kThreshold);
         else
             EXPECT_GT(record, kThreshold);
-        EXPECT_LE(fresh.front().bytes, std::max<std::int64_t>(fresh.back().bytes, 0) + std::int64_t(record / 8));
-        // Undone newest first, as far as the stack's bound kept the records.
-        EXPECT_GE(UndoEachGivingBackItsPage(doc, pages), 2u);
+        const std::int64_t later = std::max<std::int64_t>(fresh.back().bytes, 0) + std::int64_t(record / 8);
+        EXPECT_LE(fresh.front().bytes, later);
+        if (items == 16000) {
+            EXPECT_GT(record, CUndoStack::kSizeLimit);
+            EXPECT_LE(fresh[1].bytes, later) << "the second edit, " << fresh[1].faults << " faults";
+        }
+        // Undone newest first, as far as the stack's bound kept the records (one alone above it).
+        EXPECT_GE(UndoEachGivingBackItsPage(doc, pages), record > CUndoStack::kSizeLimit ? 1u : 2u);
     }
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     canvas_looks::SetEnabled(looks);
