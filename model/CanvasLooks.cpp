@@ -89,6 +89,40 @@ std::unique_ptr<CKeptLook> NewLook(const CItem& item)
     return look;
 }
 
+// The memory of a dropped look's pixels is kept for the next look taken of about its size:
+// a look as large as a page is megabytes, and fresh memory is faulted in page by page each
+// time an item is drawn anew at that size (resized, its edit undone). Bounded: two blocks
+// (a look's pixels under it and its own), each of at most an eighth of the budget (a
+// look's two boxes are at most a quarter), not counted in what the looks hold.
+std::vector<std::uint32_t> g_spares[2];
+constexpr std::size_t kSpareFrom = std::size_t(1) << 20;
+
+// Gives back the memory of `pixels`, keeping it in place of the older spare when large
+// (the caller holds the mutex).
+void GiveBack(std::vector<std::uint32_t>& pixels)
+{
+    const std::size_t bytes = pixels.capacity() * sizeof(std::uint32_t);
+    if (bytes >= kSpareFrom && bytes <= g_budget / 8) {
+        pixels.clear();
+        g_spares[1].swap(g_spares[0]);
+        g_spares[0].swap(pixels);
+    }
+    std::vector<std::uint32_t>().swap(pixels);
+}
+
+// Memory for `count` pixels, empty: a spare's when it holds them without wasting half of
+// itself (the caller holds the mutex).
+std::vector<std::uint32_t> TakeSpare(std::size_t count)
+{
+    std::vector<std::uint32_t> pixels;
+    for (std::vector<std::uint32_t>& spare : g_spares)
+        if (spare.capacity() >= count && spare.capacity() / 2 <= count) {
+            pixels.swap(spare);
+            break;
+        }
+    return pixels;
+}
+
 // Gives back the look's pixels (the caller holds the mutex).
 void DropPixels(CKeptLook& look)
 {
@@ -97,8 +131,8 @@ void DropPixels(CKeptLook& look)
         look.listed = false;
         g_bytes -= look.Bytes();
     }
-    std::vector<std::uint32_t>().swap(look.before);
-    std::vector<std::uint32_t>().swap(look.after);
+    GiveBack(look.before);
+    GiveBack(look.after);
     look.box = QRect();
     look.uniform = false;
 }
@@ -287,11 +321,11 @@ bool AllOf(const QImage& image, const QRect& area, std::uint32_t colour)
     return true;
 }
 
-std::vector<std::uint32_t> CopyOut(const QImage& image, const QRect& area)
+// The pixels of `area` into `pixels` (empty; its memory used when it has room).
+std::vector<std::uint32_t> CopyOut(const QImage& image, const QRect& area, std::vector<std::uint32_t> pixels)
 {
     // Filled row by row as it grows: no pass clearing it first (a look as large as a page
     // is megabytes).
-    std::vector<std::uint32_t> pixels;
     pixels.reserve(std::size_t(area.width()) * std::size_t(area.height()));
     for (int y = area.top(); y <= area.bottom(); ++y)
         pixels.insert(pixels.end(), Row(image, y, area.left()), Row(image, y, area.left()) + area.width());
@@ -358,6 +392,9 @@ void SetBudget(std::size_t bytes)
     std::lock_guard lock(g_mutex);
     g_budget = bytes;
     MakeRoom(0);
+    for (std::vector<std::uint32_t>& spare : g_spares)
+        if (spare.capacity() * sizeof(std::uint32_t) > g_budget / 8)
+            std::vector<std::uint32_t>().swap(spare);
 }
 
 std::size_t Budget()
@@ -544,6 +581,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
         item.Draw(dc);
         return;
     }
+    const std::size_t count = std::size_t(box.width()) * std::size_t(box.height());
+    std::vector<std::uint32_t> spare;
     {
         std::lock_guard lock(g_mutex);
         if (!RoomFor(bytes, tick, false)) {
@@ -551,6 +590,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
             item.Draw(dc);
             return;
         }
+        spare = TakeSpare(count);
     }
     // The ring around the box must be as it was after drawing (ink there means the item
     // reaches past its claim): its pixels are kept before drawing. Those under the box
@@ -568,7 +608,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
                               Row(*image, y, ring.left()) + ring.width());
     const std::uint32_t first = *Row(*image, box.top(), box.left());
     const bool plain = AllOf(*image, box, first);
-    std::vector<std::uint32_t> boxBefore = plain ? std::vector<std::uint32_t>() : CopyOut(*image, box);
+    std::vector<std::uint32_t> boxBefore =
+        plain ? std::vector<std::uint32_t>() : CopyOut(*image, box, std::move(spare));
     const Clock::time_point start = Clock::now();
     item.Draw(dc);
     const Clock::duration drawing = Clock::now() - start;
@@ -594,14 +635,18 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
             look->refused = true;
         at += std::size_t(ring.width()) * std::size_t(ring.height());
     }
-    if (look->refused)
+    if (look->refused) {
+        GiveBack(spare);
         return;
+    }
     look->box = box.translated(-origin.x, -origin.y);
     look->under = first;
     look->uniform = plain;
     if (!plain)
         look->before = std::move(boxBefore);
-    look->after = CopyOut(*image, box);
+    if (spare.capacity() == 0) // (moved into the box's pixels before)
+        spare = TakeSpare(count);
+    look->after = CopyOut(*image, box, std::move(spare));
     if (!RoomFor(look->Bytes(), tick, true)) {
         // (the looks drawn inside the item, its children, took the room meanwhile)
         DropPixels(*look);

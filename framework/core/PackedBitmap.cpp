@@ -1,9 +1,13 @@
 #include "framework/core/PackedBitmap.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <vector>
 
 namespace {
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
@@ -11,7 +15,106 @@ constexpr std::size_t kMapFrom = std::size_t(4) << 20;
 
 std::atomic<std::size_t> g_pixelBytes{0};
 std::atomic<std::size_t> g_peakPixelBytes{0};
+
+// Mapped blocks given back are kept a while for the next picture of about their size: a
+// shape as large as a page is drawn through three working blocks of 10 MB per render, and
+// a fresh mapping is cleared by the kernel and faulted in on every render. Bounded: at
+// most kSpareBlocks blocks of kSpareBytes in all (a block larger than that is unmapped at
+// once), each unmapped when unused for kSpareIdle. Kept blocks are not pixels in use.
+constexpr std::size_t kSpareBlocks = tessel::kSparePixelBlocks;
+constexpr std::size_t kSpareBytes = tessel::kSparePixelBytes;
+constexpr std::chrono::steady_clock::duration kSpareIdle = std::chrono::seconds(5);
+
+struct SpareBlock {
+    void* base = nullptr;
+    std::size_t length = 0;
+    std::chrono::steady_clock::time_point since;
+    std::size_t Capacity() const { return length - kHugePage; }
+};
+
+std::mutex g_spareMutex;
+std::vector<SpareBlock> g_spares; // the oldest first
+std::size_t g_spareBytes = 0;
+
+std::uint32_t* Start(void* base)
+{
+    return reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1)
+                                            & ~(kHugePage - 1));
+}
+
+// Takes out of the list the blocks unused since `before`, or the oldest while over the
+// bounds; the caller unmaps them outside the lock.
+void TakeStale(std::chrono::steady_clock::time_point before, std::vector<SpareBlock>& out)
+{
+    while (!g_spares.empty()
+           && (g_spares.front().since <= before || g_spares.size() > kSpareBlocks || g_spareBytes > kSpareBytes)) {
+        g_spareBytes -= g_spares.front().Capacity();
+        out.push_back(g_spares.front());
+        g_spares.erase(g_spares.begin());
+    }
+}
+
+void Unmap(const std::vector<SpareBlock>& blocks)
+{
+    for (const SpareBlock& b : blocks)
+        munmap(b.base, b.length);
+}
+
+// A kept block that holds `bytes` and wastes at most half of itself, the smallest such.
+bool TakeSpare(std::size_t bytes, SpareBlock& taken)
+{
+    std::vector<SpareBlock> stale;
+    bool found = false;
+    {
+        std::lock_guard lock(g_spareMutex);
+        TakeStale(std::chrono::steady_clock::now() - kSpareIdle, stale);
+        auto best = g_spares.end();
+        for (auto it = g_spares.begin(); it != g_spares.end(); ++it)
+            if (it->Capacity() >= bytes && it->Capacity() / 2 <= bytes
+                && (best == g_spares.end() || it->Capacity() < best->Capacity()))
+                best = it;
+        if (best != g_spares.end()) {
+            taken = *best;
+            g_spareBytes -= best->Capacity();
+            g_spares.erase(best);
+            found = true;
+        }
+    }
+    Unmap(stale);
+    return found;
+}
+
+void GiveSpare(void* base, std::size_t length)
+{
+    std::vector<SpareBlock> stale;
+    if (length - kHugePage > kSpareBytes) {
+        stale.push_back(SpareBlock{base, length, {}});
+    } else {
+        std::lock_guard lock(g_spareMutex);
+        g_spares.push_back(SpareBlock{base, length, std::chrono::steady_clock::now()});
+        g_spareBytes += length - kHugePage;
+        TakeStale(std::chrono::steady_clock::now() - kSpareIdle, stale);
+    }
+    Unmap(stale);
+}
 } // namespace
+
+std::size_t tessel::SparePixelBytes()
+{
+    std::lock_guard lock(g_spareMutex);
+    return g_spareBytes;
+}
+
+void tessel::ReleaseSparePixels(bool all)
+{
+    std::vector<SpareBlock> stale;
+    {
+        std::lock_guard lock(g_spareMutex);
+        const auto now = std::chrono::steady_clock::now();
+        TakeStale(all ? now : now - kSpareIdle, stale);
+    }
+    Unmap(stale);
+}
 
 void tessel::NotePixelBytes(std::size_t bytes, bool held)
 {
@@ -33,8 +136,8 @@ void tessel::ResetPeakPixelBytes() { g_peakPixelBytes.store(PixelBytesInUse(), s
 void tessel::PixelDeleter::operator()(std::uint32_t* p) const
 {
     if (base) {
-        munmap(base, length);
         NotePixelBytes(length - kHugePage, false);
+        GiveSpare(base, length);
     } else {
         std::free(p);
         NotePixelBytes(length, false);
@@ -47,12 +150,19 @@ tessel::PixelBuffer tessel::AllocatePixels(std::size_t count, bool zeroed)
         return nullptr;
     const std::size_t bytes = count * 4;
     if (bytes >= kMapFrom) {
+        SpareBlock spare;
+        if (TakeSpare(bytes, spare)) {
+            std::uint32_t* pixels = Start(spare.base);
+            if (zeroed)
+                std::memset(pixels, 0, bytes);
+            NotePixelBytes(spare.Capacity(), true);
+            return PixelBuffer(pixels, PixelDeleter{spare.base, spare.length});
+        }
         // Mapped with room to start on a huge-page boundary; anonymous pages are zero.
         const std::size_t length = bytes + kHugePage;
         void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (base != MAP_FAILED) {
-            const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1) & ~(kHugePage - 1);
-            auto* pixels = reinterpret_cast<std::uint32_t*>(start);
+            std::uint32_t* pixels = Start(base);
             madvise(pixels, bytes, MADV_HUGEPAGE);
             NotePixelBytes(bytes, true);
             return PixelBuffer(pixels, PixelDeleter{base, length});

@@ -35,8 +35,17 @@ struct PixelDeleter {
 };
 using PixelBuffer = std::unique_ptr<std::uint32_t[], PixelDeleter>;
 // count zeroed pixels; null when memory is short. Not zeroed: the caller writes every
-// pixel before reading one (a block of megabytes is zero all the same: its pages are new).
+// pixel before reading one (a block of megabytes may hold an earlier picture's pixels).
 PixelBuffer AllocatePixels(std::size_t count, bool zeroed = true);
+
+// Blocks of megabytes given back are kept a few seconds for the next picture of about
+// their size (a look drawn again at the same size takes its working memory warm), at most
+// kSparePixelBlocks of kSparePixelBytes in all: their bytes, and unmapping those unused
+// for those seconds (or all of them), as the idle window does.
+constexpr std::size_t kSparePixelBlocks = 4;
+constexpr std::size_t kSparePixelBytes = std::size_t(48) << 20;
+std::size_t SparePixelBytes();
+void ReleaseSparePixels(bool all = false);
 
 // The bytes of pixels held now, in every pixel buffer and in the surfaces that note
 // theirs, and the most held since ResetPeakPixelBytes: what a rendering costs in memory,

@@ -1,5 +1,6 @@
 #include "framework/ui/Frames.h"
 
+#include "framework/core/PackedBitmap.h"
 #include "framework/core/Profile.h"
 
 #include "framework/ui/DocView.h"
@@ -244,6 +245,8 @@ CMDIFrameWnd::CMDIFrameWnd() : m_pMdi(new QMdiArea(this)), m_timers([this](UINT 
 
     m_idleTimer = new QTimer(this);
     connect(m_idleTimer, &QTimer::timeout, this, [this] {
+        // working memory of large pictures unused for a while goes back to the system
+        tessel::ReleaseSparePixels();
         if (isVisible())
             UpdateCmdUI();
     });

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace instest;
 
@@ -428,6 +430,13 @@ struct EditedPage {
     std::unique_ptr<ViewFixture> f;
 };
 
+long MinorFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 void Recolour(CItem& item, COLORREF colour)
 {
     item.m_pFill->m_crColor = colour;
@@ -648,4 +657,52 @@ TEST(CanvasLooks, RepaintsCyclingPastTheBudgetKeepWhatItHolds)
     EXPECT_EQ(now.declined, last.declined) << "the view still finds no room";
     EXPECT_GT(now.reused - last.reused, 100u);
     canvas_looks::SetBudget(canvas_looks::kDefaultBudget);
+}
+
+TEST(CanvasLooks, ALookTakenAgainAtItsSizeIsAsDrawnAndTakesNoFreshMemory)
+{
+    // A box as large as a page drawn anew each round (every look made stale, as an edit
+    // and its undo do) over a background of many colours, so that the pixels under it are
+    // kept too: each paint is the box drawn, and from the third round on the look's
+    // megabytes are the memory of the look before, not fresh pages.
+    Unweighed unweighed;
+    mallopt(M_MMAP_THRESHOLD, 1 << 20); // blocks of megabytes mapped apart, as after a large open
+    CKJDoc doc;
+    CPage* page = AddPage(doc, 1000, 800, RGB(255, 255, 255));
+    CGroupItem* box = AddBox(*page, 40, 30, 900, 700, RGB(30, 140, 60));
+    page->SetSiteStyles(&doc.m_styles);
+    page->LayoutChildren();
+    QImage image(1000, 800, QImage::Format_RGB32);
+    auto paint = [&](int round, bool looks) {
+        canvas_looks::SetEnabled(looks);
+        for (int y = 0; y < image.height(); ++y)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), image.width(),
+                        0xFF000000u | std::uint32_t(y * 7 + round * 50) << 8 | std::uint32_t(round * 30));
+        {
+            CDC canvas(&image);
+            PaintItemAt(&canvas, box, CanvasClipBox(&canvas));
+        }
+        canvas_looks::SetEnabled(true);
+    };
+    // the look's two boxes are 630,000 pixels each: 1,230 pages of 4 kB
+    constexpr long kLookPages = 2 * 900 * 700 * 4 / 4096;
+    for (int round = 0; round < 6; ++round) {
+        Recolour(*box, RGB(30 + round * 20, 140, 60));
+        canvas_looks::Invalidate();
+        const long before = MinorFaults();
+        paint(round, true);
+        const long faults = MinorFaults() - before;
+        const QImage taken = image;
+        if (round >= 2) {
+            EXPECT_LT(faults, kLookPages / 10) << "round " << round << ": the look's memory was fresh";
+        }
+        const std::uint64_t reused = canvas_looks::Counters().reused;
+        paint(round, true);
+        EXPECT_EQ(canvas_looks::Counters().reused, reused + 1) << "round " << round;
+        EXPECT_TRUE(image == taken) << "round " << round;
+        paint(round, false);
+        EXPECT_TRUE(image == taken) << "round " << round << ": " << DifferingPixels(image, taken)
+                                    << " pixels differ from the box drawn";
+    }
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }

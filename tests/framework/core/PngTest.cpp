@@ -9,6 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -268,4 +269,77 @@ TEST(PixelBuffer, SmallAndMappedBlocksAreZeroedAndWritable)
     ASSERT_TRUE(big);
     EXPECT_EQ(big->At(3999, 0), 0u);
     EXPECT_EQ(big->Header().biClrImportant, 0xFFFFFFFFu);
+}
+
+TEST(PixelBuffer, MappedBlocksGivenBackAreTakenAgainWarmClearedAndBounded)
+{
+    tessel::ReleaseSparePixels(true);
+    ASSERT_EQ(tessel::SparePixelBytes(), 0u);
+    const std::size_t inUse = tessel::PixelBytesInUse();
+    constexpr std::uint32_t kMark = 0xA5C3E1F7u;
+    auto marked = [&](std::size_t count) {
+        tessel::PixelBuffer b = tessel::AllocatePixels(count, false);
+        EXPECT_TRUE(b);
+        if (b)
+            std::fill_n(b.get(), count, kMark);
+        return b;
+    };
+    auto countOf = [](const tessel::PixelBuffer& b, std::size_t count, std::uint32_t value) {
+        return std::size_t(std::count(b.get(), b.get() + count, value));
+    };
+    // A page-sized shape's working block, the same again a little smaller, and one of
+    // twice the size that a block of half of it must not take.
+    constexpr std::size_t kCount = std::size_t(1800) * 1400;
+    for (const std::size_t again : {kCount, kCount - 4096}) {
+        {
+            tessel::PixelBuffer b = marked(kCount);
+        }
+        EXPECT_EQ(tessel::PixelBytesInUse(), inUse) << "a kept block is no pixels in use";
+        EXPECT_GE(tessel::SparePixelBytes(), kCount * 4);
+        {
+            // not cleared: the earlier pixels are still there, the pages were kept
+            tessel::PixelBuffer b = tessel::AllocatePixels(again, false);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(countOf(b, again, kMark), again) << again;
+            EXPECT_EQ(tessel::SparePixelBytes(), 0u);
+        }
+        {
+            // asked cleared: every pixel zero
+            tessel::PixelBuffer b = tessel::AllocatePixels(again);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(countOf(b, again, 0u), again) << again;
+            std::fill_n(b.get(), again, kMark);
+        }
+    }
+    tessel::ReleaseSparePixels(true);
+    {
+        tessel::PixelBuffer big = marked(4 * kCount);
+    }
+    {
+        tessel::PixelBuffer small = tessel::AllocatePixels(kCount, false);
+        ASSERT_TRUE(small);
+        EXPECT_EQ(countOf(small, kCount, kMark), 0u) << "a block four times the size was taken";
+    }
+    // Never more than the bound: blocks given back together, and one past the bound alone.
+    {
+        std::vector<tessel::PixelBuffer> many;
+        for (int i = 0; i < 8; ++i)
+            many.push_back(marked(kCount + std::size_t(i) * 1024));
+    }
+    EXPECT_LE(tessel::SparePixelBytes(), tessel::kSparePixelBytes);
+    EXPECT_GT(tessel::SparePixelBytes(), 0u);
+    tessel::ReleaseSparePixels(true);
+    {
+        tessel::PixelBuffer huge = marked(tessel::kSparePixelBytes / 4 + 1);
+    }
+    EXPECT_EQ(tessel::SparePixelBytes(), 0u) << "a block past the bound was kept";
+    // What the idle window gives back: nothing used a moment ago; all of it when asked.
+    {
+        tessel::PixelBuffer b = marked(kCount);
+    }
+    tessel::ReleaseSparePixels();
+    EXPECT_GT(tessel::SparePixelBytes(), 0u);
+    tessel::ReleaseSparePixels(true);
+    EXPECT_EQ(tessel::SparePixelBytes(), 0u);
+    EXPECT_EQ(tessel::PixelBytesInUse(), inUse);
 }
