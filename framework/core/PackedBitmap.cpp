@@ -136,7 +136,7 @@ void tessel::ResetPeakPixelBytes() { g_peakPixelBytes.store(PixelBytesInUse(), s
 void tessel::PixelDeleter::operator()(std::uint32_t* p) const
 {
     if (base) {
-        NotePixelBytes(length - kHugePage, false);
+        NotePixelBytes(noted, false);
         GiveSpare(base, length);
     } else {
         std::free(p);
@@ -155,8 +155,8 @@ tessel::PixelBuffer tessel::AllocatePixels(std::size_t count, bool zeroed)
             std::uint32_t* pixels = Start(spare.base);
             if (zeroed)
                 std::memset(pixels, 0, bytes);
-            NotePixelBytes(spare.Capacity(), true);
-            return PixelBuffer(pixels, PixelDeleter{spare.base, spare.length});
+            NotePixelBytes(bytes, true);
+            return PixelBuffer(pixels, PixelDeleter{spare.base, spare.length, bytes});
         }
         // Mapped with room to start on a huge-page boundary; anonymous pages are zero.
         const std::size_t length = bytes + kHugePage;
@@ -165,7 +165,7 @@ tessel::PixelBuffer tessel::AllocatePixels(std::size_t count, bool zeroed)
             std::uint32_t* pixels = Start(base);
             madvise(pixels, bytes, MADV_HUGEPAGE);
             NotePixelBytes(bytes, true);
-            return PixelBuffer(pixels, PixelDeleter{base, length});
+            return PixelBuffer(pixels, PixelDeleter{base, length, bytes});
         }
     }
     auto* pixels = static_cast<std::uint32_t*>(zeroed ? std::calloc(count ? count : 1, sizeof(std::uint32_t))

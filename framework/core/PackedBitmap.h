@@ -31,6 +31,7 @@ namespace tessel {
 struct PixelDeleter {
     void* base = nullptr;   // the mapping, when the block is one
     std::size_t length = 0; // of the mapping, or the pixels' bytes
+    std::size_t noted = 0;  // of a mapping, the bytes asked for (a kept block may be larger)
     void operator()(std::uint32_t* p) const;
 };
 using PixelBuffer = std::unique_ptr<std::uint32_t[], PixelDeleter>;

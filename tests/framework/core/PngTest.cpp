@@ -302,6 +302,7 @@ TEST(PixelBuffer, MappedBlocksGivenBackAreTakenAgainWarmClearedAndBounded)
             ASSERT_TRUE(b);
             EXPECT_EQ(countOf(b, again, kMark), again) << again;
             EXPECT_EQ(tessel::SparePixelBytes(), 0u);
+            EXPECT_EQ(tessel::PixelBytesInUse(), inUse + again * 4) << "the pixels asked for are in use";
         }
         {
             // asked cleared: every pixel zero
