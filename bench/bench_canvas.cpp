@@ -35,7 +35,8 @@
 //    plain box. BM_ViewOpenedEditAndRepaint: the edit and repaint of BM_ViewEditAndRepaint on
 //    the opened project holding range(0) items of every kind, beside the same on the bench's
 //    in-memory page, each also repainted unchanged. BM_ViewOpenedDenseRepaint: the dense page
-//    (below) opened so, beside the in-memory one. BM_ViewOpenedDragStep: the drag step on the
+//    (below) opened so, beside the in-memory one and beside itself repainted from its
+//    items' looks alone (the page's look off: "opened_items_only"). BM_ViewOpenedDragStep: the drag step on the
 //    opened project of 10,000 items of every kind beside 2,000. BM_ViewOpenedFirstEdits: the
 //    first, second and tenth edit after opening the project of range(0) items, in each round.
 // Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
@@ -698,9 +699,12 @@ void BM_ViewOpenedEditAndRepaint(benchmark::State& state)
     });
     ViewOfPage memory(MakePage(layout));
     EditInView o(opened), m(memory);
+    // (items painted a view: with the page's look off, which would stand in for them all)
+    canvas_looks::SetPageLooksEnabled(false);
     const std::uint64_t paintedBefore = canvas_culling::PaintedItems();
     o.Repaint();
     state.counters["opened_painted"] = double(canvas_culling::PaintedItems() - paintedBefore);
+    canvas_looks::SetPageLooksEnabled(true);
     RunSides(state,
              {{"opened", [&] { o.Edit(); }, nullptr},
               {"memory", [&] { m.Edit(); }, nullptr},
@@ -723,23 +727,35 @@ void BM_ViewOpenedDenseRepaint(benchmark::State& state)
         memory.view.repaint();
     }
     state.counters["opened_items"] = double(opened.page->GetChildCount());
-    // Items painted and looks reused per repaint, of each side.
-    std::uint64_t painted[2] = {}, reused[2] = {}, steps[2] = {};
-    auto repaint = [&](ViewOfPage& v, int side) {
-        return [&v, side, &painted, &reused, &steps] {
-            const std::uint64_t p = canvas_culling::PaintedItems(), r = canvas_looks::Counters().reused;
+    // Items painted, their looks and the page's look reused per repaint, of each side; the
+    // opened page also repainted from its items' looks alone (the page's look off).
+    constexpr int kSides = 3;
+    std::uint64_t painted[kSides] = {}, reused[kSides] = {}, pages[kSides] = {}, steps[kSides] = {};
+    auto repaint = [&](ViewOfPage& v, int side, bool pageLook) {
+        return [&v, side, pageLook, &painted, &reused, &pages, &steps] {
+            canvas_looks::SetPageLooksEnabled(pageLook);
+            const canvas_looks::Statistics before = canvas_looks::Counters();
+            const std::uint64_t p = canvas_culling::PaintedItems();
             v.view.repaint();
+            const canvas_looks::Statistics after = canvas_looks::Counters();
             painted[side] += canvas_culling::PaintedItems() - p;
-            reused[side] += canvas_looks::Counters().reused - r;
+            reused[side] += after.reused - before.reused;
+            pages[side] += after.pagesReused - before.pagesReused;
             ++steps[side];
+            canvas_looks::SetPageLooksEnabled(true);
         };
     };
-    RunSides(state, {{"opened", repaint(opened, 0), nullptr}, {"memory", repaint(memory, 1), nullptr}}, kSideRounds);
-    for (int side = 0; side < 2; ++side) {
-        const std::string name = side == 0 ? "opened" : "memory";
+    RunSides(state,
+             {{"opened", repaint(opened, 0, true), nullptr},
+              {"memory", repaint(memory, 1, true), nullptr},
+              {"opened_items_only", repaint(opened, 2, false), nullptr}},
+             kSideRounds);
+    for (int side = 0; side < kSides; ++side) {
+        const std::string name = side == 0 ? "opened" : side == 1 ? "memory" : "opened_items_only";
         const double n = double(std::max<std::uint64_t>(1, steps[side]));
         state.counters[name + "_painted"] = double(painted[side]) / n;
         state.counters[name + "_reused"] = double(reused[side]) / n;
+        state.counters[name + "_pages_reused"] = double(pages[side]) / n;
     }
 }
 

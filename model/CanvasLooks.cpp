@@ -59,8 +59,12 @@ struct CKeptLook {
 };
 
 std::atomic<bool> g_enabled{true};
+std::atomic<bool> g_pageLooksEnabled{true};
 std::atomic<bool> g_weighing{true};
 std::atomic<std::uint64_t> g_generation{1};
+// Counts every change that made any look stale (Invalidate, InvalidateItems, Forget): a
+// page's look stands for all the looks of its items at once.
+std::atomic<std::uint64_t> g_stamp{1};
 std::atomic<int> g_changes{0};
 std::atomic<std::uint64_t> g_reused{0}, g_taken{0}, g_declined{0}, g_cheaper{0};
 // Paintings through DrawItemWithLook so far: the clock the budget's order is read by.
@@ -332,6 +336,49 @@ std::vector<std::uint32_t> CopyOut(const QImage& image, const QRect& area, std::
     return pixels;
 }
 
+// ---------------------------------------------------------------- pages' looks
+
+// What a page's canvas drew (its fill, masters and items) over the clip, kept while nothing
+// changes: a repaint with nothing changed copies the canvas at once rather than item by item
+// (a dense page overlaps its items, whose looks then cost more than the page's area).
+struct CPageLook {
+    const CItem* page = nullptr;
+    // What the pixels hang on besides what lies under them: the changes made so far, where
+    // the page's items stand (the caller's fingerprint), the device origin, the clip and the
+    // image's size.
+    std::uint64_t stamp = 0, fingerprint = 0;
+    QPoint origin;
+    QRect clip;
+    QSize imageSize;
+    // Paints with this key so far: the third takes the look (a page repainted once after
+    // each change never pays for taking one).
+    int paints = 0;
+    // Using the look cost more than drawing the page did: drawn until the key changes.
+    bool cheaper = false;
+    bool weighed = false;
+    std::chrono::steady_clock::duration drawing{}, using_{};
+    // The pixels before and after; their memory is kept for the next look of the page when
+    // the key changes (a fresh block of megabytes is mostly page faults to fill).
+    std::vector<std::uint32_t> before, after;
+    bool holds = false;
+};
+// At most two pages (two windows side by side), each at most a quarter of the budget;
+// not counted in the items' budget, whose looks serve the paint after a change.
+constexpr std::size_t kPageLooks = 2;
+// (Never destroyed, as g_looks.) The last used first, under g_mutex.
+auto& g_pageLooks = *new std::vector<std::unique_ptr<CPageLook>>;
+std::atomic<std::size_t> g_pageLookCount{0};
+std::atomic<std::uint64_t> g_pagesReused{0};
+
+void ForgetPage(const CItem* page)
+{
+    if (g_pageLookCount.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard lock(g_mutex);
+    std::erase_if(g_pageLooks, [page](const auto& look) { return look->page == page; });
+    g_pageLookCount = g_pageLooks.size();
+}
+
 // Around the box the item claims, a ring this wide is watched: ink found there means the
 // claim is wrong, and the item is not kept.
 constexpr int kWatchedRing = 8;
@@ -341,9 +388,14 @@ constexpr int kWatchedRing = 8;
 namespace canvas_looks {
 
 void SetEnabled(bool enabled) { g_enabled = enabled; }
+void SetPageLooksEnabled(bool enabled) { g_pageLooksEnabled = enabled; }
 void SetWeighing(bool weighing) { g_weighing = weighing; }
 bool Enabled() { return g_enabled.load(); }
-void Invalidate() { g_generation.fetch_add(1, std::memory_order_relaxed); }
+void Invalidate()
+{
+    g_generation.fetch_add(1, std::memory_order_relaxed);
+    g_stamp.fetch_add(1, std::memory_order_relaxed);
+}
 
 void BeginChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
 void EndChange() { g_changes.fetch_sub(1, std::memory_order_relaxed); }
@@ -368,6 +420,7 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
         Invalidate();
         return;
     }
+    g_stamp.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard lock(g_mutex);
     std::unordered_set<const CItem*> found;
     if (!DropChangedChildren(changed, roots, found))
@@ -392,6 +445,8 @@ void SetBudget(std::size_t bytes)
     std::lock_guard lock(g_mutex);
     g_budget = bytes;
     MakeRoom(0);
+    g_pageLooks.clear();
+    g_pageLookCount = 0;
     for (std::vector<std::uint32_t>& spare : g_spares)
         if (spare.capacity() * sizeof(std::uint32_t) > g_budget / 8)
             std::vector<std::uint32_t>().swap(spare);
@@ -439,6 +494,8 @@ std::vector<bool> HoldingAny(const std::vector<CItem*>& items)
 
 void Forget(const CItem* item)
 {
+    g_stamp.fetch_add(1, std::memory_order_relaxed);
+    ForgetPage(item);
     if (g_lookCount.load(std::memory_order_relaxed) == 0)
         return;
     std::lock_guard lock(g_mutex);
@@ -497,7 +554,8 @@ std::vector<std::optional<std::optional<CRect>>> KeptInkBoxes(const std::vector<
 Statistics Counters()
 {
     std::lock_guard lock(g_mutex);
-    return Statistics{g_reused.load(), g_taken.load(), g_bytes, g_order.size(), g_declined.load(), g_cheaper.load()};
+    return Statistics{g_reused.load(),  g_taken.load(),      g_bytes, g_order.size(), g_declined.load(),
+                      g_cheaper.load(), g_pagesReused.load()};
 }
 
 } // namespace canvas_looks
@@ -659,4 +717,110 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     look->listed = true;
     g_bytes += look->Bytes();
     g_taken.fetch_add(1, std::memory_order_relaxed);
+}
+
+void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, const std::function<void()>& draw)
+{
+    QImage* image = dc ? dc->Image() : nullptr;
+    SIZE unit{1024, 1024};
+    if (image)
+        dc->DPtoLP(&unit);
+    RECT clipBox{};
+    const bool usable = g_enabled.load(std::memory_order_relaxed) && g_pageLooksEnabled.load(std::memory_order_relaxed)
+        && image && image->depth() == 32 && image->isDetached() && g_changes.load(std::memory_order_relaxed) == 0
+        && unit.cx == 1024 && unit.cy == 1024 && dc->GetClipBox(&clipBox) == SIMPLEREGION;
+    if (!usable) {
+        draw();
+        return;
+    }
+    const CPoint at = dc->GetViewportOrg();
+    const QPoint origin(at.x, at.y);
+    const QRect clip = QRect(QPoint(clipBox.left + at.x, clipBox.top + at.y),
+                             QPoint(clipBox.right + at.x - 1, clipBox.bottom + at.y - 1))
+                           .intersected(image->rect());
+    const std::uint64_t stamp = g_stamp.load(std::memory_order_relaxed);
+    const std::size_t count = std::size_t(std::max(0, clip.width())) * std::size_t(std::max(0, clip.height()));
+    if (clip.isEmpty() || count * 8 > canvas_looks::Budget() / 4) {
+        draw();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    std::unique_lock lock(g_mutex);
+    auto found =
+        std::find_if(g_pageLooks.begin(), g_pageLooks.end(), [&](const auto& look) { return look->page == &page; });
+    if (found == g_pageLooks.end()) {
+        if (g_pageLooks.size() == kPageLooks)
+            g_pageLooks.pop_back();
+        g_pageLooks.insert(g_pageLooks.begin(), std::make_unique<CPageLook>());
+        g_pageLooks.front()->page = &page;
+    } else {
+        std::rotate(g_pageLooks.begin(), found, found + 1);
+    }
+    g_pageLookCount = g_pageLooks.size();
+    CPageLook& look = *g_pageLooks.front();
+    const bool same = look.stamp == stamp && look.fingerprint == fingerprint && look.origin == origin
+        && look.clip == clip && look.imageSize == image->size();
+    if (!same) {
+        // (what a use cost stays, to weigh the next look; the memory stays for its pixels)
+        look.stamp = stamp;
+        look.fingerprint = fingerprint;
+        look.origin = origin;
+        look.clip = clip;
+        look.imageSize = image->size();
+        look.paints = 0;
+        look.cheaper = look.weighed = look.holds = false;
+        look.drawing = {};
+    } else if (look.holds) {
+        const Clock::time_point start = Clock::now();
+        if (SameAs(*image, clip, look.before, clip)) {
+            CopyIn(*image, clip, look.after, clip);
+            g_pagesReused.fetch_add(1, std::memory_order_relaxed);
+            if (!look.weighed && g_weighing.load(std::memory_order_relaxed)) {
+                look.weighed = true;
+                look.using_ = Clock::now() - start;
+                if (look.using_ > look.drawing) {
+                    look.cheaper = true;
+                    look.holds = false;
+                }
+            }
+            return;
+        }
+        look.holds = false; // drawn over other pixels than when it was taken: taken again
+    }
+    // Not taken when drawing took less than a use of the look did before.
+    const bool take =
+        ++look.paints >= 3 && !look.cheaper && !(look.using_ > Clock::duration::zero() && look.drawing <= look.using_);
+    std::vector<std::uint32_t> before, after;
+    if (take) {
+        before.swap(look.before);
+        after.swap(look.after);
+        before.clear();
+        after.clear();
+    }
+    lock.unlock();
+    if (take)
+        before = CopyOut(*image, clip, std::move(before));
+    const Clock::time_point start = Clock::now();
+    draw();
+    const Clock::duration drawing = Clock::now() - start;
+    // (what was drawn is kept only when nothing changed while drawing)
+    const bool keep = take && g_stamp.load(std::memory_order_relaxed) == stamp;
+    if (keep)
+        after = CopyOut(*image, clip, std::move(after));
+    lock.lock();
+    found = std::find_if(g_pageLooks.begin(), g_pageLooks.end(), [&](const auto& look) { return look->page == &page; });
+    if (found == g_pageLooks.end())
+        return; // forgotten meanwhile
+    CPageLook& now = **found;
+    if (take && !now.holds) {
+        now.before.swap(before);
+        now.after.swap(after);
+    }
+    if (now.stamp != stamp || now.origin != origin || now.clip != clip || now.fingerprint != fingerprint)
+        return; // another paint took its place meanwhile
+    now.drawing = drawing;
+    if (keep) {
+        now.holds = true;
+        now.weighed = false;
+    }
 }

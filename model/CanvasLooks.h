@@ -36,6 +36,9 @@ namespace canvas_looks {
 // On by default; tests and benchmarks turn it off to paint the reference.
 void SetEnabled(bool enabled);
 bool Enabled();
+// Whether pages' looks (DrawCanvasWithLook) are used while looks are on; on by default.
+// Tests of the items' own looks turn it off (a page's look stands in for all of them).
+void SetPageLooksEnabled(bool enabled);
 // On by default: the first use of each look is timed against drawing the item, and a look
 // that costs more is given back. Tests that count uses turn it off (timing varies).
 void SetWeighing(bool weighing);
@@ -68,12 +71,13 @@ std::size_t Budget();
 constexpr std::size_t kDefaultBudget = std::size_t(64) << 20;
 
 struct Statistics {
-    std::uint64_t reused = 0;   // paintings that copied a kept look
-    std::uint64_t taken = 0;    // looks taken while drawing
-    std::size_t bytes = 0;      // pixels held now
-    std::size_t looks = 0;      // looks holding pixels now
-    std::uint64_t declined = 0; // looks not taken: the budget was full of looks painted lately
-    std::uint64_t cheaper = 0;  // looks given back: using them cost more than drawing
+    std::uint64_t reused = 0;      // paintings that copied a kept look
+    std::uint64_t taken = 0;       // looks taken while drawing
+    std::size_t bytes = 0;         // pixels held now
+    std::size_t looks = 0;         // looks holding pixels now
+    std::uint64_t declined = 0;    // looks not taken: the budget was full of looks painted lately
+    std::uint64_t cheaper = 0;     // looks given back: using them cost more than drawing
+    std::uint64_t pagesReused = 0; // paintings of a page's canvas that copied its kept look
 };
 Statistics Counters();
 
@@ -102,3 +106,11 @@ void Forget(const CItem* item);
 // look afterwards. inkBox gives, in the item's coordinates, every pixel the item's drawing
 // can reach, or nullopt when that is not known (then the item is always drawn).
 void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CRect>()>& inkBox);
+
+// Draws a page's canvas by draw, with the dc as it stands: from the pixels the page drew
+// last when nothing that makes a look stale happened since, the fingerprint (where the
+// page's items stand: no part of their own looks) is the same, the canvas is drawn at the
+// same device origin, clip and image size, and the pixels under it are as they were. The
+// look is taken by the second paint with the same key (a page repainted after each change
+// never pays for it) and is given back when its first use costs more than drawing did.
+void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, const std::function<void()>& draw);

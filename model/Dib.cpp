@@ -732,9 +732,16 @@ void CDib::DrawBlended(CDC* dc, int x, int y, int width, int height)
     if (!ClipArea(dc, whole, area))
         return;
     const int ox = area.left - x, oy = area.top - y;
-    ComposeOnto(dc, area, area == whole, [&](int tx, int ty) {
-        return m_block[Index(int(std::int64_t(tx + ox) * w / width), int(std::int64_t(ty + oy) * h / height))];
-    });
+    // The picture's column and row each pixel of the area shows, worked out once per column
+    // and row rather than by two divisions per pixel.
+    std::vector<std::size_t> columns(std::size_t(area.Width())), rows(std::size_t(area.Height()));
+    for (std::size_t tx = 0; tx < columns.size(); ++tx)
+        columns[tx] = std::size_t(std::int64_t(std::int64_t(tx) + ox) * w / width);
+    for (std::size_t ty = 0; ty < rows.size(); ++ty)
+        rows[ty] = Index(0, int(std::int64_t(std::int64_t(ty) + oy) * h / height));
+    const std::uint32_t* pixels = m_block.get();
+    ComposeOnto(dc, area, area == whole,
+                [&](int tx, int ty) { return pixels[rows[std::size_t(ty)] + columns[std::size_t(tx)]]; });
 }
 
 void CDib::DrawTiled(CDC* dc, int x, int y, bool across, bool down, const RECT& within)

@@ -73,6 +73,8 @@ public:
     int m_nLast1 = 2, m_nLast2 = 0;
 
 private:
+    // DrawCanvas's drawing, items being what it paints after the fill and the masters.
+    void DrawCanvasNow(CDC* dc, int contentWidth, const std::vector<CItem*>& items);
     bool m_bLayoutPending = false;
 };
 

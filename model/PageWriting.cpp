@@ -4,6 +4,7 @@
 #include "model/Escaping.h"
 #include "model/HtmlWriting.h"
 #include "framework/core/Dc.h"
+#include "model/CanvasLooks.h"
 #include "model/Folder.h"
 #include "model/FolderOutput.h"
 #include "model/HeaderFooterItem.h"
@@ -323,11 +324,55 @@ void CPage::WriteHtml(CPageOutput& out)
     }
 }
 
+namespace {
+
+// Where the canvas's items stand and how large each is, and the page's own size: what
+// decides a page's pixels besides what makes the looks of its items stale.
+std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& items, int contentWidth)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    };
+    mix(std::uint64_t(std::uint32_t(page.m_nWidth)) << 32 | std::uint32_t(page.m_nHeight));
+    mix(std::uint64_t(std::uint32_t(contentWidth)));
+    for (const CItem* item : items) {
+        mix(reinterpret_cast<std::uintptr_t>(item));
+        mix(std::uint64_t(std::uint32_t(item->m_nX)) << 32 | std::uint32_t(item->m_nY));
+        mix(std::uint64_t(std::uint32_t(item->m_nWidth)) << 32 | std::uint32_t(item->m_nHeight));
+    }
+    return h;
+}
+
+} // namespace
+
 void CPage::DrawCanvas(CDC* dc, int contentWidth)
 {
     if (!dc)
         return;
     EnsureLayout();
+    // Everything drawn below, the items and the masters' as they stand now.
+    std::vector<CItem*> items;
+    items.reserve(GetChildren().size() + m_clones.size());
+    for (const auto& child : GetChildren())
+        items.push_back(child.get());
+    items.insert(items.end(), m_clones.begin(), m_clones.end());
+    if (m_pMaster2)
+        for (const auto& child : m_pMaster2->GetChildren())
+            items.push_back(child.get());
+    std::vector<CItem*> standing = items;
+    if (m_pMaster1) {
+        standing.push_back(m_pMaster1);
+        for (const auto& child : m_pMaster1->GetChildren())
+            standing.push_back(child.get());
+    }
+    DrawCanvasWithLook(dc, *this, CanvasFingerprint(*this, standing, contentWidth),
+                       [&] { DrawCanvasNow(dc, contentWidth, items); });
+}
+
+void CPage::DrawCanvasNow(CDC* dc, int contentWidth, const std::vector<CItem*>& items)
+{
     int left, right;
     CanvasExtent(*this, m_pStretch, contentWidth, left, right);
     PaintBackground(*this, dc, left, right);
@@ -354,14 +399,6 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
         dc->RestoreDC(saved);
     }
     // Only what reaches the clip is painted: a large page costs what is in view.
-    std::vector<CItem*> items;
-    items.reserve(GetChildren().size() + m_clones.size());
-    for (const auto& child : GetChildren())
-        items.push_back(child.get());
-    items.insert(items.end(), m_clones.begin(), m_clones.end());
-    if (m_pMaster2)
-        for (const auto& child : m_pMaster2->GetChildren())
-            items.push_back(child.get());
     PaintItemsAt(dc, items, CanvasClipBox(dc));
 }
 

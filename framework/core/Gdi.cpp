@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QRawFont>
 #include <QtGui/QPainterPath>
@@ -212,6 +213,37 @@ QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* ex
     return font;
 }
 
+namespace {
+
+// `large` at `pixels`. A raw font set to a size is a font engine of its own whose glyph
+// cache starts empty: made at every draw, every glyph of every text was rasterized again
+// on every paint. The fonts made are kept (holding `large` keeps its engine, so equality,
+// which compares engines, cannot meet another font at the same address), the last used
+// first, a few per thread.
+QRawFont RawFontAtSize(const QRawFont& large, double pixels)
+{
+    struct Kept {
+        QRawFont large;
+        double pixels;
+        QRawFont sized;
+    };
+    constexpr std::size_t kKept = 48;
+    thread_local std::vector<Kept> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (kept[i].pixels == pixels && kept[i].large == large) {
+            std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
+            return kept.front().sized;
+        }
+    QRawFont sized = large;
+    sized.setPixelSize(pixels);
+    if (kept.size() == kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), Kept{large, pixels, sized});
+    return sized;
+}
+
+} // namespace
+
 void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const std::function<QPointF(QPointF)>& place)
 {
     QList<QPointF> positions = run.positions();
@@ -223,8 +255,7 @@ void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const st
     const QPointF from = place(positions.front()), to = place(QPointF(end, positions.front().y()));
     for (QPointF& at : positions)
         at = place(at);
-    QRawFont raw = large;
-    raw.setPixelSize(large.pixelSize() * scale);
+    const QRawFont raw = RawFontAtSize(large, large.pixelSize() * scale);
     const bool underline = run.underline(), strikeOut = run.strikeOut();
     run.setUnderline(false);
     run.setStrikeOut(false);

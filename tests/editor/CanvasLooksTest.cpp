@@ -44,6 +44,12 @@ struct Unweighed {
     ~Unweighed() { canvas_looks::SetWeighing(true); }
 };
 
+// A test counting the items' own looks: a page's look would stand in for all of them.
+struct ItemLooksOnly {
+    ItemLooksOnly() { canvas_looks::SetPageLooksEnabled(false); }
+    ~ItemLooksOnly() { canvas_looks::SetPageLooksEnabled(true); }
+};
+
 QImage PaintReference(CKJView& view)
 {
     canvas_looks::SetEnabled(false);
@@ -550,6 +556,7 @@ TEST(CanvasLooks, AnyEditDropsTheLooksOfTheKindsThatShowOtherObjects)
 TEST(CanvasLooks, APageSnapshotThatChangesNothingKeepsEveryLook)
 {
     const Unweighed unweighed;
+    const ItemLooksOnly itemLooks;
     EveryKindSite site;
     ASSERT_FALSE(site.Generate().isEmpty()) << site.error.GetString();
     CKJView& view = site.fixture->view;
@@ -569,6 +576,72 @@ TEST(CanvasLooks, APageSnapshotThatChangesNothingKeepsEveryLook)
 
 // The bytes the end of an edit compares with are those of the page's undo record: when the
 // edit itself drops the record, what changed is not known and no look is kept.
+// A page repainted with nothing changed is copied whole from its look, from the fourth
+// paint on (the third takes it); whatever could change its pixels keeps the look from
+// standing in: an item moved without an edit, an edit, a change naming nothing, a scroll,
+// other pixels under the page (the view's frame drawn around it, no change of the
+// project). Every paint equals the page painted item by item.
+TEST(CanvasLooks, APageRepaintedUnchangedIsCopiedWholeAndNeverOverAChange)
+{
+    const Unweighed unweighed;
+    EditedPage p;
+    CKJView& view = p.f->view;
+    // Paints n times, each against the reference; how many of them the page's look made.
+    auto paints = [&](int n, const std::string& step) {
+        const std::uint64_t before = canvas_looks::Counters().pagesReused;
+        for (int i = 0; i < n; ++i)
+            ExpectSameAsReference(view, step + ", paint " + std::to_string(i + 1));
+        return canvas_looks::Counters().pagesReused - before;
+    };
+    canvas_looks::Invalidate(); // (the fixture painted the page before)
+    EXPECT_EQ(paints(3, "first paints"), 0u);
+    EXPECT_EQ(paints(2, "unchanged"), 2u) << "the page's look was not used";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"an item moved without an edit", [&] { p.alone->m_nX += 7; }},
+        {"an item grown without an edit", [&] { p.under->m_nWidth += 3; }},
+        {"an edit",
+         [&] {
+             CEditScope scope(p.doc, p.page, p.page, nullptr, "Colour");
+             scope.Touch(p.inner);
+             Recolour(*p.inner, RGB(250, 200, 0));
+         }},
+        {"a change naming nothing", [] { canvas_looks::Invalidate(); }},
+        {"scrolled", [&] { view.ScrollToPosition(CPoint(view.GetScrollPosition().x + 3, 5)); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(paints(1, step.name), 0u) << step.name << ": the look of the page before was used";
+        EXPECT_EQ(paints(3, std::string(step.name) + ", again"), 1u) << step.name;
+    }
+
+    // The page's canvas drawn into a larger image: around the page the pixels under it
+    // show, and over grey the look taken over white must not stand in.
+    auto canvas = [&](QColor under, bool looks) {
+        canvas_looks::SetEnabled(looks);
+        QImage image(p.page->m_nWidth + 200, p.page->m_nHeight + 100, QImage::Format_RGB32);
+        image.fill(under);
+        {
+            CDC dc(&image);
+            dc.SetViewportOrg(100, 50);
+            p.page->DrawCanvas(&dc, p.page->m_nWidth);
+        }
+        canvas_looks::SetEnabled(true);
+        return image;
+    };
+    const QImage white = canvas(Qt::white, false), grey = canvas(QColor(90, 90, 90), false);
+    ASSERT_FALSE(white == grey) << "nothing under the page shows";
+    const std::uint64_t before = canvas_looks::Counters().pagesReused;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(canvas(Qt::white, true) == white) << "over white, paint " << i + 1;
+    EXPECT_EQ(canvas_looks::Counters().pagesReused, before + 1);
+    EXPECT_TRUE(canvas(QColor(90, 90, 90), true) == grey) << "the look taken over white was used over grey";
+    EXPECT_EQ(canvas_looks::Counters().pagesReused, before + 1);
+}
+
 TEST(CanvasLooks, AnEditThatDropsItsSnapshotMakesEveryLookStale)
 {
     const Unweighed unweighed;
