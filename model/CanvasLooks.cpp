@@ -719,7 +719,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     g_taken.fetch_add(1, std::memory_order_relaxed);
 }
 
-void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, const std::function<void()>& draw)
+void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
+                        const std::function<void()>& draw)
 {
     QImage* image = dc ? dc->Image() : nullptr;
     SIZE unit{1024, 1024};
@@ -758,12 +759,13 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, c
     }
     g_pageLookCount = g_pageLooks.size();
     CPageLook& look = *g_pageLooks.front();
-    const bool same = look.stamp == stamp && look.fingerprint == fingerprint && look.origin == origin
-        && look.clip == clip && look.imageSize == image->size();
+    // The fingerprint (a walk over every item of the page) is worked out only where a look
+    // is used or taken: a page repainted once after each edit never pays for it.
+    const bool same =
+        look.stamp == stamp && look.origin == origin && look.clip == clip && look.imageSize == image->size();
     if (!same) {
         // (what a use cost stays, to weigh the next look; the memory stays for its pixels)
         look.stamp = stamp;
-        look.fingerprint = fingerprint;
         look.origin = origin;
         look.clip = clip;
         look.imageSize = image->size();
@@ -772,7 +774,7 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, c
         look.drawing = {};
     } else if (look.holds) {
         const Clock::time_point start = Clock::now();
-        if (SameAs(*image, clip, look.before, clip)) {
+        if (fingerprint() == look.fingerprint && SameAs(*image, clip, look.before, clip)) {
             CopyIn(*image, clip, look.after, clip);
             g_pagesReused.fetch_add(1, std::memory_order_relaxed);
             if (!look.weighed && g_weighing.load(std::memory_order_relaxed)) {
@@ -785,7 +787,9 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, c
             }
             return;
         }
-        look.holds = false; // drawn over other pixels than when it was taken: taken again
+        // items moved, or other pixels under the page, than when it was taken: taken anew
+        look.holds = false;
+        look.paints = 0;
     }
     // Not taken when drawing took less than a use of the look did before.
     const bool take =
@@ -798,6 +802,7 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, c
         after.clear();
     }
     lock.unlock();
+    const std::uint64_t drawnFingerprint = take ? fingerprint() : 0;
     if (take)
         before = CopyOut(*image, clip, std::move(before));
     const Clock::time_point start = Clock::now();
@@ -816,10 +821,11 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, c
         now.before.swap(before);
         now.after.swap(after);
     }
-    if (now.stamp != stamp || now.origin != origin || now.clip != clip || now.fingerprint != fingerprint)
+    if (now.stamp != stamp || now.origin != origin || now.clip != clip || now.holds)
         return; // another paint took its place meanwhile
     now.drawing = drawing;
     if (keep) {
+        now.fingerprint = drawnFingerprint;
         now.holds = true;
         now.weighed = false;
     }

@@ -113,4 +113,6 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
 // same device origin, clip and image size, and the pixels under it are as they were. The
 // look is taken by the second paint with the same key (a page repainted after each change
 // never pays for it) and is given back when its first use costs more than drawing did.
-void DrawCanvasWithLook(CDC* dc, const CItem& page, std::uint64_t fingerprint, const std::function<void()>& draw);
+// The fingerprint is asked for only where a look is used or taken.
+void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
+                        const std::function<void()>& draw);

@@ -361,14 +361,19 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
     if (m_pMaster2)
         for (const auto& child : m_pMaster2->GetChildren())
             items.push_back(child.get());
-    std::vector<CItem*> standing = items;
-    if (m_pMaster1) {
-        standing.push_back(m_pMaster1);
-        for (const auto& child : m_pMaster1->GetChildren())
-            standing.push_back(child.get());
-    }
-    DrawCanvasWithLook(dc, *this, CanvasFingerprint(*this, standing, contentWidth),
-                       [&] { DrawCanvasNow(dc, contentWidth, items); });
+    // (and the first master's, drawn whole)
+    auto standing = [&] {
+        std::vector<CItem*> all = items;
+        if (m_pMaster1) {
+            all.push_back(m_pMaster1);
+            for (const auto& child : m_pMaster1->GetChildren())
+                all.push_back(child.get());
+        }
+        return all;
+    };
+    DrawCanvasWithLook(
+        dc, *this, [&] { return CanvasFingerprint(*this, standing(), contentWidth); },
+        [&] { DrawCanvasNow(dc, contentWidth, items); });
 }
 
 void CPage::DrawCanvasNow(CDC* dc, int contentWidth, const std::vector<CItem*>& items)
