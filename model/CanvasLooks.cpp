@@ -370,13 +370,15 @@ auto& g_pageLooks = *new std::vector<std::unique_ptr<CPageLook>>;
 std::atomic<std::size_t> g_pageLookCount{0};
 std::atomic<std::uint64_t> g_pagesReused{0};
 
-void ForgetPage(const CItem* page)
+// Drops the page's look; whether it had one.
+bool ForgetPage(const CItem* page)
 {
     if (g_pageLookCount.load(std::memory_order_relaxed) == 0)
-        return;
+        return false;
     std::lock_guard lock(g_mutex);
-    std::erase_if(g_pageLooks, [page](const auto& look) { return look->page == page; });
+    const std::size_t erased = std::erase_if(g_pageLooks, [page](const auto& look) { return look->page == page; });
     g_pageLookCount = g_pageLooks.size();
+    return erased != 0;
 }
 
 // Around the box the item claims, a ring this wide is watched: ink found there means the
@@ -494,13 +496,18 @@ std::vector<bool> HoldingAny(const std::vector<CItem*>& items)
 
 void Forget(const CItem* item)
 {
-    g_stamp.fetch_add(1, std::memory_order_relaxed);
-    ForgetPage(item);
-    if (g_lookCount.load(std::memory_order_relaxed) == 0)
-        return;
-    std::lock_guard lock(g_mutex);
-    DropLook(item);
-    g_lookCount = g_looks.size();
+    // An item that held nothing (one made for a moment, never drawn) leaves the pages'
+    // looks standing; one drawn on a page leaves its page's list (its fingerprint) or held
+    // a look.
+    bool held = ForgetPage(item);
+    if (g_lookCount.load(std::memory_order_relaxed) != 0) {
+        std::lock_guard lock(g_mutex);
+        held = g_looks.count(item) != 0 || held;
+        DropLook(item);
+        g_lookCount = g_looks.size();
+    }
+    if (held)
+        g_stamp.fetch_add(1, std::memory_order_relaxed);
 }
 
 std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute)

@@ -83,8 +83,24 @@ std::uint64_t ExpectSameAsReference(CKJView& view, const std::string& step)
     return reused;
 }
 
+// The client painted as after a step, then repainted unchanged three times, by when the
+// page's look is taken and used (the third paint with one key takes it; a step that
+// changed nothing, or that painted already, keeps counting): each paint equal to the
+// reference.
+std::uint64_t ExpectSameWhenRepainted(CKJView& view, const std::string& step)
+{
+    const std::uint64_t reused = ExpectSameAsReference(view, step);
+    const std::uint64_t pages = canvas_looks::Counters().pagesReused;
+    const Unweighed unweighed; // (a small page draws faster than its look is copied)
+    for (int i = 0; i < 3; ++i)
+        ExpectSameAsReference(view, step + ", repainted " + std::to_string(i + 1));
+    EXPECT_GT(canvas_looks::Counters().pagesReused, pages) << step << ": the page's look was not used";
+    return reused;
+}
+
 // One user's session on a page: each step, then the canvas compared. Looks are taken by
-// the repaint before a step, so a look the step left stale would show after it.
+// the repaint before a step, so a look the step left stale would show after it; the
+// page's own look is taken and used after every step.
 void RunSession(CKJView& view, CKJDoc& doc, CPage& page, CPage& otherPage)
 {
     ASSERT_GT(page.GetChildCount(), 0);
@@ -99,7 +115,7 @@ void RunSession(CKJView& view, CKJDoc& doc, CPage& page, CPage& otherPage)
     std::uint64_t reused = 0;
     for (const CPoint by : {CPoint(37, 53), CPoint(-120, 201), CPoint(301, -77), CPoint(0, 400), CPoint(-2, -3)}) {
         view.ScrollToPosition(CPoint(start.x + by.x, start.y + by.y));
-        reused += ExpectSameAsReference(view, "scrolled by " + std::to_string(by.x) + "," + std::to_string(by.y));
+        reused += ExpectSameWhenRepainted(view, "scrolled by " + std::to_string(by.x) + "," + std::to_string(by.y));
     }
     EXPECT_GT(reused, 0u);
     view.ScrollToPosition(start);
@@ -123,17 +139,17 @@ void RunSession(CKJView& view, CKJDoc& doc, CPage& page, CPage& otherPage)
     int step = 0;
     for (const auto& edit : edits) {
         edit();
-        ExpectSameAsReference(view, "edit " + std::to_string(step++));
+        ExpectSameWhenRepainted(view, "edit " + std::to_string(step++));
     }
     EXPECT_GE(doc.UndoRecordsForTests().GetCount(), records + 4);
     for (int undo = 0; doc.UndoRecordsForTests().GetCount() > records; ++undo) {
         ExecuteCommand(&view, ID_EDIT_UNDO);
-        ExpectSameAsReference(view, "undo " + std::to_string(undo));
+        ExpectSameWhenRepainted(view, "undo " + std::to_string(undo));
     }
 
     // Away to another page and back.
     view.SetCurrentPage(&otherPage);
-    ExpectSameAsReference(view, "other page");
+    ExpectSameWhenRepainted(view, "other page");
     view.SetCurrentPage(&page);
     ExpectSameAsReference(view, "back on the page");
     EXPECT_GT(ExpectSameAsReference(view, "back on the page, again"), 0u);
