@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QRawFont>
 #include <QtGui/QPainterPath>
@@ -220,15 +222,29 @@ namespace {
 // on every paint. The fonts made are kept (holding `large` keeps its engine, so equality,
 // which compares engines, cannot meet another font at the same address), the last used
 // first, a few per thread.
+struct KeptRawFont {
+    QRawFont large;
+    double pixels;
+    QRawFont sized;
+};
+thread_local std::vector<KeptRawFont> t_keptRawFonts;
+
+// The application's thread gives its fonts back as the application ends, while the font
+// database they came from still stands.
+void ForgetRawFontsAtSize() { std::vector<KeptRawFont>().swap(t_keptRawFonts); }
+
 QRawFont RawFontAtSize(const QRawFont& large, double pixels)
 {
-    struct Kept {
-        QRawFont large;
-        double pixels;
-        QRawFont sized;
-    };
     constexpr std::size_t kKept = 48;
-    thread_local std::vector<Kept> kept;
+    std::vector<KeptRawFont>& kept = t_keptRawFonts;
+    if (kept.empty()) {
+        static QCoreApplication* forgottenWith = nullptr;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread() && app != forgottenWith) {
+            qAddPostRoutine(ForgetRawFontsAtSize);
+            forgottenWith = app;
+        }
+    }
     for (std::size_t i = 0; i < kept.size(); ++i)
         if (kept[i].pixels == pixels && kept[i].large == large) {
             std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i), kept.begin() + std::ptrdiff_t(i) + 1);
@@ -238,7 +254,7 @@ QRawFont RawFontAtSize(const QRawFont& large, double pixels)
     sized.setPixelSize(pixels);
     if (kept.size() == kKept)
         kept.pop_back();
-    kept.insert(kept.begin(), Kept{large, pixels, sized});
+    kept.insert(kept.begin(), KeptRawFont{large, pixels, sized});
     return sized;
 }
 
