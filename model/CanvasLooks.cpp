@@ -181,15 +181,17 @@ void MarkPainted(CKeptLook& look, std::uint64_t tick)
         g_order.splice(g_order.begin(), g_order, look.place);
 }
 
-// Drops the item's look and what was worked out for it (the caller holds the mutex).
-void DropLook(const CItem* item)
+// Drops the item's look and what was worked out for it; whether it had one (the caller
+// holds the mutex).
+bool DropLook(const CItem* item)
 {
     const auto found = g_looks.find(item);
     if (found == g_looks.end())
-        return;
+        return false;
     DropPixels(*found->second);
     g_showingOthers -= found->second->showsOthers ? 1 : 0;
     g_looks.erase(found);
+    return true;
 }
 
 // Drops the looks of the changed items under item, of everything inside them and of the
@@ -370,15 +372,34 @@ auto& g_pageLooks = *new std::vector<std::unique_ptr<CPageLook>>;
 std::atomic<std::size_t> g_pageLookCount{0};
 std::atomic<std::uint64_t> g_pagesReused{0};
 
-// Drops the page's look; whether it had one.
+// Drops the page's look; whether it had one (the caller holds the mutex).
 bool ForgetPage(const CItem* page)
 {
-    if (g_pageLookCount.load(std::memory_order_relaxed) == 0)
-        return false;
-    std::lock_guard lock(g_mutex);
     const std::size_t erased = std::erase_if(g_pageLooks, [page](const auto& look) { return look->page == page; });
     g_pageLookCount = g_pageLooks.size();
     return erased != 0;
+}
+
+// Where looks can stand for drawing on dc: only plain pixel copies can, so a 32-bit image
+// (not shared: writing into it would copy it away from the painter) at one device pixel a
+// unit, clipped to one rectangle, with no change under way. The image, the device origin and
+// the clip in device pixels; false where looks cannot be used.
+bool PlainPixels(CDC* dc, QImage*& image, CPoint& origin, QRect& clip)
+{
+    image = dc ? dc->Image() : nullptr;
+    SIZE unit{1024, 1024};
+    if (image)
+        dc->DPtoLP(&unit);
+    RECT clipBox{};
+    if (!g_enabled.load(std::memory_order_relaxed) || !image || image->depth() != 32 || !image->isDetached()
+        || g_changes.load(std::memory_order_relaxed) != 0 || unit.cx != 1024 || unit.cy != 1024
+        || dc->GetClipBox(&clipBox) != SIMPLEREGION)
+        return false;
+    origin = dc->GetViewportOrg();
+    clip = QRect(QPoint(clipBox.left + origin.x, clipBox.top + origin.y),
+                 QPoint(clipBox.right + origin.x - 1, clipBox.bottom + origin.y - 1))
+               .intersected(image->rect());
+    return true;
 }
 
 // Around the box the item claims, a ring this wide is watched: ink found there means the
@@ -499,14 +520,13 @@ void Forget(const CItem* item)
     // An item that held nothing (one made for a moment, never drawn) leaves the pages'
     // looks standing; one drawn on a page leaves its page's list (its fingerprint) or held
     // a look.
-    bool held = ForgetPage(item);
-    if (g_lookCount.load(std::memory_order_relaxed) != 0) {
-        std::lock_guard lock(g_mutex);
-        held = g_looks.count(item) != 0 || held;
-        DropLook(item);
-        g_lookCount = g_looks.size();
-    }
-    if (held)
+    if (g_lookCount.load(std::memory_order_relaxed) == 0 && g_pageLookCount.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard lock(g_mutex);
+    const bool page = ForgetPage(item);
+    const bool look = DropLook(item);
+    g_lookCount = g_looks.size();
+    if (page || look)
         g_stamp.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -569,25 +589,13 @@ Statistics Counters()
 
 void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CRect>()>& inkBox)
 {
-    QImage* image = dc ? dc->Image() : nullptr;
-    // Only plain pixel copies can stand for drawing: a 32-bit image at one device pixel per
-    // unit, clipped to a rectangle, with no change under way.
-    SIZE unit{1024, 1024};
-    if (image)
-        dc->DPtoLP(&unit);
-    RECT clipBox{};
-    // (A shared image would be copied by writing into it, away from the painter.)
-    const bool usable = g_enabled.load(std::memory_order_relaxed) && image && image->depth() == 32
-        && image->isDetached() && g_changes.load(std::memory_order_relaxed) == 0 && unit.cx == 1024 && unit.cy == 1024
-        && dc->GetClipBox(&clipBox) == SIMPLEREGION;
-    if (!usable) {
+    QImage* image = nullptr;
+    CPoint origin;
+    QRect clip;
+    if (!PlainPixels(dc, image, origin, clip)) {
         item.Draw(dc);
         return;
     }
-    const CPoint origin = dc->GetViewportOrg();
-    const QRect clip = QRect(QPoint(clipBox.left + origin.x, clipBox.top + origin.y),
-                             QPoint(clipBox.right + origin.x - 1, clipBox.bottom + origin.y - 1))
-                           .intersected(image->rect());
     const std::uint64_t generation = g_generation.load(std::memory_order_relaxed);
     const std::uint64_t tick = g_tick.fetch_add(1, std::memory_order_relaxed) + 1;
     const int parity = (origin.x + origin.y) & 1;
@@ -729,23 +737,14 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
                         const std::function<void()>& draw)
 {
-    QImage* image = dc ? dc->Image() : nullptr;
-    SIZE unit{1024, 1024};
-    if (image)
-        dc->DPtoLP(&unit);
-    RECT clipBox{};
-    const bool usable = g_enabled.load(std::memory_order_relaxed) && g_pageLooksEnabled.load(std::memory_order_relaxed)
-        && image && image->depth() == 32 && image->isDetached() && g_changes.load(std::memory_order_relaxed) == 0
-        && unit.cx == 1024 && unit.cy == 1024 && dc->GetClipBox(&clipBox) == SIMPLEREGION;
-    if (!usable) {
+    QImage* image = nullptr;
+    CPoint at;
+    QRect clip;
+    if (!g_pageLooksEnabled.load(std::memory_order_relaxed) || !PlainPixels(dc, image, at, clip)) {
         draw();
         return;
     }
-    const CPoint at = dc->GetViewportOrg();
     const QPoint origin(at.x, at.y);
-    const QRect clip = QRect(QPoint(clipBox.left + at.x, clipBox.top + at.y),
-                             QPoint(clipBox.right + at.x - 1, clipBox.bottom + at.y - 1))
-                           .intersected(image->rect());
     const std::uint64_t stamp = g_stamp.load(std::memory_order_relaxed);
     const std::size_t count = std::size_t(std::max(0, clip.width())) * std::size_t(std::max(0, clip.height()));
     if (clip.isEmpty() || count * 8 > canvas_looks::Budget() / 4) {

@@ -111,8 +111,8 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
 // last when nothing that makes a look stale happened since, the fingerprint (where the
 // page's items stand: no part of their own looks) is the same, the canvas is drawn at the
 // same device origin, clip and image size, and the pixels under it are as they were. The
-// look is taken by the second paint with the same key (a page repainted after each change
-// never pays for it) and is given back when its first use costs more than drawing did.
-// The fingerprint is asked for only where a look is used or taken.
+// look is taken by the third paint with the same key (a page repainted once after each
+// change never pays for it) and is given back when its first use costs more than drawing
+// did. The fingerprint is asked for only where a look is used or taken.
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
                         const std::function<void()>& draw);

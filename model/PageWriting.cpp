@@ -326,9 +326,11 @@ void CPage::WriteHtml(CPageOutput& out)
 
 namespace {
 
-// Where the canvas's items stand and how large each is, and the page's own size: what
-// decides a page's pixels besides what makes the looks of its items stale.
-std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& items, int contentWidth)
+// Where the canvas's items (and the first master with its items, drawn whole) stand and
+// how large each is, and the page's own size: what decides a page's pixels besides what
+// makes the looks of its items stale.
+std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& items, const CMasterItem* master,
+                                int contentWidth)
 {
     std::uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](std::uint64_t v) {
@@ -337,10 +339,17 @@ std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& it
     };
     mix(std::uint64_t(std::uint32_t(page.m_nWidth)) << 32 | std::uint32_t(page.m_nHeight));
     mix(std::uint64_t(std::uint32_t(contentWidth)));
-    for (const CItem* item : items) {
+    const auto stand = [&mix](const CItem* item) {
         mix(reinterpret_cast<std::uintptr_t>(item));
         mix(std::uint64_t(std::uint32_t(item->m_nX)) << 32 | std::uint32_t(item->m_nY));
         mix(std::uint64_t(std::uint32_t(item->m_nWidth)) << 32 | std::uint32_t(item->m_nHeight));
+    };
+    for (const CItem* item : items)
+        stand(item);
+    if (master) {
+        stand(master);
+        for (const auto& child : master->GetChildren())
+            stand(child.get());
     }
     return h;
 }
@@ -361,18 +370,8 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
     if (m_pMaster2)
         for (const auto& child : m_pMaster2->GetChildren())
             items.push_back(child.get());
-    // (and the first master's, drawn whole)
-    auto standing = [&] {
-        std::vector<CItem*> all = items;
-        if (m_pMaster1) {
-            all.push_back(m_pMaster1);
-            for (const auto& child : m_pMaster1->GetChildren())
-                all.push_back(child.get());
-        }
-        return all;
-    };
     DrawCanvasWithLook(
-        dc, *this, [&] { return CanvasFingerprint(*this, standing(), contentWidth); },
+        dc, *this, [&] { return CanvasFingerprint(*this, items, m_pMaster1, contentWidth); },
         [&] { DrawCanvasNow(dc, contentWidth, items); });
 }
 

@@ -2,6 +2,7 @@
 // (picture source bytes, movies, attached files) and other heap blocks whose size is
 // their length.
 #pragma once
+#include "framework/core/LargePages.h"
 #include "framework/core/Types.h"
 #include <cstddef>
 #include <cstring>
@@ -18,14 +19,12 @@ struct BlockMemoryDeleter {
 
 class CDataBlock {
 public:
-    // Where Reserve takes memory from: the heap, or a mapping of the block's own in 2 MB
-    // pages (where the kernel gives them) for bytes of megabytes written at once. On a
-    // virtual machine the first touch of each 4 kB page costs tens of microseconds, a
-    // stall of tens of milliseconds for a block of megabytes; a 2 MB page costs one such
-    // touch. Elsewhere than on Linux both are the heap.
+    // Where Reserve takes memory from: the heap, or a mapping of the block's own in large
+    // pages (tessel::MapLargePages) for bytes of megabytes written at once; the heap where
+    // no mapping can be had.
     enum class Memory { Heap, Mapped };
     // The size mapped blocks are rounded to.
-    static constexpr std::size_t kLargePage = std::size_t(2) << 20;
+    static constexpr std::size_t kLargePage = tessel::kLargePage;
 
     CDataBlock() = default;
     CDataBlock(const void* data, std::size_t size) { Assign(data, size); }

@@ -1,5 +1,7 @@
 #include "framework/core/HeapGrowth.h"
 
+#include "framework/core/LargePages.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -18,7 +20,6 @@ namespace {
 std::atomic<bool> g_largePages{true};
 
 #if defined(__GLIBC__) && defined(__linux__)
-constexpr std::size_t kLargePage = std::size_t(2) << 20;
 constexpr std::size_t kWorthIt = std::size_t(16) << 20;
 // Any of these settings ends the C library's own adjustment of when a block is mapped
 // apart and when the heap's top goes back (it raises both as large blocks are freed).

@@ -1,16 +1,16 @@
 #include "framework/core/PackedBitmap.h"
 
+#include "framework/core/LargePages.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <sys/mman.h>
 #include <vector>
 
 namespace {
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 constexpr std::size_t kMapFrom = std::size_t(4) << 20;
 
 std::atomic<std::size_t> g_pixelBytes{0};
@@ -29,18 +29,12 @@ struct SpareBlock {
     void* base = nullptr;
     std::size_t length = 0;
     std::chrono::steady_clock::time_point since;
-    std::size_t Capacity() const { return length - kHugePage; }
+    std::size_t Capacity() const { return length; }
 };
 
 std::mutex g_spareMutex;
 std::vector<SpareBlock> g_spares; // the oldest first
 std::size_t g_spareBytes = 0;
-
-std::uint32_t* Start(void* base)
-{
-    return reinterpret_cast<std::uint32_t*>((reinterpret_cast<std::uintptr_t>(base) + kHugePage - 1)
-                                            & ~(kHugePage - 1));
-}
 
 // Takes out of the list the blocks unused since `before`, or the oldest while over the
 // bounds; the caller unmaps them outside the lock.
@@ -57,7 +51,7 @@ void TakeStale(std::chrono::steady_clock::time_point before, std::vector<SpareBl
 void Unmap(const std::vector<SpareBlock>& blocks)
 {
     for (const SpareBlock& b : blocks)
-        munmap(b.base, b.length);
+        tessel::UnmapLargePages(b.base, b.length);
 }
 
 // A kept block that holds `bytes` and wastes at most half of itself, the smallest such.
@@ -87,12 +81,12 @@ bool TakeSpare(std::size_t bytes, SpareBlock& taken)
 void GiveSpare(void* base, std::size_t length)
 {
     std::vector<SpareBlock> stale;
-    if (length - kHugePage > kSpareBytes) {
+    if (length > kSpareBytes) {
         stale.push_back(SpareBlock{base, length, {}});
     } else {
         std::lock_guard lock(g_spareMutex);
         g_spares.push_back(SpareBlock{base, length, std::chrono::steady_clock::now()});
-        g_spareBytes += length - kHugePage;
+        g_spareBytes += length;
         TakeStale(std::chrono::steady_clock::now() - kSpareIdle, stale);
     }
     Unmap(stale);
@@ -146,26 +140,23 @@ void tessel::PixelDeleter::operator()(std::uint32_t* p) const
 
 tessel::PixelBuffer tessel::AllocatePixels(std::size_t count, bool zeroed)
 {
-    if (count > (std::size_t(-1) - kHugePage) / 4)
+    if (count > (std::size_t(-1) - 2 * tessel::kLargePage) / 4)
         return nullptr;
     const std::size_t bytes = count * 4;
     if (bytes >= kMapFrom) {
         SpareBlock spare;
         if (TakeSpare(bytes, spare)) {
-            std::uint32_t* pixels = Start(spare.base);
+            auto* pixels = static_cast<std::uint32_t*>(spare.base);
             if (zeroed)
                 std::memset(pixels, 0, bytes);
             NotePixelBytes(bytes, true);
             return PixelBuffer(pixels, PixelDeleter{spare.base, spare.length, bytes});
         }
-        // Mapped with room to start on a huge-page boundary; anonymous pages are zero.
-        const std::size_t length = bytes + kHugePage;
-        void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (base != MAP_FAILED) {
-            std::uint32_t* pixels = Start(base);
-            madvise(pixels, bytes, MADV_HUGEPAGE);
+        // Anonymous pages are zero.
+        std::size_t length = 0;
+        if (void* base = tessel::MapLargePages(bytes, length)) {
             NotePixelBytes(bytes, true);
-            return PixelBuffer(pixels, PixelDeleter{base, length, bytes});
+            return PixelBuffer(static_cast<std::uint32_t*>(base), PixelDeleter{base, length, bytes});
         }
     }
     auto* pixels = static_cast<std::uint32_t*>(zeroed ? std::calloc(count ? count : 1, sizeof(std::uint32_t))
