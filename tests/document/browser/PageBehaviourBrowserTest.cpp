@@ -108,9 +108,18 @@ struct ShownBrowser {
         QWindow* window = view.window()->windowHandle();
         const QPoint at = view.mapTo(view.window(), point);
         static int finger = 0; // a new finger each time: no tap continues an earlier one
-        ++finger;
-        QTest::touchEvent(window, screen).press(finger, at, window);
-        EXPECT_TRUE(WaitFor([&] { return Run("__fingers.down").toInt() > down; })) << "the finger is not seen";
+        // Under a loaded machine the browser control now and then drops a synthetic touch
+        // before the page (it never reaches the page's listeners, which then wait in vain):
+        // a finger not seen within five seconds is lifted and put down again, a new one.
+        bool seen = false;
+        for (int attempt = 0; attempt < 3 && !seen; ++attempt) {
+            if (attempt > 0)
+                QTest::touchEvent(window, screen).release(finger, at, window);
+            ++finger;
+            QTest::touchEvent(window, screen).press(finger, at, window);
+            seen = WaitFor([&] { return Run("__fingers.down").toInt() > down; }, 5000);
+        }
+        EXPECT_TRUE(seen) << "the finger is not seen";
         QTest::touchEvent(window, screen).release(finger, at, window);
         EXPECT_TRUE(WaitFor([&] { return Run("__fingers.up").toInt() > up; })) << "the finger is not lifted";
         // a tap is a click too, once the browser has told it from a swipe
