@@ -263,12 +263,13 @@ DWizard1A::DWizard1A(const CWizardTarget& target) : CWizardPage(target)
         const int index = Selection(*this, kDefaultFont);
         Edit([&] { State().ApplyDefaultFont(Doc(), index); });
     });
-    auto headings = [this] {
+    // Both boxes give both tables; only a "Colors" pick makes the colours the user's.
+    auto headings = [this](bool coloursPicked) {
         const int set = Selection(*this, kHeaders), colours = Selection(*this, kHeaderColors);
-        Edit([&] { State().ApplyHeadingTables(Doc(), set, colours); });
+        Edit([&] { State().ApplyHeadingTables(Doc(), set, colours, coloursPicked); });
     };
-    OnNotify(kHeaders, CBN_SELCHANGE, headings);
-    OnNotify(kHeaderColors, CBN_SELCHANGE, headings);
+    OnNotify(kHeaders, CBN_SELCHANGE, [headings] { headings(false); });
+    OnNotify(kHeaderColors, CBN_SELCHANGE, [headings] { headings(true); });
     OnNotify(kChangeImage, BN_CLICKED, [this] { ChooseMainImage(State().wizardFolder + "theme/"); });
     OnNotify(kBrowsePictures, BN_CLICKED, [this] {
         ChooseMainImage(CString::FromQString(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));

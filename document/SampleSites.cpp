@@ -41,6 +41,7 @@ struct Theme {
     COLORREF page, text, heading, band, bandText, menu, link;
     const char* family;
     const char* headingFamily;
+    COLORREF menuText = 0xFFFFFFFF; // unset: the band's text colour
 };
 
 // ---------------------------------------------------------------- pictures
@@ -465,7 +466,7 @@ public:
         menu->m_strName = m_doc.TakeItemName("Menu%d");
         if (menu->m_pFill)
             menu->m_pFill->m_crColor = m_theme.menu;
-        menu->m_crText = m_theme.bandText;
+        menu->m_crText = tessel::ColorIsUnset(m_theme.menuText) ? m_theme.bandText : m_theme.menuText;
         menu->m_borders[0].m_nWidth = 0;
         for (std::size_t i = 0; i < m_pages.size(); ++i) {
             auto e = std::make_unique<CMenuEntry>();
@@ -560,9 +561,14 @@ QColor Q(int r, int g, int b) { return QColor(r, g, b); }
 
 void Tutorial(CKJDoc& doc)
 {
-    const Theme theme{RGB(250, 250, 247), RGB(40, 40, 48),  RGB(22, 78, 130), RGB(22, 78, 130), RGB(255, 255, 255),
-                      RGB(14, 54, 94),    RGB(20, 90, 170), "Verdana",        "Trebuchet MS"};
+    // A light band: a text, heading or link the user inserts into a band reads there as it
+    // does on the pages.
+    const Theme theme{RGB(250, 250, 247), RGB(40, 40, 48),  RGB(22, 78, 130), RGB(222, 233, 245), RGB(22, 78, 130),
+                      RGB(14, 54, 94),    RGB(20, 90, 170), "Verdana",        "Trebuchet MS",     RGB(255, 255, 255)};
     SiteMaker site(doc, theme, "Getting Started");
+    // the smaller headings too, which would be grey or green
+    for (int i = STYLE_H4; i <= STYLE_H6; ++i)
+        doc.m_styles.m_styles[i].m_crText = theme.heading;
     using C = SiteMaker::Column;
     CPage* home = site.Home();
     home->m_title = "Welcome";

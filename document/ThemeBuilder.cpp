@@ -77,6 +77,8 @@ void SetThemeLook(const ThemeSite& site)
 
     state.menuButtons.clear();
     doc.m_styles.m_base.m_strFamily = state.GetFontName();
+    // the buttons are drawn with a caption that reads on their face
+    state.MakeCaptionReadable();
 }
 
 // The home page; it also sets the page background and width every page takes.
@@ -209,6 +211,7 @@ void AddFooterBand(const ThemeSite& site, CPage& home)
     copyright->m_nY = site.S(6);
     copyright->m_nWidth = site.S(800);
     footer->InsertChild(0, copyright);
+    site.state.footerText = copyright;
     footer->RecalcLayout();
     home.m_pFooterBand = footer.get();
     home.m_nFooterBandId = footer->m_nSerial;
@@ -231,11 +234,8 @@ void SetHeadingSizes(const ThemeSite& site)
     for (int i = 0; i < 5; ++i)
         site.doc.m_styles.m_styles[i].m_nSize = site.S(headingSizes[i]);
     // the headings start in the colours of the wizard's "Colors" choice (Gray at first),
-    // as the list shows it
-    const int colours = site.state.headerColours;
-    if (colours >= 0 && colours < kWizardHeadingColours)
-        for (int i = 0; i < 4; ++i)
-            site.doc.m_styles.m_styles[i].m_crText = kWizardHeadingColourTable[colours][i];
+    // as the list shows it, and read on the page as a style's own colours must
+    site.state.ApplyHeadingColours(site.doc);
 }
 
 // The "Start" page with its introduction.
@@ -499,4 +499,6 @@ void CKJDoc::BuildThemeWebsite(CWizardState& state)
     master->LayoutChildren();
     ApplyPageWidth();
     GrowPagesToContent(*this);
+    // the footer line where it stands now
+    state.MakeStyleColoursReadable(*this);
 }

@@ -7,6 +7,7 @@
 #include "framework/core/Colors.h"
 #include "framework/core/Paths.h"
 #include "model/Escaping.h"
+#include "model/HeaderFooterItem.h"
 #include "model/Page.h"
 #include "model/items/FormItem.h"
 #include "model/items/PhpItem.h"
@@ -18,6 +19,7 @@
 #include "model/items/GalleryItem.h"
 #include "model/items/ImageButtonItem.h"
 #include "model/items/ImageItem.h"
+#include "model/items/ParagraphItem.h"
 #include "model/items/ShapeItem.h"
 
 #include <algorithm>
@@ -150,13 +152,23 @@ namespace {
 
 // The least contrast a text needs on its background, as the web's accessibility guidelines
 // rate it: 3:1 for large text (18 pt, or 14 pt bold), 4.5:1 for any other.
-double NeededContrast(const CTextStyle& style)
+double NeededContrast(int size, bool bold) { return size >= 18 || (bold && size >= 14) ? 3.0 : 4.5; }
+double NeededContrast(const CTextStyle& style) { return NeededContrast(style.m_nSize, style.m_nBold == 1); }
+// A heading is bold unless its style says normal: the browser's own headings are.
+double HeadingNeeds(const CTextStyle& style, int level)
 {
-    const bool bold = style.m_nBold == 1;
-    return style.m_nSize >= 18 || (bold && style.m_nSize >= 14) ? 3.0 : 4.5;
+    const bool bold = style.m_nBold != 0;
+    // the neediest of the sizes the "Headers" rows give the level, so that another face
+    // keeps the colour
+    double needed = NeededContrast(style.m_nSize, bold);
+    for (const auto& row : kWizardHeadingFonts)
+        needed = std::max(needed, NeededContrast(row[level].size, bold));
+    return needed;
 }
 // Two colours a visitor can hardly tell apart.
 constexpr double kNearlyEqual = 1.5;
+// A button's caption is large bold text.
+constexpr double kCaptionContrast = 3.0;
 
 // A set colour that stands out less than needed from the page's: the site's text colour
 // takes its place.
@@ -166,7 +178,115 @@ void FollowTextWhereUnread(COLORREF& colour, COLORREF page, COLORREF text, doubl
         colour = text;
 }
 
+// Black or white, whichever stands out more from background.
+COLORREF BlackOrWhiteOn(COLORREF background)
+{
+    return tessel::ContrastRatio(0x000000, background) >= tessel::ContrastRatio(0xFFFFFF, background) ? 0x000000
+                                                                                                      : 0xFFFFFF;
+}
+
+COLORREF ShadeBy(COLORREF c, int d)
+{
+    auto ch = [d](int v) { return std::clamp(v + d, 0, 255); };
+    return RGB(ch(GetRValue(c)), ch(GetGValue(c)), ch(GetBValue(c)));
+}
+
+// The least contrast of caption on a face drawn in fill: the relief darkens and lightens
+// the face from top to bottom (up to the shifts the button drawing gives each relief), the
+// glass lightens its upper part up to white.
+double CaptionContrast(COLORREF caption, COLORREF fill, int relief, bool glass)
+{
+    const int darkest = relief == 1 ? -138 : (relief == 2 ? -16 : 0);
+    const int lightest = relief == 1 ? 46 : (relief == 2 ? 48 : 0);
+    double least = std::min(tessel::ContrastRatio(caption, ShadeBy(fill, darkest)),
+                            tessel::ContrastRatio(caption, ShadeBy(fill, lightest)));
+    least = std::min(least, tessel::ContrastRatio(caption, fill));
+    if (glass)
+        least = std::min(least, tessel::ContrastRatio(caption, 0xFFFFFF));
+    return least;
+}
+
+// The least contrast of text on the browser background over the rows top to bottom of
+// the window: its gradient as drawn, then its second colour beyond the gradient's length.
+double LeastContrastOnBackground(COLORREF text, const CFillStyle& bg, int top, int bottom)
+{
+    const COLORREF last = bg.m_crColor & 0xFFFFFF;
+    if (bg.m_nKind != CFillStyle::KindGradient)
+        return tessel::ContrastRatio(text, last);
+    const CDib& drawn = *bg.m_bitmap;
+    double least = 21.0;
+    if (bg.m_nDirection == 0 && drawn.IsValid()) {
+        for (int y = std::max(top, 0); y <= bottom && y < drawn.GetHeight(); ++y)
+            least = std::min(
+                least, tessel::ContrastRatio(text, tessel::PixelToColorRef(drawn.GetPixelChecked(0, y)) & 0xFFFFFF));
+        if (bottom >= drawn.GetHeight())
+            least = std::min(least, tessel::ContrastRatio(text, last));
+        return least;
+    }
+    // another direction: anywhere between its two colours
+    return std::min(tessel::ContrastRatio(text, bg.m_crStart & 0xFFFFFF), tessel::ContrastRatio(text, last));
+}
+
 } // namespace
+
+COLORREF CWizardState::ShownPageColour(const CKJDoc& doc) const
+{
+    if (!tessel::ColorIsUnset(pageColour))
+        return pageColour;
+    const COLORREF column = doc.m_allPagesBackground.m_crColor;
+    return tessel::ColorIsUnset(column) ? COLORREF(0xFFFFFF) : (column & 0xFFFFFF);
+}
+
+void CWizardState::ApplyHeadingColours(CKJDoc& doc) const
+{
+    const COLORREF page = ShownPageColour(doc);
+    for (int i = 0; i < 4; ++i) {
+        CTextStyle& style = doc.m_styles.m_styles[i];
+        if (headerColours >= 0 && headerColours < kWizardHeadingColours)
+            style.m_crText = kWizardHeadingColourTable[headerColours][i];
+        FollowTextWhereUnread(style.m_crText, page, textColour,
+                              headerColoursChosen ? kNearlyEqual : HeadingNeeds(style, i));
+    }
+}
+
+void CWizardState::MakeCaptionReadable()
+{
+    // on the face and on the mouse-over face: the caption the style gives, else its text
+    // colour, else black or white
+    const bool shine = glass != 0;
+    auto least = [&](COLORREF caption) {
+        double on = CaptionContrast(caption, fillColour, faceRelief, shine);
+        if (!tessel::ColorIsUnset(overColour))
+            on = std::min(on, CaptionContrast(caption, overColour, faceRelief, shine));
+        return on;
+    };
+    if (least(buttonTextColour) >= kCaptionContrast)
+        return;
+    if (least(textColour) >= kCaptionContrast)
+        buttonTextColour = textColour;
+    else
+        buttonTextColour = least(0x000000) >= least(0xFFFFFF) ? 0x000000 : 0xFFFFFF;
+}
+
+void CWizardState::MakeStyleColoursReadable(CKJDoc& doc)
+{
+    MakeCaptionReadable();
+    // The footer band shows the browser background: the footer line takes black or white
+    // where the text colour would not read on it. (The logo is the company's mark: its
+    // colour stays the style's.)
+    if (footerText && !doc.m_pages.empty()) {
+        CFillStyle& bg = doc.m_websiteBackground;
+        bg.Render(true);
+        const CPage& home = *doc.m_pages.front();
+        int top = doc.SiteLook().m_nPageMargin + home.m_nHeight + footerText->m_nY;
+        if (home.m_pHeaderBand)
+            top += home.m_pHeaderBand->m_nHeight;
+        const int bottom = top + footerText->m_nHeight;
+        const double needed = NeededContrast(doc.m_styles.m_base);
+        const bool reads = LeastContrastOnBackground(textColour, bg, top, bottom) >= needed;
+        footerText->m_crText = reads ? COLORREF(0xFFFFFFFF) : BlackOrWhiteOn(bg.m_crColor & 0xFFFFFF);
+    }
+}
 
 void CWizardState::ApplyColourPreset(CKJDoc& doc, int k)
 {
@@ -181,26 +301,27 @@ void CWizardState::ApplyColourPreset(CKJDoc& doc, int k)
     doc.m_websiteBackground.m_crStart = topColour;
     doc.m_websiteBackground.m_crColor = bottomColour;
     doc.m_styles.m_base.m_crText = textColour;
-    // The preset puts its page colour under headings and links it leaves as they are
-    // (black headings and links on "Black", grey ones on "Sepia"): each that would not
-    // stand out from it follows the site's text colour.
-    if (!tessel::ColorIsUnset(pageColour)) {
-        for (int i = STYLE_H1; i <= STYLE_H6; ++i) {
-            CTextStyle& style = doc.m_styles.m_styles[i];
-            FollowTextWhereUnread(style.m_crText, pageColour, textColour, NeededContrast(style));
-        }
-        const double linkNeeds = NeededContrast(doc.m_styles.m_base);
-        FollowTextWhereUnread(doc.m_styles.m_link.m_crColor, pageColour, textColour, linkNeeds);
-        FollowTextWhereUnread(doc.m_styles.m_link.m_crHoverColor, pageColour, textColour, linkNeeds);
-    }
-    for (CImageButtonItem* b : menuButtons) {
-        GiveButtonLook(*b);
-        b->Render(0);
-    }
+    MakeStyleColoursReadable(doc);
     for (auto& page : doc.m_pages) {
         if (!page->m_pFill)
             page->m_pFill = std::make_unique<CFillStyle>();
         page->m_pFill->m_crColor = pageColour;
+    }
+    // The preset puts its page colour under headings and links it leaves as they are
+    // (black headings and links on "Black", grey ones on "Sepia"): each that would not
+    // stand out from it follows the site's text colour.
+    ApplyHeadingColours(doc);
+    const COLORREF shown = ShownPageColour(doc);
+    for (int i = STYLE_H5; i <= STYLE_H6; ++i) {
+        CTextStyle& style = doc.m_styles.m_styles[i];
+        FollowTextWhereUnread(style.m_crText, shown, textColour, NeededContrast(style));
+    }
+    const double linkNeeds = NeededContrast(doc.m_styles.m_base);
+    FollowTextWhereUnread(doc.m_styles.m_link.m_crColor, shown, textColour, linkNeeds);
+    FollowTextWhereUnread(doc.m_styles.m_link.m_crHoverColor, shown, textColour, linkNeeds);
+    for (CImageButtonItem* b : menuButtons) {
+        GiveButtonLook(*b);
+        b->Render(0);
     }
     if (mainButton) {
         GiveButtonLook(*mainButton);
@@ -225,22 +346,20 @@ void CWizardState::ApplyDefaultFont(CKJDoc& doc, int index)
     doc.ApplyPageWidth();
 }
 
-void CWizardState::ApplyHeadingTables(CKJDoc& doc, int set, int colours)
+void CWizardState::ApplyHeadingTables(CKJDoc& doc, int set, int colours, bool coloursPicked)
 {
     headerSet = set;
     headerColours = colours;
+    if (coloursPicked)
+        headerColoursChosen = 1;
     for (int i = 0; i < 4; ++i) {
         CTextStyle& style = doc.m_styles.m_styles[i];
         if (set >= 0 && set < kWizardHeadingSets) {
             style.m_strFamily = kWizardHeadingFonts[set][i].face;
             style.m_nSize = kWizardHeadingFonts[set][i].size;
         }
-        if (colours >= 0 && colours < kWizardHeadingColours)
-            style.m_crText = kWizardHeadingColourTable[colours][i];
-        // the chosen colours stay, but for one the page colour would hide
-        if (!tessel::ColorIsUnset(pageColour))
-            FollowTextWhereUnread(style.m_crText, pageColour, textColour, kNearlyEqual);
     }
+    ApplyHeadingColours(doc);
     doc.ApplyPageWidth();
 }
 

@@ -18,6 +18,7 @@ class CImageItem;
 class CItem;
 class CKJDoc;
 class CPage;
+class CParagraphItem;
 class CPicture;
 class CShapeItem;
 
@@ -71,6 +72,7 @@ public:
     CArtisticTextItem* sloganItem = nullptr;
     CArtisticTextItem* companyItem = nullptr;
     CShapeItem* logoShape = nullptr;
+    CParagraphItem* footerText = nullptr; // the copyright line of the footer band
     // The texture the picture backgrounds load into (not owned): the wizard's own, so a
     // texture of the user's is never loaded over.
     CPicture* backgroundTexture = nullptr;
@@ -79,6 +81,9 @@ public:
     int dropDownMenu = 1;
     int headerSet = 0;
     int headerColours = 0;
+    // The user picked a "Colors" entry: its colours stay wherever they can be told apart
+    // from the page. Until then the headings are the style's own and read as any text must.
+    int headerColoursChosen = 0;
     // Where the wizard's pictures are ("theme/abstract.jpg", "background%d.jpg"); the
     // "wizard" folder beside the program unless a caller chooses another.
     CString wizardFolder;
@@ -93,14 +98,29 @@ public:
 
     // ---- what the pages change (the caller runs each inside one edit) ----
     // "General Style": sets the record from preset k and gives it to the site. A heading
-    // or link colour that falls short of the contrast a text needs on the preset's page
-    // colour becomes the preset's text colour.
+    // or link colour that falls short of the contrast a text needs on the page colour
+    // shown becomes the preset's text colour; so does a button caption on its face.
     void ApplyColourPreset(CKJDoc& doc, int k);
     // "Default Font": the site text's face, then every page is laid out again.
     void ApplyDefaultFont(CKJDoc& doc, int index);
     // "Headers" and "Colors": Heading 1 to 4 faces, sizes and colours; a colour hardly told
-    // apart from the page colour becomes the text colour.
-    void ApplyHeadingTables(CKJDoc& doc, int set, int colours);
+    // apart from the page colour shown becomes the text colour. coloursPicked: the change
+    // came from the "Colors" box (a new "Headers" face leaves the colours as they were).
+    void ApplyHeadingTables(CKJDoc& doc, int set, int colours, bool coloursPicked = true);
+    // Heading 1 to 4 in the colours of the "Colors" row, each that the page colour shown
+    // would hide the text colour instead: hardly told apart for a row the user picked,
+    // short of the contrast a text needs for the style's own. The same whichever box was
+    // changed first.
+    void ApplyHeadingColours(CKJDoc& doc) const;
+    // The colour a visitor sees behind the page's texts: the style's page colour, else
+    // the page column's, else the browser's white.
+    COLORREF ShownPageColour(const CKJDoc& doc) const;
+    // The style's button caption where it would not read on every shade of the face and
+    // of the mouse-over face.
+    void MakeCaptionReadable();
+    // The style's colours where they would not read: the button caption, and the footer
+    // line on the browser background under it.
+    void MakeStyleColoursReadable(CKJDoc& doc);
     // The button look of the record to the main button and every menu button.
     void ApplyButtonLook();
     // "Button Font": the face of every menu button (the main button keeps its own).

@@ -205,7 +205,7 @@ namespace {
 
 // The wizard's steps in their order: the build on leaving the first page, the style page
 // (a General Style when one is given), Finish.
-void BuildWizardSite(CKJDoc& doc, const int* generalStyle)
+void BuildWizardSite(CKJDoc& doc, const int* generalStyle, const int* headingColours = nullptr)
 {
     CWizardState state;
     state.wizardFolder = WizardFolder(); // every other choice as the wizard starts
@@ -214,6 +214,8 @@ void BuildWizardSite(CKJDoc& doc, const int* generalStyle)
     doc.BuildThemeWebsite(state);
     if (generalStyle)
         state.ApplyColourPreset(doc, *generalStyle);
+    if (headingColours)
+        state.ApplyHeadingTables(doc, state.headerSet, *headingColours);
     BuildWizardFinish(doc, 1, "site@example.com", DefaultContactFormOptions());
     doc.SetTitle("Wizard Site");
 }
@@ -223,6 +225,11 @@ void BuildWizardSite(CKJDoc& doc, const int* generalStyle)
 void BuildDefaultWizardSite(CKJDoc& doc) { BuildWizardSite(doc, nullptr); }
 
 void BuildWizardSiteInStyle(CKJDoc& doc, int generalStyle) { BuildWizardSite(doc, &generalStyle); }
+
+void BuildWizardSiteInStyle(CKJDoc& doc, int generalStyle, int headingColours)
+{
+    BuildWizardSite(doc, &generalStyle, &headingColours);
+}
 
 void GivePicturesToImages(CKJDoc& doc)
 {

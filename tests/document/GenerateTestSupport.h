@@ -44,6 +44,8 @@ void BuildDefaultWizardSite(CKJDoc& doc);
 // The same site with General Style generalStyle chosen on the wizard's style page (an
 // index into kWizardColourPresets), every other choice left as the wizard starts.
 void BuildWizardSiteInStyle(CKJDoc& doc, int generalStyle);
+// The same with a "Colors" row picked after the General Style.
+void BuildWizardSiteInStyle(CKJDoc& doc, int generalStyle, int headingColours);
 
 // A picture item of 60 x 40 pixels of one colour, rendered, its file saved as a picture
 // made from a file is (the caller owns it).

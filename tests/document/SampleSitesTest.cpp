@@ -5,6 +5,8 @@
 
 #include "document/KJDoc.h"
 #include "document/SampleSites.h"
+#include "framework/core/ColorConversions.h"
+#include "framework/core/Colors.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Page.h"
 #include "model/items/FormItem.h"
@@ -120,6 +122,46 @@ TEST(SampleSites, EveryTemplateHasItsOwnColours)
     }
     EXPECT_GE(SampleTemplates().size(), 4u);
     EXPECT_EQ(themes.size(), SampleTemplates().size());
+}
+
+// Whatever text a learner inserts (a paragraph, a heading of any level, a link) reads on
+// every page and in every band it can be put into, as the guidelines for the web rate a
+// text's contrast.
+TEST(SampleSites, TutorialTextsReadOnEveryPageAndBand)
+{
+    CKJDoc doc;
+    BuildTutorialSite(doc);
+    const CSiteStyles& st = doc.m_styles;
+    struct Text {
+        std::string name;
+        COLORREF colour;
+        double needed;
+    };
+    std::vector<Text> texts{{"paragraph", st.m_base.m_crText, 4.5}, {"link", st.m_link.m_crColor, 4.5}};
+    for (int i = STYLE_H1; i <= STYLE_H6; ++i) {
+        const CTextStyle& h = st.m_styles[i];
+        // browsers draw headings bold unless the style says normal
+        const bool large = h.m_nSize >= 18 || (h.m_nSize >= 14 && h.m_nBold != 0);
+        texts.push_back({"heading " + std::to_string(i + 1), h.m_crText, large ? 3.0 : 4.5});
+    }
+    auto fillColour = [](const CItem& item, COLORREF under) {
+        return item.m_pFill && !tessel::ColorIsUnset(item.m_pFill->m_crColor) ? item.m_pFill->m_crColor & 0xFFFFFF
+                                                                              : under;
+    };
+    const COLORREF column = doc.m_allPagesBackground.m_crColor & 0xFFFFFF;
+    std::vector<std::pair<std::string, COLORREF>> places;
+    for (const auto& page : doc.m_pages) {
+        const std::string title = CString(page->m_title.GetUtf8()).GetString();
+        places.emplace_back(title, fillColour(*page, column));
+        if (page->m_pHeaderBand)
+            places.emplace_back(title + " header band", fillColour(*page->m_pHeaderBand, column));
+        if (page->m_pFooterBand)
+            places.emplace_back(title + " footer band", fillColour(*page->m_pFooterBand, column));
+    }
+    ASSERT_GE(places.size(), 14u);
+    for (const auto& [where, behind] : places)
+        for (const Text& t : texts)
+            EXPECT_GE(tessel::ContrastRatio(t.colour, behind), t.needed) << t.name << " in " << where;
 }
 
 } // namespace

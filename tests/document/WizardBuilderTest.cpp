@@ -6,6 +6,7 @@
 #include "document/EditScope.h"
 #include "document/Generate.h"
 #include "document/KJDoc.h"
+#include "document/SiteCss.h"
 #include "document/WizardState.h"
 #include "framework/core/ColorConversions.h"
 #include "framework/core/Colors.h"
@@ -243,7 +244,8 @@ TEST(WizardChanges, ColourPresetsAndHeadingTablesReachTheFields)
         EXPECT_EQ(page->m_pFill->m_crColor, COLORREF(0xFFFFFFFF));
     s.ApplyColourPreset(site.doc, 6); // "Sepia"
     EXPECT_EQ(site.doc.m_pages[3]->m_pFill->m_crColor, COLORREF(0xAFE3FF));
-    EXPECT_EQ(s.menuButtons[0]->m_crText, COLORREF(0x235268));
+    // Sepia's own caption is too dark on the mouse-over face: its text colour instead
+    EXPECT_EQ(s.menuButtons[0]->m_crText, COLORREF(0x000000));
     // Out of range: no field changes, the site gets the record again.
     s.ApplyColourPreset(site.doc, 99);
     EXPECT_EQ(s.generalStyle, 6);
@@ -269,6 +271,19 @@ double Needed(const CTextStyle& style)
     return style.m_nSize >= 18 || (style.m_nSize >= 14 && style.m_nBold == 1) ? 3.0 : 4.5;
 }
 
+// The contrast a heading of the style needs in the smallest size the "Headers" rows give
+// its level; browsers draw headings bold unless the style says normal.
+double NeediestHeadingSize(const CTextStyle& style, int level)
+{
+    double needed = 3.0;
+    for (const auto& row : kWizardHeadingFonts) {
+        const int size = row[level].size;
+        if (!(size >= 18 || (size >= 14 && style.m_nBold != 0)))
+            needed = 4.5;
+    }
+    return needed;
+}
+
 TEST(WizardChanges, EveryGeneralStyleLeavesHeadingsAndLinksReadableOnItsPageColour)
 {
     const BuiltSite built; // the colours before any General Style is chosen
@@ -289,10 +304,16 @@ TEST(WizardChanges, EveryGeneralStyleLeavesHeadingsAndLinksReadableOnItsPageColo
         }
         ++withPageColour;
         for (int i = STYLE_H1; i <= STYLE_H6; ++i) {
-            const COLORREF before = built.doc.m_styles.m_styles[i].m_crText, after = st.m_styles[i].m_crText;
+            // Heading 1 to 4 in the "Colors" row the wizard starts with (the built site's
+            // may be repaired for White already)
+            const COLORREF before =
+                i <= STYLE_H4 ? kWizardHeadingColourTable[0][i] : built.doc.m_styles.m_styles[i].m_crText;
+            const COLORREF after = st.m_styles[i].m_crText;
             EXPECT_GE(tessel::ContrastRatio(after, preset.page), Needed(st.m_styles[i])) << "heading " << i + 1;
-            // a readable colour stays; one that is not becomes the text colour
-            const bool readable = tessel::ContrastRatio(before, preset.page) >= Needed(st.m_styles[i]);
+            // a readable colour stays; one that is not becomes the text colour (read in every
+            // size the "Headers" rows give the heading)
+            const double needed = i <= STYLE_H4 ? NeediestHeadingSize(st.m_styles[i], i) : Needed(st.m_styles[i]);
+            const bool readable = tessel::ContrastRatio(before, preset.page) >= needed;
             EXPECT_EQ(after, readable ? before : preset.text) << "heading " << i + 1;
         }
         EXPECT_GE(tessel::ContrastRatio(st.m_link.m_crColor, preset.page), Needed(st.m_base)) << "the links";
@@ -756,6 +777,174 @@ TEST(ThemeBuilder, EveryPageOfTheFullSiteIsValid)
     for (const auto& page : site.doc.m_pages)
         for (const auto& child : page->GetChildren())
             EXPECT_LE(child->m_nY + child->m_nHeight, page->m_nHeight) << page->m_strBaseName.GetString();
+}
+
+// ---- every heading seen and every text read, in any order of the choices
+
+// What a visitor sees behind the home page's texts: the page's own colour, else the page
+// column's, else the browser's white.
+COLORREF ShownPageColour(const CKJDoc& doc)
+{
+    const CPage& home = *doc.m_pages.front();
+    if (home.m_pFill && !tessel::ColorIsUnset(home.m_pFill->m_crColor))
+        return home.m_pFill->m_crColor;
+    const COLORREF column = doc.m_allPagesBackground.m_crColor;
+    return tessel::ColorIsUnset(column) ? COLORREF(0xFFFFFF) : column & 0xFFFFFF;
+}
+
+// A heading's need: browsers draw headings bold unless the style says normal.
+double HeadingNeeds(const CTextStyle& style)
+{
+    const bool bold = style.m_nBold != 0;
+    return style.m_nSize >= 18 || (style.m_nSize >= 14 && bold) ? 3.0 : 4.5;
+}
+
+CString SiteCss(const CKJDoc& doc)
+{
+    CString css;
+    BuildSiteCss(doc, css);
+    return css;
+}
+
+TEST(WizardChanges, EveryStyleAndColorsInEitherOrderShowEveryHeadingAndGiveOneSite)
+{
+    int kept = 0, repaired = 0;
+    for (int k = 0; k < kWizardPresetCount; ++k) {
+        for (int c = 0; c < kWizardHeadingColours; ++c) {
+            SCOPED_TRACE(std::string(kWizardColourPresets[k].name) + " with Colors row " + std::to_string(c));
+            BuiltSite styleFirst(false, false), coloursFirst(false, false);
+            styleFirst.state.ApplyColourPreset(styleFirst.doc, k);
+            styleFirst.state.ApplyHeadingTables(styleFirst.doc, 0, c);
+            coloursFirst.state.ApplyHeadingTables(coloursFirst.doc, 0, c);
+            coloursFirst.state.ApplyColourPreset(coloursFirst.doc, k);
+            for (const BuiltSite* site : {&styleFirst, &coloursFirst}) {
+                const COLORREF page = ShownPageColour(site->doc);
+                for (int i = STYLE_H1; i <= STYLE_H4; ++i) {
+                    const COLORREF shown = site->doc.m_styles.m_styles[i].m_crText;
+                    const COLORREF chosen = kWizardHeadingColourTable[c][i];
+                    EXPECT_GE(tessel::ContrastRatio(shown, page), 1.5) << "heading " << i + 1;
+                    // the user's colour stays wherever it can be told apart
+                    if (tessel::ContrastRatio(chosen, page) >= 1.5) {
+                        EXPECT_EQ(shown, chosen) << "heading " << i + 1;
+                        ++kept;
+                    } else {
+                        EXPECT_EQ(shown, kWizardColourPresets[k].text) << "heading " << i + 1;
+                        ++repaired;
+                    }
+                }
+            }
+            EXPECT_EQ(SiteCss(styleFirst.doc), SiteCss(coloursFirst.doc)) << "the same site in either order";
+        }
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_GT(repaired, 0);
+}
+
+TEST(WizardChanges, AnotherHeadersFaceKeepsTheStylesHeadingColours)
+{
+    for (int k = 0; k < kWizardPresetCount; ++k) {
+        SCOPED_TRACE(kWizardColourPresets[k].name);
+        BuiltSite site(false, false);
+        site.state.ApplyColourPreset(site.doc, k);
+        COLORREF before[4];
+        for (int i = 0; i < 4; ++i)
+            before[i] = site.doc.m_styles.m_styles[i].m_crText;
+        for (int set = 0; set < kWizardHeadingSets; ++set) {
+            // the "Headers" box changed, the "Colors" box shows the row it showed
+            site.state.ApplyHeadingTables(site.doc, set, site.state.headerColours, false);
+            const COLORREF page = ShownPageColour(site.doc);
+            for (int i = 0; i < 4; ++i) {
+                const CTextStyle& style = site.doc.m_styles.m_styles[i];
+                EXPECT_EQ(style.m_nSize, kWizardHeadingFonts[set][i].size);
+                EXPECT_EQ(style.m_crText, before[i]) << "set " << set << ", heading " << i + 1;
+                EXPECT_GE(tessel::ContrastRatio(style.m_crText, page), HeadingNeeds(style))
+                    << "set " << set << ", heading " << i + 1;
+            }
+        }
+    }
+}
+
+// The pixels a button's caption covers in a look, each with the face drawn under it: the
+// look drawn again without the caption tells them apart.
+std::vector<std::pair<QPoint, COLORREF>> CaptionPixels(CImageButtonItem& button, int state)
+{
+    button.Render(state);
+    const CDib with = button.StateBitmap(state);
+    const CWString caption = button.m_strText;
+    button.m_strText = CWString();
+    button.Render(state);
+    const CDib without = button.StateBitmap(state);
+    button.m_strText = caption;
+    button.Render(state);
+    button.Render(0);
+    std::vector<std::pair<QPoint, COLORREF>> out;
+    for (int y = 0; y < with.GetHeight(); ++y)
+        for (int x = 0; x < with.GetWidth(); ++x)
+            if (with.GetPixelChecked(x, y) != without.GetPixelChecked(x, y))
+                out.push_back({QPoint(x, y), tessel::PixelToColorRef(without.GetPixelChecked(x, y)) & 0xFFFFFF});
+    return out;
+}
+
+// The least contrast of text over the rows top to bottom of the browser background as it
+// is drawn: its gradient's rows, then its second colour.
+double LeastOnBackground(CKJDoc& doc, COLORREF text, int top, int bottom)
+{
+    CFillStyle& bg = doc.m_websiteBackground;
+    bg.Render(true);
+    const CDib& drawn = *bg.m_bitmap;
+    double least = 21;
+    for (int y = top; y <= bottom; ++y) {
+        const COLORREF behind = bg.m_nKind == CFillStyle::KindGradient && drawn.IsValid() && y < drawn.GetHeight()
+            ? tessel::PixelToColorRef(drawn.GetPixelChecked(0, y)) & 0xFFFFFF
+            : bg.m_crColor & 0xFFFFFF;
+        least = std::min(least, tessel::ContrastRatio(text, behind));
+    }
+    return least;
+}
+
+TEST(WizardChanges, EveryStylesOwnSiteReadsPicturesIncluded)
+{
+    // the site as built (White), then each style chosen after it
+    for (int k = -1; k < kWizardPresetCount; ++k) {
+        SCOPED_TRACE(k < 0 ? "as built" : kWizardColourPresets[k].name);
+        BuiltSite site(false, true);
+        CKJDoc& doc = site.doc;
+        CWizardState& s = site.state;
+        if (k >= 0)
+            s.ApplyColourPreset(doc, k);
+        // captions: large bold text, 3:1 on every pixel of the face they are drawn over,
+        // in the normal look and the mouse-over look
+        std::vector<CImageButtonItem*> buttons = s.menuButtons;
+        buttons.push_back(s.mainButton);
+        for (CImageButtonItem* b : buttons) {
+            for (int state : {0, 1}) {
+                const auto pixels = CaptionPixels(*b, state);
+                ASSERT_GT(pixels.size(), 20u) << Text(b->m_strText).toStdString();
+                double least = 21;
+                for (const auto& [at, face] : pixels)
+                    least = std::min(least, tessel::ContrastRatio(b->m_crText, face));
+                EXPECT_GE(least, 3.0) << Text(b->m_strText).toStdString() << ", look " << state;
+            }
+        }
+        // the texts of the pages
+        const COLORREF page = ShownPageColour(doc);
+        const CSiteStyles& st = doc.m_styles;
+        EXPECT_GE(tessel::ContrastRatio(st.m_base.m_crText, page), 4.5) << "the paragraphs";
+        EXPECT_GE(tessel::ContrastRatio(st.m_link.m_crColor, page), 4.5) << "the links";
+        for (int i = STYLE_H1; i <= STYLE_H4; ++i)
+            EXPECT_GE(tessel::ContrastRatio(st.m_styles[i].m_crText, page), HeadingNeeds(st.m_styles[i]))
+                << "heading " << i + 1;
+        // the footer line on the browser background (the logo is the company's mark, which
+        // the guidelines leave to its owner)
+        const int margin = doc.SiteLook().m_nPageMargin;
+        const CPage& home = *doc.m_pages.front();
+        ASSERT_NE(s.footerText, nullptr);
+        const COLORREF footerColour =
+            tessel::ColorIsUnset(s.footerText->m_crText) ? st.m_base.m_crText : s.footerText->m_crText;
+        const int footerTop = margin + home.m_pHeaderBand->m_nHeight + home.m_nHeight + s.footerText->m_nY;
+        EXPECT_GE(LeastOnBackground(doc, footerColour, footerTop, footerTop + s.footerText->m_nHeight), 4.5)
+            << "the footer";
+    }
 }
 
 } // namespace wizard_builder_test

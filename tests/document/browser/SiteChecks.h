@@ -109,6 +109,23 @@ inline QStringList UnreadableTexts(QWebEnginePage& page, const QString& axe)
                        ".map(n => 'the colour of its background: ' + n.html.slice(0, 200)))))"));
 }
 
+// The texts of the loaded page a visitor can hardly tell from what lies behind them (a
+// contrast under floor, as axe-core measures it, or the very colour of their background),
+// one line each.
+inline QStringList TextsHardlySeen(QWebEnginePage& page, const QString& axe, double floor)
+{
+    return AxeLines(
+        page, axe,
+        QStringLiteral("axe.run(document, {runOnly: {type: 'rule', values: ['color-contrast']},"
+                       " resultTypes: ['violations', 'incomplete']}).then(r => r.violations.concat(r.incomplete)"
+                       ".flatMap(v => v.nodes).filter(n => n.any.some(c => c.data && (c.data.messageKey === "
+                       "'equalRatio' || (typeof c.data.contrastRatio === 'number' && c.data.contrastRatio > 0 &&"
+                       " c.data.contrastRatio < %1))))"
+                       ".map(n => n.html.slice(0, 200) + ' ' + n.any.map(c => c.data && c.data.contrastRatio)"
+                       ".join(' ')))")
+            .arg(floor));
+}
+
 // The boxes inside a coloured full-width wrapper (the page's or a band's) that reach past
 // it, one line each: there the text lies on the site's background instead of the page's.
 // count receives how many wrappers there are.

@@ -59,6 +59,29 @@ TEST_P(WizardStyle, EveryTextStandsOutFromWhatLiesBehindIt)
     }
 }
 
+// A "Colors" scheme chosen after the General Style: every heading of the home page stands
+// out from the page (1.5:1 at least; a paler scheme is the user's choice).
+TEST_P(WizardStyle, AColorsSchemeChosenAfterTheStyleHidesNoText)
+{
+    const QString axe = AxeScript();
+    ASSERT_FALSE(axe.isEmpty()) << "axe-core is not installed (npm i -g axe-core)";
+    constexpr int kLightGray = 1; // the palest row: white and near-white headings
+    QTemporaryDir tmp;
+    CKJDoc doc;
+    gentest::BuildWizardSiteInStyle(doc, GetParam(), kLightGray);
+    const std::vector<QString> pages = GenerateSitePages(doc, tmp.filePath("preview"), kPublishBrowserPreview);
+    ASSERT_FALSE(pages.empty());
+    ShownBrowser b(1280, 800);
+    ASSERT_TRUE(LoadFile(b.browser.page, pages.front()));
+    ASSERT_TRUE(Settle(b.browser.page));
+    const QString headings = RunScript(b.browser.page,
+                                       QStringLiteral("document.querySelectorAll('h1,h2,h3,h4')"
+                                                      ".length + ''"))
+                                 .toString();
+    EXPECT_GE(headings.toInt(), 6) << "the home page's headings are there to be measured";
+    EXPECT_EQ(TextsHardlySeen(b.browser.page, axe, 1.5).join('\n').toStdString(), "");
+}
+
 // The contact form's answer (send_form.php run by php-cli as the server runs it) in the
 // site's text style: the colour, face and size of the site's paragraphs, on its page.
 TEST_P(WizardStyle, TheContactFormsAnswerTakesTheSiteTextStyle)
