@@ -785,11 +785,11 @@ TEST_F(Startup, ScreenshotOfTheDesignerWithTheTutorialOpen)
     // the README's picture (tools/docs-screenshot.sh copies it to docs/designer.png)
     EXPECT_TRUE(shot.save(testsupport::ArtifactPath("screenshots/corvane-project.png")));
     // The picture shows the tutorial's home page on the canvas: its header band across the
-    // top in the tutorial's blue, on the page's own off-white, with the welcome texts.
+    // top in the tutorial's light blue, on the page's own off-white, with the welcome texts.
     const QRect canvas = startup_shots::PlaceIn(child->GetActiveView(), Frame()).intersected(shot.rect());
     ASSERT_GT(canvas.width(), 600) << "the canvas is hardly in view";
     const QImage page = shot.copy(canvas);
-    EXPECT_GT(startup_shots::PixelsOf(page, QColor(22, 78, 130)), 20000) << "no header band";
+    EXPECT_GT(startup_shots::PixelsOf(page, QColor(222, 233, 245)), 20000) << "no header band";
     EXPECT_GT(startup_shots::PixelsOf(page, QColor(250, 250, 247)), 100000) << "no page";
     EXPECT_GT(startup_shots::DistinctColours(page), 200) << "no texts or pictures on the page";
     // and the site tree beside it lists the tutorial's pages
