@@ -276,10 +276,19 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
         Click(style, DWizard1A::kCreateSlideshow);
         EXPECT_EQ(state->slideshow, show) << "a cancelled slideshow leaves the one there";
         otherDialogs = nullptr;
+        // another "Headers" face keeps the headings a style made readable; a "Colors" pick
+        // is the user's
+        const CSiteStyles& styles = static_cast<CWizardPage&>(style).Doc().m_styles;
+        Pick(style, DWizard1A::kGeneralStyle, 6); // "Sepia": Gray's Heading 2 is too pale on it
+        EXPECT_EQ(styles.m_styles[STYLE_H2].m_crText, COLORREF(0x000000));
+        Pick(style, DWizard1A::kHeaders, 2);
+        EXPECT_EQ(styles.m_styles[STYLE_H2].m_crText, COLORREF(0x000000)) << "a new face";
+        EXPECT_EQ(styles.m_styles[STYLE_H2].m_nSize, 14);
         Pick(style, DWizard1A::kGeneralStyle, 2); // "Green"
         EXPECT_EQ(state->menuButtons[0]->m_crSecond, COLORREF(0x00CC9C));
         Pick(style, DWizard1A::kHeaders, 1);
         Pick(style, DWizard1A::kHeaderColors, 3);
+        EXPECT_EQ(styles.m_styles[STYLE_H2].m_crText, kWizardHeadingColourTable[3][STYLE_H2]) << "the user's pick";
         Click(style, DWizard1A::kChangeImage); // "Change Image"
         EXPECT_EQ(state->slideshow, nullptr) << "the main image takes the slideshow's place";
         EXPECT_EQ(chooserFolders.back(), SourceWizardFolder() + "theme/");
