@@ -1,6 +1,7 @@
 // The Website Wizard's site in each of its General Styles, with the Colors left as they
 // are, read by a visitor in a desktop's and in a phone's window: every text (headings,
-// links, menus, the contact form and its answer) differs from what lies behind it.
+// links, menus, the contact form and its answer) differs from what lies behind it; and
+// with the palest Colors row picked after the style, no heading the page colour hides.
 #include "../DocTestSupport.h"
 #include "../GenerateTestSupport.h"
 #include "ShownBrowser.h"
