@@ -262,8 +262,10 @@ public:
         for (int i = 0; i < 3; ++i) {
             doc.m_styles.m_styles[i].m_strFamily = theme.headingFamily;
             doc.m_styles.m_styles[i].m_nSize = sizes[i];
-            doc.m_styles.m_styles[i].m_crText = theme.heading;
         }
+        // every level, the smaller ones too, which would stay grey or green on any theme
+        for (int i = STYLE_H1; i <= STYLE_H6; ++i)
+            doc.m_styles.m_styles[i].m_crText = theme.heading;
         doc.m_styles.m_link.m_crColor = theme.link;
         doc.m_styles.m_link.m_nDecoration = 1;
 
@@ -566,9 +568,6 @@ void Tutorial(CKJDoc& doc)
     const Theme theme{RGB(250, 250, 247), RGB(40, 40, 48),  RGB(22, 78, 130), RGB(222, 233, 245), RGB(22, 78, 130),
                       RGB(14, 54, 94),    RGB(20, 90, 170), "Verdana",        "Trebuchet MS",     RGB(255, 255, 255)};
     SiteMaker site(doc, theme, "Getting Started");
-    // the smaller headings too, which would be grey or green
-    for (int i = STYLE_H4; i <= STYLE_H6; ++i)
-        doc.m_styles.m_styles[i].m_crText = theme.heading;
     using C = SiteMaker::Column;
     CPage* home = site.Home();
     home->m_title = "Welcome";
@@ -747,9 +746,10 @@ void Tutorial(CKJDoc& doc)
 
 void Business(CKJDoc& doc)
 {
-    // the menu's white words need a dark enough orange to be read (4.5:1)
-    const Theme theme{RGB(255, 255, 255), RGB(45, 52, 60),   RGB(20, 60, 90), RGB(20, 60, 90), RGB(255, 255, 255),
-                      RGB(170, 95, 20),   RGB(20, 100, 160), "Arial",         "Tahoma"};
+    // the menu's white words need a dark enough orange to be read (4.5:1); the bands are
+    // light, so that a text inserted into one reads there as on the pages
+    const Theme theme{RGB(255, 255, 255), RGB(45, 52, 60),   RGB(20, 60, 90), RGB(222, 233, 242), RGB(20, 60, 90),
+                      RGB(170, 95, 20),   RGB(20, 100, 160), "Arial",         "Tahoma",           RGB(255, 255, 255)};
     SiteMaker site(doc, theme, "Harbor Consulting");
     using C = SiteMaker::Column;
     CPage* home = site.Home();
@@ -839,8 +839,9 @@ void Portfolio(CKJDoc& doc)
 
 void Restaurant(CKJDoc& doc)
 {
-    const Theme theme{RGB(252, 247, 238), RGB(60, 45, 35),  RGB(120, 40, 30),  RGB(80, 30, 25),  RGB(252, 240, 220),
-                      RGB(60, 90, 50),    RGB(150, 60, 30), "Times New Roman", "Times New Roman"};
+    // light bands: a text inserted into one reads there as on the pages
+    const Theme theme{RGB(252, 247, 238), RGB(60, 45, 35),  RGB(120, 40, 30),  RGB(242, 228, 210), RGB(120, 40, 30),
+                      RGB(60, 90, 50),    RGB(150, 60, 30), "Times New Roman", "Times New Roman",  RGB(255, 255, 255)};
     SiteMaker site(doc, theme, "Olive & Thyme");
     using C = SiteMaker::Column;
     CPage* home = site.Home();
@@ -883,8 +884,9 @@ void Restaurant(CKJDoc& doc)
 
 void Festival(CKJDoc& doc)
 {
-    const Theme theme{RGB(255, 251, 240), RGB(40, 30, 60),   RGB(150, 30, 110), RGB(60, 20, 90), RGB(255, 230, 120),
-                      RGB(150, 30, 110),  RGB(120, 30, 140), "Trebuchet MS",    "Verdana"};
+    // light bands: a text inserted into one reads there as on the pages
+    const Theme theme{RGB(255, 251, 240), RGB(40, 30, 60),   RGB(150, 30, 110), RGB(240, 228, 245), RGB(150, 30, 110),
+                      RGB(150, 30, 110),  RGB(120, 30, 140), "Trebuchet MS",    "Verdana",          RGB(255, 255, 255)};
     SiteMaker site(doc, theme, "Riverside Summer Festival");
     using C = SiteMaker::Column;
     CPage* home = site.Home();

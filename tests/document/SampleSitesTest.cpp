@@ -107,30 +107,13 @@ TEST_P(SampleSites, OpensWithItsMenuFormPicturesAndTextsApart)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BuiltFromCode, SampleSites, ::testing::ValuesIn(Samples()),
-                         [](const ::testing::TestParamInfo<Sample>& info) {
-                             return QFileInfo(QString::fromStdString(info.param.name)).baseName().toStdString();
-                         });
-
-TEST(SampleSites, EveryTemplateHasItsOwnColours)
-{
-    std::set<std::pair<COLORREF, COLORREF>> themes;
-    for (const SampleTemplate& t : SampleTemplates()) {
-        CKJDoc doc;
-        t.build(doc);
-        themes.insert({doc.m_allPagesBackground.m_crColor, doc.m_styles.m_styles[0].m_crText});
-    }
-    EXPECT_GE(SampleTemplates().size(), 4u);
-    EXPECT_EQ(themes.size(), SampleTemplates().size());
-}
-
-// Whatever text a learner inserts (a paragraph, a heading of any level, a link) reads on
+// Whatever text a user inserts (a paragraph, a heading of any level, a link) reads on
 // every page and in every band it can be put into, as the guidelines for the web rate a
-// text's contrast.
-TEST(SampleSites, TutorialTextsReadOnEveryPageAndBand)
+// text's contrast: in the tutorial and in every template alike.
+TEST_P(SampleSites, InsertedTextsReadOnEveryPageAndBand)
 {
     CKJDoc doc;
-    BuildTutorialSite(doc);
+    GetParam().build(doc);
     const CSiteStyles& st = doc.m_styles;
     struct Text {
         std::string name;
@@ -158,10 +141,27 @@ TEST(SampleSites, TutorialTextsReadOnEveryPageAndBand)
         if (page->m_pFooterBand)
             places.emplace_back(title + " footer band", fillColour(*page->m_pFooterBand, column));
     }
-    ASSERT_GE(places.size(), 14u);
+    ASSERT_GT(places.size(), doc.m_pages.size()) << "the bands are measured too";
     for (const auto& [where, behind] : places)
         for (const Text& t : texts)
             EXPECT_GE(tessel::ContrastRatio(t.colour, behind), t.needed) << t.name << " in " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltFromCode, SampleSites, ::testing::ValuesIn(Samples()),
+                         [](const ::testing::TestParamInfo<Sample>& info) {
+                             return QFileInfo(QString::fromStdString(info.param.name)).baseName().toStdString();
+                         });
+
+TEST(SampleSites, EveryTemplateHasItsOwnColours)
+{
+    std::set<std::pair<COLORREF, COLORREF>> themes;
+    for (const SampleTemplate& t : SampleTemplates()) {
+        CKJDoc doc;
+        t.build(doc);
+        themes.insert({doc.m_allPagesBackground.m_crColor, doc.m_styles.m_styles[0].m_crText});
+    }
+    EXPECT_GE(SampleTemplates().size(), 4u);
+    EXPECT_EQ(themes.size(), SampleTemplates().size());
 }
 
 } // namespace
