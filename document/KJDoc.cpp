@@ -4,7 +4,6 @@
 #include "document/ExtensionSection.h"
 #include "document/ProjectFormat.h"
 #include "document/SafeSave.h"
-#include "document/SiteEdits.h"
 #include "framework/core/CFile.h"
 #include "framework/core/HeapGrowth.h"
 #include "framework/core/MessageBox.h"
@@ -1328,7 +1327,7 @@ int CKJDoc::CountTextureUses(const CPicture* texture, const CFillStyle* except)
     auto count = [&](const CFillStyle& fill) {
         if (&fill == except)
             return;
-        if (FillShowsTexture(fill, *texture))
+        if (fill.ShowsTexture(*texture))
             ++uses;
     };
     ForEachFill(count);

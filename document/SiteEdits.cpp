@@ -192,11 +192,6 @@ bool MakePreviewOnlineAddress(const CString& root, const CString& pagePath, CStr
     return true;
 }
 
-bool FillShowsTexture(const CFillStyle& fill, const CPicture& texture)
-{
-    return fill.m_pPicture == &texture || (texture.m_nPictureId != 0 && fill.m_nPictureId == texture.m_nPictureId);
-}
-
 bool DeleteSiteTexture(CEditScope& scope, CKJDoc& doc, CPicture* texture)
 {
     auto it =
@@ -205,7 +200,7 @@ bool DeleteSiteTexture(CEditScope& scope, CKJDoc& doc, CPicture* texture)
         return false;
     scope.TouchSite();
     auto clear = [&](CFillStyle& fill) {
-        if (FillShowsTexture(fill, *texture)) {
+        if (fill.ShowsTexture(*texture)) {
             doc.KeepFillForCancel(fill);
             fill.m_pPicture = nullptr;
             fill.m_nPictureId = 0;

@@ -12,7 +12,6 @@ class CFolder;
 class CItem;
 class CKJDoc;
 class CEditScope;
-class CFillStyle;
 class CMasterItem;
 class CPage;
 class CPicture;
@@ -45,9 +44,6 @@ std::unique_ptr<CItem> DetachSiteMaster(CKJDoc& doc, CMasterItem* master);
 bool DeleteSiteFile(CKJDoc& doc, CFileRecord* file);
 // The site page width applied to every page, band and master; false when unchanged.
 bool SetSitePageWidth(CKJDoc& doc, int width);
-// Whether a fill shows the texture: fills name their picture by the picture's own id (kept
-// while the picture is missing), not by its serial.
-bool FillShowsTexture(const CFillStyle& fill, const CPicture& texture);
 // Removes a texture of the list and clears every fill (items, classes, the document's own)
 // that shows it, in the caller's scope (the whole site is touched, the site tree refilled;
 // Cancel puts all back); false, changing nothing, for a null or unknown texture.

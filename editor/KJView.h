@@ -35,8 +35,6 @@ class QMenu;
 class QScrollBar;
 class CTextStyle;
 
-// Update hints of the document.
-
 class CKJView : public CView, public CEditorContext, public CToolCanvas {
 public:
     static constexpr int kCanvasSize = 6000;

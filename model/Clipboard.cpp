@@ -7,7 +7,6 @@
 #include "framework/core/Dc.h"
 #include "framework/core/Exceptions.h"
 #include "framework/core/Png.h"
-#include "model/CanvasLooks.h"
 #include "model/GroupItem.h"
 #include "model/ItemFactory.h"
 #include "model/SizeLimits.h"
@@ -17,14 +16,11 @@
 #include "model/WString.h"
 #include "model/items/ImageCloneItem.h"
 
-#include <QtGui/QImage>
-
 #include <algorithm>
 
 #include <cstring>
 #include <map>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 bool IsPictureItemType(int type) { return ItemTypeHas(type, kTraitPicture); }
@@ -376,123 +372,4 @@ bool MakePatternTexture(CPicture& picture)
     picture.m_nFormat = CPicture::FormatPng;
     picture.m_strThirdName.Empty();
     return StorePictureBytes(picture);
-}
-
-namespace {
-
-void Outline(CDC* dc, int x, int y, std::initializer_list<std::pair<int, int>> points)
-{
-    if (!dc)
-        return;
-    dc->MoveTo(x, y);
-    for (const auto& p : points)
-        dc->LineTo(x + p.first, y + p.second);
-    dc->LineTo(x, y);
-}
-
-constexpr COLORREF kTrack = RGB(0xEF, 0xEE, 0xEA);
-constexpr COLORREF kButton = RGB(0xD0, 0xD0, 0xE0);
-constexpr int kBar = 17;
-
-} // namespace
-
-void DrawArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{-3, -3}, {-4, -2}, {0, 2}, {4, -2}, {3, -3}}); }
-
-void DrawRightArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{-3, -3}, {-2, -4}, {2, 0}, {-2, 4}, {-3, 3}}); }
-
-void DrawUpArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{3, 3}, {4, 2}, {0, -2}, {-4, 2}, {-3, 3}}); }
-
-void DrawLeftArrowGlyph(CDC* dc, int x, int y) { Outline(dc, x, y, {{3, 3}, {2, 4}, {-2, 0}, {2, -4}, {3, -3}}); }
-
-namespace {
-
-// The vertical bar of height h with its left edge at x, drawn with the dc's pen.
-void DrawVertBarAt(CDC* dc, int x, int h)
-{
-    dc->FillSolidRect(CRect(x, 0, x + kBar, h), kTrack);
-    dc->FillSolidRect(CRect(x, 0, x + kBar, kBar), kButton);
-    dc->FillSolidRect(CRect(x, h - kBar, x + kBar, h), kButton);
-    DrawUpArrowGlyph(dc, x + kBar / 2, 7);
-    DrawArrowGlyph(dc, x + kBar / 2, h - 8);
-}
-
-// What decides a bar's pixels: its height and the pen its arrows are drawn with.
-struct BarKey {
-    int height, penStyle;
-    COLORREF penColour;
-    bool operator<(const BarKey& o) const
-    {
-        return std::tie(height, penStyle, penColour) < std::tie(o.height, o.penStyle, o.penColour);
-    }
-};
-
-// Draws the bar from its picture, made once for its height and pen (a page of form fields
-// has hundreds of text areas, their arrows drawn line by line at every paint); false where
-// it must be drawn call by call: the pixels are copied as they are only one device pixel a
-// unit onto an image, with a plain one-pixel pen, and while kept looks are on (with them
-// off the canvas is painted call by call as the reference).
-bool DrawKeptVertBar(CDC* dc, int x, int h)
-{
-    constexpr int kMaxHeight = 4096;
-    const CPen& pen = dc->GetCurrentPen();
-    QRect area;
-    if (h < 1 || h > kMaxHeight || !canvas_looks::Enabled() || dc->GetROP2() != R2_COPYPEN || pen.Width() > 1
-        || pen.Style() == PS_NULL)
-        return false;
-    QImage* image = dc->DirectPixels(CRect(x, 0, x + kBar, h), area);
-    if (!image)
-        return false;
-    // One picture per height and pen, a few dozen at most (a page shows few heights).
-    constexpr std::size_t kMaxPictures = 64;
-    thread_local std::map<BarKey, QImage> pictures;
-    const BarKey key{h, pen.Style(), pen.Color()};
-    auto found = pictures.find(key);
-    if (found == pictures.end()) {
-        if (pictures.size() >= kMaxPictures)
-            pictures.clear();
-        QImage picture(kBar, h, QImage::Format_RGB32);
-        if (picture.isNull())
-            return false;
-        {
-            CDC painter(&picture);
-            painter.SelectObject(&pen);
-            DrawVertBarAt(&painter, 0, h);
-        }
-        found = pictures.emplace(key, std::move(picture)).first;
-    }
-    const CPoint origin = dc->GetViewportOrg();
-    const int fromX = area.left() - origin.x - x, fromY = area.top() - origin.y;
-    for (int row = area.top(); row <= area.bottom(); ++row)
-        std::memcpy(reinterpret_cast<std::uint32_t*>(image->scanLine(row)) + area.left(),
-                    reinterpret_cast<const std::uint32_t*>(found->second.constScanLine(fromY + row - area.top()))
-                        + fromX,
-                    std::size_t(area.width()) * 4);
-    // where the last arrow's outline leaves the pen
-    dc->MoveTo(x + kBar / 2, h - 8);
-    return true;
-}
-
-} // namespace
-
-void DrawVertScrollBar(const CItem& item, CDC* dc, int height)
-{
-    if (!dc)
-        return;
-    const int h = height > 0 ? height : item.m_nHeight;
-    const int left = item.m_nWidth - kBar;
-    if (!DrawKeptVertBar(dc, left, h))
-        DrawVertBarAt(dc, left, h);
-}
-
-void DrawHorzScrollBar(const CItem& item, CDC* dc, int width)
-{
-    if (!dc)
-        return;
-    const int w = width > 0 ? width : item.m_nWidth;
-    const int top = item.m_nHeight - kBar;
-    dc->FillSolidRect(CRect(0, top, w, item.m_nHeight), kTrack);
-    dc->FillSolidRect(CRect(0, top, kBar, item.m_nHeight), kButton);
-    dc->FillSolidRect(CRect(w - kBar, top, w, item.m_nHeight), kButton);
-    DrawLeftArrowGlyph(dc, 7, top + kBar / 2);
-    DrawRightArrowGlyph(dc, w - 8, top + kBar / 2);
 }

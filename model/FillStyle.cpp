@@ -82,6 +82,11 @@ CFillStyle::CFillStyle() = default;
 
 bool CFillStyle::IsSet() const { return m_nKind != KindColor || !tessel::ColorIsUnset(m_crColor); }
 
+bool CFillStyle::ShowsTexture(const CPicture& texture) const
+{
+    return m_pPicture == &texture || (texture.m_nPictureId != 0 && m_nPictureId == texture.m_nPictureId);
+}
+
 bool CFillStyle::IsDefaultRecord() const
 {
     static const CFillStyle d;

@@ -69,6 +69,9 @@ public:
     bool IsSet() const;
     // Whether every value the record and its extension store is a new fill's.
     bool IsDefaultRecord() const;
+    // Whether the fill shows the texture: a fill names its picture by the picture's own id
+    // (kept while the picture is missing), not by its serial.
+    bool ShowsTexture(const CPicture& texture) const;
     // Copies kind, start colour, colour, direction, length, position, picture and repeat.
     void CopySettings(const CFillStyle& other);
     // The record; a load renders the bitmap without resetting the upload state.

@@ -187,6 +187,11 @@ CString TextAlignCss(TextAlign align, const char* property)
     return CString::Formatted("%s:%s;", property, value);
 }
 
+CString LetterSpacingCss(int pixels)
+{
+    return pixels != 0 ? CString::Formatted("letter-spacing:%dpx;", pixels) : CString();
+}
+
 TextAlign ItemTextAlign(int code)
 {
     using enum TextAlign;

@@ -85,6 +85,9 @@ enum class TextAlign { NotSet, Left, Right, Center, Justify };
 // generated sites stay as they were.
 CString TextAlignCss(TextAlign align, const char* property = "text-align");
 
+// "letter-spacing:3px;", empty for 0 (the records' "normal").
+CString LetterSpacingCss(int pixels);
+
 // Items (CItem's own style): 1 right, 2 center, 3 justify, 4 left, else not written.
 TextAlign ItemTextAlign(int code);
 // The paragraph or block around a list box, a player or a link list: 0 left, 1 right,

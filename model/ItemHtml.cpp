@@ -90,8 +90,7 @@ CString CItem::GetStyle()
     const TextLook look = ItemTextLook(*this);
     using enum TextLookPart;
     s += TextLookCss(look, {Face, Size});
-    if (m_nLetterSpacing != 0)
-        s.AppendFormat("letter-spacing:%dpx;", m_nLetterSpacing);
+    s += LetterSpacingCss(m_nLetterSpacing);
     s += TextLookCss(look, {Color, Style, Weight, Decoration});
     if (m_nPadding > 0)
         s.AppendFormat("padding:%dpx;", m_nPadding);

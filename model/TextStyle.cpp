@@ -386,8 +386,7 @@ CString CStyleClass::WriteCss() const
         s += WriteBorderStyle(m_borders[i], kBorderNames[i]);
     s += WriteMarginStyle(m_margin, 0);
     m_fill.WriteCss(s);
-    if (m_nLetterSpacing != 0)
-        s.AppendFormat("letter-spacing:%dpx;", m_nLetterSpacing);
+    s += LetterSpacingCss(m_nLetterSpacing);
     s += "\r\n}\r\n";
     if (m_nKind == CLASS_A) {
         s += "." + name + ":hover {\r\n";

@@ -3,7 +3,7 @@
 #include "model/SiteObject.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
-#include "model/Clipboard.h"
+#include "model/ControlGlyphs.h"
 #include "model/ItemAction.h"
 #include "model/PageOutput.h"
 #include "model/Translate.h"

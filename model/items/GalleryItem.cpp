@@ -14,13 +14,6 @@ using archive_io::Io;
 
 namespace {
 
-void IoColor(CArchive& ar, COLORREF& c)
-{
-    std::uint32_t v = c;
-    Io(ar, v);
-    c = v;
-}
-
 // The name a picture or thumbnail was written under by the last export.
 CString PublishName(const CSiteObject& object) { return object.GetPublishedName(); }
 
@@ -98,8 +91,8 @@ void CGalleryItem::Serialize(CArchive& ar, int version)
     CItem::Serialize(ar, version);
     Io(ar, m_nCellPadding);
     Io(ar, m_nThumbHeight);
-    IoColor(ar, m_crThumbBorder);
-    IoColor(ar, m_crThumbBack);
+    Io(ar, m_crThumbBorder);
+    Io(ar, m_crThumbBack);
     Io(ar, m_nThumbBorder);
     Io(ar, m_nThumbPadding);
     Io(ar, m_nCurrent);

@@ -50,8 +50,7 @@ void CMarqueeItem::WriteHtml(CPageOutput& out)
     CString font = TextLookCss(look, {Face, Size});
     if (const TextAlign align = ItemTextAlign(m_nTextAlign); align == TextAlign::Right || align == TextAlign::Center)
         font += TextAlignCss(align);
-    if (m_nLetterSpacing != 0)
-        font.AppendFormat("letter-spacing:%dpx;", m_nLetterSpacing);
+    font += LetterSpacingCss(m_nLetterSpacing);
     font += TextLookCss(look, {Color, Style, Weight, Decoration});
     out.Append("<p");
     out.AppendAttribute("style", font + animation);

@@ -20,13 +20,6 @@ namespace {
 constexpr UINT kCellPaint = DT_WORDBREAK | DT_EXPANDTABS | DT_TABSTOP | DT_NOPREFIX;
 constexpr UINT kCellMeasure = DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX;
 
-void IoColor(CArchive& ar, COLORREF& c)
-{
-    std::uint32_t v = c;
-    Io(ar, v);
-    c = v;
-}
-
 int MeasureHeight(CDC& dc, const CWString& text, int width)
 {
     CRect r(0, 0, width, 0);
@@ -43,8 +36,8 @@ void CTableColumn::Serialize(CArchive& ar, int version)
     m_strHeader.Serialize(ar);
     Io(ar, m_bBold);
     Io(ar, m_bItalic);
-    IoColor(ar, m_crText);
-    IoColor(ar, m_crBack);
+    Io(ar, m_crText);
+    Io(ar, m_crBack);
     Io(ar, m_nWidth);
     if (ar.IsStoring() || version >= 90)
         Io(ar, m_nAlign);
@@ -54,8 +47,8 @@ void CTableRow::Serialize(CArchive& ar, int version)
 {
     Io(ar, m_bBold);
     Io(ar, m_bItalic);
-    IoColor(ar, m_crText);
-    IoColor(ar, m_crBack);
+    Io(ar, m_crText);
+    Io(ar, m_crBack);
     int count = kTableMaxCells;
     Io(ar, count);
     if (ar.IsLoading()) {
@@ -134,12 +127,12 @@ void CTableItem::Serialize(CArchive& ar, int version)
     Io(ar, m_bHeaderBold);
     Io(ar, m_bHeaderItalic);
     Io(ar, m_nHeaderDecoration);
-    IoColor(ar, m_crHeaderBack);
-    IoColor(ar, m_crHeaderText);
+    Io(ar, m_crHeaderBack);
+    Io(ar, m_crHeaderText);
     Io(ar, m_strHeaderFace);
     Io(ar, m_nHeaderSize);
     if (ar.IsStoring() || version >= 90) {
-        IoColor(ar, m_crRowBack);
+        Io(ar, m_crRowBack);
         Io(ar, m_nCellPadding);
         Io(ar, m_nHeaderHeight);
     }

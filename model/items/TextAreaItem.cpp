@@ -2,7 +2,7 @@
 #include "model/SiteObject.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
-#include "model/Clipboard.h"
+#include "model/ControlGlyphs.h"
 #include "model/PageOutput.h"
 
 using archive_io::Io;

@@ -56,6 +56,7 @@
 #include <QtWidgets/QListWidget>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -204,6 +205,10 @@ const Row kRows[] = {
           Both(Set<DDiv>(DDiv::kName, "setup_div"), Set<DForm>(DForm::kHiddenVariables, "a=1")))},
     {ID_PAGE_PADDING, "Page/Padding", Needs::Container, Undo::Step, nullptr, Set<DPadding>(DPadding::kPadding, "21")},
     {ID_PAGE_BORDERS, "Page/Borders", Needs::Container, Undo::Step, nullptr, BorderWidth("2")},
+    // answered Yes: every page takes them, one step of the whole site
+    {ID_PAGE_PADDING, "Page/Padding for all pages", Needs::PageOnly, Undo::Step, nullptr,
+     Set<DPadding>(DPadding::kPadding, "23"), IDYES},
+    {ID_PAGE_BORDERS, "Page/Borders for all pages", Needs::PageOnly, Undo::Step, nullptr, BorderWidth("4"), IDYES},
     {ID_BACKGROUND_PAGE, "Insert/Background/Page Background", Needs::Container, Undo::Step, nullptr,
      Check<DBackground>(DBackground::kGradient)},
     {ID_PAGE_HEIGHT, "Page/Height", Needs::Container, Undo::Step, nullptr,
@@ -572,6 +577,7 @@ void WalkProject(const CString& file, Place place)
             }
             w.Run(ID_EDIT_UNDO);
             EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps) << "the earlier change is still to undo";
+            EXPECT_TRUE(doc.IsModified()) << "the earlier change is not saved: the project stays marked";
             EXPECT_TRUE(w.ClonesAreLive());
             const long at = FirstDifference(FileBytes(doc), before);
             EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
@@ -707,6 +713,56 @@ TEST(UndoStepEdges, AnEditThatChangesNothingRecordsNoStepAndMarksNothing)
     ASSERT_EQ(w.doc->UndoRecordsForTests().GetCount(), 1u);
     w.Run(ID_EDIT_UNDO);
     EXPECT_FALSE(w.doc->IsModified());
+}
+
+// A step widened to the whole site (Edit/Delete of an item another page shows, Page/Borders
+// and Page/Padding answered Yes for all pages), undone after an earlier unsaved change: the
+// project is as that change left it, so the window keeps its "*" and Close asks.
+TEST(UndoStepEdges, AWidenedStepUndoneKeepsAnEarlierChangeMarkedAndCloseAsks)
+{
+    TutorialWalk w;
+    ASSERT_TRUE(w.ready);
+    const struct {
+        UINT id;
+        const char* name;
+        Place place;
+        Needs needs;
+        Answer answer;
+    } rows[] = {
+        {ID_EDIT_DELETE, "Edit/Delete of an item another page shows", Place::ClonedPage, Needs::Item, {}},
+        {ID_PAGE_BORDERS, "Page/Borders for all pages", Place::Page, Needs::PageOnly, BorderWidth("3")},
+        {ID_PAGE_PADDING, "Page/Padding for all pages", Place::Page, Needs::PageOnly,
+         Set<DPadding>(DPadding::kPadding, "17")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        w.place = row.place;
+        ASSERT_TRUE(w.Open());
+        ASSERT_TRUE(w.Enter(row.needs));
+        w.EarlierChange();
+        ASSERT_TRUE(w.doc->IsModified());
+        RunAnswered(w, row.id, row.answer, IDYES);
+        const std::optional<CKJDoc::UndoStep> step = w.doc->NextUndo();
+        ASSERT_TRUE(step.has_value());
+        EXPECT_TRUE(step->wholeSite) << "the command's step holds the site";
+        w.Run(ID_EDIT_UNDO);
+        EXPECT_TRUE(w.doc->IsModified());
+        CMDIChildWnd* child = w.app.MainFrame()->MDIGetActive();
+        ASSERT_NE(child, nullptr);
+        EXPECT_TRUE(child->windowTitle().endsWith(QLatin1Char('*'))) << child->windowTitle().toStdString();
+        // Close asks; Cancel keeps the window
+        int asked = 0;
+        MessageBoxHandler previous = SetMessageBoxHandler([&asked](const CString&, const CString&, unsigned) {
+            ++asked;
+            return IDCANCEL;
+        });
+        const bool handled = w.app.MainFrame()->SendCommand(ID_FILE_CLOSE);
+        QCoreApplication::processEvents();
+        SetMessageBoxHandler(previous);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(asked, 1) << "Close asked nothing";
+        EXPECT_EQ(w.app.GetOpenDocuments().size(), 1u);
+    }
 }
 
 // Item/Resize to the size an item has, inside a form: the edit touches the form (laid out

@@ -454,6 +454,73 @@ TEST(EditScope, AnEditIsAChangeWhenWhatItTouchedOutsideItsSnapshotChanged)
     }
 }
 
+// An edit whose record holds the whole site (a scope of the whole site, or one widened to it)
+// is a change only when the site's bytes changed: one that left them as they were records no
+// step, marks nothing and sends no hint; one that changed an item of a band or of another
+// page, which the site's own settings do not show, is a step.
+TEST(EditScope, ASiteRecordTellsWhetherTheEditChangedAnything)
+{
+    enum Change { Nothing, SetBack, BandItem, OtherPageItem, MasterItem };
+    struct Case {
+        const char* name;
+        bool widened; // a page's scope widened, else a scope of the whole site
+        Change change;
+        bool changed;
+    } cases[] = {
+        {"the whole site, nothing changed", false, Nothing, false},
+        {"the whole site, a value changed and set back", false, SetBack, false},
+        {"the whole site, an item of a band moved", false, BandItem, true},
+        {"the whole site, an item of a master moved", false, MasterItem, true},
+        {"widened, nothing changed", true, Nothing, false},
+        {"widened, a value changed and set back", true, SetBack, false},
+        {"widened, an item of another page moved", true, OtherPageItem, true},
+        {"widened, an item of a band moved", true, BandItem, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Site s;
+        CPage* page = s.doc.m_pages[0].get();
+        CPage* other = s.doc.m_pages[3].get();
+        CGroupItem* otherGroup = Site::AddGroup(*other);
+        s.Settle();
+        const std::vector<BYTE> band = Bytes(*s.band);
+        {
+            std::optional<CEditScope> scope;
+            if (c.widened) {
+                scope.emplace(s.doc, page, page, nullptr, "Borders");
+                scope->WidenToSite();
+            } else {
+                scope.emplace(s.doc, CEditScope::WholeSite{}, page, "Layout");
+            }
+            ASSERT_TRUE(scope->Recorded());
+            switch (c.change) {
+            case Nothing: break;
+            case SetBack:
+                s.bandGroup->m_nY += 7;
+                otherGroup->m_nX += 3;
+                s.bandGroup->m_nY -= 7;
+                otherGroup->m_nX -= 3;
+                break;
+            case BandItem: s.bandGroup->m_nY += 7; break;
+            case OtherPageItem: otherGroup->m_nX += 3; break;
+            case MasterItem: s.masterGroup->m_nWidth += 4; break;
+            }
+        }
+        EXPECT_EQ(s.doc.IsModified(), c.changed);
+        EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), c.changed ? 1u : 0u);
+        EXPECT_EQ(s.hints, c.changed ? 1 : 0);
+        if (!c.changed)
+            continue;
+        // the one step takes the site back whole
+        ASSERT_TRUE(s.doc.NextUndo().has_value());
+        EXPECT_TRUE(s.doc.NextUndo()->wholeSite);
+        s.doc.Undo();
+        EXPECT_FALSE(s.doc.IsModified());
+        CHeaderFooterItem* bandNow = s.doc.m_headerBands.front().get();
+        EXPECT_EQ(Bytes(*bandNow), band);
+    }
+}
+
 // A picture changed through its group (the edit touched the group only) brings its clones on
 // other pages along: the project then is what opening its save gives.
 TEST(EditScope, APictureChangedThroughItsGroupKeepsItsClonesInStep)

@@ -268,7 +268,10 @@ TEST(UndoRestore, ASiteWideChangeIsUndoneInOneStep)
 
 TEST(UndoRestore, ModifiedFollowsTheSavedState)
 {
-    enum Step { Edit, SiteEdit, Unrecorded, Cancelled, Save, Undo };
+    // DeleteShown, BordersAll and PaddingAll: commands whose page snapshot is widened to the
+    // whole site as they reach other pages (Edit/Delete of an item another page shows,
+    // Page/Borders and Page/Padding answered Yes for all pages).
+    enum Step { Edit, SiteEdit, Unrecorded, Cancelled, Save, Undo, DeleteShown, BordersAll, PaddingAll };
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -280,13 +283,30 @@ TEST(UndoRestore, ModifiedFollowsTheSavedState)
         {"a change no record holds", {Edit, Unrecorded, Undo, Save}, {true, true, true, false}},
         {"a cancelled command", {Cancelled}, {false}},
         {"a site-wide change undone", {SiteEdit, Undo}, {true, false}},
+        // Undo of a widened step gives back the state before it, not the one of the open
+        {"an earlier edit, then Delete reaching another page, undone", {Edit, DeleteShown, Undo}, {true, true, true}},
+        {"an earlier edit, then Borders for all pages, undone", {Edit, BordersAll, Undo}, {true, true, true}},
+        {"an earlier edit, then Padding for all pages, undone", {Edit, PaddingAll, Undo}, {true, true, true}},
+        {"Borders for all pages after a save, undone", {Edit, Save, BordersAll, Undo}, {true, false, true, false}},
+        {"Delete reaching another page, undone twice over an edit",
+         {DeleteShown, Edit, Undo, Undo},
+         {true, true, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CKJDoc doc;
         ASSERT_TRUE(doc.OnNewDocument());
-        doc.SetModifiedFlag(false);
         CPage* page = doc.m_pages[0].get();
+        // a picture of the home page that a second page shows (Edit/Clone to Page)
+        CPage* other = doc.AddPage(page, nullptr);
+        CItem* picture = CreateItem(ITEM_IMAGE);
+        picture->m_nWidth = picture->m_nHeight = 60;
+        page->AddChild(picture);
+        PageAddClone(other, picture);
+        const int shownSerial = picture->m_nSerial;
+        doc.UpdateItemLinks();
+        doc.SetModifiedFlag(false);
+        ASSERT_GT(page->GetChildCount(), 1);
         int told = 0;
         bool shown = false; // what the last call told
         doc.m_onModifiedChanged = [&] {
@@ -319,6 +339,39 @@ TEST(UndoRestore, ModifiedFollowsTheSavedState)
                 CEditScope scope(doc, page, page, nullptr, "Move");
                 page->GetChild(0)->m_nX += 10;
                 scope.Cancel();
+                break;
+            }
+            case DeleteShown: {
+                // as Edit/Delete: the page's snapshot, widened as the picture goes from the
+                // other page's clone list too
+                CEditScope scope(doc, page, page, nullptr, "Delete");
+                CItem* gone = doc.FindItemById(shownSerial);
+                ASSERT_NE(gone, nullptr);
+                scope.WidenToSite();
+                ASSERT_TRUE(doc.RemoveItemReferences(gone));
+                delete page->DetachChild(gone);
+                doc.UpdateItemLinks();
+                break;
+            }
+            case BordersAll:
+            case PaddingAll: {
+                // as Page/Borders and Page/Padding: the page changes, then the answer Yes
+                CEditScope scope(doc, page, page, nullptr, c.steps[i] == BordersAll ? "Borders" : "Page Padding");
+                const auto apply = [&](CPage& p) {
+                    if (c.steps[i] == BordersAll) {
+                        p.m_borders[BORDER_ALL].m_nWidth += 2;
+                        p.m_borders[BORDER_ALL].m_nStyle = 1;
+                    } else {
+                        p.m_nPadding += 5;
+                    }
+                    p.RecalcLayout();
+                    p.LayoutChildren();
+                };
+                apply(*page);
+                scope.WidenToSite();
+                for (auto& p : doc.m_pages)
+                    if (p.get() != page)
+                        apply(*p);
                 break;
             }
             case Save: doc.SetModifiedFlag(false); break;

@@ -34,10 +34,13 @@ QStringList HistoryReferences(const QString& source)
     // The functions only the edit scope calls.
     static const QRegularExpression kDoor(QStringLiteral(
         R"(\b(EnterEdit|LeaveEdit|CancelEdit|WidenEditSnapshot|RestoreRecord|NoteEdit(Snapshot|Unrecorded|Unnamed|Touched|Site|Stylesheet|Hint))\s*\()"));
+    // The history's own edit calls, on whatever hands the history out.
+    static const QRegularExpression kHistoryCall(QStringLiteral(
+        R"((\.|->)\s*(NoteUnrecorded|NoteUnnamed|NoteTouched|NoteSite|NoteStylesheet|NoteHint|WidenRecordToSite)\s*\()"));
     // The history's inner types under the document's name, which an alias would give.
     static const QRegularExpression kAliased(
         QStringLiteral(R"(\bCKJDoc::(EditEntry|Entry|CItemBytes|CEdit|Ended|Undone|CDocumentSide)\b)"));
-    return source_rules::MatchingLines(source, {kInclude, kClass, kDoor, kAliased});
+    return source_rules::MatchingLines(source, {kInclude, kClass, kDoor, kHistoryCall, kAliased});
 }
 
 // "line: text" of every place in source that makes or drops an undo step itself: the
@@ -131,6 +134,9 @@ TEST(EditHistoryRule, TheCheckFindsTheHistory)
         {"    CEditHistory::CDocumentSide& side = door;", true},
         {"class CKJDoc::CHistoryDoor final {", true},
         {"    const auto entry = doc.EnterEdit (false);", true},
+        // the history's own calls, on whatever handed it out
+        {"    d.History().NoteTouched(p);", true},
+        {"    doc->History()->NoteSite ();", true},
         // the history's types reached through the document's names
         {"    CKJDoc::EditEntry entry;", true},
         {"    const CKJDoc::CItemBytes& mark = marks[0];", true},
@@ -142,6 +148,8 @@ TEST(EditHistoryRule, TheCheckFindsTheHistory)
         {"    CEditScope scope(*doc, page, container, nullptr, \"Move\");", false},
         {"    CUndoRecorder recorder;", false},
         {"    bool m_bCancelEditing = false;", false},
+        {"    scope.Touch(page);", false},
+        {"    void OnHistory();", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!HistoryReferences(QString::fromUtf8(c.line)).isEmpty(), c.history) << c.line;
@@ -272,6 +280,196 @@ TEST(EditHistoryRule, TheHistoryKeepsWhatItGathersPrivate)
     });
     const std::set<std::string> all = source_rules::PublicFields(members, true);
     EXPECT_TRUE(all.count("m_edit")) << "the check no longer reads the history's members";
+}
+
+// The scope's door: the document's functions that only CEditScope calls.
+const QStringList kDoorFunctions = {QStringLiteral("EnterEdit"),
+                                    QStringLiteral("LeaveEdit"),
+                                    QStringLiteral("CancelEdit"),
+                                    QStringLiteral("TakeEditSnapshot"),
+                                    QStringLiteral("TakeSiteEditSnapshot"),
+                                    QStringLiteral("WidenEditSnapshot"),
+                                    QStringLiteral("NoteEditUnrecorded"),
+                                    QStringLiteral("NoteEditUnnamed"),
+                                    QStringLiteral("NoteEditTouched"),
+                                    QStringLiteral("NoteEditSite"),
+                                    QStringLiteral("NoteEditStylesheet"),
+                                    QStringLiteral("NoteEditHint")};
+
+// The scope's own file, which alone opens the door, and the door's forwards, which only
+// declare (document/KJDoc.h) and define (document/KJDocUndo.cpp) it.
+const QString kScopeFile = QStringLiteral("document/EditScope.cpp");
+const QString kDoorHeader = QStringLiteral("document/KJDoc.h");
+const QString kDoorForwards = QStringLiteral("document/KJDocUndo.cpp");
+
+// "line: text" of every place in the file relative that names a door function but the
+// door's own declaration in its header and definition in its forwards: a call from
+// anywhere else (a command, a test, another file of the document, another function of
+// the forwards' file) opens or ends an edit without a scope.
+QStringList DoorUses(const QString& relative, const QString& source)
+{
+    static const QRegularExpression kName(QStringLiteral(R"(\b(%1)\b)").arg(kDoorFunctions.join(QLatin1Char('|'))));
+    // "bool EnterEdit(" in the header, "bool CKJDoc::EnterEdit(" at the start of a line in
+    // the forwards; one door name on the line, no other.
+    static const QRegularExpression kDeclared(
+        QStringLiteral(R"(^\s*(bool|void|std::uint64_t)\s+(%1)\s*\()").arg(kDoorFunctions.join(QLatin1Char('|'))));
+    static const QRegularExpression kDefined(
+        QStringLiteral(R"(^(bool|void|std::uint64_t)\s+CKJDoc::(%1)\s*\()").arg(kDoorFunctions.join(QLatin1Char('|'))));
+    QStringList found;
+    const QStringList lines = source.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        int names = 0;
+        for (auto it = kName.globalMatch(line); it.hasNext(); it.next())
+            ++names;
+        if (names == 0)
+            continue;
+        const bool own = names == 1
+            && ((relative == kDoorHeader && kDeclared.match(line).hasMatch())
+                || (relative == kDoorForwards && kDefined.match(line).hasMatch()));
+        if (!own)
+            found << QStringLiteral("%1: %2").arg(i + 1).arg(line.trimmed());
+    }
+    return found;
+}
+
+// "line: text" of every place in a file of the document that lets the history itself out
+// of the document (anything but a member call on it: "return m_history;", "&m_history",
+// a reference or pointer to its class), or calls its edit functions outside the door's
+// forwards (a door function's body in document/KJDocUndo.cpp).
+QStringList HistoryHandedOut(const QString& relative, const QString& source)
+{
+    static const QRegularExpression kEscape(QStringLiteral(R"(\bm_history\b(?!\s*\.))"));
+    static const QRegularExpression kMember(QStringLiteral(R"(^\s*CEditHistory\s+m_history\s*;)"));
+    static const QRegularExpression kHandle(QStringLiteral(R"(\bCEditHistory\s*(const\s*)?[&*])"));
+    static const QRegularExpression kEditCall(QStringLiteral(
+        R"(\bm_history\s*\.\s*(Enter|Leave|Cancel|TakeSnapshot|TakeSiteSnapshot|WidenRecordToSite|NoteUnrecorded|NoteUnnamed|NoteTouched|NoteSite|NoteStylesheet|NoteHint)\s*\()"));
+    // A function's first line starts at the left edge; its name decides what its body may do.
+    static const QRegularExpression kFunction(QStringLiteral(R"(^[A-Za-z].*\bCKJDoc::(\w+)\s*\()"));
+    QStringList found;
+    QString function;
+    const QStringList lines = source.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.isEmpty() && !line.front().isSpace() && line.front() != QLatin1Char('{')
+            && line.front() != QLatin1Char('}')) {
+            const QRegularExpressionMatch m = kFunction.match(line);
+            function = m.hasMatch() ? m.captured(1) : QString();
+        }
+        const bool escapes =
+            (kEscape.match(line).hasMatch() && !kMember.match(line).hasMatch()) || kHandle.match(line).hasMatch();
+        const bool editCall =
+            kEditCall.match(line).hasMatch() && !(relative == kDoorForwards && kDoorFunctions.contains(function));
+        if (escapes || editCall)
+            found << QStringLiteral("%1: %2").arg(i + 1).arg(line.trimmed());
+    }
+    return found;
+}
+
+TEST(EditHistoryRule, TheCheckFindsTheDoorOpenedWithoutAScope)
+{
+    const struct {
+        const char* file;
+        const char* line;
+        bool opened;
+    } cases[] = {
+        {"document/KJDoc.cpp", "    EnterEdit(false, rollback);", true},
+        {"document/KJDoc.cpp", "    NoteEditTouched(page);", true},
+        {"document/KJDoc.cpp", "    LeaveEdit();", true},
+        {"document/SiteEdits.cpp", "    doc.CancelEdit(true, 0);", true},
+        {"editor/commands/PageCommands.cpp", "    doc->NoteEditSite();", true},
+        {"tests/document/EditScopeTest.cpp",
+         "    const std::uint64_t own = doc.TakeEditSnapshot(p, p, nullptr, \"x\", false);", true},
+        {"document/KJDoc.cpp", "    auto door = &CKJDoc::EnterEdit;", true},
+        // the forwards' own lines, and a call hidden in one
+        {"document/KJDoc.h", "    bool EnterEdit(bool unsnapshotted, std::size_t& rollback);", false},
+        {"document/KJDoc.h", "    void NoteEditHint(long hint);", false},
+        {"document/KJDocUndo.cpp", "void CKJDoc::NoteEditSite() { m_history.NoteSite(); }", false},
+        {"document/KJDocUndo.cpp", "std::uint64_t CKJDoc::WidenEditSnapshot(std::uint64_t own)", false},
+        {"document/KJDocUndo.cpp", "void CKJDoc::NoteEditSite() { NoteEditTouched(nullptr); }", true},
+        {"document/KJDocUndo.cpp", "    LeaveEdit();", true},
+        {"document/KJDoc.cpp", "bool CKJDoc::EnterEdit(bool unsnapshotted, std::size_t& rollback)", true},
+        {"document/KJDoc.h", "    void LeaveEdit() { m_history.Leave(door); }", false},
+        {"document/KJDoc.cpp", "    CEditScope scope(*this, page, page, nullptr, \"Move\");", false},
+        {"document/KJDoc.cpp", "    const bool editing = IsEditing();", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!DoorUses(QString::fromUtf8(c.file), QString::fromUtf8(c.line)).isEmpty(), c.opened)
+            << c.file << ": " << c.line;
+}
+
+TEST(EditHistoryRule, OnlyTheScopeOpensTheDoorWhereverTheCallerLives)
+{
+    int read = 0;
+    for (const QString& relative :
+         SourcesUnder({"app", "bench", "controls", "dialogs", "document", "editor", "framework", "ftpexplorer", "fuzz",
+                       "gifimport", "model", "tests", "tools"})) {
+        if (relative == kScopeFile || relative == QStringLiteral("tests/editor/EditHistoryRuleTest.cpp"))
+            continue;
+        const QString source = source_rules::ReadSource(relative);
+        ASSERT_FALSE(source.isEmpty()) << relative.toStdString();
+        ++read;
+        const QStringList found = DoorUses(relative, source);
+        EXPECT_TRUE(found.isEmpty()) << relative.toStdString()
+                                     << " uses the edit scope's door (take a CEditScope instead):\n"
+                                     << found.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_GT(read, 500);
+    // the scope does open it, and the forwards are where the check looks
+    EXPECT_FALSE(DoorUses(kScopeFile, source_rules::ReadSource(kScopeFile)).isEmpty())
+        << "the check no longer finds the scope's calls";
+    const QString forwards = source_rules::ReadSource(kDoorForwards);
+    for (const QString& name : kDoorFunctions)
+        EXPECT_TRUE(forwards.contains(QStringLiteral("CKJDoc::") + name + QLatin1Char('(')))
+            << name.toStdString() << " is not defined in " << kDoorForwards.toStdString();
+}
+
+TEST(EditHistoryRule, TheCheckFindsTheHistoryHandedOut)
+{
+    const struct {
+        const char* file;
+        const char* lines;
+        bool handedOut;
+    } cases[] = {
+        {"document/KJDoc.h", "    CEditHistory& History() { return m_history; }", true},
+        {"document/KJDoc.h", "    auto& History()\n    {\n        return m_history;\n    }", true},
+        {"document/KJDoc.h", "    const CEditHistory* History() const;", true},
+        {"document/KJDoc.cpp", "    CEditHistory* h = &m_history;", true},
+        {"document/KJDoc.cpp", "void CKJDoc::Touch(CItem* p)\n{\n    m_history.NoteTouched(p);\n}", true},
+        {"document/KJDocUndo.cpp", "void CKJDoc::Undone()\n{\n    m_history.Leave(door);\n}", true},
+        {"document/KJDoc.h", "    CEditHistory m_history;", false},
+        {"document/KJDoc.h", "    bool IsModified() const { return m_history.IsModified(); }", false},
+        {"document/KJDoc.cpp", "    m_history.PrepareForEdits(bytes);", false},
+        {"document/KJDocUndo.cpp", "void CKJDoc::NoteEditTouched(CItem* object) { m_history.NoteTouched(object); }",
+         false},
+        {"document/KJDocUndo.cpp",
+         "void CKJDoc::LeaveEdit()\n{\n    CHistoryDoor door(*this);\n    m_history.Leave(door);\n}", false},
+        {"document/KJDocUndo.cpp", "class CKJDoc::CHistoryDoor final : public CEditHistory::CDocumentSide {", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!HistoryHandedOut(QString::fromUtf8(c.file), QString::fromUtf8(c.lines)).isEmpty(), c.handedOut)
+            << c.file << ": " << c.lines;
+}
+
+TEST(EditHistoryRule, NoMemberOfTheDocumentHandsOutTheHistory)
+{
+    // The history's own files aside, every file of the document keeps the history in.
+    int read = 0;
+    for (const QString& relative : SourcesUnder({"document"})) {
+        if (IsTheEditsOwner(relative) && relative != kDoorHeader && relative != kDoorForwards)
+            continue;
+        const QString source = source_rules::ReadSource(relative);
+        ASSERT_FALSE(source.isEmpty()) << relative.toStdString();
+        ++read;
+        const QStringList found = HistoryHandedOut(relative, source);
+        EXPECT_TRUE(found.isEmpty()) << relative.toStdString()
+                                     << " hands out the edit history or calls its edit functions past the "
+                                        "scope's door:\n"
+                                     << found.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_GT(read, 30);
+    EXPECT_TRUE(source_rules::ReadSource(kDoorHeader).contains(QStringLiteral("CEditHistory m_history;")))
+        << "the check no longer finds the document's history";
 }
 
 TEST(EditHistoryRule, OnlyTestsReadTheRecordsView)

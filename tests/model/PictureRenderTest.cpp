@@ -3,6 +3,7 @@
 #include "framework/core/Dc.h"
 #include "model/CanvasLooks.h"
 #include "model/Clipboard.h"
+#include "model/ControlGlyphs.h"
 #include "model/ShapePrimitive.h"
 #include "model/items/ImageItemBase.h"
 
