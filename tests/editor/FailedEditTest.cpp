@@ -1,0 +1,130 @@
+// An edit whose undo record cannot get memory (the process near its limit) is refused with
+// one message and leaves the project as it was, whether it came from the mouse, a key, a
+// dialog's OK, a paste or a dropped picture: the failure never leaves the event handler,
+// and the designer goes on (the same edit works once memory is there again).
+#include "CommandTestSupport.h"
+
+#include "dialogs/TitleDialog.h"
+#include "document/SnapshotWriting.h"
+#include "model/Page.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUrl>
+#include <QtGui/QDropEvent>
+#include <QtGui/QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// This file's own names, apart from those of the files it shares a unity batch with.
+namespace failed_edit_test {
+
+using namespace edtest;
+
+namespace {
+
+// While alive, no memory can be had for an undo record.
+struct RecordMemoryFails {
+    RecordMemoryFails() { SetRecordMemoryFailsForTests(true); }
+    ~RecordMemoryFails() { SetRecordMemoryFailsForTests(false); }
+    RecordMemoryFails(const RecordMemoryFails&) = delete;
+    RecordMemoryFails& operator=(const RecordMemoryFails&) = delete;
+};
+
+// Files dropped on the canvas, as a file manager drops them.
+void DropFiles(CKJView& view, const QStringList& paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls << QUrl::fromLocalFile(p);
+    mime.setUrls(urls);
+    const QPointF at(300, 300);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view, &drop);
+}
+
+// The wizard's default site with a box of ours on its home page, selected.
+struct SiteWithBox {
+    EditCanvas c{EditCanvas::NewSite{}};
+    CItem* box = nullptr;
+    SiteWithBox()
+    {
+        box = c.Add(ITEM_GROUP, 300, 220, 100, 60);
+        c.LayOut();
+        SelectOnly(*c.page, {box});
+    }
+};
+
+struct Case {
+    const char* what;
+    std::function<void(SiteWithBox&)> prepare;
+    std::function<void(SiteWithBox&)> act;
+};
+
+} // namespace
+
+TEST(FailedEdit, AnEditWithoutMemoryForItsRecordIsRefusedAndChangesNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 40));
+    const QString png = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture.save(png, "PNG"));
+
+    const Case cases[] = {
+        // real mouse events to the canvas: press on the box, move, release elsewhere
+        {"a drag", [](SiteWithBox&) {}, [](SiteWithBox& s) { s.c.Drag(340, 240, 420, 300); }},
+        {"an arrow key", [](SiteWithBox&) {}, [](SiteWithBox& s) { s.c.Key(Qt::Key_Right); }},
+        // the dialog edits a copy; its OK takes the record
+        {"Page/Title's OK", [](SiteWithBox&) {},
+         [](SiteWithBox& s) {
+             DialogAnswer answer({{DTitle::kTitle, "Renamed home"}});
+             ExecuteCommand(&s.c.view(), ID_PAGE_TITLE);
+             EXPECT_EQ(answer.opened, 1);
+         }},
+        {"Edit/Paste", [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
+         [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_PASTE); }},
+        {"Ctrl+V on the canvas", [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
+         [](SiteWithBox& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
+        {"a dropped picture", [](SiteWithBox&) {}, [&png](SiteWithBox& s) { DropFiles(s.c.view(), {png}); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SiteWithBox s;
+        k.prepare(s);
+        const std::vector<BYTE> before = ProjectBytes(s.c.doc);
+        const std::vector<BYTE> pageBefore = RecordBytes(*s.c.page);
+        const bool couldUndo = s.c.doc.CanUndo();
+        const bool modified = s.c.doc.IsModified();
+        {
+            MessageLog log;
+            RecordMemoryFails fails;
+            k.act(s);
+            ASSERT_EQ(log.texts.size(), 1u);
+            EXPECT_EQ(log.texts[0].Find("Out of memory."), 0) << log.texts[0].GetString();
+        }
+        EXPECT_EQ(testsupport::FirstDifference(ProjectBytes(s.c.doc), before), -1);
+        EXPECT_EQ(s.c.doc.CanUndo(), couldUndo);
+        EXPECT_EQ(s.c.doc.IsModified(), modified);
+        EXPECT_EQ(s.c.view().GetDragMode(), DragMode::Idle) << "no gesture is left going";
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+
+        // the designer goes on: with memory, the same edit is made, as one undo step
+        MessageLog log;
+        k.act(s);
+        s.c.view().ClearInteraction(); // (a dropped picture follows the mouse)
+        EXPECT_TRUE(log.texts.empty());
+        EXPECT_NE(testsupport::FirstDifference(ProjectBytes(s.c.doc), before), -1);
+        ASSERT_TRUE(s.c.doc.CanUndo());
+        s.c.Undo();
+        EXPECT_EQ(testsupport::FirstDifference(RecordBytes(*s.c.page), pageBefore), -1) << "one step";
+    }
+}
+
+} // namespace failed_edit_test
