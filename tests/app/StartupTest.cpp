@@ -980,6 +980,31 @@ TEST_F(Startup, TheDesignerStepsAsideOnlyForAPageThatOpened)
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     EXPECT_TRUE(Frame()->isMinimized()) << "help opened: the designer steps aside";
     EXPECT_TRUE(messages.messages.empty());
+
+    // an opener still at work when the designer stepped aside that fails later (a browser
+    // started, then refusing): the designer comes back with the message
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\nsleep 3\nexit 4\n");
+    }
+    bool inViewWithMessage = false;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&](const CString&, const CString&, unsigned) {
+        inViewWithMessage = !Frame()->isMinimized();
+        return IDOK;
+    });
+    Frame()->showNormal();
+    EXPECT_TRUE(Frame()->SendCommand(ID_HELP_CONTENTS));
+    QDeadlineTimer stepped(10000);
+    while (!Frame()->isMinimized() && !stepped.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_TRUE(Frame()->isMinimized()) << "still at work after a moment: taken as opened";
+    QDeadlineTimer failed(10000);
+    while (Frame()->isMinimized() && !failed.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_TRUE(inViewWithMessage);
+    EXPECT_FALSE(Frame()->isMinimized());
+    SetMessageBoxHandler(previous);
     tessel::SetShellHook(hook);
     Frame()->showNormal();
 }
