@@ -32,6 +32,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidgetItemIterator>
+#include <functional>
 
 namespace {
 struct WelcomeSeen {
@@ -921,6 +922,12 @@ TEST_F(Startup, AnOpenerThatFailsIsToldForEveryCommandThatOpens)
 // for what opened.
 TEST_F(Startup, TheDesignerStepsAsideOnlyForAPageThatOpened)
 {
+    // runs the event loop until done says so, or for at most ms
+    auto runUntil = [](const std::function<bool()>& done, int ms) {
+        QDeadlineTimer until(ms);
+        while (!done() && !until.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    };
     Start({"new"});
     const CString help = app->m_strProgramFolder + "help/index.htm";
     {
@@ -932,9 +939,7 @@ TEST_F(Startup, TheDesignerStepsAsideOnlyForAPageThatOpened)
         std::vector<Shown> shown;
         const MessageBoxHandler previous = SetMessageBoxHandler([&](const CString& text, const CString&, unsigned) {
             // read for longer than an opener is given to fail
-            QDeadlineTimer reading(3000);
-            while (!reading.hasExpired())
-                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            runUntil([] { return false; }, 3000);
             shown.push_back({text, !Frame()->isMinimized()});
             return IDOK;
         });
@@ -943,9 +948,7 @@ TEST_F(Startup, TheDesignerStepsAsideOnlyForAPageThatOpened)
             shown.clear();
             Frame()->showNormal();
             EXPECT_TRUE(Frame()->SendCommand(id));
-            QDeadlineTimer until(15000);
-            while (shown.empty() && !until.hasExpired())
-                QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+            runUntil([&] { return !shown.empty(); }, 15000);
             ASSERT_EQ(shown.size(), 1u);
             EXPECT_TRUE(shown[0].windowInView) << "the message is in view while it is read";
             EXPECT_FALSE(Frame()->isMinimized());
@@ -975,9 +978,7 @@ TEST_F(Startup, TheDesignerStepsAsideOnlyForAPageThatOpened)
     MessageRecorder messages;
     Frame()->showNormal();
     EXPECT_TRUE(Frame()->SendCommand(ID_HELP_CONTENTS));
-    QDeadlineTimer until(10000);
-    while (!Frame()->isMinimized() && !until.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    runUntil([&] { return Frame()->isMinimized(); }, 10000);
     EXPECT_TRUE(Frame()->isMinimized()) << "help opened: the designer steps aside";
     EXPECT_TRUE(messages.messages.empty());
 
@@ -995,13 +996,9 @@ TEST_F(Startup, TheDesignerStepsAsideOnlyForAPageThatOpened)
     });
     Frame()->showNormal();
     EXPECT_TRUE(Frame()->SendCommand(ID_HELP_CONTENTS));
-    QDeadlineTimer stepped(10000);
-    while (!Frame()->isMinimized() && !stepped.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    runUntil([&] { return Frame()->isMinimized(); }, 10000);
     EXPECT_TRUE(Frame()->isMinimized()) << "still at work after a moment: taken as opened";
-    QDeadlineTimer failed(10000);
-    while (Frame()->isMinimized() && !failed.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    runUntil([&] { return !Frame()->isMinimized(); }, 10000);
     EXPECT_TRUE(inViewWithMessage);
     EXPECT_FALSE(Frame()->isMinimized());
     SetMessageBoxHandler(previous);
