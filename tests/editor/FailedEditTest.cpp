@@ -3,6 +3,7 @@
 // dialog's OK, a paste or a dropped picture: the failure never leaves the event handler,
 // and the designer goes on (the same edit works once memory is there again).
 #include "CommandTestSupport.h"
+#include "InsertTestSupport.h"
 
 #include "dialogs/TitleDialog.h"
 #include "document/SnapshotWriting.h"
@@ -93,6 +94,11 @@ TEST(FailedEdit, AnEditWithoutMemoryForItsRecordIsRefusedAndChangesNothing)
         {"Ctrl+V on the canvas", [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
          [](SiteWithBox& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
         {"a dropped picture", [](SiteWithBox&) {}, [&png](SiteWithBox& s) { DropFiles(s.c.view(), {png}); }},
+        {"Insert/Image", [](SiteWithBox&) {},
+         [&png](SiteWithBox& s) {
+             instest::Files files({CString::FromQString(png)});
+             ExecuteCommand(&s.c.view(), ID_INSERT_IMAGE);
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -118,8 +124,9 @@ TEST(FailedEdit, AnEditWithoutMemoryForItsRecordIsRefusedAndChangesNothing)
         // the designer goes on: with memory, the same edit is made, as one undo step
         MessageLog log;
         k.act(s);
-        s.c.view().ClearInteraction(); // (a dropped picture follows the mouse)
-        EXPECT_TRUE(log.texts.empty());
+        s.c.view().ClearInteraction();        // (a dropped picture follows the mouse)
+        for (const CString& text : log.texts) // (Insert/Image asks about large pictures)
+            EXPECT_LT(text.Find("Out of memory"), 0) << text.GetString();
         EXPECT_NE(testsupport::FirstDifference(ProjectBytes(s.c.doc), before), -1);
         ASSERT_TRUE(s.c.doc.CanUndo());
         s.c.Undo();
