@@ -174,7 +174,9 @@ bool CView::event(QEvent* event)
     if (tessel::GuardEvent([&] { handled = QWidget::event(event); },
                            painting ? tessel::FailureNotice::Later : tessel::FailureNotice::Now))
         return handled;
-    tessel::GuardEvent([this] { OnEventFailed(); });
+    // (a paint that failed asks for no other: painting again would fail again at once)
+    if (!painting)
+        tessel::GuardEvent([this] { OnEventFailed(); });
     return true;
 }
 void CView::OnUpdate(CView*, long, void*) { update(); }

@@ -10,9 +10,10 @@
 #include <new>
 
 namespace {
-// A failure's message is open: what fails under it is not told again (a repaint behind the
-// box that fails once more would open box after box).
+// A failure's message is open, or one waits to open: what fails meanwhile is not told
+// again (a repaint behind the box that fails once more would open box after box).
 bool g_telling = false;
+bool g_waiting = false;
 } // namespace
 
 CString tessel::UnhandledFailureText(std::exception_ptr failure)
@@ -44,11 +45,12 @@ void tessel::TellUnhandledFailure(std::exception_ptr failure, FailureNotice when
         return; // a value refused: its check told the user already
     } catch (...) {
     }
-    if (g_telling)
+    if (g_telling || g_waiting)
         return;
     // (memory may be short here too: a message that cannot be made is not shown)
     try {
         auto tell = [text = UnhandledFailureText(failure)] {
+            g_waiting = false;
             if (g_telling)
                 return;
             g_telling = true;
@@ -58,10 +60,13 @@ void tessel::TellUnhandledFailure(std::exception_ptr failure, FailureNotice when
             }
             g_telling = false;
         };
-        if (when == FailureNotice::Later && QCoreApplication::instance())
+        if (when == FailureNotice::Later && QCoreApplication::instance()) {
+            g_waiting = true;
             QTimer::singleShot(0, QCoreApplication::instance(), tell);
-        else
+        } else {
             tell();
+        }
     } catch (...) {
+        g_waiting = false;
     }
 }

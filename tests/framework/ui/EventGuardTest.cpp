@@ -111,11 +111,15 @@ TEST(EventGuard, AViewEventThatFailsIsToldAndEndsWhatTheViewWasDoing)
     EXPECT_EQ(messages.messages[0].text.Find("Out of memory."), 0);
     EXPECT_EQ(view.failed, 1);
 
-    // a paint tells it from the event loop, not while it paints
+    // a paint tells it from the event loop, not while it paints, and once however often it
+    // fails meanwhile; it asks for no repaint that would fail again
     QPaintEvent paint(QRect(0, 0, 100, 100));
     QApplication::sendEvent(&view, &paint);
+    QApplication::sendEvent(&view, &paint);
     EXPECT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(view.failed, 2);
+    EXPECT_EQ(view.failed, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(messages.messages.size(), 2u);
     QApplication::processEvents();
     EXPECT_EQ(messages.messages.size(), 2u);
 }
