@@ -9,6 +9,7 @@
 #include "document/SnapshotWriting.h"
 #include "model/Page.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
@@ -49,6 +50,30 @@ void DropFiles(CKJView& view, const QStringList& paths)
     QApplication::sendEvent(&view, &drop);
 }
 
+// A drag as the window system delivers it: each event queued for the canvas, then the event
+// loop runs.
+void PostDrag(EditCanvas& c, int x0, int y0, int x1, int y1)
+{
+    const struct {
+        QEvent::Type type;
+        int x, y;
+        Qt::MouseButton button;
+        Qt::MouseButtons held;
+    } steps[] = {
+        {QEvent::MouseMove, x0, y0, Qt::NoButton, Qt::NoButton},
+        {QEvent::MouseButtonPress, x0, y0, Qt::LeftButton, Qt::LeftButton},
+        {QEvent::MouseMove, (x0 + x1) / 2, (y0 + y1) / 2, Qt::NoButton, Qt::LeftButton},
+        {QEvent::MouseMove, x1, y1, Qt::NoButton, Qt::LeftButton},
+        {QEvent::MouseButtonRelease, x1, y1, Qt::LeftButton, Qt::NoButton},
+    };
+    for (const auto& step : steps) {
+        const QPointF at = c.Client(step.x, step.y);
+        QCoreApplication::postEvent(&c.view(),
+                                    new QMouseEvent(step.type, at, at, step.button, step.held, Qt::NoModifier));
+    }
+    QCoreApplication::processEvents();
+}
+
 // The wizard's default site with a box of ours on its home page, selected.
 struct SiteWithBox {
     EditCanvas c{EditCanvas::NewSite{}};
@@ -81,6 +106,7 @@ TEST(FailedEdit, AnEditWithoutMemoryForItsRecordIsRefusedAndChangesNothing)
     const Case cases[] = {
         // real mouse events to the canvas: press on the box, move, release elsewhere
         {"a drag", [](SiteWithBox&) {}, [](SiteWithBox& s) { s.c.Drag(340, 240, 420, 300); }},
+        {"a drag from the event queue", [](SiteWithBox&) {}, [](SiteWithBox& s) { PostDrag(s.c, 340, 240, 420, 300); }},
         {"an arrow key", [](SiteWithBox&) {}, [](SiteWithBox& s) { s.c.Key(Qt::Key_Right); }},
         // the dialog edits a copy; its OK takes the record
         {"Page/Title's OK", [](SiteWithBox&) {},
