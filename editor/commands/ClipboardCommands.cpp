@@ -284,6 +284,27 @@ void OnEditCut(CEditorContext& view)
     view.SetClipboardItemsInProject(false);
 }
 
+// The serials and name numbers drawn for what an edit reads ahead of its scope: given back
+// when the edit is refused (its record could not be had), as a Cancel gives back those
+// drawn within it.
+class CDrawnAhead {
+public:
+    explicit CDrawnAhead(CKJDoc& doc)
+        : m_doc(doc), m_nSerials(GetObjectCounter()), m_nItems(doc.ItemCounter()), m_nImages(doc.ImageCounter())
+    {
+    }
+    void GiveBack()
+    {
+        SetObjectCounter(m_nSerials);
+        m_doc.SetItemCounter(m_nItems);
+        m_doc.SetImageCounter(m_nImages);
+    }
+
+private:
+    CKJDoc& m_doc;
+    int m_nSerials, m_nItems, m_nImages;
+};
+
 // Edit/Paste of a picture: the Paste Image dialog (name, size, format, placement), then
 // the picture placed as chosen.
 void PasteImageWithDialog(CEditorContext& view, const QImage& image)
@@ -319,11 +340,19 @@ CItem* PasteTextAsTable(CEditorContext& view, const QString& clipboardText)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QChar(13), QChar(10));
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    CDrawnAhead drawn(*doc);
     std::unique_ptr<CItem> item = MakeItemFromText(*doc, text);
     if (!item)
         return nullptr; // TABs without line ends: nothing is made, nothing changes
     view.ClearInteraction();
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Text");
+    std::optional<CEditScope> scope;
+    try {
+        scope.emplace(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Text");
+    } catch (...) {
+        item.reset();
+        drawn.GiveBack(); // refused: the item's numbers go back with it
+        throw;
+    }
     CItem* raw = item.get();
     group->AddChild(item.release());
     raw->SetSiteStyles(&doc->m_styles);
@@ -538,27 +567,6 @@ void OnEditSelectAll(CEditorContext& view)
 
 // ---------------------------------------------------------------- dropped files
 
-// The serials and name numbers drawn for what an edit reads ahead of its scope: given back
-// when the edit is refused (its record could not be had), as a Cancel gives back those
-// drawn within it.
-class CDrawnAhead {
-public:
-    explicit CDrawnAhead(CKJDoc& doc)
-        : m_doc(doc), m_nSerials(GetObjectCounter()), m_nItems(doc.ItemCounter()), m_nImages(doc.ImageCounter())
-    {
-    }
-    void GiveBack()
-    {
-        SetObjectCounter(m_nSerials);
-        m_doc.SetItemCounter(m_nItems);
-        m_doc.SetImageCounter(m_nImages);
-    }
-
-private:
-    CKJDoc& m_doc;
-    int m_nSerials, m_nItems, m_nImages;
-};
-
 // Local files dropped on the canvas, in the order given.
 void OnDropFiles(CEditorContext& view, const QStringList& paths)
 {
@@ -628,9 +636,9 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
     // Read whole into a group of its own first: a damaged stream changes nothing, not
     // even the serial the holding group drew.
     const int serials = GetObjectCounter();
+    CDrawnAhead drawn(*doc);
     CGroupItem scratch;
-    const int itemsBefore = doc->ItemCounter();
-    int counter = itemsBefore;
+    int counter = doc->ItemCounter();
     const int pasted = PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), counter, rename);
     doc->SetItemCounter(counter);
     if (pasted < 0) {
@@ -643,9 +651,7 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
     try {
         scope.emplace(*doc, view.CurrentPage(), container, nullptr, "Paste Item");
     } catch (...) {
-        // refused: what the stream drew goes back with it
-        SetObjectCounter(serials);
-        doc->SetItemCounter(itemsBefore);
+        drawn.GiveBack(); // refused: what the stream drew goes back with it
         throw;
     }
     view.InvalidateSelection();

@@ -13,7 +13,9 @@
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
+#include <QtGui/QClipboard>
 #include <QtGui/QDropEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <gtest/gtest.h>
 
@@ -116,6 +118,9 @@ TEST(FailedEdit, AnEditWithoutMemoryForItsRecordIsRefusedAndChangesNothing)
              EXPECT_EQ(answer.opened, 1);
          }},
         {"Edit/Paste", [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
+         [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_PASTE); }},
+        {"Edit/Paste of a table's text",
+         [](SiteWithBox&) { QGuiApplication::clipboard()->setText(QStringLiteral("Name\tPrice\nTea\t3")); },
          [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_PASTE); }},
         {"Ctrl+V on the canvas", [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
          [](SiteWithBox& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
