@@ -10,6 +10,7 @@
 #include "editor/commands/Commands.h"
 #include "resources/CommandIds.h"
 #include "framework/core/MessageBox.h"
+#include "framework/ui/EventGuard.h"
 #include "framework/ui/Frames.h"
 #include "framework/ui/Translation.h"
 #include "framework/ui/WinApp.h"
@@ -308,6 +309,31 @@ bool CSiteTreeCtrl::DropOn(QTreeWidgetItem* dragged, QTreeWidgetItem* target)
     if (scope)
         scope->Touch(page);
     return true;
+}
+
+bool CSiteTreeCtrl::Guarded(QEvent* event, const std::function<bool()>& handle)
+{
+    bool handled = false;
+    const auto when = event->type() == QEvent::Paint ? tessel::FailureNotice::Later : tessel::FailureNotice::Now;
+    if (tessel::GuardEvent([&] { handled = handle(); }, when))
+        return handled;
+    // no page stays held by a drag that failed
+    m_bMoving = false;
+    m_pDragItem = nullptr;
+    m_pPressItem = nullptr;
+    SetDropHighlight(nullptr);
+    viewport()->unsetCursor();
+    return true;
+}
+
+bool CSiteTreeCtrl::event(QEvent* event)
+{
+    return Guarded(event, [&] { return QTreeWidget::event(event); });
+}
+
+bool CSiteTreeCtrl::viewportEvent(QEvent* event)
+{
+    return Guarded(event, [&] { return QTreeWidget::viewportEvent(event); });
 }
 
 void CSiteTreeCtrl::mousePressEvent(QMouseEvent* event)

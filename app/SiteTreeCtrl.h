@@ -5,6 +5,7 @@
 #include "framework/ui/Resources.h"
 
 #include <QtWidgets/QTreeWidget>
+#include <functional>
 
 class QMenu;
 class CCmdTarget;
@@ -50,6 +51,10 @@ public:
     void SetView(CKJView* view) { m_pView = view; }
 
 protected:
+    // The tree's events (its own and its viewport's: keys, the mouse, a page dropped) run
+    // guarded: a failure is told, and a page drag under way ends.
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -58,6 +63,8 @@ protected:
 
 private:
     void SetDropHighlight(QTreeWidgetItem* node);
+    // event and viewportEvent: handle runs through the guard.
+    bool Guarded(QEvent* event, const std::function<bool()>& handle);
 
     CMenu m_contextMenu;
     QTreeWidgetItem* m_pDragItem = nullptr;

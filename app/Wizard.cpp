@@ -671,8 +671,12 @@ int RunWebsiteWizard(CDocument& frameDoc, CKJDoc& doc)
         sheet.AddPage(page);
     sheet.SetWizardMode();
     const int result = sheet.DoModal();
-    if (result != ID_WIZFINISH)
+    if (result != ID_WIZFINISH) {
+        // The site the pages built stays in its window as a new project that nothing
+        // changed yet: closing it asks nothing.
+        frameDoc.SetModifiedFlag(FALSE);
         return result;
+    }
 
     CString email = contact.m_strEmail;
     email.Trim();

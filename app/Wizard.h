@@ -206,5 +206,6 @@ inline constexpr const char* kWizardPlaceholderEmail = "you@example.com";
 inline constexpr const char* kWizardPhotoShop = "https://www.shutterstock.com/";
 
 // Runs the wizard over doc (the project of window document frameDoc); the result of the
-// sheet (ID_WIZFINISH when it was finished).
+// sheet (ID_WIZFINISH when it was finished). Finish marks the project changed; any other
+// end leaves what the pages built unmarked.
 int RunWebsiteWizard(CDocument& frameDoc, CKJDoc& doc);

@@ -61,8 +61,24 @@ CEditScope::~CEditScope()
 {
     if (m_bCancelled)
         return;
+    if (std::uncaught_exceptions() > m_nFailuresAtStart && m_bOutermost && m_bRecorded) {
+        try {
+            Cancel();
+            // what the views point at may have been read anew
+            if (m_doc.m_onEdited)
+                m_doc.m_onEdited(HINT_REPAINT);
+        } catch (...) {
+            // (nothing may leave a destructor while a failure is on its way)
+        }
+        return;
+    }
     canvas_looks::EndChange();
-    m_doc.LeaveEdit();
+    try {
+        m_doc.LeaveEdit();
+    } catch (...) {
+        // The change stands; what failed is the aftermath (the listeners' refresh), and
+        // nothing may leave a destructor.
+    }
 }
 
 void CEditScope::Touch(CItem* object)

@@ -9,6 +9,7 @@
 #include "framework/core/CString.h"
 
 #include <cstdint>
+#include <exception>
 
 class CItem;
 class CKJDoc;
@@ -27,6 +28,9 @@ public:
     // page the view shows (may be null).
     struct WholeSite {};
     CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* description);
+    // A scope left by a failure (an exception on its way out) cancels the edit when it is
+    // the outermost one and holds a snapshot: a change half made never stays, and the
+    // project's listeners hear of what was read back. Otherwise the change stands as made.
     ~CEditScope();
     CEditScope(const CEditScope&) = delete;
     CEditScope& operator=(const CEditScope&) = delete;
@@ -70,4 +74,5 @@ private:
     int m_nPageCounter = 0, m_nItemCounter = 0, m_nImageCounter = 0;
     std::uint64_t m_nRecord = 0;     // the serial of the undo record this scope pushed
     std::size_t m_nRollbackMark = 0; // CKJDoc::OnEditCancel entries before this scope
+    int m_nFailuresAtStart = std::uncaught_exceptions();
 };

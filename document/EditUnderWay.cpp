@@ -183,7 +183,11 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
         // leaves that state behind.
         ended.modifiedChanged = NewState(m_edit.m_bRecorded);
     }
-    InvalidateEditedLooks(doc);
+    try {
+        InvalidateEditedLooks(doc);
+    } catch (const std::exception&) {
+        canvas_looks::Invalidate(); // (comparing needs memory too) what changed is not known
+    }
     if (nothing && NewestIf(m_edit.m_nOwnRecord))
         m_records.DiscardHead();
     ended.hint = m_edit.m_nHint;

@@ -6,6 +6,7 @@
 #include "model/Item.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -21,9 +22,14 @@ thread_local std::size_t t_lastRecordSize = 0;
 // of megabytes touched 4 kB at a time was most of the first edits after an open.
 constexpr std::size_t kMapFrom = std::size_t(1) << 20;
 
+// Set by tests: every record's memory is refused.
+std::atomic<bool> g_recordMemoryFails{false};
+
 // Memory for at least bytes, mapped from kMapFrom on.
 bool ReserveRecordMemory(CDataBlock& block, std::size_t bytes)
 {
+    if (g_recordMemoryFails.load(std::memory_order_relaxed))
+        return false;
     return block.Reserve(bytes, bytes >= kMapFrom ? CDataBlock::Memory::Mapped : CDataBlock::Memory::Heap);
 }
 
@@ -132,6 +138,8 @@ std::uint64_t WriteObjectRecord(CItem& object, CFile& file)
 
 void WriteUndoBytes(CUndoStack& stack, CDataBlock& out, const std::function<void(CFile&)>& write)
 {
+    if (g_recordMemoryFails.load(std::memory_order_relaxed))
+        AfxThrowMemoryException(); // (before a dropped record's memory is taken and lost)
     // The memory of a record the stack dropped or, with none that holds a record like the
     // last one, new memory of that size.
     CDataBlock block = stack.TakeSpare();
@@ -169,3 +177,5 @@ void PrepareUndoMemory(CUndoStack& stack, std::size_t bytes)
     t_lastRecordSize = bytes;
     stack.KeepSpare(std::move(block));
 }
+
+void SetRecordMemoryFailsForTests(bool fails) { g_recordMemoryFails.store(fails, std::memory_order_relaxed); }

@@ -1,6 +1,7 @@
 // How an object's bytes are written for an undo record, a Cancel or the no-change check:
 // the one path every snapshot takes, so that making a record cheaper (its memory sized or
-// shared) is done here. Only the document's own files use it.
+// shared) is done here. Only the document's own files use it (and tests, to make a record's
+// memory fail).
 #pragma once
 #include "framework/core/CFile.h"
 #include "framework/core/DataBlock.h"
@@ -51,3 +52,7 @@ void WriteUndoBytes(CUndoStack& stack, CDataBlock& out, const std::function<void
 // opened: room for a record of bytes (and an eighth more), touched now and given to the
 // stack as the memory of a record dropped; a failure leaves the stack as it was.
 void PrepareUndoMemory(CUndoStack& stack, std::size_t bytes);
+
+// While set, no memory can be had for a record's bytes, as when the process is near its
+// limit: writing a record throws the memory exception. For tests.
+void SetRecordMemoryFailsForTests(bool fails);

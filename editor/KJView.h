@@ -258,6 +258,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    // A failed event leaves no gesture going.
+    void OnEventFailed() override;
 
 private:
     // The browser area around the current page (before the frame's minimum size) and

@@ -240,6 +240,10 @@ void CKJView::MoveSelection(int dx, int dy)
     const std::vector<CItem*> selected = GetSelectedItems();
     if (selected.empty())
         return;
+    // a form shows its fields only within its box: they are held there
+    const CPoint shift = ShiftShownInside(*group, GetBoundingRect(*group), CPoint(dx, dy));
+    dx = shift.x;
+    dy = shift.y;
     CEditScope scope(*doc);
     scope.Touch(m_pContainer);
     int flowing = InvalidateSelection();

@@ -256,6 +256,13 @@ void CKJView::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
+void CKJView::OnEventFailed()
+{
+    // the gesture that failed is over: the mouse is free and the canvas shows the project
+    ClearInteraction();
+    update();
+}
+
 int CKJView::ContextPopupIndex() const
 {
     int index = POPUP_SURFACE;

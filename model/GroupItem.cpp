@@ -296,6 +296,20 @@ CRect GetBoundingRect(const CGroupItem& group)
     return r;
 }
 
+CPoint ShiftShownInside(const CGroupItem& group, const CRect& box, CPoint shift)
+{
+    if (group.m_nType != ITEM_FORM || group.m_nOverflow == 3)
+        return shift;
+    // [low, high) moved by d stays within [0, size), or starts at 0 where it cannot
+    auto hold = [](int low, int high, int size, int d) {
+        const std::int64_t least = -std::int64_t(low);
+        const std::int64_t most = std::max(least, std::int64_t(size) - high);
+        return int(std::clamp<std::int64_t>(d, least, most));
+    };
+    return CPoint(hold(box.left, box.right, group.m_nWidth, shift.x),
+                  hold(box.top, box.bottom, group.m_nHeight, shift.y));
+}
+
 void CGroupItem::DrawDragOutline(CDC* dc, int dx, int dy)
 {
     if (!dc)

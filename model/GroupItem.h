@@ -90,3 +90,9 @@ public:
 
 // Union of the rectangles of the group's selected children; all zero when none.
 CRect GetBoundingRect(const CGroupItem& group);
+
+// A move of box (in the group's units) by shift, made smaller where it would set the box
+// down where the group does not show it: a form that hides what overflows it keeps its
+// fields inside its box (one larger than the form keeps its left and top edges inside).
+// Any other group takes the shift as it is.
+CPoint ShiftShownInside(const CGroupItem& group, const CRect& box, CPoint shift);

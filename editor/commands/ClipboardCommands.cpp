@@ -16,6 +16,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
 #include "framework/core/MessageBox.h"
+#include "framework/ui/EventGuard.h"
 #include "framework/ui/Translation.h"
 #include "model/Clipboard.h"
 #include "model/Dib.h"
@@ -185,8 +186,9 @@ public:
             return true;
         }
         drop->acceptProposedAction();
+        // (a filter runs ahead of the canvas's own guarded events: a failure stops here)
         if (type == QEvent::Drop)
-            OnDropFiles(m_view, paths);
+            tessel::GuardEvent([&] { OnDropFiles(m_view, paths); });
         return true;
     }
 
@@ -282,6 +284,27 @@ void OnEditCut(CEditorContext& view)
     view.SetClipboardItemsInProject(false);
 }
 
+// The serials and name numbers drawn for what an edit reads ahead of its scope: given back
+// when the edit is refused (its record could not be had), as a Cancel gives back those
+// drawn within it.
+class CDrawnAhead {
+public:
+    explicit CDrawnAhead(CKJDoc& doc)
+        : m_doc(doc), m_nSerials(GetObjectCounter()), m_nItems(doc.ItemCounter()), m_nImages(doc.ImageCounter())
+    {
+    }
+    void GiveBack()
+    {
+        SetObjectCounter(m_nSerials);
+        m_doc.SetItemCounter(m_nItems);
+        m_doc.SetImageCounter(m_nImages);
+    }
+
+private:
+    CKJDoc& m_doc;
+    int m_nSerials, m_nItems, m_nImages;
+};
+
 // Edit/Paste of a picture: the Paste Image dialog (name, size, format, placement), then
 // the picture placed as chosen.
 void PasteImageWithDialog(CEditorContext& view, const QImage& image)
@@ -317,11 +340,19 @@ CItem* PasteTextAsTable(CEditorContext& view, const QString& clipboardText)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QChar(13), QChar(10));
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    CDrawnAhead drawn(*doc);
     std::unique_ptr<CItem> item = MakeItemFromText(*doc, text);
     if (!item)
         return nullptr; // TABs without line ends: nothing is made, nothing changes
     view.ClearInteraction();
-    CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Text");
+    std::optional<CEditScope> scope;
+    try {
+        scope.emplace(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Paste Text");
+    } catch (...) {
+        item.reset();
+        drawn.GiveBack(); // refused: the item's numbers go back with it
+        throw;
+    }
     CItem* raw = item.get();
     group->AddChild(item.release());
     raw->SetSiteStyles(&doc->m_styles);
@@ -546,9 +577,16 @@ void OnDropFiles(CEditorContext& view, const QStringList& paths)
     view.ClearInteraction();
     // The scope starts with the first change: a drop of sounds alone changes nothing.
     std::optional<CEditScope> scope;
+    CDrawnAhead drawn(*doc);
     auto begin = [&] {
-        if (!scope)
+        if (scope)
+            return;
+        try {
             scope.emplace(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Drop Files");
+        } catch (...) {
+            drawn.GiveBack(); // the drop is refused whole
+            throw;
+        }
     };
     for (const QString& path : paths) {
         switch (KindOfDroppedFile(path)) {
@@ -558,14 +596,14 @@ void OnDropFiles(CEditorContext& view, const QStringList& paths)
         case DropKind::Data: AfxMessageBox(UiTranslate("Data"), MB_OK); break;
         case DropKind::Picture: {
             // read first: a picture that cannot be read leaves no step and no mark
-            CImageItem* item = CreateImageItemFromFile(*doc, CString::FromQString(path));
+            std::unique_ptr<CImageItem> item(CreateImageItemFromFile(*doc, CString::FromQString(path)));
             if (!item)
                 break; // the reader has said why
             begin();
             item->RecalcLayout();
-            view.CenterInContainer(item);
-            group->AddChild(item);
+            view.CenterInContainer(item.get());
             item->m_bSelected = 1;
+            group->AddChild(item.release());
             break;
         }
         case DropKind::Flash: {
@@ -598,6 +636,7 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
     // Read whole into a group of its own first: a damaged stream changes nothing, not
     // even the serial the holding group drew.
     const int serials = GetObjectCounter();
+    CDrawnAhead drawn(*doc);
     CGroupItem scratch;
     int counter = doc->ItemCounter();
     const int pasted = PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), counter, rename);
@@ -608,7 +647,13 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
         return false;
     }
     view.ClearInteraction();
-    CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Paste Item");
+    std::optional<CEditScope> scope;
+    try {
+        scope.emplace(*doc, view.CurrentPage(), container, nullptr, "Paste Item");
+    } catch (...) {
+        drawn.GiveBack(); // refused: what the stream drew goes back with it
+        throw;
+    }
     view.InvalidateSelection();
     view.DeselectAll();
     while (scratch.GetChildCount() > 0)

@@ -62,6 +62,7 @@ void OnEditUndo(CEditorContext& view)
     if (!outcome.error.IsEmpty())
         AfxMessageBox(outcome.error, MB_ICONEXCLAMATION);
     CGroupItem* container = view.CurrentContainer();
+    const CItem* pageBefore = view.CurrentPage();
     CGroupItem* restored = outcome.container;
     if (restored && restored->m_nType == ITEM_PAGE && restored != container)
         view.SetCurrentPage(restored);
@@ -77,6 +78,9 @@ void OnEditUndo(CEditorContext& view)
         view.SetCurrentPage(view.CurrentPage());
     if (outcome.page)
         view.FillSiteTree(); // the page's label and place in the tree come from its record
+    // the tree shows the page the view shows, also when a refill or a switch lost it
+    if (outcome.page || view.CurrentPage() != pageBefore)
+        SelectTreeNode(view, view.CurrentPage());
     view.RedrawNow();
 }
 

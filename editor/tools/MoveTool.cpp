@@ -30,6 +30,11 @@ void CMovePhaseTool::TrackOutline(const ToolEvent& event)
     r.OffsetRect(move.current.x - move.start.x, move.current.y - move.start.y);
     const CPoint tl(r.left, r.top);
     move.current += m_canvas.SnapRect(r);
+    // the outline stops where the container stops showing what it holds (a form's box)
+    const CPoint wanted(move.current.x - move.start.x, move.current.y - move.start.y);
+    const CPoint held = ShiftShownInside(*group, GetBoundingRect(*group), wanted);
+    r.OffsetRect(held.x - wanted.x, held.y - wanted.y);
+    move.current = CPoint(move.start.x + held.x, move.start.y + held.y);
     const int sdx = move.current.x - move.start.x, sdy = move.current.y - move.start.y;
     m_editor.SetInfoText(CString::Formatted("L: %d, T: %d, R: %d, B: %d  [ %d x %d ]  X: %+d, Y: %+d", r.left, r.top,
                                             r.right, r.bottom, r.Width(), r.Height(), sdx, sdy));

@@ -1,5 +1,7 @@
 #include "framework/ui/CmdTarget.h"
 
+#include "framework/ui/EventGuard.h"
+
 void CCmdTarget::OnCommand(UINT id, std::function<void()> handler) { m_commands[id] = std::move(handler); }
 
 void CCmdTarget::OnCommandRange(UINT first, UINT last, std::function<void(UINT)> handler)
@@ -19,13 +21,13 @@ BOOL CCmdTarget::DispatchOwn(UINT id, CmdMode mode, CCmdUI* pUI)
     if (mode == CmdMode::Update) {
         if (auto it = m_updates.find(id); it != m_updates.end()) {
             if (pUI)
-                it->second(pUI);
+                tessel::GuardEvent([&] { it->second(pUI); });
             return TRUE;
         }
         for (auto& r : m_ranges)
             if (r.update && id >= r.first && id <= r.last) {
                 if (pUI)
-                    r.update(pUI);
+                    tessel::GuardEvent([&] { r.update(pUI); });
                 return TRUE;
             }
         return FALSE;
@@ -33,7 +35,9 @@ BOOL CCmdTarget::DispatchOwn(UINT id, CmdMode mode, CCmdUI* pUI)
     if (auto it = m_commands.find(id); it != m_commands.end()) {
         if (mode == CmdMode::Execute) {
             auto handler = it->second; // the handler may change the map
-            handler();
+            // Menus, keys, buttons and posted commands all come here from Qt's event loop,
+            // which no failure may leave through.
+            tessel::GuardEvent(handler);
         }
         return TRUE;
     }
@@ -41,7 +45,7 @@ BOOL CCmdTarget::DispatchOwn(UINT id, CmdMode mode, CCmdUI* pUI)
         if (r.command && id >= r.first && id <= r.last) {
             if (mode == CmdMode::Execute) {
                 auto handler = r.command;
-                handler(id);
+                tessel::GuardEvent([&] { handler(id); });
             }
             return TRUE;
         }

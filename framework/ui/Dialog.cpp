@@ -1,6 +1,7 @@
 #include "framework/ui/Dialog.h"
 
 #include "framework/ui/DataExchange.h"
+#include "framework/ui/EventGuard.h"
 #include "framework/ui/Translation.h"
 
 #include <QtCore/QCoreApplication>
@@ -255,8 +256,15 @@ void CDialog::EndDialog(int result)
     QDialog::done(result);
 }
 
-void CDialog::accept() { OnOK(); }
-void CDialog::reject() { OnCancel(); }
+// (Enter and Escape reach these from Qt's key handling, past the command routing)
+void CDialog::accept()
+{
+    tessel::GuardEvent([this] { OnOK(); });
+}
+void CDialog::reject()
+{
+    tessel::GuardEvent([this] { OnCancel(); });
+}
 
 void CDialog::OnTimer(UINT) {}
 
@@ -427,7 +435,7 @@ void CDialog::Notify(int id, UINT code)
     if (it == m_notify.end())
         return;
     auto handler = it->second;
-    handler();
+    tessel::GuardEvent(handler); // a control's signal, straight from Qt's event loop
 }
 
 void CDialog::ButtonClicked(int id)

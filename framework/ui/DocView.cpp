@@ -2,10 +2,12 @@
 
 #include "framework/core/MessageBox.h"
 #include "framework/core/Paths.h"
+#include "framework/ui/EventGuard.h"
 #include "framework/ui/Frames.h"
 #include "framework/ui/Translation.h"
 #include "framework/ui/WinApp.h"
 
+#include <QtCore/QEvent>
 #include <algorithm>
 
 CDocument::CDocument()
@@ -163,4 +165,18 @@ BOOL CView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI)
 }
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+bool CView::event(QEvent* event)
+{
+    bool handled = false;
+    // A paint tells its failure from the event loop: no window may open while painting.
+    const bool painting = event->type() == QEvent::Paint;
+    if (tessel::GuardEvent([&] { handled = QWidget::event(event); },
+                           painting ? tessel::FailureNotice::Later : tessel::FailureNotice::Now))
+        return handled;
+    // (a paint that failed asks for no other: painting again would fail again at once)
+    if (!painting)
+        tessel::GuardEvent([this] { OnEventFailed(); });
+    return true;
+}
 void CView::OnUpdate(CView*, long, void*) { update(); }

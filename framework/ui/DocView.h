@@ -67,6 +67,13 @@ public:
     virtual void OnInitialUpdate();
     virtual void OnUpdate(CView* sender, long hint, void* hintObject);
 
+protected:
+    // Every event of the view (mouse, keys, paint, drops) runs guarded: a failure is told
+    // in a message and the view hears of it in OnEventFailed.
+    bool event(QEvent* event) override;
+    // An input event of the view failed (and was told): what the mouse was doing ends here.
+    virtual void OnEventFailed() {}
+
 private:
     CDocument* m_pDocument = nullptr;
 };

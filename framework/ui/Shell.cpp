@@ -8,6 +8,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 tessel::ShellHook& ShellOpenHook()
@@ -31,9 +32,7 @@ bool IsAddress(const QString& s)
 
 void ReportFailure(const CString& target, const CString& command, const CString& why)
 {
-    AfxMessageBox(CString::Formatted("\"%s\" could not be opened.\n\nThe command %s \"%s\" %s.", target.GetString(),
-                                     command.GetString(), target.GetString(), why.GetString()),
-                  MB_ICONEXCLAMATION);
+    AfxMessageBox(ShellFailureText(target, command, why, ShellRunsAsRoot()), MB_ICONEXCLAMATION);
 }
 } // namespace
 
@@ -52,17 +51,42 @@ CString ShellOpenerProgram()
     return "xdg-open";
 }
 
+CString ShellFailureText(const CString& target, const CString& command, const CString& why, bool asRoot)
+{
+    CString text = CString::Formatted("\"%s\" could not be opened.\n\nThe command %s \"%s\" %s.", target.GetString(),
+                                      command.GetString(), target.GetString(), why.GetString());
+    if (asRoot)
+        text += CString::Formatted("\n\nThe designer runs as root (the system's administrator), and web browsers "
+                                   "refuse to run as root. Open \"%s\" yourself, or start the designer as an "
+                                   "ordinary user.",
+                                   target.GetString());
+    else
+        text += CString::Formatted("\n\nNo program of this desktop took it. Make a web browser (or a program for "
+                                   "this kind of file) the desktop's default, or open \"%s\" yourself.",
+                                   target.GetString());
+    return text;
+}
+
+bool ShellRunsAsRoot() { return ::geteuid() == 0; }
+
 BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
 {
-    auto tell = [done](bool ok) {
-        if (done)
+    // The outcome is told first, the failure's message after: whoever waits for it (the
+    // step aside) must not act on a moment passing while the message is open.
+    auto decided = std::make_shared<bool>(false);
+    auto tell = [done, decided](bool ok) {
+        const bool first = !*decided;
+        *decided = true;
+        // a failure after a first "done" (an opener at work a while, then failing) is
+        // told as well, so that what stepped aside comes back
+        if (done && (first || !ok))
             done(ok);
     };
     if (ShellOpenHook()) {
         const bool ok = ShellOpenHook()(target, false);
+        tell(ok);
         if (!ok)
             ReportFailure(target, ShellOpenerProgram(), "could not be started");
-        tell(ok);
         return ok ? TRUE : FALSE;
     }
     const QString s = target.ToQString();
@@ -75,31 +99,25 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
     opener->setStandardInputFile(QProcess::nullDevice());
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    auto decided = std::make_shared<bool>(false);
     QObject::connect(opener, &QProcess::finished, opener, [=](int code, QProcess::ExitStatus status) {
         opener->deleteLater();
         const bool ok = status == QProcess::NormalExit && code == 0;
+        tell(ok);
         if (!ok)
             ReportFailure(target, program,
                           status == QProcess::NormalExit ? CString::Formatted("failed with exit status %d", code)
                                                          : CString("ended abnormally"));
-        if (!*decided) {
-            *decided = true;
-            tell(ok);
-        }
     });
     opener->start();
     if (!opener->waitForStarted()) {
         delete opener;
-        ReportFailure(target, program, "could not be started");
         tell(false);
+        ReportFailure(target, program, "could not be started");
         return FALSE;
     }
     QTimer::singleShot(kStillWorkingMs, opener, [=] {
-        if (!*decided) {
-            *decided = true;
+        if (!*decided)
             tell(true);
-        }
     });
     return TRUE;
 }
@@ -108,8 +126,15 @@ BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
 {
     QPointer<QWidget> main = window;
     return ShellOpen(target, [main](bool opened) {
-        if (opened && main)
+        if (!main)
+            return;
+        if (opened) {
             main->showMinimized();
+        } else if (main->isMinimized()) {
+            // it stepped aside for what then failed: back in view, with the message
+            main->showNormal();
+            main->activateWindow();
+        }
     });
 }
 

@@ -7,14 +7,21 @@
 class QWidget;
 
 // Opens a local path (file or folder) or an address ("http...", "mailto:...") through the
-// opener program. A failure is told to the user with the command that failed: at once when
-// the opener cannot start, later when it ends with a failure status. done, when given,
-// learns the outcome: true once the opener ended well or is still at work after a moment,
-// false after a failure. FALSE when the opener could not start.
+// opener program. A failure is told to the user with the command that failed, why and what
+// to do: at once when the opener cannot start, later when it ends with a failure status.
+// done, when given, learns the outcome before the message opens: true once the opener
+// ended well or is still at work after a moment, false after a failure (also after a true,
+// when an opener still at work fails later). FALSE when the opener could not start.
 BOOL ShellOpen(const CString& target, std::function<void(bool)> done = {});
 // ShellOpen, and once the target opened, window (the program's main window) is minimised so
-// that what opened is in view; a failure leaves it where it is.
+// that what opened is in view; a failure leaves it where it is (or brings it back), so its
+// message is seen.
 BOOL ShellOpenAndStepAside(const CString& target, QWidget* window);
+// The message of a failed opening: what failed and how, then why and what to do (asRoot:
+// the program runs as root, where browsers refuse to start).
+CString ShellFailureText(const CString& target, const CString& command, const CString& why, bool asRoot);
+// Whether the program runs as root.
+bool ShellRunsAsRoot();
 // The same as ShellOpen: every opening tells its failure.
 inline BOOL ShellOpenOrReport(const CString& target) { return ShellOpen(target); }
 // The program that opens files, folders and addresses: $TESSEL_OPENER when set (a program,

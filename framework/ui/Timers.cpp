@@ -1,5 +1,7 @@
 #include "framework/ui/Timers.h"
 
+#include "framework/ui/EventGuard.h"
+
 #include <QtCore/QTimer>
 
 CTimerSet::CTimerSet(std::function<void(UINT)> onTimer) : m_onTimer(std::move(onTimer)) {}
@@ -16,8 +18,12 @@ UINT CTimerSet::SetTimer(UINT id, UINT elapseMs)
     if (!timer) {
         timer = new QTimer;
         QObject::connect(timer, &QTimer::timeout, [this, id] {
-            if (m_onTimer)
-                m_onTimer(id);
+            if (!m_onTimer)
+                return;
+            // A tick that failed is told once and not repeated: every tick failing alike
+            // would bring message after message.
+            if (!tessel::GuardEvent([&] { m_onTimer(id); }))
+                KillTimer(id);
         });
     }
     timer->start(int(elapseMs));

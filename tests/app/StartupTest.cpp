@@ -16,8 +16,10 @@
 #include "framework/ui/Translation.h"
 #include "model/Translate.h"
 #include "support/ExternalTools.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QSet>
@@ -30,6 +32,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidgetItemIterator>
+#include <functional>
 
 namespace {
 struct WelcomeSeen {
@@ -912,6 +915,95 @@ TEST_F(Startup, AnOpenerThatFailsIsToldForEveryCommandThatOpens)
         EXPECT_EQ(messages.messages.size(), 1u) << id;
         EXPECT_FALSE(Frame()->isMinimized()) << "the designer stays in view when nothing opened";
     }
+}
+
+// A real message box runs its own event loop while the user reads it: the designer must not
+// step aside meanwhile (a minimised window takes its box with it), and it steps aside only
+// for what opened.
+TEST_F(Startup, TheDesignerStepsAsideOnlyForAPageThatOpened)
+{
+    // runs the event loop until done says so, or for at most ms
+    auto runUntil = [](const std::function<bool()>& done, int ms) {
+        QDeadlineTimer until(ms);
+        while (!done() && !until.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    };
+    Start({"new"});
+    const CString help = app->m_strProgramFolder + "help/index.htm";
+    {
+        FailingOpener opener;
+        struct Shown {
+            CString text;
+            bool windowInView = false;
+        };
+        std::vector<Shown> shown;
+        const MessageBoxHandler previous = SetMessageBoxHandler([&](const CString& text, const CString&, unsigned) {
+            // read for longer than an opener is given to fail
+            runUntil([] { return false; }, 3000);
+            shown.push_back({text, !Frame()->isMinimized()});
+            return IDOK;
+        });
+        for (UINT id : {ID_HELP_CONTENTS, ID_TUTORIALS}) {
+            SCOPED_TRACE(id);
+            shown.clear();
+            Frame()->showNormal();
+            EXPECT_TRUE(Frame()->SendCommand(id));
+            runUntil([&] { return !shown.empty(); }, 15000);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(shown[0].windowInView) << "the message is in view while it is read";
+            EXPECT_FALSE(Frame()->isMinimized());
+            // it says why and what to do
+            const CString& text = shown[0].text;
+            EXPECT_GE(text.Find("exit status 3"), 0) << text.GetString();
+            if (id == ID_HELP_CONTENTS) {
+                EXPECT_GE(text.Find("\"" + help + "\" yourself"), 0) << text.GetString();
+            }
+            EXPECT_GE(text.Find(ShellRunsAsRoot() ? "as an ordinary user" : "default"), 0) << text.GetString();
+        }
+        SetMessageBoxHandler(previous);
+    }
+    // an opener that works: the designer steps aside for what it opened
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("working-opener"));
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexit 0\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    testsupport::ScopedEnvVar env("TESSEL_OPENER", program.toUtf8().constData());
+    const tessel::ShellHook hook = tessel::SetShellHook(nullptr);
+    MessageRecorder messages;
+    Frame()->showNormal();
+    EXPECT_TRUE(Frame()->SendCommand(ID_HELP_CONTENTS));
+    runUntil([&] { return Frame()->isMinimized(); }, 10000);
+    EXPECT_TRUE(Frame()->isMinimized()) << "help opened: the designer steps aside";
+    EXPECT_TRUE(messages.messages.empty());
+
+    // an opener still at work when the designer stepped aside that fails later (a browser
+    // started, then refusing): the designer comes back with the message
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write("#!/bin/sh\nsleep 3\nexit 4\n");
+    }
+    bool inViewWithMessage = false;
+    const MessageBoxHandler previous = SetMessageBoxHandler([&](const CString&, const CString&, unsigned) {
+        inViewWithMessage = !Frame()->isMinimized();
+        return IDOK;
+    });
+    Frame()->showNormal();
+    EXPECT_TRUE(Frame()->SendCommand(ID_HELP_CONTENTS));
+    runUntil([&] { return Frame()->isMinimized(); }, 10000);
+    EXPECT_TRUE(Frame()->isMinimized()) << "still at work after a moment: taken as opened";
+    runUntil([&] { return !Frame()->isMinimized(); }, 10000);
+    EXPECT_TRUE(inViewWithMessage);
+    EXPECT_FALSE(Frame()->isMinimized());
+    SetMessageBoxHandler(previous);
+    tessel::SetShellHook(hook);
+    Frame()->showNormal();
 }
 
 TEST_F(Startup, WindowMenuListsTheOpenProjectsAndViewMenuHasItsKeys)

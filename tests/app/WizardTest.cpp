@@ -202,20 +202,33 @@ TEST_F(Wizard, FileCommandAndWelcomeChoiceOpenTheWizardOverANewProject)
     EXPECT_EQ(app->GetOpenDocuments().size(), 2u);
 }
 
-TEST_F(Wizard, CancelAfterStepOneKeepsTheBuiltSiteMarked)
+TEST_F(Wizard, CancelAfterStepOneKeepsTheBuiltSiteUnmarked)
 {
-    script = [](CPropertySheet& sheet) {
-        UseSourcePictures(sheet);
-        LeaveFirstPage(sheet);
-        EXPECT_EQ(sheet.GetWizardButtons(), UINT(PSWIZB_NEXT)) << "no way back to step 1";
-        return IDCANCEL;
-    };
-    ASSERT_TRUE(app->MainFrame()->SendCommand(ID_WEBSITE_WIZARD));
-    CProjectDocument* doc = OnlyProject();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->Project().m_pages.size(), 14u);
-    EXPECT_TRUE(doc->IsModified()) << "a cancelled wizard's site is not lost without a question";
-    // Another open project is not touched.
+    // Cancelled on step 2, and on step 4 after the pages changed the site live.
+    for (int step : {1, 3}) {
+        SCOPED_TRACE(step);
+        script = [step](CPropertySheet& sheet) {
+            UseSourcePictures(sheet);
+            LeaveFirstPage(sheet);
+            EXPECT_EQ(sheet.GetWizardButtons(), UINT(PSWIZB_NEXT)) << "no way back to step 1";
+            for (int i = 1; i < step; ++i)
+                Click(sheet, ID_WIZNEXT);
+            EXPECT_EQ(sheet.GetActiveIndex(), step);
+            return IDCANCEL;
+        };
+        ASSERT_TRUE(app->MainFrame()->SendCommand(ID_WEBSITE_WIZARD));
+        CProjectDocument* doc = OnlyProject();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->Project().m_pages.size(), 14u) << "the built site stays in its window";
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_FALSE(doc->Project().IsModified());
+        // Close asks nothing.
+        MessageRecorder messages(IDCANCEL);
+        EXPECT_TRUE(doc->SaveModified());
+        EXPECT_TRUE(messages.messages.empty());
+        doc->OnCloseDocument();
+        ASSERT_TRUE(app->GetOpenDocuments().empty());
+    }
 }
 
 TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)

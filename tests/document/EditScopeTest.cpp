@@ -12,12 +12,15 @@
 #include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
 #include "framework/core/Dc.h"
+#include "framework/core/Exceptions.h"
 #include "framework/core/Png.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -199,6 +202,88 @@ TEST(EditScope, CancelLeavesTheProjectByteIdentical)
         scope.Cancel();
     }
     EXPECT_EQ(SaveToBytes(s.doc), before);
+}
+
+// A failure on its way out of an edit (memory ran out halfway) never leaves the change half
+// made: a scope with a snapshot puts it back as Cancel does and tells the listeners (whose
+// pointers may name items read anew). A change no snapshot holds stands, marked; one whose
+// failure was handled inside the scope is an edit like any other.
+TEST(EditScope, AFailureHalfwayPutsTheEditBack)
+{
+    enum Ends { PutBack, Stands };
+    const struct {
+        const char* what;
+        std::function<void(Site&)> edit;
+        Ends ends;
+    } cases[] = {
+        {"a snapshotted edit",
+         [](Site& s) {
+             CPage* page = s.doc.m_pages[0].get();
+             CEditScope scope(s.doc, page, page, nullptr, "Insert Group");
+             page->AddChild(CreateItem(ITEM_GROUP));
+             s.pageGroup->m_nX = 300;
+             AfxThrowMemoryException();
+         },
+         PutBack},
+        {"a scope within it",
+         [](Site& s) {
+             CPage* page = s.doc.m_pages[0].get();
+             CEditScope outer(s.doc, page, page, nullptr, "Properties");
+             s.pageGroup->m_nY = 77;
+             CEditScope inner(s.doc, page, page, s.pageGroup, "Font");
+             s.pageGroup->m_nWidth = 5;
+             throw std::bad_alloc();
+         },
+         PutBack},
+        {"a change no snapshot holds",
+         [](Site& s) {
+             CEditScope scope(s.doc);
+             scope.TouchSite();
+             s.doc.m_styles.m_base.m_nSize += 1;
+             AfxThrowMemoryException();
+         },
+         Stands},
+        {"a failure handled within",
+         [](Site& s) {
+             CPage* page = s.doc.m_pages[0].get();
+             CEditScope scope(s.doc, page, page, nullptr, "Move");
+             s.pageGroup->m_nX = 300;
+             try {
+                 AfxThrowMemoryException();
+             } catch (const CMemoryException&) {
+             }
+         },
+         Stands},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Site s;
+        const std::vector<BYTE> before = SaveToBytes(s.doc);
+        s.doc.SetModifiedFlag(false);
+        try {
+            c.edit(s);
+        } catch (const std::exception&) {
+        }
+        EXPECT_EQ(s.hints, 1);
+        if (c.ends == PutBack) {
+            EXPECT_EQ(SaveToBytes(s.doc), before);
+            EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
+            EXPECT_FALSE(s.doc.IsModified());
+            EXPECT_EQ(s.States(), (std::vector<int>(4, 2)));
+            EXPECT_EQ(s.hintValues, std::vector<long>{HINT_REPAINT});
+        } else {
+            EXPECT_NE(SaveToBytes(s.doc), before);
+            EXPECT_TRUE(s.doc.IsModified());
+        }
+        // the next edit begins afresh
+        CPage* page = s.doc.m_pages[0].get();
+        {
+            CEditScope scope(s.doc, page, page, nullptr, "Move");
+            s.pageGroup->m_nY = 5;
+        }
+        EXPECT_EQ(s.hints, 2);
+        EXPECT_TRUE(s.doc.IsModified());
+    }
 }
 
 TEST(EditScope, UndoGivesTheContainerBytesBack)

@@ -347,6 +347,68 @@ TEST(Editing, PlacingFollowsTheMouseUntilAClick)
     EXPECT_EQ(RectOf(item), CRect(50, 75, 150, 125)) << "the item's centre where the click was";
 }
 
+// A form shows its fields only inside its box: a field dragged while the form is edited is
+// set down there, however far the mouse went (a copy too, and the arrow keys stop at the
+// edge). A form that shows what overflows it, and a group, take the move as it is.
+TEST(Editing, AFormHoldsItsFieldsWhereItShowsThem)
+{
+    enum Where { Free, HeldRightBottom, HeldLeftTop };
+    const struct {
+        const char* what;
+        int container, overflow;
+        bool copy;
+        int dx, dy;
+        Where where;
+    } cases[] = {
+        {"past the right and bottom edges", ITEM_FORM, 0, false, 500, 400, HeldRightBottom},
+        {"past the left and top edges", ITEM_FORM, 0, false, -300, -250, HeldLeftTop},
+        {"a copy past the edges", ITEM_FORM, 0, true, 500, 400, HeldRightBottom},
+        {"a scrolling form", ITEM_FORM, 2, false, 500, 400, HeldRightBottom},
+        {"within the form", ITEM_FORM, 0, false, 30, 40, Free},
+        {"a form showing its overflow", ITEM_FORM, 3, false, 500, 400, Free},
+        {"a group", ITEM_GROUP, 0, false, 500, 400, Free},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EditCanvas c;
+        auto* form = static_cast<CGroupItem*>(c.Add(k.container, 50, 50, 300, 200));
+        form->m_nOverflow = k.overflow;
+        CItem* field = CreateItem(ITEM_INPUT_FIELD);
+        field->m_bPositioned = 1;
+        field->m_nX = 20;
+        field->m_nY = 20;
+        field->m_nWidth = 100;
+        field->m_nHeight = 30;
+        form->AddChild(field);
+        c.LayOut();
+        const int w = field->m_nWidth, h = field->m_nHeight;
+        c.view().EnterContainer(form);
+        c.view().SelectItem(field);
+        const int x = 20 + w / 2, y = 20 + h / 2;
+        c.Drag(x, y, x + k.dx, y + k.dy, k.copy ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle);
+        ASSERT_EQ(form->GetChildCount(), k.copy ? 2 : 1);
+        const CItem* set = form->GetChild(form->GetChildCount() - 1);
+        const CPoint expected = k.where == HeldRightBottom ? CPoint(300 - w, 200 - h)
+            : k.where == HeldLeftTop                       ? CPoint(0, 0)
+                                                           : CPoint(20 + k.dx, 20 + k.dy);
+        EXPECT_EQ(RectOf(set), CRect(expected.x, expected.y, expected.x + w, expected.y + h));
+        if (k.copy) {
+            EXPECT_EQ(RectOf(field), CRect(20, 20, 20 + w, 20 + h)) << "the original stays";
+        }
+        if (k.where != HeldRightBottom)
+            continue;
+        // at the edge, the arrow keys move it no further
+        c.view().DeselectAll();
+        c.view().SelectItem(form->GetChild(form->GetChildCount() - 1));
+        c.Key(Qt::Key_Right);
+        c.Key(Qt::Key_Down, Qt::ShiftModifier);
+        EXPECT_EQ(RectOf(set), CRect(expected.x, expected.y, expected.x + w, expected.y + h));
+        c.Key(Qt::Key_Left);
+        EXPECT_EQ(RectOf(set).left, expected.x - 1) << "and back inside as before";
+    }
+}
+
 TEST(Editing, BackBoxAndSliderTabs)
 {
     EditCanvas c;

@@ -190,6 +190,40 @@ TEST(SiteTree, ContentsOrderNestingAndImages)
               "Home Page [index.html](2) Master 1(10)");
 }
 
+// Undo shows the page its record was taken on and the tree shows that page too: the refill
+// that gives the page its old label keeps a page chosen.
+TEST(SiteTree, UndoLeavesThePageItShowsChosenInTheTree)
+{
+    const struct {
+        const char* what;
+        CPage* Site::*changed;
+        CPage* Site::*shownAtUndo;
+    } cases[] = {
+        {"another page", &Site::about, &Site::home},
+        {"a page in a folder", &Site::shopIndex, &Site::about},
+        {"the page shown", &Site::home, &Site::home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Site s;
+        CPage* changed = s.*c.changed;
+        s.view().SetCurrentPage(changed);
+        {
+            CEditScope scope(s.doc, changed, changed, nullptr, "Search Optimization");
+            changed->m_title = "Renamed";
+        }
+        CPage* shown = s.*c.shownAtUndo;
+        s.view().SetCurrentPage(shown);
+        s.tree().setCurrentItem(FindNode(&s.tree(), shown));
+        s.Run(ID_EDIT_UNDO);
+        EXPECT_EQ(s.view().CurrentPage(), changed);
+        ASSERT_NE(s.tree().currentItem(), nullptr);
+        EXPECT_EQ(NodeObject(s.tree().currentItem()), changed);
+        EXPECT_TRUE(s.tree().currentItem()->text(0).startsWith(changed->m_title.ToQString()))
+            << "its old label, refilled";
+    }
+}
+
 TEST(SiteTree, AnyOrderOfTheFolderListGivesTheSameTree)
 {
     CKJDoc doc;
