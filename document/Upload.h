@@ -104,8 +104,9 @@ private:
     // The remote folder the site goes into, made (with its parents) when the server has
     // none: listed, there but not listed (the server refuses to list it), or missing (it can
     // be neither found nor made).
+    // refusal: what the server answered the last folder it would not make.
     enum class Folder { listed, unlisted, missing };
-    Folder MakeRemoteFolder();
+    Folder MakeRemoteFolder(CString& refusal);
     // Whether a folder is there: listed, or entered where its listing is refused.
     bool FolderIsThere(const CString& path);
     // Removes what uploads of the file at path that never ended left beside it, as its

@@ -316,8 +316,8 @@ TEST(UploadVerify, ARefusedListingIsToldFromAMissingFolder)
             EXPECT_EQ(messages.types[0] & 0xF, unsigned(MB_YESNO));
         }
         if (c.blocked) {
-            EXPECT_EQ(messages.texts[0],
-                      CString("The folder /site/ does not exist on the server and could not be created."));
+            EXPECT_EQ(messages.texts[0], CString("The folder /site/ does not exist on the server and could not be "
+                                                 "created.\r\nThe server answered: 550 File exists."));
         }
         for (int i = 0; i < 3; ++i) {
             const QByteArray held = Bytes(server.LocalPath(QStringLiteral("site/") + QLatin1String(site.names[i])));
@@ -500,6 +500,75 @@ TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
         EXPECT_EQ(state, kUploadDone);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
         EXPECT_EQ(Bytes(folder + "/big.bin"), fresh);
+    }
+}
+
+// A server that refuses the store command itself (a read-only area, no permission) or
+// stops a file part way (its disk filled) is told with its own reply, whichever step of
+// the upload met it; the file on the server stays as it was and the object stays queued.
+TEST(UploadVerify, ARefusedStoreOrAStoppedFileIsToldWithTheServersReply)
+{
+    const struct {
+        const char* what;
+        bool replacing;         // a file of that name is on the server: sent under another name
+        const char* storeReply; // STOR refused with this reply; null: accepted
+        const char* fullReply;  // the disk fills 100000 bytes in, refused with this reply
+    } cases[] = {
+        {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
+        {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
+        {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
+        {"the disk full mid-file, replacing", true, nullptr, "426 [Errno 28] No space left on device; transfer aborted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpServer server;
+        ASSERT_TRUE(server.Start()) << server.Error().constData();
+        const QString folder = server.LocalPath(QStringLiteral("site"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (c.replacing) {
+            QFile old(folder + "/big.bin");
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        QTemporaryDir local;
+        {
+            QFile f(local.filePath("big.bin"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(testsupport::RandomBytes(400000, 53));
+        }
+        int state = kUploadListed;
+        CPublishFile entry;
+        entry.m_strLocalPath = CString::FromQString(local.filePath("big.bin"));
+        entry.m_strRemoteName = "big.bin";
+        entry.m_pUploadState = &state;
+        FtpFaults faults;
+        const char* reply = c.storeReply ? c.storeReply : c.fullReply;
+        if (c.storeReply) {
+            faults.refuseStore[QStringLiteral("big.bin")] = QString::fromLatin1(c.storeReply);
+            faults.refuseStore[QStringLiteral(".big.bin.tessel-upload-*")] = QString::fromLatin1(c.storeReply);
+        } else {
+            faults.diskRoom = 100000;
+            faults.diskFullAtOnce = true;
+            faults.diskFullReply = QString::fromLatin1(c.fullReply);
+        }
+        ASSERT_TRUE(server.SetFaults(faults));
+        const CFtpSettings s = SiteSettings(server);
+        std::unique_ptr<CFtpConnection> connection = ConnectFtp(GetDesignerInternetSession(), s);
+        ASSERT_TRUE(connection);
+        doctest::MessageRecorder messages;
+        CFileUploader up({&entry}, connection, s.m_strFolder);
+        CFileUploader::Status status = up.Begin();
+        for (int n = 0; status == CFileUploader::Running && n < 100000; ++n)
+            status = up.Step();
+        EXPECT_EQ(status, CFileUploader::Failed);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        const CString& text = messages.texts[0];
+        const CString head = text.Left(text.Find('\r'));
+        EXPECT_TRUE(head == "Error uploading file: /site/big.bin" || head == "Error writing remote file /site/big.bin")
+            << text.GetString();
+        EXPECT_GE(text.Find(CString("\r\nThe server answered: ") + reply), 0) << text.GetString();
+        EXPECT_EQ(state, kUploadListed);
+        EXPECT_EQ(Bytes(folder + "/big.bin"), c.replacing ? QByteArray("the old file") : QByteArray("<missing>"));
     }
 }
 
