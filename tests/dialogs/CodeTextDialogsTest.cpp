@@ -256,7 +256,7 @@ TEST(CodeDialogs, TagLabelsShowAsText)
         {[] { return new DHeadCode; }, {QStringLiteral("<head>"), QStringLiteral("</head>")}},
         {[] { return new DJavaScript; },
          {QStringLiteral("<script type=\"text/javascript\">"), QStringLiteral("</script>")}},
-        {[] { return new DPhpCode; }, {QStringLiteral("<?php")}},
+        {[] { return new DRawPhp; }, {QStringLiteral("<?php"), QStringLiteral("?>")}},
     };
     for (const auto& c : cases) {
         std::unique_ptr<DCodeTextBase> dlg(c.make());
@@ -264,7 +264,7 @@ TEST(CodeDialogs, TagLabelsShowAsText)
         RunDialog(*dlg, [&c](CDialog& d) {
             std::vector<QString> shown;
             for (QLabel* label : d.findChildren<QLabel*>()) {
-                if (!label->text().contains(u'<'))
+                if (!label->text().contains(u'<') && !label->text().contains(u'>'))
                     continue;
                 const bool asText = label->textFormat() == Qt::PlainText
                     || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));

@@ -392,17 +392,19 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
         {"info@   ", "its recipient has no domain"},
         {"Info Desk <info@>", "its recipient has no domain"},
         {"Info Desk <@example.com>", "its recipient is no e-mail address"},
-        {"info@example.com\xC2\x85", "its recipient holds a control character"},   // U+0085
-        {"info@exam\xC2\x9Bple.com", "its recipient holds a control character"},   // U+009B
+        {"info@example.com\xC2\x85", "its recipient holds a control character"},        // U+0085
+        {"info@exam\xC2\x9Bple.com", "its recipient holds a control character"},        // U+009B
         {"info@example.com\xE2\x80\x8B", "its recipient holds an invisible character"}, // U+200B
         {"info@exam\xE2\x80\x8Cple.com", "its recipient holds an invisible character"}, // U+200C
         {"info@exam\xE2\x80\x8Fple.com", "its recipient holds an invisible character"}, // U+200F
         {"\xEF\xBB\xBFinfo@example.com", "its recipient holds an invisible character"}, // U+FEFF
-        {"in\xC2\xAD" "fo@example.com", "its recipient holds an invisible character"},      // soft hyphen
-        {"info@example.com\xE2\x80\xA8", "its recipient holds a line break"},          // U+2028
-        {"info@example.com\xE2\x80\xA9", "its recipient holds a line break"},          // U+2029
-        {"info@example.com\xC2\xA0", "its recipient holds a space"},                    // no-break space
-        {"info@exam\xE2\x80\x83ple.com", "its recipient holds a space"},              // em space
+        {"in\xC2\xAD"
+         "fo@example.com",
+         "its recipient holds an invisible character"},                       // soft hyphen
+        {"info@example.com\xE2\x80\xA8", "its recipient holds a line break"}, // U+2028
+        {"info@example.com\xE2\x80\xA9", "its recipient holds a line break"}, // U+2029
+        {"info@example.com\xC2\xA0", "its recipient holds a space"},          // no-break space
+        {"info@exam\xE2\x80\x83ple.com", "its recipient holds a space"},      // em space
         {"info@exam ple.com", "its recipient holds a space"},
         {"in fo@example.com", "its recipient holds a space"},
         {"Info Desk <info@exam ple.com>", "its recipient holds a space"},

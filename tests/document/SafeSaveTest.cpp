@@ -666,9 +666,10 @@ TEST_F(SafeSave, ASaveIntoAFolderThatVanishedNamesTheFolder)
         doctest::MessageRecorder messages;
         EXPECT_FALSE(doc.DoSave(CString::FromQString(target), true));
         ASSERT_EQ(messages.texts.size(), 1u);
-        EXPECT_EQ(messages.texts[0],
-                  CString::Formatted("The folder %s does not exist: it was removed or renamed. %s could not be written.",
-                                     folder.toUtf8().constData(), target.toUtf8().constData()));
+        EXPECT_EQ(
+            messages.texts[0],
+            CString::Formatted("The folder %s does not exist: it was removed or renamed. %s could not be written.",
+                               folder.toUtf8().constData(), target.toUtf8().constData()));
         EXPECT_FALSE(QFileInfo::exists(folder)) << "a save makes no folder";
     }
 }

@@ -316,8 +316,9 @@ TEST(UploadVerify, ARefusedListingIsToldFromAMissingFolder)
             EXPECT_EQ(messages.types[0] & 0xF, unsigned(MB_YESNO));
         }
         if (c.blocked) {
-            EXPECT_EQ(messages.texts[0], CString("The folder /site/ does not exist on the server and could not be "
-                                                 "created.\r\nThe server answered: 550 File exists."));
+            EXPECT_EQ(messages.texts[0],
+                      CString("The folder /site/ does not exist on the server and could not be "
+                              "created.\r\nThe server answered: 550 File exists."));
         }
         for (int i = 0; i < 3; ++i) {
             const QByteArray held = Bytes(server.LocalPath(QStringLiteral("site/") + QLatin1String(site.names[i])));
@@ -517,7 +518,8 @@ TEST(UploadVerify, ARefusedStoreOrAStoppedFileIsToldWithTheServersReply)
         {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
         {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
         {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
-        {"the disk full mid-file, replacing", true, nullptr, "426 [Errno 28] No space left on device; transfer aborted."},
+        {"the disk full mid-file, replacing", true, nullptr,
+         "426 [Errno 28] No space left on device; transfer aborted."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

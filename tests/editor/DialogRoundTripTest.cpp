@@ -815,7 +815,9 @@ const std::vector<FontSizeField>& FontSizeFields()
          "SiteListDialogs.cpp"},
         {"a link's properties", [] { return PropertiesTrip(ITEM_LINK); }, DLinkItem::kSize, "LinkItemDialogs.cpp"},
         {"an action's Set font size step",
-         [] { return Trip{"Action font size", [] { return std::make_unique<ActionFontSizeOpening>(); }}; },
+         [] {
+             return Trip{"Action font size", [] { return std::make_unique<ActionFontSizeOpening>(); }};
+         },
          DNumber::kValue, "ActionDialogs.cpp", 1},
     };
     return fields;

@@ -418,7 +418,8 @@ TEST_F(Transfers, ARefusedStoreOrAStoppedFileGivesTheServersReply)
         {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
         {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
         {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
-        {"the disk full mid-file, replacing", true, nullptr, "426 [Errno 28] No space left on device; transfer aborted."},
+        {"the disk full mid-file, replacing", true, nullptr,
+         "426 [Errno 28] No space left on device; transfer aborted."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -454,8 +455,9 @@ TEST_F(Transfers, ARefusedStoreOrAStoppedFileGivesTheServersReply)
         EXPECT_EQ(boxes.boxes[0].first.Left(expected.GetLength()), expected) << boxes.boxes[0].first.GetString();
         EXPECT_TRUE(Logged("Failed:big.bin"));
         EXPECT_FALSE(Logged("Uploaded: big.bin"));
-        EXPECT_EQ(Tree(server.LocalPath("site")), (c.replacing ? std::map<QString, QByteArray>{{"big.bin", "the old file"}}
-                                                               : std::map<QString, QByteArray>{}));
+        EXPECT_EQ(Tree(server.LocalPath("site")),
+                  (c.replacing ? std::map<QString, QByteArray>{{"big.bin", "the old file"}}
+                               : std::map<QString, QByteArray>{}));
     }
 }
 
@@ -511,9 +513,9 @@ TEST_F(Transfers, FailuresToOpenEitherSideAreLoggedAndShown)
         {CTransferEngine::upload, Entry(m_local.filePath("missing.txt"), CFileEntry::file, "/"),
          "Error reading local file " + local + "/missing.txt"},
         {CTransferEngine::upload, Entry(m_local.filePath("ok.txt"), CFileEntry::file, "/no/such/folder/"),
-         "Error writing remote file /no/such/folder/ok.txt"},
+         "Error writing remote file /no/such/folder/ok.txt\r\nThe server answered: 550 No such file or directory."},
         {CTransferEngine::download, Entry("/missing.txt", CFileEntry::file, local + "/"),
-         "Error reading remote file /missing.txt"},
+         "Error reading remote file /missing.txt\r\nThe server answered: 550 /missing.txt is not retrievable."},
         {CTransferEngine::download, Entry("/x.txt", CFileEntry::file, local + "/no/such/folder/"),
          "Error writing local file " + local + "/no/such/folder/x.txt"},
     };
