@@ -139,16 +139,17 @@ CString CFormItem::RecipientProblem() const
         return "its recipient is no e-mail address";
     if (sign == mailbox.size() - 1)
         return "its recipient has no domain";
-    // A space of any kind (a no-break space too) splits the address for the mail system.
-    for (const QChar c : mailbox)
-        if (c.isSpace())
-            return "its recipient holds a space";
     const QString local = mailbox.left(sign);
     const QString domain = mailbox.mid(sign + 1);
+    // A space of any kind (a no-break space too) splits the address for the mail system,
+    // unless it stands in a quoted name before the "@".
+    const bool quotedLocal = local.size() >= 2 && local.startsWith(u'"') && local.endsWith(u'"');
+    for (const QChar c : quotedLocal ? domain : mailbox)
+        if (c.isSpace())
+            return "its recipient holds a space";
     if (local.endsWith(u'.') || domain.startsWith(u'.'))
         return "its recipient has a dot next to the \"@\"";
     // Names of the domain, and of the local part unless quoted, are never empty.
-    const bool quotedLocal = local.startsWith(u'"');
     if ((!quotedLocal && (local.startsWith(u'.') || local.contains(QStringLiteral(".."))))
         || (!domain.startsWith(u'[') && (domain.endsWith(u'.') || domain.contains(QStringLiteral("..")))))
         return "its recipient has an empty name between dots";

@@ -417,6 +417,8 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
         {"info@example.com", nullptr},
         {"  info@example.com  ", nullptr},
         {"first.last@mail.example.co.uk", nullptr},
+        {"\"info desk\"@example.com", nullptr},
+        {"\"info desk\"@exam ple.com", "its recipient holds a space"},
         {"Info Desk <info@example.com>", nullptr},
     };
     for (const auto& c : cases) {

@@ -81,6 +81,30 @@ CFtpSettings SiteSettings(const FtpServer& server)
     return s;
 }
 
+// "big.bin" of the given bytes, to go up into "/site/" of the server, which holds a file of
+// that name already when replacing.
+struct BigFile {
+    QTemporaryDir local;
+    int state = kUploadListed;
+    CPublishFile entry;
+    BigFile(const FtpServer& server, bool replacing, const QByteArray& data)
+    {
+        const QString folder = server.LocalPath(QStringLiteral("site"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        if (replacing) {
+            QFile old(folder + "/big.bin");
+            EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        QFile f(local.filePath("big.bin"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        entry.m_strLocalPath = CString::FromQString(local.filePath("big.bin"));
+        entry.m_strRemoteName = "big.bin";
+        entry.m_pUploadState = &state;
+    }
+};
+
 CFileUploader::Status UploadPending(Site& site, const FtpServer& server, std::size_t* sent = nullptr)
 {
     const CFtpSettings s = SiteSettings(server);
@@ -434,24 +458,10 @@ TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
         FtpServer server;
         ASSERT_TRUE(server.Start()) << server.Error().constData();
         const QString folder = server.LocalPath(QStringLiteral("site"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        if (c.replacing) {
-            QFile old(folder + "/big.bin");
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("the old file");
-        }
-        QTemporaryDir local;
         const QByteArray fresh = testsupport::RandomBytes(300000, 52);
-        {
-            QFile f(local.filePath("big.bin"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(fresh);
-        }
-        int state = kUploadListed;
-        CPublishFile entry;
-        entry.m_strLocalPath = CString::FromQString(local.filePath("big.bin"));
-        entry.m_strRemoteName = "big.bin";
-        entry.m_pUploadState = &state;
+        BigFile big(server, c.replacing, fresh);
+        CPublishFile& entry = big.entry;
+        int& state = big.state;
         FtpFaults full;
         full.diskRoom = 100000;
         full.keepIncomplete = c.keepsPart;
@@ -509,56 +519,17 @@ TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
 // the upload met it; the file on the server stays as it was and the object stays queued.
 TEST(UploadVerify, ARefusedStoreOrAStoppedFileIsToldWithTheServersReply)
 {
-    const struct {
-        const char* what;
-        bool replacing;         // a file of that name is on the server: sent under another name
-        const char* storeReply; // STOR refused with this reply; null: accepted
-        const char* fullReply;  // the disk fills 100000 bytes in, refused with this reply
-    } cases[] = {
-        {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
-        {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
-        {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
-        {"the disk full mid-file, replacing", true, nullptr,
-         "426 [Errno 28] No space left on device; transfer aborted."},
-    };
-    for (const auto& c : cases) {
+    for (const testsupport::UploadStop& c : testsupport::UploadStops()) {
         SCOPED_TRACE(c.what);
         FtpServer server;
         ASSERT_TRUE(server.Start()) << server.Error().constData();
-        const QString folder = server.LocalPath(QStringLiteral("site"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        if (c.replacing) {
-            QFile old(folder + "/big.bin");
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("the old file");
-        }
-        QTemporaryDir local;
-        {
-            QFile f(local.filePath("big.bin"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(testsupport::RandomBytes(400000, 53));
-        }
-        int state = kUploadListed;
-        CPublishFile entry;
-        entry.m_strLocalPath = CString::FromQString(local.filePath("big.bin"));
-        entry.m_strRemoteName = "big.bin";
-        entry.m_pUploadState = &state;
-        FtpFaults faults;
-        const char* reply = c.storeReply ? c.storeReply : c.fullReply;
-        if (c.storeReply) {
-            faults.refuseStore[QStringLiteral("big.bin")] = QString::fromLatin1(c.storeReply);
-            faults.refuseStore[QStringLiteral(".big.bin.tessel-upload-*")] = QString::fromLatin1(c.storeReply);
-        } else {
-            faults.diskRoom = 100000;
-            faults.diskFullAtOnce = true;
-            faults.diskFullReply = QString::fromLatin1(c.fullReply);
-        }
-        ASSERT_TRUE(server.SetFaults(faults));
+        BigFile big(server, c.replacing, testsupport::RandomBytes(400000, 53));
+        ASSERT_TRUE(server.SetFaults(c.Faults(QStringLiteral("big.bin"))));
         const CFtpSettings s = SiteSettings(server);
         std::unique_ptr<CFtpConnection> connection = ConnectFtp(GetDesignerInternetSession(), s);
         ASSERT_TRUE(connection);
         doctest::MessageRecorder messages;
-        CFileUploader up({&entry}, connection, s.m_strFolder);
+        CFileUploader up({&big.entry}, connection, s.m_strFolder);
         CFileUploader::Status status = up.Begin();
         for (int n = 0; status == CFileUploader::Running && n < 100000; ++n)
             status = up.Step();
@@ -568,9 +539,10 @@ TEST(UploadVerify, ARefusedStoreOrAStoppedFileIsToldWithTheServersReply)
         const CString head = text.Left(text.Find('\r'));
         EXPECT_TRUE(head == "Error uploading file: /site/big.bin" || head == "Error writing remote file /site/big.bin")
             << text.GetString();
-        EXPECT_GE(text.Find(CString("\r\nThe server answered: ") + reply), 0) << text.GetString();
-        EXPECT_EQ(state, kUploadListed);
-        EXPECT_EQ(Bytes(folder + "/big.bin"), c.replacing ? QByteArray("the old file") : QByteArray("<missing>"));
+        EXPECT_GE(text.Find(CString("\r\nThe server answered: ") + c.Reply()), 0) << text.GetString();
+        EXPECT_EQ(big.state, kUploadListed);
+        EXPECT_EQ(Bytes(server.LocalPath(QStringLiteral("site/big.bin"))),
+                  c.replacing ? QByteArray("the old file") : QByteArray("<missing>"));
     }
 }
 

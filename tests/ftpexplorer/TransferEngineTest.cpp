@@ -409,19 +409,7 @@ TEST_F(Transfers, RefusedFileAtTheEndIsAFailureNotAnUpload)
 // and the file on the server stays as it was.
 TEST_F(Transfers, ARefusedStoreOrAStoppedFileGivesTheServersReply)
 {
-    const struct {
-        const char* what;
-        bool replacing;         // the server holds a file of that name: sent under another name
-        const char* storeReply; // STOR refused with this reply; null: accepted
-        const char* fullReply;  // the disk fills 100000 bytes in, refused with this reply
-    } cases[] = {
-        {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
-        {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
-        {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
-        {"the disk full mid-file, replacing", true, nullptr,
-         "426 [Errno 28] No space left on device; transfer aborted."},
-    };
-    for (const auto& c : cases) {
+    for (const testsupport::UploadStop& c : testsupport::UploadStops()) {
         SCOPED_TRACE(c.what);
         ClearHistoryEvents();
         FtpServer server;
@@ -430,17 +418,7 @@ TEST_F(Transfers, ARefusedStoreOrAStoppedFileGivesTheServersReply)
         if (c.replacing)
             WriteDisk(server.LocalPath("site/big.bin"), "the old file");
         WriteDisk(m_local.filePath("big.bin"), RandomBytes(400000, 12));
-        FtpFaults faults;
-        const char* reply = c.storeReply ? c.storeReply : c.fullReply;
-        if (c.storeReply) {
-            faults.refuseStore[QStringLiteral("big.bin")] = QString::fromLatin1(c.storeReply);
-            faults.refuseStore[QStringLiteral(".big.bin.tessel-upload-*")] = QString::fromLatin1(c.storeReply);
-        } else {
-            faults.diskRoom = 100000;
-            faults.diskFullAtOnce = true;
-            faults.diskFullReply = QString::fromLatin1(c.fullReply);
-        }
-        ASSERT_TRUE(server.SetFaults(faults));
+        ASSERT_TRUE(server.SetFaults(c.Faults(QStringLiteral("big.bin"))));
         auto ftp = Connect(server);
         ASSERT_TRUE(ftp);
         CFileEntry file = Entry(m_local.filePath("big.bin"), CFileEntry::file, "/site/");
@@ -451,7 +429,8 @@ TEST_F(Transfers, ARefusedStoreOrAStoppedFileGivesTheServersReply)
             EXPECT_EQ(Run(up), CTransferEngine::cancelled);
         }
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        const CString expected = CString("Error writing remote file /site/big.bin\r\nThe server answered: ") + reply;
+        const CString expected =
+            CString("Error writing remote file /site/big.bin\r\nThe server answered: ") + c.Reply();
         EXPECT_EQ(boxes.boxes[0].first.Left(expected.GetLength()), expected) << boxes.boxes[0].first.GetString();
         EXPECT_TRUE(Logged("Failed:big.bin"));
         EXPECT_FALSE(Logged("Uploaded: big.bin"));

@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <random>
+#include <vector>
 
 namespace testsupport {
 
@@ -57,6 +58,43 @@ struct FtpFaults {
     // ("553 Permission denied: read-only area."); "name*": every name it starts.
     std::map<QString, QString> refuseStore;
 };
+
+// Ways a server stops the upload of a file with its own reply: the store command refused
+// at once, or the disk full 100,000 bytes into the file; a file of that name there or not.
+struct UploadStop {
+    const char* what;
+    bool replacing;         // a file of that name is on the server: sent under another name
+    const char* storeReply; // STOR refused with this reply; null: accepted
+    const char* fullReply;  // the disk fills 100000 bytes in, refused with this reply
+    const char* Reply() const { return storeReply ? storeReply : fullReply; }
+    // The faults that stop an upload of the file of that name so, under its temporary names too.
+    FtpFaults Faults(const QString& name) const
+    {
+        FtpFaults f;
+        if (storeReply) {
+            f.refuseStore[name] = QString::fromLatin1(storeReply);
+            f.refuseStore[QLatin1Char('.') + name + QStringLiteral(".tessel-upload-*")] =
+                QString::fromLatin1(storeReply);
+        } else {
+            f.diskRoom = 100000;
+            f.diskFullAtOnce = true;
+            f.diskFullReply = QString::fromLatin1(fullReply);
+        }
+        return f;
+    }
+};
+
+inline const std::vector<UploadStop>& UploadStops()
+{
+    static const std::vector<UploadStop> stops = {
+        {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
+        {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
+        {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
+        {"the disk full mid-file, replacing", true, nullptr,
+         "426 [Errno 28] No space left on device; transfer aborted."},
+    };
+    return stops;
+}
 
 // A loopback port that was free a moment ago: nothing listens on it.
 inline int FreeLoopbackPort()
