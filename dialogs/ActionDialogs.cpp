@@ -1,9 +1,9 @@
 #include "dialogs/ActionDialogs.h"
 
 #include "controls/ColorControl.h"
+#include "dialogs/ItemExchange.h"
 #include "document/KJDoc.h"
 #include "framework/ui/DataExchange.h"
-#include "dialogs/ItemExchange.h"
 #include "framework/ui/Translation.h"
 #include "model/GroupItem.h"
 #include "model/HtmlWriting.h"

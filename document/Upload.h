@@ -104,8 +104,8 @@ private:
     // The remote folder the site goes into, made (with its parents) when the server has
     // none: listed, there but not listed (the server refuses to list it), or missing (it can
     // be neither found nor made).
-    // refusal: what the server answered the last folder it would not make.
     enum class Folder { listed, unlisted, missing };
+    // refusal: what the server answered when it would not make a folder.
     Folder MakeRemoteFolder(CString& refusal);
     // Whether a folder is there: listed, or entered where its listing is refused.
     bool FolderIsThere(const CString& path);

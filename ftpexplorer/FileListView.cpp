@@ -933,11 +933,12 @@ void CFtpView::OnCreateFolder()
     dlg.m_strLocation = doc->m_strHost + m_strPath;
     if (dlg.DoModal() != IDOK)
         return;
-    if (doc->m_pConnection && !dlg.m_strName.IsEmpty() && doc->m_pConnection->CreateDirectory(base + dlg.m_strName))
+    const bool asked = doc->m_pConnection && !dlg.m_strName.IsEmpty();
+    if (asked && doc->m_pConnection->CreateDirectory(base + dlg.m_strName))
         RefreshRemoteList();
     else
         AfxMessageBox(TranslateText("Create directory failed.")
-                          + ServerAnswered(doc->m_pConnection ? doc->m_pConnection->GetRefusal() : CString()),
+                          + ServerAnswered(asked ? doc->m_pConnection->GetRefusal() : CString()),
                       MB_OK | MB_ICONERROR);
 }
 
