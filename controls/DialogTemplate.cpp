@@ -47,6 +47,8 @@ QWidget* MakeControl(CDialog& dlg, const DlgControl& row, const DlgCustomFactory
     case DlgKind::Static:
     case DlgKind::Group: {
         auto* label = new QLabel(QString::fromUtf8(text), &dlg);
+        // A label says what it says: a lone tag ("<head>") is no markup to render away.
+        label->setTextFormat(Qt::PlainText);
         label->setWordWrap(std::strlen(text) > 60);
         if (row.kind == DlgKind::Group) {
             QFont f = label->font();

@@ -1,6 +1,7 @@
 #include "dialogs/ActionDialogs.h"
 
 #include "controls/ColorControl.h"
+#include "dialogs/ItemExchange.h"
 #include "document/KJDoc.h"
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/Translation.h"
@@ -315,6 +316,8 @@ DNumber::DNumber(QWidget* parent) : CDialog(parent) { BuildDialog(*this, kNumber
 void DNumber::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, kValue, m_nValue);
+    if (m_bFontSize)
+        DDV_FontSize(pDX, m_nValue, 1);
     DDX_Text(pDX, kPrompt, m_strPrompt);
     DDX_Text(pDX, kUnit, m_strUnit);
 }
@@ -384,11 +387,12 @@ void DAction::DoDataExchange(CDataExchange* pDX)
 
 bool DAction::AskValues(CActionStep& step)
 {
-    auto number = [this](const char* prompt, const char* unit, int preset, std::int32_t& out) {
+    auto number = [this](const char* prompt, const char* unit, int preset, std::int32_t& out, bool fontSize = false) {
         DNumber dlg(this);
         dlg.m_strPrompt = prompt;
         dlg.m_strUnit = unit;
         dlg.m_nValue = preset;
+        dlg.m_bFontSize = fontSize;
         if (dlg.DoModal() != IDOK)
             return false;
         out = dlg.m_nValue;
@@ -431,7 +435,7 @@ bool DAction::AskValues(CActionStep& step)
     switch (step.m_nKind) {
     case kStepTextColor: return colour("Text Color");
     case kStepFontName: return input("Enter the name of the font:", "", step.m_strName);
-    case kStepFontSize: return number("Enter the size fo the font:", "pt", 0, step.m_nValue);
+    case kStepFontSize: return number("Enter the size fo the font:", "pt", 0, step.m_nValue, true);
     case kStepBold: return choose("", {"toggle bold", "set bold", "clear bold"}, step.m_nValue);
     case kStepItalic: return choose("", {"toggle italic", "set italic", "clear italic"}, step.m_nValue);
     case kStepLetterSpacing: return number("Enter space between letters:", "px", 0, step.m_nValue);

@@ -109,6 +109,8 @@ public:
     int m_nValue = 0;
     CString m_strPrompt;
     CString m_strUnit;
+    // The value is a font size in points: held to what every font-size field takes.
+    bool m_bFontSize = false;
 };
 
 class DChoose : public CDialog {
@@ -166,9 +168,9 @@ public:
 
     void OnAdd();
     void OnDelete();
-
-private:
     // The values of a new step; false when a dialog was cancelled.
     bool AskValues(CActionStep& step);
+
+private:
     void UpdateDelete();
 };

@@ -71,6 +71,8 @@ void DDV_Distance(CDataExchange* pDX, int value) { DDV_MinMaxInt(pDX, value, -kM
 
 void DDV_FontSize(CDataExchange* pDX, int value) { DDV_MinMaxInt(pDX, value, -kMaxFontSize, kMaxFontSize); }
 
+void DDV_FontSize(CDataExchange* pDX, int value, int least) { DDV_MinMaxInt(pDX, value, least, kMaxFontSize); }
+
 void KeepColorSwatches(CDialog& dlg, std::initializer_list<int> ids)
 {
     for (int id : ids)

@@ -29,3 +29,5 @@ void DDX_FontSize(CDataExchange* pDX, int id, int& value);
 // the range, so that no entry makes a project the open refuses or a read changes.
 void DDV_Distance(CDataExchange* pDX, int value);
 void DDV_FontSize(CDataExchange* pDX, int value);
+// A font size that is set as it stands (no style's size behind it): least up to the most.
+void DDV_FontSize(CDataExchange* pDX, int value, int least);

@@ -343,7 +343,7 @@ public:
                 const int err = errno;
                 int cause = CFileException::OsErrorToCause(err);
                 if (!QFileInfo(target.absolutePath()).isDir())
-                    cause = CFileException::badPath;
+                    cause = CFileException::folderGone; // removed or renamed since it was chosen
                 else if (cause == CFileException::genericException)
                     cause = CFileException::accessDenied; // the folder takes no new file
                 AfxThrowFileException(cause, err, path);
@@ -443,7 +443,10 @@ void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writ
     });
     if (std::rename(temp.Name().constData(), QFile::encodeName(target).constData()) != 0) {
         const int err = errno;
-        AfxThrowFileException(CFileException::OsErrorToCause(err), err, path);
+        AfxThrowFileException(err == ENOENT && !QFileInfo(QFileInfo(target).absolutePath()).isDir()
+                                  ? int(CFileException::folderGone)
+                                  : CFileException::OsErrorToCause(err),
+                              err, path);
     }
     temp.Keep(); // the name now belongs to the saved file
 }

@@ -326,7 +326,7 @@ bool CFileUploader::FolderIsThere(const CString& path)
     return m_connection->FolderExists(path);
 }
 
-CFileUploader::Folder CFileUploader::MakeRemoteFolder()
+CFileUploader::Folder CFileUploader::MakeRemoteFolder(CString& refusal)
 {
     CString folder = m_strRemoteFolder;
     folder.TrimRight('/');
@@ -347,8 +347,13 @@ CFileUploader::Folder CFileUploader::MakeRemoteFolder()
             end = folder.GetLength();
         if (end > start) {
             path += folder.Mid(start, end - start);
-            if (!m_connection->CreateDirectory(path) && !FolderIsThere(path))
-                return Folder::missing;
+            if (!m_connection->CreateDirectory(path)) {
+                const CString reply = m_connection->GetRefusal();
+                if (!FolderIsThere(path)) {
+                    refusal = reply;
+                    return Folder::missing;
+                }
+            }
             path += '/';
         }
         start = end + 1;
@@ -379,12 +384,14 @@ CFileUploader::Status CFileUploader::NextFile()
 {
     if (!m_bFolderReady && !m_queue.empty() && m_connection) {
         m_bFolderReady = true;
-        const Folder folder = MakeRemoteFolder();
+        CString refusal;
+        const Folder folder = MakeRemoteFolder(refusal);
         if (m_step.CancelPending())
             return Failed;
         if (folder == Folder::missing) {
             return Failure(CString::Formatted("The folder %s does not exist on the server and could not be created.",
-                                              m_strRemoteFolder.GetString()),
+                                              m_strRemoteFolder.GetString())
+                               + ServerReason(refusal),
                            MB_ICONSTOP);
         }
         // The server does not tell what the folder holds: files of the site's names in it
@@ -420,8 +427,9 @@ CFileUploader::Status CFileUploader::NextFile()
             if (!m_connection->CreateDirectory(m_strRemotePath)) {
                 // Refused: fine when it is there already (listed or not), a failure otherwise.
                 const DWORD made = m_connection->GetLastError();
+                const CString reason = m_connection->GetRefusal();
                 if (!FolderIsThere(m_strRemotePath))
-                    return LinkFailure(made ? made : m_connection->GetLastError());
+                    return LinkFailure(made ? made : m_connection->GetLastError(), reason);
             }
             Confirm(entry);
             continue;
@@ -442,7 +450,8 @@ CFileUploader::Status CFileUploader::NextFile()
         try {
             m_remote.reset(m_connection->OpenFile(m_strUploadPath, GENERIC_WRITE, FTP_TRANSFER_TYPE_BINARY, 1));
         } catch (const CInternetException& e) {
-            return LinkFailure(e.m_dwError);
+            // a store refused at once (no permission, a read-only area) gives the server's reason
+            return LinkFailure(e.m_dwError, e.m_strReply);
         }
         if (!m_remote) {
             CloseFiles();

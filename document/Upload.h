@@ -105,7 +105,8 @@ private:
     // none: listed, there but not listed (the server refuses to list it), or missing (it can
     // be neither found nor made).
     enum class Folder { listed, unlisted, missing };
-    Folder MakeRemoteFolder();
+    // refusal: what the server answered when it would not make a folder.
+    Folder MakeRemoteFolder(CString& refusal);
     // Whether a folder is there: listed, or entered where its listing is refused.
     bool FolderIsThere(const CString& path);
     // Removes what uploads of the file at path that never ended left beside it, as its

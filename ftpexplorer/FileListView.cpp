@@ -375,11 +375,12 @@ void CFileListView::Renamed(CFileEntry* entry, const CString& name)
     CVFDoc::SetEntryName(*entry, name);
 }
 
-void CFileListView::RenameFailed(const CString& oldPath, const CString& newPath)
+void CFileListView::RenameFailed(const CString& oldPath, const CString& newPath, const CString& reply)
 {
     CString format;
     AfxLoadString(IDS_FTP_CANT_RENAME, format);
-    AfxMessageBox(FtpFormatRaw(format, {oldPath.GetString(), newPath.GetString()}), MB_OK | MB_ICONERROR);
+    AfxMessageBox(FtpFormatRaw(format, {oldPath.GetString(), newPath.GetString()}) + ServerAnswered(reply),
+                  MB_OK | MB_ICONERROR);
 }
 
 bool CFileListView::HasConnection() const
@@ -914,7 +915,7 @@ void CFtpView::OnRename()
     const CString oldPath = m_strPath + entry->m_strName;
     const CString newPath = m_strPath + dlg.m_strName;
     if (!doc->m_pConnection->Rename(oldPath, newPath)) {
-        RenameFailed(oldPath, newPath);
+        RenameFailed(oldPath, newPath, doc->m_pConnection->GetRefusal());
         return;
     }
     Renamed(entry, dlg.m_strName);
@@ -932,10 +933,13 @@ void CFtpView::OnCreateFolder()
     dlg.m_strLocation = doc->m_strHost + m_strPath;
     if (dlg.DoModal() != IDOK)
         return;
-    if (doc->m_pConnection && !dlg.m_strName.IsEmpty() && doc->m_pConnection->CreateDirectory(base + dlg.m_strName))
+    const bool asked = doc->m_pConnection && !dlg.m_strName.IsEmpty();
+    if (asked && doc->m_pConnection->CreateDirectory(base + dlg.m_strName))
         RefreshRemoteList();
     else
-        AfxMessageBox(TranslateText("Create directory failed."), MB_OK | MB_ICONERROR);
+        AfxMessageBox(TranslateText("Create directory failed.")
+                          + ServerAnswered(asked ? doc->m_pConnection->GetRefusal() : CString()),
+                      MB_OK | MB_ICONERROR);
 }
 
 bool CFtpView::DropFromPane(CFileListView* source)

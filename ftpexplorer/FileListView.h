@@ -74,7 +74,8 @@ protected:
     void AddParentEntry();
     // A row renamed on disk or on the server: its text, name and path follow.
     void Renamed(CFileEntry* entry, const CString& name);
-    static void RenameFailed(const CString& oldPath, const CString& newPath);
+    // reply: the server's, when it refused the rename.
+    static void RenameFailed(const CString& oldPath, const CString& newPath, const CString& reply = CString());
     virtual bool DropFromPane(CFileListView* source) = 0;
     virtual bool DropFiles(const QStringList& paths) = 0;
     void Setup();

@@ -77,3 +77,8 @@ CString FtpFormat(const char* format, std::initializer_list<FtpArg> args)
 {
     return FtpFormatRaw(TranslateText(format), args);
 }
+
+CString ServerAnswered(const CString& reply)
+{
+    return reply.IsEmpty() ? CString() : "\r\n" + FtpFormat("The server answered: %s", {reply.GetString()});
+}

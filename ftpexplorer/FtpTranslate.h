@@ -22,3 +22,6 @@ using FtpArg = std::variant<std::int64_t, std::uint64_t, const char*>;
 CString FtpFormat(const char* format, std::initializer_list<FtpArg> args);
 // The same without translating the format.
 CString FtpFormatRaw(const CString& format, std::initializer_list<FtpArg> args);
+// What follows the explorer's own text of a refused command or a stopped transfer: a new
+// line and the server's reply; nothing when the server gave none.
+CString ServerAnswered(const CString& reply);

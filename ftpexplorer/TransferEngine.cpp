@@ -48,6 +48,14 @@ namespace {
 
 CString NameOfPath(const CString& path) { return path.Mid(path.ReverseFind('/') + 1); }
 
+// The text of a failed transfer with the server's own reply after it, when the server gave
+// one (a refused store, a disk that filled, a refusal at the file's end).
+CString WithServerReply(const CString& text, const CException& e)
+{
+    const auto* net = dynamic_cast<const CInternetException*>(&e);
+    return net ? text + ServerAnswered(net->m_strReply) : text;
+}
+
 bool IsUtf8(const CString& s)
 {
     const QByteArray bytes(s.GetString(), s.GetLength());
@@ -480,10 +488,11 @@ CTransferEngine::Result CTransferEngine::NextFile()
                                                         m_direction == upload ? GENERIC_WRITE : GENERIC_READ,
                                                         FTP_TRANSFER_TYPE_BINARY, 1));
             m_bServerPartial = m_direction == upload;
-        } catch (const CInternetException&) {
-            return Fail(m_direction == upload
-                            ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
-                            : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
+        } catch (const CInternetException& e) {
+            return Fail(WithServerReply(m_direction == upload
+                                            ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
+                                            : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}),
+                                        e));
         }
         if (m_direction == download) {
             m_nFileSize = entry->m_nSize;
@@ -543,18 +552,19 @@ CTransferEngine::Result CTransferEngine::MoveBlock(std::chrono::steady_clock::ti
         try {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
             m_pRemoteFile->Pump(int(std::max<std::chrono::milliseconds::rep>(0, left.count())));
-        } catch (const CException&) {
-            return Fail(up ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
-                           : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
+        } catch (const CException& e) {
+            return Fail(WithServerReply(up ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
+                                           : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}),
+                                        e));
         }
         return running;
     }
     UINT got = 0;
     try {
         got = up ? m_localFile.Read(m_block.data(), kBlockSize) : m_pRemoteFile->Read(m_block.data(), kBlockSize);
-    } catch (const CException&) {
+    } catch (const CException& e) {
         return Fail(up ? FtpFormat("Error reading local file %s", {m_strLocalPath.GetString()})
-                       : FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}));
+                       : WithServerReply(FtpFormat("Error reading remote file %s", {m_strRemotePath.GetString()}), e));
     }
     if (got == 0)
         return EndOfFile();
@@ -563,8 +573,8 @@ CTransferEngine::Result CTransferEngine::MoveBlock(std::chrono::steady_clock::ti
             m_pRemoteFile->Write(m_block.data(), got);
         else
             m_localFile.Write(m_block.data(), got);
-    } catch (const CException&) {
-        return Fail(up ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
+    } catch (const CException& e) {
+        return Fail(up ? WithServerReply(FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()}), e)
                        : FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
     }
     m_nBytesDone += got;
@@ -585,9 +595,10 @@ CTransferEngine::Result CTransferEngine::EndOfFile()
             m_pRemoteFile->Close();
             m_localFile.Close();
         }
-    } catch (const CException&) {
-        return Fail(m_direction == upload ? FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()})
-                                          : FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
+    } catch (const CException& e) {
+        return Fail(m_direction == upload
+                        ? WithServerReply(FtpFormat("Error writing remote file %s", {m_strRemotePath.GetString()}), e)
+                        : FtpFormat("Error writing local file %s", {m_strLocalPath.GetString()}));
     }
     m_pRemoteFile.reset();
     // The server's "226" is not proof: it must hold the whole file.

@@ -217,8 +217,10 @@ bool CVFDocData::DeleteRemoteSelection()
     while (!m_selection.empty() && m_pConnection) {
         CFileEntry* entry = m_selection.front();
         bool ok = false;
+        CString refusal; // the server's reply when it refused the removal
         if (entry && entry->m_nKind == CFileEntry::file) {
             ok = m_pConnection->Remove(entry->m_strPath);
+            refusal = ok ? CString() : m_pConnection->GetRefusal();
         } else if (entry && entry->m_nKind == CFileEntry::folder) {
             CFtpFileFind find(m_pConnection.get());
             std::vector<CFileEntry*> found;
@@ -247,13 +249,14 @@ bool CVFDocData::DeleteRemoteSelection()
                 continue;
             }
             ok = found.empty() && m_pConnection->RemoveDirectory(entry->m_strPath);
+            refusal = ok || !found.empty() ? CString() : m_pConnection->GetRefusal();
         }
         CString name = entry ? entry->m_strName : CString();
         CString path = entry ? entry->m_strPath : CString();
         if (!ok) {
             CString text = FtpFormat("Can't delete: %s", {name.GetString()});
             AddHistoryEvent(text, path, HISTORY_ERROR);
-            AfxMessageBox(text, MB_OK | MB_ICONERROR);
+            AfxMessageBox(text + ServerAnswered(refusal), MB_OK | MB_ICONERROR);
             m_selection.clear(); // the entries made here are about to go
             return false;
         }

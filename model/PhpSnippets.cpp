@@ -97,7 +97,11 @@ bool IsPlainMailAddress(const CString& email)
         if (!plain)
             return false;
     }
-    return at > 0 && at < n - 1;
+    if (at <= 0 || at >= n - 1)
+        return false;
+    // Dots only between names: none first or last, none beside the '@', never two together.
+    return email[0] != '.' && email[n - 1] != '.' && email[at - 1] != '.' && email[at + 1] != '.'
+        && email.Find("..") < 0;
 }
 
 CString PhpPostKey(const CString& name)

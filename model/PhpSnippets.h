@@ -15,7 +15,8 @@ const char* PhpSnippetTitle(int row);
 CString BuildPhpSnippet(int row, const CString& email);
 
 // True for an address of plain characters with one '@' inside: no blank, control, quote
-// or separator, so it can add no header line to a mail.
+// or separator, so it can add no header line to a mail; and no empty name between its
+// dots or beside the '@', which no mail system takes.
 bool IsPlainMailAddress(const CString& email);
 
 // The key PHP files a posted field under: leading blanks dropped, blanks and dots as

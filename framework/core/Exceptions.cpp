@@ -42,6 +42,12 @@ CString CFileException::GetErrorMessage() const
     case hardIO: return CString::Formatted("A hardware I/O error was reported while accessing %s.", name.GetString());
     case diskFull: return CString::Formatted("There is not enough space on the disk for %s.", name.GetString());
     case endOfFile: return CString::Formatted("An attempt was made to access %s past its end.", name.GetString());
+    case folderGone: {
+        const int slash = name.ReverseFind('/');
+        const CString folder = slash > 0 ? name.Left(slash) : CString(slash == 0 ? "/" : ".");
+        return CString::Formatted("The folder %s does not exist: it was removed or renamed. %s could not be written.",
+                                  folder.GetString(), name.GetString());
+    }
     default: return CString::Formatted("An unexpected error occurred while accessing %s.", name.GetString());
     }
 }

@@ -38,6 +38,7 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
+        folderGone, // the file's folder does not exist (any more)
     };
     CFileException(int cause = none, int osError = 0, const CString& fileName = CString())
         : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)

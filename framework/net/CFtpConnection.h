@@ -4,6 +4,7 @@
 #pragma once
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
+#include "framework/net/CInternetException.h"
 #include <cstdint>
 #include "framework/net/FtpListing.h"
 #include <initializer_list>
@@ -75,6 +76,8 @@ public:
     // After a FALSE result: the Internet error code and the server's reply (if it answered).
     DWORD GetLastError() const { return m_lastError; }
     const CString& GetLastResponse() const { return m_lastResponse; }
+    // The server's reply when it refused the last request; empty when it did not refuse.
+    CString GetRefusal() const { return m_lastError == ERROR_INTERNET_EXTENDED_ERROR ? m_lastResponse : CString(); }
     // The folder the server put us in at login.
     CString GetLoginDirectory() const;
 

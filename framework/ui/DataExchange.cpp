@@ -173,7 +173,7 @@ void DDX_Text(CDataExchange* pDX, int id, QString& value)
         if (auto* e = qobject_cast<QPlainTextEdit*>(w))
             e->setPlainText(value);
         else if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->setText(value);
+            SetLineEditText(e, value);
         else
             SetWindowText(w, CString::FromQString(value));
     }

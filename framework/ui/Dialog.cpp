@@ -124,13 +124,21 @@ CString GetWindowText(const QWidget* w)
     return CString::FromQString(w->windowTitle());
 }
 
+void SetLineEditText(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    // A text longer than the field shows from its start, unless the user is typing in it.
+    if (!edit->hasFocus())
+        edit->setCursorPosition(0);
+}
+
 void SetWindowText(QWidget* w, const CString& text)
 {
     if (!HasWindowText(w))
         return;
     const QString q = text.ToQString();
     if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->setText(q);
+        SetLineEditText(e, q);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
         e->setPlainText(q);
     else if (auto* e = qobject_cast<QTextEdit*>(w))
@@ -321,7 +329,9 @@ bool CDialog::StartsGroup(int id) const
 
 QLabel* CDialog::CreateStatic(int id, const char* text)
 {
-    return AddControl(id, new QLabel(QString::fromUtf8(text), this));
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    label->setTextFormat(Qt::PlainText); // a text with a "<" is shown, not taken for markup
+    return AddControl(id, label);
 }
 QLineEdit* CDialog::CreateEdit(int id) { return AddControl(id, new QLineEdit(this)); }
 QPlainTextEdit* CDialog::CreateMultiLineEdit(int id) { return AddControl(id, new QPlainTextEdit(this)); }

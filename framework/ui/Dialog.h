@@ -42,6 +42,9 @@ enum : UINT {
 bool HasWindowText(const QWidget* w);
 CString GetWindowText(const QWidget* w);
 void SetWindowText(QWidget* w, const CString& text);
+// A one-line field's text set from the program: shown from its start, where a long text
+// shows what it is about, unless the user is typing in the field.
+void SetLineEditText(QLineEdit* edit, const QString& text);
 
 // Calls chosen with the selected row of a single-selection list whenever its selection
 // changes (-1 when none). A list makes a row current by itself as it takes the focus,

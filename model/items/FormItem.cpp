@@ -16,6 +16,9 @@
 #include "model/items/SubmitButtonItem.h"
 #include "model/PhpSnippets.h"
 
+#include <QtCore/QString>
+#include <QtCore/QStringDecoder>
+
 using archive_io::Io;
 
 namespace {
@@ -103,6 +106,21 @@ CString CFormItem::RecipientProblem() const
             return "its recipient holds a control character";
         ats += c == '@';
     }
+    // Nor is a character beyond ASCII that shows nothing or ends a line (U+0085, the
+    // zero-width and direction marks, U+2028, a byte-order mark, a soft hyphen): the mail's
+    // header would hold bytes the address shown does not.
+    // (A byte-order mark at the start is a character here, not a hint to drop.)
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString text = utf8(QByteArrayView(address.GetString(), address.GetLength()));
+    for (const char32_t c : text.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control: return "its recipient holds a control character";
+        case QChar::Other_Format: return "its recipient holds an invisible character";
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return "its recipient holds a line break";
+        default: break;
+        }
+    }
     if (ats > 1)
         return "its recipient holds a second address";
     const int at = trimmed.Find('@');
@@ -110,6 +128,31 @@ CString CFormItem::RecipientProblem() const
         return "its recipient is no e-mail address";
     if (at == trimmed.GetLength() - 1)
         return "its recipient has no domain";
+    // The address itself: the whole text, or what "Name <address>" holds in its brackets.
+    QString mailbox = trimmed.ToQString();
+    if (mailbox.endsWith(u'>') && mailbox.lastIndexOf(u'<') >= 0) {
+        const qsizetype open = mailbox.lastIndexOf(u'<');
+        mailbox = mailbox.mid(open + 1, mailbox.size() - open - 2);
+    }
+    const qsizetype sign = mailbox.indexOf(u'@');
+    if (sign <= 0)
+        return "its recipient is no e-mail address";
+    if (sign == mailbox.size() - 1)
+        return "its recipient has no domain";
+    const QString local = mailbox.left(sign);
+    const QString domain = mailbox.mid(sign + 1);
+    // A space of any kind (a no-break space too) splits the address for the mail system,
+    // unless it stands in a quoted name before the "@".
+    const bool quotedLocal = local.size() >= 2 && local.startsWith(u'"') && local.endsWith(u'"');
+    for (const QChar c : quotedLocal ? domain : mailbox)
+        if (c.isSpace())
+            return "its recipient holds a space";
+    if (local.endsWith(u'.') || domain.startsWith(u'.'))
+        return "its recipient has a dot next to the \"@\"";
+    // Names of the domain, and of the local part unless quoted, are never empty.
+    if ((!quotedLocal && (local.startsWith(u'.') || local.contains(QStringLiteral(".."))))
+        || (!domain.startsWith(u'[') && (domain.endsWith(u'.') || domain.contains(QStringLiteral("..")))))
+        return "its recipient has an empty name between dots";
     return CString();
 }
 

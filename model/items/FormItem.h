@@ -26,9 +26,11 @@ public:
     // Whether the form sends by e-mail to an address the mailer can use.
     bool SendsMail() const;
     // Why the recipient of a form that sends by e-mail cannot be used ("its recipient holds
-    // a line break", ...): none given, a line break, another control character (a tab, a
-    // NUL), a second address, no address at all, no domain after the "@"; empty when it can
-    // be used, or when the form does not send by e-mail.
+    // a line break", ...): none given, a line break (U+2028 too), another control character
+    // (a tab, a NUL, U+0085), an invisible format character (U+200B, U+FEFF, a soft hyphen),
+    // a second address, no address at all, no domain after the "@", a space (a no-break space
+    // too) in the address, a dot next to the "@", an empty name between dots; empty when it
+    // can be used, or when the form does not send by e-mail.
     CString RecipientProblem() const;
     // "form%dmailer.php", with ".html" in the local previews.
     CString GetMailerName(int mode) const;

@@ -14,11 +14,14 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -240,6 +243,40 @@ TEST(HtmlDialog, ToolbarOutputMakesAValidPage)
         "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>t</title></head><body>\n"
         + body.toUtf8() + "\n</body></html>\n";
     EXPECT_EQ(testsupport::TidyErrors(page), QByteArray()) << page.constData();
+}
+
+// The tags around the code (Page/Raw HEAD, Page/JavaScript and Insert/JavaScript, the PHP
+// boxes) are shown as text: a lone tag taken for markup would show nothing.
+TEST(CodeDialogs, TagLabelsShowAsText)
+{
+    const struct {
+        std::function<DCodeTextBase*()> make;
+        std::vector<QString> tags;
+    } cases[] = {
+        {[] { return new DHeadCode; }, {QStringLiteral("<head>"), QStringLiteral("</head>")}},
+        {[] { return new DJavaScript; },
+         {QStringLiteral("<script type=\"text/javascript\">"), QStringLiteral("</script>")}},
+        {[] { return new DRawPhp; }, {QStringLiteral("<?php"), QStringLiteral("?>")}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<DCodeTextBase> dlg(c.make());
+        SCOPED_TRACE(c.tags.front().toStdString());
+        RunDialog(*dlg, [&c](CDialog& d) {
+            std::vector<QString> shown;
+            for (QLabel* label : d.findChildren<QLabel*>()) {
+                if (!label->text().contains(u'<') && !label->text().contains(u'>'))
+                    continue;
+                const bool asText = label->textFormat() == Qt::PlainText
+                    || (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
+                EXPECT_TRUE(asText) << label->text().toStdString() << " is taken for markup";
+                if (asText)
+                    shown.push_back(label->text());
+            }
+            for (const QString& tag : c.tags)
+                EXPECT_NE(std::find(shown.begin(), shown.end(), tag), shown.end()) << tag.toStdString();
+            PressCancel(d);
+        });
+    }
 }
 
 TEST(CodeDialogs, TabAndEnterAreTextInEachBox)

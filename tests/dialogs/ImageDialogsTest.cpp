@@ -16,6 +16,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <gtest/gtest.h>
 
@@ -141,6 +142,43 @@ TEST(ImageDialog, ShowsThePictureAndDisablesEffectsForGif)
                 Screenshot(d, "image-dialog");
             PressCancel(d);
         });
+    }
+}
+
+// An alternate text longer than its field is shown from its start, where it says what the
+// picture is, in the picture's dialog and in its clone's; OK keeps it whole.
+TEST(ImageDialog, ALongAlternateTextShowsFromItsStart)
+{
+    const QString text = QStringLiteral("A red bicycle leaning on a garden wall") + QString(300, u'.')
+        + QStringLiteral(" in the morning sun");
+    for (const bool clone : {false, true}) {
+        SCOPED_TRACE(clone ? "clone" : "picture");
+        ImageSite site;
+        site.image->m_strText.SetQString(text);
+        auto* copy = new CImageCloneItem;
+        copy->m_pSource = site.image;
+        copy->m_nWidth = 30;
+        copy->m_nHeight = 20;
+        copy->m_strText.SetQString(text);
+        site.page->AddChild(copy);
+        DImage image;
+        image.m_pItem = site.image;
+        image.m_pDoc = &site.doc;
+        DImageClone cloneDialog;
+        cloneDialog.m_pItem = copy;
+        cloneDialog.m_pDoc = &site.doc;
+        const int altText = clone ? int(DImageClone::kAltText) : int(DImage::kAltText);
+        CDialog& dlg = clone ? static_cast<CDialog&>(cloneDialog) : static_cast<CDialog&>(image);
+        const int result = RunDialog(dlg, [&](CDialog& d) {
+            auto* field = qobject_cast<QLineEdit*>(d.GetDlgItem(altText));
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->text(), text);
+            EXPECT_GT(field->fontMetrics().horizontalAdvance(text), 2 * field->width()) << "the text is long";
+            EXPECT_EQ(field->cursorPosition(), 0);
+            PressOk(d);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ((clone ? copy->m_strText : site.image->m_strText).ToQString(), text);
     }
 }
 

@@ -362,8 +362,9 @@ TEST(GenerateExportFolder, NeverHiddenNorEmpty)
 } // namespace
 
 // A form that sends by e-mail to a recipient that cannot be used (none, a line break,
-// another control character such as a tab or a NUL, a second address, no address, no
-// domain) gets no mailer, so no visitor is told the message went out, and the export says
+// another control character such as a tab, a NUL or U+0085, an invisible format character,
+// a second address, no address, no domain, a space of any kind, a dot next to the "@", an
+// empty name between dots) gets no mailer, so no visitor is told the message went out, and the export says
 // so, naming the form and the page it stands on (or the header that shows it on every
 // page); a usable recipient gets its mailer and no word.
 TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
@@ -389,7 +390,35 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
         {" @example.com", "its recipient is no e-mail address"},
         {"info@", "its recipient has no domain"},
         {"info@   ", "its recipient has no domain"},
+        {"Info Desk <info@>", "its recipient has no domain"},
+        {"Info Desk <@example.com>", "its recipient is no e-mail address"},
+        {"info@example.com\xC2\x85", "its recipient holds a control character"},        // U+0085
+        {"info@exam\xC2\x9Bple.com", "its recipient holds a control character"},        // U+009B
+        {"info@example.com\xE2\x80\x8B", "its recipient holds an invisible character"}, // U+200B
+        {"info@exam\xE2\x80\x8Cple.com", "its recipient holds an invisible character"}, // U+200C
+        {"info@exam\xE2\x80\x8Fple.com", "its recipient holds an invisible character"}, // U+200F
+        {"\xEF\xBB\xBFinfo@example.com", "its recipient holds an invisible character"}, // U+FEFF
+        {"in\xC2\xAD"
+         "fo@example.com",
+         "its recipient holds an invisible character"},                       // soft hyphen
+        {"info@example.com\xE2\x80\xA8", "its recipient holds a line break"}, // U+2028
+        {"info@example.com\xE2\x80\xA9", "its recipient holds a line break"}, // U+2029
+        {"info@example.com\xC2\xA0", "its recipient holds a space"},          // no-break space
+        {"info@exam\xE2\x80\x83ple.com", "its recipient holds a space"},      // em space
+        {"info@exam ple.com", "its recipient holds a space"},
+        {"in fo@example.com", "its recipient holds a space"},
+        {"Info Desk <info@exam ple.com>", "its recipient holds a space"},
+        {"info@.com", "its recipient has a dot next to the \"@\""},
+        {"info.@example.com", "its recipient has a dot next to the \"@\""},
+        {"info@a..com", "its recipient has an empty name between dots"},
+        {"info@example.com.", "its recipient has an empty name between dots"},
+        {".info@example.com", "its recipient has an empty name between dots"},
+        {"in..fo@example.com", "its recipient has an empty name between dots"},
         {"info@example.com", nullptr},
+        {"  info@example.com  ", nullptr},
+        {"first.last@mail.example.co.uk", nullptr},
+        {"\"info desk\"@example.com", nullptr},
+        {"\"info desk\"@exam ple.com", "its recipient holds a space"},
         {"Info Desk <info@example.com>", nullptr},
     };
     for (const auto& c : cases) {

@@ -280,9 +280,10 @@ void BuildHostileSite(CKJDoc& doc)
     doc.CollectAllItems(all);
     for (CItem* item : all)
         MakeHostile(item, ++n);
-    // the mail form keeps an address the mailer can use (no line break), quotes and all
+    // the mail form keeps an address the mailer can use (no line break; its spaces in a
+    // quoted name), quotes and all
     form->m_link.m_nKind = kLinkPicture;
-    form->m_link.m_strEmail = "o'r\"d<?php echo 6*7; ?>\\er$s@example.com";
+    form->m_link.m_strEmail = "\"o'r\\\"d<?php echo 6*7; ?>\\er$s\"@example.com";
     for (CItem* item : all)
         item->RecalcLayout();
     doc.UpdateItemLinks();

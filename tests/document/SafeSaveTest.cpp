@@ -645,6 +645,35 @@ TEST_F(SafeSave, DocumentSaveRefusedByTheSystemFailsAndKeepsTheFile)
     EXPECT_NE(ReadAll(target), before);
 }
 
+// A project whose folder was removed or renamed since it was saved there: the save fails,
+// says so once and names that folder as gone, whichever temporary file the save uses.
+TEST_F(SafeSave, ASaveIntoAFolderThatVanishedNamesTheFolder)
+{
+    for (const bool namedOnly : {false, true}) {
+        SCOPED_TRACE(namedOnly ? "named temporaries" : "unnamed temporaries");
+        const NamedTemporariesOnly temporaries(namedOnly);
+        CKJDoc doc;
+        doctest::BuildRichProject(doc);
+        const QString folder = m_dir.filePath(namedOnly ? "named/site folder" : "unnamed/site folder");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = folder + "/site.kjproj";
+        {
+            doctest::MessageRecorder messages;
+            ASSERT_TRUE(doc.DoSave(CString::FromQString(target), true));
+            ASSERT_TRUE(messages.texts.empty());
+        }
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        doctest::MessageRecorder messages;
+        EXPECT_FALSE(doc.DoSave(CString::FromQString(target), true));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(
+            messages.texts[0],
+            CString::Formatted("The folder %s does not exist: it was removed or renamed. %s could not be written.",
+                               folder.toUtf8().constData(), target.toUtf8().constData()));
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "a save makes no folder";
+    }
+}
+
 // What a killed save of a project left beside it goes when the project is next opened,
 // not only at its next save.
 TEST_F(SafeSave, OpeningAProjectRemovesWhatAKilledSaveLeft)

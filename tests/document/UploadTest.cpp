@@ -188,9 +188,10 @@ TEST(Upload, AMissingRemoteFolderIsMadeOrNamed)
         } else {
             EXPECT_EQ(run.status, CFileUploader::Failed);
             ASSERT_EQ(messages.texts.size(), 1u);
-            EXPECT_EQ(
-                messages.texts[0],
-                CString("The folder /public_html/taken/site/ does not exist on the server and could not be created."));
+            // with the server's reason for refusing the level it could not make
+            EXPECT_EQ(messages.texts[0],
+                      CString("The folder /public_html/taken/site/ does not exist on the server and "
+                              "could not be created.\r\nThe server answered: 550 File exists."));
             for (const auto& f : run.context.GetFiles())
                 EXPECT_NE(*f->m_pUploadState, kUploadDone) << f->m_strRemoteName.GetString();
         }

@@ -81,6 +81,30 @@ CFtpSettings SiteSettings(const FtpServer& server)
     return s;
 }
 
+// "big.bin" of the given bytes, to go up into "/site/" of the server, which holds a file of
+// that name already when replacing.
+struct BigFile {
+    QTemporaryDir local;
+    int state = kUploadListed;
+    CPublishFile entry;
+    BigFile(const FtpServer& server, bool replacing, const QByteArray& data)
+    {
+        const QString folder = server.LocalPath(QStringLiteral("site"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        if (replacing) {
+            QFile old(folder + "/big.bin");
+            EXPECT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old file");
+        }
+        QFile f(local.filePath("big.bin"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        entry.m_strLocalPath = CString::FromQString(local.filePath("big.bin"));
+        entry.m_strRemoteName = "big.bin";
+        entry.m_pUploadState = &state;
+    }
+};
+
 CFileUploader::Status UploadPending(Site& site, const FtpServer& server, std::size_t* sent = nullptr)
 {
     const CFtpSettings s = SiteSettings(server);
@@ -317,7 +341,8 @@ TEST(UploadVerify, ARefusedListingIsToldFromAMissingFolder)
         }
         if (c.blocked) {
             EXPECT_EQ(messages.texts[0],
-                      CString("The folder /site/ does not exist on the server and could not be created."));
+                      CString("The folder /site/ does not exist on the server and could not be "
+                              "created.\r\nThe server answered: 550 File exists."));
         }
         for (int i = 0; i < 3; ++i) {
             const QByteArray held = Bytes(server.LocalPath(QStringLiteral("site/") + QLatin1String(site.names[i])));
@@ -433,24 +458,10 @@ TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
         FtpServer server;
         ASSERT_TRUE(server.Start()) << server.Error().constData();
         const QString folder = server.LocalPath(QStringLiteral("site"));
-        ASSERT_TRUE(QDir().mkpath(folder));
-        if (c.replacing) {
-            QFile old(folder + "/big.bin");
-            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-            old.write("the old file");
-        }
-        QTemporaryDir local;
         const QByteArray fresh = testsupport::RandomBytes(300000, 52);
-        {
-            QFile f(local.filePath("big.bin"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(fresh);
-        }
-        int state = kUploadListed;
-        CPublishFile entry;
-        entry.m_strLocalPath = CString::FromQString(local.filePath("big.bin"));
-        entry.m_strRemoteName = "big.bin";
-        entry.m_pUploadState = &state;
+        BigFile big(server, c.replacing, fresh);
+        CPublishFile& entry = big.entry;
+        int& state = big.state;
         FtpFaults full;
         full.diskRoom = 100000;
         full.keepIncomplete = c.keepsPart;
@@ -500,6 +511,38 @@ TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
         EXPECT_EQ(state, kUploadDone);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("big.bin")});
         EXPECT_EQ(Bytes(folder + "/big.bin"), fresh);
+    }
+}
+
+// A server that refuses the store command itself (a read-only area, no permission) or
+// stops a file part way (its disk filled) is told with its own reply, whichever step of
+// the upload met it; the file on the server stays as it was and the object stays queued.
+TEST(UploadVerify, ARefusedStoreOrAStoppedFileIsToldWithTheServersReply)
+{
+    for (const testsupport::UploadStop& c : testsupport::UploadStops()) {
+        SCOPED_TRACE(c.what);
+        FtpServer server;
+        ASSERT_TRUE(server.Start()) << server.Error().constData();
+        BigFile big(server, c.replacing, testsupport::RandomBytes(400000, 53));
+        ASSERT_TRUE(server.SetFaults(c.Faults(QStringLiteral("big.bin"))));
+        const CFtpSettings s = SiteSettings(server);
+        std::unique_ptr<CFtpConnection> connection = ConnectFtp(GetDesignerInternetSession(), s);
+        ASSERT_TRUE(connection);
+        doctest::MessageRecorder messages;
+        CFileUploader up({&big.entry}, connection, s.m_strFolder);
+        CFileUploader::Status status = up.Begin();
+        for (int n = 0; status == CFileUploader::Running && n < 100000; ++n)
+            status = up.Step();
+        EXPECT_EQ(status, CFileUploader::Failed);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        const CString& text = messages.texts[0];
+        const CString head = text.Left(text.Find('\r'));
+        EXPECT_TRUE(head == "Error uploading file: /site/big.bin" || head == "Error writing remote file /site/big.bin")
+            << text.GetString();
+        EXPECT_GE(text.Find(CString("\r\nThe server answered: ") + c.Reply()), 0) << text.GetString();
+        EXPECT_EQ(big.state, kUploadListed);
+        EXPECT_EQ(Bytes(server.LocalPath(QStringLiteral("site/big.bin"))),
+                  c.replacing ? QByteArray("the old file") : QByteArray("<missing>"));
     }
 }
 

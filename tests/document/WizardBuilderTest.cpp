@@ -505,7 +505,16 @@ TEST(WizardFinish, AddressesThatCouldReachTheHeadersAreRefused)
                              "me@",
                              "me @example.com",
                              "me@example.com;rm",
-                             "me\"@x.org"};
+                             "me\"@x.org",
+                             "info@example.com\xC2\x85",
+                             "info@example.com\xC2\xA0",
+                             "info@exam\xE2\x80\x8Bple.com",
+                             "info@exam ple.com",
+                             "info@.com",
+                             "info@a..com",
+                             "info.@example.com",
+                             ".info@example.com",
+                             "info@example.com."};
     for (const char* address : refused) {
         EXPECT_FALSE(IsPlainMailAddress(address)) << address;
         EXPECT_TRUE(BuildWizardMailScript(address).IsEmpty()) << address;

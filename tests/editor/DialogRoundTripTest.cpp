@@ -13,6 +13,7 @@
 #include "support/SourceRules.h"
 
 #include "controls/FontChooser.h"
+#include "dialogs/ActionDialogs.h"
 #include "dialogs/ArtisticTextDialogs.h"
 #include "dialogs/FontDialogs.h"
 #include "dialogs/GalleryDialogs.h"
@@ -27,6 +28,7 @@
 #include "framework/core/Profile.h"
 #include "framework/ui/PropertySheet.h"
 #include "model/HeaderFooterItem.h"
+#include "model/ItemAction.h"
 #include "model/ItemLink.h"
 #include "model/MasterItem.h"
 #include "model/SizeLimits.h"
@@ -41,6 +43,7 @@
 #include "resources/CommandIds.h"
 
 #include <QtCore/QRegularExpression>
+#include <climits>
 #include <QtCore/QTemporaryDir>
 #include <set>
 #include <QtCore/QTemporaryDir>
@@ -111,6 +114,23 @@ struct TableColumnOpening : Opening {
         dlg.DoModal();
     }
     std::vector<BYTE> Record() override { return RecordBytes(table); }
+};
+
+// The value of an action step that sets a font size, asked as the Action dialog's Add asks
+// it; the record is the step's value.
+struct ActionFontSizeOpening : Opening {
+    CActionStep step;
+    void Open() override
+    {
+        DAction action;
+        step.m_nKind = kStepFontSize;
+        action.AskValues(step);
+    }
+    std::vector<BYTE> Record() override
+    {
+        const auto* bytes = reinterpret_cast<const BYTE*>(&step.m_nValue);
+        return std::vector<BYTE>(bytes, bytes + sizeof step.m_nValue);
+    }
 };
 
 struct FontStyleOpening : Opening {
@@ -766,6 +786,9 @@ struct FontSizeField {
     std::function<Trip()> trip;
     int control;
     const char* source;
+    // The least size taken: a size at or below 0 takes the style's, except where the size
+    // is set as it stands.
+    int least = -kMaxFontSize;
 };
 
 Trip NamedTrip(const char* name)
@@ -791,6 +814,11 @@ const std::vector<FontSizeField>& FontSizeFields()
         {"a category list's entries", [] { return PropertiesTrip(ITEM_CATEGORIES); }, DCategories::kItemSize,
          "SiteListDialogs.cpp"},
         {"a link's properties", [] { return PropertiesTrip(ITEM_LINK); }, DLinkItem::kSize, "LinkItemDialogs.cpp"},
+        {"an action's Set font size step",
+         [] {
+             return Trip{"Action font size", [] { return std::make_unique<ActionFontSizeOpening>(); }};
+         },
+         DNumber::kValue, "ActionDialogs.cpp", 1},
     };
     return fields;
 }
@@ -828,6 +856,7 @@ bool TypeAndConfirm(const Trip& trip, int control, const QString& value, std::ve
 
 // A size in points past what the open keeps of a font size (it holds a read one to 1,000 pt)
 // is refused by every font-size field, saying the range; the open's largest size is taken.
+// A size set as it stands (an action's step) takes no size below 1 pt either.
 // (The distance limit, 100,000, is no font size's.)
 TEST(FontSizeFields, EveryFieldRefusesASizeTheOpenWouldNotKeep)
 {
@@ -838,7 +867,10 @@ TEST(FontSizeFields, EveryFieldRefusesASizeTheOpenWouldNotKeep)
     for (const FontSizeField& field : FontSizeFields()) {
         SCOPED_TRACE(field.what);
         const Trip trip = field.trip();
-        for (const int refused : {kMaxFontSize + 1, -kMaxFontSize - 1, kMaxLayoutDistance}) {
+        std::vector<int> refusedSizes{kMaxFontSize + 1, -kMaxFontSize - 1, kMaxLayoutDistance, INT_MAX};
+        if (field.least > -kMaxFontSize)
+            refusedSizes.insert(refusedSizes.end(), {field.least - 1, -5});
+        for (const int refused : refusedSizes) {
             std::vector<std::string> said;
             EXPECT_FALSE(TypeAndConfirm(trip, field.control, QString::number(refused), &said))
                 << refused << " pt was taken";
@@ -847,6 +879,8 @@ TEST(FontSizeFields, EveryFieldRefusesASizeTheOpenWouldNotKeep)
         }
         EXPECT_TRUE(TypeAndConfirm(trip, field.control, QString::number(kMaxFontSize), nullptr))
             << "the largest size the open keeps was refused";
+        EXPECT_TRUE(TypeAndConfirm(trip, field.control, QString::number(std::max(field.least, 1)), nullptr))
+            << "the least size was refused";
     }
 }
 

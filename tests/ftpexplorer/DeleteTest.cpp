@@ -125,7 +125,7 @@ TEST_F(Deleting, RemoteFailureStopsLogsAndShows)
     m_doc.m_selection = {&missing, &b};
     EXPECT_FALSE(m_doc.DeleteRemoteSelection());
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].first, "Can't delete: missing.txt");
+    EXPECT_EQ(m_boxes[0].first, "Can't delete: missing.txt\r\nThe server answered: 550 No such file or directory.");
     EXPECT_EQ(m_boxes[0].second & MB_ICONERROR, unsigned(MB_ICONERROR));
     EXPECT_EQ(Logged(HISTORY_ERROR), std::vector<CString>{"/missing.txt"});
     EXPECT_TRUE(QFileInfo::exists(server.LocalPath("b.txt"))) << "went on after the failure";

@@ -398,9 +398,46 @@ TEST_F(Transfers, RefusedFileAtTheEndIsAFailureNotAnUpload)
     EXPECT_TRUE(Logged("Failed:refused.html"));
     EXPECT_FALSE(Logged("Uploaded: refused.html"));
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].first, "Error writing remote file /site/refused.html");
+    EXPECT_EQ(boxes.boxes[0].first,
+              "Error writing remote file /site/refused.html\r\nThe server answered: 550 File refused by the server.");
     EXPECT_EQ(boxes.boxes[0].second & MB_ICONERROR, unsigned(MB_ICONERROR));
     EXPECT_FALSE(QFileInfo::exists(server.LocalPath("site/refused.html")));
+}
+
+// The server refuses the store command itself, or stops the file part way when its disk
+// fills: the message and the history give the server's own reply after the system's text,
+// and the file on the server stays as it was.
+TEST_F(Transfers, ARefusedStoreOrAStoppedFileGivesTheServersReply)
+{
+    for (const testsupport::UploadStop& c : testsupport::UploadStops()) {
+        SCOPED_TRACE(c.what);
+        ClearHistoryEvents();
+        FtpServer server;
+        ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+        QDir().mkpath(server.LocalPath("site"));
+        if (c.replacing)
+            WriteDisk(server.LocalPath("site/big.bin"), "the old file");
+        WriteDisk(m_local.filePath("big.bin"), RandomBytes(400000, 12));
+        ASSERT_TRUE(server.SetFaults(c.Faults(QStringLiteral("big.bin"))));
+        auto ftp = Connect(server);
+        ASSERT_TRUE(ftp);
+        CFileEntry file = Entry(m_local.filePath("big.bin"), CFileEntry::file, "/site/");
+        Recorder boxes;
+        {
+            CTransferEngine up(CTransferEngine::upload, ftp.get());
+            up.AddEntry(&file);
+            EXPECT_EQ(Run(up), CTransferEngine::cancelled);
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const CString expected =
+            CString("Error writing remote file /site/big.bin\r\nThe server answered: ") + c.Reply();
+        EXPECT_EQ(boxes.boxes[0].first.Left(expected.GetLength()), expected) << boxes.boxes[0].first.GetString();
+        EXPECT_TRUE(Logged("Failed:big.bin"));
+        EXPECT_FALSE(Logged("Uploaded: big.bin"));
+        EXPECT_EQ(Tree(server.LocalPath("site")),
+                  (c.replacing ? std::map<QString, QByteArray>{{"big.bin", "the old file"}}
+                               : std::map<QString, QByteArray>{}));
+    }
 }
 
 TEST_F(Transfers, DroppedConnectionIsAFailure)
@@ -455,9 +492,9 @@ TEST_F(Transfers, FailuresToOpenEitherSideAreLoggedAndShown)
         {CTransferEngine::upload, Entry(m_local.filePath("missing.txt"), CFileEntry::file, "/"),
          "Error reading local file " + local + "/missing.txt"},
         {CTransferEngine::upload, Entry(m_local.filePath("ok.txt"), CFileEntry::file, "/no/such/folder/"),
-         "Error writing remote file /no/such/folder/ok.txt"},
+         "Error writing remote file /no/such/folder/ok.txt\r\nThe server answered: 550 No such file or directory."},
         {CTransferEngine::download, Entry("/missing.txt", CFileEntry::file, local + "/"),
-         "Error reading remote file /missing.txt"},
+         "Error reading remote file /missing.txt\r\nThe server answered: 550 /missing.txt is not retrievable."},
         {CTransferEngine::download, Entry("/x.txt", CFileEntry::file, local + "/no/such/folder/"),
          "Error writing local file " + local + "/no/such/folder/x.txt"},
     };

@@ -9,11 +9,13 @@
 #include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <arpa/inet.h>
+#include <map>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <random>
+#include <vector>
 
 namespace testsupport {
 
@@ -51,7 +53,48 @@ struct FtpFaults {
     bool renameNoReplace = false; // RNTO onto an existing name refused with 550
     int diskRoom = -1;            // bytes left on the disk: an upload past them is refused with 552
     bool diskFullAtOnce = false;  // ... the moment it is past them, its data connection closed
+    QString diskFullReply;        // the reply that refuses it, in place of the "552" one
+    // File names whose store command is refused at once, each with the server's reply
+    // ("553 Permission denied: read-only area."); "name*": every name it starts.
+    std::map<QString, QString> refuseStore;
 };
+
+// Ways a server stops the upload of a file with its own reply: the store command refused
+// at once, or the disk full 100,000 bytes into the file; a file of that name there or not.
+struct UploadStop {
+    const char* what;
+    bool replacing;         // a file of that name is on the server: sent under another name
+    const char* storeReply; // STOR refused with this reply; null: accepted
+    const char* fullReply;  // the disk fills 100000 bytes in, refused with this reply
+    const char* Reply() const { return storeReply ? storeReply : fullReply; }
+    // The faults that stop an upload of the file of that name so, under its temporary names too.
+    FtpFaults Faults(const QString& name) const
+    {
+        FtpFaults f;
+        if (storeReply) {
+            f.refuseStore[name] = QString::fromLatin1(storeReply);
+            f.refuseStore[QLatin1Char('.') + name + QStringLiteral(".tessel-upload-*")] =
+                QString::fromLatin1(storeReply);
+        } else {
+            f.diskRoom = 100000;
+            f.diskFullAtOnce = true;
+            f.diskFullReply = QString::fromLatin1(fullReply);
+        }
+        return f;
+    }
+};
+
+inline const std::vector<UploadStop>& UploadStops()
+{
+    static const std::vector<UploadStop> stops = {
+        {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
+        {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
+        {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
+        {"the disk full mid-file, replacing", true, nullptr,
+         "426 [Errno 28] No space left on device; transfer aborted."},
+    };
+    return stops;
+}
 
 // A loopback port that was free a moment ago: nothing listens on it.
 inline int FreeLoopbackPort()
@@ -165,28 +208,35 @@ public:
     // Takes effect with the server's next command.
     bool SetFaults(const FtpFaults& f)
     {
-        auto list = [](const QStringList& l) {
-            QByteArray out = "[";
-            for (int i = 0; i < l.size(); ++i) {
-                // names go as \u escapes of their bytes' code points below 256 (Latin-1 test names)
-                out += i ? ",\"" : "\"";
-                for (QChar c : l[i]) {
-                    if (c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() > 0x7E)
-                        out += QByteArray("\\u") + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
-                    else
-                        out += char(c.unicode());
-                }
-                out += '"';
+        auto quoted = [](const QString& text) {
+            // names go as \u escapes of their bytes' code points below 256 (Latin-1 test names)
+            QByteArray out = "\"";
+            for (QChar c : text) {
+                if (c.unicode() < 0x20 || c == QLatin1Char('"') || c == QLatin1Char('\\') || c.unicode() > 0x7E)
+                    out += QByteArray("\\u") + QByteArray::number(c.unicode(), 16).rightJustified(4, '0');
+                else
+                    out += char(c.unicode());
             }
+            return out + '"';
+        };
+        auto list = [&quoted](const QStringList& l) {
+            QByteArray out = "[";
+            for (int i = 0; i < l.size(); ++i)
+                out += (i ? "," : "") + quoted(l[i]);
             return out + "]";
         };
+        QByteArray stores = "{";
+        for (const auto& [name, reply] : f.refuseStore)
+            stores += (stores.size() > 1 ? "," : "") + quoted(name) + ":" + quoted(reply);
+        stores += "}";
         QByteArray json = "{\"truncate\":" + list(f.truncate) + ",\"refuse_size\":" + (f.refuseSize ? "true" : "false")
             + ",\"refuse_list\":" + list(f.refuseList) + ",\"stall\":" + list(f.stall)
             + ",\"drop_after\":" + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend)
             + ",\"refuse_delete\":" + list(f.refuseDelete) + ",\"keep_incomplete\":"
             + (f.keepIncomplete ? "true" : "false") + ",\"refuse_rename\":" + (f.refuseRename ? "true" : "false")
             + ",\"rename_no_replace\":" + (f.renameNoReplace ? "true" : "false") + ",\"disk_room\":"
-            + QByteArray::number(f.diskRoom) + ",\"disk_full_at_once\":" + (f.diskFullAtOnce ? "true" : "false") + "}";
+            + QByteArray::number(f.diskRoom) + ",\"disk_full_at_once\":" + (f.diskFullAtOnce ? "true" : "false")
+            + ",\"disk_full_reply\":" + quoted(f.diskFullReply) + ",\"refuse_store\":" + stores + "}";
         // Written aside and renamed, so the server never reads half a file.
         QFile out(FaultsPath() + QStringLiteral(".new"));
         if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size())

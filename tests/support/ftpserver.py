@@ -24,6 +24,10 @@ by --faults (read again whenever it changes):
                  (gone unless "keep_incomplete" keeps what fitted)
   "disk_full_at_once": true to refuse such an upload the moment it grows past the room,
                  closing its data connection, as servers that stop reading do
+  "disk_full_reply": the reply that refuses it, in place of the "552" one
+  "refuse_store": file names whose store command (STOR) is refused at once, each with the
+                 reply given: {"a.bin": "553 Permission denied: read-only area."} (a name
+                 ending in "*": every name it starts)
 Names are taken and listed as raw bytes (surrogate escapes), so names that are not UTF-8
 (Latin-1 "caf\xe9") go through unchanged.
 """
@@ -126,7 +130,8 @@ def main():
         def handle_close(self):
             if not self._closed and self.receive and getattr(self, "disk_full", False):
                 self.transfer_finished = False
-                self._resp = ("552 Requested file action aborted: no space left on the server's disk.",
+                self._resp = (faults().get("disk_full_reply")
+                              or "552 Requested file action aborted: no space left on the server's disk.",
                               logging.info)
                 self.close()
                 return
@@ -180,6 +185,12 @@ def main():
                     for name in faults().get("refuse_delete", [])):
                 self.respond("550 Delete refused by the server.")
                 return
+            if cmd == "STOR":
+                stored = os.path.basename(arg or "")
+                for name, reply in faults().get("refuse_store", {}).items():
+                    if stored == name or (name.endswith("*") and stored.startswith(name[:-1])):
+                        self.respond(reply)
+                        return
             if cmd == "RNFR" and faults().get("refuse_rename"):
                 self.respond("550 Rename refused by the server.")
                 return

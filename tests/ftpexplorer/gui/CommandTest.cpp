@@ -72,7 +72,8 @@ TEST_F(Commands, RefusedUploadIsLoggedAsFailureNotSuccess)
     EXPECT_FALSE(Logged("Uploaded: bad.bin", HISTORY_UPLOADED));
     EXPECT_TRUE(Logged("Failed:bad.bin", HISTORY_ERROR));
     ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].text, CString("Error writing remote file /bad.bin"));
+    EXPECT_EQ(m_messages[0].text,
+              CString("Error writing remote file /bad.bin\r\nThe server answered: 550 File refused by the server."));
     EXPECT_EQ(m_messages[0].type & MB_ICONERROR, unsigned(MB_ICONERROR));
 }
 
@@ -134,6 +135,42 @@ TEST_F(Commands, RemoteRenameCreateAndDeleteTree)
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, CString("Delete new.txt?"));
     EXPECT_TRUE(QFile::exists(server.LocalPath("new.txt")));
+}
+
+// A rename, a new folder or a delete the server refuses: the message gives the server's
+// reply after the explorer's own text, and the server keeps what it had.
+TEST_F(Commands, RefusedRemoteCommandsGiveTheServersReply)
+{
+    FtpServerOptions options;
+    options.refuseMkdir = QStringList{QStringLiteral("made")};
+    auto& server = StartServer(options);
+    ASSERT_TRUE(WriteFile(server.LocalPath("old.txt"), "content"));
+    testsupport::FtpFaults faults;
+    faults.refuseRename = true;
+    faults.refuseDelete = QStringList{QStringLiteral("old.txt")};
+    ASSERT_TRUE(server.SetFaults(faults));
+    CVFDoc* doc = OpenWindow(&server, m_work.path(), "/");
+    ASSERT_NE(doc, nullptr);
+    CFtpView* remote = doc->m_pRemoteView;
+    remote->SelectNames({"old.txt"});
+    m_typedName = "new.txt";
+    ASSERT_TRUE(Command(remote, ID_FTP_RENAME));
+    m_typedName = "made";
+    ASSERT_TRUE(Command(remote, ID_FTP_CREATE_FOLDER));
+    remote->SelectNames({"old.txt"});
+    ASSERT_TRUE(Command(remote, ID_FTP_DELETE));
+    ASSERT_EQ(m_messages.size(), 4u);
+    EXPECT_EQ(m_messages[0].text,
+              CString("Can't rename file /old.txt to /new.txt\r\nThe server answered: 550 Rename "
+                      "refused by the server."));
+    EXPECT_EQ(m_messages[1].text,
+              CString("Create directory failed.\r\nThe server answered: 550 Folder refused by the server."));
+    EXPECT_EQ(m_messages[2].text, CString("Delete old.txt?"));
+    EXPECT_EQ(m_messages[3].text,
+              CString("Can't delete: old.txt\r\nThe server answered: 550 Delete refused by the server."));
+    EXPECT_EQ(ReadFile(server.LocalPath("old.txt")), QByteArray("content"));
+    EXPECT_FALSE(QFileInfo::exists(server.LocalPath("made")));
+    EXPECT_FALSE(QFileInfo::exists(server.LocalPath("new.txt")));
 }
 
 TEST_F(Commands, LocalRenameNeverReplacesAndDeleteRemovesTrees)
