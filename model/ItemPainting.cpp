@@ -1,4 +1,5 @@
 #include "model/ItemPainting.h"
+#include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
@@ -303,7 +304,6 @@ std::pair<bool, bool> PlaceAndSize(CItem& item, int left, int top, int right, in
 
 namespace {
 
-std::atomic<bool> g_culling{true};
 std::atomic<std::uint64_t> g_painted{0};
 
 // A box grown to cover a picture drawn at (x, y) of the item.
@@ -525,7 +525,7 @@ bool InkReachesClip(const CItem& item, const std::optional<CRect>& ink, const RE
 
 bool ReachesClip(CItem& item, const RECT& clip)
 {
-    return !g_culling.load(std::memory_order_relaxed) || InkReachesClip(item, PaintedInkBox(item), clip);
+    return !kept_state::On(KeptState::ClipCulling) || InkReachesClip(item, PaintedInkBox(item), clip);
 }
 
 void PaintReaching(CDC* dc, CItem* item)
@@ -541,8 +541,8 @@ void PaintReaching(CDC* dc, CItem* item)
 } // namespace
 
 namespace canvas_culling {
-void SetEnabled(bool enabled) { g_culling = enabled; }
-bool Enabled() { return g_culling.load(); }
+void SetEnabled(bool enabled) { kept_state::Set(KeptState::ClipCulling, enabled); }
+bool Enabled() { return kept_state::On(KeptState::ClipCulling); }
 std::uint64_t PaintedItems() { return g_painted.load(); }
 } // namespace canvas_culling
 
@@ -564,7 +564,7 @@ void PaintItemsAt(CDC* dc, const std::vector<CItem*>& items, const RECT& clipBox
 {
     if (!dc)
         return;
-    if (!g_culling.load(std::memory_order_relaxed)) {
+    if (!kept_state::On(KeptState::ClipCulling)) {
         for (CItem* item : items)
             if (item)
                 PaintReaching(dc, item);

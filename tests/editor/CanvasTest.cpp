@@ -2,6 +2,8 @@
 // and frames at sampled pixels.
 #include "EditorTestSupport.h"
 
+#include "framework/core/Colors.h"
+#include "model/FillStyle.h"
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -306,3 +308,21 @@ TEST(Canvas, BandsSitOnThePageWhateverTheTextStyleMargins)
 }
 
 } // namespace canvas_test
+
+// A master entered on the canvas shows over the colour the site shows behind its pages (as
+// on the pages themselves), not over a checkerboard: white text of a dark site stays readable.
+TEST(Canvas, AMasterIsDrawnOverTheSitesOwnColour)
+{
+    for (const COLORREF site : {RGB(0, 0, 0), RGB(12, 34, 56)}) {
+        Site s;
+        s.doc.m_websiteBackground.m_crColor = site;
+        ASSERT_TRUE(tessel::ColorIsUnset(s.master->m_pFill ? s.master->m_pFill->m_crColor : 0xFFFFFFFFu));
+        ViewFixture f(s.doc);
+        f.view.EnterContainer(s.master);
+        ASSERT_EQ(f.view.CurrentContainer(), s.master);
+        const QImage image = f.view.RenderClient();
+        for (const CPoint at : {CPoint(2, 2), CPoint(150, 100), CPoint(397, 297)})
+            EXPECT_EQ(ViewFixture::At(image, f.view, at.x, at.y), Rgb(site)) << at.x << "," << at.y;
+        EXPECT_EQ(ViewFixture::At(image, f.view, 320, 220), Rgb(kMasterBox));
+    }
+}
