@@ -15,12 +15,8 @@ bool AllOffFromEnvironment()
 
 std::atomic<bool> g_allOff{AllOffFromEnvironment()};
 
-std::array<std::atomic<bool>, std::size_t(KeptState::Count)> g_on = [] {
-    std::array<std::atomic<bool>, std::size_t(KeptState::Count)> on;
-    for (auto& one : on)
-        one.store(true);
-    return on;
-}();
+// Each shortcut's own switch, as "off" (all start on).
+std::array<std::atomic<bool>, std::size_t(KeptState::Count)> g_off{};
 
 // The list is in the order of the values: a row is found by its value.
 constexpr bool RowsInOrder()
@@ -38,10 +34,10 @@ namespace kept_state {
 
 bool On(KeptState state)
 {
-    return !g_allOff.load(std::memory_order_relaxed) && g_on[std::size_t(state)].load(std::memory_order_relaxed);
+    return !g_allOff.load(std::memory_order_relaxed) && !g_off[std::size_t(state)].load(std::memory_order_relaxed);
 }
 
-void Set(KeptState state, bool on) { g_on[std::size_t(state)].store(on); }
+void Set(KeptState state, bool on) { g_off[std::size_t(state)].store(!on); }
 
 void SetAllOff(bool off) { g_allOff.store(off); }
 

@@ -307,8 +307,6 @@ TEST(Canvas, BandsSitOnThePageWhateverTheTextStyleMargins)
         EXPECT_EQ(ViewFixture::At(image, f.view, s.x, s.y), s.expected) << s.what;
 }
 
-} // namespace canvas_test
-
 // A master entered on the canvas shows over the colour the site shows behind its pages (as
 // on the pages themselves), not over a checkerboard: white text of a dark site stays readable.
 TEST(Canvas, AMasterIsDrawnOverTheSitesOwnColour)
@@ -326,3 +324,5 @@ TEST(Canvas, AMasterIsDrawnOverTheSitesOwnColour)
         EXPECT_EQ(ViewFixture::At(image, f.view, 320, 220), Rgb(kMasterBox));
     }
 }
+
+} // namespace canvas_test
