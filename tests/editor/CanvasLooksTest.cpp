@@ -828,7 +828,7 @@ void RunAnswered(CKJView& view, UINT id, const std::function<void(CDialog&)>& an
 // A page's look stands for everything the page draws. The look is taken and used before
 // each change; after it the canvas as painted equals the reference paint (every kept state
 // off) at once and after three more paints. The changes come through the commands that make
-// them, through an edit of a master, and without an edit (where only the look's
+// them, through edits of a master and a band, and without an edit (where only the look's
 // key can tell).
 TEST(CanvasLooks, APageLookIsKeyedOnEverythingThePageDraws)
 {
@@ -839,9 +839,15 @@ TEST(CanvasLooks, APageLookIsKeyedOnEverythingThePageDraws)
     CGroupItem* masterBox = AddBox(*master, 600, 30, 120, 50, RGB(200, 120, 20));
     p.page->m_pMaster1 = master;
     p.page->m_nMaster1Id = master->m_nSerial;
+    CHeaderFooterItem* band = AddBand(p.doc, true, 900, 60, RGB(230, 230, 250));
+    CGroupItem* bandBox = AddBox(*band, 30, 10, 100, 40, RGB(20, 160, 160));
+    p.page->m_pHeaderBand = band;
     p.page->m_bodyText = CWString(u"Raw words of the page");
     master->LayoutChildren();
+    band->LayoutChildren();
     p.page->LayoutChildren();
+    // (scrolled up to show the band above the page)
+    view.ScrollToPosition(CPoint(view.GetScrollPosition().x, view.GetScrollPosition().y - 90));
     canvas_looks::Invalidate();
 
     struct Row {
@@ -880,6 +886,12 @@ TEST(CanvasLooks, APageLookIsKeyedOnEverythingThePageDraws)
              CEditScope scope(p.doc, master, master, nullptr, "Colour");
              Recolour(*masterBox, RGB(20, 20, 120));
          }},
+        {"the band's item recoloured in an edit of the band",
+         [&] {
+             CEditScope scope(p.doc, band, band, nullptr, "Colour");
+             Recolour(*bandBox, RGB(120, 20, 120));
+         }},
+        {"the band's item moved, without an edit", [&] { bandBox->m_nX += 50; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
