@@ -28,6 +28,7 @@
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
 #include "framework/core/Fonts.h"
+#include "framework/core/KeptState.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
 #include "model/ItemPainting.h"
@@ -954,10 +955,8 @@ CItem* PlaceItem(CGroupItem& page, int type, const char16_t* text, int x, int y)
 QImage FreshCanvas(CKJView& view)
 {
     canvas_looks::Invalidate();
-    canvas_looks::SetEnabled(false);
-    const QImage image = view.RenderClient();
-    canvas_looks::SetEnabled(true);
-    return image;
+    const kept_state::CReferencePaint reference;
+    return view.RenderClient();
 }
 
 } // namespace

@@ -56,14 +56,11 @@ struct ItemLooksOnly {
     ~ItemLooksOnly() { canvas_looks::SetPageLooksEnabled(true); }
 };
 
+// The client painted with every kept state off: what the canvas must show.
 QImage PaintReference(CKJView& view)
 {
-    canvas_looks::SetEnabled(false);
-    canvas_culling::SetEnabled(false);
-    QImage image = view.RenderClient();
-    canvas_looks::SetEnabled(true);
-    canvas_culling::SetEnabled(true);
-    return image;
+    const kept_state::CReferencePaint reference;
+    return view.RenderClient();
 }
 
 int DifferingPixels(const QImage& a, const QImage& b)
@@ -804,13 +801,6 @@ TEST(CanvasLooks, ALookTakenAgainAtItsSizeIsAsDrawnAndTakesNoFreshMemory)
 
 namespace {
 
-// The client painted with every kept state off: what the canvas must show.
-QImage ReferencePaint(CKJView& view)
-{
-    const kept_state::CReferencePaint reference;
-    return view.RenderClient();
-}
-
 // Runs the command with its dialog answered by `answer`, then OK.
 void RunAnswered(CKJView& view, UINT id, const std::function<void(CDialog&)>& answer)
 {
@@ -899,9 +889,9 @@ TEST(CanvasLooks, APageLookIsKeyedOnEverythingThePageDraws)
         for (int i = 0; i < 4; ++i)
             ExpectSameAsReference(view, "before, paint " + std::to_string(i + 1));
         ASSERT_GT(canvas_looks::Counters().pagesReused, pages) << "the page's look was not used before the change";
-        const QImage before = ReferencePaint(view);
+        const QImage before = PaintReference(view);
         row.change();
-        const QImage after = ReferencePaint(view);
+        const QImage after = PaintReference(view);
         ASSERT_FALSE(after == before) << "the change shows nothing";
         for (int i = 0; i < 4; ++i) {
             const QImage painted = view.RenderClient();
@@ -968,6 +958,6 @@ TEST(CanvasLooks, AMovedOrWidenedTextWrapsAgainAtOnce)
         row.text->RecalcLayout(); // what a fresh layout of it gives
         EXPECT_EQ(shown, CSize(row.text->m_nWidth, row.text->m_nHeight));
         EXPECT_EQ(lines, ItemTextLines(*row.text));
-        EXPECT_TRUE(f.view.RenderClient() == ReferencePaint(f.view));
+        EXPECT_TRUE(f.view.RenderClient() == PaintReference(f.view));
     }
 }
