@@ -137,7 +137,7 @@ CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing)
     return r;
 }
 
-void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int leftShift)
+void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int leftShift, bool clipToBox)
 {
     if (!dc)
         return;
@@ -145,6 +145,8 @@ void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int left
     if (item.m_strText.IsEmpty())
         return;
     const int saved = dc->SaveDC();
+    if (clipToBox)
+        ClipToBox(dc, item.m_nWidth, item.m_nHeight);
     CFont font;
     item.CreateTextFont(font);
     dc->SelectObject(&font);
@@ -166,6 +168,7 @@ struct TextPainter {
     UINT flags = 0;
     bool spacing = true;
     int shift = 0;
+    bool clipped = false; // the text is cut at the box
 };
 
 TextPainter TextPainterOf(const CItem& item)
@@ -176,7 +179,7 @@ TextPainter TextPainterOf(const CItem& item)
     case ITEM_PREFORMATTED_TEXT: return {kTextPaintFlags, false, 0};
     case ITEM_HTML: return {kTextPaintFlags, true, 0};
     case ITEM_PHP:
-    case ITEM_JAVASCRIPT: return {kCodePaintFlags, true, 0};
+    case ITEM_JAVASCRIPT: return {kCodePaintFlags, true, 0, kCodeClippedToBox};
     default: return {};
     }
 }
@@ -187,7 +190,7 @@ CRect ItemPaintedBox(CItem& item)
 {
     CRect box(0, 0, item.m_nWidth, item.m_nHeight);
     const TextPainter painter = TextPainterOf(item);
-    if (painter.flags != 0 && !item.m_strText.IsEmpty() && CanLayOutText()) {
+    if (painter.flags != 0 && !painter.clipped && !item.m_strText.IsEmpty() && CanLayOutText()) {
         CDC dc;
         CFont font;
         SelectTextFont(dc, font, item, painter.spacing);
