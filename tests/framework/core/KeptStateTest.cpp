@@ -4,6 +4,8 @@
 
 #include "framework/core/KeptState.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -53,6 +55,36 @@ TEST(KeptStates, OneSwitchTurnsEveryShortcutOffAndEachKeepsItsOwn)
         EXPECT_EQ(kept_state::On(row.state), row.state != KeptState::RawFonts) << row.name;
     kept_state::Set(KeptState::RawFonts, true);
     EXPECT_TRUE(kept_state::On(KeptState::RawFonts));
+}
+
+// The running designer is started with every shortcut off by TESSEL_NO_KEPT_STATE=1: this
+// program run again with it set (and with other values) answers as the switch says.
+TEST(KeptStates, TheEnvironmentSetsTheOneSwitchFromTheStart)
+{
+    const QByteArray asked = qgetenv("KEPT_STATE_TEST_EXPECTS_ALL_OFF");
+    if (!asked.isEmpty()) {
+        EXPECT_EQ(kept_state::AllOff(), asked == "1");
+        for (const KeptStateRow& row : kKeptStates)
+            EXPECT_EQ(kept_state::On(row.state), asked != "1") << row.name;
+        return;
+    }
+    const struct {
+        const char* value;
+        const char* allOff;
+    } cases[] = {{"1", "1"}, {"0", "0"}, {"yes", "0"}, {"", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("TESSEL_NO_KEPT_STATE=") + c.value);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TESSEL_NO_KEPT_STATE"), QString::fromLatin1(c.value));
+        env.insert(QStringLiteral("KEPT_STATE_TEST_EXPECTS_ALL_OFF"), QString::fromLatin1(c.allOff));
+        child.setProcessEnvironment(env);
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                    {QStringLiteral("--gtest_filter=KeptStates.TheEnvironmentSetsTheOneSwitchFromTheStart")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    }
 }
 
 namespace {
