@@ -9,7 +9,7 @@
 //
 // Adding a kept state: a row in kKeptStates below (its name, bound and what makes it
 // stale), a value of KeptState, and the check On(KeptState::...) where it is used; the
-// tests walk the list (tests/framework/KeptStateTest.cpp) and hold the reference paint.
+// tests walk the list (tests/framework/core/KeptStateTest.cpp) and hold the reference paint.
 #pragma once
 
 #include <array>
