@@ -328,7 +328,8 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
     if (m_edit.m_pMarked) {
         // The page or band snapshotted whole stands for what of it changed: the items whose
         // bytes differ (or are new). Its own settings show only in the pixels under its
-        // items, which each look compares when used.
+        // items, which each look compares when used, and in the page's own look, whose key
+        // holds them (the fingerprint of CPage::DrawCanvas: fill, raw text, masters).
         const auto root = std::find(roots.begin(), roots.end(), m_edit.m_pMarked);
         if (root == roots.end()) {
             canvas_looks::Invalidate(); // gone with the change

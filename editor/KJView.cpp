@@ -778,14 +778,21 @@ void CKJView::DrawContainer(CDC* dc)
     CKJDoc* doc = GetProject();
     CGroupItem* container = m_pContainer;
     const int w = container->m_nWidth, h = container->m_nHeight;
-    if (container->m_pFill && tessel::ColorIsUnset(container->m_pFill->m_crColor)) {
+    const bool master = container->m_nType == ITEM_MASTER && doc;
+    if (master) {
+        // A master shows on its pages over the colour and picture the site shows behind them.
+        const CFillStyle& browser = doc->m_websiteBackground;
+        dc->FillSolidRect(0, 0, w + 1, h + 1,
+                          tessel::ColorIsUnset(browser.m_crColor) ? RGB(255, 255, 255) : browser.m_crColor & 0xFFFFFF);
+        doc->m_websiteBackground.Paint(dc, 0, 0, w + 1, h + 1);
+    } else if (container->m_pFill && tessel::ColorIsUnset(container->m_pFill->m_crColor)) {
         // Checkerboard: what shows through a transparent container.
         for (int y = 0; y <= h; y += 4)
             for (int x = 0; x <= w; x += 4)
                 dc->FillSolidRect(x, y, std::min(4, w + 1 - x), std::min(4, h + 1 - y),
                                   ((x / 4 + y / 4) % 2) ? RGB(204, 204, 204) : RGB(255, 255, 255));
     }
-    if (container->m_nType == ITEM_MASTER && doc)
+    if (master)
         doc->m_allPagesBackground.Paint(dc, 0, 0, w + 1, h + 1);
     dc->SetBkMode(TRANSPARENT);
     CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);

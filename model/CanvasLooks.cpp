@@ -1,6 +1,7 @@
 #include "model/CanvasLooks.h"
 
 #include "framework/core/Dc.h"
+#include "framework/core/KeptState.h"
 #include "model/GroupItem.h"
 #include "model/Item.h"
 #include "model/ItemTypes.h"
@@ -58,8 +59,6 @@ struct CKeptLook {
     std::size_t Bytes() const { return (before.size() + after.size()) * sizeof(std::uint32_t); }
 };
 
-std::atomic<bool> g_enabled{true};
-std::atomic<bool> g_pageLooksEnabled{true};
 std::atomic<bool> g_weighing{true};
 std::atomic<std::uint64_t> g_generation{1};
 // Counts every change that made any look stale (Invalidate, InvalidateItems, Forget): a
@@ -106,7 +105,7 @@ constexpr std::size_t kSpareFrom = std::size_t(1) << 20;
 void GiveBack(std::vector<std::uint32_t>& pixels)
 {
     const std::size_t bytes = pixels.capacity() * sizeof(std::uint32_t);
-    if (bytes >= kSpareFrom && bytes <= g_budget / 8) {
+    if (bytes >= kSpareFrom && bytes <= g_budget / 8 && kept_state::On(KeptState::LookSpares)) {
         pixels.clear();
         g_spares[1].swap(g_spares[0]);
         g_spares[0].swap(pixels);
@@ -119,6 +118,8 @@ void GiveBack(std::vector<std::uint32_t>& pixels)
 std::vector<std::uint32_t> TakeSpare(std::size_t count)
 {
     std::vector<std::uint32_t> pixels;
+    if (!kept_state::On(KeptState::LookSpares))
+        return pixels;
     for (std::vector<std::uint32_t>& spare : g_spares)
         if (spare.capacity() >= count && spare.capacity() / 2 <= count) {
             pixels.swap(spare);
@@ -391,9 +392,8 @@ bool PlainPixels(CDC* dc, QImage*& image, CPoint& origin, QRect& clip)
     if (image)
         dc->DPtoLP(&unit);
     RECT clipBox{};
-    if (!g_enabled.load(std::memory_order_relaxed) || !image || image->depth() != 32 || !image->isDetached()
-        || g_changes.load(std::memory_order_relaxed) != 0 || unit.cx != 1024 || unit.cy != 1024
-        || dc->GetClipBox(&clipBox) != SIMPLEREGION)
+    if (!image || image->depth() != 32 || !image->isDetached() || g_changes.load(std::memory_order_relaxed) != 0
+        || unit.cx != 1024 || unit.cy != 1024 || dc->GetClipBox(&clipBox) != SIMPLEREGION)
         return false;
     origin = dc->GetViewportOrg();
     clip = QRect(QPoint(clipBox.left + origin.x, clipBox.top + origin.y),
@@ -410,10 +410,14 @@ constexpr int kWatchedRing = 8;
 
 namespace canvas_looks {
 
-void SetEnabled(bool enabled) { g_enabled = enabled; }
-void SetPageLooksEnabled(bool enabled) { g_pageLooksEnabled = enabled; }
+void SetEnabled(bool enabled)
+{
+    kept_state::Set(KeptState::ItemLooks, enabled);
+    kept_state::Set(KeptState::ScrollBarPictures, enabled);
+}
+void SetPageLooksEnabled(bool enabled) { kept_state::Set(KeptState::PageLooks, enabled); }
 void SetWeighing(bool weighing) { g_weighing = weighing; }
-bool Enabled() { return g_enabled.load(); }
+bool Enabled() { return kept_state::On(KeptState::ItemLooks); }
 void Invalidate()
 {
     g_generation.fetch_add(1, std::memory_order_relaxed);
@@ -532,7 +536,7 @@ void Forget(const CItem* item)
 
 std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute)
 {
-    if (g_changes.load(std::memory_order_relaxed) != 0)
+    if (g_changes.load(std::memory_order_relaxed) != 0 || !kept_state::On(KeptState::InkBoxes))
         return compute();
     const std::uint64_t generation = g_generation.load(std::memory_order_relaxed);
     {
@@ -561,7 +565,7 @@ std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRe
 std::vector<std::optional<std::optional<CRect>>> KeptInkBoxes(const std::vector<CItem*>& items)
 {
     std::vector<std::optional<std::optional<CRect>>> kept(items.size());
-    if (items.empty() || g_changes.load(std::memory_order_relaxed) != 0
+    if (items.empty() || g_changes.load(std::memory_order_relaxed) != 0 || !kept_state::On(KeptState::InkBoxes)
         || g_lookCount.load(std::memory_order_relaxed) == 0)
         return kept;
     const std::uint64_t generation = g_generation.load(std::memory_order_relaxed);
@@ -592,7 +596,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     QImage* image = nullptr;
     CPoint origin;
     QRect clip;
-    if (!PlainPixels(dc, image, origin, clip)) {
+    if (!kept_state::On(KeptState::ItemLooks) || !PlainPixels(dc, image, origin, clip)) {
         item.Draw(dc);
         return;
     }
@@ -740,7 +744,8 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
     QImage* image = nullptr;
     CPoint at;
     QRect clip;
-    if (!g_pageLooksEnabled.load(std::memory_order_relaxed) || !PlainPixels(dc, image, at, clip)) {
+    if (!kept_state::On(KeptState::ItemLooks) || !kept_state::On(KeptState::PageLooks)
+        || !PlainPixels(dc, image, at, clip)) {
         draw();
         return;
     }

@@ -33,7 +33,9 @@ class CItem;
 
 namespace canvas_looks {
 
-// On by default; tests and benchmarks turn it off to paint the reference.
+// The switches of the looks, kept with every other kept state's in framework/core/KeptState.h
+// (the reference paint is kept_state::CReferencePaint). SetEnabled: the items' looks (and
+// the scroll-bar pictures); on by default.
 void SetEnabled(bool enabled);
 bool Enabled();
 // Whether pages' looks (DrawCanvasWithLook) are used while looks are on; on by default.
@@ -108,8 +110,9 @@ void Forget(const CItem* item);
 void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CRect>()>& inkBox);
 
 // Draws a page's canvas by draw, with the dc as it stands: from the pixels the page drew
-// last when nothing that makes a look stale happened since, the fingerprint (where the
-// page's items stand: no part of their own looks) is the same, the canvas is drawn at the
+// last when nothing that makes a look stale happened since, the fingerprint (everything the
+// page draws that no item's look covers: where its items stand, its own fill, picture, raw
+// text and its look, its masters) is the same, the canvas is drawn at the
 // same device origin, clip and image size, and the pixels under it are as they were. The
 // look is taken by the third paint with the same key (a page repainted once after each
 // change never pays for it) and is given back when its first use costs more than drawing

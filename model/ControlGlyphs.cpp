@@ -3,7 +3,7 @@
 #include "model/ControlGlyphs.h"
 
 #include "framework/core/Dc.h"
-#include "model/CanvasLooks.h"
+#include "framework/core/KeptState.h"
 #include "model/Item.h"
 
 #include <QtGui/QImage>
@@ -73,8 +73,8 @@ bool DrawKeptVertBar(CDC* dc, int x, int h)
     constexpr int kMaxHeight = 4096;
     const CPen& pen = dc->GetCurrentPen();
     QRect area;
-    if (h < 1 || h > kMaxHeight || !canvas_looks::Enabled() || dc->GetROP2() != R2_COPYPEN || pen.Width() > 1
-        || pen.Style() == PS_NULL)
+    if (h < 1 || h > kMaxHeight || !kept_state::On(KeptState::ScrollBarPictures) || dc->GetROP2() != R2_COPYPEN
+        || pen.Width() > 1 || pen.Style() == PS_NULL)
         return false;
     QImage* image = dc->DirectPixels(CRect(x, 0, x + kScrollBarWidth, h), area);
     if (!image)

@@ -12,6 +12,7 @@
 #include "model/items/SubmitButtonItem.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
+#include "framework/core/KeptState.h"
 #include "framework/core/Png.h"
 #include <cstring>
 #include <deque>
@@ -30,7 +31,7 @@ const LOGFONT* InternFont(const LOGFONT& font)
     const std::string_view bytes(reinterpret_cast<const char*>(&font), sizeof font);
     // Items laid out one after the other mostly share their font.
     thread_local const LOGFONT* last = nullptr;
-    if (last && std::memcmp(last, &font, sizeof font) == 0)
+    if (last && kept_state::On(KeptState::InternedFonts) && std::memcmp(last, &font, sizeof font) == 0)
         return last;
     std::lock_guard<std::mutex> hold(lock);
     auto found = index.find(bytes);

@@ -1,4 +1,5 @@
 #include "model/ItemPainting.h"
+#include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
@@ -136,7 +137,7 @@ CRect MeasureItemText(const CItem& item, int wrap, bool letterSpacing)
     return r;
 }
 
-void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int leftShift)
+void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int leftShift, bool clipToBox)
 {
     if (!dc)
         return;
@@ -144,6 +145,8 @@ void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int left
     if (item.m_strText.IsEmpty())
         return;
     const int saved = dc->SaveDC();
+    if (clipToBox)
+        ClipToBox(dc, item.m_nWidth, item.m_nHeight);
     CFont font;
     item.CreateTextFont(font);
     dc->SelectObject(&font);
@@ -165,6 +168,7 @@ struct TextPainter {
     UINT flags = 0;
     bool spacing = true;
     int shift = 0;
+    bool clipped = false; // the text is cut at the box
 };
 
 TextPainter TextPainterOf(const CItem& item)
@@ -175,7 +179,7 @@ TextPainter TextPainterOf(const CItem& item)
     case ITEM_PREFORMATTED_TEXT: return {kTextPaintFlags, false, 0};
     case ITEM_HTML: return {kTextPaintFlags, true, 0};
     case ITEM_PHP:
-    case ITEM_JAVASCRIPT: return {kCodePaintFlags, true, 0};
+    case ITEM_JAVASCRIPT: return {kCodePaintFlags, true, 0, kCodeClippedToBox};
     default: return {};
     }
 }
@@ -186,7 +190,7 @@ CRect ItemPaintedBox(CItem& item)
 {
     CRect box(0, 0, item.m_nWidth, item.m_nHeight);
     const TextPainter painter = TextPainterOf(item);
-    if (painter.flags != 0 && !item.m_strText.IsEmpty() && CanLayOutText()) {
+    if (painter.flags != 0 && !painter.clipped && !item.m_strText.IsEmpty() && CanLayOutText()) {
         CDC dc;
         CFont font;
         SelectTextFont(dc, font, item, painter.spacing);
@@ -303,7 +307,6 @@ std::pair<bool, bool> PlaceAndSize(CItem& item, int left, int top, int right, in
 
 namespace {
 
-std::atomic<bool> g_culling{true};
 std::atomic<std::uint64_t> g_painted{0};
 
 // A box grown to cover a picture drawn at (x, y) of the item.
@@ -525,7 +528,7 @@ bool InkReachesClip(const CItem& item, const std::optional<CRect>& ink, const RE
 
 bool ReachesClip(CItem& item, const RECT& clip)
 {
-    return !g_culling.load(std::memory_order_relaxed) || InkReachesClip(item, PaintedInkBox(item), clip);
+    return !kept_state::On(KeptState::ClipCulling) || InkReachesClip(item, PaintedInkBox(item), clip);
 }
 
 void PaintReaching(CDC* dc, CItem* item)
@@ -541,8 +544,8 @@ void PaintReaching(CDC* dc, CItem* item)
 } // namespace
 
 namespace canvas_culling {
-void SetEnabled(bool enabled) { g_culling = enabled; }
-bool Enabled() { return g_culling.load(); }
+void SetEnabled(bool enabled) { kept_state::Set(KeptState::ClipCulling, enabled); }
+bool Enabled() { return kept_state::On(KeptState::ClipCulling); }
 std::uint64_t PaintedItems() { return g_painted.load(); }
 } // namespace canvas_culling
 
@@ -564,7 +567,7 @@ void PaintItemsAt(CDC* dc, const std::vector<CItem*>& items, const RECT& clipBox
 {
     if (!dc)
         return;
-    if (!g_culling.load(std::memory_order_relaxed)) {
+    if (!kept_state::On(KeptState::ClipCulling)) {
         for (CItem* item : items)
             if (item)
                 PaintReaching(dc, item);

@@ -40,8 +40,13 @@ std::pair<bool, bool> PlaceAndSize(CItem& item, int left, int top, int right, in
 
 // The item's base painting, then its wide text in the layout font and colour inside the
 // content rectangle (its left edge moved by leftShift). Text alignment 1 paints right,
-// 2 centred, anything else left.
-void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int leftShift = 0);
+// 2 centred, anything else left. With clipToBox the text is cut at the item's box.
+void DrawItemText(CItem& item, CDC* dc, UINT flags, bool letterSpacing, int leftShift = 0, bool clipToBox = false);
+
+// Code (PHP, JavaScript) shows nothing in the page: on the canvas its box shows the code,
+// cut at the box, so that long lines do not cover what the page shows around it (the
+// master's links beside a form's script).
+constexpr bool kCodeClippedToBox = true;
 
 // The preview of a like button with its top-left corner at (dx, dy).
 void DrawLikeButtonPreview(CDC* dc, int dx, int dy);

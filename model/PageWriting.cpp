@@ -5,6 +5,7 @@
 #include "model/HtmlWriting.h"
 #include "framework/core/Dc.h"
 #include "model/CanvasLooks.h"
+#include "model/FillStyle.h"
 #include "model/Folder.h"
 #include "model/FolderOutput.h"
 #include "model/HeaderFooterItem.h"
@@ -18,6 +19,7 @@
 #include "model/PublishContext.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QHash>
 #include <algorithm>
 #include <set>
 #include <string_view>
@@ -326,32 +328,89 @@ void CPage::WriteHtml(CPageOutput& out)
 
 namespace {
 
-// Where the canvas's items (and the first master with its items, drawn whole) stand and
-// how large each is, and the page's own size: what decides a page's pixels besides what
-// makes the looks of its items stale.
+// A running hash of what decides a canvas's pixels.
+class CCanvasKey {
+public:
+    void Mix(std::uint64_t v)
+    {
+        m_h ^= v + 0x9e3779b97f4a7c15ull + (m_h << 6) + (m_h >> 2);
+        m_h *= 1099511628211ull;
+    }
+    void Pair(int a, int b) { Mix(std::uint64_t(std::uint32_t(a)) << 32 | std::uint32_t(b)); }
+    void Pointer(const void* p) { Mix(reinterpret_cast<std::uintptr_t>(p)); }
+    void Text(const CWString& text)
+    {
+        Mix(std::uint64_t(text.GetLength()));
+        if (!text.IsEmpty())
+            Mix(qHashBits(text.GetBuffer(), sizeof(char16_t) * std::size_t(text.GetLength())));
+    }
+    // The fill as it paints: its settings and the picture it shows.
+    void Fill(const CFillStyle* fill)
+    {
+        Pointer(fill);
+        if (!fill)
+            return;
+        Pair(fill->m_nKind, fill->m_nEndMode);
+        Pair(int(fill->m_crStart), int(fill->m_crSecond));
+        Pair(int(fill->m_crColor), fill->m_nTransparency);
+        Pair(fill->m_nDirection, fill->m_nLength);
+        Pair(fill->m_nPosition, fill->m_nRepeat);
+        Pair(fill->m_nX, fill->m_nY);
+        Pair(fill->m_nPictureId, fill->m_bFixed);
+        Pointer(fill->m_pPicture);
+        for (int i = 0; i < CFillStyle::kStops; ++i) {
+            const CGradientStops::Stop stop = fill->m_stops.Get(i);
+            Pair(int(stop.color), stop.alpha << 8 | stop.position);
+        }
+    }
+    // What a page or master draws of its own under its items: size, colour, fill and strips.
+    void Ground(const CGroupItem& ground)
+    {
+        Pair(ground.m_nWidth, ground.m_nHeight);
+        Mix(ground.m_crLayoutBack);
+        Fill(ground.m_pFill.get());
+        for (int side = 0; side < 4; ++side)
+            Pair(ground.m_nStrip[side], int(ground.m_crStrip[side]));
+    }
+    // Where an item stands and how large it is (what it draws is its look's own key).
+    void Stand(const CItem& item)
+    {
+        Pointer(&item);
+        Pair(item.m_nX, item.m_nY);
+        Pair(item.m_nWidth, item.m_nHeight);
+    }
+    std::uint64_t Value() const { return m_h; }
+
+private:
+    std::uint64_t m_h = 1469598103934665603ull;
+};
+
+// What decides a page's pixels besides what makes the looks of its items stale: the page's
+// own ground, raw text (its font, colour, alignment and insets), the masters (the first drawn
+// whole: its own ground and where its items stand), where every item drawn (the page's, its
+// clones and the second master's) stands, and the width the page is spread over.
 std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& items, const CMasterItem* master,
                                 int contentWidth)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](std::uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h *= 1099511628211ull;
-    };
-    mix(std::uint64_t(std::uint32_t(page.m_nWidth)) << 32 | std::uint32_t(page.m_nHeight));
-    mix(std::uint64_t(std::uint32_t(contentWidth)));
-    const auto stand = [&mix](const CItem* item) {
-        mix(reinterpret_cast<std::uintptr_t>(item));
-        mix(std::uint64_t(std::uint32_t(item->m_nX)) << 32 | std::uint32_t(item->m_nY));
-        mix(std::uint64_t(std::uint32_t(item->m_nWidth)) << 32 | std::uint32_t(item->m_nHeight));
-    };
+    CCanvasKey key;
+    key.Ground(page);
+    key.Mix(std::uint64_t(std::uint32_t(contentWidth)) << 32 | std::uint32_t(FullWidth(page.m_pStretch) ? 1 : 0));
+    key.Text(page.m_bodyText);
+    key.Pointer(page.m_lfText.Get()); // (font records are interned: one address per font)
+    key.Pair(int(page.m_crLayoutText), page.m_nTextAlign);
+    for (int side = 0; side < 4; ++side)
+        key.Mix(std::uint64_t(std::uint32_t(page.m_nInset[side])));
+    key.Pointer(page.m_pMaster2);
     for (const CItem* item : items)
-        stand(item);
+        key.Stand(*item);
+    key.Pointer(master);
     if (master) {
-        stand(master);
+        key.Stand(*master);
+        key.Ground(*master);
         for (const auto& child : master->GetChildren())
-            stand(child.get());
+            key.Stand(*child);
     }
-    return h;
+    return key.Value();
 }
 
 } // namespace

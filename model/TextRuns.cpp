@@ -1,6 +1,7 @@
 #include "model/TextRuns.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Gdi.h"
+#include "framework/core/KeptState.h"
 #include "model/Folder.h"
 #include "model/HtmlWriting.h"
 #include "model/ItemHtml.h"
@@ -857,8 +858,6 @@ struct KeptRichLayout {
     COLORREF editorBack = 0;
 };
 
-bool g_richLayoutCacheEnabled = true;
-
 // Everything the layout reads from the item (after SetRichEditFont): the width, the
 // item-wide format, alignment, line heights, the item's and the link style's character
 // settings, the page's exact font size, the text and its run records.
@@ -897,7 +896,7 @@ QByteArray RichLayoutKey(const CParagraphItem& item, int width)
 
 } // namespace
 
-void SetRichTextLayoutCacheEnabled(bool enabled) { g_richLayoutCacheEnabled = enabled; }
+void SetRichTextLayoutCacheEnabled(bool enabled) { kept_state::Set(KeptState::RichLayouts, enabled); }
 
 void MeasureRichTextSize(CParagraphItem& item, int width)
 {
@@ -914,7 +913,8 @@ void MeasureRichTextSize(CParagraphItem& item, int width)
     constexpr qsizetype kMaxKeptBytes = qsizetype(8) << 20;
     thread_local QCache<QByteArray, KeptRichLayout> kept(kMaxKeptBytes);
     QByteArray key;
-    if (g_richLayoutCacheEnabled) {
+    const bool keep = kept_state::On(KeptState::RichLayouts);
+    if (keep) {
         SetRichEditFont(item, nullptr); // the item-wide format the key reads
         key = RichLayoutKey(item, width);
         if (const KeptRichLayout* hit = kept.object(key)) {
@@ -928,7 +928,7 @@ void MeasureRichTextSize(CParagraphItem& item, int width)
     const RichLayout layout = LayOutRichText(item, width, doc);
     item.m_nTextWidth = width;
     item.m_nTextHeight = layout.textBottom;
-    if (g_richLayoutCacheEnabled && key.size() < kMaxKeptBytes) {
+    if (keep && key.size() < kMaxKeptBytes) {
         const qsizetype cost = key.size() + qsizetype(sizeof(KeptRichLayout));
         kept.insert(key, new KeptRichLayout{layout.textBottom, item.m_crEditorBack}, cost);
     }

@@ -1,6 +1,7 @@
 #include "framework/core/Dc.h"
 
 #include "framework/core/Colors.h"
+#include "framework/core/KeptState.h"
 #include <algorithm>
 #include <cmath>
 #include <atomic>
@@ -165,8 +166,6 @@ QString Ellipsize(QString line, int maxWidth, const TextLayout& layout)
     return line + dots;
 }
 
-std::atomic<bool> g_textLinesCacheEnabled{true};
-
 // A device font and its metrics, made once per font description: opening a project
 // measures thousands of items in a handful of fonts.
 struct DeviceFontEntry {
@@ -212,7 +211,8 @@ const DeviceFontEntry& CachedDeviceFont(const CFont& f, double scaleY, double le
     thread_local QHash<QByteArray, std::shared_ptr<const DeviceFontEntry>> cache;
     constexpr int kMaxFonts = 256;
     const QByteArray key = DeviceFontKey(f, scaleY, letterSpacing);
-    if (const auto it = cache.constFind(key); it != cache.cend())
+    const bool keep = kept_state::On(KeptState::DeviceFonts);
+    if (const auto it = cache.constFind(key); keep && it != cache.cend())
         return **it;
     const LOGFONT& lf = f.LogFont();
     double exact = 0;
@@ -246,6 +246,14 @@ const DeviceFontEntry& CachedDeviceFont(const CFont& f, double scaleY, double le
     }
     auto entry = std::make_shared<const DeviceFontEntry>(
         DeviceFontEntry{font, fm, f.IsPageText(), measure, measureFont, measureScale, lineHeight, ascent});
+    if (!keep) {
+        // Made anew on every call; the last few stay alive for the callers still reading them.
+        thread_local std::deque<std::shared_ptr<const DeviceFontEntry>> fresh;
+        if (fresh.size() == 8)
+            fresh.pop_front();
+        fresh.push_back(entry);
+        return *entry;
+    }
     cache.insert(key, entry);
     // The hash holds the entry until it is cleared, which happens only on an insert.
     return *entry;
@@ -337,7 +345,7 @@ const TextLines& CachedLines(const QByteArray& fontKey, const QString& input, UI
 {
     constexpr qsizetype kMaxCachedChars = qsizetype(4) << 20;
     thread_local QCache<TextLinesKey, TextLines> cache(kMaxCachedChars);
-    if (!g_textLinesCacheEnabled) {
+    if (!kept_state::On(KeptState::TextLayouts)) {
         thread_local TextLines fresh;
         fresh = LayOutLines(input, format, width, layout);
         return fresh;
@@ -377,13 +385,9 @@ UINT SplitTabStop(UINT format, int& tabChars)
 
 } // namespace
 
-void SetTextLayoutCacheEnabled(bool enabled) { g_textLinesCacheEnabled = enabled; }
+void SetTextLayoutCacheEnabled(bool enabled) { kept_state::Set(KeptState::TextLayouts, enabled); }
 
-namespace {
-std::atomic<bool> g_directPixels{true};
-} // namespace
-
-void SetDirectPixelsEnabled(bool enabled) { g_directPixels = enabled; }
+void SetDirectPixelsEnabled(bool enabled) { kept_state::Set(KeptState::DirectPixels, enabled); }
 
 // Construction and devices.
 
@@ -1375,7 +1379,7 @@ void CDC::DrawImage(int x, int y, const QImage& image, int width, int height)
 QImage* CDC::DirectPixels(const RECT& rc, QRect& area) const
 {
     area = QRect();
-    if (!g_directPixels.load(std::memory_order_relaxed) || !m_image || !CanPaint() || m_inPath
+    if (!kept_state::On(KeptState::DirectPixels) || !m_image || !CanPaint() || m_inPath
         || m_image->format() != QImage::Format_RGB32 || !m_image->isDetached() || ScaleX() != 1.0 || ScaleY() != 1.0
         || (m_s.clip && m_s.clip->rectCount() > 1))
         return nullptr;

@@ -1,6 +1,7 @@
 #include "framework/core/Gdi.h"
 
 #include "framework/core/Dc.h"
+#include "framework/core/KeptState.h"
 #include "framework/core/PackedBitmap.h"
 #include <algorithm>
 #include <cmath>
@@ -235,6 +236,11 @@ void ForgetRawFontsAtSize() { std::vector<KeptRawFont>().swap(t_keptRawFonts); }
 
 QRawFont RawFontAtSize(const QRawFont& large, double pixels)
 {
+    if (!kept_state::On(KeptState::RawFonts)) {
+        QRawFont sized = large;
+        sized.setPixelSize(pixels);
+        return sized;
+    }
     constexpr std::size_t kKept = 48;
     std::vector<KeptRawFont>& kept = t_keptRawFonts;
     if (kept.empty()) {

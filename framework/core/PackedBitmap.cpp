@@ -1,5 +1,6 @@
 #include "framework/core/PackedBitmap.h"
 
+#include "framework/core/KeptState.h"
 #include "framework/core/LargePages.h"
 
 #include <atomic>
@@ -57,6 +58,8 @@ void Unmap(const std::vector<SpareBlock>& blocks)
 // A kept block that holds `bytes` and wastes at most half of itself, the smallest such.
 bool TakeSpare(std::size_t bytes, SpareBlock& taken)
 {
+    if (!kept_state::On(KeptState::SparePixelBlocks))
+        return false;
     std::vector<SpareBlock> stale;
     bool found = false;
     {

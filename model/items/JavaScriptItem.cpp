@@ -20,7 +20,7 @@ void CJavaScriptItem::WriteHtml(CPageOutput& out)
     out.AppendLine();
 }
 
-void CJavaScriptItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true); }
+void CJavaScriptItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true, 0, kCodeClippedToBox); }
 
 void CJavaScriptItem::RecalcLayout() { CItem::RecalcLayout(); }
 

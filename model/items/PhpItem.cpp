@@ -36,7 +36,7 @@ void CPhpItem::WriteHtml(CPageOutput& out)
     out.AppendLine();
 }
 
-void CPhpItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true); }
+void CPhpItem::Draw(CDC* dc) { DrawItemText(*this, dc, kCodePaintFlags, true, 0, kCodeClippedToBox); }
 
 void CPhpItem::RecalcLayout() { CItem::RecalcLayout(); }
 

@@ -28,6 +28,7 @@
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
 #include "framework/core/Fonts.h"
+#include "framework/core/KeptState.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
 #include "model/ItemPainting.h"
@@ -954,10 +955,8 @@ CItem* PlaceItem(CGroupItem& page, int type, const char16_t* text, int x, int y)
 QImage FreshCanvas(CKJView& view)
 {
     canvas_looks::Invalidate();
-    canvas_looks::SetEnabled(false);
-    const QImage image = view.RenderClient();
-    canvas_looks::SetEnabled(true);
-    return image;
+    const kept_state::CReferencePaint reference;
+    return view.RenderClient();
 }
 
 } // namespace
@@ -1011,14 +1010,26 @@ TEST(CanvasAgainstBrowser, ClassesEdgesEmptyBoxesAndSymbols)
         symbol->m_nGlyph = 'J';
         std::strcpy(symbol->m_lf.lfFaceName, "Wingdings");
         ApplyNewItemDefaults(*symbol);
+        // and one of 92 px, framed, with a second line and a gradient
+        auto* framed = static_cast<CSymbolItem*>(PlaceItem(*page, ITEM_SYMBOL, u"", 760, 380));
+        framed->m_nGlyph = 'J';
+        std::strcpy(framed->m_lf.lfFaceName, "Wingdings");
+        ApplyNewItemDefaults(*framed);
+        framed->m_lf.lfHeight = -92;
+        framed->m_nFrameWidth = 2;
+        framed->m_nLineWidth2 = 2;
+        framed->m_nGradient = 1;
+        framed->InvalidateRendering();
         doc.BindItemClasses();
         page->SetSiteStyles(&doc.m_styles);
         page->LayoutChildren();
-        symbol->Render(0);
-        symbol->RecalcLayout();
-        ASSERT_GT(symbol->m_nRenderWidth, 0);
-        // the file keeps no size of the symbol's picture (as a reader that never drew it left it)
-        symbol->m_nRenderWidth = symbol->m_nRenderHeight = 0;
+        for (CSymbolItem* s : {symbol, framed}) {
+            s->Render(0);
+            s->RecalcLayout();
+            ASSERT_GT(s->m_nRenderWidth, 0);
+            // the file keeps no size of the symbol's picture (as a reader that never drew it left it)
+            s->m_nRenderWidth = s->m_nRenderHeight = 0;
+        }
         ASSERT_TRUE(doc.OnSaveDocument(CString::FromQString(path)));
     }
     CKJDoc doc;
@@ -1029,12 +1040,12 @@ TEST(CanvasAgainstBrowser, ClassesEdgesEmptyBoxesAndSymbols)
         if (child->m_nType == ITEM_YOUTUBE || child->m_nType == ITEM_VIDEO_STREAM || child->m_nType == ITEM_FLASH)
             players.push_back(child.get());
     ASSERT_EQ(players.size(), 3u);
-    CItem* symbol = nullptr;
+    std::vector<CItem*> symbols;
     for (const auto& child : doc.m_pages.front()->GetChildren())
         if (child->m_nType == ITEM_SYMBOL)
-            symbol = child.get();
-    ASSERT_NE(symbol, nullptr);
-    CRect symbolOnCanvas;
+            symbols.push_back(child.get());
+    ASSERT_EQ(symbols.size(), 2u);
+    std::vector<CRect> symbolsOnCanvas;
     const BeforeCanvas movePlayers = [&](CKJView& view, CPage&) {
         view.RenderClient(); // the looks of what it shows are kept
         const UINT moves[] = {ID_ARRANGE_CENTER_ON_PAGE, ID_ARRANGE_LEFT, ID_ARRANGE_TOP};
@@ -1056,11 +1067,14 @@ TEST(CanvasAgainstBrowser, ClassesEdgesEmptyBoxesAndSymbols)
                     stale |= QRect(x, y, 1, 1);
         EXPECT_TRUE(stale.isEmpty()) << "the canvas differs from a fresh paint at " << stale.x() << "," << stale.y()
                                      << " " << stale.width() << "x" << stale.height();
-        symbolOnCanvas = symbol->GetRect();
+        for (CItem* symbol : symbols)
+            symbolsOnCanvas.push_back(symbol->GetRect());
     };
     // (every box the canvas painted is the one the page was written with: the symbol's too)
     CheckAndSave(doc, "classes-edges", {}, {}, movePlayers);
-    EXPECT_EQ(symbol->GetRect(), symbolOnCanvas);
+    ASSERT_EQ(symbolsOnCanvas.size(), symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        EXPECT_EQ(symbols[i]->GetRect(), symbolsOnCanvas[i]);
 }
 
 } // namespace canvas_browser_test

@@ -4,7 +4,9 @@
 // is taken back whole by one Edit/Undo (the file's bytes are those of before, the counters
 // that only grow aside); a command that records none leaves the undo list alone, so that
 // Undo does not take back an earlier, unrelated change in its place. What each leaves
-// behind also saves, reopens and saves again to the same bytes.
+// behind also saves, reopens and saves again to the same bytes. The window is painted four
+// times before each command (as idle repaints do); after it, and after its Undo, the canvas
+// as painted is the reference paint with every kept state off.
 #include "DesignerFixture.h"
 
 #include "app/DesignerApp.h"
@@ -37,6 +39,7 @@
 #include "editor/KJView.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
+#include "framework/core/KeptState.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/PropertySheet.h"
 #include "model/HeaderFooterItem.h"
@@ -513,6 +516,30 @@ struct Walk : apptest::RunningDesigner {
     }
 };
 
+// The canvas as the window paints it, from what is kept, against the reference paint (every
+// kept state off), now and after three more paints.
+void ExpectCanvasAsReference(CKJView& view, const char* when)
+{
+    QImage reference;
+    {
+        const kept_state::CReferencePaint off;
+        reference = view.RenderClient();
+    }
+    for (int paint = 0; paint < 4; ++paint) {
+        const QImage painted = view.RenderClient();
+        if (painted == reference)
+            continue;
+        long differ = 0;
+        if (painted.size() == reference.size())
+            for (int y = 0; y < painted.height(); ++y)
+                for (int x = 0; x < painted.width(); ++x)
+                    differ += painted.pixel(x, y) != reference.pixel(x, y);
+        ADD_FAILURE() << when << ", paint " << paint + 1 << ": the canvas is not the reference paint ("
+                      << (painted.size() == reference.size() ? differ : -1) << " pixels differ)";
+        return;
+    }
+}
+
 void WalkProject(const CString& file, Place place)
 {
     Walk w;
@@ -539,6 +566,9 @@ void WalkProject(const CString& file, Place place)
         if (row.first)
             w.Run(row.first);
         w.EarlierChange();
+        // The window painted as idle repaints do: looks of the page as it stands are kept.
+        for (int paint = 0; paint < 4; ++paint)
+            w.view->RenderClient();
         CKJDoc& doc = *w.doc;
         const std::vector<BYTE> before = FileBytes(doc);
         const std::size_t steps = doc.UndoRecordsForTests().GetCount();
@@ -554,6 +584,7 @@ void WalkProject(const CString& file, Place place)
         w.Run(row.id);
         CDialog::SetModalHook(previousHook);
         SetMessageBoxHandler(previousBox);
+        ExpectCanvasAsReference(*w.view, "after the command");
 
         CKJDoc& now = *w.view->GetProject();
         ASSERT_EQ(&now, &doc);
@@ -576,6 +607,7 @@ void WalkProject(const CString& file, Place place)
                 break;
             }
             w.Run(ID_EDIT_UNDO);
+            ExpectCanvasAsReference(*w.view, "after Undo");
             EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps) << "the earlier change is still to undo";
             EXPECT_TRUE(doc.IsModified()) << "the earlier change is not saved: the project stays marked";
             EXPECT_TRUE(w.ClonesAreLive());

@@ -5,7 +5,12 @@
 // kept looks stay within their budget, and repaints cycling past it keep what it holds.
 #include "InsertTestSupport.h"
 
+#include "dialogs/Background.h"
+#include "dialogs/CodeTextDialogs.h"
 #include "framework/core/Dc.h"
+#include "framework/core/KeptState.h"
+#include "model/HeaderFooterItem.h"
+#include "model/MasterItem.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
 #include "model/ItemFactory.h"
@@ -19,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <QtWidgets/QPlainTextEdit>
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
@@ -50,14 +56,11 @@ struct ItemLooksOnly {
     ~ItemLooksOnly() { canvas_looks::SetPageLooksEnabled(true); }
 };
 
+// The client painted with every kept state off: what the canvas must show.
 QImage PaintReference(CKJView& view)
 {
-    canvas_looks::SetEnabled(false);
-    canvas_culling::SetEnabled(false);
-    QImage image = view.RenderClient();
-    canvas_looks::SetEnabled(true);
-    canvas_culling::SetEnabled(true);
-    return image;
+    const kept_state::CReferencePaint reference;
+    return view.RenderClient();
 }
 
 int DifferingPixels(const QImage& a, const QImage& b)
@@ -794,4 +797,167 @@ TEST(CanvasLooks, ALookTakenAgainAtItsSizeIsAsDrawnAndTakesNoFreshMemory)
                                     << " pixels differ from the box drawn";
     }
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
+
+namespace {
+
+// Runs the command with its dialog answered by `answer`, then OK.
+void RunAnswered(CKJView& view, UINT id, const std::function<void(CDialog&)>& answer)
+{
+    const CDialog::ModalHook previous = CDialog::SetModalHook([&answer](CDialog& dlg) {
+        answer(dlg);
+        dlg.OnOK();
+        return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;
+    });
+    ExecuteCommand(&view, id);
+    CDialog::SetModalHook(previous);
+}
+
+} // namespace
+
+// A page's look stands for everything the page draws. The look is taken and used before
+// each change; after it the canvas as painted equals the reference paint (every kept state
+// off) at once and after three more paints. The changes come through the commands that make
+// them, through edits of a master and a band, and without an edit (where only the look's
+// key can tell).
+TEST(CanvasLooks, APageLookIsKeyedOnEverythingThePageDraws)
+{
+    const Unweighed unweighed;
+    EditedPage p;
+    CKJView& view = p.f->view;
+    CMasterItem* master = AddMaster(p.doc, 900, 300);
+    CGroupItem* masterBox = AddBox(*master, 600, 30, 120, 50, RGB(200, 120, 20));
+    p.page->m_pMaster1 = master;
+    p.page->m_nMaster1Id = master->m_nSerial;
+    CHeaderFooterItem* band = AddBand(p.doc, true, 900, 60, RGB(230, 230, 250));
+    CGroupItem* bandBox = AddBox(*band, 30, 10, 100, 40, RGB(20, 160, 160));
+    p.page->m_pHeaderBand = band;
+    p.page->m_bodyText = CWString(u"Raw words of the page");
+    master->LayoutChildren();
+    band->LayoutChildren();
+    p.page->LayoutChildren();
+    // (scrolled up to show the band above the page)
+    view.ScrollToPosition(CPoint(view.GetScrollPosition().x, view.GetScrollPosition().y - 90));
+    canvas_looks::Invalidate();
+
+    struct Row {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"Page Background: the page's own fill",
+         [&] {
+             RunAnswered(view, ID_BACKGROUND_PAGE, [](CDialog& dlg) {
+                 if (dynamic_cast<DBackground*>(&dlg))
+                     dlg.CheckDlgButton(DBackground::kGradient, 1);
+             });
+         }},
+        {"Page/Raw HTML: the page's raw text",
+         [&] {
+             RunAnswered(view, ID_PAGE_RAW_HTML, [](CDialog& dlg) {
+                 if (auto* box = dynamic_cast<DCodeTextBase*>(&dlg); box && box->Editor())
+                     box->Editor()->setPlainText(QStringLiteral("Other raw words, longer than before"));
+             });
+         }},
+        {"the page's fill, without an edit",
+         [&] {
+             p.page->m_pFill->m_nKind = CFillStyle::KindColor;
+             p.page->m_pFill->m_crColor = RGB(250, 235, 200);
+             p.page->m_pFill->Render(true);
+         }},
+        {"the raw text's colour and alignment, without an edit",
+         [&] {
+             p.page->m_crLayoutText = RGB(200, 0, 0);
+             p.page->m_nTextAlign = 2;
+         }},
+        {"the master's item moved, without an edit", [&] { masterBox->m_nX -= 70; }},
+        {"the master's item recoloured in an edit of the master",
+         [&] {
+             CEditScope scope(p.doc, master, master, nullptr, "Colour");
+             Recolour(*masterBox, RGB(20, 20, 120));
+         }},
+        {"the band's item recoloured in an edit of the band",
+         [&] {
+             CEditScope scope(p.doc, band, band, nullptr, "Colour");
+             Recolour(*bandBox, RGB(120, 20, 120));
+         }},
+        {"the band's item moved, without an edit", [&] { bandBox->m_nX += 50; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::uint64_t pages = canvas_looks::Counters().pagesReused;
+        for (int i = 0; i < 4; ++i)
+            ExpectSameAsReference(view, "before, paint " + std::to_string(i + 1));
+        ASSERT_GT(canvas_looks::Counters().pagesReused, pages) << "the page's look was not used before the change";
+        const QImage before = PaintReference(view);
+        row.change();
+        const QImage after = PaintReference(view);
+        ASSERT_FALSE(after == before) << "the change shows nothing";
+        for (int i = 0; i < 4; ++i) {
+            const QImage painted = view.RenderClient();
+            EXPECT_TRUE(painted == after)
+                << "paint " << i + 1 << " after the change: " << DifferingPixels(painted, after) << " pixels differ";
+        }
+    }
+}
+
+// A placed text of automatic width wraps where its container's edge bounds it: moved away
+// from the edge by the arrow keys, or given more room by its group growing, it wraps again
+// in the same edit, as a fresh layout of it would (and as the reopened project shows it).
+TEST(CanvasLooks, AMovedOrWidenedTextWrapsAgainAtOnce)
+{
+    CKJDoc doc;
+    CPage* page = AddPage(doc, 900, 700, RGB(255, 255, 255));
+    auto placedText = [](CGroupItem& into, int x) {
+        CItem* text = CreateItem(ITEM_TEXT);
+        text->m_strText = CWString(u"one two three four five six seven eight nine ten eleven twelve");
+        text->m_bPositioned = 1;
+        text->m_nX = x;
+        text->m_nY = 20;
+        text->m_nWidthMode = 1;
+        text->m_nHeightMode = 1;
+        into.AddChild(text);
+        return text;
+    };
+    CItem* moved = placedText(*page, 760);
+    CGroupItem* group = AddBox(*page, 40, 300, 200, 300, RGB(230, 230, 230));
+    CItem* widened = placedText(*group, 10);
+    page->SetSiteStyles(&doc.m_styles);
+    page->LayoutChildren();
+    ViewFixture f(doc, 900, 700);
+    f.view.SetCurrentPage(page);
+    f.view.RenderClient();
+
+    struct Row {
+        const char* name;
+        CItem* text;
+        std::function<void()> change;
+    };
+    const Row rows[] = {
+        {"moved by the arrow keys", moved,
+         [&] {
+             for (const auto& child : page->GetChildren())
+                 child->m_bSelected = child.get() == moved;
+             f.view.NudgeSelection(-500, 0);
+         }},
+        {"its group widened", widened,
+         [&] {
+             CEditScope scope(doc, page, page, nullptr, "Resize");
+             group->m_nWidth = 700;
+             scope.Touch(group);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t linesBefore = ItemTextLines(*row.text).size();
+        ASSERT_GT(linesBefore, 2u) << "the text does not wrap at the edge to begin with";
+        row.change();
+        const CSize shown(row.text->m_nWidth, row.text->m_nHeight);
+        const std::vector<QString> lines = ItemTextLines(*row.text);
+        EXPECT_LT(lines.size(), linesBefore) << "the text kept its line breaks";
+        row.text->RecalcLayout(); // what a fresh layout of it gives
+        EXPECT_EQ(shown, CSize(row.text->m_nWidth, row.text->m_nHeight));
+        EXPECT_EQ(lines, ItemTextLines(*row.text));
+        EXPECT_TRUE(f.view.RenderClient() == PaintReference(f.view));
+    }
 }

@@ -2,6 +2,10 @@
 // and frames at sampled pixels.
 #include "EditorTestSupport.h"
 
+#include "framework/core/Colors.h"
+#include "model/FillStyle.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -303,6 +307,72 @@ TEST(Canvas, BandsSitOnThePageWhateverTheTextStyleMargins)
     };
     for (const auto& s : samples)
         EXPECT_EQ(ViewFixture::At(image, f.view, s.x, s.y), s.expected) << s.what;
+}
+
+// A master entered on the canvas shows over the colour the site shows behind its pages (as
+// on the pages themselves), not over a checkerboard: white text of a dark site stays readable.
+TEST(Canvas, AMasterIsDrawnOverTheSitesOwnColour)
+{
+    for (const COLORREF site : {RGB(0, 0, 0), RGB(12, 34, 56)}) {
+        Site s;
+        s.doc.m_websiteBackground.m_crColor = site;
+        ASSERT_TRUE(tessel::ColorIsUnset(s.master->m_pFill ? s.master->m_pFill->m_crColor : 0xFFFFFFFFu));
+        ViewFixture f(s.doc);
+        f.view.EnterContainer(s.master);
+        ASSERT_EQ(f.view.CurrentContainer(), s.master);
+        const QImage image = f.view.RenderClient();
+        for (const CPoint at : {CPoint(2, 2), CPoint(150, 100), CPoint(397, 297)})
+            EXPECT_EQ(ViewFixture::At(image, f.view, at.x, at.y), Rgb(site)) << at.x << "," << at.y;
+        EXPECT_EQ(ViewFixture::At(image, f.view, 320, 220), Rgb(kMasterBox));
+    }
+}
+
+// A code box (a form's PHP script, a JavaScript) shows its code inside its own box only: its
+// long lines and its rows past the box do not cover the master's items beside and below it,
+// which the page shows there (the code itself shows nothing in the page). Outside its box
+// the canvas is as without it.
+TEST(Canvas, ACodeBoxDoesNotCoverTheMastersItems)
+{
+    const CRect box(20, 120, 220, 180);
+    auto paint = [&](int type) {
+        Site s;
+        s.item->m_bSelected = 0;
+        if (type != 0) {
+            CItem* code = CreateItem(type);
+            CString script;
+            for (int line = 0; line < 30; ++line)
+                script += CString::Formatted("$line_%d = \"a long line of the script that runs far to the right\";\r\n",
+                                             line);
+            code->m_strText = script.GetString();
+            code->m_bPositioned = 1;
+            code->m_nX = box.left;
+            code->m_nY = box.top;
+            code->m_nWidth = box.Width();
+            code->m_nHeight = box.Height();
+            s.page->AddChild(code);
+        }
+        s.page->SetSiteStyles(&s.doc.m_styles);
+        s.page->LayoutChildren();
+        ViewFixture f(s.doc);
+        const QImage image = f.view.RenderClient();
+        std::vector<QRgb> pixels;
+        for (int y = -40; y < 340; ++y)
+            for (int x = -20; x < 420; ++x)
+                pixels.push_back(ViewFixture::At(image, f.view, x, y));
+        return pixels;
+    };
+    const std::vector<QRgb> without = paint(0);
+    for (const int type : {ITEM_PHP, ITEM_JAVASCRIPT}) {
+        SCOPED_TRACE(GetItemTypeName(type));
+        const std::vector<QRgb> with = paint(type);
+        int inside = 0, outside = 0;
+        std::size_t at = 0;
+        for (int y = -40; y < 340; ++y)
+            for (int x = -20; x < 420; ++x, ++at)
+                (box.PtInRect(CPoint(x, y)) ? inside : outside) += with[at] != without[at];
+        EXPECT_GT(inside, 200) << "the code is not shown in its box";
+        EXPECT_EQ(outside, 0) << "pixels outside the code's box differ (the master's box stands right of it)";
+    }
 }
 
 } // namespace canvas_test

@@ -225,6 +225,18 @@ std::vector<Case> Cases()
                  s.m_nRenderWidth = 2;
              });
          }},
+        {"symbol of 92 px, framed, with a second line and a gradient, its picture's size kept as 0 x 0",
+         [] {
+             return Make<CSymbolItem>({}, [](CSymbolItem& s) {
+                 std::strcpy(s.m_lf.lfFaceName, "Wingdings");
+                 s.m_lf.lfHeight = -92;
+                 s.m_nGlyph = 0x4A;
+                 s.m_nFrameWidth = 2;
+                 s.m_nLineWidth2 = 2;
+                 s.m_nGradient = 1;
+                 s.m_nRenderWidth = s.m_nRenderHeight = 0;
+             });
+         }},
 
         {"image button", [] { return Make<CImageButtonItem>({}); }},
         {"image button supersampled 4, caption shadowed, with every effect",
