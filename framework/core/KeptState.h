@@ -26,7 +26,7 @@ enum class KeptState {
     SparePixelBlocks,  // framework/core/PackedBitmap: large pixel blocks given back
     TextLayouts,       // framework/core/Dc: the lines DrawText broke a text into
     RichLayouts,       // model/TextRuns: the measured height of rich texts
-    ScrollBarPictures, // model/Clipboard: the picture of a text area's scroll bar
+    ScrollBarPictures, // model/ControlGlyphs: the picture of a text area's scroll bar
     ClipCulling,       // model/ItemPainting: items outside the clip are not drawn
     DirectPixels,      // framework/core/Dc: pictures written into the image's rows
     Count
