@@ -93,9 +93,18 @@ void CGroupItem::Serialize(CArchive& ar, int version)
             CItem& child = *m_children[i];
             ar << std::int32_t(child.m_nType);
             const std::uint64_t begin = marks ? ar.GetStoredCount() : 0;
-            child.Serialize(ar, version);
-            if (marks)
+            std::optional<CChildByteMarks::CKnownBytes> known;
+            if (marks && marks->m_known)
+                known = marks->m_known(child);
+            if (known)
+                ar.Write(known->record, known->recordSize);
+            else
+                child.Serialize(ar, version);
+            if (marks) {
                 marks->m_records.emplace_back(begin, ar.GetStoredCount());
+                if (marks->m_known)
+                    marks->m_taken.push_back(known);
+            }
         }
         ar << std::int32_t(m_nOverflow) << std::int32_t(m_nZIndex) << std::int32_t(m_nMaster2Id)
            << std::int32_t(m_nMaster1Id);
@@ -144,7 +153,11 @@ void CGroupItem::SerializeExtra(CArchive& ar, int version)
         if (i + kAhead < n)
             __builtin_prefetch(m_children[i + kAhead]->m_pFill.get());
         const std::uint64_t begin = marks ? ar.GetStoredCount() : 0;
-        m_children[i]->SerializeExtra(ar, version);
+        // (known bytes stand for the record and the extra values together)
+        if (marks && i < marks->m_taken.size() && marks->m_taken[i])
+            ar.Write(marks->m_taken[i]->extras, marks->m_taken[i]->extrasSize);
+        else
+            m_children[i]->SerializeExtra(ar, version);
         if (marks)
             marks->m_extras.emplace_back(begin, ar.GetStoredCount());
     }
@@ -411,6 +424,16 @@ void CGroupItem::RecalcLayout()
         CItem& child = *p;
         if (child.m_bPositioned)
             continue;
+        // (a flowing child placed elsewhere is changed for the undo records: ItemChanges.h)
+        struct Placed {
+            CItem& item;
+            const int x, y;
+            ~Placed()
+            {
+                if (item.m_nX != x || item.m_nY != y)
+                    item.m_changeStamp.Renew();
+            }
+        } placed{child, child.m_nX, child.m_nY};
         // Margins are kept top, left, bottom, right.
         const int marginTop = child.m_nEffMargin[0], marginLeft = child.m_nEffMargin[1];
         const int marginBottom = child.m_nEffMargin[2], marginRight = child.m_nEffMargin[3];

@@ -5,6 +5,7 @@
 // kept looks stay within their budget, and repaints cycling past it keep what it holds.
 #include "InsertTestSupport.h"
 
+#include "document/SnapshotWriting.h"
 #include "framework/core/Dc.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
@@ -18,9 +19,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <malloc.h>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace instest;
@@ -795,3 +801,93 @@ TEST(CanvasLooks, ALookTakenAgainAtItsSizeIsAsDrawnAndTakesNoFreshMemory)
     }
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
+
+namespace {
+
+class OneItemEdits : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { shared_snapshots::SetEnabled(GetParam()); }
+    void TearDown() override { shared_snapshots::SetEnabled(true); }
+};
+
+CDataBlock PageBytes(CPage& page)
+{
+    CDataBlock bytes;
+    CKJDoc::WriteSnapshot(page, bytes);
+    return bytes;
+}
+
+bool SameBytes(const CDataBlock& a, const CDataBlock& b)
+{
+    return a.Size() == b.Size() && (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
+}
+
+} // namespace
+
+// One item changed at a time, as the selection's commands change it (a scope over the page
+// naming the item), one edit after another so that each page's record is made from the one
+// before when that is on: each record holds the page as it was before its edit, and after
+// each edit and after each Undo, newest first, the canvas equals the reference paint.
+TEST_P(OneItemEdits, EveryPaintAfterAnEditAndItsUndoIsTheReference)
+{
+    EditedPage p;
+    struct Edit {
+        const char* name;
+        std::function<CItem*()> item;
+        std::function<void(CItem&)> change;
+    };
+    const Edit edits[] = {
+        {"colour", [&] { return p.alone; }, [](CItem& item) { Recolour(item, RGB(250, 200, 0)); }},
+        {"move", [&] { return p.under; },
+         [](CItem& item) {
+             item.m_nX += 37;
+             item.m_nY += 21;
+         }},
+        {"resize", [&] { return p.page->GetChild(10); },
+         [](CItem& item) {
+             item.m_nWidth += 30;
+             item.m_nHeight += 18;
+         }},
+        {"text", [&] { return p.flow[1]; },
+         [](CItem& item) { item.m_strText = CWString(u"The paragraph after it, with other words"); }},
+        {"colour again", [&] { return p.alone; }, [](CItem& item) { Recolour(item, RGB(20, 20, 220)); }},
+        {"move back", [&] { return p.under; }, [](CItem& item) { item.m_nX -= 37; }},
+    };
+    {
+        // One edit undone first: the page is then laid out as a page read back is.
+        CEditScope scope(p.doc, p.page, p.page, nullptr, "First");
+        scope.Touch(p.alone);
+        Recolour(*p.alone, RGB(1, 2, 3));
+    }
+    ExecuteCommand(&p.f->view, ID_EDIT_UNDO);
+    p.FindItems();
+    ExpectSameAsReference(p.f->view, "first paint");
+    ExpectSameAsReference(p.f->view, "repaint");
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const CDataBlock before = PageBytes(*p.page);
+        {
+            CEditScope scope(p.doc, p.page, p.page, nullptr, e.name);
+            CItem* item = e.item();
+            scope.Touch(item);
+            e.change(*item);
+        }
+        const CUndoRecord* head = p.doc.UndoRecordsForTests().GetHead();
+        EXPECT_TRUE(head && SameBytes(head->m_state, before)) << "the record is not the page before the edit";
+        ExpectSameWhenRepainted(p.f->view, std::string("after the edit of ") + e.name);
+    }
+    EXPECT_EQ(shared_snapshots::Counts().records > counts.records, GetParam())
+        << "the records were " << (GetParam() ? "not " : "") << "made from the ones before";
+    for (std::size_t i = std::size(edits); i-- > 0;) {
+        SCOPED_TRACE(std::string("undo of ") + edits[i].name);
+        ExecuteCommand(&p.f->view, ID_EDIT_UNDO);
+        p.FindItems();
+        ExpectSameAsReference(p.f->view, "undone");
+        ExpectSameAsReference(p.f->view, "undone, repainted");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, OneItemEdits, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "MadeFromTheOneBefore" : "WrittenWhole");
+});
