@@ -48,6 +48,7 @@ CPage* AddPage(CKJDoc& doc)
     for (int i = 0; i < kFlowing; ++i) {
         CItem* flowing = CreateItem(ITEM_PARAGRAPH);
         flowing->m_strText = CWString(u"A flowing paragraph");
+        flowing->m_bPositioned = 0;
         flowing->m_nWidth = 300;
         flowing->m_nHeight = 30;
         page->AddChild(flowing);
@@ -151,7 +152,9 @@ const std::vector<Step>& Steps()
              s.Touch(item);
              item->m_strText.FromUtf8(
                  CString::Formatted("A flowing paragraph grown to hold more words than one line of it holds, "
-                                    "number %d",
+                                    "so many more words that the page's whole width cannot hold them on one "
+                                    "line, and then some more words again, on and on, to be sure of it all, "
+                                    "for the paragraphs after it to move down the page: number %d",
                                     ++g_colour)
                      .GetString());
          }},
@@ -234,10 +237,15 @@ std::vector<CDataBlock> EditAndUndo(bool shared)
             if (step.outside)
                 step.outside(doc, page);
             const CDataBlock before = PageBytes(page);
+            const int flowY = page.GetChild(1)->m_nY;
             const std::size_t count = doc.UndoRecordsForTests().GetCount();
             {
                 CEditScope scope(doc, &page, &page, nullptr, step.name);
                 step.edit(scope, page);
+            }
+            if (round == 0 && std::string(step.name).find("flowing") != std::string::npos) {
+                PageBytes(page); // (the page lays out when it is next drawn or written)
+                EXPECT_GT(page.GetChild(1)->m_nY, flowY) << "the layout moved nothing";
             }
             const CUndoRecord* head = doc.UndoRecordsForTests().GetHead();
             EXPECT_TRUE(head && doc.UndoRecordsForTests().GetCount() == count + 1) << "no record";

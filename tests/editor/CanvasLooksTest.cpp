@@ -19,13 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <malloc.h>
 #include <memory>
 #include <string>
-#include <tuple>
-#include <utility>
 #include <vector>
 #include <sys/resource.h>
 
@@ -810,24 +807,12 @@ protected:
     void TearDown() override { shared_snapshots::SetEnabled(true); }
 };
 
-CDataBlock PageBytes(CPage& page)
-{
-    CDataBlock bytes;
-    CKJDoc::WriteSnapshot(page, bytes);
-    return bytes;
-}
-
-bool SameBytes(const CDataBlock& a, const CDataBlock& b)
-{
-    return a.Size() == b.Size() && (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
-}
-
 } // namespace
 
 // One item changed at a time, as the selection's commands change it (a scope over the page
 // naming the item), one edit after another so that each page's record is made from the one
-// before when that is on: each record holds the page as it was before its edit, and after
-// each edit and after each Undo, newest first, the canvas equals the reference paint.
+// before when that is on: after each edit and after each Undo, newest first, the canvas
+// equals the reference paint (the records' bytes are the document tests').
 TEST_P(OneItemEdits, EveryPaintAfterAnEditAndItsUndoIsTheReference)
 {
     EditedPage p;
@@ -866,15 +851,12 @@ TEST_P(OneItemEdits, EveryPaintAfterAnEditAndItsUndoIsTheReference)
     const shared_snapshots::Totals counts = shared_snapshots::Counts();
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
-        const CDataBlock before = PageBytes(*p.page);
         {
             CEditScope scope(p.doc, p.page, p.page, nullptr, e.name);
             CItem* item = e.item();
             scope.Touch(item);
             e.change(*item);
         }
-        const CUndoRecord* head = p.doc.UndoRecordsForTests().GetHead();
-        EXPECT_TRUE(head && SameBytes(head->m_state, before)) << "the record is not the page before the edit";
         ExpectSameWhenRepainted(p.f->view, std::string("after the edit of ") + e.name);
     }
     EXPECT_EQ(shared_snapshots::Counts().records > counts.records, GetParam())
