@@ -893,9 +893,10 @@ void BM_ViewOpenedFirstEdits(benchmark::State& state)
 Layout EditCostLayout(int items) { return {items, 39, 24, kMixedColumns, true, false}; }
 
 // range(0): items of every kind in small cells (EditCostLayout) on the designer's project,
-// saved and opened again. Three views of it, each its own opened project: "shared" edits with
+// saved and opened again. Two views of it, each its own opened project: "shared" edits with
 // a page's record made from the record before it, "whole" with every record written whole
-// (the edit as it was), "repaint" repaints "shared"'s view unchanged. Each edit is the colour
+// (the edit as it was); "repaint" repaints "shared"'s view unchanged (after three untimed
+// repaints, as a page shown a while without a change). Each edit is the colour
 // of the box nearest the middle, then the window's paint on the edit's hint. Sides in turn,
 // which goes first rotating; per side the first step after the open ("_first_") and the
 // median of the later ones: "<side>_ms" edit and paint, "<side>_scope_ms" the edit alone,
@@ -927,6 +928,9 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
     });
     sides.emplace_back("repaint", [&] { sharedView.view.update(); });
     auto run = [&](Timed& side, bool first) {
+        if (side.name == "repaint")
+            for (int i = 0; i < 3; ++i) // (untimed: by the third paint with one key the page's look is had)
+                sharedView.view.repaint();
         const double start = benchpair::WallSeconds();
         side.scope();
         const double edited = benchpair::WallSeconds();
