@@ -894,9 +894,10 @@ Layout EditCostLayout(int items) { return {items, 39, 24, kMixedColumns, true, f
 
 // range(0): items of every kind in small cells (EditCostLayout) on the designer's project,
 // saved and opened again. Two views of it, each its own opened project: "shared" edits with
-// a page's record made from the record before it, "whole" with every record written whole
-// (the edit as it was); "repaint" repaints "shared"'s view unchanged (after three untimed
-// repaints, as a page shown a while without a change). Each edit is the colour
+// a page's record made from the record before it and paints again only where the edit
+// changed the page, "whole" writes every record whole and paints the page whole (the edit as
+// it was); "repaint" repaints "shared"'s view unchanged (after three untimed repaints, as a
+// page shown a while without a change). "regions" counts the paints drawn in part. Each edit is the colour
 // of the box nearest the middle, then the window's paint on the edit's hint. Sides in turn,
 // which goes first rotating; per side the first step after the open ("_first_") and the
 // median of the later ones: "<side>_ms" edit and paint, "<side>_scope_ms" the edit alone,
@@ -924,6 +925,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
     });
     sides.emplace_back("whole", [&] {
         shared_snapshots::SetEnabled(false);
+        canvas_looks::SetChangedRegionsEnabled(false); // (until its paint is done)
         wholeEdit.EditOnly();
     });
     sides.emplace_back("repaint", [&] { sharedView.view.update(); });
@@ -937,6 +939,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
         QCoreApplication::processEvents(); // the window's paint on the edit's hint
         const double end = benchpair::WallSeconds();
         shared_snapshots::SetEnabled(true);
+        canvas_looks::SetChangedRegionsEnabled(true);
         if (first) {
             side.first = end - start;
             side.firstScope = edited - start;
@@ -948,6 +951,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
         }
     };
     const shared_snapshots::Totals countsBefore = shared_snapshots::Counts();
+    const std::uint64_t regionsBefore = canvas_looks::ChangedRegionRedraws();
     for (auto _ : state) {
         for (Timed& side : sides)
             run(side, true);
@@ -967,6 +971,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
     const double records = double(std::max<std::uint64_t>(1, counts.records - countsBefore.records));
     state.counters["shared_taken"] = double(counts.taken - countsBefore.taken) / records;
     state.counters["shared_written"] = double(counts.written - countsBefore.written) / records;
+    state.counters["regions"] = double(canvas_looks::ChangedRegionRedraws() - regionsBefore);
     state.SetIterationTime(benchpair::Median(sides.front().total));
 }
 

@@ -546,6 +546,8 @@ bool Enabled() { return g_culling.load(); }
 std::uint64_t PaintedItems() { return g_painted.load(); }
 } // namespace canvas_culling
 
+std::optional<CRect> CanvasInkBox(CItem& item) { return PaintedInkBox(item); }
+
 RECT CanvasClipBox(CDC* dc)
 {
     CRect clip;

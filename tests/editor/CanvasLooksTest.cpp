@@ -470,9 +470,17 @@ void Recolour(CItem& item, COLORREF colour)
 
 } // namespace
 
+// A test counting the items' own looks after edits: a page's look drawn again only where
+// the edit changed would stand in for those it left alone.
+struct WholeAfterEdits {
+    WholeAfterEdits() { canvas_looks::SetChangedRegionsEnabled(false); }
+    ~WholeAfterEdits() { canvas_looks::SetChangedRegionsEnabled(true); }
+};
+
 TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
 {
     const Unweighed unweighed;
+    const WholeAfterEdits whole;
     EditedPage p;
     struct Case {
         const char* name;
@@ -812,7 +820,8 @@ protected:
 // One item changed at a time, as the selection's commands change it (a scope over the page
 // naming the item), one edit after another so that each page's record is made from the one
 // before when that is on: after each edit and after each Undo, newest first, the canvas
-// equals the reference paint (the records' bytes are the document tests').
+// equals the reference paint (the records' bytes are the document tests'). The paint after
+// each edit draws the page's look again only where the edit changed it.
 TEST_P(OneItemEdits, EveryPaintAfterAnEditAndItsUndoIsTheReference)
 {
     EditedPage p;
@@ -849,6 +858,7 @@ TEST_P(OneItemEdits, EveryPaintAfterAnEditAndItsUndoIsTheReference)
     ExpectSameAsReference(p.f->view, "first paint");
     ExpectSameAsReference(p.f->view, "repaint");
     const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    const std::uint64_t regions = canvas_looks::ChangedRegionRedraws();
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
         {
@@ -861,6 +871,8 @@ TEST_P(OneItemEdits, EveryPaintAfterAnEditAndItsUndoIsTheReference)
     }
     EXPECT_EQ(shared_snapshots::Counts().records > counts.records, GetParam())
         << "the records were " << (GetParam() ? "not " : "") << "made from the ones before";
+    EXPECT_GE(canvas_looks::ChangedRegionRedraws() - regions, std::size(edits) - 1)
+        << "the paints after the edits drew the page whole";
     for (std::size_t i = std::size(edits); i-- > 0;) {
         SCOPED_TRACE(std::string("undo of ") + edits[i].name);
         ExecuteCommand(&p.f->view, ID_EDIT_UNDO);
