@@ -801,7 +801,9 @@ CPageLook* PageLookOf(const CItem& page)
 bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint& origin, const QRect& clip,
                          std::uint64_t stamp, const std::function<std::uint64_t()>& fingerprint,
                          const std::function<std::vector<CanvasPlace>()>& places,
-                         const std::function<std::optional<CRect>(CItem&)>& ink, const std::function<void()>& draw)
+                         const std::function<std::optional<CRect>(CItem&)>& ink,
+                         const std::function<void(const std::vector<CItem*>&)>& drawOnly,
+                         const std::function<void()>& draw)
 {
     if (!g_regionsEnabled.load(std::memory_order_relaxed))
         return false;
@@ -909,7 +911,17 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
         const int saved = dc->SaveDC();
         dc->IntersectClipRect(region.left() - origin.x(), region.top() - origin.y(), region.right() + 1 - origin.x(),
                               region.bottom() + 1 - origin.y());
-        draw();
+        // Only the items whose drawing reaches the region (all the others' reach is known).
+        std::vector<CItem*> reaching;
+        for (std::size_t i = 1; i < now.size(); ++i) {
+            QRect reach;
+            if (!DeviceReach(now[i], origin, reach) || reach.intersects(region))
+                reaching.push_back(now[i].item);
+        }
+        if (drawOnly)
+            drawOnly(reaching);
+        else
+            draw();
         dc->RestoreDC(saved);
     }
     const bool unchanged = g_stamp.load(std::memory_order_relaxed) == stamp;
@@ -938,12 +950,14 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
                         const std::function<void()>& draw)
 {
-    DrawCanvasWithLook(dc, page, fingerprint, nullptr, nullptr, draw);
+    DrawCanvasWithLook(dc, page, fingerprint, nullptr, nullptr, nullptr, draw);
 }
 
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
                         const std::function<std::vector<CanvasPlace>()>& places,
-                        const std::function<std::optional<CRect>(CItem&)>& ink, const std::function<void()>& draw)
+                        const std::function<std::optional<CRect>(CItem&)>& ink,
+                        const std::function<void(const std::vector<CItem*>&)>& drawOnly,
+                        const std::function<void()>& draw)
 {
     QImage* image = nullptr;
     CPoint at;
@@ -959,7 +973,8 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
         draw();
         return;
     }
-    if (places && ink && RedrawChangedRegion(dc, *image, page, origin, clip, stamp, fingerprint, places, ink, draw))
+    if (places && ink
+        && RedrawChangedRegion(dc, *image, page, origin, clip, stamp, fingerprint, places, ink, drawOnly, draw))
         return;
     using Clock = std::chrono::steady_clock;
     std::unique_lock lock(g_mutex);

@@ -136,10 +136,13 @@ struct CanvasPlace {
 // else), the page's pixels of before copied and drawn again only where the named items and
 // the items that moved or grew stood and stand now, and where the kinds showing other objects
 // stand: a paint after an edit costs what the edit changed. places gives each item drawn on
-// the canvas with its box; ink where an item's drawing reaches.
+// the canvas with its box; ink where an item's drawing reaches; drawOnly draws the canvas
+// with only the items given (those reaching the region drawn again), in their order.
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
                         const std::function<std::vector<CanvasPlace>()>& places,
-                        const std::function<std::optional<CRect>(CItem&)>& ink, const std::function<void()>& draw);
+                        const std::function<std::optional<CRect>(CItem&)>& ink,
+                        const std::function<void(const std::vector<CItem*>&)>& drawOnly,
+                        const std::function<void()>& draw);
 namespace canvas_looks {
 // On by default: the page's look drawn again only where a change named (above).
 void SetChangedRegionsEnabled(bool enabled);

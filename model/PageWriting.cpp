@@ -448,6 +448,7 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
                 return std::nullopt;
             return CanvasInkBox(item);
         },
+        [&](const std::vector<CItem*>& only) { DrawCanvasNow(dc, contentWidth, only); },
         [&] { DrawCanvasNow(dc, contentWidth, items); });
 }
 
