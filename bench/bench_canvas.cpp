@@ -39,6 +39,9 @@
 //    items' looks alone (the page's look off: "opened_items_only"). BM_ViewOpenedDragStep: the drag step on the
 //    opened project of 10,000 items of every kind beside 2,000. BM_ViewOpenedFirstEdits: the
 //    first, second and tenth edit after opening the project of range(0) items, in each round.
+//    BM_ViewOpenedEditCost: the edit on the opened project of range(0) items in small cells,
+//    its record made from the one before beside written whole, the scope and the paint after
+//    it apart, beside the paint unchanged.
 // Counters: "painted" = items painted per repaint, "reused" = of those, copied from a kept
 // look; "slowest_ms" = the slowest single repaint; "edit_ms" = the edit itself (mode 3: the
 // scope's undo snapshot, marking and what it makes stale), untimed in the repaint;
@@ -51,6 +54,7 @@
 
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
+#include "document/SnapshotWriting.h"
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
 #include "framework/core/Dc.h"
@@ -83,6 +87,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -884,6 +889,92 @@ void BM_ViewOpenedFirstEdits(benchmark::State& state)
     state.SetIterationTime(benchpair::Median(wall[0]));
 }
 
+// The dense edit page: every kind in 39 x 24 cells, 40 columns (1,640 items in view).
+Layout EditCostLayout(int items) { return {items, 39, 24, kMixedColumns, true, false}; }
+
+// range(0): items of every kind in small cells (EditCostLayout) on the designer's project,
+// saved and opened again. Two views of it, each its own opened project: "shared" edits with
+// a page's record made from the record before it and paints again only where the edit
+// changed the page, "whole" writes every record whole and paints the page whole (the edit as
+// it was); "repaint" repaints "shared"'s view unchanged (after three untimed repaints, as a
+// page shown a while without a change). "regions" counts the paints drawn in part. Each edit is the colour
+// of the box nearest the middle, then the window's paint on the edit's hint. Sides in turn,
+// which goes first rotating; per side the first step after the open ("_first_") and the
+// median of the later ones: "<side>_ms" edit and paint, "<side>_scope_ms" the edit alone,
+// "<side>_paint_ms" the paint after it.
+void BM_ViewOpenedEditCost(benchmark::State& state)
+{
+    SetMode(2);
+    const int items = int(state.range(0));
+    auto open = [items](CKJDoc& doc) {
+        return OpenedAsDesigner(doc, [items](CKJDoc&, CPage& home) { AddLayoutItems(home, EditCostLayout(items)); });
+    };
+    ViewOfPage sharedView(open), wholeView(open);
+    EditInView sharedEdit(sharedView), wholeEdit(wholeView);
+    struct Timed {
+        Timed(std::string n, std::function<void()> s) : name(std::move(n)), scope(std::move(s)) {}
+        std::string name;
+        std::function<void()> scope; // (the edit, or nothing)
+        std::vector<double> total, scopeOnly, paint;
+        double first = 0, firstScope = 0, firstPaint = 0;
+    };
+    std::vector<Timed> sides;
+    sides.emplace_back("shared", [&] {
+        shared_snapshots::SetEnabled(true);
+        sharedEdit.EditOnly();
+    });
+    sides.emplace_back("whole", [&] {
+        shared_snapshots::SetEnabled(false);
+        canvas_looks::SetChangedRegionsEnabled(false); // (until its paint is done)
+        wholeEdit.EditOnly();
+    });
+    sides.emplace_back("repaint", [&] { sharedView.view.update(); });
+    auto run = [&](Timed& side, bool first) {
+        if (side.name == "repaint")
+            for (int i = 0; i < 3; ++i) // (untimed: by the third paint with one key the page's look is had)
+                sharedView.view.repaint();
+        const double start = benchpair::WallSeconds();
+        side.scope();
+        const double edited = benchpair::WallSeconds();
+        QCoreApplication::processEvents(); // the window's paint on the edit's hint
+        const double end = benchpair::WallSeconds();
+        shared_snapshots::SetEnabled(true);
+        canvas_looks::SetChangedRegionsEnabled(true);
+        if (first) {
+            side.first = end - start;
+            side.firstScope = edited - start;
+            side.firstPaint = end - edited;
+        } else {
+            side.total.push_back(end - start);
+            side.scopeOnly.push_back(edited - start);
+            side.paint.push_back(end - edited);
+        }
+    };
+    const shared_snapshots::Totals countsBefore = shared_snapshots::Counts();
+    const std::uint64_t regionsBefore = canvas_looks::ChangedRegionRedraws();
+    for (auto _ : state) {
+        for (Timed& side : sides)
+            run(side, true);
+        for (int round = 0; round < kSideRounds * 2; ++round)
+            for (std::size_t k = 0; k < sides.size(); ++k)
+                run(sides[(std::size_t(round) + k) % sides.size()], false);
+    }
+    for (const Timed& side : sides) {
+        state.counters[side.name + "_first_ms"] = side.first * 1e3;
+        state.counters[side.name + "_first_scope_ms"] = side.firstScope * 1e3;
+        state.counters[side.name + "_first_paint_ms"] = side.firstPaint * 1e3;
+        state.counters[side.name + "_ms"] = benchpair::Median(side.total) * 1e3;
+        state.counters[side.name + "_scope_ms"] = benchpair::Median(side.scopeOnly) * 1e3;
+        state.counters[side.name + "_paint_ms"] = benchpair::Median(side.paint) * 1e3;
+    }
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    const double records = double(std::max<std::uint64_t>(1, counts.records - countsBefore.records));
+    state.counters["shared_taken"] = double(counts.taken - countsBefore.taken) / records;
+    state.counters["shared_written"] = double(counts.written - countsBefore.written) / records;
+    state.counters["regions"] = double(canvas_looks::ChangedRegionRedraws() - regionsBefore);
+    state.SetIterationTime(benchpair::Median(sides.front().total));
+}
+
 // The drag step at 10,000 items beside 2,000, both on the designer's project as opened.
 void BM_ViewOpenedDragStep(benchmark::State& state)
 {
@@ -916,6 +1007,14 @@ BENCHMARK(BM_ViewOpenedEditAndRepaint)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpenedFirstEdits)
     ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->ArgName("items")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewOpenedEditCost)
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(40000)
     ->ArgName("items")

@@ -5,6 +5,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
 #include "model/ItemFactory.h"
+#include "model/ItemChanges.h"
 #include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -29,6 +30,8 @@ void CEditHistory::RollBack(std::size_t mark)
 {
     // What lies outside the snapshot goes back first, newest first, so that the snapshot
     // reads over objects that exist again (textures its fills name).
+    if (m_rollback.size() > mark)
+        item_changes::Unknown(); // what is put back bears no stamp
     while (m_rollback.size() > mark) {
         std::function<void()> putBack = std::move(m_rollback.back());
         m_rollback.pop_back();
@@ -58,6 +61,7 @@ std::optional<CEditHistory::UndoStep> CEditHistory::NextUndo() const
 void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome)
 {
     canvas_looks::Invalidate(); // objects are read over in place
+    item_changes::Unknown();
     // A record of one item holds that item's bytes only: when the item is gone the record
     // restores nothing (its container must not read them). The container may be a page, a
     // band or a master, or a form or group inside any of them.

@@ -189,6 +189,19 @@ private:
     struct CItemBytes {
         const CItem* item;
         std::uint64_t recordBegin, recordEnd, extrasBegin, extrasEnd;
+        // what the item's selection and upload state were when written (they change
+        // outside edits)
+        int selected = 0, upload = 0;
+    };
+    // The record the next snapshot of its page or band may take its unchanged items' bytes
+    // from: the last edit's own, valid while nothing changed items that no stamp names.
+    struct CSharedBase {
+        const CItem* container = nullptr;
+        std::uint64_t record = 0; // its serial; 0 none
+        std::uint64_t stamp = 0;  // the last stamp given before its bytes were written
+        std::uint64_t epoch = 0;  // item_changes::Epoch when the edit ended
+        std::vector<CItemBytes> marks;
+        std::vector<const CItem*> touched; // what the edit named (compared, never read)
     };
     // What the outermost edit under way has gathered; cleared at its end or on Cancel.
     struct CEdit {
@@ -211,7 +224,19 @@ private:
         bool m_bKeptWhole = false;
         bool m_bOutside = false;
         bool m_bRecorded = false; // the outermost scope of the edit took a snapshot
+        // The shared base was valid when the edit began; the last stamp given before the
+        // marked snapshot was written.
+        bool m_bShareable = false;
+        std::uint64_t m_nStampBefore = 0;
+        bool m_bMarkedForLooks = false; // the marks also tell the looks what changed
     };
+    // Writes the page or band's record into out, its items' bytes marked in where: from the
+    // shared base where it holds them unchanged (base non-null), else written whole. False
+    // when the marks could not be had.
+    bool WriteMarkedSnapshot(CItem& container, const CUndoRecord* base, CDataBlock& out,
+                             std::vector<CItemBytes>& where);
+    // Keeps the ending edit's record as the shared base when it may serve as one.
+    void KeepSharedBase(bool changed);
 
     // Reads record over its object; the outcome names what was restored. Throws on a
     // damaged record before anything changed.
@@ -248,4 +273,5 @@ private:
     int m_nDepth = 0;
     std::vector<std::function<void()>> m_rollback;
     CEdit m_edit;
+    CSharedBase m_shared;
 };

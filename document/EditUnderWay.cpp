@@ -11,6 +11,7 @@
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
+#include "model/ItemChanges.h"
 #include "model/Page.h"
 #include "model/Translate.h"
 
@@ -44,6 +45,9 @@ CEditHistory::Entry CEditHistory::Enter(CDocumentSide& doc, bool unsnapshotted)
     entry.outermost = !IsEditing();
     if (entry.outermost) {
         ResetEdit();
+        // The shared base holds while nothing changed items that no stamp names; what this
+        // edit changes is told at its end, where the base is replaced (KeepSharedBase).
+        m_edit.m_bShareable = m_shared.record != 0 && m_shared.epoch == item_changes::Epoch();
         // The outline of the site's settings is kept, or (for an edit no snapshot will
         // hold) the whole project as its file holds it.
         m_edit.m_bKeptWhole = unsnapshotted;
@@ -85,31 +89,22 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     record->m_nItemId = item ? item->m_nSerial : 0;
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
+    const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
+    const bool share = wholeBody && shared_snapshots::Enabled();
+    const CUndoRecord* base =
+        share && m_edit.m_bShareable && m_shared.container == container ? NewestIf(m_shared.record) : nullptr;
     // The records the push drops go first, so that the new one is written into their memory
     // (a page's record of megabytes would otherwise take fresh memory until the stack's bound
-    // is reached); a failure here throws before anything is pushed.
-    m_records.Trim();
+    // is reached); a failure here throws before anything is pushed. A record made from the
+    // one before is written first: the push drops that one only afterwards.
+    if (!base)
+        m_records.Trim();
     std::vector<CItemBytes> where;
     bool marked = false;
-    const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
-    if (markItems && wholeBody) {
+    if ((markItems || share) && wholeBody) {
         // One pass writes the snapshot and tells where each item's bytes lie in it.
-        const auto& group = static_cast<CGroupItem&>(*container);
-        std::vector<std::pair<std::uint64_t, std::uint64_t>> records, extras;
-        WriteUndoBytes(m_records, record->m_state, [&](CFile& file) {
-            CChildByteMarks marks(group);
-            WriteObjectRecord(*container, file);
-            records.swap(marks.m_records);
-            extras.swap(marks.m_extras);
-        });
-        const auto& children = group.GetChildren();
-        if (records.size() == children.size() && extras.size() == children.size()) {
-            where.reserve(children.size());
-            for (std::size_t i = 0; i < children.size(); ++i)
-                where.push_back(
-                    {children[i].get(), records[i].first, records[i].second, extras[i].first, extras[i].second});
-            marked = true;
-        }
+        m_edit.m_nStampBefore = item_changes::LastStamp();
+        marked = WriteMarkedSnapshot(*container, base, record->m_state, where);
     } else {
         WriteUndoBytes(m_records, record->m_state,
                        [&](CFile& file) { WriteObjectRecord(item ? *item : *container, file); });
@@ -122,8 +117,106 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
         m_edit.m_marks.swap(where);
         m_edit.m_pMarked = container;
         m_edit.m_nMarkedRecord = serial;
+        m_edit.m_bMarkedForLooks = markItems;
     }
     return serial;
+}
+
+bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base, CDataBlock& out,
+                                       std::vector<CItemBytes>& where)
+{
+    const auto& group = static_cast<CGroupItem&>(container);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> records, extras;
+    std::vector<std::optional<CChildByteMarks::CKnownBytes>> taken;
+    // The base's marks, found by item: mostly the items stand in the same order.
+    const std::vector<CItemBytes>& marks = m_shared.marks;
+    std::size_t next = 0;
+    std::unordered_map<const CItem*, std::size_t> byItem;
+    std::unordered_set<const CItem*> touched;
+    if (base)
+        touched.insert(m_shared.touched.begin(), m_shared.touched.end());
+    CItemList inside;
+    const auto known = [&](const CItem& child) -> std::optional<CChildByteMarks::CKnownBytes> {
+        std::size_t at = next;
+        if (at >= marks.size() || marks[at].item != &child) {
+            if (byItem.empty())
+                for (std::size_t i = 0; i < marks.size(); ++i)
+                    byItem.emplace(marks[i].item, i);
+            const auto found = byItem.find(&child);
+            if (found == byItem.end())
+                return std::nullopt; // new since
+            at = found->second;
+        }
+        next = at + 1;
+        const CItemBytes& m = marks[at];
+        // Changed since the base was written, named by the edit after it, or holding items
+        // (what changes inside is not stamped on the holder): written anew.
+        if (child.m_changeStamp.Value() > m_shared.stamp || child.m_bSelected != m.selected
+            || child.m_nUploadState != m.upload || touched.count(&child))
+            return std::nullopt;
+        inside.clear();
+        const_cast<CItem&>(child).CollectItems(inside);
+        const std::size_t size = base->m_state.Size();
+        if (!inside.empty() || m.recordBegin > m.recordEnd || m.recordEnd > size || m.extrasBegin > m.extrasEnd
+            || m.extrasEnd > size)
+            return std::nullopt;
+        const BYTE* bytes = base->m_state.Data();
+        return CChildByteMarks::CKnownBytes{bytes + m.recordBegin, std::size_t(m.recordEnd - m.recordBegin),
+                                            bytes + m.extrasBegin, std::size_t(m.extrasEnd - m.extrasBegin)};
+    };
+    WriteUndoBytes(m_records, out, [&](CFile& file) {
+        CChildByteMarks childMarks(group);
+        if (base)
+            childMarks.m_known = known;
+        WriteObjectRecord(container, file);
+        records.swap(childMarks.m_records);
+        extras.swap(childMarks.m_extras);
+        taken.swap(childMarks.m_taken);
+    });
+    const auto& children = group.GetChildren();
+    if (records.size() != children.size() || extras.size() != children.size())
+        return false;
+    where.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const CItem& child = *children[i];
+        where.push_back({&child, records[i].first, records[i].second, extras[i].first, extras[i].second,
+                         child.m_bSelected, child.m_nUploadState});
+    }
+    if (!base)
+        return true;
+    const auto reused = std::uint64_t(std::count_if(taken.begin(), taken.end(), [](const auto& t) { return bool(t); }));
+    if (shared_snapshots::Checked()) {
+        CSnapshotBuffer whole;
+        WriteObjectRecord(container, whole.File());
+        if (!whole.Equals(out)) {
+            shared_snapshots::Count(reused, children.size() - reused, true);
+            whole.CopyTo(out); // the record holds what the page is
+            where.clear();
+            return false;
+        }
+    }
+    shared_snapshots::Count(reused, children.size() - reused, false);
+    return true;
+}
+
+void CEditHistory::KeepSharedBase(bool changed)
+{
+    m_shared = CSharedBase{};
+    if (!changed || !shared_snapshots::Enabled() || !m_edit.m_pMarked || m_edit.m_bSite || m_edit.m_bCss
+        || m_edit.m_bUnnamed || m_edit.m_bOutside || !m_edit.m_bRecorded
+        || m_edit.m_nMarkedRecord != m_edit.m_nOwnRecord || !NewestIf(m_edit.m_nOwnRecord))
+        return;
+    // An edit that named only the page or band tells nothing of which of its items changed.
+    const bool named = std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
+                                   [&](const CItem* t) { return t != m_edit.m_pMarked; });
+    if (!named)
+        return;
+    m_shared.container = m_edit.m_pMarked;
+    m_shared.record = m_edit.m_nMarkedRecord;
+    m_shared.stamp = m_edit.m_nStampBefore;
+    m_shared.epoch = item_changes::Epoch();
+    m_shared.marks = std::move(m_edit.m_marks);
+    m_shared.touched.assign(m_edit.m_touched.begin(), m_edit.m_touched.end());
 }
 
 std::uint64_t CEditHistory::TakeSiteSnapshot(CDocumentSide& doc, CItem* page, const char* description)
@@ -188,6 +281,7 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     } catch (const std::exception&) {
         canvas_looks::Invalidate(); // (comparing needs memory too) what changed is not known
     }
+    KeepSharedBase(ended.changed);
     if (nothing && NewestIf(m_edit.m_nOwnRecord))
         m_records.DiscardHead();
     ended.hint = m_edit.m_nHint;
@@ -325,7 +419,7 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
     std::vector<CItem*> roots, masters;
     doc.CollectRoots(roots, masters);
     std::vector<CItem*> changed = m_edit.m_touched;
-    if (m_edit.m_pMarked) {
+    if (m_edit.m_pMarked && m_edit.m_bMarkedForLooks) {
         // The page or band snapshotted whole stands for what of it changed: the items whose
         // bytes differ (or are new). Its own settings show only in the pixels under its
         // items, which each look compares when used, and in the page's own look, whose key

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cstring>
 
 namespace {
@@ -169,13 +170,54 @@ void PrepareUndoMemory(CUndoStack& stack, std::size_t bytes)
 {
     if (bytes == 0)
         return;
-    CDataBlock block;
-    if (!ReserveRecordMemory(block, bytes + bytes / 8))
-        return; // (the first record then finds its memory as any other does)
-    // Touched now, as writing the record would.
-    std::memset(block.Data(), 0, block.Capacity());
-    t_lastRecordSize = bytes;
-    stack.KeepSpare(std::move(block));
+    // The second edit's record, made from the first one's, is written while that one stands:
+    // memory for both.
+    const int blocks = shared_snapshots::Enabled() ? 2 : 1;
+    for (int i = 0; i < blocks; ++i) {
+        CDataBlock block;
+        if (!ReserveRecordMemory(block, bytes + bytes / 8))
+            return; // (the first records then find their memory as any other does)
+        // Touched now, as writing the record would.
+        std::memset(block.Data(), 0, block.Capacity());
+        t_lastRecordSize = bytes;
+        stack.KeepSpare(std::move(block));
+    }
 }
 
 void SetRecordMemoryFailsForTests(bool fails) { g_recordMemoryFails.store(fails, std::memory_order_relaxed); }
+namespace shared_snapshots {
+
+namespace {
+std::atomic<bool> g_enabled{true};
+std::atomic<bool> g_checked{false};
+std::mutex g_countsMutex;
+Totals g_counts;
+} // namespace
+
+void SetEnabled(bool enabled) { g_enabled = enabled; }
+bool Enabled() { return g_enabled; }
+void SetChecked(bool checked) { g_checked = checked; }
+bool Checked() { return g_checked; }
+
+Totals Counts()
+{
+    std::lock_guard lock(g_countsMutex);
+    return g_counts;
+}
+
+void ResetCounts()
+{
+    std::lock_guard lock(g_countsMutex);
+    g_counts = Totals{};
+}
+
+void Count(std::uint64_t taken, std::uint64_t written, bool mismatch)
+{
+    std::lock_guard lock(g_countsMutex);
+    ++g_counts.records;
+    g_counts.taken += taken;
+    g_counts.written += written;
+    g_counts.mismatches += mismatch ? 1 : 0;
+}
+
+} // namespace shared_snapshots

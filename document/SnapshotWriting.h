@@ -56,3 +56,22 @@ void PrepareUndoMemory(CUndoStack& stack, std::size_t bytes);
 // While set, no memory can be had for a record's bytes, as when the process is near its
 // limit: writing a record throws the memory exception. For tests.
 void SetRecordMemoryFailsForTests(bool fails);
+// A page's undo record made from the record before it: the bytes of each item known not to
+// have changed since (ItemChanges.h) are taken from there, and only the others written. On
+// by default; off, every record is written whole. Checked: each such record is also written
+// whole and compared, the whole one kept on a difference (tests).
+namespace shared_snapshots {
+void SetEnabled(bool enabled);
+bool Enabled();
+void SetChecked(bool checked);
+bool Checked();
+struct Totals {
+    std::uint64_t records = 0;    // records made from the one before
+    std::uint64_t taken = 0;      // items whose bytes were taken from the record before
+    std::uint64_t written = 0;    // items of such records written anew
+    std::uint64_t mismatches = 0; // checked records that differed from the whole one
+};
+Totals Counts();
+void ResetCounts();
+void Count(std::uint64_t taken, std::uint64_t written, bool mismatch);
+} // namespace shared_snapshots

@@ -49,4 +49,5 @@ void CUndoStack::Clear()
 {
     m_records.clear();
     m_spare.Free();
+    m_second.Free();
 }

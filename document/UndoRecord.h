@@ -54,19 +54,28 @@ public:
     std::unique_ptr<CUndoRecord> PopHead();
     void DiscardHead();
     void Clear();
-    // The memory of the largest record Trim dropped, for the next record to be written
+    // The memory of the largest records Trim dropped, for the next record to be written
     // straight into (its size is not known before): on a page whose records are of
     // megabytes, each new one would otherwise be memory mapped afresh and touched page by
-    // page. A block handed back (KeepSpare) is kept when it is the larger.
-    CDataBlock TakeSpare() { return std::move(m_spare); }
+    // page. Two are kept, the largest first: a page's record made from the one before is
+    // written while that one still stands. A block handed back (KeepSpare) is kept when it
+    // is larger than one of them.
+    CDataBlock TakeSpare()
+    {
+        CDataBlock taken = std::move(m_spare);
+        m_spare.Swap(m_second);
+        return taken;
+    }
     void KeepSpare(CDataBlock block)
     {
-        if (block.Capacity() > m_spare.Capacity())
-            m_spare.Swap(block);
+        if (block.Capacity() > m_second.Capacity())
+            m_second.Swap(block);
+        if (m_second.Capacity() > m_spare.Capacity())
+            m_spare.Swap(m_second);
     }
 
 private:
     std::deque<std::unique_ptr<CUndoRecord>> m_records; // front = newest
-    CDataBlock m_spare;
+    CDataBlock m_spare, m_second;
     std::uint64_t m_nLastSerial = 0;
 };

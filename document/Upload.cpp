@@ -1,4 +1,5 @@
 #include "document/Upload.h"
+#include "model/ItemChanges.h"
 
 #include <algorithm>
 #include <set>
@@ -145,6 +146,7 @@ void CFileUploader::Confirm(CPublishFile* entry)
 {
     if (!m_confirmed.insert(entry).second)
         return;
+    item_changes::Unknown(); // upload states are part of the objects' bytes
     // What the server now holds under this name (the file was just read to send it).
     if (entry->m_pServerDigests)
         (*entry->m_pServerDigests)[entry->m_strRemoteName.str()] = PublishedFileDigest(entry->m_strLocalPath);

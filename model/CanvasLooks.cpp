@@ -64,6 +64,14 @@ std::atomic<std::uint64_t> g_generation{1};
 // Counts every change that made any look stale (Invalidate, InvalidateItems, Forget): a
 // page's look stands for all the looks of its items at once.
 std::atomic<std::uint64_t> g_stamp{1};
+// The stamp the last change that named nothing left (Invalidate, Forget), and under g_mutex
+// the items the changes since named (InvalidateItems), each with the stamp it left: a page's
+// look is drawn again only where those are, and were, when it was taken after the former.
+std::atomic<std::uint64_t> g_unnamedStamp{1};
+std::vector<std::pair<std::uint64_t, const CItem*>> g_namedSince;
+constexpr std::size_t kNamedAtMost = 4096;
+std::atomic<bool> g_regionsEnabled{true};
+std::atomic<std::uint64_t> g_regionRedraws{0};
 std::atomic<int> g_changes{0};
 std::atomic<std::uint64_t> g_reused{0}, g_taken{0}, g_declined{0}, g_cheaper{0};
 // Paintings through DrawItemWithLook so far: the clock the budget's order is read by.
@@ -364,6 +372,9 @@ struct CPageLook {
     // the key changes (a fresh block of megabytes is mostly page faults to fill).
     std::vector<std::uint32_t> before, after;
     bool holds = false;
+    // Where the items stood when the pixels were taken (DrawCanvasWithLook with places).
+    std::vector<CanvasPlace> places;
+    bool placesKnown = false;
 };
 // At most two pages (two windows side by side), each at most a quarter of the budget;
 // not counted in the items' budget, whose looks serve the paint after a change.
@@ -421,8 +432,11 @@ bool Enabled() { return kept_state::On(KeptState::ItemLooks); }
 void Invalidate()
 {
     g_generation.fetch_add(1, std::memory_order_relaxed);
-    g_stamp.fetch_add(1, std::memory_order_relaxed);
+    g_unnamedStamp.store(g_stamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
+
+void SetChangedRegionsEnabled(bool enabled) { g_regionsEnabled = enabled; }
+std::uint64_t ChangedRegionRedraws() { return g_regionRedraws.load(); }
 
 void BeginChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
 void EndChange() { g_changes.fetch_sub(1, std::memory_order_relaxed); }
@@ -447,8 +461,15 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
         Invalidate();
         return;
     }
-    g_stamp.fetch_add(1, std::memory_order_relaxed);
+    const std::uint64_t stamp = g_stamp.fetch_add(1, std::memory_order_relaxed) + 1;
     std::lock_guard lock(g_mutex);
+    if (g_namedSince.size() + changed.size() > kNamedAtMost) {
+        g_namedSince.clear();
+        g_unnamedStamp.store(stamp, std::memory_order_relaxed); // (too many to tell)
+    } else {
+        for (const CItem* item : changed)
+            g_namedSince.emplace_back(stamp, item);
+    }
     std::unordered_set<const CItem*> found;
     if (!DropChangedChildren(changed, roots, found))
         for (const CItem* root : roots)
@@ -531,7 +552,7 @@ void Forget(const CItem* item)
     const bool look = DropLook(item);
     g_lookCount = g_looks.size();
     if (page || look)
-        g_stamp.fetch_add(1, std::memory_order_relaxed);
+        g_unnamedStamp.store(g_stamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute)
@@ -738,7 +759,208 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     g_taken.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+
+// The places, each with where its drawing reaches.
+std::vector<CanvasPlace> PlacesWithInk(std::vector<CanvasPlace> places,
+                                       const std::function<std::optional<CRect>(CItem&)>& ink)
+{
+    for (CanvasPlace& place : places) {
+        place.ink = ink(*place.item);
+        place.inkKnown = true;
+    }
+    return places;
+}
+
+// Where a place's drawing reaches on the device (empty: nowhere); false when anywhere.
+bool DeviceReach(const CanvasPlace& place, const QPoint& origin, QRect& reach)
+{
+    if (!place.inkKnown || !place.ink)
+        return false;
+    reach = QRect();
+    if (place.ink->IsRectEmpty())
+        return true;
+    const std::int64_t l = std::int64_t(place.box.left) + place.ink->left + origin.x();
+    const std::int64_t t = std::int64_t(place.box.top) + place.ink->top + origin.y();
+    const std::int64_t r = std::int64_t(place.box.left) + place.ink->right + origin.x();
+    const std::int64_t b = std::int64_t(place.box.top) + place.ink->bottom + origin.y();
+    constexpr std::int64_t kFar = std::int64_t(1) << 29;
+    if (l < -kFar || t < -kFar || r > kFar || b > kFar)
+        return false;
+    reach = QRect(QPoint(int(l), int(t)), QPoint(int(r) - 1, int(b) - 1));
+    return true;
+}
+
+CPageLook* PageLookOf(const CItem& page)
+{
+    const auto found =
+        std::find_if(g_pageLooks.begin(), g_pageLooks.end(), [&](const auto& look) { return look->page == &page; });
+    return found == g_pageLooks.end() ? nullptr : found->get();
+}
+
+// The page's look taken before changes that named only items: its pixels copied, and the
+// page drawn again where the named items, those that moved or grew and the kinds showing
+// other objects stood and stand (the first place is the page's own: a change of it is
+// drawn whole). False, having drawn nothing, when that cannot be done.
+bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint& origin, const QRect& clip,
+                         std::uint64_t stamp, const std::function<std::uint64_t()>& fingerprint,
+                         const std::function<std::vector<CanvasPlace>()>& places,
+                         const std::function<std::optional<CRect>(CItem&)>& ink,
+                         const std::function<void(const std::vector<CItem*>&)>& drawOnly,
+                         const std::function<void()>& draw)
+{
+    if (!g_regionsEnabled.load(std::memory_order_relaxed))
+        return false;
+    std::vector<CanvasPlace> was;
+    std::unordered_set<const CItem*> named;
+    const auto current = [&](const CPageLook& look) {
+        return look.holds && look.placesKnown && look.stamp != stamp && look.origin == origin && look.clip == clip
+            && look.imageSize == image.size() && look.stamp >= g_unnamedStamp.load(std::memory_order_relaxed);
+    };
+    {
+        std::lock_guard lock(g_mutex);
+        const CPageLook* look = PageLookOf(page);
+        if (!look || !current(*look))
+            return false;
+        for (const auto& [at, item] : g_namedSince)
+            if (at > look->stamp)
+                named.insert(item);
+        was = look->places;
+    }
+    std::vector<CanvasPlace> now = places();
+    if (now.empty() || was.empty() || now.front().item != &page || was.front().item != &page
+        || now.front().box != was.front().box || now.front().key != was.front().key)
+        return false;
+    now.front().ink = was.front().ink;
+    now.front().inkKnown = true;
+    std::unordered_map<const CItem*, std::size_t> wasAt; // (made when the order differs)
+    std::vector<char> seen(was.size(), 0);
+    seen[0] = 1;
+    std::unordered_set<const CItem*> namedHere;
+    QRect region;
+    bool known = true;
+    const auto add = [&](const CanvasPlace& place) {
+        QRect reach;
+        if (!DeviceReach(place, origin, reach))
+            known = false;
+        else if (!reach.isEmpty())
+            region |= reach;
+    };
+    for (std::size_t i = 1; i < now.size() && known; ++i) {
+        CanvasPlace& place = now[i];
+        std::size_t at = i;
+        if (at >= was.size() || was[at].item != place.item) {
+            if (wasAt.empty())
+                for (std::size_t k = 1; k < was.size(); ++k)
+                    wasAt.emplace(was[k].item, k);
+            const auto found = wasAt.find(place.item);
+            at = found == wasAt.end() ? was.size() : found->second;
+        }
+        const bool isNamed = named.count(place.item) != 0;
+        if (isNamed)
+            namedHere.insert(place.item);
+        if (at == was.size() || seen[at]) { // new here
+            place.ink = ink(*place.item);
+            place.inkKnown = true;
+            add(place);
+            continue;
+        }
+        seen[at] = 1;
+        const CanvasPlace& old = was[at];
+        if (!isNamed && !place.always && old.box == place.box) {
+            place.ink = old.ink;
+            place.inkKnown = old.inkKnown;
+            continue;
+        }
+        place.ink = ink(*place.item);
+        place.inkKnown = true;
+        add(old);
+        add(place);
+    }
+    for (std::size_t k = 1; k < was.size() && known; ++k)
+        if (!seen[k])
+            add(was[k]); // gone
+    if (!known)
+        return false;
+    if (namedHere.size() != named.size()) {
+        // A named item not drawn here lies elsewhere (another page or band: nothing of this
+        // canvas, where it is not cloned or shown by a kind showing others) or inside an item
+        // drawn here: then where it shows is not told.
+        CItemList inside;
+        for (std::size_t i = 1; i < now.size(); ++i)
+            if (const auto* group = dynamic_cast<const CGroupItem*>(now[i].item);
+                group && !group->GetChildren().empty())
+                now[i].item->CollectItems(inside);
+        for (const CItem* item : inside)
+            if (named.count(item) && !namedHere.count(item))
+                return false;
+    }
+    region = region.intersected(clip);
+    if (std::int64_t(region.width()) * region.height() > std::int64_t(clip.width()) * clip.height() / 2)
+        return false; // (drawn whole for less)
+    {
+        std::lock_guard lock(g_mutex);
+        CPageLook* look = PageLookOf(page);
+        if (!look || !current(*look) || !SameAs(image, clip, look->before, clip))
+            return false;
+        // The page's pixels of before, but where it is drawn again, what lies under it (the
+        // page draws over it, not over what it drew before).
+        std::vector<std::uint32_t> under =
+            region.isEmpty() ? std::vector<std::uint32_t>() : CopyOut(image, region, std::vector<std::uint32_t>());
+        CopyIn(image, clip, look->after, clip);
+        if (!region.isEmpty())
+            CopyIn(image, region, under, region);
+    }
+    if (!region.isEmpty()) {
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(region.left() - origin.x(), region.top() - origin.y(), region.right() + 1 - origin.x(),
+                              region.bottom() + 1 - origin.y());
+        // Only the items whose drawing reaches the region (all the others' reach is known).
+        std::vector<CItem*> reaching;
+        for (std::size_t i = 1; i < now.size(); ++i) {
+            QRect reach;
+            if (!DeviceReach(now[i], origin, reach) || reach.intersects(region))
+                reaching.push_back(now[i].item);
+        }
+        if (drawOnly)
+            drawOnly(reaching);
+        else
+            draw();
+        dc->RestoreDC(saved);
+    }
+    const bool unchanged = g_stamp.load(std::memory_order_relaxed) == stamp;
+    const std::uint64_t drawnFingerprint = unchanged ? fingerprint() : 0;
+    std::lock_guard lock(g_mutex);
+    CPageLook* look = PageLookOf(page);
+    if (!look)
+        return true;
+    if (!unchanged || look->after.size() != std::size_t(clip.width()) * std::size_t(clip.height())) {
+        look->holds = false; // (changed while drawn: not kept)
+        return true;
+    }
+    for (int y = region.top(); y <= region.bottom() && !region.isEmpty(); ++y)
+        std::memcpy(&look->after[std::size_t(y - clip.top()) * std::size_t(clip.width())
+                                 + std::size_t(region.left() - clip.left())],
+                    Row(image, y, region.left()), std::size_t(region.width()) * sizeof(std::uint32_t));
+    look->stamp = stamp;
+    look->fingerprint = drawnFingerprint;
+    look->places.swap(now);
+    g_regionRedraws.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+} // namespace
+
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
+                        const std::function<void()>& draw)
+{
+    DrawCanvasWithLook(dc, page, fingerprint, nullptr, nullptr, nullptr, draw);
+}
+
+void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
+                        const std::function<std::vector<CanvasPlace>()>& places,
+                        const std::function<std::optional<CRect>(CItem&)>& ink,
+                        const std::function<void(const std::vector<CItem*>&)>& drawOnly,
                         const std::function<void()>& draw)
 {
     QImage* image = nullptr;
@@ -756,6 +978,9 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
         draw();
         return;
     }
+    if (places && ink
+        && RedrawChangedRegion(dc, *image, page, origin, clip, stamp, fingerprint, places, ink, drawOnly, draw))
+        return;
     using Clock = std::chrono::steady_clock;
     std::unique_lock lock(g_mutex);
     auto found =
@@ -782,6 +1007,7 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
         look.imageSize = image->size();
         look.paints = 0;
         look.cheaper = look.weighed = look.holds = false;
+        look.placesKnown = false;
         look.drawing = {};
     } else if (look.holds) {
         const Clock::time_point start = Clock::now();
@@ -814,6 +1040,9 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
     }
     lock.unlock();
     const std::uint64_t drawnFingerprint = take ? fingerprint() : 0;
+    std::vector<CanvasPlace> drawnPlaces;
+    if (take && places && ink)
+        drawnPlaces = PlacesWithInk(places(), ink);
     if (take)
         before = CopyOut(*image, clip, std::move(before));
     const Clock::time_point start = Clock::now();
@@ -839,5 +1068,7 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
         now.fingerprint = drawnFingerprint;
         now.holds = true;
         now.weighed = false;
+        now.places.swap(drawnPlaces);
+        now.placesKnown = places && ink;
     }
 }

@@ -119,3 +119,36 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
 // did. The fingerprint is asked for only where a look is used or taken.
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
                         const std::function<void()>& draw);
+
+// Where an item drawn on a page's canvas stands (its box in the canvas's coordinates) and
+// where its drawing reaches (in its own coordinates; nullopt: anywhere).
+struct CanvasPlace {
+    CItem* item = nullptr;
+    CRect box;
+    std::optional<CRect> ink;
+    bool inkKnown = false; // ink asked for
+    // It shows other objects of the project, or holds an item that does: any change may
+    // change it.
+    bool always = false;
+    // (The page's own place) what else of the page decides its pixels: any change of it
+    // draws the page whole.
+    std::uint64_t key = 0;
+};
+
+// DrawCanvasWithLook, and after a change that named the items it changed (and nothing
+// else), the page's pixels of before copied and drawn again only where the named items and
+// the items that moved or grew stood and stand now, and where the kinds showing other objects
+// stand: a paint after an edit costs what the edit changed. places gives each item drawn on
+// the canvas with its box; ink where an item's drawing reaches; drawOnly draws the canvas
+// with only the items given (those reaching the region drawn again), in their order.
+void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
+                        const std::function<std::vector<CanvasPlace>()>& places,
+                        const std::function<std::optional<CRect>(CItem&)>& ink,
+                        const std::function<void(const std::vector<CItem*>&)>& drawOnly,
+                        const std::function<void()>& draw);
+namespace canvas_looks {
+// On by default: the page's look drawn again only where a change named (above).
+void SetChangedRegionsEnabled(bool enabled);
+// Paints of a page's canvas that drew only where a change named, so far.
+std::uint64_t ChangedRegionRedraws();
+} // namespace canvas_looks

@@ -15,6 +15,7 @@
 #include "model/MasterItem.h"
 #include "model/TextRuns.h"
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +29,42 @@ struct DepthGuard {
 
 // The group whose children's bytes are being marked on this thread, if any.
 thread_local CChildByteMarks* t_childMarks = nullptr;
+
+// Bytes known from an earlier record, gathered while they lie one after another there and
+// written to the archive as one block.
+class CKnownRun {
+public:
+    explicit CKnownRun(CArchive& ar) : m_ar(ar) {}
+    // Whether bytes at from continue the run (after the 4 bytes of code, when given, which
+    // the run's source must hold between).
+    bool Continues(const BYTE* from, const BYTE* code) const
+    {
+        if (m_begin == m_end)
+            return false;
+        if (!code)
+            return from == m_end;
+        return from == m_end + 4 && std::memcmp(m_end, code, 4) == 0;
+    }
+    void Start(const BYTE* begin, const BYTE* end)
+    {
+        m_begin = begin;
+        m_end = end;
+    }
+    void Extend(const BYTE* end) { m_end = end; }
+    // Where the archive stands once the run is written.
+    std::uint64_t At() const { return m_ar.GetStoredCount() + std::uint64_t(m_end - m_begin); }
+    void Flush()
+    {
+        if (m_begin != m_end)
+            m_ar.Write(m_begin, std::size_t(m_end - m_begin));
+        m_begin = m_end = nullptr;
+    }
+
+private:
+    CArchive& m_ar;
+    const BYTE* m_begin = nullptr;
+    const BYTE* m_end = nullptr;
+};
 
 } // namespace
 
@@ -84,6 +121,9 @@ void CGroupItem::Serialize(CArchive& ar, int version)
         constexpr std::size_t kAhead = 2;
         const std::size_t n = m_children.size();
         CChildByteMarks* marks = t_childMarks && &t_childMarks->m_group == this ? t_childMarks : nullptr;
+        // Known bytes of children one after another in the record they come from (each with
+        // its type code before it) are written as one run: one copy, not one per child.
+        CKnownRun run(ar);
         for (std::size_t i = 0; i < n; ++i) {
             if (i + kAhead < n) {
                 const char* later = reinterpret_cast<const char*>(m_children[i + kAhead].get());
@@ -91,12 +131,31 @@ void CGroupItem::Serialize(CArchive& ar, int version)
                     __builtin_prefetch(later + line);
             }
             CItem& child = *m_children[i];
-            ar << std::int32_t(child.m_nType);
-            const std::uint64_t begin = marks ? ar.GetStoredCount() : 0;
-            child.Serialize(ar, version);
-            if (marks)
-                marks->m_records.emplace_back(begin, ar.GetStoredCount());
+            std::optional<CChildByteMarks::CKnownBytes> known;
+            if (marks && marks->m_known)
+                known = marks->m_known(child);
+            const std::int32_t type = child.m_nType;
+            const BYTE code[4] = {BYTE(type), BYTE(type >> 8), BYTE(type >> 16), BYTE(type >> 24)};
+            std::uint64_t begin = 0;
+            if (known && run.Continues(known->record, code)) {
+                begin = run.At() + sizeof(code);
+                run.Extend(known->record + known->recordSize);
+            } else {
+                run.Flush();
+                ar << type;
+                begin = ar.GetStoredCount();
+                if (known)
+                    run.Start(known->record, known->record + known->recordSize);
+                else
+                    child.Serialize(ar, version);
+            }
+            if (marks) {
+                marks->m_records.emplace_back(begin, run.At());
+                if (marks->m_known)
+                    marks->m_taken.push_back(known);
+            }
         }
+        run.Flush();
         ar << std::int32_t(m_nOverflow) << std::int32_t(m_nZIndex) << std::int32_t(m_nMaster2Id)
            << std::int32_t(m_nMaster1Id);
         return;
@@ -134,6 +193,7 @@ void CGroupItem::SerializeExtra(CArchive& ar, int version)
     constexpr std::size_t kAhead = 4;
     const std::size_t n = m_children.size();
     CChildByteMarks* marks = t_childMarks && &t_childMarks->m_group == this ? t_childMarks : nullptr;
+    CKnownRun run(ar);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + 2 * kAhead < n) {
             const CItem* later = m_children[i + 2 * kAhead].get();
@@ -143,11 +203,25 @@ void CGroupItem::SerializeExtra(CArchive& ar, int version)
         }
         if (i + kAhead < n)
             __builtin_prefetch(m_children[i + kAhead]->m_pFill.get());
-        const std::uint64_t begin = marks ? ar.GetStoredCount() : 0;
-        m_children[i]->SerializeExtra(ar, version);
+        // (known bytes stand for the record and the extra values together)
+        const CChildByteMarks::CKnownBytes* known =
+            marks && i < marks->m_taken.size() && marks->m_taken[i] ? &*marks->m_taken[i] : nullptr;
+        std::uint64_t begin = 0;
+        if (known && run.Continues(known->extras, nullptr)) {
+            begin = run.At();
+            run.Extend(known->extras + known->extrasSize);
+        } else {
+            run.Flush();
+            begin = ar.GetStoredCount();
+            if (known)
+                run.Start(known->extras, known->extras + known->extrasSize);
+            else
+                m_children[i]->SerializeExtra(ar, version);
+        }
         if (marks)
-            marks->m_extras.emplace_back(begin, ar.GetStoredCount());
+            marks->m_extras.emplace_back(begin, run.At());
     }
+    run.Flush();
 }
 
 CChildByteMarks::CChildByteMarks(const CGroupItem& group) : m_group(group) { t_childMarks = this; }
@@ -425,6 +499,16 @@ void CGroupItem::RecalcLayout()
         CItem& child = *p;
         if (child.m_bPositioned)
             continue;
+        // (a flowing child placed elsewhere is changed for the undo records: ItemChanges.h)
+        struct Placed {
+            CItem& item;
+            const int x, y;
+            ~Placed()
+            {
+                if (item.m_nX != x || item.m_nY != y)
+                    item.m_changeStamp.Renew();
+            }
+        } placed{child, child.m_nX, child.m_nY};
         // Margins are kept top, left, bottom, right.
         const int marginTop = child.m_nEffMargin[0], marginLeft = child.m_nEffMargin[1];
         const int marginBottom = child.m_nEffMargin[2], marginRight = child.m_nEffMargin[3];

@@ -4,6 +4,8 @@
 #pragma once
 #include "model/Item.h"
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -86,6 +88,19 @@ public:
     const CGroupItem& m_group;
     // [begin, end) of each child's record (after its type code) and of its extra values.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> m_records, m_extras;
+
+    // Bytes written before for a child, to be written again as they are.
+    struct CKnownBytes {
+        const BYTE* record = nullptr;
+        std::size_t recordSize = 0;
+        const BYTE* extras = nullptr;
+        std::size_t extrasSize = 0;
+    };
+    // When set, asked for each child just before it is written: its bytes when they are
+    // known to be what writing it would give, else nothing (the child is written).
+    std::function<std::optional<CKnownBytes>(const CItem& child)> m_known;
+    // Which children were written from known bytes, and those bytes.
+    std::vector<std::optional<CKnownBytes>> m_taken;
 };
 
 // Union of the rectangles of the group's selected children; all zero when none.

@@ -170,6 +170,8 @@ template <typename T> void IoOwned(CArchive& ar, std::unique_ptr<T>& p, int vers
 
 void CItem::Serialize(CArchive& ar, int version)
 {
+    if (ar.IsLoading())
+        m_changeStamp.Renew();
     CSiteObject::Serialize(ar, version);
     m_strText.Serialize(ar);
     m_actions.Serialize(ar, version);
@@ -490,6 +492,7 @@ void CItem::TakeOwnFontLook(LOGFONT& lf) const { SetTextLook(lf, ItemTextLook(*t
 void CItem::RecalcLayout()
 {
     canvas_looks::LaidOut(); // what it derives decides the look
+    m_changeStamp.Renew();   // and its bytes
     LOGFONT lf;
     SetLogFontFace(lf, "Times New Roman");
     lf.lfHeight = -13;
@@ -636,6 +639,8 @@ bool CItem::ExportFiles(CPublishContext& context)
 
 void CItem::SerializeExtra(CArchive& ar, int /*version*/)
 {
+    if (ar.IsLoading())
+        m_changeStamp.Renew();
     m_actions.SerializeExtra(ar);
     // The body may leave a reader's own fill in place where the writer had none, so the
     // presence travels with the fill's extras.

@@ -8,6 +8,7 @@
 #include "model/Dib.h"
 #include "model/FillStyle.h"
 #include "model/ItemAction.h"
+#include "model/ItemChanges.h"
 #include "model/ItemLink.h"
 #include "model/SiteObject.h"
 #include "model/WString.h"
@@ -271,6 +272,8 @@ public:
     COLORREF m_crLinkHoverBorder = 0xFF000000;
     int m_nArchivedHundred = 100;
     double m_dTransition = 0.0;
+    // Taken anew when the item is read or laid out (ItemChanges.h).
+    CChangeStamp m_changeStamp;
 
 protected:
     // The HTML name from a file's title: letters, digits and "_", starting with a letter.

@@ -549,6 +549,8 @@ bool Enabled() { return kept_state::On(KeptState::ClipCulling); }
 std::uint64_t PaintedItems() { return g_painted.load(); }
 } // namespace canvas_culling
 
+std::optional<CRect> CanvasInkBox(CItem& item) { return PaintedInkBox(item); }
+
 RECT CanvasClipBox(CDC* dc)
 {
     CRect clip;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <optional>
 #include <vector>
 
 class QString;
@@ -74,6 +75,9 @@ void PaintItemsAt(CDC* dc, const std::vector<CItem*>& items, const RECT& clipBox
 
 // The clip box of the dc in its current logical coordinates, for PaintItemAt.
 RECT CanvasClipBox(CDC* dc);
+// Where the item's drawing reaches, in its own coordinates, as the culling reads it (nullopt:
+// anywhere).
+std::optional<CRect> CanvasInkBox(CItem& item);
 
 // Skipping items outside the clip is on by default; tests and benchmarks turn it off to
 // paint the reference, and read how many items were painted.

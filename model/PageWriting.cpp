@@ -3,6 +3,8 @@
 #include "framework/core/Colors.h"
 #include "model/Escaping.h"
 #include "model/HtmlWriting.h"
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
 #include "framework/core/Dc.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
@@ -413,6 +415,59 @@ std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& it
     return key.Value();
 }
 
+// What of the page itself decides its canvas's pixels besides its size: its fill, its raw
+// text and how that is set, and its masters.
+std::uint64_t OwnCanvasKey(CPage& page)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h ^= bytes[i];
+            h *= 1099511628211ull;
+        }
+    };
+    CMemFile file(256);
+    {
+        CArchive ar(&file, CArchive::store, 4096);
+        const std::int32_t fill = page.m_pFill ? 1 : 0;
+        ar << fill;
+        if (page.m_pFill) {
+            page.m_pFill->Serialize(ar, kVersionMemory);
+            page.m_pFill->SerializeExtension(ar);
+        }
+        page.m_bodyText.Serialize(ar);
+        ar << std::int32_t(page.m_crLayoutText) << std::int32_t(page.m_nTextAlign)
+           << std::int32_t(page.m_pStretch ? *page.m_pStretch : -1);
+        for (const int inset : page.m_nInset)
+            ar << std::int32_t(inset);
+        ar.Close();
+    }
+    const std::vector<BYTE> bytes = file.Detach();
+    mix(bytes.data(), bytes.size());
+    const LOGFONT* font = page.m_lfText.Get();
+    if (font)
+        mix(font, sizeof(LOGFONT));
+    const void* masters[] = {page.m_pMaster1, page.m_pMaster2};
+    mix(masters, sizeof(masters));
+    return h;
+}
+
+// Whether the item shows other objects of the project (menus, clones, category lists), or
+// holds an item that does.
+bool ShowsOthersWithin(CItem& item)
+{
+    if (ItemTypeHas(item.m_nType, kTraitShowsOthers))
+        return true;
+    const auto* group = dynamic_cast<const CGroupItem*>(&item);
+    if (!group || group->GetChildren().empty())
+        return false;
+    CItemList inside;
+    item.CollectItems(inside);
+    return std::any_of(inside.begin(), inside.end(),
+                       [](const CItem* i) { return ItemTypeHas(i->m_nType, kTraitShowsOthers); });
+}
+
 } // namespace
 
 void CPage::DrawCanvas(CDC* dc, int contentWidth)
@@ -431,6 +486,28 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
             items.push_back(child.get());
     DrawCanvasWithLook(
         dc, *this, [&] { return CanvasFingerprint(*this, items, m_pMaster1, contentWidth); },
+        [&] {
+            // The page's own place first: its size and the content's width (a change of
+            // either draws it whole).
+            std::vector<CanvasPlace> places;
+            places.reserve(items.size() + 2);
+            places.push_back(
+                {this, CRect(contentWidth, 0, m_nWidth, m_nHeight), CRect(), true, false, OwnCanvasKey(*this)});
+            for (CItem* item : items)
+                places.push_back({item, item->GetRect(), std::nullopt, false, ShowsOthersWithin(*item)});
+            // The master drawn whole: when it shows other objects, where is not told.
+            if (m_pMaster1 && ShowsOthersWithin(*m_pMaster1))
+                places.push_back({m_pMaster1, m_pMaster1->GetRect(), std::nullopt, false, true});
+            return places;
+        },
+        [&](CItem& item) -> std::optional<CRect> {
+            if (&item == this)
+                return CRect();
+            if (&item == m_pMaster1)
+                return std::nullopt;
+            return CanvasInkBox(item);
+        },
+        [&](const std::vector<CItem*>& only) { DrawCanvasNow(dc, contentWidth, only); },
         [&] { DrawCanvasNow(dc, contentWidth, items); });
 }
 

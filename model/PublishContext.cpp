@@ -1,4 +1,5 @@
 #include "model/PublishContext.h"
+#include "model/ItemChanges.h"
 #include "framework/core/Paths.h"
 #include <QtCore/QFile>
 #include <limits>
@@ -44,6 +45,8 @@ bool CPublishContext::FindFile(const char* name, const int* owner) const
 
 void CPublishContext::AddFile(const char* localPath, const char* remoteName, int kind, int* uploadState, int directory)
 {
+    if (uploadState)
+        item_changes::Unknown(); // upload states are part of the objects' bytes
     const CString local(localPath ? localPath : "");
     m_writtenBy.emplace(local.str(), uploadState);
     const CString remote = WithSlashes(remoteName);

@@ -36,6 +36,7 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "document/ProjectFormat.h"
+#include "document/SnapshotWriting.h"
 #include "editor/KJView.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
@@ -61,6 +62,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace undo_step_walk_test {
@@ -500,6 +502,19 @@ struct Walk : apptest::RunningDesigner {
         scope.Touch(other);
     }
 
+    // One recorded change of an item of the row's page, newest before the row's: the row's
+    // record of the page is then made from this one's where its items did not change.
+    void ItemChangeOnThePage()
+    {
+        auto* page = dynamic_cast<CPage*>(doc->FindObjectById(pageId));
+        ASSERT_NE(page, nullptr);
+        ASSERT_GT(page->GetChildCount(), 0);
+        CItem* item = page->GetChild(0);
+        CEditScope scope(*doc, page, page, nullptr, "Tab order");
+        scope.Touch(item);
+        item->m_nTabIndex = item->m_nTabIndex == 7 ? 8 : 7;
+    }
+
     // Runs the command as the menu (or, off the menu, the toolbar or key) runs it.
     void Run(UINT id)
     {
@@ -566,6 +581,7 @@ void WalkProject(const CString& file, Place place)
         if (row.first)
             w.Run(row.first);
         w.EarlierChange();
+        w.ItemChangeOnThePage();
         // The window painted as idle repaints do: looks of the page as it stands are kept.
         for (int paint = 0; paint < 4; ++paint)
             w.view->RenderClient();
@@ -999,39 +1015,59 @@ struct Sample {
     Place place;
 };
 
-std::string SampleName(const ::testing::TestParamInfo<Sample>& info)
+// (the sample, and whether a page's record is made from the record before it)
+using WalkParam = std::tuple<Sample, bool>;
+
+std::string SampleName(const ::testing::TestParamInfo<WalkParam>& info)
 {
-    std::string name = info.param.file;
+    const Sample& sample = std::get<0>(info.param);
+    std::string name = sample.file;
     name = name.substr(name.find('/') + 1);
     name = name.substr(0, name.find('.'));
-    switch (info.param.place) {
-    case Place::Page: return name + "_Page";
-    case Place::Form: return name + "_Form";
-    case Place::Group: return name + "_Group";
-    case Place::ClonedPage: return name + "_ClonedPage";
-    case Place::SelfClonedPage: return name + "_SelfClonedPage";
+    switch (sample.place) {
+    case Place::Page: name += "_Page"; break;
+    case Place::Form: name += "_Form"; break;
+    case Place::Group: name += "_Group"; break;
+    case Place::ClonedPage: name += "_ClonedPage"; break;
+    case Place::SelfClonedPage: name += "_SelfClonedPage"; break;
     }
-    return name;
+    return name + (std::get<1>(info.param) ? "_SharedRecords" : "_WholeRecords");
 }
 
-class UndoStepWalk : public ::testing::TestWithParam<Sample> {};
+class UndoStepWalk : public ::testing::TestWithParam<WalkParam> {
+protected:
+    void TearDown() override { shared_snapshots::SetEnabled(true); }
+};
 
 TEST_P(UndoStepWalk, EveryChangeIsOneUndoStepOrNamedAsNone)
 {
+    const auto& [sample, shared] = GetParam();
+    shared_snapshots::SetEnabled(shared);
+    shared_snapshots::SetChecked(false); // a record made wrong must show in the bytes Undo gives back
+    shared_snapshots::ResetCounts();
     QTemporaryDir installed;
     const CString folder = CString::FromQString(installed.path()) + "/";
     ASSERT_TRUE(WriteSampleProjects(folder));
-    WalkProject(folder + GetParam().file, GetParam().place);
+    WalkProject(folder + sample.file, sample.place);
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    if (!shared) {
+        EXPECT_EQ(counts.records, 0u);
+    } else if (sample.place == Place::Page) {
+        // the rows' records of the page were made from the ones before
+        EXPECT_GT(counts.records, 10u);
+        EXPECT_GT(counts.taken, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, UndoStepWalk,
-                         ::testing::Values(Sample{"examples/Tutorial.kjproj", Place::Page},
-                                           Sample{"examples/Tutorial.kjproj", Place::Form},
-                                           Sample{"examples/Tutorial.kjproj", Place::Group},
-                                           Sample{"examples/Tutorial.kjproj", Place::ClonedPage},
-                                           Sample{"examples/Tutorial.kjproj", Place::SelfClonedPage},
-                                           Sample{"templates/Business.kjproj", Place::Page},
-                                           Sample{"templates/Business.kjproj", Place::Group}),
+                         ::testing::Combine(::testing::Values(Sample{"examples/Tutorial.kjproj", Place::Page},
+                                                              Sample{"examples/Tutorial.kjproj", Place::Form},
+                                                              Sample{"examples/Tutorial.kjproj", Place::Group},
+                                                              Sample{"examples/Tutorial.kjproj", Place::ClonedPage},
+                                                              Sample{"examples/Tutorial.kjproj", Place::SelfClonedPage},
+                                                              Sample{"templates/Business.kjproj", Place::Page},
+                                                              Sample{"templates/Business.kjproj", Place::Group}),
+                                            ::testing::Bool()),
                          SampleName);
 
 } // namespace

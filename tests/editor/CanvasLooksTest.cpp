@@ -7,6 +7,7 @@
 
 #include "dialogs/Background.h"
 #include "dialogs/CodeTextDialogs.h"
+#include "document/SnapshotWriting.h"
 #include "framework/core/Dc.h"
 #include "framework/core/KeptState.h"
 #include "model/HeaderFooterItem.h"
@@ -27,6 +28,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <malloc.h>
 #include <memory>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 
 using namespace instest;
@@ -470,9 +473,17 @@ void Recolour(CItem& item, COLORREF colour)
 
 } // namespace
 
+// A test counting the items' own looks after edits: a page's look drawn again only where
+// the edit changed would stand in for those it left alone.
+struct WholeAfterEdits {
+    WholeAfterEdits() { canvas_looks::SetChangedRegionsEnabled(false); }
+    ~WholeAfterEdits() { canvas_looks::SetChangedRegionsEnabled(true); }
+};
+
 TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
 {
     const Unweighed unweighed;
+    const WholeAfterEdits whole;
     EditedPage p;
     struct Case {
         const char* name;
@@ -961,3 +972,79 @@ TEST(CanvasLooks, AMovedOrWidenedTextWrapsAgainAtOnce)
         EXPECT_TRUE(f.view.RenderClient() == PaintReference(f.view));
     }
 }
+class OneItemEdits : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { shared_snapshots::SetEnabled(GetParam()); }
+    void TearDown() override { shared_snapshots::SetEnabled(true); }
+};
+
+} // namespace
+
+// One item changed at a time, as the selection's commands change it (a scope over the page
+// naming the item), one edit after another so that each page's record is made from the one
+// before when that is on: after each edit and after each Undo, newest first, the canvas
+// equals the reference paint (the records' bytes are the document tests'). The paint after
+// each edit draws the page's look again only where the edit changed it.
+TEST_P(OneItemEdits, EveryPaintAfterAnEditAndItsUndoIsTheReference)
+{
+    EditedPage p;
+    struct Edit {
+        const char* name;
+        std::function<CItem*()> item;
+        std::function<void(CItem&)> change;
+    };
+    const Edit edits[] = {
+        {"colour", [&] { return p.alone; }, [](CItem& item) { Recolour(item, RGB(250, 200, 0)); }},
+        {"move", [&] { return p.under; },
+         [](CItem& item) {
+             item.m_nX += 37;
+             item.m_nY += 21;
+         }},
+        {"resize", [&] { return p.page->GetChild(10); },
+         [](CItem& item) {
+             item.m_nWidth += 30;
+             item.m_nHeight += 18;
+         }},
+        {"text", [&] { return p.flow[1]; },
+         [](CItem& item) { item.m_strText = CWString(u"The paragraph after it, with other words"); }},
+        {"colour again", [&] { return p.alone; }, [](CItem& item) { Recolour(item, RGB(20, 20, 220)); }},
+        {"move back", [&] { return p.under; }, [](CItem& item) { item.m_nX -= 37; }},
+    };
+    {
+        // One edit undone first: the page is then laid out as a page read back is.
+        CEditScope scope(p.doc, p.page, p.page, nullptr, "First");
+        scope.Touch(p.alone);
+        Recolour(*p.alone, RGB(1, 2, 3));
+    }
+    ExecuteCommand(&p.f->view, ID_EDIT_UNDO);
+    p.FindItems();
+    ExpectSameAsReference(p.f->view, "first paint");
+    ExpectSameAsReference(p.f->view, "repaint");
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    const std::uint64_t regions = canvas_looks::ChangedRegionRedraws();
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        {
+            CEditScope scope(p.doc, p.page, p.page, nullptr, e.name);
+            CItem* item = e.item();
+            scope.Touch(item);
+            e.change(*item);
+        }
+        ExpectSameWhenRepainted(p.f->view, std::string("after the edit of ") + e.name);
+    }
+    EXPECT_EQ(shared_snapshots::Counts().records > counts.records, GetParam())
+        << "the records were " << (GetParam() ? "not " : "") << "made from the ones before";
+    EXPECT_GE(canvas_looks::ChangedRegionRedraws() - regions, std::size(edits) - 1)
+        << "the paints after the edits drew the page whole";
+    for (std::size_t i = std::size(edits); i-- > 0;) {
+        SCOPED_TRACE(std::string("undo of ") + edits[i].name);
+        ExecuteCommand(&p.f->view, ID_EDIT_UNDO);
+        p.FindItems();
+        ExpectSameAsReference(p.f->view, "undone");
+        ExpectSameAsReference(p.f->view, "undone, repainted");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, OneItemEdits, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return std::string(info.param ? "MadeFromTheOneBefore" : "WrittenWhole");
+});

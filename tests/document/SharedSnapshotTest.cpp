@@ -1,0 +1,291 @@
+// A page's undo record made from the record before it (the unchanged items' bytes taken
+// from there) holds exactly the page as it was before its edit: after edits of every kind,
+// after changes made outside an edit that are no edit's to name (selection, upload states,
+// layout), and Undo gives back each state in turn, byte for byte. Run with the sharing on
+// and off; on, the records must really have been made from the ones before.
+#include "DocTestSupport.h"
+
+#include "document/EditScope.h"
+#include "document/KJDoc.h"
+#include "document/SnapshotWriting.h"
+#include "model/FillStyle.h"
+#include "model/GroupItem.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
+#include "model/Page.h"
+#include "model/PublishContext.h"
+#include "model/SiteObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace shared_snapshot_test {
+
+namespace {
+
+// Flowing paragraphs first (the layout places them one below the other), then positioned
+// items of many kinds, a box among every few, and a box holding an item.
+constexpr int kFlowing = 3;
+constexpr int kPositioned = 36;
+const int kKinds[] = {ITEM_GROUP,     ITEM_PARAGRAPH, ITEM_HEADING,       ITEM_TEXT,
+                      ITEM_LINK,      ITEM_SHAPE,     ITEM_CHECK_BOX,     ITEM_INPUT_FIELD,
+                      ITEM_TEXT_AREA, ITEM_LIST,      ITEM_SUBMIT_BUTTON, ITEM_RADIO_CHOICE};
+
+CPage* AddPage(CKJDoc& doc)
+{
+    auto page = std::make_unique<CPage>();
+    page->m_strBaseName = "shared";
+    page->m_strExtension = ".html";
+    page->m_nWidth = 1000;
+    page->m_nHeight = 900;
+    for (int i = 0; i < kFlowing; ++i) {
+        CItem* flowing = CreateItem(ITEM_PARAGRAPH);
+        flowing->m_strText = CWString(u"A flowing paragraph");
+        flowing->m_bPositioned = 0;
+        flowing->m_nWidth = 300;
+        flowing->m_nHeight = 30;
+        page->AddChild(flowing);
+    }
+    for (int i = 0; i < kPositioned; ++i) {
+        const int kind = kKinds[i % std::size(kKinds)];
+        CItem* item = CreateItem(kind);
+        if (kind == ITEM_GROUP) {
+            item->m_pFill = std::make_unique<CFillStyle>();
+            item->m_pFill->m_crColor = RGB(40, 90, 160);
+        } else {
+            item->m_strText = CWString(u"Cell text");
+        }
+        item->m_bPositioned = 1;
+        item->m_nX = 320 + (i % 6) * 100;
+        item->m_nY = 20 + (i / 6) * 60;
+        item->m_nWidth = 90;
+        item->m_nHeight = 40;
+        page->AddChild(item);
+    }
+    auto* holder = new CGroupItem;
+    holder->m_bPositioned = 1;
+    holder->m_nX = 20;
+    holder->m_nY = 600;
+    holder->m_nWidth = 200;
+    holder->m_nHeight = 100;
+    CItem* inner = CreateItem(ITEM_TEXT);
+    inner->m_strText = CWString(u"Inside");
+    inner->m_bPositioned = 1;
+    inner->m_nWidth = 100;
+    inner->m_nHeight = 30;
+    holder->AddChild(inner);
+    page->AddChild(holder);
+    doc.m_pages.push_back(std::move(page));
+    CPage* added = doc.m_pages.back().get();
+    added->LayoutChildren();
+    return added;
+}
+
+CItem* Positioned(CPage& page, int i) { return page.GetChild(kFlowing + i); }
+CItem* Box(CPage& page, int i) { return Positioned(page, int(std::size(kKinds)) * i); }
+CGroupItem* Holder(CPage& page) { return static_cast<CGroupItem*>(page.GetChild(page.GetChildCount() - 1)); }
+
+bool Same(const CDataBlock& a, const CDataBlock& b)
+{
+    return a.Size() == b.Size() && (a.Size() == 0 || std::memcmp(a.Data(), b.Data(), a.Size()) == 0);
+}
+
+CDataBlock PageBytes(CPage& page)
+{
+    CDataBlock bytes;
+    CKJDoc::WriteSnapshot(page, bytes);
+    return bytes;
+}
+
+// One step: what happens outside an edit first (nothing for most), then the edit itself,
+// over the page and naming what it changes, as the selection's commands make it.
+struct Step {
+    const char* name;
+    std::function<void(CKJDoc&, CPage&)> outside;
+    std::function<void(CEditScope&, CPage&)> edit;
+};
+
+int g_colour = 0;
+
+void Colour(CEditScope& scope, CPage& page, int box)
+{
+    CItem* item = Box(page, box);
+    scope.Touch(item);
+    item->m_pFill->m_crColor = RGB(++g_colour % 256, 30, 200);
+}
+
+const std::vector<Step>& Steps()
+{
+    static const std::vector<Step> steps = {
+        {"colour of a box", nullptr, [](CEditScope& s, CPage& p) { Colour(s, p, 1); }},
+        {"the same box again", nullptr, [](CEditScope& s, CPage& p) { Colour(s, p, 1); }},
+        {"move", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* item = Positioned(p, 7);
+             s.Touch(item);
+             item->m_nX += 7;
+             item->m_nY += 3;
+         }},
+        {"resize", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* item = Positioned(p, 8);
+             s.Touch(item);
+             item->m_nWidth += 11;
+             item->m_nHeight += 5;
+         }},
+        {"text", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* item = Positioned(p, 9);
+             s.Touch(item);
+             item->m_strText.FromUtf8(CString::Formatted("Another text, number %d", ++g_colour).GetString());
+         }},
+        {"a flowing paragraph grows: the layout moves those below it", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* item = p.GetChild(0);
+             s.Touch(item);
+             item->m_strText.FromUtf8(
+                 CString::Formatted("A flowing paragraph grown to hold more words than one line of it holds, "
+                                    "so many more words that the page's whole width cannot hold them on one "
+                                    "line, and then some more words again, on and on, to be sure of it all, "
+                                    "for the paragraphs after it to move down the page: number %d",
+                                    ++g_colour)
+                     .GetString());
+         }},
+        {"a colour after the one below the grown paragraph moved", nullptr,
+         [](CEditScope& s, CPage& p) { Colour(s, p, 2); }},
+        {"selected outside an edit, then a colour",
+         [](CKJDoc&, CPage& p) {
+             Positioned(p, 5)->m_bSelected = 1;
+             Positioned(p, 6)->m_bSelected = 1;
+         },
+         [](CEditScope& s, CPage& p) { Colour(s, p, 0); }},
+        {"unselected outside an edit, then a colour", [](CKJDoc&, CPage& p) { Positioned(p, 5)->m_bSelected = 0; },
+         [](CEditScope& s, CPage& p) { Colour(s, p, 1); }},
+        {"listed for upload by a generation, then a colour",
+         [](CKJDoc&, CPage& p) {
+             CPublishContext context;
+             CItem* item = Positioned(p, 4);
+             item->m_nUploadState = kUploadChanged;
+             context.AddFile("/nonexistent/listed.png", "listed.png", kPublishFilePicture, &item->m_nUploadState);
+         },
+         [](CEditScope& s, CPage& p) { Colour(s, p, 2); }},
+        {"an item inside a box", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* inner = Holder(p)->GetChild(0);
+             s.Touch(inner);
+             inner->m_nX += 9;
+         }},
+        {"an item put on the page", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* item = CreateItem(ITEM_HEADING);
+             item->m_strText = CWString(u"New");
+             item->m_bPositioned = 1;
+             item->m_nX = 500;
+             item->m_nY = 800;
+             item->m_nWidth = 80;
+             item->m_nHeight = 30;
+             p.InsertChild(kFlowing + 10, item);
+             s.Touch(item);
+         }},
+        {"a colour after the insertion", nullptr, [](CEditScope& s, CPage& p) { Colour(s, p, 0); }},
+        {"an item brought to the front", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* item = p.DetachChild(Positioned(p, 3));
+             p.InsertChild(p.GetChildCount() - 1, item);
+             s.Touch(item);
+         }},
+        {"an item taken away (the page named)", nullptr,
+         [](CEditScope&, CPage& p) { delete p.DetachChild(Positioned(p, 11)); }},
+        {"a colour after the removal", nullptr, [](CEditScope& s, CPage& p) { Colour(s, p, 1); }},
+        {"a colour after one more", nullptr, [](CEditScope& s, CPage& p) { Colour(s, p, 2); }},
+    };
+    return steps;
+}
+
+// The steps twice through (the second round's records made from the first round's too), a
+// record undone and the edit made anew on the way; then every record undone, newest first.
+// Each record must hold the page as it was before its edit; gives the page after each of
+// the last Undos.
+std::vector<CDataBlock> EditAndUndo(bool shared)
+{
+    shared_snapshots::SetEnabled(shared);
+    shared_snapshots::SetChecked(false); // a stale record must show, not be mended
+    g_colour = 0;
+    SetObjectCounter(1000); // the same serials in both runs
+    CKJDoc doc;
+    {
+        // One edit undone first: the page is then laid out as a page read back is.
+        CPage* page = AddPage(doc);
+        CEditScope scope(doc, page, page, nullptr, "First");
+        scope.Touch(Box(*page, 0));
+        Box(*page, 0)->m_pFill->m_crColor = RGB(1, 2, 3);
+    }
+    EXPECT_TRUE(doc.Undo().restored);
+    std::vector<CDataBlock> undone;
+    std::size_t records = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const Step& step : Steps()) {
+            SCOPED_TRACE(step.name);
+            CPage& page = *doc.m_pages.front();
+            if (step.outside)
+                step.outside(doc, page);
+            const CDataBlock before = PageBytes(page);
+            const int flowY = page.GetChild(1)->m_nY;
+            const std::size_t count = doc.UndoRecordsForTests().GetCount();
+            {
+                CEditScope scope(doc, &page, &page, nullptr, step.name);
+                step.edit(scope, page);
+            }
+            if (round == 0 && std::string(step.name).find("flowing") != std::string::npos) {
+                PageBytes(page); // (the page lays out when it is next drawn or written)
+                EXPECT_GT(page.GetChild(1)->m_nY, flowY) << "the layout moved nothing";
+            }
+            const CUndoRecord* head = doc.UndoRecordsForTests().GetHead();
+            EXPECT_TRUE(head && doc.UndoRecordsForTests().GetCount() == count + 1) << "no record";
+            EXPECT_TRUE(head && Same(head->m_state, before)) << "the record is not the page before the edit";
+            ++records;
+            if (round == 0 && std::string(step.name) == "resize") {
+                // Undone and made again: the record after an Undo is written whole.
+                EXPECT_TRUE(doc.Undo().restored);
+                undone.push_back(PageBytes(*doc.m_pages.front()));
+                --records;
+            }
+        }
+    while (doc.UndoRecordsForTests().GetCount() > 0 && records > 0) {
+        EXPECT_TRUE(doc.Undo().restored);
+        undone.push_back(PageBytes(*doc.m_pages.front()));
+        --records;
+    }
+    EXPECT_EQ(records, 0u) << "records were dropped";
+    shared_snapshots::SetEnabled(true);
+    return undone;
+}
+
+} // namespace
+
+// The records made with the sharing on and off hold the same bytes (each checked against the
+// page before its edit), and Undo gives back the same pages from either.
+TEST(SharedSnapshot, EveryRecordHoldsThePageBeforeItsEditAndUndoGivesTheSamePagesBack)
+{
+    shared_snapshots::ResetCounts();
+    const std::vector<CDataBlock> whole = EditAndUndo(false);
+    EXPECT_EQ(shared_snapshots::Counts().records, 0u) << "made from the one before with the sharing off";
+    const std::vector<CDataBlock> shared = EditAndUndo(true);
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    // Made from the ones before, most items taken: not written whole each time.
+    EXPECT_GE(counts.records, Steps().size());
+    EXPECT_GT(counts.taken, 10 * counts.written);
+    ASSERT_EQ(whole.size(), shared.size());
+    EXPECT_GE(whole.size(), 2 * Steps().size());
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        EXPECT_TRUE(Same(whole[i], shared[i])) << "Undo " << i + 1 << " gave back another page";
+}
+
+} // namespace shared_snapshot_test
