@@ -13,6 +13,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/ItemAction.h"
 #include "model/ItemPainting.h"
+#include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/OutputPaths.h"
 #include "model/Page.h"

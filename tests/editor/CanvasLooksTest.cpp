@@ -972,6 +972,9 @@ TEST(CanvasLooks, AMovedOrWidenedTextWrapsAgainAtOnce)
         EXPECT_TRUE(f.view.RenderClient() == PaintReference(f.view));
     }
 }
+
+namespace {
+
 class OneItemEdits : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { shared_snapshots::SetEnabled(GetParam()); }
