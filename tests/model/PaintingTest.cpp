@@ -170,7 +170,9 @@ TEST_F(Painting, CodeDoesNotWrapButHtmlDoes)
         DrawAt(*item, canvas, 0, 0);
         const CRect ink = canvas.Ink();
         if (code) {
-            EXPECT_GT(ink.right, 100);
+            // one line, cut at the box rather than wrapped (nor running over what stands beside it)
+            EXPECT_LE(ink.right, 60);
+            EXPECT_GT(ink.right, 40);
             EXPECT_LT(ink.Height(), 20);
         } else {
             EXPECT_LE(ink.right, 62);
@@ -690,8 +692,10 @@ TEST_P(SkippingOutsideTheClip, ChangesNoPixel)
 TEST_F(Painting, PaintedBoxHoldsTextThatRunsOnPastItsBox)
 {
     // Texts and headings lower and narrower than their text (a size from a file): every
-    // pixel they paint lies in the painted box the mouse finds them by.
+    // pixel they paint lies in the painted box the mouse finds them by. Code is cut at its
+    // own box, which is then the painted box.
     for (int type : {ITEM_TEXT, ITEM_HEADING, ITEM_PREFORMATTED_TEXT, ITEM_HTML, ITEM_PHP, ITEM_JAVASCRIPT}) {
+        const bool code = type == ITEM_PHP || type == ITEM_JAVASCRIPT;
         SCOPED_TRACE(type);
         std::unique_ptr<CItem> item(CreateItem(type));
         ASSERT_TRUE(item);
@@ -708,9 +712,12 @@ TEST_F(Painting, PaintedBoxHoldsTextThatRunsOnPastItsBox)
         item->Draw(&c.dc);
         c.dc.RestoreDC(saved);
         const CRect box = ItemPaintedBox(*item);
-        EXPECT_GT(box.Height(), 6) << "the text runs on below the box";
+        if (code)
+            EXPECT_EQ(box, CRect(200, 100, 290, 106)) << "code is cut at its box";
+        else
+            EXPECT_GT(box.Height(), 6) << "the text runs on below the box";
         const CRect ink = c.Ink();
-        EXPECT_GT(ink.Height(), 12);
+        EXPECT_GT(ink.Height(), code ? 2 : 12);
         CRect both;
         both.UnionRect(box, ink);
         EXPECT_EQ(both, box) << "ink " << ink.left << "," << ink.top << "," << ink.right << "," << ink.bottom << " box "
