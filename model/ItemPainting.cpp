@@ -340,6 +340,7 @@ std::optional<CRect> InkBox(CItem& item)
     case ITEM_SHAPE:
     case ITEM_SYMBOL:
     case ITEM_ARTISTIC_TEXT: break; // the look is drawn into the content box, stretched if it differs
+    case ITEM_TEXT_AREA: break;     // its text and bar are cut at the box
     case ITEM_PARAGRAPH:
         Cover(box, static_cast<CParagraphItem&>(item).m_dib2, item.m_nInset[SIDE_LEFT], item.m_nInset[SIDE_TOP]);
         break;
@@ -467,8 +468,7 @@ private:
 // where nothing is drawn. (Pages, masters, forms, sliders, headers and footers hold other
 // items, which keep their own looks; groups and the kinds of InkBox and TextPainterOf are
 // measured there. A gallery is clipped to a path whose pixels depend on where the page
-// lies, and a text area one pixel high put ink past the box measured here (a window beside
-// it was painted differently when it was skipped): both are always drawn.)
+// lies: it is always drawn.)
 
 // Where the item's drawing puts ink, in its own coordinates, found by drawing it on the
 // measuring device; nullopt when the device cannot be painted on.

@@ -3,6 +3,7 @@
 #include "framework/core/CArchive.h"
 #include "framework/core/Dc.h"
 #include "model/ControlGlyphs.h"
+#include "model/ItemPainting.h"
 #include "model/PageOutput.h"
 
 using archive_io::Io;
@@ -67,6 +68,7 @@ void CTextAreaItem::Draw(CDC* dc)
         return;
     CFont font;
     const int saved = BeginFieldPaint(dc, font);
+    ClipToBox(dc, m_nWidth, m_nHeight);
     CRect r(m_nInset[SIDE_LEFT], m_nInset[SIDE_TOP], m_nWidth - m_nInset[SIDE_RIGHT] - 16,
             m_nHeight - m_nInset[SIDE_BOTTOM]);
     const UINT format = DT_WORDBREAK | DT_NOPREFIX;
@@ -81,5 +83,11 @@ void CTextAreaItem::Draw(CDC* dc)
         dc->DrawTextW(name.GetBuffer(), -1, &r, format);
     }
     dc->RestoreDC(saved);
+    // A visitor's text area scrolls inside its box: its text and bar are cut there (in a box
+    // lower than its two buttons they would stand past it), so the item reaches no further
+    // than its box and borders, and the canvas can skip it where the edit did not reach.
+    const int barSaved = dc->SaveDC();
+    ClipToBox(dc, m_nWidth, m_nHeight);
     DrawVertScrollBar(*this, dc, m_nHeight);
+    dc->RestoreDC(barSaved);
 }
