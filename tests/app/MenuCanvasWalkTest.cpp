@@ -3,16 +3,21 @@
 // holding every item kind: with one item selected at page level, inside a form and inside a
 // group. The window is painted four times before each command (as idle repaints do, so that
 // every kept look is warm); after it, the canvas as painted is the reference paint with every
-// kept state off, and again after three more paints. Dialogs are answered by OK with what
-// they show, questions by No or Cancel.
+// kept state off, and again after three more paints. Dialogs are answered by OK (some of
+// them with one value changed), questions by No or Cancel.
 #include "DesignerFixture.h"
 
 #include "app/AppResources.h"
 #include "app/DesignerApp.h"
 #include "app/MainFrame.h"
 #include "app/Samples.h"
+#include "controls/ColorControl.h"
 #include "controls/FileChooser.h"
 #include "controls/FontChooser.h"
+#include "dialogs/Background.h"
+#include "dialogs/EffectDialogs.h"
+#include "dialogs/FontDialogs.h"
+#include "dialogs/SizeDialogs.h"
 #include "document/KJDoc.h"
 #include "document/ProjectFormat.h"
 #include "editor/KJView.h"
@@ -83,6 +88,30 @@ const Skip* FindSkip(UINT id)
         id = ID_FILE_MRU_FILE1; // every recent file: one row
     const auto* it = std::find_if(std::begin(kSkips), std::end(kSkips), [id](const Skip& s) { return s.id == id; });
     return it == std::end(kSkips) ? nullptr : it;
+}
+
+// What a dialog is given before its OK, where what it shows would change nothing: one value
+// of the looks it edits. Every other dialog's OK keeps what it shows.
+void ChangeOneValue(CDialog& dlg)
+{
+    if (auto* picker = dynamic_cast<DChooseColor*>(&dlg))
+        picker->SetColor(0x3366CC);
+    else if (dynamic_cast<DBackground*>(&dlg))
+        dlg.CheckDlgButton(DBackground::kGradient, 1);
+    else if (dynamic_cast<DPadding*>(&dlg))
+        dlg.SetDlgItemText(DPadding::kPadding, "13");
+    else if (dynamic_cast<DOpacity*>(&dlg))
+        dlg.SetDlgItemText(DOpacity::kOpacity, "40");
+    else if (dynamic_cast<DPageHeight*>(&dlg))
+        dlg.SetDlgItemText(DPageHeight::kHeight, "777");
+    else if (dynamic_cast<DFont*>(&dlg))
+        dlg.SetDlgItemText(DFont::kSize, "17");
+    else if (dynamic_cast<DBorderRadius*>(&dlg))
+        dlg.SetDlgItemText(DBorderRadius::kRadius, "8");
+    else if (dynamic_cast<DBoxShadow*>(&dlg))
+        dlg.SetDlgItemText(DBoxShadow::kDeltaX, "4");
+    else if (dynamic_cast<DColumns*>(&dlg))
+        dlg.SetDlgItemText(DColumns::kGap, "12");
 }
 
 enum class Project { Tutorial, EveryKind };
@@ -352,6 +381,7 @@ struct Walker : apptest::RunningDesigner {
             }
         });
         CDialog::ModalHook previousHook = CDialog::SetModalHook([](CDialog& dlg) {
+            ChangeOneValue(dlg);
             dlg.OnOK();
             return dlg.IsEnded() ? dlg.GetResult() : IDCANCEL;
         });
