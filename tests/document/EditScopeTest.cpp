@@ -275,11 +275,15 @@ TEST(EditScope, AFailureHalfwayPutsTheEditBack)
             EXPECT_NE(SaveToBytes(s.doc), before);
             EXPECT_TRUE(s.doc.IsModified());
         }
-        // the next edit begins afresh
+        // the next edit begins afresh (on the page's group as it stands now: a put-back
+        // reads the page back as new objects)
         CPage* page = s.doc.m_pages[0].get();
+        ASSERT_FALSE(page->GetChildren().empty());
+        auto* group = dynamic_cast<CGroupItem*>(page->GetChildren().front().get());
+        ASSERT_NE(group, nullptr);
         {
             CEditScope scope(s.doc, page, page, nullptr, "Move");
-            s.pageGroup->m_nY = 5;
+            group->m_nY = 5;
         }
         EXPECT_EQ(s.hints, 2);
         EXPECT_TRUE(s.doc.IsModified());
