@@ -302,7 +302,7 @@ TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
         {ITEM_INPUT_FIELD, true},
         {ITEM_LIST_CONTROL, true},
         {ITEM_SUBMIT_BUTTON, true},
-        {ITEM_TEXT_AREA, false}, // a low one put ink past the box measured for it
+        {ITEM_TEXT_AREA, true}, // its text and bar are cut at its box
         {ITEM_CHECK_BOX, true},
         {ITEM_RADIO_CHOICE, true},
         {ITEM_LINK, true},
