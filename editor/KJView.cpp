@@ -21,6 +21,7 @@
 #include "model/items/SymbolItem.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtGui/QResizeEvent>
 #include <QtGui/QShowEvent>
 #include <QtGui/QWheelEvent>
@@ -609,12 +610,31 @@ QImage CKJView::RenderClient()
     // (An image a caller still holds is left to it.)
     if (m_clientImage.size() != size || !m_clientImage.isDetached())
         m_clientImage = QImage(size, QImage::Format_RGB32);
-    m_clientImage.fill(QColor(64, 64, 64));
+    // The page's box is filled opaquely by the page's own drawing: the grey goes only
+    // around it (each fill of the client is a pass over all its pixels).
+    QRegion grey(QRect(QPoint(0, 0), size));
+    if (const std::optional<QRect> page = OpaquePageBox())
+        grey -= *page;
+    QPainter painter(&m_clientImage);
+    for (const QRect& part : grey)
+        painter.fillRect(part, QColor(64, 64, 64));
+    painter.end();
     {
         CDC dc(&m_clientImage);
         OnDraw(&dc);
     }
     return m_clientImage;
+}
+
+std::optional<QRect> CKJView::OpaquePageBox() const
+{
+    if (m_pShownPicture || !m_pContainer || m_pContainer != m_pCurrentPage || !GetProject())
+        return std::nullopt;
+    const PageBox box = ComputePageBox();
+    if (box.width <= 0 || box.height <= 0)
+        return std::nullopt;
+    const CPoint at = PageToClient(CPoint(box.left, box.top));
+    return QRect(at.x, at.y, box.width, box.height);
 }
 
 void CKJView::paintEvent(QPaintEvent*)
@@ -738,7 +758,9 @@ void CKJView::DrawPage(CDC* dc)
         (void)oldPen;
     }
 
-    dc->FillSolidRect(left, top, width, height, background);
+    // (A solid colour of the site fills the box itself: not filled twice.)
+    if (!doc->m_websiteBackground.PaintsOpaqueColor())
+        dc->FillSolidRect(left, top, width, height, background);
     doc->m_websiteBackground.Paint(dc, left, top, left + width, top + height);
 
     int x0 = 0, x1 = pw;
@@ -787,10 +809,7 @@ void CKJView::DrawContainer(CDC* dc)
         doc->m_websiteBackground.Paint(dc, 0, 0, w + 1, h + 1);
     } else if (container->m_pFill && tessel::ColorIsUnset(container->m_pFill->m_crColor)) {
         // Checkerboard: what shows through a transparent container.
-        for (int y = 0; y <= h; y += 4)
-            for (int x = 0; x <= w; x += 4)
-                dc->FillSolidRect(x, y, std::min(4, w + 1 - x), std::min(4, h + 1 - y),
-                                  ((x / 4 + y / 4) % 2) ? RGB(204, 204, 204) : RGB(255, 255, 255));
+        dc->FillCheckerRect(CRect(0, 0, w + 1, h + 1), 4, RGB(255, 255, 255), RGB(204, 204, 204));
     }
     if (master)
         doc->m_allPagesBackground.Paint(dc, 0, 0, w + 1, h + 1);

@@ -268,6 +268,8 @@ private:
         int left = 0, top = 0, width = 0, height = 0;
     };
     PageBox ComputePageBox() const;
+    // Where DrawPage fills the client opaquely before anything else (client coordinates).
+    std::optional<QRect> OpaquePageBox() const;
     // The canvas row to put in the middle of a window of that height.
     int CenteredY(int clientHeight) const;
     // After a size change: the page centred across and kept in view downwards.

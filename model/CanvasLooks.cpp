@@ -888,8 +888,7 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
         // drawn here: then where it shows is not told.
         CItemList inside;
         for (std::size_t i = 1; i < now.size(); ++i)
-            if (const auto* group = dynamic_cast<const CGroupItem*>(now[i].item);
-                group && !group->GetChildren().empty())
+            if (const CGroupItem* group = now[i].item->AsGroup(); group && !group->GetChildren().empty())
                 now[i].item->CollectItems(inside);
         for (const CItem* item : inside)
             if (named.count(item) && !namedHere.count(item))

@@ -347,6 +347,11 @@ const CDib* CFillStyle::PictureDib() const
     return m_pPicture->m_picture.IsValid() ? &m_pPicture->m_picture : nullptr;
 }
 
+bool CFillStyle::PaintsOpaqueColor() const
+{
+    return !tessel::ColorIsUnset(m_crColor) && std::clamp(m_nTransparency, 0, 10) == 0;
+}
+
 void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int radius)
 {
     if (!dc)

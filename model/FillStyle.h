@@ -86,6 +86,8 @@ public:
     void Render(bool reset);
     // Paints into the rectangle (device units); radius > 0 rounds the corners.
     void Paint(CDC* dc, int left, int top, int right, int bottom, int radius = 0);
+    // Paint (without a radius) starts by filling its whole box with one opaque colour.
+    bool PaintsOpaqueColor() const;
     // Appends the CSS declarations of the fill.
     void WriteCss(CString& css) const;
     // Names, saves and records the fill's picture file in the run's output folder.

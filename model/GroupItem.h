@@ -24,6 +24,7 @@ class CGroupItem : public CItem {
 public:
     CGroupItem();
     ~CGroupItem() override;
+    const CGroupItem* AsGroup() const override { return this; }
 
     // The item record, then: child count, each child's type code and record, overflow
     // mode, z-index (again), second master id, first master id.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class CGroupItem;
 class CDC;
 class CPageOutput;
 class CPublishContext;
@@ -117,6 +118,9 @@ public:
     void Serialize(CArchive& ar, int version) override;
     // Appends every descendant item (groups only).
     virtual void CollectItems(CItemList& list);
+    // The item as a group, or null (a virtual call where a paint over every item of a
+    // page cannot pay for a cast).
+    virtual const CGroupItem* AsGroup() const { return nullptr; }
     // Appends every link record the item holds itself (not its children's): the document
     // resolves exactly these, so a kind whose entries lead somewhere adds them here.
     virtual void CollectLinks(std::vector<CItemLink*>& out);

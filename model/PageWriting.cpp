@@ -460,7 +460,7 @@ bool ShowsOthersWithin(CItem& item)
 {
     if (ItemTypeHas(item.m_nType, kTraitShowsOthers))
         return true;
-    const auto* group = dynamic_cast<const CGroupItem*>(&item);
+    const CGroupItem* group = item.AsGroup();
     if (!group || group->GetChildren().empty())
         return false;
     CItemList inside;

@@ -967,6 +967,32 @@ void CDC::FillSolidRect(const RECT& rc, COLORREF color)
     FillRect(rc, &brush);
 }
 
+void CDC::FillCheckerRect(const RECT& rc, int cell, COLORREF first, COLORREF second)
+{
+    if (!CanPaint() || cell <= 0 || rc.right <= rc.left || rc.bottom <= rc.top)
+        return;
+    if (ScaleX() != 1.0 || ScaleY() != 1.0) {
+        // (squares mapped one by one where the mapping scales)
+        for (int y = rc.top; y < rc.bottom; y += cell)
+            for (int x = rc.left; x < rc.right; x += cell)
+                FillSolidRect(x, y, std::min(cell, rc.right - x), std::min(cell, rc.bottom - y),
+                              (((x - rc.left) / cell + (y - rc.top) / cell) % 2) ? second : first);
+        return;
+    }
+    QImage tile(2 * cell, 2 * cell, QImage::Format_RGB32);
+    tile.fill(ToQColor(first));
+    const QColor other = ToQColor(second);
+    for (int y = 0; y < 2 * cell; ++y)
+        for (int x = 0; x < 2 * cell; ++x)
+            if ((x / cell + y / cell) % 2)
+                tile.setPixelColor(x, y, other);
+    PreparePainter(true);
+    const QPoint origin = m_painter->brushOrigin();
+    m_painter->setBrushOrigin(ToDevice(rc.left, rc.top));
+    m_painter->fillRect(ToDeviceRect(rc.left, rc.top, rc.right, rc.bottom), QBrush(tile));
+    m_painter->setBrushOrigin(origin);
+}
+
 void CDC::DrawFocusRect(const RECT& rc)
 {
     if (!CanPaint())

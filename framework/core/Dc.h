@@ -124,6 +124,9 @@ public:
     {
         FillSolidRect(CRect(x, y, x + cx, y + cy), color);
     }
+    // A checkerboard of cell x cell squares from the rectangle's top left corner, the first
+    // square "first", the ones beside it "second" (one fill, not one per square).
+    void FillCheckerRect(const RECT& rc, int cell, COLORREF first, COLORREF second);
     // Inverts every other pixel of the rectangle's edge; a second call removes it.
     void DrawFocusRect(const RECT& rc);
     COLORREF SetPixel(int x, int y, COLORREF color);

@@ -504,3 +504,52 @@ TEST_F(DcShape, BitmapLifetimeWithContext)
     none.Rectangle(0, 0, 5, 5);
     EXPECT_EQ(none.GetPixel(0, 0), CLR_INVALID);
 }
+
+// The checkerboard's one fill gives the pixels of filling each square on its own, wherever
+// the origin stands, under a clip, cut at the rectangle's edges, and at a scale.
+TEST_F(DcShape, ACheckerFillIsTheSquaresFilledOneByOne)
+{
+    struct Case {
+        const char* name;
+        CPoint origin;
+        CRect rect, clip; // (clip in device units; empty: none)
+        int scale, cell;
+    };
+    const Case cases[] = {
+        {"at the corner", {0, 0}, {0, 0, 41, 23}, {}, 1, 4},
+        {"an odd origin", {7, 13}, {0, 0, 33, 30}, {}, 1, 4},
+        {"a negative origin, cut by the image", {-9, -6}, {0, 0, 61, 61}, {}, 1, 4},
+        {"a rectangle off its origin", {3, 2}, {5, 9, 38, 31}, {}, 1, 4},
+        {"under a clip", {5, 5}, {0, 0, 50, 50}, {11, 14, 29, 40}, 1, 4},
+        {"cells of 3", {1, 0}, {0, 0, 29, 17}, {}, 1, 3},
+        {"at twice the size", {4, 4}, {0, 0, 13, 9}, {}, 2, 4},
+    };
+    const COLORREF first = RGB(255, 255, 255), second = RGB(204, 204, 204);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prepare = [&](CDC& dc) {
+            if (c.scale != 1) {
+                dc.SetMapMode(MM_ANISOTROPIC);
+                dc.SetViewportExt(c.scale, c.scale);
+            }
+            dc.SetViewportOrg(c.origin.x, c.origin.y);
+            if (!c.clip.IsRectEmpty())
+                dc.IntersectClipRect(c.clip.left - c.origin.x, c.clip.top - c.origin.y, c.clip.right - c.origin.x,
+                                     c.clip.bottom - c.origin.y);
+        };
+        Canvas once(60, 60), squares(60, 60);
+        once.dc.FillSolidRect(CRect(0, 0, 60, 60), kBlue);
+        squares.dc.FillSolidRect(CRect(0, 0, 60, 60), kBlue);
+        prepare(once.dc);
+        prepare(squares.dc);
+        once.dc.FillCheckerRect(c.rect, c.cell, first, second);
+        for (int y = c.rect.top; y < c.rect.bottom; y += c.cell)
+            for (int x = c.rect.left; x < c.rect.right; x += c.cell)
+                squares.dc.FillSolidRect(x, y, std::min(c.cell, c.rect.right - x), std::min(c.cell, c.rect.bottom - y),
+                                         (((x - c.rect.left) / c.cell + (y - c.rect.top) / c.cell) % 2) ? second
+                                                                                                        : first);
+        EXPECT_EQ(once.Image(), squares.Image());
+        EXPECT_GT(once.Count(second), 0);
+        EXPECT_GT(once.Count(kBlue), 0); // (the rectangle or the clip leaves some of the ground)
+    }
+}
