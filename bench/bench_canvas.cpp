@@ -952,6 +952,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
     };
     const shared_snapshots::Totals countsBefore = shared_snapshots::Counts();
     const std::uint64_t regionsBefore = canvas_looks::ChangedRegionRedraws();
+    const std::uint64_t windowRegionsBefore = canvas_looks::WindowRegionPaints();
     for (auto _ : state) {
         for (Timed& side : sides)
             run(side, true);
@@ -972,6 +973,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
     state.counters["shared_taken"] = double(counts.taken - countsBefore.taken) / records;
     state.counters["shared_written"] = double(counts.written - countsBefore.written) / records;
     state.counters["regions"] = double(canvas_looks::ChangedRegionRedraws() - regionsBefore);
+    state.counters["window_regions"] = double(canvas_looks::WindowRegionPaints() - windowRegionsBefore);
     state.SetIterationTime(benchpair::Median(sides.front().total));
 }
 

@@ -170,6 +170,9 @@ public:
         bool changed = false;
         long hint = 0;
         bool modifiedChanged = false;
+        // The page or band whose items were all the edit changed, naming them (nothing of
+        // the site, the styles or outside its snapshot, nothing unnamed); else null.
+        const CItem* onlyItemsOf = nullptr;
     };
     // Leaves the scope; the last one out ends the edit: the touched items are laid out, what
     // changed is marked for upload, the state moves on and the canvas's looks of what

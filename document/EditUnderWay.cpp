@@ -281,6 +281,11 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     } catch (const std::exception&) {
         canvas_looks::Invalidate(); // (comparing needs memory too) what changed is not known
     }
+    if (ended.changed && m_edit.m_pMarked && !m_edit.m_bSite && !m_edit.m_bCss && !m_edit.m_bUnnamed
+        && !m_edit.m_bOutside && m_edit.m_bRecorded
+        && std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
+                       [&](const CItem* t) { return t != m_edit.m_pMarked; }))
+        ended.onlyItemsOf = m_edit.m_pMarked;
     KeepSharedBase(ended.changed);
     if (nothing && NewestIf(m_edit.m_nOwnRecord))
         m_records.DiscardHead();

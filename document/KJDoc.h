@@ -215,6 +215,9 @@ public:
     // The update hint being sent is the end of an edit, which has made stale the canvas
     // looks it changed.
     bool SendingEditHint() const { return m_bSendingEditHint; }
+    // While the edit's hint is sent: the page or band whose items were all the edit changed
+    // (each named), or null when it changed anything else.
+    const CItem* EditChangedOnlyItemsOf() const { return m_pEditChangedOnlyItemsOf; }
     // --- background editor: changes outside a scope's snapshot -------------------------
     // Registers how to put back a change the open scope's snapshot does not hold (the
     // texture list, a texture's pixels, the document's own fills). Cancelling a scope runs
@@ -349,6 +352,7 @@ private:
     std::vector<CPage*> PagesPublishing(CItem* object) const;
 
     bool m_bSendingEditHint = false;
+    const CItem* m_pEditChangedOnlyItemsOf = nullptr;
 
     // The bytes of a site record, and the reverse: live false reads them into scratch
     // objects only (a damaged record throws before anything changes); live true reads them

@@ -357,8 +357,13 @@ void CKJDoc::LeaveEdit()
     if (ended->changed && m_onEdited) {
         struct Sending {
             bool& flag;
-            ~Sending() { flag = false; }
-        } sending{m_bSendingEditHint = true};
+            const CItem*& only;
+            ~Sending()
+            {
+                flag = false;
+                only = nullptr;
+            }
+        } sending{m_bSendingEditHint = true, m_pEditChangedOnlyItemsOf = ended->onlyItemsOf};
         m_onEdited(ended->hint);
     }
 }

@@ -7,6 +7,7 @@
 #include "editor/tools/ViewTool.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
+#include "framework/core/KeptState.h"
 #include "framework/ui/Frames.h"
 #include "framework/ui/WinApp.h"
 #include "model/CanvasLooks.h"
@@ -20,6 +21,7 @@
 #include "model/items/SliderItem.h"
 #include "model/items/SymbolItem.h"
 
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QRegion>
 #include <QtGui/QResizeEvent>
@@ -163,8 +165,10 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     const bool placing = editEnded && m_dragMode == DragMode::Placing && hint != HINT_SET_PAGE;
     CGroupItem* const placingIn = m_pContainer;
     // Whatever changed may have taken items the view points at with it, and changed how
-    // the rest look.
-    ResetViewPointers();
+    // the rest look (an edit's repaint is asked for below: perhaps of a part only).
+    ForgetGonePointers();
+    if (!(editEnded && hint == HINT_REPAINT))
+        update();
     if (editEnded)
         m_bLooksSettled = true; // the edit made stale the looks it changed
     else
@@ -176,7 +180,9 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     case HINT_REPAINT:
         // After an edit the window repaints when it next paints: the command has redrawn the
         // whole view at once where its change needs that (the flow moved).
-        if (editEnded)
+        if (const std::optional<QRect> region = editEnded ? EditedClientRegion() : std::nullopt)
+            update(*region); // (the window keeps the rest of its pixels)
+        else if (editEnded)
             update();
         else
             RedrawNow();
@@ -292,6 +298,7 @@ void CKJView::resizeEvent(QResizeEvent* event)
     CView::resizeEvent(event);
     LayoutScrollBars();
     KeepPageInView();
+    update(); // all of it: a window tiled paints the part it had before, not what it gained
 }
 
 void CKJView::showEvent(QShowEvent* event)
@@ -429,7 +436,21 @@ void CKJView::SetContainerChain(std::vector<CGroupItem*> chain)
     m_navigation = std::move(chain);
 }
 
+void CKJView::EndDragMode()
+{
+    if (m_dragMode == DragMode::Idle)
+        return;
+    m_dragMode = DragMode::Idle;
+    update(); // (the window showed the gesture's outline over the picture taken at its start)
+}
+
 void CKJView::ResetViewPointers()
+{
+    ForgetGonePointers();
+    update(); // what a restore read back is painted anew
+}
+
+void CKJView::ForgetGonePointers()
 {
     ClearInteraction();
 
@@ -465,7 +486,6 @@ void CKJView::ResetViewPointers()
         if (!m_navigation.empty())
             m_navigation.pop_back();
     }
-    update(); // what a restore read back is painted anew
 }
 
 void CKJView::LeaveContainer()
@@ -610,20 +630,104 @@ QImage CKJView::RenderClient()
     // (An image a caller still holds is left to it.)
     if (m_clientImage.size() != size || !m_clientImage.isDetached())
         m_clientImage = QImage(size, QImage::Format_RGB32);
-    // The page's box is filled opaquely by the page's own drawing: the grey goes only
-    // around it (each fill of the client is a pass over all its pixels).
-    QRegion grey(QRect(QPoint(0, 0), size));
-    if (const std::optional<QRect> page = OpaquePageBox())
-        grey -= *page;
-    QPainter painter(&m_clientImage);
-    for (const QRect& part : grey)
-        painter.fillRect(part, QColor(64, 64, 64));
-    painter.end();
+    FillGround(QRect(QPoint(0, 0), size));
     {
         CDC dc(&m_clientImage);
         OnDraw(&dc);
     }
     return m_clientImage;
+}
+
+void CKJView::FillGround(const QRect& area)
+{
+    // The page's box is filled opaquely by the page's own drawing: the grey goes only
+    // around it (each fill of the client is a pass over all its pixels).
+    QRegion grey(area);
+    if (const std::optional<QRect> page = OpaquePageBox())
+        grey -= *page;
+    QPainter painter(&m_clientImage);
+    for (const QRect& part : grey)
+        painter.fillRect(part, QColor(64, 64, 64));
+}
+
+void CKJView::RenderClientRegion(const QRect& region)
+{
+    FillGround(region);
+    // Drawn from scratch within the region: the page's look is neither used nor changed.
+    const canvas_looks::CWindowRegionPaint regionPaint;
+    CDC dc(&m_clientImage);
+    dc.IntersectClipRect(region.left(), region.top(), region.right() + 1, region.bottom() + 1);
+    OnDraw(&dc);
+}
+
+CKJView::WindowKey CKJView::CurrentWindowKey() const
+{
+    WindowKey key;
+    key.page = m_pCurrentPage;
+    key.container = m_pContainer;
+    key.picture = m_pShownPicture;
+    key.hoverItem = m_pHoverItem;
+    key.hoverBand = m_pHoverBand;
+    key.hoverGuide = m_pHoverGuide;
+    key.scrollX = m_scroll.x;
+    key.scrollY = m_scroll.y;
+    const CSize client = GetClientSize();
+    key.clientW = client.cx;
+    key.clientH = client.cy;
+    key.navigation = m_navigation.size();
+    if (const CPage* page = m_pCurrentPage) {
+        key.pageW = page->m_nWidth;
+        key.pageH = page->m_nHeight;
+        for (int side = 0; side < 4; ++side)
+            key.borders[side] = page->m_nEffBorder[side];
+        key.header = page->m_pHeaderBand;
+        key.footer = page->m_pFooterBand;
+        if (page->m_pHeaderBand) {
+            key.headerW = page->m_pHeaderBand->m_nWidth;
+            key.headerH = page->m_pHeaderBand->m_nHeight;
+        }
+        if (page->m_pFooterBand) {
+            key.footerW = page->m_pFooterBand->m_nWidth;
+            key.footerH = page->m_pFooterBand->m_nHeight;
+        }
+    }
+    if (const CKJDoc* doc = GetProject()) {
+        key.view = doc->ViewSettings();
+        key.look = doc->SiteLook();
+    }
+    return key;
+}
+
+QRect CKJView::HandlesBox() const
+{
+    QRect box;
+    if (!m_pContainer || m_pShownPicture)
+        return box;
+    for (const auto& child : m_pContainer->GetChildren())
+        if (child->m_bSelected)
+            for (int n = HANDLE_TOP_LEFT; n <= HANDLE_LAST; ++n)
+                box |= PageRectToClient(child->GetHandleRect(n)).adjusted(-1, -1, 1, 1);
+    return box;
+}
+
+std::optional<QRect> CKJView::EditedClientRegion()
+{
+    CKJDoc* doc = GetProject();
+    if (!doc || !kept_state::On(KeptState::WindowRegions) || !m_shownKey || m_pShownPicture || !m_pCurrentPage
+        || m_pContainer != m_pCurrentPage || m_dragMode != DragMode::Idle
+        || doc->EditChangedOnlyItemsOf() != m_pCurrentPage || !(*m_shownKey == CurrentWindowKey()))
+        return std::nullopt;
+    const CSize client = GetClientSize();
+    const QRect whole(0, 0, client.cx, client.cy);
+    if (whole.isEmpty() || m_clientImage.size() != whole.size())
+        return std::nullopt;
+    const CPoint origin = PageToClient(CPoint(0, 0));
+    const std::optional<QRect> region = m_pCurrentPage->CanvasRegionSinceWindowPaint(
+        QPoint(origin.x, origin.y), whole, whole.size(), ComputePageBox().width);
+    if (!region)
+        return std::nullopt;
+    // (the handles of the selection as the window shows it and as it stands now)
+    return (*region | m_shownHandles | HandlesBox()) & whole;
 }
 
 std::optional<QRect> CKJView::OpaquePageBox() const
@@ -637,13 +741,28 @@ std::optional<QRect> CKJView::OpaquePageBox() const
     return QRect(at.x, at.y, box.width, box.height);
 }
 
-void CKJView::paintEvent(QPaintEvent*)
+void CKJView::paintEvent(QPaintEvent* event)
 {
-    const QImage image = DragFeedbackImage();
+    const CSize client = GetClientSize();
+    const QRect whole(0, 0, std::max(1, client.cx), std::max(1, client.cy));
+    const QRect asked = event->rect() & whole;
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    // Asked for a part (an edit's region): only that is drawn, from scratch; the window
+    // keeps the rest.
+    if (asked != whole && m_dragMode == DragMode::Idle && kept_state::On(KeptState::WindowRegions)
+        && m_clientImage.size() == whole.size() && m_clientImage.isDetached()) {
+        if (!asked.isEmpty()) {
+            RenderClientRegion(asked);
+            painter.drawImage(asked, m_clientImage, asked);
+        }
+    } else {
+        const QImage image = DragFeedbackImage();
+        painter.drawImage(0, 0, image);
+    }
     painter.fillRect(QRect(width() - m_vBar->width(), height() - m_hBar->height(), m_vBar->width(), m_hBar->height()),
                      palette().window());
+    m_shownKey = CurrentWindowKey();
+    m_shownHandles = HandlesBox();
 }
 
 void CKJView::OnDraw(CDC* dc)

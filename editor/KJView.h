@@ -11,6 +11,7 @@
 #include "framework/core/Geometry.h"
 #include "framework/ui/DocView.h"
 #include "framework/ui/Resources.h"
+#include "document/SiteSettings.h"
 
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
@@ -91,6 +92,8 @@ public:
     // (hover, drag, guide) and drops containers that no longer exist, after a change
     // that may have deleted or recreated items.
     void ResetViewPointers() override;
+    // ResetViewPointers without the repaint.
+    void ForgetGonePointers();
 
     // Selection: a flag on each child of the current container; only those children are
     // ever selected. Selecting is view state, not an edit.
@@ -168,7 +171,7 @@ public:
     // Forgets hover, drag and drop zones, ending a drag (DragMode::Idle,
     // capture released); run whenever the container or its items may have changed.
     void ClearInteraction() override;
-    void EndDragMode() override { m_dragMode = DragMode::Idle; }
+    void EndDragMode() override;
     // Which tool has the mouse.
     DragMode GetDragMode() const { return m_dragMode; }
     void SetDragMode(DragMode mode) override { m_dragMode = mode; }
@@ -268,6 +271,35 @@ private:
         int left = 0, top = 0, width = 0, height = 0;
     };
     PageBox ComputePageBox() const;
+    // The grey ground of the client within area, but for the page's box.
+    void FillGround(const QRect& area);
+    // The client drawn anew within region only (the rest of the image left as it is).
+    void RenderClientRegion(const QRect& region);
+    // After an edit: the part of the client that it changed, when only that needs painting
+    // (the window keeps the rest); else nullopt.
+    std::optional<QRect> EditedClientRegion();
+    // Where the selection's handles are drawn (client coordinates; empty: none).
+    QRect HandlesBox() const;
+    // What the window's pixels depend on besides the page's items: compared between the
+    // window's last paint and an edit's end.
+    struct WindowKey {
+        const void* page = nullptr;
+        const void* container = nullptr;
+        const void* picture = nullptr;
+        const void* header = nullptr;
+        const void* footer = nullptr;
+        const void* hoverItem = nullptr;
+        const void* hoverBand = nullptr;
+        const void* hoverGuide = nullptr;
+        int scrollX = 0, scrollY = 0, clientW = 0, clientH = 0;
+        int pageW = 0, pageH = 0, headerW = 0, headerH = 0, footerW = 0, footerH = 0;
+        int borders[4] = {0, 0, 0, 0};
+        std::size_t navigation = 0;
+        CViewSettings view;
+        CSiteLook look;
+        bool operator==(const WindowKey&) const = default;
+    };
+    WindowKey CurrentWindowKey() const;
     // Where DrawPage fills the client opaquely before anything else (client coordinates).
     std::optional<QRect> OpaquePageBox() const;
     // The canvas row to put in the middle of a window of that height.
@@ -300,6 +332,9 @@ private:
     // The image the client is painted into, kept between paints: a new one of the client's
     // size each paint is megabytes of fresh memory. Painted anew when nobody else holds it.
     QImage m_clientImage;
+    // At the window's last paint: what else its pixels depended on, and the handles' box.
+    std::optional<WindowKey> m_shownKey;
+    QRect m_shownHandles;
     // Drag feedback: the page image at drag start and the scroll position it was taken at.
     QImage m_dragImage;
     CPoint m_dragImageScroll;

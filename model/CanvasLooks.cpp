@@ -71,6 +71,9 @@ std::atomic<std::uint64_t> g_unnamedStamp{1};
 std::vector<std::pair<std::uint64_t, const CItem*>> g_namedSince;
 constexpr std::size_t kNamedAtMost = 4096;
 std::atomic<bool> g_regionsEnabled{true};
+// (set while a window repaints a region of itself: DrawCanvasWithLook leaves the look alone)
+thread_local bool t_windowRegion = false;
+std::atomic<std::uint64_t> g_windowRegions{0};
 std::atomic<std::uint64_t> g_regionRedraws{0};
 std::atomic<int> g_changes{0};
 std::atomic<std::uint64_t> g_reused{0}, g_taken{0}, g_declined{0}, g_cheaper{0};
@@ -798,39 +801,41 @@ CPageLook* PageLookOf(const CItem& page)
     return found == g_pageLooks.end() ? nullptr : found->get();
 }
 
-// The page's look taken before changes that named only items: its pixels copied, and the
-// page drawn again where the named items, those that moved or grew and the kinds showing
-// other objects stood and stand (the first place is the page's own: a change of it is
-// drawn whole). False, having drawn nothing, when that cannot be done.
-bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint& origin, const QRect& clip,
-                         std::uint64_t stamp, const std::function<std::uint64_t()>& fingerprint,
-                         const std::function<std::vector<CanvasPlace>()>& places,
-                         const std::function<std::optional<CRect>(CItem&)>& ink,
-                         const std::function<void(const std::vector<CItem*>&)>& drawOnly,
-                         const std::function<void()>& draw)
+// The look of the page is current for a paint at origin and clip over an image of imageSize
+// after changes that named only items (and some change since it was taken).
+bool LookCurrentAfterNamedChanges(const CPageLook& look, const QPoint& origin, const QRect& clip,
+                                  const QSize& imageSize, std::uint64_t stamp)
 {
-    if (!g_regionsEnabled.load(std::memory_order_relaxed))
-        return false;
+    return look.holds && look.placesKnown && look.stamp != stamp && look.origin == origin && look.clip == clip
+        && look.imageSize == imageSize && look.stamp >= g_unnamedStamp.load(std::memory_order_relaxed);
+}
+
+// Where the page as it stands now differs from its look: the region (device pixels, within
+// the clip) where the items named since the look, those that moved or grew and the kinds
+// showing other objects stood and stand (the first place is the page's own: a change of it
+// is not told); now gets the places with their ink. Nullopt when it cannot be told, or when
+// the region is over half the clip (drawn whole for less).
+std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, const QRect& clip, const QSize& imageSize,
+                                     std::uint64_t stamp, const std::function<std::vector<CanvasPlace>()>& places,
+                                     const std::function<std::optional<CRect>(CItem&)>& ink,
+                                     std::vector<CanvasPlace>& now)
+{
     std::vector<CanvasPlace> was;
     std::unordered_set<const CItem*> named;
-    const auto current = [&](const CPageLook& look) {
-        return look.holds && look.placesKnown && look.stamp != stamp && look.origin == origin && look.clip == clip
-            && look.imageSize == image.size() && look.stamp >= g_unnamedStamp.load(std::memory_order_relaxed);
-    };
     {
         std::lock_guard lock(g_mutex);
         const CPageLook* look = PageLookOf(page);
-        if (!look || !current(*look))
-            return false;
+        if (!look || !LookCurrentAfterNamedChanges(*look, origin, clip, imageSize, stamp))
+            return std::nullopt;
         for (const auto& [at, item] : g_namedSince)
             if (at > look->stamp)
                 named.insert(item);
         was = look->places;
     }
-    std::vector<CanvasPlace> now = places();
+    now = places();
     if (now.empty() || was.empty() || now.front().item != &page || was.front().item != &page
         || now.front().box != was.front().box || now.front().key != was.front().key)
-        return false;
+        return std::nullopt;
     now.front().ink = was.front().ink;
     now.front().inkKnown = true;
     std::unordered_map<const CItem*, std::size_t> wasAt; // (made when the order differs)
@@ -881,7 +886,7 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
         if (!seen[k])
             add(was[k]); // gone
     if (!known)
-        return false;
+        return std::nullopt;
     if (namedHere.size() != named.size()) {
         // A named item not drawn here lies elsewhere (another page or band: nothing of this
         // canvas, where it is not cloned or shown by a kind showing others) or inside an item
@@ -892,11 +897,34 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
                 now[i].item->CollectItems(inside);
         for (const CItem* item : inside)
             if (named.count(item) && !namedHere.count(item))
-                return false;
+                return std::nullopt;
     }
     region = region.intersected(clip);
     if (std::int64_t(region.width()) * region.height() > std::int64_t(clip.width()) * clip.height() / 2)
-        return false; // (drawn whole for less)
+        return std::nullopt; // (drawn whole for less)
+    return region;
+}
+
+// The page's look taken before changes that named only items: its pixels copied, and the
+// page drawn again where they changed (RegionSinceLook). False, having drawn nothing, when
+// that cannot be done.
+bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint& origin, const QRect& clip,
+                         std::uint64_t stamp, const std::function<std::uint64_t()>& fingerprint,
+                         const std::function<std::vector<CanvasPlace>()>& places,
+                         const std::function<std::optional<CRect>(CItem&)>& ink,
+                         const std::function<void(const std::vector<CItem*>&)>& drawOnly,
+                         const std::function<void()>& draw)
+{
+    if (!g_regionsEnabled.load(std::memory_order_relaxed))
+        return false;
+    std::vector<CanvasPlace> now;
+    const std::optional<QRect> changed = RegionSinceLook(page, origin, clip, image.size(), stamp, places, ink, now);
+    if (!changed)
+        return false;
+    const QRect region = *changed;
+    const auto current = [&](const CPageLook& look) {
+        return LookCurrentAfterNamedChanges(look, origin, clip, image.size(), stamp);
+    };
     {
         std::lock_guard lock(g_mutex);
         CPageLook* look = PageLookOf(page);
@@ -950,6 +978,31 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
 
 } // namespace
 
+namespace canvas_looks {
+
+std::optional<QRect> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
+                                       const QSize& imageSize, const std::function<std::vector<CanvasPlace>()>& places,
+                                       const std::function<std::optional<CRect>(CItem&)>& ink)
+{
+    if (!g_regionsEnabled.load(std::memory_order_relaxed) || !kept_state::On(KeptState::ItemLooks)
+        || !kept_state::On(KeptState::PageLooks) || !kept_state::On(KeptState::WindowRegions))
+        return std::nullopt;
+    std::vector<CanvasPlace> now;
+    return RegionSinceLook(page, origin, clip, imageSize, g_stamp.load(std::memory_order_relaxed), places, ink, now);
+}
+
+CWindowRegionPaint::CWindowRegionPaint() : m_was(t_windowRegion)
+{
+    t_windowRegion = true;
+    g_windowRegions.fetch_add(1, std::memory_order_relaxed);
+}
+
+CWindowRegionPaint::~CWindowRegionPaint() { t_windowRegion = m_was; }
+
+std::uint64_t WindowRegionPaints() { return g_windowRegions.load(std::memory_order_relaxed); }
+
+} // namespace canvas_looks
+
 void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uint64_t()>& fingerprint,
                         const std::function<void()>& draw)
 {
@@ -965,7 +1018,9 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
     QImage* image = nullptr;
     CPoint at;
     QRect clip;
-    if (!kept_state::On(KeptState::ItemLooks) || !kept_state::On(KeptState::PageLooks)
+    // (a window's repaint of a region draws it from scratch and leaves the page's look as
+    // it is: the look stays the base of the next region)
+    if (!kept_state::On(KeptState::ItemLooks) || !kept_state::On(KeptState::PageLooks) || t_windowRegion
         || !PlainPixels(dc, image, at, clip)) {
         draw();
         return;

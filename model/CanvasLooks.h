@@ -27,6 +27,9 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtCore/QSize>
 
 class CDC;
 class CItem;
@@ -151,4 +154,30 @@ namespace canvas_looks {
 void SetChangedRegionsEnabled(bool enabled);
 // Paints of a page's canvas that drew only where a change named, so far.
 std::uint64_t ChangedRegionRedraws();
+
+// For a window that keeps its pixels: where the page's canvas, drawn at origin within clip
+// over an image of imageSize, differs from what its look holds (the look taken or redrawn by
+// the last whole paint), in device pixels: the region where the items named since, and those
+// that moved or grew, stood and stand. Nullopt when that is not told: no such look, a change
+// naming nothing since, the page's own place or key changed, a named item inside an item
+// drawn here, an ink not known, or a region over half the clip. Named items drawn elsewhere
+// (another page's, a band's) are the caller's to rule out: the window asks only after an
+// edit that changed items of this page alone, and paints whole after any other.
+std::optional<QRect> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
+                                       const QSize& imageSize, const std::function<std::vector<CanvasPlace>()>& places,
+                                       const std::function<std::optional<CRect>(CItem&)>& ink);
+// While alive (one thread), a window draws a region of itself from scratch: page canvases
+// are drawn without their looks, which stay as they are.
+class CWindowRegionPaint {
+public:
+    CWindowRegionPaint();
+    ~CWindowRegionPaint();
+    CWindowRegionPaint(const CWindowRegionPaint&) = delete;
+    CWindowRegionPaint& operator=(const CWindowRegionPaint&) = delete;
+
+private:
+    bool m_was;
+};
+// Region paints of windows so far.
+std::uint64_t WindowRegionPaints();
 } // namespace canvas_looks

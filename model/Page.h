@@ -8,9 +8,15 @@
 #include "model/PublishContext.h"
 #include "model/WString.h"
 
+#include <QtCore/QPoint>
+#include <QtCore/QRect>
+#include <QtCore/QSize>
+
+#include <optional>
 #include <vector>
 
 class CFolder;
+struct CanvasPlace;
 class CHeaderFooterItem;
 
 class CPage : public CGroupItem {
@@ -45,6 +51,10 @@ public:
     // Editor painting of the page on the canvas, contentWidth being the canvas width
     // that a full-width site spreads the background over.
     void DrawCanvas(CDC* dc, int contentWidth);
+    // For a window showing the canvas at origin within clip over an image of imageSize:
+    // where it changed since the window's last whole paint (canvas_looks::WindowRegionSince).
+    std::optional<QRect> CanvasRegionSinceWindowPaint(const QPoint& origin, const QRect& clip, const QSize& imageSize,
+                                                      int contentWidth);
 
     CFolder* GetFolder() const;
     // Items of the header band, then of the footer band (not the page's own).
@@ -75,6 +85,12 @@ public:
 private:
     // DrawCanvas's drawing, items being what it paints after the fill and the masters.
     void DrawCanvasNow(CDC* dc, int contentWidth, const std::vector<CItem*>& items);
+    // What the canvas draws after the fill and the masters: items, clones, second master's.
+    std::vector<CItem*> CanvasItems() const;
+    // Where each of items stands, the page's own place first.
+    std::vector<CanvasPlace> CanvasPlaces(const std::vector<CItem*>& items, int contentWidth);
+    // Where an item drawn on the canvas reaches (the page's own place: nowhere).
+    std::optional<CRect> CanvasInk(CItem& item) const;
     bool m_bLayoutPending = false;
 };
 

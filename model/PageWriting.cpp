@@ -471,12 +471,8 @@ bool ShowsOthersWithin(CItem& item)
 
 } // namespace
 
-void CPage::DrawCanvas(CDC* dc, int contentWidth)
+std::vector<CItem*> CPage::CanvasItems() const
 {
-    if (!dc)
-        return;
-    EnsureLayout();
-    // Everything drawn below, the items and the masters' as they stand now.
     std::vector<CItem*> items;
     items.reserve(GetChildren().size() + m_clones.size());
     for (const auto& child : GetChildren())
@@ -485,31 +481,55 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
     if (m_pMaster2)
         for (const auto& child : m_pMaster2->GetChildren())
             items.push_back(child.get());
+    return items;
+}
+
+std::vector<CanvasPlace> CPage::CanvasPlaces(const std::vector<CItem*>& items, int contentWidth)
+{
+    // The page's own place first: its size and the content's width (a change of either
+    // draws it whole).
+    std::vector<CanvasPlace> places;
+    places.reserve(items.size() + 2);
+    places.push_back({this, CRect(contentWidth, 0, m_nWidth, m_nHeight), CRect(), true, false, OwnCanvasKey(*this)});
+    for (CItem* item : items)
+        places.push_back({item, item->GetRect(), std::nullopt, false, ShowsOthersWithin(*item)});
+    // The master drawn whole: when it shows other objects, where is not told.
+    if (m_pMaster1 && ShowsOthersWithin(*m_pMaster1))
+        places.push_back({m_pMaster1, m_pMaster1->GetRect(), std::nullopt, false, true});
+    return places;
+}
+
+std::optional<CRect> CPage::CanvasInk(CItem& item) const
+{
+    if (&item == this)
+        return CRect();
+    if (&item == m_pMaster1)
+        return std::nullopt;
+    return CanvasInkBox(item);
+}
+
+void CPage::DrawCanvas(CDC* dc, int contentWidth)
+{
+    if (!dc)
+        return;
+    EnsureLayout();
+    // Everything drawn below, the items and the masters' as they stand now.
+    const std::vector<CItem*> items = CanvasItems();
     DrawCanvasWithLook(
         dc, *this, [&] { return CanvasFingerprint(*this, items, m_pMaster1, contentWidth); },
-        [&] {
-            // The page's own place first: its size and the content's width (a change of
-            // either draws it whole).
-            std::vector<CanvasPlace> places;
-            places.reserve(items.size() + 2);
-            places.push_back(
-                {this, CRect(contentWidth, 0, m_nWidth, m_nHeight), CRect(), true, false, OwnCanvasKey(*this)});
-            for (CItem* item : items)
-                places.push_back({item, item->GetRect(), std::nullopt, false, ShowsOthersWithin(*item)});
-            // The master drawn whole: when it shows other objects, where is not told.
-            if (m_pMaster1 && ShowsOthersWithin(*m_pMaster1))
-                places.push_back({m_pMaster1, m_pMaster1->GetRect(), std::nullopt, false, true});
-            return places;
-        },
-        [&](CItem& item) -> std::optional<CRect> {
-            if (&item == this)
-                return CRect();
-            if (&item == m_pMaster1)
-                return std::nullopt;
-            return CanvasInkBox(item);
-        },
+        [&] { return CanvasPlaces(items, contentWidth); }, [&](CItem& item) { return CanvasInk(item); },
         [&](const std::vector<CItem*>& only) { DrawCanvasNow(dc, contentWidth, only); },
         [&] { DrawCanvasNow(dc, contentWidth, items); });
+}
+
+std::optional<QRect> CPage::CanvasRegionSinceWindowPaint(const QPoint& origin, const QRect& clip,
+                                                         const QSize& imageSize, int contentWidth)
+{
+    EnsureLayout(); // (as the paint will)
+    const std::vector<CItem*> items = CanvasItems();
+    return canvas_looks::WindowRegionSince(
+        *this, origin, clip, imageSize, [&] { return CanvasPlaces(items, contentWidth); },
+        [&](CItem& item) { return CanvasInk(item); });
 }
 
 void CPage::DrawCanvasNow(CDC* dc, int contentWidth, const std::vector<CItem*>& items)

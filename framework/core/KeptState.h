@@ -29,6 +29,7 @@ enum class KeptState {
     ScrollBarPictures, // model/ControlGlyphs: the picture of a text area's scroll bar
     ClipCulling,       // model/ItemPainting: items outside the clip are not drawn
     DirectPixels,      // framework/core/Dc: pictures written into the image's rows
+    WindowRegions,     // editor/KJView: after an edit, the window repaints only where it changed
     Count
 };
 
@@ -88,6 +89,11 @@ inline constexpr std::array<KeptStateRow, std::size_t(KeptState::Count)> kKeptSt
     {KeptState::DirectPixels, "direct pixels",
      "holds nothing",
      "holds nothing: pictures drawn one device pixel a unit are copied row by row rather than by the painter"},
+    {KeptState::WindowRegions, "window regions",
+     "holds nothing of its own: the window keeps its pixels, and the page's look where its items stood",
+     "an edit that changed only items of the page shown (no site, style, band or master change, nothing "
+     "unnamed) repaints the region where they and the selection's handles stood and stand; any other "
+     "change, a scroll or a page's own change repaints the whole window"},
 }};
 // clang-format on
 

@@ -8,11 +8,16 @@
 #include "app/MainFrame.h"
 #include "app/ProjectDocument.h"
 #include "editor/KJView.h"
+#include "framework/core/KeptState.h"
 #include "framework/ui/Dialog.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QBackingStore>
+#include <QtGui/QImage>
+#include <QtGui/QRegion>
+#include <QtWidgets/QWidget>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <functional>
@@ -21,6 +26,68 @@
 #include <vector>
 
 namespace apptest {
+
+// What the window shows of the view's client: its pending paint done, the pixels its
+// backing store holds (not a paint made for the test), those the window hides (the view
+// reaching past the window's edge) taken from `hidden`. Null when the window shows nothing.
+inline QImage ShownClient(CKJView& view, const QImage& hidden)
+{
+    QCoreApplication::processEvents();
+    QBackingStore* store = view.isVisible() ? view.backingStore() : nullptr;
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return QImage();
+    const CSize client = view.GetClientSize();
+    const QRect area(view.mapTo(view.window(), QPoint(0, 0)), QSize(client.cx, client.cy));
+    QImage shown = static_cast<QImage*>(device)->copy(area).convertToFormat(QImage::Format_RGB32);
+    const QRegion visible = view.visibleRegion();
+    if (hidden.size() == shown.size() && !visible.contains(QRect(QPoint(0, 0), shown.size())))
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (!visible.contains(QPoint(x, y)))
+                    shown.setPixel(x, y, hidden.pixel(x, y));
+    return shown;
+}
+
+// The pixels in which two pictures of one size differ (-1: sizes differ).
+inline long DifferingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    long differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differ += a.pixel(x, y) != b.pixel(x, y);
+    return differ;
+}
+
+// The canvas against the reference paint (every kept state off): as the window shows it
+// (painted on what the command asked for: after an edit perhaps only the part it changed),
+// then painted from what is kept, now and after three more paints.
+inline void ExpectCanvasAsReference(CKJView& view, const std::string& when)
+{
+    // The window's paint, before a paint for the test holds its image (a window laid out
+    // again paints after its layout's own events).
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QImage reference;
+    {
+        const kept_state::CReferencePaint off;
+        reference = view.RenderClient().convertToFormat(QImage::Format_RGB32);
+    }
+    const QImage shown = ShownClient(view, reference);
+    if (shown != reference)
+        ADD_FAILURE() << when << ": the window shows " << DifferingPixels(shown, reference)
+                      << " pixels other than the reference paint";
+    for (int paint = 0; paint < 4; ++paint) {
+        const QImage painted = view.RenderClient();
+        if (painted == reference)
+            continue;
+        ADD_FAILURE() << when << ", paint " << paint + 1 << ": " << DifferingPixels(painted, reference)
+                      << " pixels differ from the reference paint";
+        return;
+    }
+}
 
 // Calls visit for every command entry of a menu and its submenus, in order.
 inline void WalkMenuEntries(QMenu* menu, const std::function<void(QAction*)>& visit)

@@ -362,6 +362,7 @@ struct Walker : apptest::RunningDesigner {
         for (const auto& child : container->GetChildren())
             child->m_bSelected = 0;
         item->m_bSelected = 1;
+        view->update(); // (as the view's own selecting does)
         return true;
     }
 
@@ -401,7 +402,7 @@ struct Walker : apptest::RunningDesigner {
             return;
         }
         view->EndDragMode(); // an inserted item stays where it was put
-        ExpectCanvasAsReference(e.path + " " + situation);
+        apptest::ExpectCanvasAsReference(*view, e.path + " " + situation);
 
         bool same = false;
         if (doc->UndoRecordsForTests().GetCount() == steps + 1) {
@@ -421,32 +422,6 @@ struct Walker : apptest::RunningDesigner {
     {
         ++reopened;
         return Open();
-    }
-
-    // The canvas as painted from what is kept against the reference paint, now and after
-    // three more paints.
-    void ExpectCanvasAsReference(const std::string& what)
-    {
-        QImage reference;
-        {
-            const kept_state::CReferencePaint off;
-            reference = view->RenderClient();
-        }
-        for (int paint = 0; paint < 4; ++paint) {
-            const QImage painted = view->RenderClient();
-            if (painted == reference)
-                continue;
-            long differ = -1;
-            if (painted.size() == reference.size()) {
-                differ = 0;
-                for (int y = 0; y < painted.height(); ++y)
-                    for (int x = 0; x < painted.width(); ++x)
-                        differ += painted.pixel(x, y) != reference.pixel(x, y);
-            }
-            ADD_FAILURE() << what << ", paint " << paint + 1 << " after the command: " << differ
-                          << " pixels differ from the reference paint";
-            return;
-        }
     }
 
     // Every enabled entry of the menu bar, with `selected` selected.

@@ -308,6 +308,7 @@ std::vector<BYTE> FileBytes(CKJDoc& doc, bool namingCounters = false)
     return bytes;
 }
 
+using apptest::ExpectCanvasAsReference;
 using testsupport::FirstDifference;
 
 // Saved, opened in a document of its own and saved again: the same bytes.
@@ -530,30 +531,6 @@ struct Walk : apptest::RunningDesigner {
         view->EndDragMode(); // an inserted item stays where it was put
     }
 };
-
-// The canvas as the window paints it, from what is kept, against the reference paint (every
-// kept state off), now and after three more paints.
-void ExpectCanvasAsReference(CKJView& view, const char* when)
-{
-    QImage reference;
-    {
-        const kept_state::CReferencePaint off;
-        reference = view.RenderClient();
-    }
-    for (int paint = 0; paint < 4; ++paint) {
-        const QImage painted = view.RenderClient();
-        if (painted == reference)
-            continue;
-        long differ = 0;
-        if (painted.size() == reference.size())
-            for (int y = 0; y < painted.height(); ++y)
-                for (int x = 0; x < painted.width(); ++x)
-                    differ += painted.pixel(x, y) != reference.pixel(x, y);
-        ADD_FAILURE() << when << ", paint " << paint + 1 << ": the canvas is not the reference paint ("
-                      << (painted.size() == reference.size() ? differ : -1) << " pixels differ)";
-        return;
-    }
-}
 
 void WalkProject(const CString& file, Place place)
 {
