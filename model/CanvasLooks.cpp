@@ -818,7 +818,7 @@ bool LookCurrentAfterNamedChanges(const CPageLook& look, const QPoint& origin, c
 std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, const QRect& clip, const QSize& imageSize,
                                      std::uint64_t stamp, const std::function<std::vector<CanvasPlace>()>& places,
                                      const std::function<std::optional<CRect>(CItem&)>& ink,
-                                     std::vector<CanvasPlace>& now)
+                                     const std::vector<CItem*>& shownBeside, std::vector<CanvasPlace>& now)
 {
     std::vector<CanvasPlace> was;
     std::unordered_set<const CItem*> named;
@@ -898,6 +898,16 @@ std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, co
         for (const CItem* item : inside)
             if (named.count(item) && !namedHere.count(item))
                 return std::nullopt;
+        // Nor is where an item shows that is drawn beside the page (its bands).
+        CItemList beside;
+        for (CItem* root : shownBeside)
+            if (root) {
+                beside.push_back(root);
+                root->CollectItems(beside);
+            }
+        for (const CItem* item : beside)
+            if (named.count(item))
+                return std::nullopt;
     }
     region = region.intersected(clip);
     if (std::int64_t(region.width()) * region.height() > std::int64_t(clip.width()) * clip.height() / 2)
@@ -918,7 +928,7 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
     if (!g_regionsEnabled.load(std::memory_order_relaxed))
         return false;
     std::vector<CanvasPlace> now;
-    const std::optional<QRect> changed = RegionSinceLook(page, origin, clip, image.size(), stamp, places, ink, now);
+    const std::optional<QRect> changed = RegionSinceLook(page, origin, clip, image.size(), stamp, places, ink, {}, now);
     if (!changed)
         return false;
     const QRect region = *changed;
@@ -982,13 +992,15 @@ namespace canvas_looks {
 
 std::optional<QRect> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
                                        const QSize& imageSize, const std::function<std::vector<CanvasPlace>()>& places,
-                                       const std::function<std::optional<CRect>(CItem&)>& ink)
+                                       const std::function<std::optional<CRect>(CItem&)>& ink,
+                                       const std::vector<CItem*>& shownBeside)
 {
     if (!g_regionsEnabled.load(std::memory_order_relaxed) || !kept_state::On(KeptState::ItemLooks)
         || !kept_state::On(KeptState::PageLooks) || !kept_state::On(KeptState::WindowRegions))
         return std::nullopt;
     std::vector<CanvasPlace> now;
-    return RegionSinceLook(page, origin, clip, imageSize, g_stamp.load(std::memory_order_relaxed), places, ink, now);
+    return RegionSinceLook(page, origin, clip, imageSize, g_stamp.load(std::memory_order_relaxed), places, ink,
+                           shownBeside, now);
 }
 
 CWindowRegionPaint::CWindowRegionPaint() : m_was(t_windowRegion)

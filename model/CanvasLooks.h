@@ -160,12 +160,14 @@ std::uint64_t ChangedRegionRedraws();
 // the last whole paint), in device pixels: the region where the items named since, and those
 // that moved or grew, stood and stand. Nullopt when that is not told: no such look, a change
 // naming nothing since, the page's own place or key changed, a named item inside an item
-// drawn here, an ink not known, or a region over half the clip. Named items drawn elsewhere
-// (another page's, a band's) are the caller's to rule out: the window asks only after an
-// edit that changed items of this page alone, and paints whole after any other.
+// drawn here or in shownBeside (what the window draws beside the page: its bands), an ink
+// not known, or a region over half the clip. Named items of other pages are the caller's to
+// rule out: the window asks only after an edit that changed items of this page alone, and
+// paints whole after any other.
 std::optional<QRect> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
                                        const QSize& imageSize, const std::function<std::vector<CanvasPlace>()>& places,
-                                       const std::function<std::optional<CRect>(CItem&)>& ink);
+                                       const std::function<std::optional<CRect>(CItem&)>& ink,
+                                       const std::vector<CItem*>& shownBeside);
 // While alive (one thread), a window draws a region of itself from scratch: page canvases
 // are drawn without their looks, which stay as they are.
 class CWindowRegionPaint {

@@ -529,7 +529,7 @@ std::optional<QRect> CPage::CanvasRegionSinceWindowPaint(const QPoint& origin, c
     const std::vector<CItem*> items = CanvasItems();
     return canvas_looks::WindowRegionSince(
         *this, origin, clip, imageSize, [&] { return CanvasPlaces(items, contentWidth); },
-        [&](CItem& item) { return CanvasInk(item); });
+        [&](CItem& item) { return CanvasInk(item); }, {m_pHeaderBand, m_pFooterBand});
 }
 
 void CPage::DrawCanvasNow(CDC* dc, int contentWidth, const std::vector<CItem*>& items)

@@ -1,7 +1,7 @@
 // After an edit that changed only items of the page shown, the window repaints only where
 // they stood and stand; what it shows stays the reference paint after every kind of such
-// edit, after edits it must paint whole for (a band's item, the page's own fill) and after
-// each Undo.
+// edit, after edits it must paint whole for (a band's item, also when the edit is the
+// page's; the page's own fill) and after each Undo.
 #include "DesignerFixture.h"
 
 #include "document/EditScope.h"
@@ -52,6 +52,12 @@ CItem* Add(CKJDoc& doc, CGroupItem& into, int type, int x, int y, int w, int h, 
 
 TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
 {
+    // (a look whose first use is slower than drawing this small page is given back: then the
+    // next edit would paint whole, and what is counted below would follow the machine's speed)
+    canvas_looks::SetWeighing(false);
+    struct Weighing {
+        ~Weighing() { canvas_looks::SetWeighing(true); }
+    } weighing;
     apptest::RunningDesigner d;
     ASSERT_NE(d.view, nullptr);
     CKJView& view = *d.view;
@@ -115,6 +121,8 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
          }},
         {"a band's item", false,
          [&] { scoped(page->m_pHeaderBand, banded, [&] { banded->m_strText.FromUtf8("Other band words"); }); }},
+        {"a band's item in an edit of the page", false,
+         [&] { scoped(page, banded, [&] { banded->m_strText.FromUtf8("Band words again"); }); }},
         {"an item and the page's own fill", false,
          [&] {
              scoped(page, box, [&] {
