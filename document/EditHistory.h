@@ -240,6 +240,9 @@ private:
                              std::vector<CItemBytes>& where);
     // Keeps the ending edit's record as the shared base when it may serve as one.
     void KeepSharedBase(bool changed);
+    // The page or band whose items, each named, are all the edit under way changed, in its own
+    // record (nothing of the site, the styles or outside that record, nothing unnamed); else null.
+    const CItem* OnlyNamedItemsOf() const;
 
     // Reads record over its object; the outcome names what was restored. Throws on a
     // damaged record before anything changed.

@@ -199,17 +199,22 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
     return true;
 }
 
-void CEditHistory::KeepSharedBase(bool changed)
+const CItem* CEditHistory::OnlyNamedItemsOf() const
 {
-    m_shared = CSharedBase{};
-    if (!changed || !shared_snapshots::Enabled() || !m_edit.m_pMarked || m_edit.m_bSite || m_edit.m_bCss
-        || m_edit.m_bUnnamed || m_edit.m_bOutside || !m_edit.m_bRecorded
-        || m_edit.m_nMarkedRecord != m_edit.m_nOwnRecord || !NewestIf(m_edit.m_nOwnRecord))
-        return;
+    if (!m_edit.m_pMarked || m_edit.m_bSite || m_edit.m_bCss || m_edit.m_bUnnamed || m_edit.m_bOutside
+        || !m_edit.m_bRecorded)
+        return nullptr;
     // An edit that named only the page or band tells nothing of which of its items changed.
     const bool named = std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
                                    [&](const CItem* t) { return t != m_edit.m_pMarked; });
-    if (!named)
+    return named ? m_edit.m_pMarked : nullptr;
+}
+
+void CEditHistory::KeepSharedBase(bool changed)
+{
+    m_shared = CSharedBase{};
+    if (!changed || !shared_snapshots::Enabled() || !OnlyNamedItemsOf() || m_edit.m_nMarkedRecord != m_edit.m_nOwnRecord
+        || !NewestIf(m_edit.m_nOwnRecord))
         return;
     m_shared.container = m_edit.m_pMarked;
     m_shared.record = m_edit.m_nMarkedRecord;
@@ -281,11 +286,7 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     } catch (const std::exception&) {
         canvas_looks::Invalidate(); // (comparing needs memory too) what changed is not known
     }
-    if (ended.changed && m_edit.m_pMarked && !m_edit.m_bSite && !m_edit.m_bCss && !m_edit.m_bUnnamed
-        && !m_edit.m_bOutside && m_edit.m_bRecorded
-        && std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
-                       [&](const CItem* t) { return t != m_edit.m_pMarked; }))
-        ended.onlyItemsOf = m_edit.m_pMarked;
+    ended.onlyItemsOf = ended.changed ? OnlyNamedItemsOf() : nullptr;
     KeepSharedBase(ended.changed);
     if (nothing && NewestIf(m_edit.m_nOwnRecord))
         m_records.DiscardHead();

@@ -10,6 +10,7 @@
 #include "editor/KJView.h"
 #include "framework/core/KeptState.h"
 #include "framework/ui/Dialog.h"
+#include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
@@ -49,16 +50,23 @@ inline QImage ShownClient(CKJView& view, const QImage& hidden)
     return shown;
 }
 
-// The pixels in which two pictures of one size differ (-1: sizes differ).
-inline long DifferingPixels(const QImage& a, const QImage& b)
+// Closes every open project without asking (their changes dropped).
+inline void CloseEveryProject(CDesignerApp& app)
 {
-    if (a.size() != b.size())
-        return -1;
-    long differ = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differ += a.pixel(x, y) != b.pixel(x, y);
-    return differ;
+    for (CDocument* open : app.GetOpenDocuments())
+        open->SetModifiedFlag(FALSE);
+    app.CloseAllDocuments(FALSE);
+    QCoreApplication::processEvents();
+}
+
+// Opens the project file as File/Open does: the view of its window, or null.
+inline CKJView* OpenedView(CDesignerApp& app, const CString& file)
+{
+    if (!app.OpenDocumentFile(file))
+        return nullptr;
+    QCoreApplication::processEvents();
+    CMDIChildWnd* child = app.MainFrame()->MDIGetActive();
+    return child ? dynamic_cast<CKJView*>(child->GetActiveView()) : nullptr;
 }
 
 // The canvas against the reference paint (every kept state off): as the window shows it
@@ -77,13 +85,13 @@ inline void ExpectCanvasAsReference(CKJView& view, const std::string& when)
     }
     const QImage shown = ShownClient(view, reference);
     if (shown != reference)
-        ADD_FAILURE() << when << ": the window shows " << DifferingPixels(shown, reference)
+        ADD_FAILURE() << when << ": the window shows " << testsupport::DifferingPixels(shown, reference)
                       << " pixels other than the reference paint";
     for (int paint = 0; paint < 4; ++paint) {
         const QImage painted = view.RenderClient();
         if (painted == reference)
             continue;
-        ADD_FAILURE() << when << ", paint " << paint + 1 << ": " << DifferingPixels(painted, reference)
+        ADD_FAILURE() << when << ", paint " << paint + 1 << ": " << testsupport::DifferingPixels(painted, reference)
                       << " pixels differ from the reference paint";
         return;
     }

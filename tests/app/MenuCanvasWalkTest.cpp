@@ -282,10 +282,7 @@ struct Walker : apptest::RunningDesigner {
     // Opens the project afresh from the installed bytes and builds the situation in it.
     bool Open()
     {
-        for (CDocument* open : app.GetOpenDocuments())
-            open->SetModifiedFlag(FALSE);
-        app.CloseAllDocuments(FALSE);
-        QCoreApplication::processEvents();
+        apptest::CloseEveryProject(app);
         view = nullptr;
         doc = nullptr;
         {
@@ -293,11 +290,7 @@ struct Walker : apptest::RunningDesigner {
             if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(pristine) != pristine.size())
                 return false;
         }
-        if (!app.OpenDocumentFile(file))
-            return false;
-        QCoreApplication::processEvents();
-        if (CMDIChildWnd* child = app.MainFrame()->MDIGetActive())
-            view = dynamic_cast<CKJView*>(child->GetActiveView());
+        view = apptest::OpenedView(app, file);
         if (!view || !view->GetProject() || view->GetProject()->m_pages.empty())
             return false;
         doc = view->GetProject();

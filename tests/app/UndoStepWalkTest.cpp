@@ -378,16 +378,8 @@ struct Walk : apptest::RunningDesigner {
     // Opens the project afresh and builds the place in it, with an empty undo list.
     bool Open()
     {
-        for (CDocument* open : app.GetOpenDocuments())
-            open->SetModifiedFlag(FALSE);
-        app.CloseAllDocuments(FALSE);
-        QCoreApplication::processEvents();
-        view = nullptr;
-        if (!app.OpenDocumentFile(file))
-            return false;
-        QCoreApplication::processEvents();
-        if (CMDIChildWnd* child = app.MainFrame()->MDIGetActive())
-            view = dynamic_cast<CKJView*>(child->GetActiveView());
+        apptest::CloseEveryProject(app);
+        view = apptest::OpenedView(app, file);
         if (!view || !view->GetProject() || view->GetProject()->m_pages.size() < 2)
             return false;
         doc = view->GetProject();

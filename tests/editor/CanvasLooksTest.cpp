@@ -18,6 +18,7 @@
 #include "model/ItemPainting.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "support/PixelCompare.h"
 #include "model/items/HeadingItem.h"
 #include "model/items/ParagraphItem.h"
 
@@ -66,16 +67,7 @@ QImage PaintReference(CKJView& view)
     return view.RenderClient();
 }
 
-int DifferingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-}
+using testsupport::DifferingPixels;
 
 // Paints the client from kept looks, as a repaint after the step would, then item by item;
 // returns how many paintings the kept looks stood in for.
