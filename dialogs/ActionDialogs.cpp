@@ -10,6 +10,7 @@
 #include "model/Item.h"
 #include "model/ItemAction.h"
 #include "model/ItemTypes.h"
+#include "model/SizeLimits.h"
 
 #include <QtWidgets/QComboBox>
 #include <cstdlib>
@@ -385,7 +386,7 @@ void DAction::DoDataExchange(CDataExchange* pDX)
         DDX_TextW(pDX, kScript, m_pAction->m_wstrScript);
 }
 
-bool DAction::AskValues(CActionStep& step)
+bool DAction::AskValues(CActionStep& step, const CItem* target)
 {
     auto number = [this](const char* prompt, const char* unit, int preset, std::int32_t& out, bool fontSize = false) {
         DNumber dlg(this);
@@ -435,7 +436,12 @@ bool DAction::AskValues(CActionStep& step)
     switch (step.m_nKind) {
     case kStepTextColor: return colour("Text Color");
     case kStepFontName: return input("Enter the name of the font:", "", step.m_strName);
-    case kStepFontSize: return number("Enter the size fo the font:", "pt", 0, step.m_nValue, true);
+    case kStepFontSize: {
+        // a size the box's own OK takes: the target's, else the usual 12 points
+        const int own = target ? target->m_nFontSize : 0;
+        return number("Enter the size fo the font:", "pt", own >= 1 && own <= kMaxFontSize ? own : 12, step.m_nValue,
+                      true);
+    }
     case kStepBold: return choose("", {"toggle bold", "set bold", "clear bold"}, step.m_nValue);
     case kStepItalic: return choose("", {"toggle italic", "set italic", "clear italic"}, step.m_nValue);
     case kStepLetterSpacing: return number("Enter space between letters:", "px", 0, step.m_nValue);
@@ -480,6 +486,7 @@ void DAction::OnAdd()
         return;
     CActionStep step;
     step.m_nKind = add.m_nType;
+    const CItem* chosen = nullptr;
     if (step.m_nKind != kStepOpenAddress) {
         DItemTree tree(this);
         tree.m_pRoot = m_pContainer;
@@ -489,8 +496,9 @@ void DAction::OnAdd()
         if (tree.m_pChosen->m_strName.IsEmpty())
             tree.m_pChosen->m_strName = MakeUniqueActionId(m_pDoc, m_pContainer);
         step.m_strTarget = tree.m_pChosen->m_strName;
+        chosen = tree.m_pChosen;
     }
-    if (!AskValues(step))
+    if (!AskValues(step, step.m_nKind != kStepOpenAddress ? chosen : nullptr))
         return;
     m_pAction->AddStep() = step;
     List()->InsertItem(DescribeAction(step), step.m_nKind);

@@ -169,7 +169,8 @@ public:
     void OnAdd();
     void OnDelete();
     // The values of a new step; false when a dialog was cancelled.
-    bool AskValues(CActionStep& step);
+    // target: the item the step acts on, when known (its font size is the size's preset).
+    bool AskValues(CActionStep& step, const CItem* target = nullptr);
 
 private:
     void UpdateDelete();

@@ -154,12 +154,13 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
     return undone;
 }
 
-void CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
+bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
 {
     --m_nDepth;
     RollBack(entry.rollback);
     if (!entry.outermost)
-        return; // the outer scope decides about the whole change
+        return false; // the outer scope decides about the whole change
+    bool modifiedChanged = false;
     // The edit's own record is known by its serial: a push that trimmed old records (the
     // count then stays the same) cannot hide it.
     if (NewestIf(m_edit.m_nOwnRecord)) {
@@ -167,6 +168,10 @@ void CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
         UndoOutcome ignored;
         // our own record, written moments ago: it reads back whole
         RestoreRecord(doc, *record, ignored);
+        // a record an earlier edit took: its whole step is taken back
+        if (m_edit.m_bContinued)
+            modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
     }
     ResetEdit();
+    return modifiedChanged;
 }

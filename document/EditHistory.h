@@ -147,6 +147,11 @@ public:
     // dropped before the snapshot is written (their memory is the new record's); throws
     // before anything was pushed when the snapshot cannot be written.
     std::uint64_t TakeSnapshot(CItem* page, CItem* container, CItem* item, const char* description, bool markItems);
+    // The edit goes on the newest record when it is step, a record of container snapshotted
+    // whole (an arrow key's run): that record still holds the container as it was before the
+    // run began, so one Undo takes the whole run back. Returns its serial, or 0 when step is
+    // no longer the newest record or holds something else (the edit then takes its own).
+    std::uint64_t ContinueRecord(const void* step, const CItem* container);
     // The edit's record holds the whole site: the site's width, margin, stretch and centre
     // settings and its two backgrounds, then every page, header band, footer band and master.
     std::uint64_t TakeSiteSnapshot(CDocumentSide& doc, CItem* page, const char* description);
@@ -180,8 +185,10 @@ public:
     std::optional<Ended> Leave(CDocumentSide& doc);
     // Cancels the scope that entered at entry: the rollback entries since then run, and
     // when it was the outermost, the edit's own record (if it still is the newest) is read
-    // back and dropped and the edit forgets all it gathered.
-    void Cancel(CDocumentSide& doc, const Entry& entry);
+    // back and dropped and the edit forgets all it gathered. An edit that went on a record
+    // (ContinueRecord) takes the record's whole step back with it, its state included.
+    // Returns whether IsModified changed its answer.
+    bool Cancel(CDocumentSide& doc, const Entry& entry);
 
     // The rollback journal: what Cancel puts back that no snapshot holds, oldest first.
     // Outside an edit nothing is registered.
@@ -232,6 +239,10 @@ private:
         bool m_bShareable = false;
         std::uint64_t m_nStampBefore = 0;
         bool m_bMarkedForLooks = false; // the marks also tell the looks what changed
+        // The edit goes on a record taken by an edit before it (ContinueRecord), and what
+        // the edits since that record named (compared, never read: they may be gone).
+        bool m_bContinued = false;
+        std::vector<const CItem*> m_namedBefore;
     };
     // Writes the page or band's record into out, its items' bytes marked in where: from the
     // shared base where it holds them unchanged (base non-null), else written whole. False

@@ -21,6 +21,24 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
     Touch(item ? item : container);
 }
 
+CEditScope::CEditScope(CKJDoc& doc, Continue continued, CItem* page, CItem* container, const char* description)
+    : m_doc(doc)
+{
+    Begin(container == nullptr);
+    try {
+        if (m_bOutermost) {
+            m_nRecord = m_doc.ContinueEditStep(continued.step, container);
+            if (m_nRecord == 0)
+                m_nRecord = m_doc.TakeEditSnapshot(page, container, nullptr, description, canvas_looks::Enabled());
+        }
+    } catch (...) {
+        Cancel();
+        throw;
+    }
+    m_bRecorded = m_nRecord != 0;
+    Touch(container);
+}
+
 CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* description) : m_doc(doc)
 {
     Begin(false);

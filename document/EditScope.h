@@ -20,6 +20,14 @@ public:
     // Snapshot of item, or of container when item is null (page may be null). A null
     // container records nothing; the change still counts.
     CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, const char* description);
+    // A change that goes on the newest undo step when that is step, a snapshot of container
+    // (the presses of an arrow key's run after the first): the step still holds the container
+    // as it was before the run, so one Undo takes the run back, the saved state included.
+    // Otherwise as the first form with item null. Cancel takes the whole step back.
+    struct Continue {
+        const void* step;
+    };
+    CEditScope(CKJDoc& doc, Continue continued, CItem* page, CItem* container, const char* description);
     // A change no container snapshot can restore (site settings, text styles).
     explicit CEditScope(CKJDoc& doc);
     // A change that spans pages: the whole site is snapshotted as one undo step (every

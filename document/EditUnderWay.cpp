@@ -222,6 +222,30 @@ void CEditHistory::KeepSharedBase(bool changed)
     m_shared.epoch = item_changes::Epoch();
     m_shared.marks = std::move(m_edit.m_marks);
     m_shared.touched.assign(m_edit.m_touched.begin(), m_edit.m_touched.end());
+    m_shared.touched.insert(m_shared.touched.end(), m_edit.m_namedBefore.begin(), m_edit.m_namedBefore.end());
+}
+
+std::uint64_t CEditHistory::ContinueRecord(const void* step, const CItem* container)
+{
+    const CUndoRecord* head = m_records.GetHead();
+    if (!step || !container || head != step || head->m_bSite || head->m_nItemId != 0
+        || head->m_nContainerId != container->m_nSerial || m_edit.m_nOwnRecord != 0)
+        return 0;
+    m_edit.m_nOwnRecord = head->m_nSerial;
+    m_edit.m_bRecorded = true;
+    m_edit.m_bContinued = true;
+    // Where the container's items lie in the record was kept at the end of the edit before
+    // (the shared base): the end of this one reads them to tell what changed.
+    if (m_edit.m_bShareable && m_shared.record == head->m_nSerial && m_shared.container == container) {
+        m_edit.m_pMarked = container;
+        m_edit.m_nMarkedRecord = head->m_nSerial;
+        m_edit.m_marks = m_shared.marks;
+        m_edit.m_bMarkedForLooks = true;
+        m_edit.m_nStampBefore = m_shared.stamp;
+        // the record's bytes of what the run named before are old too
+        m_edit.m_namedBefore = m_shared.touched;
+    }
+    return head->m_nSerial;
 }
 
 std::uint64_t CEditHistory::TakeSiteSnapshot(CDocumentSide& doc, CItem* page, const char* description)
@@ -274,12 +298,19 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     // An edit that left the project's bytes as they were is no change: it records no step,
     // marks nothing and sends no hint.
     const bool nothing = LeftBytesAlone(doc);
-    ended.changed = !nothing;
+    // An edit that went on an earlier record compares with what stood before that record's
+    // step: it changed what the edit before it left, and when the step as a whole changed
+    // nothing, the step goes and the state is the one before it.
+    const bool stepUndone = m_edit.m_bContinued && nothing;
+    ended.changed = !nothing || m_edit.m_bContinued;
     if (ended.changed) {
         doc.MarkForUpload(m_edit.m_touched, m_edit.m_bSite, m_edit.m_bCss);
         // A change its snapshot holds can be undone back to the saved state; any other
         // leaves that state behind.
-        ended.modifiedChanged = NewState(m_edit.m_bRecorded);
+        if (stepUndone)
+            ended.modifiedChanged = SetState(NewestIf(m_edit.m_nOwnRecord)->m_nStateBefore, m_nSavedState);
+        else
+            ended.modifiedChanged = NewState(m_edit.m_bRecorded);
     }
     try {
         InvalidateEditedLooks(doc);
@@ -287,7 +318,7 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
         canvas_looks::Invalidate(); // (comparing needs memory too) what changed is not known
     }
     ended.onlyItemsOf = ended.changed ? OnlyNamedItemsOf() : nullptr;
-    KeepSharedBase(ended.changed);
+    KeepSharedBase(ended.changed && !stepUndone);
     if (nothing && NewestIf(m_edit.m_nOwnRecord))
         m_records.DiscardHead();
     ended.hint = m_edit.m_nHint;

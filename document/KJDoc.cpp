@@ -1482,6 +1482,15 @@ bool CKJDoc::OnSaveDocument(const CString& path)
             Serialize(ar);
             ar.Close();
         });
+    } catch (const CFileException& e) {
+        // A folder the project was never saved in was not removed: it never was.
+        CFileException told = e;
+        const auto folderOf = [](const CString& file) { return QFileInfo(file.ToQString()).absolutePath(); };
+        if (told.m_cause == CFileException::folderGone
+            && (m_strPathName.IsEmpty() || folderOf(m_strPathName) != folderOf(path)))
+            told.m_cause = CFileException::folderMissing;
+        AfxMessageBox(told.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
     } catch (const CException& e) {
         AfxMessageBox(e.GetErrorMessage(), MB_OK | MB_ICONEXCLAMATION);
         return false;

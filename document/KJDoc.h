@@ -301,6 +301,9 @@ public:
     // record. With markItems a page or band snapshotted whole notes where its items' bytes
     // lie (for the canvas's looks). Returns its serial; 0 when container is null.
     std::uint64_t TakeEditSnapshot(CItem* page, CItem* container, CItem* item, const char* description, bool markItems);
+    // The outermost scope's edit goes on the newest undo step when that is step, a record of
+    // container (an arrow key's run); returns its serial, 0 when it cannot.
+    std::uint64_t ContinueEditStep(const void* step, const CItem* container);
     // The outermost scope's snapshot of the whole site (page: the page the view shows).
     std::uint64_t TakeSiteEditSnapshot(CItem* page, const char* description);
     // The edit's snapshot does not hold the whole change.

@@ -404,5 +404,11 @@ void CKJDoc::CancelEdit(bool outermost, std::size_t rollback)
     CEditHistory::Entry entry;
     entry.outermost = outermost;
     entry.rollback = rollback;
-    m_history.Cancel(door, entry);
+    if (m_history.Cancel(door, entry) && m_onModifiedChanged)
+        m_onModifiedChanged();
+}
+
+std::uint64_t CKJDoc::ContinueEditStep(const void* step, const CItem* container)
+{
+    return m_history.ContinueRecord(step, container);
 }

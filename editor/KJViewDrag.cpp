@@ -244,14 +244,19 @@ void CKJView::MoveSelection(int dx, int dy)
     const CPoint shift = ShiftShownInside(*group, GetBoundingRect(*group), CPoint(dx, dy));
     dx = shift.x;
     dy = shift.y;
-    CEditScope scope(*doc);
-    scope.Touch(m_pContainer);
+    // Joins the gesture's scope (an arrow key's, a drop's); alone it takes its own snapshot.
+    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Move");
     int flowing = InvalidateSelection();
     for (CItem* item : selected) {
         item->m_bPositioned = 1;
         item->m_nX += dx;
         item->m_nY += dy;
     }
+    // Placed items moved alone: they are what changed. An item that left the flow moved
+    // those after it too, which the container's snapshot tells item by item.
+    if (!flowing)
+        for (CItem* item : selected)
+            scope.Touch(item);
     // an item that left the flow moves those that followed it, and a text that moved wraps
     // where what is left of its container ends
     m_pContainer->RecalcLayout();
@@ -265,15 +270,11 @@ void CKJView::NudgeSelection(int dx, int dy)
     CKJDoc* doc = GetProject();
     if (!doc || !m_pContainer || CountSelected() == 0)
         return;
-    // a run goes on while nothing else took a snapshot in this container since its start
-    const std::optional<CKJDoc::UndoStep> newest = doc->NextUndo();
-    const bool running =
-        m_pArrowRunContainer == m_pContainer && m_pArrowRunRecord && newest && newest->id == m_pArrowRunRecord;
-    if (running) {
-        MoveSelection(dx, dy);
-        return;
-    }
-    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Move");
+    // A run goes on the step its first press made while nothing else took a step since:
+    // one Undo takes the run back, to the saved state when the run began there.
+    const bool running = m_pArrowRunContainer == m_pContainer && m_pArrowRunRecord;
+    CEditScope scope(*doc, CEditScope::Continue{running ? m_pArrowRunRecord : nullptr}, m_pCurrentPage, m_pContainer,
+                     "Move");
     MoveSelection(dx, dy);
     m_pArrowRunContainer = m_pContainer;
     const std::optional<CKJDoc::UndoStep> step = doc->NextUndo();
@@ -328,8 +329,9 @@ void CKJView::AddItemToPage(CItem* item, bool place)
     if (!owned || !doc || !group)
         return;
     ClearInteraction();
-    CEditScope scope(*doc);
-    scope.Touch(m_pContainer);
+    // Joins the insert's scope; alone it takes its own snapshot. The new item is named once
+    // it stands in the container.
+    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Insert");
     const auto& children = group->GetChildren();
     const int flowCount =
         int(std::count_if(children.begin(), children.end(), [](const auto& c) { return !c->m_bPositioned; }));
@@ -356,6 +358,7 @@ void CKJView::AddItemToPage(CItem* item, bool place)
             CItem* raw = owned.release();
             raw->m_bPositioned = 0;
             group->InsertChild(at, raw);
+            scope.Touch(raw);
             m_nLastInsertPosition = dlg.m_nChoice;
             // laid out as the open lays it out: a block in the flow takes the inner width
             group->LayoutChild(*raw);
@@ -367,6 +370,7 @@ void CKJView::AddItemToPage(CItem* item, bool place)
     }
     CItem* raw = owned.release();
     group->AddChild(raw);
+    scope.Touch(raw);
     // Laid out as the open lays it out: a box's children in it, a width from the container.
     group->LayoutChild(*raw);
     if (raw->m_nX == 0 && raw->m_nY == 0)

@@ -147,8 +147,10 @@ void CKJView::HitTest(CPoint client)
         if (p.x >= w - 14 && p.x < w && p.y >= 0 && p.y < h)
             m_hoverPageEdge = HANDLE_RIGHT;
     }
+    // A selected item's handle wins over a guide passing through it: the guide can be taken
+    // beside the handle, the handle nowhere else.
     CKJDoc* doc = GetProject();
-    if (doc && doc->ViewSettings().m_bShowGuides)
+    if (doc && doc->ViewSettings().m_bShowGuides && m_hoverHandle == HANDLE_NONE)
         for (const auto& guide : doc->m_guides) {
             const int at = guide->m_nPosition;
             if ((guide->m_bVertical && p.x > at - 5 && p.x < at + 5)

@@ -9,7 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libclang-rt-14-dev libfuzzer-14-dev
   fonts-liberation fonts-dejavu-core fonts-comic-neue fonts-opensymbol fontconfig
   python3 python3-pyftpdlib python3-pil php-cli tidy nodejs
-  libjs-jquery locales openjdk-17-jre-headless xvfb
+  libjs-jquery locales openjdk-17-jre-headless xvfb git
 )
 missing=()
 for p in "${PKGS[@]}"; do
@@ -20,6 +20,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# npm installs the two checkers below. Debian's nodejs leaves it to the npm package (a
+# recommendation, which --no-install-recommends skips); NodeSource's nodejs carries it and
+# conflicts with that package: so it is asked for only when the command is still missing.
+if ! command -v npm > /dev/null; then
+  echo "Installing: npm"
+  export DEBIAN_FRONTEND=noninteractive
+  [ ${#missing[@]} -gt 0 ] || apt-get update -qq
+  apt-get install -y -qq --no-install-recommends npm
 fi
 # The German locale of the locale-independence cases (they compile it themselves, slowly,
 # when it is missing).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#  0. the layout check (tools/format.sh --check): a misformatted file is a failure;
+#  0. the set-up check (tools/check-setup.sh: install-deps.sh leaves every program the
+#     scripts call) and the layout check (tools/format.sh --check), each a failure;
 #  1. the normal build (all programs, tests, benchmarks compiled) and all its tests, offscreen,
 #     each case once (its program's shuffled run), a failed case again alone to name it;
 #  2. one AddressSanitizer + UndefinedBehaviorSanitizer build (clang) running the non-GUI
@@ -109,6 +110,13 @@ command -v ld.lld > /dev/null && LINK=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 
 # The layout rule: every C++ file as tools/format.sh (the pinned clang-format) lays it out.
 # A file laid out otherwise is one failure; the builds still run.
+# The set-up check: on a fresh Debian 12, install-deps.sh leaves every program the set-up
+# scripts call (tools/check-setup.sh runs it on a made-up machine).
+echo "== set-up"
+if ! bash tools/check-setup.sh; then
+  failed=$((failed + 1)); failures+=("set-up: tools/install-deps.sh leaves a program uninstalled (tools/check-setup.sh)")
+fi
+
 echo "== layout"
 if layout=$(bash tools/format.sh --check); then
   echo "every file laid out"

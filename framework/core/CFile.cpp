@@ -35,7 +35,9 @@ bool CFile::Open(const char* path, UINT flags, CFileException* error)
         if (!(flags & modeNoTruncate))
             oflags |= O_TRUNC;
     }
-    m_fd = ::open(m_path.GetString(), oflags, 0666);
+    // Without waiting: a pipe opens at once (its open would wait for the other end for
+    // ever); what is no plain file is refused below.
+    m_fd = ::open(m_path.GetString(), oflags | O_NONBLOCK, 0666);
     if (m_fd < 0) {
         int err = errno;
         if (error) {
@@ -46,16 +48,17 @@ bool CFile::Open(const char* path, UINT flags, CFileException* error)
         return false;
     }
     struct stat st;
-    if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(m_fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
         if (error) {
-            error->m_cause = CFileException::accessDenied;
-            error->m_lOsError = EISDIR;
+            error->m_cause = S_ISDIR(st.st_mode) ? CFileException::isFolder : CFileException::notAFile;
+            error->m_lOsError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             error->m_strFileName = m_path;
         }
         return false;
     }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return true;
 }
 

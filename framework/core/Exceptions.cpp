@@ -48,6 +48,16 @@ CString CFileException::GetErrorMessage() const
         return CString::Formatted("The folder %s does not exist: it was removed or renamed. %s could not be written.",
                                   folder.GetString(), name.GetString());
     }
+    case folderMissing: {
+        const int slash = name.ReverseFind('/');
+        const CString folder = slash > 0 ? name.Left(slash) : CString(slash == 0 ? "/" : ".");
+        return CString::Formatted("The folder %s does not exist. %s could not be written.", folder.GetString(),
+                                  name.GetString());
+    }
+    case isFolder: return CString::Formatted("%s is a folder, not a file.", name.GetString());
+    case notAFile:
+        return CString::Formatted("%s is not a file but a pipe, a socket or a device: it cannot be opened.",
+                                  name.GetString());
     default: return CString::Formatted("An unexpected error occurred while accessing %s.", name.GetString());
     }
 }

@@ -38,7 +38,10 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
-        folderGone, // the file's folder does not exist (any more)
+        folderGone,    // the file's folder does not exist any more (removed or renamed)
+        folderMissing, // the file's folder does not exist (and never held the file)
+        isFolder,      // the name is a folder's
+        notAFile,      // the name is a pipe's, a socket's or a device's
     };
     CFileException(int cause = none, int osError = 0, const CString& fileName = CString())
         : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)

@@ -674,6 +674,56 @@ TEST_F(SafeSave, ASaveIntoAFolderThatVanishedNamesTheFolder)
     }
 }
 
+// Save As into a folder that is not there, which the project never lay in: nothing was
+// removed or renamed, and the message says only that the folder does not exist.
+TEST_F(SafeSave, ASaveAsIntoAFolderThatNeverExistedSaysItDoesNotExist)
+{
+    for (const bool savedBefore : {false, true}) {
+        SCOPED_TRACE(savedBefore ? "saved elsewhere before" : "never saved");
+        CKJDoc doc;
+        doctest::BuildRichProject(doc);
+        if (savedBefore) {
+            doctest::MessageRecorder messages;
+            ASSERT_TRUE(doc.DoSave(CString::FromQString(m_dir.filePath("first.kjproj")), true));
+        }
+        const QString folder = m_dir.filePath("never made");
+        const QString target = folder + "/site.kjproj";
+        doctest::MessageRecorder messages;
+        EXPECT_FALSE(doc.DoSave(CString::FromQString(target), true));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0],
+                  CString::Formatted("The folder %s does not exist. %s could not be written.",
+                                     folder.toUtf8().constData(), target.toUtf8().constData()));
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "a save makes no folder";
+    }
+}
+
+// A pipe, a device or a folder named like a project is refused at once with its reason:
+// the open of a pipe would wait for a writer for ever.
+TEST_F(SafeSave, OpeningAPipeADeviceOrAFolderIsRefusedAtOnceAndSaysWhy)
+{
+    const QString pipe = m_dir.filePath("x.kjproj");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_dir.filePath("folder.kjproj");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        QString path;
+        const char* message;
+    } cases[] = {
+        {pipe, "%s is not a file but a pipe, a socket or a device: it cannot be opened."},
+        {QStringLiteral("/dev/zero"), "%s is not a file but a pipe, a socket or a device: it cannot be opened."},
+        {folder, "%s is a folder, not a file."},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path.toStdString());
+        CKJDoc doc;
+        doctest::MessageRecorder messages;
+        EXPECT_FALSE(doc.OnOpenDocument(CString::FromQString(k.path)));
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(messages.texts[0], CString::Formatted(k.message, k.path.toUtf8().constData()));
+    }
+}
+
 // What a killed save of a project left beside it goes when the project is next opened,
 // not only at its next save.
 TEST_F(SafeSave, OpeningAProjectRemovesWhatAKilledSaveLeft)

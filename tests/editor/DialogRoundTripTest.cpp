@@ -45,6 +45,7 @@
 #include <QtCore/QRegularExpression>
 #include <climits>
 #include <QtCore/QTemporaryDir>
+#include <optional>
 #include <set>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QAbstractButton>
@@ -976,3 +977,44 @@ TEST(FontChooserRoundTrip, EveryChoiceReachesTheItemOnOkAndCancelKeepsIt)
 }
 
 } // namespace dialog_round_trip_test
+
+namespace {
+
+// The Set font size step's box opens with a size its own OK takes: the target item's size,
+// else 12 points; the size as shown is what the step keeps.
+TEST(ActionFontSize, ThePresetIsTheTargetsSizeElseTwelveAndItsOkTakesIt)
+{
+    const struct {
+        const char* what;
+        std::optional<int> targetSize; // no target when empty
+        int expected;
+    } cases[] = {
+        {"no target", std::nullopt, 12},
+        {"a target of 18 points", 18, 18},
+        {"a target of the default size", 0, 12},
+        {"a target sized in pixels", -14, 12},
+        {"a target past the largest size", kMaxFontSize + 1, 12},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        CItem target;
+        if (k.targetSize)
+            target.m_nFontSize = *k.targetSize;
+        CActionStep step;
+        step.m_nKind = kStepFontSize;
+        DAction action;
+        int shown = 0;
+        const CDialog::ModalHook previous = CDialog::SetModalHook([&](CDialog& d) {
+            ++shown;
+            d.OnOK(); // unchanged
+            return d.IsEnded() ? d.GetResult() : IDCANCEL;
+        });
+        const bool took = action.AskValues(step, k.targetSize ? &target : nullptr);
+        CDialog::SetModalHook(previous);
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(took) << "the box refused its own preset";
+        EXPECT_EQ(step.m_nValue, k.expected);
+    }
+}
+
+} // namespace

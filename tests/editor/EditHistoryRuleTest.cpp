@@ -49,7 +49,7 @@ QStringList HistoryReferences(const QString& source)
 QStringList StepMakingReferences(const QString& source)
 {
     static const QRegularExpression kStep(QStringLiteral(
-        R"(\b(RecordUndo|RecordSiteUndo|WidenUndoToSite|TrimUndo|DiscardLastUndo|TakeSnapshot|TakeSiteSnapshot|WidenRecordToSite|TakeEditSnapshot|TakeSiteEditSnapshot|WidenEditSnapshot)\s*\()"));
+        R"(\b(RecordUndo|RecordSiteUndo|WidenUndoToSite|TrimUndo|DiscardLastUndo|TakeSnapshot|TakeSiteSnapshot|WidenRecordToSite|TakeEditSnapshot|TakeSiteEditSnapshot|WidenEditSnapshot|ContinueRecord|ContinueEditStep)\s*\()"));
     static const QRegularExpression kStack(QStringLiteral(R"((\.|->)\s*(Push|PopHead|DiscardHead)\s*\()"));
     return source_rules::MatchingLines(source, {kStep, kStack});
 }
@@ -288,6 +288,7 @@ const QStringList kDoorFunctions = {QStringLiteral("EnterEdit"),
                                     QStringLiteral("CancelEdit"),
                                     QStringLiteral("TakeEditSnapshot"),
                                     QStringLiteral("TakeSiteEditSnapshot"),
+                                    QStringLiteral("ContinueEditStep"),
                                     QStringLiteral("WidenEditSnapshot"),
                                     QStringLiteral("NoteEditUnrecorded"),
                                     QStringLiteral("NoteEditUnnamed"),

@@ -708,6 +708,92 @@ TEST(Editing, AnArrowRunIsOneStepUntilAnotherKeyPressOrCommand)
     }
 }
 
+// A guide that passes through a selected item's handle: the press there takes the handle
+// and resizes the item, the guide stays; beside the handle the guide is still taken.
+TEST(Editing, ASelectedItemsHandleWinsOverAGuideThroughIt)
+{
+    EditCanvas c;
+    CItem* item = c.Add(ITEM_GROUP, 100, 100, 200, 100);
+    item->m_bSelected = 1;
+    auto guide = std::make_unique<CGuide>();
+    guide->m_bVertical = 1;
+    guide->m_nPosition = 302; // through the bottom-right handle (300..308)
+    CGuide* g = guide.get();
+    c.doc.m_guides.push_back(std::move(guide));
+    CViewSettings viewSettings = c.doc.ViewSettings();
+    viewSettings.m_bShowGuides = 1;
+    c.doc.SetViewSettings(viewSettings);
+    c.view().HitTest(c.view().PageToClient(CPoint(303, 203)));
+    EXPECT_EQ(c.view().HoverHandle(), HANDLE_BOTTOM_RIGHT);
+    EXPECT_EQ(c.view().HoverGuide(), nullptr);
+    c.Press(303, 203);
+    c.Move(343, 233);
+    c.Move(343, 233);
+    c.Release(343, 233);
+    EXPECT_EQ(g->m_nPosition, 302) << "the guide moved";
+    // (a corner keeps the box's proportions)
+    EXPECT_EQ(item->GetRect().TopLeft(), CPoint(100, 100));
+    EXPECT_EQ(item->GetRect().right, 343) << "the item was not resized";
+    EXPECT_GT(item->GetRect().bottom, 200);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
+    // beside the handle, on the guide: the guide
+    c.view().HitTest(c.view().PageToClient(CPoint(302, 300)));
+    EXPECT_EQ(c.view().HoverGuide(), g);
+}
+
+// A run of presses is one step: its Undo gives back the state before the run, the saved
+// state included, and a run that comes back to where it began is no change at all.
+TEST(Editing, AnArrowRunFromTheSavedStateUndoesToTheSavedState)
+{
+    const struct {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        bool undo;
+        size_t steps;  // after the keys (and the Undo)
+        bool modified; // after the keys (and the Undo)
+    } cases[] = {
+        {"three presses, Undo", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, true, 0, false},
+        {"three presses", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}, false, 1, true},
+        {"there and back", {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}, false, 0, false},
+        {"there, back and on", {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}, false, 1, true},
+        {"there, back and on, Undo", {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}, true, 0, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        EditCanvas c;
+        CItem* item = c.Add(ITEM_GROUP, 100, 100);
+        item->m_bSelected = 1;
+        const int serial = item->m_nSerial;
+        c.doc.SetModifiedFlag(false); // as saved
+        const std::vector<BYTE> saved = RecordBytes(*c.page);
+        int changes = 0;
+        c.doc.m_onModifiedChanged = [&] { ++changes; };
+        for (Qt::Key key : k.keys)
+            c.Key(key);
+        if (k.undo)
+            ExecuteCommand(&c.view(), ID_EDIT_UNDO);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), k.steps);
+        EXPECT_EQ(c.doc.IsModified(), k.modified);
+        EXPECT_EQ(changes % 2, k.modified ? 1 : 0) << "the title was not told each change of the mark";
+        if (!k.modified) {
+            EXPECT_EQ(RecordBytes(*c.page), saved);
+        }
+        if (k.steps == 1) {
+            const std::optional<CKJDoc::UndoStep> step = c.doc.NextUndo();
+            ASSERT_TRUE(step);
+            EXPECT_EQ(step->description, CString("Move"));
+            ExecuteCommand(&c.view(), ID_EDIT_UNDO);
+            EXPECT_FALSE(c.doc.IsModified());
+            EXPECT_EQ(RecordBytes(*c.page), saved);
+        }
+        CItem* now = c.doc.FindItemById(serial);
+        ASSERT_NE(now, nullptr);
+        if (!k.modified || k.steps == 1) {
+            EXPECT_EQ(now->GetRect(), CRect(100, 100, 200, 150));
+        }
+    }
+}
+
 TEST(Editing, ADragEndsWhenTheContainerChanges)
 {
     const struct {

@@ -405,6 +405,7 @@ TEST(HitTest, ArrowKeysRefreshHoverCursorAndInfoUnderTheRestingMouse)
     EditCanvas c;
     CItem* item = c.Add(ITEM_PARAGRAPH, 100, 100, 100, 50);
     item->m_bSelected = 1;
+    item->m_nHeightMode = 0; // its 50 px stand when a move lays it out
     // The mouse rests left of the item, where its left handle (52..60, 121..129) will be.
     c.Hover(56, 125);
     EXPECT_EQ(c.view().HoverItem(), nullptr);
