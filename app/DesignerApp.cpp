@@ -326,12 +326,7 @@ void CDesignerApp::OnGettingStarted()
     OpenAsCopy(path, tessel::FileNameOf(path));
 }
 
-void CDesignerApp::OnHelpContents()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ShellOpenAndStepAside(m_strHelpFile, m_pMainWnd);
-    QGuiApplication::restoreOverrideCursor();
-}
+void CDesignerApp::OnHelpContents() { ShellOpenAndStepAside(m_strHelpFile, m_pMainWnd); }
 
 void CDesignerApp::OnLaunchFtp() { ShellStartProgram(m_strProgramFolder + "ftp/dravix"); }
 

@@ -349,6 +349,7 @@ BOOL CFtpApp::InitInstance()
 {
     SetRegistryKey("Varnelo");
     tessel::SetProfileApplication(QStringLiteral("Varnelo FTP"));
+    SetShellProgramName("the FTP explorer"); // what its messages call it
     LoadStdProfileSettings(20);
     LoadLanguageFile(tessel::ProgramFolder() + "lang.ini");
     // Every window and dialog of the explorer carries its icon.

@@ -6,6 +6,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QWidget>
 #include <memory>
 #include <unistd.h>
@@ -30,11 +32,50 @@ bool IsAddress(const QString& s)
     return false;
 }
 
+CString& ProgramName()
+{
+    static CString name = "the designer";
+    return name;
+}
+
+// The name at the start of a sentence.
+CString SentenceName()
+{
+    const QString name = ProgramName().ToQString();
+    return CString::FromQString(name.left(1).toUpper() + name.mid(1));
+}
+
 void ReportFailure(const CString& target, const CString& command, const CString& why)
 {
     AfxMessageBox(ShellFailureText(target, command, why, ShellRunsAsRoot()), MB_ICONEXCLAMATION);
 }
+
+// xdg-open's status when it found no program for the target (its "no method available").
+constexpr int kNoMethod = 3;
 } // namespace
+
+void SetShellProgramName(const CString& name) { ProgramName() = name; }
+
+bool ShellIsWebPage(const CString& target)
+{
+    const QString s = target.ToQString();
+    for (const char* scheme : {"http:", "https:"})
+        if (s.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            return true;
+    const QString path = s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(s).toLocalFile() : s;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("htm") || suffix == QLatin1String("html") || suffix == QLatin1String("php")
+        || suffix == QLatin1String("xhtml");
+}
+
+CString ShellRootRefusalText(const CString& target)
+{
+    return CString::Formatted(
+        "\"%s\" could not be opened.\n\n%s runs as root (the system's administrator), and web "
+        "browsers refuse to run as root. Open \"%s\" yourself in a browser of an ordinary user, or "
+        "start %s as an ordinary user.",
+        target.GetString(), SentenceName().GetString(), target.GetString(), ProgramName().GetString());
+}
 
 tessel::ShellHook tessel::SetShellHook(ShellHook hook)
 {
@@ -55,10 +96,20 @@ CString ShellFailureText(const CString& target, const CString& command, const CS
 {
     CString text = CString::Formatted("\"%s\" could not be opened.\n\nThe command %s \"%s\" %s.", target.GetString(),
                                       command.GetString(), target.GetString(), why.GetString());
-    if (asRoot)
-        text += CString::Formatted("\n\nThe designer runs as root (the system's administrator), and web browsers "
-                                   "refuse to run as root. Open \"%s\" yourself, or start the designer as an "
-                                   "ordinary user.",
+    const bool folder = !ShellIsWebPage(target) && QFileInfo(target.ToQString()).isDir();
+    const bool noMethod = why == CString::Formatted("failed with exit status %d", kNoMethod);
+    if (noMethod && folder)
+        // as root or not: a browser has nothing to do with it
+        text += CString::Formatted("\n\nNo program of this machine opens folders (no file manager is set up). Install "
+                                   "one, or open \"%s\" yourself.",
+                                   target.GetString());
+    else if (asRoot && ShellIsWebPage(target))
+        text += CString::Formatted("\n\n%s runs as root (the system's administrator), and web browsers refuse to run "
+                                   "as root. Open \"%s\" yourself, or start %s as an ordinary user.",
+                                   SentenceName().GetString(), target.GetString(), ProgramName().GetString());
+    else if (noMethod)
+        text += CString::Formatted("\n\nNo program of this machine opens this kind of file. Install one (a web browser "
+                                   "for pages), make it the desktop's default, or open \"%s\" yourself.",
                                    target.GetString());
     else
         text += CString::Formatted("\n\nNo program of this desktop took it. Make a web browser (or a program for "
@@ -67,7 +118,14 @@ CString ShellFailureText(const CString& target, const CString& command, const CS
     return text;
 }
 
-bool ShellRunsAsRoot() { return ::geteuid() == 0; }
+bool ShellRunsAsRoot()
+{
+    // (a test stands for either)
+    const QByteArray told = qgetenv("TESSEL_AS_ROOT");
+    if (!told.isEmpty())
+        return told == "1";
+    return ::geteuid() == 0;
+}
 
 BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
 {
@@ -88,6 +146,13 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
         if (!ok)
             ReportFailure(target, ShellOpenerProgram(), "could not be started");
         return ok ? TRUE : FALSE;
+    }
+    // The desktop's browser refuses to run as root, after a long wait: said at once instead.
+    // (An opener of one's own, $TESSEL_OPENER, may well open pages as root.)
+    if (ShellRunsAsRoot() && ShellIsWebPage(target) && qgetenv("TESSEL_OPENER").trimmed().isEmpty()) {
+        tell(false);
+        AfxMessageBox(ShellRootRefusalText(target), MB_ICONEXCLAMATION);
+        return FALSE;
     }
     const QString s = target.ToQString();
     const QString argument = IsAddress(s) ? s : QFileInfo(s).absoluteFilePath();
@@ -125,17 +190,38 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
 BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
 {
     QPointer<QWidget> main = window;
-    return ShellOpen(target, [main](bool opened) {
+    // How the window stood, to come back exactly so (maximised stays maximised).
+    const bool wasMaximized = window && window->isMaximized();
+    const bool wasFullScreen = window && window->isFullScreen();
+    // Until the opener is known to work or to fail, the cursor says that it is waited for.
+    auto waiting = std::make_shared<bool>(true);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto endWait = [waiting] {
+        if (*waiting) {
+            *waiting = false;
+            QGuiApplication::restoreOverrideCursor();
+        }
+    };
+    const BOOL started = ShellOpen(target, [main, wasMaximized, wasFullScreen, endWait](bool opened) {
+        endWait();
         if (!main)
             return;
         if (opened) {
             main->showMinimized();
         } else if (main->isMinimized()) {
-            // it stepped aside for what then failed: back in view, with the message
-            main->showNormal();
+            // it stepped aside for what then failed: back in view as it was, with the message
+            if (wasFullScreen)
+                main->showFullScreen();
+            else if (wasMaximized)
+                main->showMaximized();
+            else
+                main->showNormal();
             main->activateWindow();
         }
     });
+    if (!started)
+        endWait();
+    return started;
 }
 
 CString ShellOpenCommand()

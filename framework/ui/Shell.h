@@ -14,14 +14,24 @@ class QWidget;
 // when an opener still at work fails later). FALSE when the opener could not start.
 BOOL ShellOpen(const CString& target, std::function<void(bool)> done = {});
 // ShellOpen, and once the target opened, window (the program's main window) is minimised so
-// that what opened is in view; a failure leaves it where it is (or brings it back), so its
-// message is seen.
+// that what opened is in view; a failure leaves it where it is (or brings it back as it
+// stood, maximised or not), so its message is seen. The wait cursor shows until the outcome
+// is known. As root a web page is not handed to the desktop's browser (it would refuse to
+// run): the message says so at once and the window stays.
 BOOL ShellOpenAndStepAside(const CString& target, QWidget* window);
 // The message of a failed opening: what failed and how, then why and what to do (asRoot:
 // the program runs as root, where browsers refuse to start).
 CString ShellFailureText(const CString& target, const CString& command, const CString& why, bool asRoot);
-// Whether the program runs as root.
+// Whether the program runs as root ($TESSEL_AS_ROOT, when set, says it for a test: 1 or 0).
 bool ShellRunsAsRoot();
+// Whether target is a web page (an http or https address, or a page's file), which only a
+// browser opens.
+bool ShellIsWebPage(const CString& target);
+// The message when a web page is not handed to the desktop's browser as root: it would
+// refuse, after a long wait.
+CString ShellRootRefusalText(const CString& target);
+// The program's name in the messages ("the designer" unless told otherwise: "the FTP explorer").
+void SetShellProgramName(const CString& name);
 // The same as ShellOpen: every opening tells its failure.
 inline BOOL ShellOpenOrReport(const CString& target) { return ShellOpen(target); }
 // The program that opens files, folders and addresses: $TESSEL_OPENER when set (a program,
