@@ -64,6 +64,9 @@ void CKJDoc::WriteSiteSnapshot(CDataBlock& out, const CItem* replaced, const CDa
         writeList(m_headerBands);
         writeList(m_footerBands);
         writeList(m_masters);
+        // the site's text styles: a style command's record holds what it changes
+        m_styles.Serialize(ar, project::kMemoryVersion);
+        m_styles.SerializeExtra(ar, project::kMemoryVersion);
         ar.Close();
     }
     buffer.CopyTo(out);
@@ -111,6 +114,10 @@ std::vector<CItem*> CKJDoc::ReadSiteSnapshot(const CDataBlock& bytes, bool live)
     readList(m_headerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
     readList(m_footerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
     readList(m_masters, [] { return std::make_unique<CMasterItem>(); });
+    CSiteStyles scratchStyles;
+    CSiteStyles& styles = live ? m_styles : scratchStyles;
+    styles.Serialize(ar, project::kMemoryVersion);
+    styles.SerializeExtra(ar, project::kMemoryVersion);
     if (live) {
         m_look.m_nPageWidth = width;
         m_look.m_nPageMargin = margin;

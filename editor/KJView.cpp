@@ -551,7 +551,13 @@ void CKJView::CenterPage()
     if (!m_pContainer)
         return;
     const CSize client = GetClientSize();
-    CenterOnPoint(CPoint(GetCanvasSize().cx / 2, CenteredY(client.cy)));
+    CPoint centre(GetCanvasSize().cx / 2, CenteredY(client.cy));
+    // A view narrower than the page shows the page's left edge, where its content starts,
+    // with a little grey before it: its middle would leave the left part out of sight,
+    // as if under the site tree.
+    constexpr int kLeftMargin = 16;
+    centre.x = std::min(centre.x, GetPageOrigin().x - kLeftMargin + client.cx / 2);
+    CenterOnPoint(centre);
     SyncFrameRuler();
     RedrawNow();
 }

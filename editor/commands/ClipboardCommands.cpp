@@ -217,7 +217,8 @@ void OnEditCloneToPage(CEditorContext& view)
     dlg.m_pItem = selected.front();
     if (dlg.DoModal() != IDOK)
         return;
-    CEditScope scope(*doc);
+    // The other pages' clone lists change: one undo step of the whole site.
+    CEditScope scope(*doc, CEditScope::WholeSite{}, page, "Clone to Page");
     for (CItem* item : selected)
         for (const auto& other : doc->m_pages) {
             CPage* target = other.get();

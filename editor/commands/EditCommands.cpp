@@ -72,9 +72,13 @@ void OnEditUndo(CEditorContext& view)
         shown.back() = restored;
         view.SetContainerChain(std::move(shown));
         view.CenterPage();
-    } else if (restored)
+    } else if (restored) {
+        // a box of another page (a form, a group): shown on its page, so that the tree and
+        // the rulers speak of the page it lies on
+        if (outcome.page && outcome.page != view.CurrentPage() && restored != outcome.page)
+            view.SetCurrentPage(outcome.page);
         view.EnterContainer(restored);
-    else if (!container)
+    } else if (!container)
         view.SetCurrentPage(view.CurrentPage());
     if (outcome.page)
         view.FillSiteTree(); // the page's label and place in the tree come from its record

@@ -214,14 +214,16 @@ static void OnUpdateBoxAlign(CEditorContext& view, CCmdUI* ui)
 
 // ---------------------------------------------------------------- Style menu
 
-bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption)
+bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption,
+                   const std::function<void(CKJDoc&)>& after)
 {
     CKJDoc* doc = view.GetProject();
     if (!doc || !style)
         return false;
-    // The dialog writes the style at OK; a style edit is no undo step, but it is one change
-    // of the whole site: the stylesheet and every page are sent again.
-    CEditScope scope(*doc);
+    // The dialog writes the style at OK: one change of the whole site (the stylesheet and
+    // every page are sent again) and one undo step named after the style, whose record holds
+    // the site's styles with its pages, so that Undo takes back just this.
+    CEditScope scope(*doc, CEditScope::WholeSite{}, view.CurrentPage(), caption);
     DFontStyle dlg(style, view.DialogParent());
     dlg.m_strCaption = caption;
     if (dlg.DoModal() != IDOK) {
@@ -236,6 +238,8 @@ bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption)
         view.RedrawNow();
     for (auto& page : doc->m_pages)
         page->LayoutChildren();
+    if (after)
+        after(*doc);
     return true;
 }
 
@@ -244,14 +248,10 @@ static void OnStyleDefaultFont(CEditorContext& view)
     CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    CEditScope scope(*doc); // the style and the re-laid out bands and masters: one change
-    if (EditTextStyle(view, &doc->m_styles.m_base, "Default Font")) {
-        doc->ApplyPageWidth();
-    } else {
-        scope.Cancel();
+    // the style and the re-laid out bands and masters: one change
+    if (!EditTextStyle(view, &doc->m_styles.m_base, "Default Font", [](CKJDoc& d) { d.ApplyPageWidth(); }))
         if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren(); // a cancelled dialog changed nothing stored
-    }
     view.RedrawNow();
 }
 
@@ -296,9 +296,10 @@ static void OnStyleDefaultLink(CEditorContext& view)
         view.SetCurrentPage(doc->m_pages.front().get());
     if (!view.CurrentContainer())
         return;
-    // The dialog edits the link style in place: a copy puts it back on Cancel.
+    // The dialog edits the link style in place: a copy puts it back on Cancel. One undo
+    // step of the whole site, its record holding the site's styles.
     const CLinkStyle before = doc->m_styles.m_link;
-    CEditScope scope(*doc);
+    CEditScope scope(*doc, CEditScope::WholeSite{}, view.CurrentPage(), "Default Link");
     if (edit(doc->m_styles.m_link, view.DialogParent()) != IDOK) {
         doc->m_styles.m_link = before;
         scope.Cancel();

@@ -32,9 +32,11 @@ struct CommandDialogs {
 // The one set of plugged dialogs of the designer.
 CommandDialogs& GetCommandDialogs();
 
-// One text style of the site in the Font Style dialog, as one change of the whole site;
-// true when it was changed.
-bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption);
+// One text style of the site in the Font Style dialog, as one change of the whole site and
+// one undo step named caption; after runs inside that change once the style is set. True
+// when it was changed.
+bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption,
+                   const std::function<void(CKJDoc&)>& after = {});
 
 // Enabled when the current container has a selection (most Item and Style commands).
 void OnUpdateItemCommand(CEditorContext& view, CCmdUI* ui);

@@ -234,16 +234,19 @@ const Row kRows[] = {
      Set<DPageName>(DPageName::kName, "moved_here")},
     {ID_WEBSITE_LAYOUT, "Website/Layout", Needs::PageOnly, Undo::Step, nullptr,
      Both(Set<DLayout>(DLayout::kPageHeight, "1500"), Set<DLayout>(DLayout::kGlobalWidth, "990"))},
-    // ---- the site as a whole: the program's rules give these no undo step
-    {ID_STYLE_DEFAULT_FONT, "Style/Default Font", Needs::Container, Undo::None,
-     "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "19")},
-    {ID_STYLE_HEADING2, "Style/Heading 2", Needs::Container, Undo::None,
-     "style edits (Style menu, Default Link) are not undoable", Set<DFontStyle>(DFontStyle::kSize, "23")},
-    {ID_STYLE_DEFAULT_LINK, "Style/Default Link", Needs::Container, Undo::None,
-     "style edits (Style menu, Default Link) are not undoable",
+    // ---- the site's styles: one step of the whole site each
+    {ID_STYLE_DEFAULT_FONT, "Style/Default Font", Needs::Container, Undo::Step, nullptr,
+     Set<DFontStyle>(DFontStyle::kSize, "19")},
+    {ID_STYLE_NORMAL, "Style/Normal Text", Needs::Container, Undo::Step, nullptr,
+     Set<DFontStyle>(DFontStyle::kSize, "17")},
+    {ID_STYLE_HEADING2, "Style/Heading 2", Needs::Container, Undo::Step, nullptr,
+     Set<DFontStyle>(DFontStyle::kSize, "23")},
+    {ID_STYLE_PREFORMATTED, "Style/Preformatted", Needs::Container, Undo::Step, nullptr,
+     Set<DFontStyle>(DFontStyle::kSize, "21")},
+    {ID_STYLE_DEFAULT_LINK, "Style/Default Link", Needs::Container, Undo::Step, nullptr,
      Set<DDefaultLinkStyle>(DDefaultLinkStyle::kUnderline, "strike-through")},
-    {ID_STYLE_BUTTON, "Style/Button", Needs::Item, Undo::None, "a site text style: no container snapshot gives it back",
-     Set<DFontStyle>(DFontStyle::kSize, "15")},
+    {ID_STYLE_BUTTON, "Style/Button", Needs::Item, Undo::Step, nullptr, Set<DFontStyle>(DFontStyle::kSize, "15")},
+    // ---- the site as a whole: the program's rules give these no undo step
     {ID_PAGE_INSERT, "Page/Insert", Needs::Container, Undo::None, "Page/Insert takes no undo snapshot", {}},
     {ID_FOLDER_INSERT,
      "Website/New Folder",
@@ -277,7 +280,7 @@ const Row kRows[] = {
      Undo::None,
      "the view commands change the frame, grid and guide settings without undo",
      {}},
-    {ID_EDIT_CLONE_TO_PAGE, "Edit/Clone to Page", Needs::PageItem, Undo::None, "Clone to Page takes no undo step",
+    {ID_EDIT_CLONE_TO_PAGE, "Edit/Clone to Page", Needs::PageItem, Undo::Step, nullptr,
      [](CDialog& dlg) {
          if (auto* clone = dynamic_cast<DCloneToPage*>(&dlg))
              clone->ToggleRow(1); // the second page (the first is the one cloned from)

@@ -25,6 +25,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QComboBox>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <cstring>
 
@@ -616,6 +617,34 @@ TEST(ClipboardCommands, CloneToPageShowsTheItemOnTheTickedPagesOnly)
         EXPECT_EQ(PageHasClone(second, text) != 0, step.cloned);
         EXPECT_EQ(c.doc.IsModified(), step.ok);
         EXPECT_EQ(second->m_nUploadState, step.ok ? 0 : 2);
+        // one step, named, that one Undo takes back (and nothing before it)
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), step.ok ? 1u : 0u);
+        if (step.ok) {
+            const std::optional<CKJDoc::UndoStep> undo = c.doc.NextUndo();
+            ASSERT_TRUE(undo);
+            EXPECT_EQ(undo->description, CString("Clone to Page"));
+            ExecuteCommand(&c.view(), ID_EDIT_UNDO);
+            text = c.page->GetChild(0); // read anew
+            EXPECT_EQ(PageHasClone(second, text) != 0, !step.cloned) << "Undo gives the clones back as they were";
+            EXPECT_FALSE(c.doc.IsModified());
+            EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u);
+            // on again from the state the step made
+            second = static_cast<CPage*>(c.doc.m_pages.back().get());
+            const CDialog::ModalHook redo = CDialog::SetModalHook([&](CDialog& d) -> int {
+                auto* clone = dynamic_cast<DCloneToPage*>(&d);
+                if (!clone)
+                    return IDCANCEL;
+                for (int row = 0; row < clone->List()->GetItemCount(); ++row)
+                    if (reinterpret_cast<CPage*>(clone->List()->GetItemData(row)) == second)
+                        clone->ToggleRow(row);
+                clone->OnOK();
+                return d.GetResult();
+            });
+            ExecuteCommand(&c.view(), ID_EDIT_CLONE_TO_PAGE);
+            CDialog::SetModalHook(redo);
+            ASSERT_EQ(PageHasClone(second, text) != 0, step.cloned);
+            c.doc.ClearUndo();
+        }
     }
 }
 

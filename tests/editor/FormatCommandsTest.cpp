@@ -8,6 +8,7 @@
 #include "dialogs/FontDialogs.h"
 #include "dialogs/SizeDialogs.h"
 #include "dialogs/SmallPropertyDialogs.h"
+#include "document/EditScope.h"
 #include "document/SiteCss.h"
 #include "editor/commands/FormatCommands.h"
 #include "framework/ui/PropertySheet.h"
@@ -15,6 +16,7 @@
 #include "model/items/ImageItemBase.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <QtWidgets/QLineEdit>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -245,30 +247,37 @@ TEST(FormatCommands, HeadingStyleChangesTheStylesheetAndSendsEverythingAgain)
     EXPECT_EQ(c.page->m_nUploadState, 0);
     EXPECT_EQ(second->m_nUploadState, 0);
     EXPECT_TRUE(c.doc.IsModified());
-    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), before.undo) << "style edits are no undo step";
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), before.undo + 1) << "a style edit is one undo step";
     EXPECT_EQ(c.hints.size(), before.hints + 1);
 }
 
-TEST(FormatCommands, StyleCommandsAreOneChangeOfTheWholeSiteWithoutUndo)
+// Each style command is one change of the whole site (the stylesheet and every page are
+// sent again) and one undo step named after it, so that Edit/Undo takes back just the style
+// and nothing before it: the project's bytes come back, the saved state with them.
+TEST(FormatCommands, StyleCommandsAreOneChangeOfTheWholeSiteAndOneUndoStep)
 {
     const struct {
         UINT id;
         CTextStyle* (*style)(CKJDoc&);
+        const char* step;
     } cases[] = {
-        {ID_STYLE_DEFAULT_FONT, [](CKJDoc& d) { return &d.m_styles.m_base; }},
-        {ID_STYLE_NORMAL, [](CKJDoc& d) { return &d.m_styles.m_base; }},
-        {ID_STYLE_HEADING1, [](CKJDoc& d) { return &d.m_styles.m_styles[0]; }},
-        {ID_STYLE_HEADING6, [](CKJDoc& d) { return &d.m_styles.m_styles[5]; }},
-        {ID_STYLE_PREFORMATTED, [](CKJDoc& d) { return &d.m_styles.m_styles[6]; }},
-        {ID_STYLE_DEFAULT_LINK, nullptr},
+        {ID_STYLE_DEFAULT_FONT, [](CKJDoc& d) { return &d.m_styles.m_base; }, "Default Font"},
+        {ID_STYLE_NORMAL, [](CKJDoc& d) { return &d.m_styles.m_base; }, "Normal Text"},
+        {ID_STYLE_HEADING1, [](CKJDoc& d) { return &d.m_styles.m_styles[0]; }, "Heading 1 <h1>"},
+        {ID_STYLE_HEADING6, [](CKJDoc& d) { return &d.m_styles.m_styles[5]; }, "Heading 6 <h6>"},
+        {ID_STYLE_PREFORMATTED, [](CKJDoc& d) { return &d.m_styles.m_styles[6]; }, "Preformatted <pre>"},
+        {ID_STYLE_DEFAULT_LINK, nullptr, "Default Link"},
     };
     for (const auto& k : cases) {
+        SCOPED_TRACE(k.step);
         FormatCanvas c;
         CPage* second = AddPage(c.doc, 600, 400, 0xFFFFFF, "second");
         c.Add(ITEM_TEXT, 10, 10);
         c.LayOut();
         c.SetUploaded();
         second->m_nUploadState = 2;
+        c.doc.SetModifiedFlag(false);
+        const std::vector<BYTE> saved = c.Bytes();
         PluggedDialogs plug;
         GetCommandDialogs().defaultLinkStyle = [](CLinkStyle& style, QWidget*) {
             style.m_crColor = RGB(0, 99, 0);
@@ -281,13 +290,46 @@ TEST(FormatCommands, StyleCommandsAreOneChangeOfTheWholeSiteWithoutUndo)
             EXPECT_EQ(k.style(c.doc)->m_nSize, 23) << k.id;
         else
             EXPECT_EQ(c.doc.m_styles.m_link.m_crColor, RGB(0, 99, 0));
-        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u) << k.id;
+        ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u) << k.id;
+        const std::optional<CKJDoc::UndoStep> step = c.doc.NextUndo();
+        ASSERT_TRUE(step);
+        EXPECT_EQ(step->description, CString(k.step));
+        EXPECT_TRUE(step->wholeSite);
         EXPECT_EQ(c.hints.size(), 1u) << k.id;
         EXPECT_TRUE(c.doc.IsModified()) << k.id;
         EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0) << k.id;
         EXPECT_EQ(c.page->m_nUploadState, 0) << k.id;
         EXPECT_EQ(second->m_nUploadState, 0) << k.id;
+        c.Run(ID_EDIT_UNDO);
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u);
+        EXPECT_FALSE(c.doc.IsModified()) << "Undo of the one change since the save";
+        EXPECT_EQ(c.Bytes(), saved) << "Undo gives back the project as it was";
     }
+}
+
+// The user's own text typed before a style command stays when Undo takes the style back:
+// Undo reaches no further than the style.
+TEST(FormatCommands, UndoAfterAStyleCommandTakesBackTheStyleOnly)
+{
+    FormatCanvas c;
+    CItem* text = c.Add(ITEM_TEXT, 10, 10);
+    c.LayOut();
+    {
+        CEditScope scope(c.doc, c.page, c.page, text, "Edit Text");
+        text->m_strText = CWString(u"Texts Mine.");
+    }
+    const std::vector<BYTE> typed = c.Bytes();
+    const int size = c.doc.m_styles.m_base.m_nSize;
+    c.Answer<DFontStyle>([](DFontStyle& d) { d.SetDlgItemText(1000, "14"); }, true);
+    c.Run(ID_STYLE_DEFAULT_FONT);
+    ASSERT_EQ(c.doc.m_styles.m_base.m_nSize, 14);
+    ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 2u);
+    c.Run(ID_EDIT_UNDO);
+    EXPECT_EQ(c.doc.m_styles.m_base.m_nSize, size) << "the style is taken back";
+    CItem* now = c.page->GetChild(0);
+    EXPECT_TRUE(now->m_strText == CWString(u"Texts Mine.")) << "the typed text stays";
+    EXPECT_EQ(c.Bytes(), typed);
+    EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u);
 }
 
 TEST(FormatCommands, CancelledHeadingStyleLaysOutAgainButMarksNothing)

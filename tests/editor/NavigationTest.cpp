@@ -7,6 +7,8 @@
 #include "model/Page.h"
 #include "model/items/SliderItem.h"
 
+#include "document/EditScope.h"
+#include "resources/CommandIds.h"
 #include <gtest/gtest.h>
 
 using namespace edtest;
@@ -59,6 +61,36 @@ TEST(Navigation, EnterAndLeaveContainers)
     EXPECT_EQ(NodeObject(f.frame.tree->currentItem()), page) << "back on the page, its node is chosen";
     f.view.LeaveContainer(); // empty stack: nothing
     EXPECT_EQ(f.view.CurrentContainer(), page);
+}
+
+// Undo of an edit made inside a box of another page shows that box on its page: the tree
+// chooses that page's node, not the one shown before.
+TEST(Navigation, UndoInsideABoxOfAnotherPageShowsThatPageInTheTree)
+{
+    CKJDoc doc;
+    CPage* first = AddPage(doc, 400, 300, RGB(255, 255, 255));
+    CPage* second = AddPage(doc, 400, 300, RGB(255, 255, 255));
+    CGroupItem* box = AddBox(*second, 10, 10, 200, 150, RGB(1, 2, 3));
+    CGroupItem* inside = AddBox(*box, 5, 5, 50, 40, RGB(4, 5, 6));
+    const int boxSerial = box->m_nSerial;
+    ViewFixture f(doc);
+    f.view.SetCurrentPage(second);
+    f.view.EnterContainer(box);
+    {
+        CEditScope scope(doc, second, box, nullptr, "Move");
+        inside->m_nX += 5;
+        scope.Touch(inside);
+    }
+    f.view.SetCurrentPage(first);
+    f.frame.tree->setCurrentItem(FindNode(f.frame.tree.get(), first)); // as a click on its node
+    ASSERT_EQ(NodeObject(f.frame.tree->currentItem()), first);
+    ExecuteCommand(&f.view, ID_EDIT_UNDO);
+    ASSERT_NE(f.view.CurrentContainer(), nullptr);
+    EXPECT_EQ(f.view.CurrentContainer()->m_nSerial, boxSerial);
+    EXPECT_EQ(f.view.CurrentPage(), second);
+    EXPECT_EQ(NodeObject(f.frame.tree->currentItem()), second) << "the tree still shows the page before";
+    f.view.LeaveContainer();
+    EXPECT_EQ(f.view.CurrentContainer(), second);
 }
 
 TEST(Navigation, SetCurrentPageOnlyRedrawsForAChange)
@@ -153,6 +185,31 @@ TEST(Navigation, CentringShortAndTallPages)
         }
         EXPECT_GE(topOnScreen, 0) << c.pageHeight;
         EXPECT_EQ(f.frame.rulerOffset, f.view.GetPageOrigin().x - f.view.GetScrollPosition().x);
+    }
+}
+
+// A view narrower than the page (a window not maximised) shows the page from its left edge,
+// a little grey before it; a wide one centres it.
+TEST(Navigation, CentringANarrowViewShowsThePagesLeftEdge)
+{
+    const struct {
+        int viewWidth, pageWidth;
+    } cases[] = {{400, 800}, {790, 800}, {820, 800}, {1000, 800}, {300, 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewWidth);
+        CKJDoc doc;
+        AddPage(doc, c.pageWidth, 600, RGB(255, 255, 255));
+        ViewFixture f(doc, c.viewWidth, 600);
+        f.view.ScrollToPosition(CPoint(0, 0));
+        f.view.CenterPage();
+        const int left = f.view.PageToClient(CPoint(0, 0)).x;
+        const int right = f.view.PageToClient(CPoint(c.pageWidth, 0)).x;
+        EXPECT_GE(left, 1) << "the page's left edge is out of sight";
+        if (c.viewWidth >= c.pageWidth + 32) {
+            EXPECT_NEAR(left, c.viewWidth - right, 2) << "a page with room is centred";
+        } else {
+            EXPECT_EQ(left, 16);
+        }
     }
 }
 
