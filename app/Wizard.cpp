@@ -1,5 +1,7 @@
 #include "app/Wizard.h"
 
+#include "model/MailRecipients.h"
+
 #include "controls/ColorControl.h"
 #include "controls/DialogKit.h"
 #include "controls/DialogTemplate.h"
@@ -622,9 +624,13 @@ void DWizardContact::CustomizeForm()
 
 int DWizardContact::OnWizardNext()
 {
-    CString email = m_strEmail;
-    if (m_nFormKind >= 1 && !IsPlainMailAddress(email.Trim())) {
-        AfxMessageBox(Translate("Enter a valid email address."), MB_ICONEXCLAMATION);
+    if (m_nFormKind < 1)
+        return 0;
+    // the rule every door of the form's recipient follows; the reason is told
+    const CString problem = ReadMailRecipients(m_strEmail).problem;
+    if (!problem.IsEmpty()) {
+        AfxMessageBox(Translate("Enter a valid email address.") + "\n\n" + RecipientProblemSentence(problem),
+                      MB_ICONEXCLAMATION);
         return -1;
     }
     return 0;
@@ -680,7 +686,7 @@ int RunWebsiteWizard(CDocument& frameDoc, CKJDoc& doc)
 
     CString email = contact.m_strEmail;
     email.Trim();
-    if (contact.m_nFormKind >= 1 && IsPlainMailAddress(email))
+    if (contact.m_nFormKind >= 1 && ReadMailRecipients(email).problem.IsEmpty())
         WriteProfileString("Current", "Email", email.GetString());
     {
         CEditScope scope(doc);

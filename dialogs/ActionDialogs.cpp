@@ -10,7 +10,6 @@
 #include "model/Item.h"
 #include "model/ItemAction.h"
 #include "model/ItemTypes.h"
-#include "model/SizeLimits.h"
 
 #include <QtWidgets/QComboBox>
 #include <cstdlib>
@@ -437,10 +436,10 @@ bool DAction::AskValues(CActionStep& step, const CItem* target)
     case kStepTextColor: return colour("Text Color");
     case kStepFontName: return input("Enter the name of the font:", "", step.m_strName);
     case kStepFontSize: {
-        // a size the box's own OK takes: the target's, else the usual 12 points
+        // a size the box's own OK takes: the target's in points (bounded where it entered),
+        // else the usual 12 points
         const int own = target ? target->m_nFontSize : 0;
-        return number("Enter the size fo the font:", "pt", own >= 1 && own <= kMaxFontSize ? own : 12, step.m_nValue,
-                      true);
+        return number("Enter the size fo the font:", "pt", own >= 1 ? own : 12, step.m_nValue, true);
     }
     case kStepBold: return choose("", {"toggle bold", "set bold", "clear bold"}, step.m_nValue);
     case kStepItalic: return choose("", {"toggle italic", "set italic", "clear italic"}, step.m_nValue);

@@ -1,5 +1,7 @@
 #include "dialogs/FormDialogs.h"
 
+#include "model/MailRecipients.h"
+
 #include "dialogs/ItemExchange.h"
 #include "dialogs/SmallItemDialogs.h"
 #include "document/KJDoc.h"
@@ -185,6 +187,18 @@ void DSendForm::OnOK()
     if (IsDlgButtonChecked(kSendByEmail) && GetDlgItemText(kEmail).IsEmpty()) {
         AfxMessageBox(Translate("Please enter email."), MB_ICONSTOP);
         return;
+    }
+    // the rule the export holds the recipient to, told here where it can be mended
+    if (IsDlgButtonChecked(kSendByEmail)) {
+        CString typed = GetDlgItemText(kEmail); // as it will be kept: on one line
+        typed.Replace("\r", "");
+        typed.Replace("\n", "");
+        const CString problem = ReadMailRecipients(typed).problem;
+        if (!problem.IsEmpty()) {
+            AfxMessageBox(Translate("Enter a valid email address.") + "\n\n" + RecipientProblemSentence(problem),
+                          MB_ICONSTOP);
+            return;
+        }
     }
     auto* targets = qobject_cast<QComboBox*>(GetDlgItem(kPage));
     if (targets->currentIndex() >= 0) {

@@ -7,6 +7,7 @@
 #include "framework/core/Colors.h"
 #include "framework/core/Paths.h"
 #include "model/Escaping.h"
+#include "model/MailRecipients.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Page.h"
 #include "model/items/FormItem.h"
@@ -560,8 +561,8 @@ void CWizardState::SetSlideshow(CKJDoc& doc, CItem* slider)
 
 CString BuildWizardMailScript(const CString& email)
 {
-    // the form page names its owner as the sender: only a plain address may stand there
-    if (!IsPlainMailAddress(email))
+    // the form page names its owner as the sender: only an address the rule takes
+    if (!ReadMailRecipients(email).problem.IsEmpty())
         return CString();
     return BuildMailScript(email);
 }

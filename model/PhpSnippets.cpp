@@ -1,5 +1,7 @@
 #include "model/PhpSnippets.h"
 
+#include "model/MailRecipients.h"
+
 #include "model/Escaping.h"
 #include "model/Translate.h"
 
@@ -78,32 +80,6 @@ CString BuildPhpSnippet(int row, const CString& email)
     }
 }
 
-bool IsPlainMailAddress(const CString& email)
-{
-    const int n = email.GetLength();
-    if (n < 3 || n > 254)
-        return false;
-    int at = -1;
-    for (int i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(email[i]);
-        if (c == '@') {
-            if (at >= 0)
-                return false;
-            at = i;
-            continue;
-        }
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || (c != 0 && std::strchr(".!#$%&'*+/=?^_`{|}~-", c) != nullptr);
-        if (!plain)
-            return false;
-    }
-    if (at <= 0 || at >= n - 1)
-        return false;
-    // Dots only between names: none first or last, none beside the '@', never two together.
-    return email[0] != '.' && email[n - 1] != '.' && email[at - 1] != '.' && email[at + 1] != '.'
-        && email.Find("..") < 0;
-}
-
 CString PhpPostKey(const CString& name)
 {
     // as PHP 8 registers a request variable: leading blanks skipped, blanks and dots become
@@ -169,12 +145,16 @@ CString PostedFieldsPhp(const std::vector<CString>& notInput)
 
 CString BuildMailScript(const CString& email, const std::vector<CString>& notInput)
 {
-    // Any other address stays out of the headers: it could carry a line of its own.
-    const CString headers = IsPlainMailAddress(email)
-        ? CString("$from = \"From: \" . $youremail . \"\\r\\n") + kMailBodyHeaders + "\";"
-        : CString("$from = \"") + kMailBodyHeaders + "\";";
+    // Every recipient gets the mail and the first is its sender; an address the rule does
+    // not take stays out of the headers: it could carry a line of its own.
+    const CMailRecipients recipients = ReadMailRecipients(email);
+    const bool usable = recipients.problem.IsEmpty();
+    const CString to = usable ? JoinMailRecipients(recipients.addresses) : email;
+    const CString headers = usable ? CString("$from = \"From: \" . ") + PhpQuoted(recipients.addresses.front())
+            + " . \"\\r\\n" + kMailBodyHeaders + "\";"
+                                   : CString("$from = \"") + kMailBodyHeaders + "\";";
     auto message = [](const char* text) { return PhpQuoted(HtmlEscape(Translate(text).GetString(), true)); };
-    return Para(("$youremail = " + PhpQuoted(email.GetString()) + ";").GetString()) + PostedFieldsPhp(notInput) + "\r\n"
+    return Para(("$youremail = " + PhpQuoted(to.GetString()) + ";").GetString()) + PostedFieldsPhp(notInput) + "\r\n"
         + Para(headers.GetString())
         + Para("$sent = $filled && mail($youremail,\"Email Subject\",quoted_printable_encode($content),$from);")
         + Line("if (!$sent)") + Line("{")

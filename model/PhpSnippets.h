@@ -14,11 +14,6 @@ const char* PhpSnippetTitle(int row);
 // as a PHP literal. Empty for row 0 and outside the rows.
 CString BuildPhpSnippet(int row, const CString& email);
 
-// True for an address of plain characters with one '@' inside: no blank, control, quote
-// or separator, so it can add no header line to a mail; and no empty name between its
-// dots or beside the '@', which no mail system takes.
-bool IsPlainMailAddress(const CString& email);
-
 // The key PHP files a posted field under: leading blanks dropped, blanks and dots as
 // underscores, and a name with a bracketed part ("a[b]") filed under the part before it.
 CString PhpPostKey(const CString& name);
@@ -40,6 +35,7 @@ inline constexpr const char* kMailBodyHeaders =
 // a POST in which the visitor wrote something (PostedFieldsPhp; notInput names the
 // fields that are not the visitor's) is mailed to email as plain text and the fields are
 // shown HTML-escaped; a visit without it mails nothing and says so, as does a mail that
-// could not go out. The From header names email only when it is plain
-// (IsPlainMailAddress).
+// could not go out. Every recipient of email gets the mail and the first is named as its
+// sender, when email is one the recipient rule takes (ReadMailRecipients); otherwise the
+// mail has no From header of ours.
 CString BuildMailScript(const CString& email, const std::vector<CString>& notInput = {});

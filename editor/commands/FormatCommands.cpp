@@ -214,8 +214,7 @@ static void OnUpdateBoxAlign(CEditorContext& view, CCmdUI* ui)
 
 // ---------------------------------------------------------------- Style menu
 
-bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption,
-                   const std::function<void(CKJDoc&)>& after)
+bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption)
 {
     CKJDoc* doc = view.GetProject();
     if (!doc || !style)
@@ -236,10 +235,8 @@ bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption,
         view.CurrentPage()->LayoutChildren();
     if (view.InvalidateSelection())
         view.RedrawNow();
-    for (auto& page : doc->m_pages)
-        page->LayoutChildren();
-    if (after)
-        after(*doc);
+    // every page, band and master, as opening the saved project lays them out
+    doc->ApplyPageWidth();
     return true;
 }
 
@@ -248,8 +245,7 @@ static void OnStyleDefaultFont(CEditorContext& view)
     CKJDoc* doc = view.GetProject();
     if (!doc)
         return;
-    // the style and the re-laid out bands and masters: one change
-    if (!EditTextStyle(view, &doc->m_styles.m_base, "Default Font", [](CKJDoc& d) { d.ApplyPageWidth(); }))
+    if (!EditTextStyle(view, &doc->m_styles.m_base, "Default Font"))
         if (CGroupItem* group = view.CurrentContainer())
             group->LayoutChildren(); // a cancelled dialog changed nothing stored
     view.RedrawNow();

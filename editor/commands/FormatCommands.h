@@ -32,11 +32,10 @@ struct CommandDialogs {
 // The one set of plugged dialogs of the designer.
 CommandDialogs& GetCommandDialogs();
 
-// One text style of the site in the Font Style dialog, as one change of the whole site and
-// one undo step named caption; after runs inside that change once the style is set. True
-// when it was changed.
-bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption,
-                   const std::function<void(CKJDoc&)>& after = {});
+// One text style of the site in the Font Style dialog, as one change of the whole site (its
+// pages, bands and masters laid out anew) and one undo step named caption; true when it was
+// changed.
+bool EditTextStyle(CEditorContext& view, CTextStyle* style, const char* caption);
 
 // Enabled when the current container has a selection (most Item and Style commands).
 void OnUpdateItemCommand(CEditorContext& view, CCmdUI* ui);

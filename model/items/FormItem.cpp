@@ -1,4 +1,6 @@
 #include "model/items/FormItem.h"
+
+#include "model/MailRecipients.h"
 #include "model/Escaping.h"
 #include "framework/core/CArchive.h"
 #include "framework/core/CFile.h"
@@ -29,8 +31,6 @@ CFormFieldItem* AsValidatedField(CItem* item)
 {
     return item && ItemTypeHas(item->m_nType, kTraitValidatedField) ? dynamic_cast<CFormFieldItem*>(item) : nullptr;
 }
-
-bool HasLineBreak(const CString& text) { return text.Find('\r') >= 0 || text.Find('\n') >= 0; }
 
 void CollectButtonNames(const CGroupItem& group, std::vector<CString>& names)
 {
@@ -89,71 +89,7 @@ CString CFormItem::RecipientProblem() const
 {
     if (m_link.m_nKind != kSendByMail)
         return CString();
-    const CString& address = m_link.m_strEmail;
-    CString trimmed = address;
-    trimmed.Trim();
-    if (trimmed.IsEmpty())
-        return "it has no recipient";
-    // a second line would be a header of the mail of its own
-    if (HasLineBreak(address))
-        return "its recipient holds a line break";
-    // A tab or a NUL is no part of an address: the mail would go elsewhere than the address
-    // shown (a NUL ends it early) or nowhere.
-    int ats = 0;
-    for (int i = 0; i < address.GetLength(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(address[i]);
-        if (c < 0x20 || c == 0x7F)
-            return "its recipient holds a control character";
-        ats += c == '@';
-    }
-    // Nor is a character beyond ASCII that shows nothing or ends a line (U+0085, the
-    // zero-width and direction marks, U+2028, a byte-order mark, a soft hyphen): the mail's
-    // header would hold bytes the address shown does not.
-    // (A byte-order mark at the start is a character here, not a hint to drop.)
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    const QString text = utf8(QByteArrayView(address.GetString(), address.GetLength()));
-    for (const char32_t c : text.toUcs4()) {
-        switch (QChar::category(c)) {
-        case QChar::Other_Control: return "its recipient holds a control character";
-        case QChar::Other_Format: return "its recipient holds an invisible character";
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph: return "its recipient holds a line break";
-        default: break;
-        }
-    }
-    if (ats > 1)
-        return "its recipient holds a second address";
-    const int at = trimmed.Find('@');
-    if (at <= 0)
-        return "its recipient is no e-mail address";
-    if (at == trimmed.GetLength() - 1)
-        return "its recipient has no domain";
-    // The address itself: the whole text, or what "Name <address>" holds in its brackets.
-    QString mailbox = trimmed.ToQString();
-    if (mailbox.endsWith(u'>') && mailbox.lastIndexOf(u'<') >= 0) {
-        const qsizetype open = mailbox.lastIndexOf(u'<');
-        mailbox = mailbox.mid(open + 1, mailbox.size() - open - 2);
-    }
-    const qsizetype sign = mailbox.indexOf(u'@');
-    if (sign <= 0)
-        return "its recipient is no e-mail address";
-    if (sign == mailbox.size() - 1)
-        return "its recipient has no domain";
-    const QString local = mailbox.left(sign);
-    const QString domain = mailbox.mid(sign + 1);
-    // A space of any kind (a no-break space too) splits the address for the mail system,
-    // unless it stands in a quoted name before the "@".
-    const bool quotedLocal = local.size() >= 2 && local.startsWith(u'"') && local.endsWith(u'"');
-    for (const QChar c : quotedLocal ? domain : mailbox)
-        if (c.isSpace())
-            return "its recipient holds a space";
-    if (local.endsWith(u'.') || domain.startsWith(u'.'))
-        return "its recipient has a dot next to the \"@\"";
-    // Names of the domain, and of the local part unless quoted, are never empty.
-    if ((!quotedLocal && (local.startsWith(u'.') || local.contains(QStringLiteral(".."))))
-        || (!domain.startsWith(u'[') && (domain.endsWith(u'.') || domain.contains(QStringLiteral("..")))))
-        return "its recipient has an empty name between dots";
-    return CString();
+    return ReadMailRecipients(m_link.m_strEmail).problem;
 }
 
 CString CFormItem::GetMailerName(int mode) const
@@ -197,8 +133,11 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
     // Every text of the project stands in a single-quoted literal or is escaped for the
     // page; form input only ever reaches the mail body, and the Reply-To header once it
     // is one valid address on one line.
+    // Every recipient gets the mail; the first is its sender.
+    const std::vector<CString> recipients = ReadMailRecipients(m_link.m_strEmail).addresses;
     CString php = "<?php\r\n";
-    php += "$to = " + PhpQuoted(m_link.m_strEmail) + ";\r\n";
+    php += "$to = " + PhpQuoted(JoinMailRecipients(recipients)) + ";\r\n";
+    php += "$sender = " + PhpQuoted(recipients.empty() ? CString() : recipients.front()) + ";\r\n";
     php += "$subject = " + PhpQuoted(MailHeaderText(m_link.m_strSubject)) + ";\r\n";
     php += PostedFieldsPhp(NotVisitorInput());
     php += "$replyTo = '';\r\n";
@@ -209,8 +148,8 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
                " && filter_var($from, FILTER_VALIDATE_EMAIL) !== false) { $replyTo = $from; }\r\n";
     }
     php += "$sent = false;\r\n";
-    php += "if ($filled && strpbrk($to . $subject, \"\\r\\n\") === false) {\r\n";
-    php += "    $headers = 'From: ' . $to . \"\\r\\n\";\r\n";
+    php += "if ($filled && strpbrk($to . $sender . $subject, \"\\r\\n\") === false) {\r\n";
+    php += "    $headers = 'From: ' . $sender . \"\\r\\n\";\r\n";
     php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\r\n";
     php += CString("    $headers .= \"") + kMailBodyHeaders + "\";\r\n";
     php += "    $sent = mail($to, $subject, quoted_printable_encode($content), $headers);\r\n";

@@ -355,12 +355,25 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
             EXPECT_EQ(contactPage.m_options[6], ok ? !before[6] : before[6]) << ok;
         }
         otherDialogs = nullptr;
-        Type(contact, DWizardContact::kEmail, QStringLiteral("owner@example.com\nBcc: x@y.z"));
-        {
+        // the recipient rule of every door, with its reason
+        for (const char* typed : {"owner@example.com\nBcc: x@y.z", "own er@example.com", "owner@"}) {
+            Type(contact, DWizardContact::kEmail, QString::fromUtf8(typed));
             MessageRecorder refused;
             Click(sheet, ID_WIZNEXT);
-            EXPECT_EQ(sheet.GetActiveIndex(), 6) << "a refused address keeps the page";
-            EXPECT_EQ(refused.messages.size(), 1u);
+            EXPECT_EQ(sheet.GetActiveIndex(), 6) << "a refused address keeps the page: " << typed;
+            EXPECT_EQ(refused.messages.size(), 1u) << typed;
+            if (!refused.messages.empty()) {
+                EXPECT_GE(refused.messages[0].text.Find("\n\nIts recipient "), 0)
+                    << refused.messages[0].text.GetString();
+            }
+        }
+        for (const char* typed : {"owner@example.com; sales@example.com", "\"Owner @ Home\" <owner@example.com>"}) {
+            Type(contact, DWizardContact::kEmail, QString::fromUtf8(typed));
+            MessageRecorder taken;
+            Click(sheet, ID_WIZNEXT);
+            EXPECT_TRUE(taken.messages.empty()) << typed;
+            EXPECT_EQ(sheet.GetActiveIndex(), 7) << "taken: " << typed;
+            Click(sheet, ID_WIZBACK);
         }
         Type(contact, DWizardContact::kEmail, QStringLiteral("owner@example.com"));
         Click(sheet, ID_WIZNEXT);

@@ -167,6 +167,13 @@ TEST(SendFormDialog, MailWithoutAnAddressStaysOpenAndHeadersHoldNoLineBreak)
         QApplication::clipboard()->setText(QStringLiteral("me@example.org\nBcc: other@example.org"));
         mail->paste();
         d.SetDlgItemText(DSendForm::kRedirect, "https://example.org/thanks\r\nLocation: evil");
+        // what is left of the pasted lines holds a second address: the OK says so and stays
+        PressOk(d);
+        EXPECT_FALSE(d.IsEnded());
+        ASSERT_EQ(said.texts.size(), 2u);
+        EXPECT_EQ(said.texts[1], "Enter a valid email address.\n\nIts recipient holds a second address.");
+        EXPECT_EQ(link.m_nKind, 0) << "nothing stored";
+        d.SetDlgItemText(DSendForm::kEmail, "me@example.org, sales@example.org");
         PressOk(d);
     });
     EXPECT_EQ(result, IDOK);
@@ -175,15 +182,53 @@ TEST(SendFormDialog, MailWithoutAnAddressStaysOpenAndHeadersHoldNoLineBreak)
         EXPECT_EQ(header->Find('\r'), -1) << header->GetString();
         EXPECT_EQ(header->Find('\n'), -1) << header->GetString();
     }
-    EXPECT_EQ(link.m_strEmail.Find("me@example.org"), 0);
-    // what is left of the pasted lines holds a second address: no mailer sends to it, and
-    // the generation names the form (GenerateHonestyTest)
+    EXPECT_EQ(link.m_strEmail, CString("me@example.org, sales@example.org"));
     CFormItem form;
     form.m_link = link;
-    EXPECT_FALSE(form.SendsMail());
-    EXPECT_EQ(form.RecipientProblem(), CString("its recipient holds a second address"));
-    form.m_link.m_strEmail = "me@example.org";
-    EXPECT_TRUE(form.SendsMail());
+    EXPECT_TRUE(form.SendsMail()) << "a list is each checked and all get the mail";
+}
+
+// The dialog's OK holds the recipient to the rule the export does, and says why it refuses.
+TEST(SendFormDialog, OkTellsWhyARecipientCannotBeUsed)
+{
+    const struct {
+        const char* typed;
+        const char* reason; // nullptr: taken
+    } rows[] = {
+        {"info@example.com; sales@example.com", nullptr},
+        {"\"Sales @ HQ\" <sales@example.com>", nullptr},
+        {"info@b\xC3\xBC"
+         "cher.example",
+         nullptr},
+        {"in fo@example.com", "Its recipient holds a space."},
+        {"info@example.com sales@example.com", "Its recipient holds a second address."},
+        {"info@", "Its recipient has no domain."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Site s;
+        CItemLink link;
+        MessageLog said;
+        DSendForm dlg;
+        dlg.m_pDoc = &s.doc;
+        dlg.m_pLink = &link;
+        const int result = RunDialog(dlg, [&](CDialog& d) {
+            qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendByEmail))->click();
+            d.SetDlgItemText(DSendForm::kEmail, row.typed);
+            PressOk(d);
+            if (row.reason) {
+                EXPECT_FALSE(d.IsEnded());
+                ASSERT_EQ(said.texts.size(), 1u);
+                EXPECT_EQ(said.texts[0], CString("Enter a valid email address.\n\n") + row.reason);
+                d.OnCancel();
+            }
+        });
+        EXPECT_EQ(result, row.reason ? IDCANCEL : IDOK);
+        if (!row.reason) {
+            EXPECT_TRUE(said.texts.empty());
+            EXPECT_EQ(link.m_strEmail, CString(row.typed));
+        }
+    }
 }
 
 TEST(SendFormDialog, Screenshot)

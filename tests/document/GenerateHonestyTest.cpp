@@ -363,8 +363,8 @@ TEST(GenerateExportFolder, NeverHiddenNorEmpty)
 
 // A form that sends by e-mail to a recipient that cannot be used (none, a line break,
 // another control character such as a tab, a NUL or U+0085, an invisible format character,
-// a second address, no address, no domain, a space of any kind, a dot next to the "@", an
-// empty name between dots) gets no mailer, so no visitor is told the message went out, and the export says
+// a second address with no separator before it, no address, no domain, a space of any kind,
+// a dot next to the "@", an empty name between dots) gets no mailer, so no visitor is told the message went out, and the export says
 // so, naming the form and the page it stands on (or the header that shows it on every
 // page); a usable recipient gets its mailer and no word.
 TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
@@ -382,9 +382,9 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
         {"info@example.com\t", "its recipient holds a control character"},
         {"info@exam\0ple.com"sv, "its recipient holds a control character"},
         {"info@example.com\x7f", "its recipient holds a control character"},
-        {"info@example.com, sales@example.com", "its recipient holds a second address"},
+        {"info@example.com, sales@example.com", nullptr}, // each gets the mail
         {"info@example.com sales@example.com", "its recipient holds a second address"},
-        {"info@example.com;sales@example.com", "its recipient holds a second address"},
+        {"info@example.com;sales@example.com", nullptr},
         {"webmaster", "its recipient is no e-mail address"},
         {"@example.com", "its recipient is no e-mail address"},
         {" @example.com", "its recipient is no e-mail address"},

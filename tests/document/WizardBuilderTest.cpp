@@ -11,6 +11,7 @@
 #include "framework/core/ColorConversions.h"
 #include "framework/core/Colors.h"
 #include "model/HeaderFooterItem.h"
+#include "model/MailRecipients.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/SiteObject.h"
@@ -516,14 +517,14 @@ TEST(WizardFinish, AddressesThatCouldReachTheHeadersAreRefused)
                              ".info@example.com",
                              "info@example.com."};
     for (const char* address : refused) {
-        EXPECT_FALSE(IsPlainMailAddress(address)) << address;
+        EXPECT_FALSE(ReadMailRecipients(address).problem.IsEmpty()) << address;
         EXPECT_TRUE(BuildWizardMailScript(address).IsEmpty()) << address;
         BuiltSite site;
         const size_t pages = site.doc.m_pages.size();
         EXPECT_FALSE(BuildWizardFinish(site.doc, 1, address, DefaultContactFormOptions()));
         EXPECT_EQ(site.doc.m_pages.size(), pages);
     }
-    EXPECT_TRUE(IsPlainMailAddress("o'brien+site@mail.example.org"));
+    EXPECT_TRUE(ReadMailRecipients("o'brien+site@mail.example.org").problem.IsEmpty());
 }
 
 namespace {

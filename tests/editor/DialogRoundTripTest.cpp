@@ -993,7 +993,7 @@ TEST(ActionFontSize, ThePresetIsTheTargetsSizeElseTwelveAndItsOkTakesIt)
         {"a target of 18 points", 18, 18},
         {"a target of the default size", 0, 12},
         {"a target sized in pixels", -14, 12},
-        {"a target past the largest size", kMaxFontSize + 1, 12},
+        {"a target of the largest size", kMaxFontSize, kMaxFontSize},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.what);

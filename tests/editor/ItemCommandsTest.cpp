@@ -440,12 +440,13 @@ TEST(ItemCommands, OnLoadSnapshotsBeforeItsDialogAndCancelLeavesTheAction)
     EXPECT_FALSE(c.Enabled(ID_ACTION_ON_LOAD));
 }
 
-TEST(ItemCommands, ButtonAndComboStylesMarkTheWholeSiteWithoutASnapshot)
+TEST(ItemCommands, ButtonAndComboStylesAreOneStepOfTheWholeSite)
 {
     const struct {
         UINT id;
         int entry;
-    } cases[] = {{ID_STYLE_BUTTON, 9}, {ID_STYLE_COMBO, 10}};
+        const char* step;
+    } cases[] = {{ID_STYLE_BUTTON, 9, "Button Style"}, {ID_STYLE_COMBO, 10, "Combo Style"}};
     for (const auto& k : cases) {
         FormatCanvas c;
         CPage* second = AddPage(c.doc, 600, 400, 0xFFFFFF, "second");
@@ -454,12 +455,17 @@ TEST(ItemCommands, ButtonAndComboStylesMarkTheWholeSiteWithoutASnapshot)
         c.hints.clear();
         c.Answer<DFontStyle>([](DFontStyle& d) { d.SetDlgItemText(1000, "17"); }, true);
         c.Run(k.id);
+        const int before = 0;
         EXPECT_EQ(c.doc.m_styles.m_styles[k.entry].m_nSize, 17) << k.id;
-        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u) << "no container snapshot can restore a style";
+        ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u) << "the site's record holds its styles";
+        EXPECT_EQ(c.doc.NextUndo()->description, CString(k.step));
         EXPECT_TRUE(c.doc.IsModified());
         EXPECT_EQ(c.doc.PublishState().m_nCssUploadState, 0);
         EXPECT_EQ(c.page->m_nUploadState, 0);
         EXPECT_EQ(second->m_nUploadState, 0) << "every page shows the site's styles";
+        c.Run(ID_EDIT_UNDO);
+        EXPECT_NE(c.doc.m_styles.m_styles[k.entry].m_nSize, 17) << "Undo takes the style back";
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), size_t(before));
     }
 }
 

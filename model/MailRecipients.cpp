@@ -1,0 +1,236 @@
+#include "model/MailRecipients.h"
+
+#include <QtCore/QStringDecoder>
+#include <QtCore/QUrl>
+
+#include <cstring>
+
+namespace {
+
+// The signs a plain local part may hold beside letters and digits (RFC 5322 atext).
+bool IsAtextSign(QChar c) { return c.unicode() < 0x80 && std::strchr("!#$%&'*+/=?^_`{|}~-", char(c.unicode())); }
+
+// text without the ASCII blanks around it (a no-break space is a space inside the address).
+QString TrimBlanks(const QString& text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ')
+        ++from;
+    while (to > from && text[to - 1] == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+// Splits text at the separators outside quotes and angle brackets.
+std::vector<QString> SplitEntries(const QString& text)
+{
+    std::vector<QString> entries;
+    QString current;
+    bool quoted = false, escaped = false;
+    int angle = 0;
+    for (const QChar c : text) {
+        if (escaped) {
+            escaped = false;
+        } else if (quoted && c == u'\\') {
+            escaped = true;
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == u'<') {
+            ++angle;
+        } else if (!quoted && c == u'>' && angle > 0) {
+            --angle;
+        } else if (!quoted && angle == 0 && (c == u',' || c == u';')) {
+            entries.push_back(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    entries.push_back(current);
+    return entries;
+}
+
+// The positions of the "@" signs of s outside quotes.
+std::vector<qsizetype> AtSigns(const QString& s)
+{
+    std::vector<qsizetype> at;
+    bool quoted = false, escaped = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (escaped)
+            escaped = false;
+        else if (quoted && c == u'\\')
+            escaped = true;
+        else if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'@')
+            at.push_back(i);
+    }
+    return at;
+}
+
+// A quoted local part: "..." with backslash escapes, no quote unescaped inside.
+bool IsQuotedString(const QString& s)
+{
+    if (s.size() < 2 || !s.startsWith(u'"') || !s.endsWith(u'"'))
+        return false;
+    bool escaped = false;
+    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+        if (escaped)
+            escaped = false;
+        else if (s[i] == u'\\')
+            escaped = true;
+        else if (s[i] == u'"')
+            return false;
+    }
+    return !escaped;
+}
+
+// Checks one bare address; on success appends it (its domain in ASCII) to out.
+CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
+{
+    const std::vector<qsizetype> at = AtSigns(mailbox);
+    if (at.size() > 1)
+        return "its recipient holds a second address";
+    if (at.empty() || at.front() == 0)
+        return "its recipient is no e-mail address";
+    const qsizetype sign = at.front();
+    if (sign == mailbox.size() - 1)
+        return "its recipient has no domain";
+    const QString local = mailbox.left(sign);
+    const QString domain = mailbox.mid(sign + 1);
+    const bool quotedLocal = IsQuotedString(local);
+    // A space of any kind (a no-break space too) splits the address for the mail system,
+    // unless it stands in the quoted local part.
+    for (const QChar c : quotedLocal ? domain : mailbox)
+        if (c.isSpace())
+            return "its recipient holds a space";
+    if (local.endsWith(u'.') || domain.startsWith(u'.'))
+        return "its recipient has a dot next to the \"@\"";
+    const bool literal = domain.startsWith(u'[') && domain.endsWith(u']');
+    if ((!quotedLocal && (local.startsWith(u'.') || local.contains(QStringLiteral(".."))))
+        || (!literal && (domain.endsWith(u'.') || domain.contains(QStringLiteral("..")))))
+        return "its recipient has an empty name between dots";
+    if (!quotedLocal)
+        for (const QChar c : local)
+            if (!(c.unicode() >= 0x80 || c.isLetterOrNumber() || c == u'.' || IsAtextSign(c)))
+                return CString::Formatted("its recipient holds a sign no address takes (%s)",
+                                          CString::FromQString(QString(c)).GetString());
+    QString ascii;
+    if (literal) {
+        // an IPv4 address or a tagged one ("IPv6:..."): letters, digits, dots and colons
+        const QString inside = domain.mid(1, domain.size() - 2);
+        if (inside.isEmpty())
+            return "its recipient's domain is no host name";
+        for (const QChar c : inside)
+            if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'.' || c == u':')))
+                return "its recipient's domain is no host name";
+        ascii = domain;
+    } else {
+        ascii = QString::fromLatin1(QUrl::toAce(domain, QUrl::AceTransitionalProcessing));
+        if (ascii.isEmpty())
+            return "its recipient's domain is no host name";
+        for (const QString& label : ascii.split(u'.')) {
+            if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+                return "its recipient's domain is no host name";
+            for (const QChar c : label)
+                if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-')))
+                    return "its recipient's domain is no host name";
+        }
+    }
+    const QByteArray localBytes = local.toUtf8();
+    if (localBytes.size() > 64 || localBytes.size() + 1 + ascii.size() > 254)
+        return "its recipient is longer than mail allows";
+    out.push_back(CString::FromQString(local + u'@' + ascii));
+    return CString();
+}
+
+} // namespace
+
+CMailRecipients ReadMailRecipients(const CString& text)
+{
+    CMailRecipients result;
+    auto refuse = [&result](const CString& why) {
+        result.problem = why;
+        result.addresses.clear();
+        return result;
+    };
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        // a second line would be a header of the mail of its own
+        if (c == '\r' || c == '\n')
+            return refuse("its recipient holds a line break");
+    }
+    // A tab or a NUL is no part of an address: the mail would go elsewhere than the address
+    // shown (a NUL ends it early) or nowhere.
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F)
+            return refuse("its recipient holds a control character");
+    }
+    // Nor is a character beyond ASCII that shows nothing or ends a line (U+0085, the
+    // zero-width and direction marks, U+2028, a byte-order mark, a soft hyphen): the mail's
+    // header would hold bytes the address shown does not. (A byte-order mark at the start
+    // is a character here, not a hint to drop.)
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString decoded = utf8(QByteArrayView(text.GetString(), text.GetLength()));
+    if (utf8.hasError())
+        return refuse("its recipient holds bytes that are no text");
+    for (const char32_t c : decoded.toUcs4()) {
+        switch (QChar::category(c)) {
+        case QChar::Other_Control: return refuse("its recipient holds a control character");
+        case QChar::Other_Format: return refuse("its recipient holds an invisible character");
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return refuse("its recipient holds a line break");
+        default: break;
+        }
+    }
+    if (TrimBlanks(decoded).isEmpty())
+        return refuse("it has no recipient");
+    for (const QString& raw : SplitEntries(decoded)) {
+        const QString entry = TrimBlanks(raw);
+        if (entry.isEmpty())
+            continue; // "a@example.com, " ends with a separator
+        // The address itself: the whole entry, or what "Name <address>" holds in its brackets.
+        QString mailbox = entry;
+        if (entry.endsWith(u'>')) {
+            qsizetype open = -1;
+            bool quoted = false;
+            for (qsizetype i = 0; i < entry.size(); ++i) {
+                if (entry[i] == u'"')
+                    quoted = !quoted;
+                else if (!quoted && entry[i] == u'<')
+                    open = i;
+            }
+            if (open >= 0) {
+                const QString name = TrimBlanks(entry.left(open));
+                // a display name holds an "@" or a quote only within quotes
+                if (!IsQuotedString(name) && (!AtSigns(name).empty() || name.contains(u'"')))
+                    return refuse("its recipient holds a second address");
+                mailbox = TrimBlanks(entry.mid(open + 1, entry.size() - open - 2));
+            }
+        }
+        const CString why = CheckAddress(mailbox, result.addresses);
+        if (!why.IsEmpty())
+            return refuse(why);
+    }
+    if (result.addresses.empty())
+        return refuse("it has no recipient");
+    return result;
+}
+
+CString JoinMailRecipients(const std::vector<CString>& addresses)
+{
+    CString joined;
+    for (const CString& a : addresses)
+        joined += (joined.IsEmpty() ? "" : ", ") + a;
+    return joined;
+}
+
+CString RecipientProblemSentence(const CString& problem)
+{
+    if (problem.IsEmpty())
+        return problem;
+    const QString text = problem.ToQString();
+    return CString::FromQString(text.left(1).toUpper() + text.mid(1) + u'.');
+}

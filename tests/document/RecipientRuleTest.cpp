@@ -1,0 +1,175 @@
+// One rule for the recipients of a form's mail at every door the model has: the form's own
+// check (the export's), its mailer, and the wizard's form page. Each usable row (lists with
+// "," and ";", quoted local parts with "@" and spaces, an IDN in both forms, a UTF-8 local
+// part, the display-name form) gets a mailer that, run by php-cli, mails every address and
+// names the first as the sender; each unusable row is refused with its reason everywhere.
+#include "document/WizardState.h"
+#include "model/MailRecipients.h"
+#include "model/PublishContext.h"
+#include "model/items/FormItem.h"
+#include "support/ExternalTools.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace recipient_rule_test {
+namespace {
+
+struct Mailed {
+    int exitCode = -1;
+    QByteArray output, mails;
+};
+
+// Runs a whole PHP file as a POST with one filled field; mail() goes to a stub that keeps
+// each message.
+Mailed RunPhp(const QByteArray& php)
+{
+    QTemporaryDir dir;
+    const QString mails = dir.filePath(QStringLiteral("mails.txt"));
+    const QString stub = dir.filePath(QStringLiteral("sendmail.sh"));
+    {
+        QFile f(stub);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\necho '=====MESSAGE=====' >> '" + mails.toUtf8() + "'\ncat >> '" + mails.toUtf8() + "'\n");
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    {
+        QFile f(dir.filePath(QStringLiteral("mailer.php")));
+        f.open(QIODevice::WriteOnly);
+        f.write(php);
+    }
+    const QString run = dir.filePath(QStringLiteral("run.php"));
+    {
+        QFile f(run);
+        f.open(QIODevice::WriteOnly);
+        f.write("<?php\n$_SERVER['REQUEST_METHOD'] = 'POST';\nparse_str('Message=Hello+there', $_POST);\ninclude '"
+                + dir.filePath(QStringLiteral("mailer.php")).toUtf8() + "';\n");
+    }
+    const auto r = testsupport::RunProcess(QStringLiteral("php"),
+                                           {QStringLiteral("-d"), QStringLiteral("sendmail_path=") + stub, run});
+    Mailed m;
+    m.exitCode = r.exitCode;
+    m.output = r.out + r.err;
+    QFile f(mails);
+    if (f.open(QIODevice::ReadOnly))
+        m.mails = f.readAll();
+    return m;
+}
+
+// The header line of a mail that begins with name (its value), or empty.
+QByteArray Header(const QByteArray& mail, const QByteArray& name)
+{
+    for (const QByteArray& line : mail.split('\n')) {
+        const QByteArray l = line.trimmed();
+        if (l.isEmpty())
+            break; // the body
+        if (l.startsWith(name + ":"))
+            return l.mid(name.size() + 1).trimmed();
+    }
+    return QByteArray();
+}
+
+void ExpectMailsEvery(const Mailed& m, const std::vector<std::string>& addresses)
+{
+    ASSERT_EQ(m.exitCode, 0) << m.output.constData();
+    ASSERT_EQ(m.mails.count("=====MESSAGE====="), 1) << m.output.constData() << m.mails.constData();
+    QByteArray every;
+    for (const std::string& a : addresses)
+        every += (every.isEmpty() ? "" : ", ") + QByteArray::fromStdString(a);
+    EXPECT_EQ(Header(m.mails, "To"), every);
+    EXPECT_EQ(Header(m.mails, "From"), QByteArray::fromStdString(addresses.front()));
+}
+
+TEST(RecipientRule, EveryUsableRowIsTakenAtEveryDoorAndEveryAddressGetsTheMail)
+{
+    const struct {
+        const char* typed;
+        std::vector<std::string> addresses; // as the mailer hands them on
+    } rows[] = {
+        {"info@example.com", {"info@example.com"}},
+        {"  info@example.com  ", {"info@example.com"}},
+        {"a@example.com, b@example.com", {"a@example.com", "b@example.com"}},
+        {"a@example.com;b@example.com", {"a@example.com", "b@example.com"}},
+        {"a@example.com; b@example.com, c@example.org,", {"a@example.com", "b@example.com", "c@example.org"}},
+        {"\"a@b\"@example.com", {"\"a@b\"@example.com"}},
+        {"\"info desk\"@example.com", {"\"info desk\"@example.com"}},
+        {"info@b\xC3\xBC"
+         "cher.example",
+         {"info@xn--bcher-kva.example"}},
+        {"info@xn--bcher-kva.example", {"info@xn--bcher-kva.example"}},
+        {"j\xC3\xBCrgen@example.com", {"j\xC3\xBCrgen@example.com"}},
+        {"Info Desk <info@example.com>", {"info@example.com"}},
+        {"\"Sales @ HQ\" <sales@example.com>", {"sales@example.com"}},
+        {"Info Desk <info@example.com>, \"Sales, North\" <sales@example.com>",
+         {"info@example.com", "sales@example.com"}},
+        {"postmaster@[192.0.2.1]", {"postmaster@[192.0.2.1]"}},
+        {"o'brien+site@mail.example.co.uk", {"o'brien+site@mail.example.co.uk"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        const CMailRecipients read = ReadMailRecipients(row.typed);
+        EXPECT_EQ(read.problem, CString()) << read.problem.GetString();
+        ASSERT_EQ(read.addresses.size(), row.addresses.size());
+        for (size_t i = 0; i < row.addresses.size(); ++i)
+            EXPECT_EQ(std::string(read.addresses[i].GetString()), row.addresses[i]);
+        // the form: usable, and its mailer mails every address, the first as the sender
+        CFormItem form;
+        form.m_link.m_nKind = 3;
+        form.m_link.m_strEmail = row.typed;
+        EXPECT_EQ(form.RecipientProblem(), CString());
+        EXPECT_TRUE(form.SendsMail());
+        const CString mailer = form.BuildMailer(kPublishUpload, "contact.html", 0, "en");
+        EXPECT_EQ(testsupport::PhpLintErrors(QByteArray(mailer.GetString())), QByteArray());
+        ExpectMailsEvery(RunPhp(QByteArray(mailer.GetString())), row.addresses);
+        // the wizard's form page
+        const CString page = BuildWizardMailScript(row.typed);
+        ASSERT_FALSE(page.IsEmpty());
+        ExpectMailsEvery(RunPhp(QByteArray("<?php ") + page.GetString() + " ?>"), row.addresses);
+    }
+}
+
+TEST(RecipientRule, EveryUnusableRowIsRefusedWithItsReasonAtEveryDoor)
+{
+    const struct {
+        const char* typed;
+        const char* reason;
+    } rows[] = {
+        {"", "it has no recipient"},
+        {" , ;", "it has no recipient"},
+        {"info@example.com\r\nBcc: x@example.net", "its recipient holds a line break"},
+        {"info@example.com sales@example.com", "its recipient holds a second address"},
+        {"a@b@example.com", "its recipient holds a second address"},
+        {"Sales @ HQ <sales@example.com>", "its recipient holds a second address"},
+        {"a@example.com, webmaster", "its recipient is no e-mail address"},
+        {"a@example.com; b@", "its recipient has no domain"},
+        {"in fo@example.com", "its recipient holds a space"},
+        {"info@exam\xC2\xA0ple.com", "its recipient holds a space"},
+        {"info.@example.com", "its recipient has a dot next to the \"@\""},
+        {"in..fo@example.com", "its recipient has an empty name between dots"},
+        {"in(fo@example.com", "its recipient holds a sign no address takes (()"},
+        {"info@exa_mple.com", "its recipient's domain is no host name"},
+        {"info@-example.com", "its recipient's domain is no host name"},
+        {"info@example.com\xE2\x80\x8B", "its recipient holds an invisible character"},
+        {"info@exam\xFFple.com", "its recipient holds bytes that are no text"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        EXPECT_EQ(ReadMailRecipients(row.typed).problem, CString(row.reason));
+        EXPECT_TRUE(ReadMailRecipients(row.typed).addresses.empty());
+        CFormItem form;
+        form.m_link.m_nKind = 3;
+        form.m_link.m_strEmail = row.typed;
+        EXPECT_EQ(form.RecipientProblem(), CString(row.reason));
+        EXPECT_FALSE(form.SendsMail());
+        EXPECT_TRUE(BuildWizardMailScript(row.typed).IsEmpty());
+    }
+    EXPECT_EQ(RecipientProblemSentence("its recipient holds a space"), CString("Its recipient holds a space."));
+}
+
+} // namespace
+} // namespace recipient_rule_test
