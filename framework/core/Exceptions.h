@@ -4,6 +4,10 @@
 #include "framework/core/CString.h"
 #include <exception>
 
+// Thrown to abandon what the user was doing after the user was told why (a value a
+// dialog's exchange refused): nothing more is said.
+class CUserException {};
+
 class CException : public std::exception {
 public:
     ~CException() override = default;

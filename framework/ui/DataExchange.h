@@ -2,6 +2,7 @@
 // (loading) or back with validation (saving). A refused value shows the framework's
 // message, puts the focus on the control and abandons the exchange.
 #pragma once
+#include "framework/core/Exceptions.h" // CUserException, which an exchange throws
 #include "framework/core/CString.h"
 #include "framework/core/Types.h"
 
@@ -10,9 +11,6 @@
 class CDialog;
 class QWidget;
 class QString;
-
-// Thrown to abandon an exchange after the user was told why.
-class CUserException {};
 
 class CDataExchange {
 public:

@@ -2,7 +2,6 @@
 
 #include "framework/core/Exceptions.h"
 #include "framework/core/MessageBox.h"
-#include "framework/ui/DataExchange.h"
 #include "framework/ui/Translation.h"
 
 #include <QtCore/QCoreApplication>
