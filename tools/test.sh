@@ -26,6 +26,9 @@ export TESSEL_FAIL_ON_SKIP=1
 TESSEL_SAMPLES=$(mktemp -d)
 export TESSEL_SAMPLES
 trap 'rm -rf "$TESSEL_SAMPLES"' EXIT
+# Each stage's heading says how long the run has taken so far.
+started=$(date +%s)
+stage() { echo "== $1 ($(( ($(date +%s) - started) / 60 )) min $(( ($(date +%s) - started) % 60 )) s in)"; }
 passed=0
 failed=0
 skipped=0
@@ -112,12 +115,12 @@ command -v ld.lld > /dev/null && LINK=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
 # A file laid out otherwise is one failure; the builds still run.
 # The set-up check: on a fresh Debian 12, install-deps.sh leaves every program the set-up
 # scripts call (tools/check-setup.sh runs it on a made-up machine).
-echo "== set-up"
+stage "set-up"
 if ! bash tools/check-setup.sh; then
   failed=$((failed + 1)); failures+=("set-up: tools/install-deps.sh leaves a program uninstalled (tools/check-setup.sh)")
 fi
 
-echo "== layout"
+stage "layout"
 if layout=$(bash tools/format.sh --check); then
   echo "every file laid out"
 else
@@ -126,10 +129,10 @@ else
 fi
 
 mkdir -p build
-echo "== normal build"
+stage "normal build"
 if build build/main -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_WERROR=ON "${LINK[@]}" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"; then
-  echo "== tests"
+  stage "tests"
   run_cases build/main "tests"
 else
   failed=$((failed + 1)); failures+=("normal build failed")
@@ -138,14 +141,14 @@ fi
 # The libraries carry the fuzzer's coverage (-fsanitize=fuzzer-no-link) and the sanitizers;
 # the test programs and the fuzz targets link the same objects. Debug keeps the assertions;
 # -O1 keeps the fuzz targets' unit rate near an optimised build's.
-echo "== sanitizer build (tests and fuzz targets)"
+stage "sanitizer build (tests and fuzz targets)"
 fuzzed=0
 if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" "${LINK[@]}" -DTESSEL_SANITIZE=ON -DTESSEL_FUZZ=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
-  echo "== sanitizer tests"
+  stage "sanitizer tests"
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_cases build/sanitize "sanitizer tests" -L nongui
-  echo "== fuzz targets"
+  stage "fuzz targets"
   # Each target is one process on one core: as many run at once as there are cores, each
   # for its whole slot; the results are read in order once all have ended.
   fuzz_one() { # target
@@ -190,6 +193,7 @@ else
   failed=$((failed + 1)); failures+=("sanitizer build failed")
 fi
 
+stage "end"
 for x in "${failures[@]}"; do echo "FAILED: $x"; done
 echo "$passed cases passed, $failed failed, $skipped skipped; $programs shuffled program runs passed; $fuzzed fuzz targets ran"
 [ "$failed" -eq 0 ]
