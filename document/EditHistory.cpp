@@ -1,5 +1,7 @@
 #include "document/EditHistory.h"
 
+#include "framework/core/Exceptions.h"
+
 #include "model/CanvasLooks.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <new>
 
 bool CEditHistory::SetState(std::uint64_t state, std::uint64_t saved)
 {
@@ -58,7 +61,8 @@ std::optional<CEditHistory::UndoStep> CEditHistory::NextUndo() const
     return step;
 }
 
-void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome)
+void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun,
+                                 bool replace)
 {
     canvas_looks::Invalidate(); // objects are read over in place
     item_changes::Unknown();
@@ -80,6 +84,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
             CounterGuard guard{counter};                 // the scratch objects' serials are given back
             doc.ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
         }
+        begun = true;
         const std::vector<CItem*> read = doc.ReadSiteSnapshot(record.m_state, true);
         SetObjectCounter(std::max(counter, doc.HighestSerial()));
         for (CItem* object : read) {
@@ -91,16 +96,51 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         outcome.restored = !read.empty();
         outcome.container = dynamic_cast<CGroupItem*>(doc.FindObjectById(record.m_nPageId));
     } else if (target) {
-        // A damaged record must change nothing: it is read into a scratch object of the
-        // same kind first, and only a record that reads whole goes over the live object.
+        // All or nothing: the record is read whole into a new object of the same kind, which
+        // then takes the old one's place by moves that cannot fail (an item or a box in its
+        // container's list, a page, band or master by taking the new one's state). A damaged
+        // record or memory running short while it is read leaves the project as it was.
+        std::unique_ptr<CItem> fresh;
         {
-            CounterGuard guard{counter}; // the scratch objects' serials are given back
-            std::unique_ptr<CItem> scratch(target->m_nType == ITEM_MASTER ? new CMasterItem
-                                                                          : CreateItem(target->m_nType));
-            if (scratch)
-                doc.ReadSnapshot(*scratch, record.m_state); // throws on a damaged record
+            CounterGuard guard{counter}; // serials drawn for a record that fails are given back
+            fresh.reset(target->m_nType == ITEM_MASTER ? new CMasterItem : CreateItem(target->m_nType));
+            if (!fresh)
+                AfxThrowArchiveException(CArchiveException::badClass);
+            doc.ReadSnapshot(*fresh, record.m_state); // throws on a damaged record
         }
-        doc.ReadSnapshot(*target, record.m_state);
+        // bound to the site's styles and classes before it stands anywhere: whatever is
+        // measured against it meanwhile measures it as it will be
+        doc.BindRestored(*fresh);
+        const std::vector<CItem*> around = doc.ContainersOf(*target);
+        auto* holder = !replace || around.empty() ? nullptr : dynamic_cast<CGroupItem*>(around.back());
+        auto* group = dynamic_cast<CGroupItem*>(target);
+        const bool inPlace = replace && !holder && !item && group;
+        // what points at the old objects from outside moves over to the new ones with them
+        std::function<void()> repoint = doc.RepointerOf(*target, *fresh, inPlace);
+        begun = true;
+        CItem* placed = nullptr;
+        if (holder) {
+            CItem* incoming = fresh.get();
+            std::unique_ptr<CItem> old = holder->ReplaceChild(target, std::move(fresh));
+            if (old.get() != incoming) {
+                repoint();
+                placed = incoming; // old is the object read over: it goes now
+            }
+        } else if (inPlace) {
+            if (auto* freshGroup = dynamic_cast<CGroupItem*>(fresh.get());
+                freshGroup && group->TakeStateOf(*freshGroup)) {
+                repoint();
+                placed = group;
+            }
+        }
+        if (!placed) {
+            // a place the moves do not reach (none known): read over the object itself
+            doc.ReadSnapshot(*target, record.m_state);
+            placed = target;
+        }
+        item = item ? placed : nullptr;
+        container = item ? nullptr : placed;
+        target = placed;
         SetObjectCounter(std::max(counter, doc.HighestSerial()));
         outcome.restored = true;
         doc.BindRestored(*target);
@@ -132,19 +172,33 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
 {
     Undone undone;
     UndoOutcome& outcome = undone.outcome;
-    std::unique_ptr<CUndoRecord> record = m_records.PopHead();
-    if (!record)
+    // The record stays on the list until it was read back: a restore that fails leaves the
+    // project as it was and the step to undo.
+    const CUndoRecord* head = m_records.GetHead();
+    if (!head)
         return undone;
-    outcome.consumed = true;
-    undone.wholeSite = record->m_bSite;
+    undone.wholeSite = head->m_bSite;
+    bool begun = false; // the restore began to change the project
     try {
-        RestoreRecord(doc, *record, outcome);
-    } catch (const std::exception&) { // archive errors and exhaustion alike
+        RestoreRecord(doc, *head, outcome, begun, true);
+    } catch (const std::exception& e) { // archive errors and exhaustion alike
+        const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
         outcome = UndoOutcome{};
-        outcome.consumed = true;
-        outcome.error = Translate("The change could not be undone: its record is damaged.");
+        if (!begun)
+            outcome.error = Translate(memory ? "The change could not be undone: there was not enough memory. "
+                                               "Nothing was changed."
+                                             : "The change could not be undone: its record is damaged. Nothing "
+                                               "was changed.");
+        else
+            // (the object is back; what depends on it was not all renewed: the step stays, and
+            // its Undo reads the record over it again)
+            outcome.error = Translate("The change was not undone whole: there was not enough memory. Choose Undo "
+                                      "again to finish it.");
+        outcome.restored = begun;
         return undone;
     }
+    outcome.consumed = true;
+    std::unique_ptr<CUndoRecord> record = m_records.PopHead();
     if (!outcome.restored) {
         // Nothing was read back, so the project is not the state the record was taken in.
         undone.modifiedChanged = NewState(false);
@@ -166,8 +220,10 @@ bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
     if (NewestIf(m_edit.m_nOwnRecord)) {
         std::unique_ptr<CUndoRecord> record = m_records.PopHead();
         UndoOutcome ignored;
-        // our own record, written moments ago: it reads back whole
-        RestoreRecord(doc, *record, ignored);
+        bool begun = false;
+        // our own record, written moments ago, read back over the objects in place: the
+        // views keep the containers they entered across a Cancel
+        RestoreRecord(doc, *record, ignored, begun, false);
         // a record an earlier edit took: its whole step is taken back
         if (m_edit.m_bContinued)
             modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);

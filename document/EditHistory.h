@@ -59,6 +59,11 @@ public:
         // groups, forms, sliders and slides around it); empty for a page, band or master
         // and for an object the project no longer holds.
         virtual std::vector<CItem*> ContainersOf(const CItem& object) const = 0;
+        // What points into old from outside it (other pages' clone lists, image clones), and
+        // what of fresh takes each place, found now; the returned function only moves those
+        // pointers over (it cannot fail), for the moment fresh replaces old (inPlace: old takes
+        // fresh's state and stays).
+        virtual std::function<void()> RepointerOf(const CItem& old, CItem& fresh, bool inPlace) = 0;
         // The touched items laid out as opening the saved project lays them out.
         virtual void LayOutEdited(const std::vector<CItem*>& touched) = 0;
         // What the ending edit changed goes back to "not uploaded": the pages showing each
@@ -108,10 +113,12 @@ public:
         bool wholeSite = false;
         bool modifiedChanged = false;
     };
-    // Takes the newest record off the list and reads it back over the object it was taken
-    // from; the state becomes the one the record was taken in. A record whose objects are
-    // gone is consumed without effect and leaves the saved state behind; a damaged one
-    // changes nothing and gives its message.
+    // Reads the newest record back in place of the object it was taken from and takes it
+    // off the list; the state becomes the one the record was taken in. A record whose
+    // objects are gone is consumed without effect and leaves the saved state behind. A
+    // restore that fails keeps the record: a damaged one, or memory running short while it
+    // is read, changes nothing and says so; memory running short once the object is back
+    // says that Undo finishes it.
     Undone Undo(CDocumentSide& doc);
 
     // --- the states -------------------------------------------------------------------
@@ -255,9 +262,13 @@ private:
     // record (nothing of the site, the styles or outside that record, nothing unnamed); else null.
     const CItem* OnlyNamedItemsOf() const;
 
-    // Reads record over its object; the outcome names what was restored. Throws on a
-    // damaged record before anything changed.
-    void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome);
+    // Reads record back in place of its object; the outcome names what was restored. A
+    // record is read whole into new objects first: a damaged one, or memory running short
+    // while it is read, throws before anything changed. begun turns true once the project
+    // is being changed (a failure after it leaves the object restored but what depends on it
+    // perhaps not renewed). replace false: read over the object in place (a Cancel's own
+    // record, written moments ago, over the containers the views entered).
+    void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun, bool replace);
     // The newest record when its serial is serial (0 never is), else null.
     CUndoRecord* NewestIf(std::uint64_t serial) const;
     // Pushes a record of the edit: it is stamped with the state it gives back and becomes

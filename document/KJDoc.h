@@ -368,6 +368,11 @@ private:
     // Every page's clone list again from the ids its entries bear: a restore recreates the
     // items it reads, and other pages' lists must show the new ones.
     void KeepCloneIds();
+    // What points into old from outside it (other pages' clone lists, image clones), with
+    // the objects of fresh that take their places, found now; the function returned moves
+    // those pointers over for the moment fresh replaces old (it cannot fail). inPlace: old
+    // takes fresh's state and stays.
+    std::function<void()> RepointerOf(const CItem& old, CItem& fresh, bool inPlace);
     // Binds an object read back and everything inside it to the site's styles and classes.
     void BindRestored(CItem& object);
     void RelinkPageClones();

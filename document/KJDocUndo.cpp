@@ -19,7 +19,9 @@
 #include "model/items/ImageCloneItem.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
+#include <unordered_set>
 
 void CKJDoc::WriteSnapshot(CItem& object, CDataBlock& out)
 {
@@ -149,6 +151,54 @@ void CKJDoc::KeepCloneIds()
     }
 }
 
+std::function<void()> CKJDoc::RepointerOf(const CItem& old, CItem& fresh, bool inPlace)
+{
+    // What points into old from outside it: other pages' clone lists and image clones
+    // showing one of its items. Their new targets (the objects of fresh with the same
+    // serials) are found now (this may fail); the function returned only moves pointers.
+    CItemList inside;
+    const_cast<CItem&>(old).CollectItems(inside);
+    std::unordered_set<const CItem*> gone(inside.begin(), inside.end());
+    gone.insert(&old);
+    CItemList anew;
+    fresh.CollectItems(anew);
+    anew.push_back(&fresh);
+    std::unordered_map<int, CItem*> bySerial;
+    for (CItem* i : anew)
+        bySerial.emplace(i->m_nSerial, i);
+    if (inPlace) // old takes fresh's state: it stays the object of its serial
+        bySerial[fresh.m_nSerial] = const_cast<CItem*>(&old);
+    const auto successor = [&](const CItem* c) -> CItem* {
+        const auto found = bySerial.find(c->m_nSerial);
+        return found == bySerial.end() ? nullptr : found->second;
+    };
+    std::vector<std::pair<CPage*, std::vector<CItem*>>> lists;
+    for (auto& p : m_pages) {
+        if (std::none_of(p->m_clones.begin(), p->m_clones.end(), [&](const CItem* c) { return gone.count(c) != 0; }))
+            continue;
+        std::vector<CItem*> list;
+        for (CItem* c : p->m_clones) {
+            CItem* now = gone.count(c) ? successor(c) : c;
+            if (now)
+                list.push_back(now);
+        }
+        lists.emplace_back(p.get(), std::move(list));
+    }
+    CItemList all;
+    CollectAllItems(all);
+    std::vector<std::pair<CImageCloneItem*, CItem*>> sources;
+    for (CItem* i : all)
+        if (auto* clone = dynamic_cast<CImageCloneItem*>(i);
+            clone && !gone.count(clone) && gone.count(clone->m_pSource))
+            sources.emplace_back(clone, successor(clone->m_pSource));
+    return [lists = std::move(lists), sources = std::move(sources)]() mutable noexcept {
+        for (auto& [page, list] : lists)
+            page->m_clones.swap(list);
+        for (const auto& [clone, source] : sources)
+            clone->m_pSource = source;
+    };
+}
+
 void CKJDoc::RelinkPageClones()
 {
     CItemList all;
@@ -156,15 +206,25 @@ void CKJDoc::RelinkPageClones()
     std::unordered_map<int, CItem*> bySerial;
     for (CItem* i : all)
         bySerial.emplace(i->m_nSerial, i); // the first of a serial, as FindItemById
+    // Every page's lists are made first and put in place by moves only: a failure on the
+    // way leaves each page's ids as they were, to be resolved again.
+    std::vector<std::pair<std::vector<CItem*>, std::vector<int>>> relinked;
+    relinked.reserve(m_pages.size());
     for (auto& p : m_pages) {
-        std::vector<int> ids = std::move(p->m_cloneIds);
-        p->m_clones.clear();
-        p->m_cloneIds.clear();
-        for (int id : ids)
-            if (const auto found = bySerial.find(id); id != 0 && found != bySerial.end()) {
-                PageAddClone(p.get(), found->second);
-                p->m_cloneIds.push_back(id);
+        std::vector<CItem*> clones;
+        std::vector<int> ids;
+        for (int id : p->m_cloneIds)
+            if (const auto found = bySerial.find(id); id != 0 && found != bySerial.end()
+                && std::find(clones.begin(), clones.end(), found->second) == clones.end()) {
+                clones.push_back(found->second);
+                ids.push_back(id);
             }
+        relinked.emplace_back(std::move(clones), std::move(ids));
+    }
+    for (std::size_t i = 0; i < m_pages.size(); ++i) {
+        CPage& p = *m_pages[i];
+        p.m_clones.swap(relinked[i].first);
+        p.m_cloneIds.swap(relinked[i].second);
     }
 }
 
@@ -301,6 +361,10 @@ public:
         m_doc.MarkForUpload(touched, site, stylesheet);
     }
     std::vector<CItem*> ContainersOf(const CItem& object) const override { return ::ContainersOf(m_doc, object); }
+    std::function<void()> RepointerOf(const CItem& old, CItem& fresh, bool inPlace) override
+    {
+        return m_doc.RepointerOf(old, fresh, inPlace);
+    }
 
 private:
     CKJDoc& m_doc;
@@ -322,22 +386,30 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     const CEditHistory::Undone undone = m_history.Undo(door);
     const UndoOutcome& outcome = undone.outcome;
     if (outcome.restored) {
-        std::vector<CPage*> publishing;
-        if (undone.wholeSite) {
+        try {
+            std::vector<CPage*> publishing;
+            if (undone.wholeSite) {
+                for (auto& p : m_pages)
+                    publishing.push_back(p.get());
+                if (cssState != 0)
+                    m_publishState.m_nCssUploadState = 0;
+                for (int i = 0; i < 2; ++i)
+                    if (fillStates[i] != 0)
+                        siteFills[i]->m_nUploadState = 0;
+            } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
+                publishing = PagesPublishing(restored);
+            }
+            for (CPage* p : publishing) {
+                const auto before = uploadedSince.find(p);
+                if (before != uploadedSince.end() && before->second != 0)
+                    p->m_nUploadState = 0;
+            }
+        } catch (const std::bad_alloc&) {
+            // which pages show what came back is not known: every page uploaded since goes
+            // again, so that nothing stale stays on the server
             for (auto& p : m_pages)
-                publishing.push_back(p.get());
-            if (cssState != 0)
-                m_publishState.m_nCssUploadState = 0;
-            for (int i = 0; i < 2; ++i)
-                if (fillStates[i] != 0)
-                    siteFills[i]->m_nUploadState = 0;
-        } else if (CItem* restored = outcome.item ? outcome.item : outcome.container) {
-            publishing = PagesPublishing(restored);
-        }
-        for (CPage* p : publishing) {
-            const auto before = uploadedSince.find(p);
-            if (before != uploadedSince.end() && before->second != 0)
-                p->m_nUploadState = 0;
+                if (const auto before = uploadedSince.find(p.get()); before != uploadedSince.end() && before->second)
+                    p->m_nUploadState = 0;
         }
     }
     if (undone.modifiedChanged && m_onModifiedChanged)

@@ -93,6 +93,16 @@ void CGroupItem::InsertChild(int index, CItem* child)
     m_children.emplace(m_children.begin() + index, child);
 }
 
+std::unique_ptr<CItem> CGroupItem::ReplaceChild(const CItem* old, std::unique_ptr<CItem> fresh) noexcept
+{
+    for (auto& child : m_children)
+        if (child.get() == old) {
+            child.swap(fresh);
+            return fresh; // now the old one
+        }
+    return fresh; // not a child: fresh comes back
+}
+
 CItem* CGroupItem::DetachChild(CItem* child)
 {
     auto it = std::find_if(m_children.begin(), m_children.end(), [child](const auto& p) { return p.get() == child; });
@@ -549,3 +559,5 @@ void CGroupItem::RecalcLayout()
     if (m_nHeight < needed)
         m_nHeight = needed;
 }
+
+bool CGroupItem::TakeStateOf(CGroupItem&) noexcept { return false; }

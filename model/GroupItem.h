@@ -24,6 +24,17 @@ class CGroupItem : public CItem {
 public:
     CGroupItem();
     ~CGroupItem() override;
+    // Takes the whole state of fresh, an object of the same kind read whole from a record,
+    // by moves only, so it cannot fail halfway; what stood is dropped (its items too). The
+    // object's place in the project stays its own: what generation last wrote for it and
+    // the site settings it is bound to. False (nothing changed) for another kind, or a kind
+    // that cannot take a state so (an item: it is put in place of the old one instead).
+    virtual bool TakeStateOf(CGroupItem& fresh) noexcept;
+
+protected:
+    CGroupItem& operator=(CGroupItem&&) = default;
+
+public:
     const CGroupItem* AsGroup() const override { return this; }
 
     // The item record, then: child count, each child's type code and record, overflow
@@ -62,6 +73,9 @@ public:
     void AddChild(CItem* child);
     void InsertChild(int index, CItem* child);
     // Gives up ownership of child and returns it; null when it is no child of this group.
+    // Puts fresh where old stands and hands old back, by moves only; when old is no child,
+    // fresh comes back and nothing changed.
+    std::unique_ptr<CItem> ReplaceChild(const CItem* old, std::unique_ptr<CItem> fresh) noexcept;
     CItem* DetachChild(CItem* child);
     void DeleteAllChildren();
 

@@ -1,3 +1,4 @@
+#include <typeinfo>
 #include "model/HeaderFooterItem.h"
 #include "framework/core/Dc.h"
 #include "model/HtmlWriting.h"
@@ -51,4 +52,19 @@ void CHeaderFooterItem::DrawOnCanvas(CDC* dc, int contentWidth)
     const RECT clip = CanvasClipBox(dc);
     for (const auto& child : GetChildren())
         PaintItemAt(dc, child.get(), clip);
+}
+
+bool CHeaderFooterItem::TakeStateOf(CGroupItem& fresh) noexcept
+{
+    auto* band = dynamic_cast<CHeaderFooterItem*>(&fresh);
+    if (!band || typeid(*band) != typeid(CHeaderFooterItem))
+        return false;
+    int* stretch = m_pStretch;
+    int* center = m_pCenter;
+    CPlace place = TakePlace();
+    *this = std::move(*band);
+    PutPlace(std::move(place));
+    m_pStretch = stretch; // bound to the site's look, which no record holds
+    m_pCenter = center;
+    return true;
 }

@@ -7,7 +7,12 @@ class CHeaderFooterItem : public CGroupItem {
 public:
     CHeaderFooterItem();
     ~CHeaderFooterItem() override = default;
+    bool TakeStateOf(CGroupItem& fresh) noexcept override;
 
+protected:
+    CHeaderFooterItem& operator=(CHeaderFooterItem&&) = default;
+
+public:
     CString GetStyle() override;
     void WriteHtml(CPageOutput& out) override;
     void DrawOnCanvas(CDC* dc, int contentWidth);

@@ -112,6 +112,10 @@ public:
     CItem();
     ~CItem() override;
 
+protected:
+    CItem& operator=(CItem&&) = default; // see CSiteObject's
+
+public:
     // The base name, or the item name when there is none, then the extension.
     CString GetFileName() const override;
     // The item record (see Item.cpp for the field order and version gates).

@@ -6,4 +6,10 @@ class CMasterItem : public CGroupItem {
 public:
     CMasterItem();
     ~CMasterItem() override = default;
+    bool TakeStateOf(CGroupItem& fresh) noexcept override;
+
+protected:
+    CMasterItem& operator=(CMasterItem&&) = default;
+
+public:
 };

@@ -1,5 +1,7 @@
 #include "model/Page.h"
 
+#include <typeinfo>
+
 #include "model/Folder.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemTypes.h"
@@ -148,4 +150,19 @@ PublishFileKind PageFileKind(const CPage* page)
     if (page->m_strBaseName != "index")
         return kPublishFilePage;
     return page->m_pParent ? kPublishFileFolderIndex : kPublishFileTopIndex;
+}
+
+bool CPage::TakeStateOf(CGroupItem& fresh) noexcept
+{
+    auto* page = dynamic_cast<CPage*>(&fresh);
+    if (!page || typeid(*page) != typeid(CPage))
+        return false;
+    int* stretch = m_pStretch;
+    int* center = m_pCenter;
+    CPlace place = TakePlace();
+    *this = std::move(*page);
+    PutPlace(std::move(place));
+    m_pStretch = stretch; // bound to the site's look, which no record holds
+    m_pCenter = center;
+    return true;
 }

@@ -23,7 +23,12 @@ class CPage : public CGroupItem {
 public:
     CPage();
     ~CPage() override = default;
+    bool TakeStateOf(CGroupItem& fresh) noexcept override;
 
+protected:
+    CPage& operator=(CPage&&) = default;
+
+public:
     // The group record, then the page's own fields gated by version.
     void Serialize(CArchive& ar, int version) override;
 

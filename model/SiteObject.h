@@ -63,6 +63,27 @@ public:
     CSiteObject(const CSiteObject&) = delete;
     CSiteObject& operator=(const CSiteObject&) = delete;
 
+protected:
+    // A whole state handed over from an object of the same kind read anew (an undo record's
+    // restore puts a container in place this way, which cannot fail halfway).
+    CSiteObject& operator=(CSiteObject&&) = default;
+    // What generation and upload last did with the object, which no record holds: kept
+    // across a state handed over (moves only).
+    struct CPlace {
+        CString local, remote, output;
+    };
+    CPlace TakePlace() noexcept
+    {
+        return {std::move(m_strLocalPath), std::move(m_strRemoteName), std::move(m_strOutputName)};
+    }
+    void PutPlace(CPlace&& place) noexcept
+    {
+        m_strLocalPath = std::move(place.local);
+        m_strRemoteName = std::move(place.remote);
+        m_strOutputName = std::move(place.output);
+    }
+
+public:
     // Base name followed by the extension.
     virtual CString GetFileName() const;
     // The root record: type code, serial, third name, base name, extension, upload

@@ -363,11 +363,12 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
     head->m_state.Assign(bytes.data(), bytes.size());
     const std::vector<BYTE> before = SaveToBytes(s.doc);
     const CKJDoc::UndoOutcome outcome = s.doc.Undo();
-    EXPECT_TRUE(outcome.consumed);
-    EXPECT_FALSE(outcome.error.IsEmpty());
+    EXPECT_FALSE(outcome.consumed);
+    EXPECT_EQ(outcome.error, CString("The change could not be undone: its record is damaged. Nothing was changed."));
     EXPECT_EQ(outcome.container, nullptr);
     EXPECT_EQ(SaveToBytes(s.doc), before);
-    EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
+    EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u) << "the step stays";
+    EXPECT_TRUE(s.doc.IsModified());
 }
 
 // What the Undo command reads of the newest step: its text, the object it reads back and

@@ -117,6 +117,7 @@ TEST(UndoRestore, InsideAFormOrAGroupTheContainerComesBack)
         const int counter = GetObjectCounter();
         const std::vector<BYTE> before = SaveAtCounter(doc, counter);
         const int children = container->GetChildCount();
+        const int serial = container->m_nSerial;
         {
             // as the commands record it: the view's container, no item
             CEditScope scope(doc, page, container, nullptr, c.remove ? "Delete" : "Text Color");
@@ -134,8 +135,11 @@ TEST(UndoRestore, InsideAFormOrAGroupTheContainerComesBack)
         EXPECT_TRUE(doc.IsModified());
         const CKJDoc::UndoOutcome outcome = doc.Undo();
         EXPECT_TRUE(outcome.error.IsEmpty());
-        EXPECT_EQ(outcome.container, container);
-        EXPECT_EQ(container->GetChildCount(), children);
+        // read whole into a new box, put in the old one's place
+        ASSERT_NE(outcome.container, nullptr);
+        EXPECT_EQ(outcome.container->m_nSerial, serial);
+        EXPECT_EQ(doc.FindItemById(serial), outcome.container);
+        EXPECT_EQ(outcome.container->GetChildCount(), children);
         EXPECT_EQ(FirstDifference(SaveAtCounter(doc, counter), before), "same");
         EXPECT_FALSE(doc.IsModified());
     }

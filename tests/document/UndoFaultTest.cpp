@@ -1,0 +1,245 @@
+// Edit/Undo with memory running short at each point of it: this program replaces the
+// allocation functions, and while armed the N-th allocation of the Undo fails (or every one
+// from the N-th on), for N from 1 until an Undo runs through. Every run ends either undone
+// whole (the project as before the edit, the step gone) or refused with the project as it
+// stood before the Undo and its step still there; a run that had begun to put the object
+// back says so, and the next Undo reads the record back again and takes the step. Records of an item, of a page, of a form
+// inside a page and of the whole site are each tried.
+#include "DocTestSupport.h"
+
+#include "document/EditScope.h"
+#include "document/KJDoc.h"
+#include "framework/core/KeptState.h"
+#include "model/GroupItem.h"
+#include "model/ItemFactory.h"
+#include "model/ItemTypes.h"
+#include "model/Page.h"
+#include "model/SiteObject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+
+namespace {
+
+// The armed countdown: only the thread that armed it fails.
+thread_local long t_countdown = 0; // 0: not armed; otherwise allocations left before failing
+thread_local bool t_failFromThenOn = false;
+thread_local bool t_failed = false; // an allocation was made to fail
+
+bool ShouldFail()
+{
+    if (t_countdown <= 0)
+        return false;
+    if (--t_countdown > 0)
+        return false;
+    t_failed = true;
+    if (t_failFromThenOn)
+        t_countdown = 1; // the next one fails too
+    return true;
+}
+
+void* Allocate(std::size_t size)
+{
+    if (ShouldFail())
+        throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return ShouldFail() ? nullptr : std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return ShouldFail() ? nullptr : std::malloc(size ? size : 1);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace undo_fault_test {
+namespace {
+
+struct Arm {
+    Arm(long n, bool onward)
+    {
+        t_failed = false;
+        t_failFromThenOn = onward;
+        t_countdown = n;
+    }
+    ~Arm() { t_countdown = 0; }
+};
+
+// A project of pages with a form holding fields, a group, texts and pictures, none of its
+// pages uploaded yet (an Undo that cannot tell which pages show what came back sends every
+// page uploaded since again: here that changes nothing).
+void Build(CKJDoc& doc)
+{
+    doctest::BuildRichProject(doc);
+    for (auto& page : doc.m_pages)
+        page->m_nUploadState = 0;
+}
+
+// The project's bytes, the object counter (which grows with every object made anywhere) set
+// to one value: the rest is what is compared.
+std::vector<BYTE> Bytes(CKJDoc& doc)
+{
+    const int counter = GetObjectCounter();
+    SetObjectCounter(1 << 24);
+    std::vector<BYTE> bytes = doctest::SaveToBytes(doc);
+    SetObjectCounter(std::max(counter, doc.HighestSerial()));
+    return bytes;
+}
+
+struct Gesture {
+    const char* what;
+    // makes one edit through a scope
+    std::function<void(CKJDoc&)> edit;
+};
+
+CGroupItem* FirstBox(CPage& page)
+{
+    for (const auto& child : page.GetChildren())
+        if (auto* box = dynamic_cast<CGroupItem*>(child.get()); box && box->m_nType == ITEM_GROUP)
+            return box;
+    return nullptr;
+}
+
+const Gesture kGestures[] = {
+    {"an item's record",
+     [](CKJDoc& doc) {
+         CPage* page = doc.m_pages[1].get();
+         CItem* item = page->GetChild(0);
+         CEditScope scope(doc, page, page, item, "Text Color");
+         item->m_crText = 0x123456;
+         item->m_nWidth += 7;
+     }},
+    {"a page's record",
+     [](CKJDoc& doc) {
+         CPage* page = doc.m_pages[1].get();
+         CEditScope scope(doc, page, page, nullptr, "Delete");
+         CItem* gone = page->GetChild(page->GetChildCount() - 1);
+         doc.RemoveItemReferences(gone);
+         delete page->DetachChild(gone);
+         page->GetChild(0)->m_nX += 5;
+         scope.Touch(page->GetChild(0));
+     }},
+    {"a box's record inside a page",
+     [](CKJDoc& doc) {
+         CPage* page = doc.m_pages[1].get();
+         CGroupItem* box = FirstBox(*page);
+         ASSERT_NE(box, nullptr);
+         CEditScope scope(doc, page, box, nullptr, "Insert");
+         CItem* text = CreateItem(ITEM_TEXT);
+         box->AddChild(text);
+         scope.Touch(text);
+     }},
+    {"the whole site's record",
+     [](CKJDoc& doc) {
+         CEditScope scope(doc, CEditScope::WholeSite{}, doc.m_pages[0].get(), "Default Font");
+         doc.m_styles.m_base.m_nSize = 17;
+         doc.m_pages[1]->GetChild(0)->m_nY += 3;
+         scope.TouchStylesheet();
+     }},
+};
+
+TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUndo)
+{
+    // (what the drawing path keeps between paints is another subject: a kept state that a
+    // failure leaves half made is not this test's)
+    const kept_state::CReferencePaint reference;
+    // What the first edit and Undo of a process set up once (the thread's record buffer) is
+    // set up before any allocation is made to fail: its own failure is another subject.
+    for (const Gesture& g : kGestures) {
+        CKJDoc doc;
+        Build(doc);
+        g.edit(doc);
+        doc.Undo();
+    }
+    for (const Gesture& g : kGestures) {
+        for (const bool onward : {false, true}) {
+            SCOPED_TRACE(std::string(g.what)
+                         + (onward ? ", every allocation from the N-th on" : ", the N-th allocation"));
+            int refused = 0, finishedLater = 0, absorbed = 0, absorbedOtherwise = 0;
+            for (long n = 1;; ++n) {
+                CKJDoc doc;
+                Build(doc);
+                const std::vector<BYTE> beforeEdit = Bytes(doc);
+                g.edit(doc);
+                ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
+                const std::vector<BYTE> beforeUndo = Bytes(doc);
+                ASSERT_NE(beforeUndo, beforeEdit);
+                CKJDoc::UndoOutcome outcome;
+                bool threw = false, failed = false;
+                {
+                    Arm arm(n, onward);
+                    try {
+                        outcome = doc.Undo();
+                    } catch (const std::bad_alloc&) {
+                        threw = true; // the command's guard tells it
+                    }
+                    failed = t_failed;
+                }
+                const size_t steps = doc.UndoRecordsForTests().GetCount();
+                const std::vector<BYTE> now = Bytes(doc);
+                if (!failed) {
+                    EXPECT_TRUE(outcome.error.IsEmpty()) << outcome.error.GetString();
+                    EXPECT_EQ(steps, 0u);
+                    break; // an Undo that ran through
+                }
+                SCOPED_TRACE(n);
+                // (with every allocation failing, not even its message can be made: then the
+                // exception goes on to the command's guard)
+                if (steps == 0) {
+                    // undone: with no word when the failure was absorbed on the way, else by the
+                    // guard (the exception went on once the step was read back whole)
+                    EXPECT_TRUE(threw || outcome.error.IsEmpty())
+                        << "the step went, and yet: " << outcome.error.GetString();
+                    ++absorbed;
+                    absorbedOtherwise += now != beforeEdit;
+                    continue;
+                }
+                ASSERT_EQ(steps, 1u) << "the step went without the project being as before the edit";
+                if (now == beforeUndo) {
+                    ++refused;
+                    if (!threw) { // (a put-back that failed at its very start says to Undo again)
+                        EXPECT_TRUE(outcome.error.Find("Nothing was changed.") >= 0
+                                    || outcome.error.Find("Choose Undo again") >= 0)
+                            << outcome.error.GetString();
+                    }
+                    continue;
+                }
+                // begun and not finished: said so, and the next Undo finishes it
+                ++finishedLater;
+                if (!threw) {
+                    EXPECT_GE(outcome.error.Find("Choose Undo again"), 0) << outcome.error.GetString();
+                }
+                const CKJDoc::UndoOutcome again = doc.Undo();
+                EXPECT_TRUE(again.error.IsEmpty()) << again.error.GetString();
+                EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u) << "the second Undo did not finish it";
+                if (HasFailure())
+                    break;
+            }
+            EXPECT_GT(refused, 0) << "no run met a failure before the object was put back";
+            RecordProperty(std::string(g.what) + (onward ? " onward" : " once"),
+                           std::to_string(refused) + " refused, " + std::to_string(finishedLater) + " finished later, "
+                               + std::to_string(absorbed) + " absorbed (" + std::to_string(absorbedOtherwise)
+                               + " laid out otherwise)");
+        }
+    }
+}
+
+} // namespace
+} // namespace undo_fault_test
