@@ -108,34 +108,39 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                 AfxThrowArchiveException(CArchiveException::badClass);
             doc.ReadSnapshot(*fresh, record.m_state); // throws on a damaged record
         }
-        // bound to the site's styles and classes before it stands anywhere: whatever is
-        // measured against it meanwhile measures it as it will be
-        doc.BindRestored(*fresh);
-        const std::vector<CItem*> around = doc.ContainersOf(*target);
-        auto* holder = !replace || around.empty() ? nullptr : dynamic_cast<CGroupItem*>(around.back());
-        auto* group = dynamic_cast<CGroupItem*>(target);
-        const bool inPlace = replace && !holder && !item && group;
-        // what points at the old objects from outside moves over to the new ones with them
-        std::function<void()> repoint = doc.RepointerOf(*target, *fresh, inPlace);
-        begun = true;
         CItem* placed = nullptr;
-        if (holder) {
-            CItem* incoming = fresh.get();
-            std::unique_ptr<CItem> old = holder->ReplaceChild(target, std::move(fresh));
-            if (old.get() != incoming) {
-                repoint();
-                placed = incoming; // old is the object read over: it goes now
-            }
-        } else if (inPlace) {
-            if (auto* freshGroup = dynamic_cast<CGroupItem*>(fresh.get());
-                freshGroup && group->TakeStateOf(*freshGroup)) {
-                repoint();
-                placed = group;
+        if (replace) {
+            // bound to the site's styles and classes before it stands anywhere: whatever is
+            // measured against it meanwhile measures it as it will be
+            doc.BindRestored(*fresh);
+            const std::vector<CItem*> around = doc.ContainersOf(*target);
+            auto* holder = around.empty() ? nullptr : dynamic_cast<CGroupItem*>(around.back());
+            auto* group = dynamic_cast<CGroupItem*>(target);
+            const bool inPlace = !holder && !item && group;
+            // what points at the old objects from outside moves over to the new ones with them
+            std::function<void()> repoint = doc.RepointerOf(*target, *fresh, inPlace);
+            begun = true;
+            if (holder) {
+                CItem* incoming = fresh.get();
+                std::unique_ptr<CItem> old = holder->ReplaceChild(target, std::move(fresh));
+                if (old.get() != incoming) {
+                    repoint();
+                    placed = incoming; // old is the object read over: it goes now
+                }
+            } else if (inPlace) {
+                if (auto* freshGroup = dynamic_cast<CGroupItem*>(fresh.get());
+                    freshGroup && group->TakeStateOf(*freshGroup)) {
+                    repoint();
+                    placed = group;
+                }
             }
         }
         if (!placed) {
-            // a place the moves do not reach (none known): read over the object itself
+            // read over the object itself: a Cancel's own record, or a place the moves do not
+            // reach (none known)
+            begun = true;
             doc.ReadSnapshot(*target, record.m_state);
+            doc.BindRestored(*target);
             placed = target;
         }
         item = item ? placed : nullptr;
@@ -143,7 +148,6 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         target = placed;
         SetObjectCounter(std::max(counter, doc.HighestSerial()));
         outcome.restored = true;
-        doc.BindRestored(*target);
         if (item) {
             item->RecalcLayout();
             outcome.item = item;

@@ -1,4 +1,3 @@
-#include <typeinfo>
 #include "model/HeaderFooterItem.h"
 #include "framework/core/Dc.h"
 #include "model/HtmlWriting.h"
@@ -6,6 +5,8 @@
 #include "model/ItemTypes.h"
 #include "model/PageOutput.h"
 #include "model/PageWriting.h"
+
+#include <typeinfo>
 
 CHeaderFooterItem::CHeaderFooterItem()
 {
@@ -56,9 +57,9 @@ void CHeaderFooterItem::DrawOnCanvas(CDC* dc, int contentWidth)
 
 bool CHeaderFooterItem::TakeStateOf(CGroupItem& fresh) noexcept
 {
-    auto* band = dynamic_cast<CHeaderFooterItem*>(&fresh);
-    if (!band || typeid(*band) != typeid(CHeaderFooterItem))
-        return false;
+    if (typeid(fresh) != typeid(CHeaderFooterItem))
+        return false; // (a kind of its own would carry state this move does not know)
+    auto* band = static_cast<CHeaderFooterItem*>(&fresh);
     int* stretch = m_pStretch;
     int* center = m_pCenter;
     CPlace place = TakePlace();

@@ -1,6 +1,7 @@
-#include <typeinfo>
 #include "model/MasterItem.h"
 #include "model/ItemTypes.h"
+
+#include <typeinfo>
 
 CMasterItem::CMasterItem()
 {
@@ -12,9 +13,9 @@ CMasterItem::CMasterItem()
 
 bool CMasterItem::TakeStateOf(CGroupItem& fresh) noexcept
 {
-    auto* master = dynamic_cast<CMasterItem*>(&fresh);
-    if (!master || typeid(*master) != typeid(CMasterItem))
-        return false;
+    if (typeid(fresh) != typeid(CMasterItem))
+        return false; // (a kind of its own would carry state this move does not know)
+    auto* master = static_cast<CMasterItem*>(&fresh);
     CPlace place = TakePlace();
     *this = std::move(*master);
     PutPlace(std::move(place));

@@ -154,9 +154,9 @@ PublishFileKind PageFileKind(const CPage* page)
 
 bool CPage::TakeStateOf(CGroupItem& fresh) noexcept
 {
-    auto* page = dynamic_cast<CPage*>(&fresh);
-    if (!page || typeid(*page) != typeid(CPage))
-        return false;
+    if (typeid(fresh) != typeid(CPage))
+        return false; // (a kind of its own would carry state this move does not know)
+    auto* page = static_cast<CPage*>(&fresh);
     int* stretch = m_pStretch;
     int* center = m_pCenter;
     CPlace place = TakePlace();

@@ -455,7 +455,6 @@ TEST(ItemCommands, ButtonAndComboStylesAreOneStepOfTheWholeSite)
         c.hints.clear();
         c.Answer<DFontStyle>([](DFontStyle& d) { d.SetDlgItemText(1000, "17"); }, true);
         c.Run(k.id);
-        const int before = 0;
         EXPECT_EQ(c.doc.m_styles.m_styles[k.entry].m_nSize, 17) << k.id;
         ASSERT_EQ(c.doc.UndoRecordsForTests().GetCount(), 1u) << "the site's record holds its styles";
         EXPECT_EQ(c.doc.NextUndo()->description, CString(k.step));
@@ -465,7 +464,7 @@ TEST(ItemCommands, ButtonAndComboStylesAreOneStepOfTheWholeSite)
         EXPECT_EQ(second->m_nUploadState, 0) << "every page shows the site's styles";
         c.Run(ID_EDIT_UNDO);
         EXPECT_NE(c.doc.m_styles.m_styles[k.entry].m_nSize, 17) << "Undo takes the style back";
-        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), size_t(before));
+        EXPECT_EQ(c.doc.UndoRecordsForTests().GetCount(), 0u);
     }
 }
 
