@@ -56,13 +56,17 @@ function(tessel_library name)
   endif()
 endfunction()
 
-# tessel_test(name [UNITY] SOURCES... [DEPS ...] [LABELS ...]): one GoogleTest program,
-# its sources compiled in batches with UNITY (see tessel_unity). Each case
+# tessel_test(name [UNITY] [SHARDS n] SOURCES... [DEPS ...] [LABELS ...]): one GoogleTest
+# program, its sources compiled in batches with UNITY (see tessel_unity). Each case
 # is registered with CTest on its own (listed after linking); the program also runs once
-# whole in a shuffled order. Every test process gets its own HOME, XDG folders and TMPDIR
+# whole in a shuffled order, split into n processes with SHARDS (a long program). Every
+# test process gets its own HOME, XDG folders and TMPDIR
 # (tests/support/TestHarness.cpp), under a folder of the program's own.
 function(tessel_test name)
-  cmake_parse_arguments(T "UNITY" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "UNITY" "SHARDS" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
   # The harness depends on no program's settings: compiled once, its object linked into each.
   if(NOT TARGET tessel_test_harness)
     add_library(tessel_test_harness OBJECT ${PROJECT_SOURCE_DIR}/tests/support/TestHarness.cpp)
@@ -92,7 +96,7 @@ function(tessel_test name)
     COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${name}> -D NAME=${name} -D OUT=${_tests}
             -D LABELS=${_labels} -D ENV_ROOT=${CMAKE_BINARY_DIR}/testenv/${name} -D SOURCE_DIR=${PROJECT_SOURCE_DIR}
             -D ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts -D TIMEOUT=300 -D SHUFFLED_TIMEOUT=${_shuffled_timeout}
-            -P ${PROJECT_SOURCE_DIR}/cmake/TesselDiscoverTests.cmake
+            -D SHARDS=${T_SHARDS} -P ${PROJECT_SOURCE_DIR}/cmake/TesselDiscoverTests.cmake
     BYPRODUCTS ${_tests}
     VERBATIM)
   # CTest reads the list when it exists; a program not built yet shows as one failing test.

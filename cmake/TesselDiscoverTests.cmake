@@ -6,7 +6,7 @@
 # Input: EXE (program), NAME (test name prefix), OUT (file to write), LABELS (comma list),
 # ENV_ROOT (folder of the program's HOME, XDG folders and TMPDIR), SOURCE_DIR,
 # ARTIFACTS (folder for pictures left for review), TIMEOUT (one case), SHUFFLED_TIMEOUT (the
-# whole program).
+# whole program), SHARDS (how many processes share the shuffled run; 1 when unset).
 
 set(_root "${ENV_ROOT}")
 file(MAKE_DIRECTORY "${_root}/home" "${_root}/config" "${_root}/data" "${_root}/cache" "${_root}/state" "${_root}/tmp")
@@ -70,8 +70,27 @@ endif()
 
 # The whole program once more, cases in a random order: a case that needs another's
 # leftovers, or breaks a later one, fails here. It is the longest test of its program, so
-# it starts first.
-string(APPEND _script "add_test([==[${NAME}:shuffled]==] [==[${EXE}]==] --gtest_shuffle --gtest_brief=1)\n")
-# (No skip pattern here: one skipped case must not hide another's failure.)
-string(APPEND _script "set_tests_properties([==[${NAME}:shuffled]==] PROPERTIES ENVIRONMENT \"\${_env}\" LABELS \"shuffled;\${_labels}\" TIMEOUT ${SHUFFLED_TIMEOUT} COST 10000)\n")
+# it starts first. A long program runs as SHARDS processes, each a share of the cases
+# (GoogleTest's sharding), so that two cores stay busy to the end of the run.
+if(NOT SHARDS OR SHARDS LESS 2)
+  set(_runs "${NAME}:shuffled")
+else()
+  set(_runs "")
+  math(EXPR _last "${SHARDS} - 1")
+  foreach(_i RANGE ${_last})
+    math(EXPR _n "${_i} + 1")
+    list(APPEND _runs "${NAME}:shuffled.${_n}of${SHARDS}")
+  endforeach()
+endif()
+set(_i 0)
+foreach(_run IN LISTS _runs)
+  string(APPEND _script "add_test([==[${_run}]==] [==[${EXE}]==] --gtest_shuffle --gtest_brief=1)\n")
+  set(_env_run "\${_env}")
+  if(SHARDS AND SHARDS GREATER 1)
+    string(APPEND _env_run ";GTEST_TOTAL_SHARDS=${SHARDS};GTEST_SHARD_INDEX=${_i}")
+  endif()
+  # (No skip pattern here: one skipped case must not hide another's failure.)
+  string(APPEND _script "set_tests_properties([==[${_run}]==] PROPERTIES ENVIRONMENT \"${_env_run}\" LABELS \"shuffled;\${_labels}\" TIMEOUT ${SHUFFLED_TIMEOUT} COST 10000)\n")
+  math(EXPR _i "${_i} + 1")
+endforeach()
 file(WRITE "${OUT}" "${_script}")

@@ -55,15 +55,16 @@ run_cases() { # build dir, stage name, extra ctest arguments...
     failed=$((failed + 1)); failures+=("$stage: ctest did not run"); return
   fi
   # programs whose whole run failed, and the cases their results name as failed
-  local p f s rerun
-  read -r p f s < <(python3 - "$results" "$log" "$dir.rerun" <<'PY'
+  local p f s r rerun
+  read -r p f s r < <(python3 - "$results" "$log" "$dir.rerun" <<'PY'
 import glob, re, sys, xml.etree.ElementTree as ET
 results, log, rerun = sys.argv[1:4]
 passed = failed = skipped = 0
-seen, again = set(), []
+seen, named, again = set(), set(), []  # result files read, those naming a failed case
 for path in sorted(glob.glob(results + "/*.xml")):
-    program = path.rsplit("/", 1)[1][:-4]
-    seen.add(program)
+    run = path.rsplit("/", 1)[1][:-4]  # the program, ".shardN" after it for a shard's results
+    program = re.sub(r"\.shard\d+$", "", run)
+    seen.add(run)
     try:
         root = ET.parse(path).getroot()
     except ET.ParseError:
@@ -72,22 +73,31 @@ for path in sorted(glob.glob(results + "/*.xml")):
         name = case.get("classname") + "." + case.get("name")
         if case.find("failure") is not None:
             failed += 1
+            named.add(run)
             again.append("^" + re.escape(program + ":" + name) + "$")
         elif case.get("result") == "skipped" or case.find("skipped") is not None:
             skipped += 1
         else:
             passed += 1
+ran, broke = set(), set()  # programs whose shuffled runs ended, those with a run that failed
 for line in open(log, errors="replace"):
-    m = re.match(r" *\d+/\d+ Test +#\d+: (\S+):shuffled .*(Failed|Timeout|Exception|Not Run)", line)
-    if m and (m.group(1) not in seen or not any(a.startswith("^" + re.escape(m.group(1) + ":")) for a in again)):
+    m = re.match(r" *\d+/\d+ Test +#\d+: (\S+):shuffled(\.(\d+)of\d+)? ", line)
+    if not m:
+        continue
+    ran.add(m.group(1))
+    if not re.search(r"(Failed|Timeout|Exception|Not Run)", line):
+        continue
+    broke.add(m.group(1))
+    run = m.group(1) + (".shard%d" % (int(m.group(3)) - 1) if m.group(3) else "")
+    if run not in seen or run not in named:
         failed += 1  # ended without naming a failed case: every case alone
         again.append("^" + re.escape(m.group(1) + ":"))
 open(rerun, "w").write("\n".join(again))
-print(passed, failed, skipped)
+print(passed, failed, skipped, len(ran - broke))
 PY
 )
   passed=$((passed + p)); skipped=$((skipped + s))
-  programs=$((programs + $(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*:shuffled .* Passed' "$log")))
+  programs=$((programs + r))
   [ "$s" -gt 0 ] && echo "$stage: $s cases skipped (allowed in tests/support/AllowedSkips.h)"
   [ "$f" -eq 0 ] && return
   failed=$((failed + f)); failures+=("$stage: $f cases or programs failed")

@@ -225,12 +225,15 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
          true, " : first, second\r\n"},
     };
     const QRegularExpression control(QStringLiteral("[\\x00-\\x08\\x0B\\x0C\\x0E-\\x1F\\x7F]"));
+    // every answer page, checked at the end by one run of the checker (its start is most of
+    // its time); the names say whose page an error is on
+    QList<QByteArray> pages;
+    QStringList pageNames;
     for (const ShippedMailer& m : mailers) {
         SCOPED_TRACE(m.what);
         ASSERT_FALSE(m.script.isEmpty());
         ASSERT_FALSE(m.button.isEmpty());
         ASSERT_FALSE(m.email.isEmpty());
-        QList<QByteArray> pages;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
             QTemporaryDir work;
@@ -243,6 +246,8 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
             for (const char* php : {"Warning", "Notice", "Deprecated", "Fatal", "Array to string"})
                 EXPECT_FALSE(page.contains(php)) << php << ": " << page.constData();
             pages << r.page;
+            pageNames
+                << QStringLiteral("%1.html: %2, %3").arg(pages.size() - 1).arg(QString::fromStdString(m.what), c.what);
             r.mails.replace("=====MESSAGE=====\n", "\x01");
             const std::vector<Mail> mails = Messages(r.mails);
             if (!c.mailed) {
@@ -270,8 +275,8 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
                 EXPECT_TRUE(text.contains(m.comments + " : " + big.trimmed())) << "the comment arrives whole";
             }
         }
-        EXPECT_EQ(QString::fromUtf8(testsupport::VnuErrors(pages)).toStdString(), "");
     }
+    EXPECT_EQ(QString::fromUtf8(testsupport::VnuErrors(pages)).toStdString(), "") << pageNames.join('\n').toStdString();
 }
 
 } // namespace mailer_run_test

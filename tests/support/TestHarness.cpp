@@ -30,6 +30,7 @@
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +68,47 @@ void MakeFolder(const std::string& path, mode_t mode = 0700)
         std::fprintf(stderr, "test harness: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
         std::abort();
     }
+}
+
+// A shuffled run split into shards (GTEST_SHARD_INDEX of GTEST_TOTAL_SHARDS): each shard
+// writes its results under a name of its own, as GoogleTest would otherwise pick one name for
+// shards that start together. A run of chosen cases is never a share: a program that starts
+// itself again for one case (its environment inherited) must run that case.
+void ShareTheRun()
+{
+    bool chosen = false;
+    if (FILE* f = std::fopen("/proc/self/cmdline", "rb")) {
+        std::string args;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            args.append(buffer, n);
+        std::fclose(f);
+        for (size_t at = 0; at < args.size(); at = args.find('\0', at) + 1) {
+            if (args.compare(at, 14, "--gtest_filter") == 0)
+                chosen = true;
+            if (args.find('\0', at) == std::string::npos)
+                break;
+        }
+    }
+    if (chosen) {
+        unsetenv("GTEST_TOTAL_SHARDS");
+        unsetenv("GTEST_SHARD_INDEX");
+        return;
+    }
+    const char* index = std::getenv("GTEST_SHARD_INDEX");
+    const char* output = std::getenv("GTEST_OUTPUT");
+    if (!index || !output)
+        return;
+    const std::string folder = output;
+    if (folder.rfind("xml:", 0) != 0 || folder.back() != '/')
+        return;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return;
+    std::string name(exe, size_t(n));
+    name = name.substr(name.rfind('/') + 1);
+    setenv("GTEST_OUTPUT", (folder + name + ".shard" + index + ".xml").c_str(), 1);
 }
 
 // Runs before every other initialiser of the program (lowest priority number).
@@ -112,6 +154,7 @@ __attribute__((constructor(101))) void IsolateProcess()
     std::setlocale(LC_ALL, start.c_str());
     // Test programs draw offscreen unless told otherwise, the listing of cases included.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ShareTheRun();
     std::atexit(RemoveRoot);
 }
 
