@@ -3,6 +3,7 @@
 #include "app/AppResources.h"
 #include "app/Artwork.h"
 #include "framework/ui/DocView.h"
+#include "framework/ui/EventGuard.h"
 #include "framework/ui/Translation.h"
 #include "framework/ui/WinApp.h"
 
@@ -209,8 +210,12 @@ CString CMainFrame::GetToolTipText(UINT id) const
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    tessel::GuardEvent(
+        [&] {
+            if (event->mimeData()->hasUrls())
+                event->acceptProposedAction();
+        },
+        tessel::FailureNotice::Later);
 }
 
 void CMainFrame::dropEvent(QDropEvent* event)
@@ -218,8 +223,14 @@ void CMainFrame::dropEvent(QDropEvent* event)
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            app->OpenDocumentFile(CString::FromQString(url.toLocalFile()));
+    // Each file opens on its own: one that fails is told, the others still open.
+    QList<QUrl> urls;
+    if (!tessel::GuardEvent([&] { urls = event->mimeData()->urls(); }))
+        return;
+    for (const QUrl& url : urls)
+        tessel::GuardEvent([&] {
+            if (url.isLocalFile())
+                app->OpenDocumentFile(CString::FromQString(url.toLocalFile()));
+        });
     event->acceptProposedAction();
 }

@@ -107,12 +107,13 @@ CSiteTreeCtrl::CSiteTreeCtrl(QWidget* parent) : QTreeWidget(parent), m_contextMe
     pal.setColor(QPalette::Text, Qt::white);
     setPalette(pal);
     SetSiteTreeImages(this, MakeSiteTreeImages());
-    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-        // Choosing a page shows it, a master is entered, a texture shown alone.
-        CKJView* view = GetView();
-        if (view && !m_bMoving)
-            OnSiteTreeSelChanged(*view, NodeObject(current));
-    });
+    tessel::GuardedConnect(this, &QTreeWidget::currentItemChanged, this,
+                           [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+                               // Choosing a page shows it, a master is entered, a texture shown alone.
+                               CKJView* view = GetView();
+                               if (view && !m_bMoving)
+                                   OnSiteTreeSelChanged(*view, NodeObject(current));
+                           });
 }
 
 CCmdTarget* CSiteTreeCtrl::CommandTarget() const
@@ -188,7 +189,7 @@ void CSiteTreeCtrl::FillContextMenu(QMenu& menu, int index)
         else
             ui.Enable(FALSE);
         action->setEnabled(ui.m_bEnabled);
-        connect(action, &QAction::triggered, this, [this, id] {
+        tessel::GuardedConnect(action, &QAction::triggered, this, [this, id] {
             if (CCmdTarget* target = CommandTarget())
                 ExecuteCommand(target, id);
         });

@@ -77,6 +77,7 @@ function(tessel_test name)
   add_executable(${name} ${T_SOURCES} $<TARGET_OBJECTS:tessel_test_harness>)
   # Test sources declare no Qt objects: no moc pass per program.
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  tessel_test_optimisation(${name})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   tessel_pch(${name})
@@ -108,6 +109,27 @@ function(tessel_test name)
     "  add_test([==[${name}:NOT_BUILT]==] [==[${name}-NOT-BUILT]==])\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
+endfunction()
+
+# A test's own code is compiled less optimised than the program's: the time of a test run is
+# the program's code, and GoogleTest's templates at -O2 were a quarter of a two-core build.
+function(tessel_test_optimisation target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
+# tessel_test_support(name SOURCES... DEPS...): helpers that several test programs share,
+# compiled once as an object library (each program compiling them again was minutes of a
+# two-core build); a program takes them with $<TARGET_OBJECTS:name> among its sources.
+function(tessel_test_support name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+  tessel_pch(${name})
+  tessel_test_optimisation(${name})
 endfunction()
 
 # tessel_fuzz(name SOURCES... DEPS...): a libFuzzer target (clang, -fsanitize=fuzzer).

@@ -4,6 +4,7 @@
 #include "framework/core/Colors.h"
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/Translation.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
@@ -73,7 +74,7 @@ public:
             b->setArrowType(delta < 0 ? Qt::UpArrow : Qt::DownArrow);
             b->setAutoRepeat(true);
             b->setFixedSize(16, 11);
-            connect(b, &QToolButton::clicked, this, [onDelta, delta] { onDelta(delta); });
+            tessel::GuardedConnect(b, &QToolButton::clicked, this, [onDelta, delta] { onDelta(delta); });
             layout->addWidget(b);
         }
     }

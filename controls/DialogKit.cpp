@@ -1,6 +1,7 @@
 #include "controls/DialogKit.h"
 
 #include "framework/ui/Translation.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QBoxLayout>
@@ -87,10 +88,12 @@ CReportList::CReportList(CDialog* dialog, int id) : QTreeWidget(dialog)
     setColumnCount(0);
     header()->setStretchLastSection(true);
     dialog->AddControl(id, this);
-    connect(this, &QTreeWidget::itemSelectionChanged, dialog,
-            [dialog, id] { dialog->SendNotify(id, LVN_ITEMCHANGED); });
-    connect(this, &QTreeWidget::itemClicked, dialog, [dialog, id] { dialog->SendNotify(id, LVN_CLICK); });
-    connect(this, &QTreeWidget::itemDoubleClicked, dialog, [dialog, id] { dialog->SendNotify(id, LVN_DBLCLK); });
+    tessel::GuardedConnect(this, &QTreeWidget::itemSelectionChanged, dialog,
+                           [dialog, id] { dialog->SendNotify(id, LVN_ITEMCHANGED); });
+    tessel::GuardedConnect(this, &QTreeWidget::itemClicked, dialog,
+                           [dialog, id] { dialog->SendNotify(id, LVN_CLICK); });
+    tessel::GuardedConnect(this, &QTreeWidget::itemDoubleClicked, dialog,
+                           [dialog, id] { dialog->SendNotify(id, LVN_DBLCLK); });
 }
 
 void CReportList::InsertColumn(int index, const char* heading, int width)
@@ -232,8 +235,10 @@ CTreeCtrl::CTreeCtrl(CDialog* dialog, int id) : QTreeWidget(dialog)
     setHeaderHidden(true);
     setColumnCount(1);
     dialog->AddControl(id, this);
-    connect(this, &QTreeWidget::itemSelectionChanged, dialog, [dialog, id] { dialog->SendNotify(id, TVN_SELCHANGED); });
-    connect(this, &QTreeWidget::itemDoubleClicked, dialog, [dialog, id] { dialog->SendNotify(id, TVN_DBLCLK); });
+    tessel::GuardedConnect(this, &QTreeWidget::itemSelectionChanged, dialog,
+                           [dialog, id] { dialog->SendNotify(id, TVN_SELCHANGED); });
+    tessel::GuardedConnect(this, &QTreeWidget::itemDoubleClicked, dialog,
+                           [dialog, id] { dialog->SendNotify(id, TVN_DBLCLK); });
 }
 
 QTreeWidgetItem* CTreeCtrl::InsertItem(const CString& text, int image, std::intptr_t data, QTreeWidgetItem* parent)

@@ -2,6 +2,7 @@
 
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/Translation.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -43,7 +44,7 @@ CDialogToolBar::CDialogToolBar(CDialog* dialog, std::span<const DlgToolButton> b
         action->setIcon(picture.isNull() ? QIcon(LabelPicture(QString::fromUtf8(b.label))) : picture);
         action->setToolTip(UiTranslate(b.tooltip).ToQString());
         const UINT id = b.id;
-        connect(action, &QAction::triggered, dialog, [dialog, id] { ExecuteCommand(dialog, id); });
+        tessel::GuardedConnect(action, &QAction::triggered, dialog, [dialog, id] { ExecuteCommand(dialog, id); });
         m_actions.emplace_back(id, action);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "framework/core/Profile.h"
 #include "framework/ui/Frames.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -28,7 +29,7 @@ void SizeColumnsToContents(QFileDialog& dialog)
     auto* model = dialog.findChild<QFileSystemModel*>();
     if (!view || !model)
         return;
-    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+    tessel::GuardedConnect(model, &QFileSystemModel::directoryLoaded, view, [view] {
         for (int column = 0; column < 3; ++column)
             view->resizeColumnToContents(column);
     });
@@ -273,7 +274,7 @@ DOpenDialog::DOpenDialog(BOOL open, const CString& defaultExt, const CString& fi
     // The dialog does not own its icon provider; one serves every dialog.
     static ThumbnailIcons thumbnails;
     setIconProvider(&thumbnails);
-    connect(this, &QFileDialog::directoryEntered, this, [this] { OnFolderChange(); });
+    tessel::GuardedConnect(this, &QFileDialog::directoryEntered, this, [this] { OnFolderChange(); });
     OnFolderChange();
 }
 
@@ -327,7 +328,7 @@ BOOL BrowseForFolder(QWidget* owner, const CString& initialFolder, CString& fold
                 if (QPushButton* okButton = box->button(QDialogButtonBox::Open))
                     okButton->setEnabled(IsChoosableFolder(path));
         };
-        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, refresh);
+        tessel::GuardedConnect(&dialog, &QFileDialog::currentChanged, &dialog, refresh);
         ok = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
         if (ok)
             chosen = CString::FromQString(dialog.selectedFiles().front());

@@ -10,6 +10,7 @@
 #include "model/Item.h"
 #include "model/ItemAction.h"
 #include "model/ItemTypes.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtWidgets/QComboBox>
 #include <cstdlib>
@@ -356,7 +357,7 @@ DAction::DAction(QWidget* parent) : CDialog(parent)
     OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
     OnNotify(kDelete, BN_CLICKED, [this] { OnDelete(); });
     // Delete acts on the chosen step: with none chosen (an empty list) it is off
-    connect(List(), &QTreeWidget::itemSelectionChanged, this, [this] { UpdateDelete(); });
+    tessel::GuardedConnect(List(), &QTreeWidget::itemSelectionChanged, this, [this] { UpdateDelete(); });
     resize(460, 420);
 }
 

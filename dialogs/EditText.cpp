@@ -15,6 +15,7 @@
 #include "framework/ui/Translation.h"
 #include "model/FillStyle.h"
 #include "model/items/ParagraphItem.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QTextBlock>
@@ -144,12 +145,12 @@ DEditText::DEditText(QWidget* parent) : CDialog(parent)
     SetUpCommands();
     // Button states follow the editor as it changes, not a timer.
     auto update = [this] { m_pToolBar->UpdateStates(); };
-    connect(m_pEdit, &QTextEdit::cursorPositionChanged, this, update);
-    connect(m_pEdit, &QTextEdit::selectionChanged, this, update);
-    connect(m_pEdit, &QTextEdit::currentCharFormatChanged, this, update);
-    connect(m_pEdit, &QTextEdit::undoAvailable, this, update);
-    connect(m_pEdit->document(), &QTextDocument::contentsChange, this,
-            [this](int position, int, int added) { LimitText(position, added); });
+    tessel::GuardedConnect(m_pEdit, &QTextEdit::cursorPositionChanged, this, update);
+    tessel::GuardedConnect(m_pEdit, &QTextEdit::selectionChanged, this, update);
+    tessel::GuardedConnect(m_pEdit, &QTextEdit::currentCharFormatChanged, this, update);
+    tessel::GuardedConnect(m_pEdit, &QTextEdit::undoAvailable, this, update);
+    tessel::GuardedConnect(m_pEdit->document(), &QTextDocument::contentsChange, this,
+                           [this](int position, int, int added) { LimitText(position, added); });
     OnNotify(kLineHeight, CBN_SELCHANGE, [this] { OnLineHeight(); });
     OnNotify(kFont, BN_CLICKED, [this] { OnFont(); });
     OnNotify(kBackground, BN_CLICKED, [this] {

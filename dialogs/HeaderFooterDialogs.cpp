@@ -9,6 +9,7 @@
 #include "framework/ui/Translation.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Page.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtWidgets/QListWidget>
 #include <algorithm>
@@ -71,7 +72,7 @@ DHeadersFooters::DHeadersFooters(QWidget* parent) : CDialog(parent)
     BuildDialog(*this, kHeadersFootersTemplate);
     for (bool header : {true, false}) {
         QListWidget* list = ListOf(*this, header);
-        QObject::connect(list, &QListWidget::currentRowChanged, this, [this, header](int) { OnSelect(header); });
+        tessel::GuardedConnect(list, &QListWidget::currentRowChanged, this, [this, header](int) { OnSelect(header); });
         OnNotify(header ? kAddHeader : kAddFooter, BN_CLICKED, [this, header] { OnAdd(header); });
         OnNotify(header ? kDeleteHeader : kDeleteFooter, BN_CLICKED, [this, header] { OnDelete(header); });
     }

@@ -5,6 +5,7 @@
 #include "framework/ui/Translation.h"
 #include "model/Dib.h"
 #include "model/items/ImageItem.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QMouseEvent>
@@ -304,15 +305,15 @@ DImageMap::DImageMap(QWidget* parent) : CDialog(parent)
         action->setCheckable(true);
         action->setChecked(mode == 0);
         shapes->addAction(action);
-        QObject::connect(action, &QAction::triggered, this, [this, mode] { SetMode(mode); });
+        tessel::GuardedConnect(action, &QAction::triggered, this, [this, mode] { SetMode(mode); });
     }
     m_pToolBar->addSeparator();
     QAction* ok = m_pToolBar->addAction(UiTranslate("OK").ToQString());
     ok->setData(int(ID_MAP_OK));
-    QObject::connect(ok, &QAction::triggered, this, [this] { EndDialog(IDOK); });
+    tessel::GuardedConnect(ok, &QAction::triggered, this, [this] { EndDialog(IDOK); });
     QAction* cancel = m_pToolBar->addAction(UiTranslate("Cancel").ToQString());
     cancel->setData(int(ID_MAP_CANCEL));
-    QObject::connect(cancel, &QAction::triggered, this, [this] { OnCancel(); });
+    tessel::GuardedConnect(cancel, &QAction::triggered, this, [this] { OnCancel(); });
     layout->addWidget(m_pToolBar);
     m_pCanvas = new CImageMapWnd(this);
     layout->addWidget(m_pCanvas, 1);

@@ -12,6 +12,7 @@
 #include "model/ItemLink.h"
 #include "model/Page.h"
 #include "model/items/CategoriesItem.h"
+#include "framework/ui/EventGuard.h"
 
 #include <algorithm>
 
@@ -74,8 +75,8 @@ const DlgTemplate kCategoriesTemplate{369, "Categories", true, kCategoriesContro
 DCloneToPage::DCloneToPage(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kCloneToPageTemplate, MakeList);
-    connect(List(), &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* node) { ToggleRow(List()->indexOfTopLevelItem(node)); });
+    tessel::GuardedConnect(List(), &QTreeWidget::itemClicked, this,
+                           [this](QTreeWidgetItem* node) { ToggleRow(List()->indexOfTopLevelItem(node)); });
     resize(640, 360);
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/DialogTables.h"
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/Translation.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtWidgets/QLineEdit>
 
@@ -140,10 +141,10 @@ void CProportionLink::Attach(CDialog& dlg, int widthId, int heightId, bool width
 {
     m_bWidthOverHeight = widthOverHeight;
     // textEdited comes from the user only: what the program writes does not echo.
-    QObject::connect(qobject_cast<QLineEdit*>(dlg.GetDlgItem(widthId)), &QLineEdit::textEdited, &dlg,
-                     [this, &dlg, widthId, heightId] { Follow(dlg, widthId, heightId, true); });
-    QObject::connect(qobject_cast<QLineEdit*>(dlg.GetDlgItem(heightId)), &QLineEdit::textEdited, &dlg,
-                     [this, &dlg, widthId, heightId] { Follow(dlg, heightId, widthId, false); });
+    tessel::GuardedConnect(qobject_cast<QLineEdit*>(dlg.GetDlgItem(widthId)), &QLineEdit::textEdited, &dlg,
+                           [this, &dlg, widthId, heightId] { Follow(dlg, widthId, heightId, true); });
+    tessel::GuardedConnect(qobject_cast<QLineEdit*>(dlg.GetDlgItem(heightId)), &QLineEdit::textEdited, &dlg,
+                           [this, &dlg, widthId, heightId] { Follow(dlg, heightId, widthId, false); });
 }
 
 void CProportionLink::SetRatio(int width, int height)

@@ -9,6 +9,7 @@
 #include "framework/ui/Translation.h"
 #include "model/FillStyle.h"
 #include "model/items/TableItem.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGridLayout>
@@ -198,8 +199,9 @@ DTable::DTable(QWidget* parent) : CDialog(parent)
         return list;
     });
     CReportList* list = List();
-    QObject::connect(list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
-    QObject::connect(list->header(), &QHeaderView::sectionClicked, this, [this](int index) { OnColumn(index); });
+    tessel::GuardedConnect(list, &QWidget::customContextMenuRequested, this,
+                           [this](const QPoint& at) { OnContextMenu(at); });
+    tessel::GuardedConnect(list->header(), &QHeaderView::sectionClicked, this, [this](int index) { OnColumn(index); });
     OnNotify(kRecords, LVN_ITEMCHANGED, [this] { UpdateButtons(); });
     OnNotify(kRecords, LVN_DBLCLK, [this] { OnEdit(); });
     OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });

@@ -7,6 +7,7 @@
 #include "framework/net/FtpListing.h"
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/Translation.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QBoxLayout>
@@ -132,7 +133,7 @@ DRemoteFolder::DRemoteFolder(CFtpConnection* connection, const CString& server, 
     layout->addLayout(DialogButtonRow({CreateButton(IDC_REMOTE_NEW_FOLDER, "New Folder"),
                                        CreateButton(IDOK, "OK", true), CreateButton(IDCANCEL, "Cancel")}));
     OnNotify(IDC_REMOTE_NEW_FOLDER, BN_CLICKED, [this] { OnNewFolder(); });
-    QObject::connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
+    tessel::GuardedConnect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] { OnDoubleClick(); });
 }
 
 DRemoteFolder::~DRemoteFolder() = default;

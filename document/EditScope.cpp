@@ -1,6 +1,7 @@
 #include "document/EditScope.h"
 
 #include "document/KJDoc.h"
+#include "framework/core/Exceptions.h"
 #include "model/CanvasLooks.h"
 #include "model/SiteObject.h"
 
@@ -94,8 +95,9 @@ CEditScope::~CEditScope()
     try {
         m_doc.LeaveEdit();
     } catch (...) {
-        // The change stands; what failed is the aftermath (the listeners' refresh), and
-        // nothing may leave a destructor.
+        // The change stands; what failed is the aftermath (the listeners' refresh). Nothing
+        // may leave a destructor: the event guard running the action tells it.
+        tessel::NoteFailureAfterChange(std::current_exception());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "document/ProjectFormat.h"
 #include "document/SnapshotWriting.h"
 #include "framework/core/CFile.h"
+#include "framework/core/Exceptions.h"
 #include "model/Folder.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
@@ -386,6 +387,7 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     const CEditHistory::Undone undone = m_history.Undo(door);
     const UndoOutcome& outcome = undone.outcome;
     if (outcome.restored) {
+        tessel::NoteChangeMade();
         try {
             std::vector<CPage*> publishing;
             if (undone.wholeSite) {
@@ -431,6 +433,9 @@ void CKJDoc::LeaveEdit()
     const std::optional<CEditHistory::Ended> ended = m_history.Leave(door);
     if (!ended)
         return;
+    // the change stands from here: a listener that fails below does not undo it
+    if (ended->changed)
+        tessel::NoteChangeMade();
     if (ended->modifiedChanged && m_onModifiedChanged)
         m_onModifiedChanged();
     if (ended->changed && m_onEdited) {

@@ -12,7 +12,11 @@
 
 namespace {
 
-thread_local std::unique_ptr<CMemFile> t_snapshotBuffer;
+// A plain pointer: a thread_local with a destructor has the C library register that
+// destructor on the thread's first use, and the C library ends the process when that
+// registration finds no memory. Made with new, a buffer that cannot be had is an ordinary
+// failure (the edit is refused). The main thread's buffer lives as long as the process.
+thread_local CMemFile* t_snapshotBuffer = nullptr;
 thread_local bool t_snapshotBufferBusy = false;
 
 // The size of the last record written on this thread: a record with no memory to reuse
@@ -99,8 +103,8 @@ CSnapshotBuffer::CSnapshotBuffer()
         return;
     }
     if (!t_snapshotBuffer)
-        t_snapshotBuffer = std::make_unique<CMemFile>(4096);
-    m_file = t_snapshotBuffer.get();
+        t_snapshotBuffer = new CMemFile(4096);
+    m_file = t_snapshotBuffer;
     t_snapshotBufferBusy = true;
     m_file->SetLength(0);
     m_file->SeekToBegin();
@@ -112,8 +116,10 @@ CSnapshotBuffer::~CSnapshotBuffer()
         return;
     t_snapshotBufferBusy = false;
     constexpr std::uint64_t kKeepAtMost = std::uint64_t(64) << 20;
-    if (m_file->GetLength() > kKeepAtMost)
-        t_snapshotBuffer.reset();
+    if (m_file->GetLength() > kKeepAtMost) {
+        delete t_snapshotBuffer;
+        t_snapshotBuffer = nullptr;
+    }
 }
 
 void CSnapshotBuffer::CopyTo(CDataBlock& out) const

@@ -208,18 +208,22 @@ CFileUploader::Status CFileUploader::PutInPlace()
     CString lies = m_strUploadPath;
     const CFtpConnection::Replaced replaced = m_connection->ReplaceWith(lies, m_strRemotePath);
     m_strUploadPath = lies;
+    // the server's own reason, read before the temporary file is removed
+    const CString answered = ServerReason(m_connection->GetRefusal());
     switch (replaced) {
     case CFtpConnection::Replaced::yes: return Running;
     case CFtpConnection::Replaced::refused:
         RemoveTemporary();
         return Failure(CString::Formatted("The server refused to rename %s to %s. The file on the server was kept as "
                                           "it was.",
-                                          m_strUploadPath.GetString(), m_strRemotePath.GetString()),
+                                          m_strUploadPath.GetString(), m_strRemotePath.GetString())
+                           + answered,
                        MB_ICONSTOP);
     case CFtpConnection::Replaced::oldRemoved:
         return Failure(CString::Formatted("The server removed %s but refused to give the new file its name: it is "
                                           "kept as %s.",
-                                          m_strRemotePath.GetString(), m_strUploadPath.GetString()),
+                                          m_strRemotePath.GetString(), m_strUploadPath.GetString())
+                           + answered,
                        MB_ICONSTOP);
     case CFtpConnection::Replaced::broken: break;
     }

@@ -272,9 +272,9 @@ void CWizardState::MakeCaptionReadable()
 void CWizardState::MakeStyleColoursReadable(CKJDoc& doc)
 {
     MakeCaptionReadable();
+    MakeLogoReadable(doc);
     // The footer band shows the browser background: the footer line takes black or white
-    // where the text colour would not read on it. (The logo is the company's mark: its
-    // colour stays the style's.)
+    // where the text colour would not read on it.
     if (footerText && !doc.m_pages.empty()) {
         CFillStyle& bg = doc.m_websiteBackground;
         bg.Render(true);
@@ -287,6 +287,42 @@ void CWizardState::MakeStyleColoursReadable(CKJDoc& doc)
         const bool reads = LeastContrastOnBackground(textColour, bg, top, bottom) >= needed;
         footerText->m_crText = reads ? COLORREF(0xFFFFFFFF) : BlackOrWhiteOn(bg.m_crColor & 0xFFFFFF);
     }
+}
+
+void CWizardState::MakeLogoReadable(CKJDoc& doc)
+{
+    if (!companyItem)
+        return;
+    // The company name in the style's accent colour, drawn as a new logo is (a face that
+    // fades to a second colour, an inner and an outer outline), over the browser background
+    // of the header band's rows it stands on.
+    CArtisticTextItem& logo = *companyItem;
+    const CArtisticTextItem drawn;
+    logo.m_crText = accentColour;
+    logo.m_nGradient = drawn.m_nGradient;
+    logo.m_crFill2 = drawn.m_crFill2;
+    logo.m_crFrame = drawn.m_crFrame;
+    logo.m_crLine2 = drawn.m_crLine2;
+    CFillStyle& bg = doc.m_websiteBackground;
+    bg.Render(true);
+    const int top = doc.SiteLook().m_nPageMargin + logo.m_nY;
+    const int bottom = top + logo.m_nHeight;
+    const auto least = [&](COLORREF c) { return LeastContrastOnBackground(c & 0xFFFFFF, bg, top, bottom); };
+    // It is large text in a picture: each colour it is drawn in stands out by 3:1. A face
+    // that does not becomes black or white and is drawn solid, as is one whose fade does
+    // not (the shades between would not either); an outline that does not takes the face's.
+    constexpr double kLogoContrast = 3.0;
+    if (least(logo.m_crText) < kLogoContrast) {
+        logo.m_crText = least(0x000000) >= least(0xFFFFFF) ? 0x000000 : 0xFFFFFF;
+        logo.m_nGradient = 0;
+    }
+    if (logo.m_nGradient != 0 && least(logo.m_crFill2) < kLogoContrast)
+        logo.m_nGradient = 0;
+    if (least(logo.m_crFrame) < kLogoContrast)
+        logo.m_crFrame = logo.m_crText;
+    if (least(logo.m_crLine2) < kLogoContrast)
+        logo.m_crLine2 = logo.m_crText;
+    RerenderWizardItem(logo);
 }
 
 void CWizardState::ApplyColourPreset(CKJDoc& doc, int k)
@@ -327,10 +363,6 @@ void CWizardState::ApplyColourPreset(CKJDoc& doc, int k)
     if (mainButton) {
         GiveButtonLook(*mainButton);
         mainButton->Render(0);
-    }
-    if (companyItem) {
-        companyItem->m_crText = accentColour;
-        RerenderWizardItem(*companyItem);
     }
     if (logoShape) {
         logoShape->m_crFrame = accentColour;

@@ -118,9 +118,12 @@ public:
     // The style's button caption where it would not read on every shade of the face and
     // of the mouse-over face.
     void MakeCaptionReadable();
-    // The style's colours where they would not read: the button caption, and the footer
-    // line on the browser background under it.
+    // The style's colours where they would not read: the button caption, the logo's text
+    // and the footer line on the browser background under them.
     void MakeStyleColoursReadable(CKJDoc& doc);
+    // The company name in the accent colour, each colour it is drawn in at least 3:1 on the
+    // browser background behind it: a colour that falls short gives way to black or white.
+    void MakeLogoReadable(CKJDoc& doc);
     // The button look of the record to the main button and every menu button.
     void ApplyButtonLook();
     // "Button Font": the face of every menu button (the main button keeps its own).

@@ -20,6 +20,7 @@
 #include "model/Picture.h"
 #include "model/items/SliderItem.h"
 #include "model/items/SymbolItem.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
@@ -88,7 +89,7 @@ CKJView::CKJView()
     m_vBar = new QScrollBar(Qt::Vertical, this);
     for (QScrollBar* bar : {m_hBar, m_vBar}) {
         bar->setSingleStep(16);
-        connect(bar, &QScrollBar::valueChanged, this, [this](int) {
+        tessel::GuardedConnect(bar, &QScrollBar::valueChanged, this, [this](int) {
             if (m_bSyncingBars)
                 return;
             ScrollToPosition(CPoint(m_hBar->value(), m_vBar->value()));
@@ -936,8 +937,20 @@ void CKJView::DrawContainer(CDC* dc)
         // Checkerboard: what shows through a transparent container.
         dc->FillCheckerRect(CRect(0, 0, w + 1, h + 1), 4, RGB(255, 255, 255), RGB(204, 204, 204));
     }
-    if (master)
+    if (master) {
         doc->m_allPagesBackground.Paint(dc, 0, 0, w + 1, h + 1);
+        // and over them the colour and picture of the first page that shows it (a style
+        // that colours every page gives its pages their own fill, not the site's)
+        for (const auto& page : doc->m_pages) {
+            if (page->m_pMaster1 != container && page->m_pMaster2 != container)
+                continue;
+            if (!tessel::ColorIsUnset(page->m_crLayoutBack))
+                dc->FillSolidRect(0, 0, w + 1, h + 1, page->m_crLayoutBack & 0xFFFFFF);
+            if (page->m_pFill)
+                page->m_pFill->Paint(dc, 0, 0, w + 1, h + 1);
+            break;
+        }
+    }
     dc->SetBkMode(TRANSPARENT);
     CGdiObject* oldFont = dc->SelectStockObject(ANSI_VAR_FONT);
     // One numbered tab under the slider per slide.

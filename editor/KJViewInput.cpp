@@ -12,6 +12,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QBitmap>
 #include <QtGui/QKeyEvent>
@@ -327,7 +328,8 @@ QMenu* CKJView::CreateContextPopup(int index, QWidget* parent)
                 }
                 if (ui.m_bTextSet)
                     a->setText(ui.m_strText.ToQString());
-                connect(a, &QAction::triggered, this, [this, id] { ExecuteCommand(CommandRoute(), id); });
+                tessel::GuardedConnect(a, &QAction::triggered, this,
+                                       [this, id] { ExecuteCommand(CommandRoute(), id); });
             }
         }
     };

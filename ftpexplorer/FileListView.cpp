@@ -14,6 +14,7 @@
 #include "ftpexplorer/FtpUiTranslate.h"
 #include "ftpexplorer/History.h"
 #include "ftpexplorer/VFDoc.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>
@@ -164,11 +165,12 @@ CFileListView::CFileListView(bool remote, QWidget* parent) : CView(parent), m_bR
     layout->addWidget(m_pList);
     setFocusProxy(m_pList);
     m_pList->setColumnCount(3);
-    QObject::connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { SortItems(column); });
+    tessel::GuardedConnect(m_pList->header(), &QHeaderView::sectionClicked, this,
+                           [this](int column) { SortItems(column); });
     // Activation lists the folder again, which deletes the rows: done once the view's own
     // handling of the double click has returned.
-    QObject::connect(m_pList, &QTreeWidget::itemActivated, this,
-                     [this] { QTimer::singleShot(0, this, [this] { ActivateSelection(); }); });
+    tessel::GuardedConnect(m_pList, &QTreeWidget::itemActivated, this,
+                           [this] { QTimer::singleShot(0, this, [this] { ActivateSelection(); }); });
 }
 
 CFileListView::~CFileListView()
@@ -461,7 +463,7 @@ std::unique_ptr<QMenu> CFileListView::BuildContextMenu()
         UpdateCommand(this, ui);
         action->setEnabled(ui.m_bEnabled);
         const UINT id = item.id;
-        QObject::connect(action, &QAction::triggered, this, [self, id] {
+        tessel::GuardedConnect(action, &QAction::triggered, this, [self, id] {
             if (self)
                 ExecuteCommand(self.data(), id);
         });

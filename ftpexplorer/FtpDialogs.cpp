@@ -5,6 +5,7 @@
 #include "ftpexplorer/FtpTranslate.h"
 #include "ftpexplorer/FtpUiTranslate.h"
 #include "ftpexplorer/History.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
@@ -78,7 +79,7 @@ CConnectionDlg::CConnectionDlg(QWidget* parent) : CDialog(parent)
     top->addLayout(OkCancelRow(this));
     setMinimumWidth(380);
     // Digits only in the port field.
-    QObject::connect(port, &QLineEdit::textEdited, port, [port](const QString& text) {
+    tessel::GuardedConnect(port, &QLineEdit::textEdited, port, [port](const QString& text) {
         QString digits;
         for (QChar c : text)
             if (c.isDigit())
@@ -272,7 +273,7 @@ CConnectionsDlg::CConnectionsDlg(std::vector<CString> recentFiles, QWidget* pare
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     top->addWidget(m_pList);
     top->addLayout(OkCancelRow(this));
-    QObject::connect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
+    tessel::GuardedConnect(m_pList, &QTreeWidget::itemDoubleClicked, this, [this] { OnOK(); });
     resize(360, 320);
 }
 

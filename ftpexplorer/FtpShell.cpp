@@ -13,6 +13,7 @@
 #include "ftpexplorer/FtpUiTranslate.h"
 #include "ftpexplorer/History.h"
 #include "ftpexplorer/VFDoc.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
@@ -162,7 +163,7 @@ BOOL CChildFrame::OnCreateClient(CView* view)
     for (QKeySequence key : {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, this, [this] { NextPane(); });
+        tessel::GuardedConnect(shortcut, &QShortcut::activated, this, [this] { NextPane(); });
     }
     return TRUE;
 }

@@ -276,17 +276,21 @@ CTransferEngine::Placed CTransferEngine::PutInPlace()
     if (replaced == CFtpConnection::Replaced::yes)
         return Placed::yes;
     CString why;
+    // the server's own reason, read before anything else is asked of it
+    const CString answered = ServerAnswered(m_pConnection->GetRefusal());
     if (replaced == CFtpConnection::Replaced::refused) {
         // The old file stays; the new one under its temporary name goes.
         m_bServerPartial = true;
         const CString left = CloseFiles();
         why = FtpFormat("The server refused to rename %s to %s. The file on the server was kept as it was.",
-                        {m_strUploadPath.GetString(), m_strRemotePath.GetString()});
+                        {m_strUploadPath.GetString(), m_strRemotePath.GetString()})
+            + answered;
         if (!left.IsEmpty())
             why += "\r\n" + IncompleteText(left);
     } else if (replaced == CFtpConnection::Replaced::oldRemoved) {
         why = FtpFormat("The server removed %s but refused to give the new file its name: it is kept as %s.",
-                        {m_strRemotePath.GetString(), m_strUploadPath.GetString()});
+                        {m_strRemotePath.GetString(), m_strUploadPath.GetString()})
+            + answered;
     } else {
         m_bServerPartial = true;
         return Placed::broken;

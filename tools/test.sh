@@ -156,7 +156,12 @@ fuzzed=0
 if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" "${LINK[@]}" -DTESSEL_SANITIZE=ON -DTESSEL_FUZZ=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
   stage "sanitizer tests"
+  # What the sanitizers can find that the normal run cannot is in the program's own code:
+  # left out are the cases whose time goes to outside programs (the shipped mailers run by
+  # php-cli) or to the same paths again (the wizard's every style against every colour row;
+  # the other wizard cases run those paths once).
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    GTEST_FILTER="-ShippedMailers.*:WizardChanges.EveryStyleAndColorsInEitherOrderShowEveryHeadingAndGiveOneSite" \
     run_cases build/sanitize "sanitizer tests" -L nongui
   stage "fuzz targets"
   # Each target is one process on one core: as many run at once as there are cores, each

@@ -180,16 +180,25 @@ public:
         if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
             return false;
         auto* drop = static_cast<QDropEvent*>(event);
-        const QStringList paths = CanvasFiles(drop->mimeData());
-        if (paths.isEmpty() || !m_view.CurrentContainer()) {
-            drop->ignore(); // goes on to the main window
-            return true;
-        }
-        drop->acceptProposedAction();
-        // (a filter runs ahead of the canvas's own guarded events: a failure stops here)
-        if (type == QEvent::Drop)
-            tessel::GuardEvent([&] { OnDropFiles(m_view, paths); });
+        // A filter runs ahead of the canvas's own guarded events: the whole of it under the
+        // guard (reading the names can fail as well as the drop). A drag passing over is told
+        // from the event loop, not in the middle of the drag; what failed is not taken.
+        const auto when = type == QEvent::Drop ? tessel::FailureNotice::Now : tessel::FailureNotice::Later;
+        if (!tessel::GuardEvent([&] { Handle(type, *drop); }, when))
+            drop->ignore();
         return true;
+    }
+
+    void Handle(QEvent::Type type, QDropEvent& drop)
+    {
+        const QStringList paths = CanvasFiles(drop.mimeData());
+        if (paths.isEmpty() || !m_view.CurrentContainer()) {
+            drop.ignore(); // goes on to the main window
+            return;
+        }
+        drop.acceptProposedAction();
+        if (type == QEvent::Drop)
+            OnDropFiles(m_view, paths);
     }
 
 private:

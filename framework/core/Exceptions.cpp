@@ -1,5 +1,6 @@
 #include "framework/core/Exceptions.h"
 
+#include <atomic>
 #include <cerrno>
 
 const char* CException::what() const noexcept
@@ -82,3 +83,26 @@ void AfxThrowFileException(int cause, int osError, const CString& fileName)
     throw CFileException(cause, osError, fileName);
 }
 void AfxThrowMemoryException() { throw CMemoryException(); }
+
+namespace {
+std::atomic<std::uint64_t> g_changesMade{0};
+// (the first failure counts: what failed after it followed from it; edits are made on the
+// main thread, and a static, unlike a thread_local, needs no memory on its first use)
+std::exception_ptr t_failureAfterChange;
+} // namespace
+
+std::uint64_t tessel::ChangesMade() noexcept { return g_changesMade.load(std::memory_order_relaxed); }
+void tessel::NoteChangeMade() noexcept { g_changesMade.fetch_add(1, std::memory_order_relaxed); }
+
+void tessel::NoteFailureAfterChange(std::exception_ptr failure) noexcept
+{
+    if (!t_failureAfterChange)
+        t_failureAfterChange = failure;
+}
+
+std::exception_ptr tessel::TakeFailureAfterChange() noexcept
+{
+    std::exception_ptr taken;
+    taken.swap(t_failureAfterChange);
+    return taken;
+}

@@ -2,6 +2,7 @@
 // these and caught where the user's operation starts.
 #pragma once
 #include "framework/core/CString.h"
+#include <cstdint>
 #include <exception>
 
 // Thrown to abandon what the user was doing after the user was told why (a value a
@@ -85,3 +86,15 @@ public:
 [[noreturn]] void AfxThrowArchiveException(int cause, const CString& fileName = CString());
 [[noreturn]] void AfxThrowFileException(int cause, int osError = 0, const CString& fileName = CString());
 [[noreturn]] void AfxThrowMemoryException();
+
+namespace tessel {
+// Changes to the user's work that stood once made (an edit that ended, an Undo): the event
+// guard compares the count before and after an action that failed, to tell whether its
+// change was made before the failure (in a repaint, in what listens to the change).
+std::uint64_t ChangesMade() noexcept;
+void NoteChangeMade() noexcept;
+// A failure after a change stood (in what listens to it), caught where nothing may be thrown
+// (the end of an edit's scope): kept for the event guard that runs the action to tell.
+void NoteFailureAfterChange(std::exception_ptr failure) noexcept;
+std::exception_ptr TakeFailureAfterChange() noexcept;
+} // namespace tessel

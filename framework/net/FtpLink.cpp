@@ -519,6 +519,11 @@ void FtpLink::StartTransfer(const std::string& path, bool upload, bool ascii)
     Prepare(EncodePath(path));
     if (upload)
         curl_easy_setopt(m_easy, CURLOPT_UPLOAD, 1L);
+    else
+        // No SIZE first: knowing the size, the library ends a download that stops short as
+        // its own "partial file" without reading the server's reply (a "426" and its reason).
+        // The size is checked once the file is in.
+        curl_easy_setopt(m_easy, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     if (ascii)
         curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, 1L);
     curl_multi_add_handle(m_multi, m_easy);

@@ -172,7 +172,7 @@ void FitWidthToTitle(QWidget& dialog)
 
 void OnListSelection(QListWidget* list, QObject* context, std::function<void(int row)> chosen)
 {
-    QObject::connect(list, &QListWidget::itemSelectionChanged, context, [list, chosen = std::move(chosen)] {
+    tessel::GuardedConnect(list, &QListWidget::itemSelectionChanged, context, [list, chosen = std::move(chosen)] {
         const QList<QListWidgetItem*> selected = list->selectedItems();
         chosen(selected.isEmpty() ? -1 : list->row(selected.front()));
     });
@@ -290,29 +290,29 @@ void CDialog::RegisterControl(int id, QWidget* control, bool groupStart)
             Notify(id, code);
     };
     if (auto* button = qobject_cast<QAbstractButton*>(control))
-        connect(button, &QAbstractButton::clicked, this, [this, alive = m_alive, id] {
+        tessel::GuardedConnect(button, &QAbstractButton::clicked, this, [this, alive = m_alive, id] {
             if (*alive)
                 ButtonClicked(id);
         });
     else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        connect(edit, &QLineEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
+        tessel::GuardedConnect(edit, &QLineEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         edit->installEventFilter(new FocusWatcher(edit, [notify] { notify(EN_KILLFOCUS); }));
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
-        connect(text, &QPlainTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
+        tessel::GuardedConnect(text, &QPlainTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         text->installEventFilter(new FocusWatcher(text, [notify] { notify(EN_KILLFOCUS); }));
         new TabOutFilter(this, text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
-        connect(rich, &QTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
-        connect(rich, &QTextEdit::selectionChanged, this, [notify] { notify(EN_SELCHANGE); });
+        tessel::GuardedConnect(rich, &QTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
+        tessel::GuardedConnect(rich, &QTextEdit::selectionChanged, this, [notify] { notify(EN_SELCHANGE); });
         rich->installEventFilter(new FocusWatcher(rich, [notify] { notify(EN_KILLFOCUS); }));
         new TabOutFilter(this, rich);
     } else if (auto* combo = qobject_cast<QComboBox*>(control))
-        connect(combo, &QComboBox::activated, this, [notify] { notify(CBN_SELCHANGE); });
+        tessel::GuardedConnect(combo, &QComboBox::activated, this, [notify] { notify(CBN_SELCHANGE); });
     else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        connect(list, &QListWidget::currentRowChanged, this, [notify] { notify(LBN_SELCHANGE); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [notify] { notify(LBN_DBLCLK); });
+        tessel::GuardedConnect(list, &QListWidget::currentRowChanged, this, [notify] { notify(LBN_SELCHANGE); });
+        tessel::GuardedConnect(list, &QListWidget::itemDoubleClicked, this, [notify] { notify(LBN_DBLCLK); });
     } else if (auto* slider = qobject_cast<QSlider*>(control))
-        connect(slider, &QSlider::valueChanged, this, [notify] { notify(SLN_POSCHANGE); });
+        tessel::GuardedConnect(slider, &QSlider::valueChanged, this, [notify] { notify(SLN_POSCHANGE); });
 }
 
 QWidget* CDialog::GetDlgItem(int id) const

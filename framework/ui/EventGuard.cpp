@@ -15,7 +15,7 @@ bool g_telling = false;
 bool g_waiting = false;
 } // namespace
 
-CString tessel::UnhandledFailureText(std::exception_ptr failure)
+CString tessel::UnhandledFailureText(std::exception_ptr failure, bool changeMade)
 {
     CString what;
     try {
@@ -31,12 +31,16 @@ CString tessel::UnhandledFailureText(std::exception_ptr failure)
     } catch (...) {
         what = UiTranslate("An unexpected error occurred.");
     }
+    if (changeMade)
+        return what + "\n\n"
+            + UiTranslate("The change was made, and Edit/Undo takes it back; what was to follow it was stopped. "
+                          "Save your work; when memory ran short, close other programs before you go on.");
     return what + "\n\n"
         + UiTranslate("The action was stopped and the project was left as it was before it. Save your work; "
                       "when memory ran short, close other programs before you go on.");
 }
 
-void tessel::TellUnhandledFailure(std::exception_ptr failure, FailureNotice when) noexcept
+void tessel::TellUnhandledFailure(std::exception_ptr failure, FailureNotice when, bool changeMade) noexcept
 {
     try {
         std::rethrow_exception(failure);
@@ -48,7 +52,7 @@ void tessel::TellUnhandledFailure(std::exception_ptr failure, FailureNotice when
         return;
     // (memory may be short here too: a message that cannot be made is not shown)
     try {
-        auto tell = [text = UnhandledFailureText(failure)] {
+        auto tell = [text = UnhandledFailureText(failure, changeMade)] {
             g_waiting = false;
             if (g_telling)
                 return;

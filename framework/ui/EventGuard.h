@@ -6,8 +6,15 @@
 // step changed is the step's own business (an edit's scope reads its snapshot back).
 #pragma once
 #include "framework/core/CString.h"
+#include "framework/core/Exceptions.h"
 
+#include <QtCore/QObject>
+
+#include <cstddef>
 #include <exception>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 namespace tessel {
 
@@ -17,22 +24,67 @@ enum class FailureNotice {
 };
 
 // Tells the user of a failure caught by GuardEvent. While one such message is open, the
-// failures of what runs under it are not told again.
-void TellUnhandledFailure(std::exception_ptr failure, FailureNotice when = FailureNotice::Now) noexcept;
-// The message for a failure (its own text and what became of the action).
-CString UnhandledFailureText(std::exception_ptr failure);
+// failures of what runs under it are not told again. changeMade: the action's change to the
+// project was made before the failure (ChangesMade moved on meanwhile).
+void TellUnhandledFailure(std::exception_ptr failure, FailureNotice when = FailureNotice::Now,
+                          bool changeMade = false) noexcept;
+// The message for a failure (its own text and what became of the action: stopped with the
+// project as it was, or stopped after its change was made, which Undo takes back).
+CString UnhandledFailureText(std::exception_ptr failure, bool changeMade = false);
 
 // Runs work; false when it failed (the failure was told, or it was a validation that had
 // told its own).
 template <class Work> bool GuardEvent(Work&& work, FailureNotice when = FailureNotice::Now)
 {
+    const std::uint64_t before = ChangesMade();
     try {
         work();
-        return true;
     } catch (...) {
-        TellUnhandledFailure(std::current_exception(), when);
+        TellUnhandledFailure(std::current_exception(), when, ChangesMade() != before);
         return false;
     }
+    // a failure after a change stood, which its scope could only keep
+    if (std::exception_ptr later = TakeFailureAfterChange()) {
+        TellUnhandledFailure(later, when, true);
+        return false;
+    }
+    return true;
+}
+
+namespace guard_detail {
+// Whether f takes the first N of the arguments in the tuple.
+template <class F, class Tuple, std::size_t... I> constexpr bool TakesFirst(std::index_sequence<I...>)
+{
+    return std::is_invocable_v<F&, decltype(std::get<I>(std::declval<Tuple&>()))...>;
+}
+// Calls f with as many of the signal's arguments as it takes, from the first (as Qt does).
+template <std::size_t N, class F, class Tuple> void CallWithFirst(F& f, Tuple& args)
+{
+    if constexpr (TakesFirst<F, Tuple>(std::make_index_sequence<N>{})) {
+        [&]<std::size_t... I>(std::index_sequence<I...>) { f(std::get<I>(args)...); }
+        (std::make_index_sequence<N>{});
+    } else {
+        static_assert(N > 0, "the slot takes none of the signal's arguments");
+        CallWithFirst<N - 1>(f, args);
+    }
+}
+} // namespace guard_detail
+
+// QObject::connect for the program's own slots: Qt calls a slot from its event loop, where
+// an exception ends the program, so the slot runs under GuardEvent. Every connection of the
+// program's code is made with it (a test reads the sources for any other).
+template <class Sender, class Signal, class Slot>
+QMetaObject::Connection GuardedConnect(const Sender* sender, Signal signal, const QObject* context, Slot&& slot,
+                                       FailureNotice when = FailureNotice::Now)
+{
+    return QObject::connect(sender, signal, context, [slot = std::forward<Slot>(slot), when](auto&&... args) mutable {
+        GuardEvent(
+            [&] {
+                auto taken = std::forward_as_tuple(std::forward<decltype(args)>(args)...);
+                guard_detail::CallWithFirst<sizeof...(args)>(slot, taken);
+            },
+            when);
+    });
 }
 
 } // namespace tessel

@@ -4,6 +4,7 @@
 #include "framework/core/Profile.h"
 
 #include "framework/ui/DocView.h"
+#include "framework/ui/EventGuard.h"
 #include "framework/ui/WinApp.h"
 
 #include <QtCore/QTimer>
@@ -55,7 +56,7 @@ void CToolBar::SetButtons(const std::vector<Button>& buttons)
         m_pFrame->GetMessageString(b.id, prompt);
         a->setStatusTip(prompt.ToQString());
         const UINT id = b.id;
-        connect(a, &QAction::triggered, this, [this, id] { m_pFrame->SendCommand(id); });
+        tessel::GuardedConnect(a, &QAction::triggered, this, [this, id] { m_pFrame->SendCommand(id); });
     }
 }
 
@@ -195,13 +196,15 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event)
         return;
     }
     CDocument* doc = GetActiveDocument();
-    if (doc && !doc->CanCloseFrame(this)) {
+    // A failure while asking (saving, say) keeps the window and the project open.
+    bool close = false;
+    if (!tessel::GuardEvent([&] { close = !doc || doc->CanCloseFrame(this); }) || !close) {
         event->ignore();
         return;
     }
     event->accept();
     if (doc)
-        doc->OnCloseDocument(); // destroys this frame too
+        tessel::GuardEvent([&] { doc->OnCloseDocument(); }); // destroys this frame too
 }
 
 // ---- CMDIFrameWnd
@@ -210,7 +213,7 @@ CMDIFrameWnd::CMDIFrameWnd() : m_pMdi(new QMdiArea(this)), m_timers([this](UINT 
 {
     setCentralWidget(m_pMdi);
     m_pMdi->setViewMode(QMdiArea::SubWindowView);
-    connect(m_pMdi, &QMdiArea::subWindowActivated, this, [this] {
+    tessel::GuardedConnect(m_pMdi, &QMdiArea::subWindowActivated, this, [this] {
         RecalcMenu();
         OnUpdateFrameTitle();
     });
@@ -244,7 +247,7 @@ CMDIFrameWnd::CMDIFrameWnd() : m_pMdi(new QMdiArea(this)), m_timers([this](UINT 
                          [this](CCmdUI* ui) { ui->Enable(!m_pMdi->subWindowList().isEmpty()); });
 
     m_idleTimer = new QTimer(this);
-    connect(m_idleTimer, &QTimer::timeout, this, [this] {
+    tessel::GuardedConnect(m_idleTimer, &QTimer::timeout, this, [this] {
         // working memory of large pictures unused for a while goes back to the system
         tessel::ReleaseSparePixels();
         if (isVisible())
@@ -335,7 +338,7 @@ void AddItems(CMDIFrameWnd* frame, QMenu* menu, const std::vector<CMenu::Item>& 
         if (item.isPopup) {
             QMenu* sub = menu->addMenu(item.text.ToQString());
             AddItems(frame, sub, item.popup, accelerators);
-            QObject::connect(sub, &QMenu::aboutToShow, frame, [frame, sub] { frame->UpdateMenuActions(sub); });
+            tessel::GuardedConnect(sub, &QMenu::aboutToShow, frame, [frame, sub] { frame->UpdateMenuActions(sub); });
             continue;
         }
         if (item.id == ID_FILE_MRU_FILE1) {
@@ -351,7 +354,7 @@ void AddItems(CMDIFrameWnd* frame, QMenu* menu, const std::vector<CMenu::Item>& 
                 QAction* a = menu->addAction(QStringLiteral("&%1 ").arg(i + 1) + recent[i].ToQString());
                 const UINT id = ID_FILE_MRU_FILE1 + UINT(i);
                 a->setProperty(kIdProperty, id);
-                QObject::connect(a, &QAction::triggered, frame, [frame, id] { frame->SendCommand(id); });
+                tessel::GuardedConnect(a, &QAction::triggered, frame, [frame, id] { frame->SendCommand(id); });
             }
             continue;
         }
@@ -370,7 +373,7 @@ void AddItems(CMDIFrameWnd* frame, QMenu* menu, const std::vector<CMenu::Item>& 
         frame->GetMessageString(item.id, prompt);
         a->setStatusTip(prompt.ToQString());
         const UINT id = item.id;
-        QObject::connect(a, &QAction::triggered, frame, [frame, id] { frame->SendCommand(id); });
+        tessel::GuardedConnect(a, &QAction::triggered, frame, [frame, id] { frame->SendCommand(id); });
     }
 }
 } // namespace
@@ -384,9 +387,9 @@ void CMDIFrameWnd::BuildMenuBar(const CMenu& menu)
             continue;
         QMenu* popup = bar->addMenu(item.text.ToQString());
         AddItems(this, popup, item.popup, menu.accelerators);
-        connect(popup, &QMenu::aboutToShow, this, [this, popup] { UpdateMenuActions(popup); });
+        tessel::GuardedConnect(popup, &QMenu::aboutToShow, this, [this, popup] { UpdateMenuActions(popup); });
         if (QString(item.text.ToQString()).remove(QLatin1Char('&')) == QLatin1String("Window"))
-            connect(popup, &QMenu::aboutToShow, this, [this, popup] { ListWindows(popup); });
+            tessel::GuardedConnect(popup, &QMenu::aboutToShow, this, [this, popup] { ListWindows(popup); });
     }
     // Keys of commands that have no menu entry act through hidden actions of the window.
     for (QAction* a : m_keyActions)
@@ -399,7 +402,7 @@ void CMDIFrameWnd::BuildMenuBar(const CMenu& menu)
         a->setShortcut(QKeySequence::fromString(QString::fromLatin1(accel.keys), QKeySequence::PortableText));
         a->setProperty(kIdProperty, accel.id);
         const UINT id = accel.id;
-        connect(a, &QAction::triggered, this, [this, id] { SendCommand(id); });
+        tessel::GuardedConnect(a, &QAction::triggered, this, [this, id] { SendCommand(id); });
         addAction(a);
         m_keyActions.push_back(a);
     }
@@ -425,7 +428,7 @@ void CMDIFrameWnd::ListWindows(QMenu* menu)
         a->setCheckable(true);
         a->setChecked(sub == m_pMdi->activeSubWindow());
         QPointer<QMdiSubWindow> target(sub);
-        connect(a, &QAction::triggered, this, [this, target] {
+        tessel::GuardedConnect(a, &QAction::triggered, this, [this, target] {
             if (target)
                 m_pMdi->setActiveSubWindow(target);
         });
@@ -615,14 +618,18 @@ void CMDIFrameWnd::ShowPlaced()
 void CMDIFrameWnd::closeEvent(QCloseEvent* event)
 {
     // Kept before the documents close, while the window still has its place.
-    SaveWindowPlacement();
+    tessel::GuardEvent([&] { SaveWindowPlacement(); });
     CWinApp* app = AfxGetApp();
-    if (app && !app->SaveAllModified()) {
+    // A failure while saving or asking keeps the window and every project open.
+    bool close = false;
+    if (!tessel::GuardEvent([&] { close = !app || app->SaveAllModified(); }) || !close) {
         event->ignore();
         return;
     }
-    if (app)
-        app->CloseAllDocuments(TRUE);
+    if (app && !tessel::GuardEvent([&] { app->CloseAllDocuments(TRUE); })) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

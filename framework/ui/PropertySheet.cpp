@@ -1,6 +1,7 @@
 #include "framework/ui/PropertySheet.h"
 
 #include "framework/ui/Translation.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -70,7 +71,7 @@ void CPropertySheet::Build()
     } else {
         buttons->addWidget(CreateButton(IDOK, "OK", true));
         buttons->addWidget(CreateButton(IDCANCEL, "Cancel"));
-        connect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) {
+        tessel::GuardedConnect(m_pTabs, &QTabWidget::currentChanged, this, [this](int index) {
             if (index != m_nActive)
                 SetActivePage(index);
         });

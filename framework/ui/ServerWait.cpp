@@ -1,6 +1,7 @@
 #include "framework/ui/ServerWait.h"
 
 #include "framework/ui/Translation.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -12,7 +13,7 @@ CServerWait::CServerWait(const CString& text, std::function<void()> cancel)
 {
     // The closer runs in the event loop, so it sees the pause after the last step.
     m_closer->setInterval(kEndAfterMs / 3);
-    connect(m_closer, &QTimer::timeout, this, [this] {
+    tessel::GuardedConnect(m_closer, &QTimer::timeout, this, [this] {
         if (!m_lastIdle.isValid() || m_lastIdle.elapsed() >= kEndAfterMs)
             Close();
     });
@@ -32,7 +33,7 @@ void CServerWait::Idle()
         window->setMinimumDuration(0);
         window->setAutoReset(false);
         window->setAutoClose(false);
-        connect(window, &QProgressDialog::canceled, this, [this] {
+        tessel::GuardedConnect(window, &QProgressDialog::canceled, this, [this] {
             if (m_cancel)
                 m_cancel();
         });

@@ -1,5 +1,7 @@
 #include "framework/ui/Shell.h"
 #include "framework/core/MessageBox.h"
+#include "framework/ui/Frames.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFileInfo>
@@ -8,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QWidget>
 #include <memory>
 #include <unistd.h>
@@ -82,6 +85,11 @@ tessel::ShellHook tessel::SetShellHook(ShellHook hook)
     ShellHook old = std::move(ShellOpenHook());
     ShellOpenHook() = std::move(hook);
     return old;
+}
+
+CString ShellWaitingText(const CString& target)
+{
+    return CString::Formatted("Opening \"%s\"; waiting for the program that shows it...", target.GetString());
 }
 
 CString ShellOpenerProgram()
@@ -164,7 +172,7 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
     opener->setStandardInputFile(QProcess::nullDevice());
     opener->setStandardOutputFile(QProcess::nullDevice());
     opener->setStandardErrorFile(QProcess::nullDevice());
-    QObject::connect(opener, &QProcess::finished, opener, [=](int code, QProcess::ExitStatus status) {
+    tessel::GuardedConnect(opener, &QProcess::finished, opener, [=](int code, QProcess::ExitStatus status) {
         opener->deleteLater();
         const bool ok = status == QProcess::NormalExit && code == 0;
         tell(ok);
@@ -193,13 +201,24 @@ BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
     // How the window stood, to come back exactly so (maximised stays maximised).
     const bool wasMaximized = window && window->isMaximized();
     const bool wasFullScreen = window && window->isFullScreen();
-    // Until the opener is known to work or to fail, the cursor says that it is waited for.
+    // Until the opener is known to work or to fail, the cursor says that it is waited for,
+    // and the window's status line what for (a browser may take many seconds to show).
     auto waiting = std::make_shared<bool>(true);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto endWait = [waiting] {
-        if (*waiting) {
-            *waiting = false;
-            QGuiApplication::restoreOverrideCursor();
+    QPointer<QStatusBar> status = window ? window->findChild<QStatusBar*>() : nullptr;
+    const QString note = ShellWaitingText(target).ToQString();
+    if (status)
+        status->showMessage(note);
+    const auto endWait = [waiting, status, note, main] {
+        if (!*waiting)
+            return;
+        *waiting = false;
+        QGuiApplication::restoreOverrideCursor();
+        if (status && status->currentMessage() == note) {
+            if (auto* frame = dynamic_cast<CMDIFrameWnd*>(main.data()))
+                frame->SetMessageText(0); // the frame's idle text
+            else
+                status->clearMessage();
         }
     };
     const BOOL started = ShellOpen(target, [main, wasMaximized, wasFullScreen, endWait](bool opened) {

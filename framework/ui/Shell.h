@@ -16,9 +16,11 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done = {});
 // ShellOpen, and once the target opened, window (the program's main window) is minimised so
 // that what opened is in view; a failure leaves it where it is (or brings it back as it
 // stood, maximised or not), so its message is seen. The wait cursor shows until the outcome
-// is known. As root a web page is not handed to the desktop's browser (it would refuse to
+// is known, and the window's status line (when it has one) says what is waited for. As root a web page is not handed to the desktop's browser (it would refuse to
 // run): the message says so at once and the window stays.
 BOOL ShellOpenAndStepAside(const CString& target, QWidget* window);
+// What the status line says while an opening is waited for.
+CString ShellWaitingText(const CString& target);
 // The message of a failed opening: what failed and how, then why and what to do (asRoot:
 // the program runs as root, where browsers refuse to start).
 CString ShellFailureText(const CString& target, const CString& command, const CString& why, bool asRoot);

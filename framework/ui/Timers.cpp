@@ -17,7 +17,7 @@ UINT CTimerSet::SetTimer(UINT id, UINT elapseMs)
     QTimer*& timer = m_timers[id];
     if (!timer) {
         timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [this, id] {
+        tessel::GuardedConnect(timer, &QTimer::timeout, timer, [this, id] {
             if (!m_onTimer)
                 return;
             // A tick that failed is told once and not repeated: every tick failing alike

@@ -1,4 +1,5 @@
 #include "framework/web/HtmlView.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
@@ -52,7 +53,7 @@ CHtmlView::CHtmlView(QWidget* parent) : QWidget(parent), m_pBrowser(new QWebEngi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pBrowser);
-    connect(m_pBrowser, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    tessel::GuardedConnect(m_pBrowser, &QWebEngineView::loadFinished, this, [this](bool ok) {
         if (m_onLoaded)
             m_onLoaded(ok);
     });

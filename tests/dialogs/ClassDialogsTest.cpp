@@ -685,11 +685,11 @@ TEST(ClassStylesheet, ProjectWithAClassOfEveryKindPassesTheCssChecker)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(css.GetString(), css.GetLength());
     file.close();
-    const testsupport::ProcessResult r =
-        testsupport::RunProcess(QStringLiteral("java"),
-                                {QStringLiteral("-jar"), jar, QStringLiteral("--css"), QStringLiteral("--errors-only"),
-                                 QStringLiteral("--format"), QStringLiteral("gnu"), path},
-                                QByteArray(), 300000);
+    const testsupport::ProcessResult r = testsupport::RunProcess(
+        QStringLiteral("java"),
+        testsupport::VnuJavaArguments(jar) << QStringLiteral("--css") << QStringLiteral("--errors-only")
+                                           << QStringLiteral("--format") << QStringLiteral("gnu") << path,
+        QByteArray(), 300000);
     ASSERT_TRUE(r.started);
     EXPECT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString() << "\n" << css.GetString();
 }

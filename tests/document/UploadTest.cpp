@@ -581,6 +581,7 @@ TEST(Upload, ServerFailuresLeaveTheRestQueuedForTheNextUpload)
         FtpServerOptions options;
         const char* message; // start of the message shown
         unsigned icon;
+        const char* reply; // the server's reply the message gives; null when none
     };
     FtpServerOptions refuseFile;
     refuseFile.refuseUpload << QStringLiteral("styles.css");
@@ -588,10 +589,12 @@ TEST(Upload, ServerFailuresLeaveTheRestQueuedForTheNextUpload)
     FtpServerOptions cut;
     cut.disconnectAfter = 1;
     const Case cases[] = {
-        {"file refused at its end", refuseFile, "Error uploading file: /public_html/styles.css", MB_OK},
-        {"folder refused", refuseFolder, "Error uploading file: /public_html/", MB_OK},
+        {"file refused at its end", refuseFile, "Error uploading file: /public_html/styles.css", MB_OK,
+         "550 File refused by the server."},
+        {"folder refused", refuseFolder, "Error uploading file: /public_html/", MB_OK,
+         "550 Folder refused by the server."},
         // Dropped while sending or before the final reply: either message may tell it.
-        {"connection dropped", cut, "Error ", kAnyIcon},
+        {"connection dropped", cut, "Error ", kAnyIcon, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -620,6 +623,10 @@ TEST(Upload, ServerFailuresLeaveTheRestQueuedForTheNextUpload)
         EXPECT_EQ(first.status, CFileUploader::Failed);
         ASSERT_EQ(messages.texts.size(), 1u);
         EXPECT_EQ(messages.texts[0].Left(int(strlen(c.message))), CString(c.message)) << messages.texts[0].GetString();
+        if (c.reply) {
+            EXPECT_GE(messages.texts[0].Find(CString("\r\nThe server answered: ") + c.reply), 0)
+                << messages.texts[0].GetString();
+        }
         if (c.icon != kAnyIcon) {
             EXPECT_EQ(messages.types[0], c.icon);
         }

@@ -273,6 +273,11 @@ TEST(UploadVerify, AReplacedFileStaysWholeUntilItsSuccessorIs)
             ASSERT_EQ(messages.texts.size(), 1u);
             EXPECT_EQ(messages.texts[0].Left(int(strlen(c.message))), CString(c.message))
                 << messages.texts[0].GetString();
+            if (c.faults.refuseRename) {
+                // with the server's own reason
+                EXPECT_GE(messages.texts[0].Find("\r\nThe server answered: 550 Rename refused by the server."), 0)
+                    << messages.texts[0].GetString();
+            }
         } else {
             EXPECT_TRUE(messages.texts.empty()) << (messages.texts.empty() ? "" : messages.texts[0].GetString());
         }

@@ -337,6 +337,56 @@ TEST(WizardChanges, EveryGeneralStyleLeavesHeadingsAndLinksReadableOnItsPageColo
     EXPECT_EQ(st.m_styles[STYLE_H3].m_crText, COLORREF(0x000000)) << "white on white";
 }
 
+// The company name is a picture in the header band, over the browser background: in every
+// General Style each inked pixel of it stands out from the background of its row by 3:1
+// (large text), and a style chosen after another gives the logo its own look again.
+TEST(WizardChanges, TheLogoReadsOnTheHeaderInEveryStyle)
+{
+    for (int k = 0; k < kWizardPresetCount; ++k) {
+        SCOPED_TRACE(kWizardColourPresets[k].name);
+        BuiltSite site;
+        site.state.ApplyColourPreset(site.doc, (k + 3) % kWizardPresetCount); // another style first
+        site.state.ApplyColourPreset(site.doc, k);
+        const CArtisticTextItem& logo = *site.state.companyItem;
+        const CFillStyle& bg = site.doc.m_websiteBackground;
+        ASSERT_TRUE(bg.m_bitmap->IsValid());
+        const CDib& look = logo.StateBitmap(0);
+        ASSERT_TRUE(look.IsValid());
+        const int top = site.doc.SiteLook().m_nPageMargin + logo.m_nY;
+        int inked = 0;
+        double least = 21.0;
+        for (int y = 0; y < look.GetHeight(); ++y) {
+            const int row = top + y;
+            const COLORREF behind = row < bg.m_bitmap->GetHeight()
+                ? tessel::PixelToColorRef(bg.m_bitmap->GetPixelChecked(0, row)) & 0xFFFFFF
+                : bg.m_crColor & 0xFFFFFF;
+            for (int x = 0; x < look.GetWidth(); ++x) {
+                const std::uint32_t p = look.GetPixelChecked(x, y);
+                if ((p >> 24) != 0)
+                    continue; // clear, or an edge drawn in part
+                ++inked;
+                least = std::min(least, tessel::ContrastRatio(tessel::PixelToColorRef(p) & 0xFFFFFF, behind));
+            }
+        }
+        EXPECT_GT(inked, 100) << "the name is drawn";
+        EXPECT_GE(least, 3.0);
+        // the accent colour where it reads, with the look a new logo has
+        if (tessel::ContrastRatio(kWizardColourPresets[k].accent, bg.m_crStart & 0xFFFFFF) >= 3.5) {
+            EXPECT_EQ(logo.m_crText, kWizardColourPresets[k].accent);
+        }
+    }
+    // Black keeps the logo as the wizard draws it: red fading to yellow, pale outline
+    BuiltSite site;
+    site.state.ApplyColourPreset(site.doc, 3); // "Orange": white would not read
+    EXPECT_EQ(site.state.companyItem->m_crText, COLORREF(0x000000));
+    site.state.ApplyColourPreset(site.doc, 0);
+    const CArtisticTextItem fresh;
+    EXPECT_EQ(site.state.companyItem->m_crText, COLORREF(0x0000FF));
+    EXPECT_EQ(site.state.companyItem->m_nGradient, fresh.m_nGradient);
+    EXPECT_EQ(site.state.companyItem->m_crFrame, fresh.m_crFrame);
+    EXPECT_EQ(site.state.companyItem->m_crLine2, fresh.m_crLine2);
+}
+
 TEST(WizardChanges, BackgroundColoursFollowTheTheme)
 {
     BuiltSite site;

@@ -2,6 +2,9 @@
 // and frames at sampled pixels.
 #include "EditorTestSupport.h"
 
+#include "document/KJDoc.h"
+#include "document/WizardState.h"
+#include "framework/core/ColorConversions.h"
 #include "framework/core/Colors.h"
 #include "model/FillStyle.h"
 #include "model/ItemFactory.h"
@@ -9,8 +12,13 @@
 #include "model/HeaderFooterItem.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
+#include "model/items/LinkItem.h"
+
+#include <QtCore/QHash>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <tuple>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -309,20 +317,35 @@ TEST(Canvas, BandsSitOnThePageWhateverTheTextStyleMargins)
         EXPECT_EQ(ViewFixture::At(image, f.view, s.x, s.y), s.expected) << s.what;
 }
 
-// A master entered on the canvas shows over the colour the site shows behind its pages (as
-// on the pages themselves), not over a checkerboard: white text of a dark site stays readable.
-TEST(Canvas, AMasterIsDrawnOverTheSitesOwnColour)
+// A master entered on the canvas shows over what its pages show behind it: the colour the
+// site shows behind its pages, and over that the first page's own colour where it has one
+// (a dark style colours each page, not the site). White text of a dark site stays readable.
+TEST(Canvas, AMasterIsDrawnOverWhatItsPagesShow)
 {
-    for (const COLORREF site : {RGB(0, 0, 0), RGB(12, 34, 56)}) {
+    struct Row {
+        COLORREF site, page, shown;
+        const char* what;
+    } rows[] = {
+        {RGB(0, 0, 0), 0xFFFFFFFF, RGB(0, 0, 0), "a page without a colour: the site's"},
+        {RGB(12, 34, 56), 0xFFFFFFFF, RGB(12, 34, 56), "the same, another colour"},
+        {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), "a black page on a white site: the page's"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
         Site s;
-        s.doc.m_websiteBackground.m_crColor = site;
+        s.doc.m_websiteBackground.m_crColor = row.site;
+        s.page->m_pFill->m_crColor = row.page;
+        // a page that does not show the master comes first and changes nothing
+        CPage* other = AddPage(s.doc, 400, 300, RGB(250, 0, 0), "other");
+        std::rotate(s.doc.m_pages.begin(), s.doc.m_pages.end() - 1, s.doc.m_pages.end());
+        ASSERT_EQ(s.doc.m_pages.front().get(), other);
         ASSERT_TRUE(tessel::ColorIsUnset(s.master->m_pFill ? s.master->m_pFill->m_crColor : 0xFFFFFFFFu));
         ViewFixture f(s.doc);
         f.view.EnterContainer(s.master);
         ASSERT_EQ(f.view.CurrentContainer(), s.master);
         const QImage image = f.view.RenderClient();
         for (const CPoint at : {CPoint(2, 2), CPoint(150, 100), CPoint(397, 297)})
-            EXPECT_EQ(ViewFixture::At(image, f.view, at.x, at.y), Rgb(site)) << at.x << "," << at.y;
+            EXPECT_EQ(ViewFixture::At(image, f.view, at.x, at.y), Rgb(row.shown)) << at.x << "," << at.y;
         EXPECT_EQ(ViewFixture::At(image, f.view, 320, 220), Rgb(kMasterBox));
     }
 }
@@ -372,6 +395,53 @@ TEST(Canvas, ACodeBoxDoesNotCoverTheMastersItems)
                 (box.PtInRect(CPoint(x, y)) ? inside : outside) += with[at] != without[at];
         EXPECT_GT(inside, 200) << "the code is not shown in its box";
         EXPECT_EQ(outside, 0) << "pixels outside the code's box differ (the master's box stands right of it)";
+    }
+}
+
+// The Website Wizard's master entered on the canvas, in each General Style: every link of it
+// (the subpages' column) stands out by 3:1 from what the canvas paints behind it, as on the
+// pages that show it.
+TEST(Canvas, TheWizardsMasterReadsInEveryStyle)
+{
+    const QByteArray root = qgetenv("TESSEL_SOURCE_DIR");
+    const QString source = root.isEmpty() ? QStringLiteral(TESSEL_SOURCE_DIR_DEFAULT) : QString::fromLocal8Bit(root);
+    for (int k = 0; k < kWizardPresetCount; ++k) {
+        SCOPED_TRACE(kWizardColourPresets[k].name);
+        CKJDoc doc;
+        CWizardState state;
+        state.wizardFolder = CString::FromQString(source + QStringLiteral("/data/wizard/"));
+        doc.ResetToNewSite();
+        doc.FreeDocumentContent();
+        doc.BuildThemeWebsite(state);
+        state.ApplyColourPreset(doc, k);
+        ASSERT_FALSE(doc.m_masters.empty());
+        CMasterItem* master = doc.m_masters.front().get();
+        ViewFixture f(doc, 1200, 900);
+        f.view.EnterContainer(master);
+        ASSERT_EQ(f.view.CurrentContainer(), master);
+        const QImage image = f.view.RenderClient();
+        const COLORREF text = doc.m_styles.m_link.m_crColor & 0xFFFFFF;
+        int links = 0;
+        for (const auto& child : master->GetChildren()) {
+            const auto* link = dynamic_cast<const CLinkItem*>(child.get());
+            if (!link)
+                continue;
+            ++links;
+            // behind it: the commonest colour of its box; its text: pixels in the link colour
+            QHash<QRgb, int> seen;
+            for (int y = link->m_nY; y < link->m_nY + link->m_nHeight; ++y)
+                for (int x = link->m_nX; x < link->m_nX + link->m_nWidth; ++x)
+                    ++seen[ViewFixture::At(image, f.view, x, y)];
+            QRgb behind = 0;
+            for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+                if (it.value() > seen.value(behind))
+                    behind = it.key();
+            EXPECT_GE(seen.value(Rgb(text)), 5)
+                << link->m_strText.ToQString().toStdString() << ": drawn in the link colour";
+            EXPECT_GE(tessel::ContrastRatio(text, RGB(qRed(behind), qGreen(behind), qBlue(behind))), 3.0)
+                << link->m_strText.ToQString().toStdString() << " on " << std::hex << behind;
+        }
+        EXPECT_GE(links, 2);
     }
 }
 

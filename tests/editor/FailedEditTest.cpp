@@ -6,6 +6,7 @@
 #include "InsertTestSupport.h"
 
 #include "dialogs/TitleDialog.h"
+#include "framework/ui/EventGuard.h"
 #include "document/SnapshotWriting.h"
 #include "model/Page.h"
 
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace failed_edit_test {
@@ -163,6 +165,57 @@ TEST(FailedEdit, AnEditWithoutMemoryForItsRecordIsRefusedAndChangesNothing)
         s.c.Undo();
         EXPECT_EQ(testsupport::FirstDifference(RecordBytes(*s.c.page), pageBefore), -1) << "one step";
     }
+}
+
+// A failure after the edit was made (in what listens to the change, a view or the tree): the
+// message says that the change was made and that Undo takes it back, not that the project
+// was left as it was; the change stands as one working undo step.
+TEST(FailedEdit, AFailureAfterTheEditSaysTheChangeWasMade)
+{
+    const struct {
+        const char* what;
+        std::function<void(SiteWithBox&)> act;
+    } cases[] = {
+        {"an arrow key", [](SiteWithBox& s) { s.c.Key(Qt::Key_Right); }},
+        {"a drag", [](SiteWithBox& s) { s.c.Drag(340, 240, 420, 300); }},
+        {"Page/Title's OK",
+         [](SiteWithBox& s) {
+             DialogAnswer answer({{DTitle::kTitle, "Renamed home"}});
+             ExecuteCommand(&s.c.view(), ID_PAGE_TITLE);
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        SiteWithBox s;
+        const std::vector<BYTE> before = ProjectBytes(s.c.doc);
+        const std::vector<BYTE> pageBefore = RecordBytes(*s.c.page);
+        // the views hear of the change, then a listener fails once
+        const std::function<void(long)> views = s.c.doc.m_onEdited;
+        bool failed = false;
+        s.c.doc.m_onEdited = [&](long hint) {
+            if (views)
+                views(hint);
+            if (!failed) {
+                failed = true;
+                throw std::bad_alloc();
+            }
+        };
+        MessageLog log;
+        k.act(s);
+        s.c.doc.m_onEdited = views;
+        ASSERT_TRUE(failed) << "the edit was made and told";
+        ASSERT_EQ(log.texts.size(), 1u);
+        const CString& text = log.texts[0];
+        EXPECT_EQ(text.Find("Out of memory."), 0) << text.GetString();
+        EXPECT_GE(text.Find("The change was made, and Edit/Undo takes it back"), 0) << text.GetString();
+        EXPECT_LT(text.Find("left as it was"), 0) << text.GetString();
+        EXPECT_NE(testsupport::FirstDifference(ProjectBytes(s.c.doc), before), -1) << "the change stands";
+        ASSERT_TRUE(s.c.doc.CanUndo());
+        s.c.Undo();
+        EXPECT_EQ(testsupport::FirstDifference(RecordBytes(*s.c.page), pageBefore), -1) << "one step";
+    }
+    // a failure before any change keeps the old words
+    EXPECT_GE(tessel::UnhandledFailureText(std::make_exception_ptr(std::bad_alloc())).Find("left as it was"), 0);
 }
 
 } // namespace failed_edit_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -129,6 +130,26 @@ TEST_F(Deleting, RemoteFailureStopsLogsAndShows)
     EXPECT_EQ(m_boxes[0].second & MB_ICONERROR, unsigned(MB_ICONERROR));
     EXPECT_EQ(Logged(HISTORY_ERROR), std::vector<CString>{"/missing.txt"});
     EXPECT_TRUE(QFileInfo::exists(server.LocalPath("b.txt"))) << "went on after the failure";
+}
+
+// A folder the server refuses to remove: the message gives the server's own reply, and the
+// folder stays.
+TEST_F(Deleting, ARefusedFolderRemovalGivesTheServersReply)
+{
+    FtpServer server;
+    ASSERT_TRUE(server.Start()) << server.Error().toStdString();
+    ASSERT_TRUE(QDir().mkpath(server.LocalPath("keep")));
+    testsupport::FtpFaults faults;
+    faults.refuseRmdir = QStringList{QStringLiteral("keep")};
+    ASSERT_TRUE(server.SetFaults(faults));
+    ConnectTo(server);
+    CFileEntry keep = Entry("/keep", CFileEntry::folder);
+    m_doc.m_selection = {&keep};
+    EXPECT_FALSE(m_doc.DeleteRemoteSelection());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].first, "Can't delete: keep\r\nThe server answered: 550 Folder removal refused by the server.");
+    EXPECT_EQ(Logged(HISTORY_ERROR), std::vector<CString>{"/keep"});
+    EXPECT_TRUE(QFileInfo(server.LocalPath("keep")).isDir());
 }
 
 TEST_F(Deleting, HostileRemoteNamesNeverReachOutsideTheFolder)

@@ -494,7 +494,7 @@ TEST_F(Transfers, FailuresToOpenEitherSideAreLoggedAndShown)
         {CTransferEngine::upload, Entry(m_local.filePath("ok.txt"), CFileEntry::file, "/no/such/folder/"),
          "Error writing remote file /no/such/folder/ok.txt\r\nThe server answered: 550 No such file or directory."},
         {CTransferEngine::download, Entry("/missing.txt", CFileEntry::file, local + "/"),
-         "Error reading remote file /missing.txt\r\nThe server answered: 550 /missing.txt is not retrievable."},
+         "Error reading remote file /missing.txt\r\nThe server answered: 550 No such file or directory."},
         {CTransferEngine::download, Entry("/x.txt", CFileEntry::file, local + "/no/such/folder/"),
          "Error writing local file " + local + "/no/such/folder/x.txt"},
     };
@@ -725,6 +725,11 @@ TEST_F(Transfers, AReplacingUploadNeverLosesTheServerFile)
         if (*c.message) {
             ASSERT_EQ(boxes.boxes.size(), 1u);
             EXPECT_GE(boxes.boxes[0].first.Find(c.message), 0) << boxes.boxes[0].first.GetString();
+            if (c.faults.refuseRename) {
+                // with the server's own reason
+                EXPECT_GE(boxes.boxes[0].first.Find("\r\nThe server answered: 550 Rename refused by the server."), 0)
+                    << boxes.boxes[0].first.GetString();
+            }
         } else {
             EXPECT_TRUE(boxes.boxes.empty()) << (boxes.boxes.empty() ? "" : boxes.boxes[0].first.GetString());
         }
@@ -934,13 +939,15 @@ TEST_F(Transfers, DownloadsReportRefusedListingsAndKeepNameBytes)
 
 // Downloads that the server cuts short while replying "226": the bytes are checked
 // against SIZE, or the listed size when SIZE is refused; a short file never replaces the
-// good local copy and leaves nothing behind.
+// good local copy and leaves nothing behind. One the server stops half way with its own
+// reply ("426") is told with that reply.
 TEST_F(Transfers, DownloadsTrustOnlyWholeFiles)
 {
     struct Case {
         const char* name;
         FtpFaults faults;
         CTransferEngine::Result result;
+        const char* reply = nullptr; // the server's, told after the system's text
     };
     FtpFaults shortSend;
     shortSend.shortSend = QStringList{QStringLiteral("b.bin")};
@@ -948,11 +955,14 @@ TEST_F(Transfers, DownloadsTrustOnlyWholeFiles)
     shortNoSize.refuseSize = true;
     FtpFaults noSize;
     noSize.refuseSize = true;
+    FtpFaults aborted;
+    aborted.abortSend = QStringList{QStringLiteral("b.bin")};
     const Case cases[] = {
         {"whole", {}, CTransferEngine::finishedOk},
         {"half sent with 226", shortSend, CTransferEngine::cancelled},
         {"half sent, SIZE refused: the listed size decides", shortNoSize, CTransferEngine::cancelled},
         {"SIZE refused, file whole", noSize, CTransferEngine::finishedOk},
+        {"half sent, then 426", aborted, CTransferEngine::cancelled, "426 Connection closed; transfer aborted."},
     };
     FtpServer server;
     ASSERT_TRUE(server.Start()) << server.Error().toStdString();
@@ -984,7 +994,9 @@ TEST_F(Transfers, DownloadsTrustOnlyWholeFiles)
                       QFileDevice::ReadOther);
         } else {
             ASSERT_EQ(boxes.boxes.size(), 1u);
-            EXPECT_EQ(boxes.boxes[0].first, CString("Error reading remote file /dl2/b.bin"));
+            EXPECT_EQ(boxes.boxes[0].first,
+                      CString("Error reading remote file /dl2/b.bin")
+                          + (c.reply ? CString("\r\nThe server answered: ") + c.reply : CString()));
             EXPECT_FALSE(Logged("Downloaded: b.bin"));
             EXPECT_TRUE(Logged("Failed:b.bin"));
             // the good copy as it was, and no part file beside it

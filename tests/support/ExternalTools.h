@@ -217,14 +217,23 @@ inline QString VnuJarPath()
 // HTML documents checked by the Nu HTML checker in one run; returns its error lines (one
 // per error, naming the document by its index in the list), empty when every document is
 // valid HTML5. Warnings are not errors.
+// How the checker's Java runs: a short run spends most of its time compiling itself, and the
+// quick compiler alone (with one collector thread) takes half the processor time. Its stack
+// then needs more room than the default to read the HTML schema.
+inline QStringList VnuJavaArguments(const QString& jar)
+{
+    return {QStringLiteral("-Xss4m"), QStringLiteral("-XX:TieredStopAtLevel=1"), QStringLiteral("-XX:+UseSerialGC"),
+            QStringLiteral("-jar"), jar};
+}
+
 inline QByteArray VnuErrors(const QList<QByteArray>& documents)
 {
     const QString jar = VnuJarPath();
     if (jar.isEmpty())
         return "the Nu HTML checker (vnu-jar) is not installed";
     QTemporaryDir dir;
-    QStringList args{QStringLiteral("-jar"), jar, QStringLiteral("--errors-only"), QStringLiteral("--format"),
-                     QStringLiteral("gnu")};
+    QStringList args = VnuJavaArguments(jar);
+    args << QStringLiteral("--errors-only") << QStringLiteral("--format") << QStringLiteral("gnu");
     for (qsizetype i = 0; i < documents.size(); ++i) {
         const QString path = dir.filePath(QStringLiteral("%1.html").arg(i));
         QFile f(path);

@@ -47,9 +47,11 @@ struct FtpFaults {
     QStringList stall;            // commands never answered: "SIZE" (all) or "STOR b.bin" (that name)
     int dropAfter = 0;            // drop the connection after this many bytes of a transfer
     QStringList shortSend;        // file names whose download sends only the first half, then 226
+    QStringList abortSend;        // file names whose download stops half way with "426 ..."
     QStringList refuseDelete;     // file names DELE refuses with 550 ("name*": every name it starts)
     bool keepIncomplete = false;  // an upload cut off keeps what arrived, as many servers do
     bool refuseRename = false;    // every RNFR refused with 550
+    QStringList refuseRmdir;      // folder names whose removal (RMD) is refused with 550
     bool renameNoReplace = false; // RNTO onto an existing name refused with 550
     int diskRoom = -1;            // bytes left on the disk: an upload past them is refused with 552
     bool diskFullAtOnce = false;  // ... the moment it is past them, its data connection closed
@@ -90,6 +92,8 @@ inline const std::vector<UploadStop>& UploadStops()
         {"STOR refused, read-only area", false, "553 Permission denied: this is a read-only area.", nullptr},
         {"STOR refused, replacing", true, "550 Permission denied.", nullptr},
         {"the disk full mid-file", false, nullptr, "452 Insufficient storage space in system."},
+        {"the disk full mid-file, refused for good", false, nullptr,
+         "552 Requested file action aborted: exceeded storage allocation."},
         {"the disk full mid-file, replacing", true, nullptr,
          "426 [Errno 28] No space left on device; transfer aborted."},
     };
@@ -232,6 +236,7 @@ public:
         QByteArray json = "{\"truncate\":" + list(f.truncate) + ",\"refuse_size\":" + (f.refuseSize ? "true" : "false")
             + ",\"refuse_list\":" + list(f.refuseList) + ",\"stall\":" + list(f.stall)
             + ",\"drop_after\":" + QByteArray::number(f.dropAfter) + ",\"short_send\":" + list(f.shortSend)
+            + ",\"abort_send\":" + list(f.abortSend) + ",\"refuse_rmdir\":" + list(f.refuseRmdir)
             + ",\"refuse_delete\":" + list(f.refuseDelete) + ",\"keep_incomplete\":"
             + (f.keepIncomplete ? "true" : "false") + ",\"refuse_rename\":" + (f.refuseRename ? "true" : "false")
             + ",\"rename_no_replace\":" + (f.renameNoReplace ? "true" : "false") + ",\"disk_room\":"

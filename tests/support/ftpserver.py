@@ -15,8 +15,11 @@ by --faults (read again whenever it changes):
   "stall":       commands never answered: "SIZE" (every one) or "STOR b.bin" (for that name)
   "drop_after":  drop the connection after this many bytes of a file transfer
   "short_send":  file names whose download sends only the first half, then "226"
+  "abort_send":  file names whose download sends the first half, then stops with
+                 "426 Connection closed; transfer aborted." (ABORT_REPLY)
   "refuse_delete": file names DELE refuses with 550 (a name ending in "*": every name it starts)
   "refuse_rename": true to refuse every rename (RNFR) with 550
+  "refuse_rmdir": folder names whose removal (RMD) is refused with 550
   "rename_no_replace": true to refuse a rename (RNTO) onto a name that exists, as some
                  servers do
   "disk_room":   bytes left on the server's disk: an upload that grows past them keeps no
@@ -44,6 +47,7 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
+ABORT_REPLY = "426 Connection closed; transfer aborted."
 HOSTILE_NAMES = ["../escape.txt", "sub/inner.txt", "..\\win.txt"]
 HOSTILE_DIRS = ["../updir"]
 
@@ -128,6 +132,13 @@ def main():
                     self.handle_close()
 
         def handle_close(self):
+            if not self._closed and not self.receive and getattr(self.cmd_channel, "abort_send", False):
+                # the server stops sending half way, with its reason
+                self.cmd_channel.abort_send = False
+                self.transfer_finished = False
+                self._resp = (ABORT_REPLY, logging.info)
+                self.close()
+                return
             if not self._closed and self.receive and getattr(self, "disk_full", False):
                 self.transfer_finished = False
                 self._resp = (faults().get("disk_full_reply")
@@ -191,6 +202,9 @@ def main():
                     if stored == name or (name.endswith("*") and stored.startswith(name[:-1])):
                         self.respond(reply)
                         return
+            if cmd == "RMD" and os.path.basename((arg or "").rstrip("/")) in faults().get("refuse_rmdir", []):
+                self.respond("550 Folder removal refused by the server.")
+                return
             if cmd == "RNFR" and faults().get("refuse_rename"):
                 self.respond("550 Rename refused by the server.")
                 return
@@ -210,6 +224,12 @@ def main():
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         def ftp_RETR(self, file):
+            if os.path.basename(file) in faults().get("abort_send", []):
+                with open(file, "rb") as f:
+                    data = f.read()
+                self.abort_send = True
+                self.push_dtp_data(data[:len(data) // 2], isproducer=False, cmd="RETR")
+                return file
             if os.path.basename(file) in faults().get("short_send", []):
                 with open(file, "rb") as f:
                     data = f.read()

@@ -12,6 +12,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QListWidget>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -139,6 +140,37 @@ TEST(EventGuard, ATimerTickThatFailsIsToldOnceAndStops)
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(messages.messages.size(), 1u);
     EXPECT_FALSE(timers.IsRunning(1));
+}
+
+// A slot connected through the guard that fails (a dialog's list, a button) is told like a
+// command, and the program goes on: the signal's next emission runs the slot again. The slot
+// takes as many of the signal's arguments as it wants.
+TEST(EventGuard, ASlotThatFailsIsToldAndTheProgramGoesOn)
+{
+    QListWidget list;
+    list.addItems({QStringLiteral("one"), QStringLiteral("two")});
+    MessageRecorder messages;
+    int calls = 0, row = -1;
+    bool fail = true;
+    tessel::GuardedConnect(&list, &QListWidget::currentRowChanged, &list, [&](int current) {
+        ++calls;
+        row = current;
+        if (fail)
+            throw std::bad_alloc();
+    });
+    int bare = 0;
+    tessel::GuardedConnect(&list, &QListWidget::currentRowChanged, &list, [&] { ++bare; });
+    list.setCurrentRow(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(row, 1);
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0].text.Find("Out of memory."), 0) << messages.messages[0].text.GetString();
+    fail = false;
+    list.setCurrentRow(0);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(bare, 2);
+    EXPECT_EQ(messages.messages.size(), 1u);
 }
 
 } // namespace event_guard_test

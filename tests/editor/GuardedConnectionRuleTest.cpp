@@ -1,0 +1,67 @@
+// Qt calls a connected slot from its event loop, where an exception ends the program: every
+// connection the program's own code makes goes through tessel::GuardedConnect, which runs
+// the slot under the event guard. This check reads every product source and fails on a
+// connection made any other way (QObject::connect, or connect inside a Qt class).
+#include "support/SourceRules.h"
+
+#include <QtCore/QDirIterator>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+namespace guarded_connection_rule_test {
+
+// "line: text" of every connection in source made past the guard.
+QStringList UnguardedConnections(const QString& source)
+{
+    // connect( not preceded by a name's letters or by a member access (GuardedConnect,
+    // disconnect, reconnect and x.connect are not Qt's own connect)
+    static const QRegularExpression kConnect(QStringLiteral(R"((^|[^\w.>])(QObject::)?connect\s*\()"));
+    static const QRegularExpression kComment(QStringLiteral(R"(^\s*//)"));
+    QStringList found;
+    for (const QString& line : source_rules::MatchingLines(source, {kConnect})) {
+        const QString text = line.section(QStringLiteral(": "), 1);
+        if (!kComment.match(text).hasMatch())
+            found << line;
+    }
+    return found;
+}
+
+// The folders of the program's own code.
+const QStringList kProductFolders = {QStringLiteral("app"),         QStringLiteral("controls"),
+                                     QStringLiteral("dialogs"),     QStringLiteral("document"),
+                                     QStringLiteral("editor"),      QStringLiteral("framework"),
+                                     QStringLiteral("ftpexplorer"), QStringLiteral("gifimport"),
+                                     QStringLiteral("model")};
+
+TEST(GuardedConnectionRule, EveryConnectionOfTheProgramRunsItsSlotUnderTheGuard)
+{
+    // the rule sees what it must: a plain connection, in either spelling, but not the guard's
+    EXPECT_EQ(UnguardedConnections(QStringLiteral("    connect(a, &A::b, this, [] {});")).size(), 1);
+    EXPECT_EQ(UnguardedConnections(QStringLiteral("x = QObject::connect(a, &A::b, c, f);")).size(), 1);
+    EXPECT_EQ(UnguardedConnections(QStringLiteral("    tessel::GuardedConnect(a, &A::b, this, f);\n"
+                                                  "    m_pMdi->disconnect(this);\n    reconnect(*page);\n"
+                                                  "    // connect(a, b) in a comment"))
+                  .size(),
+              0);
+    int read = 0;
+    QStringList breaking;
+    for (const QString& folder : kProductFolders) {
+        QDirIterator it(source_rules::SourceFolder() + QLatin1Char('/') + folder,
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = QDir(source_rules::SourceFolder()).relativeFilePath(path);
+            if (relative == QLatin1String("framework/ui/EventGuard.h"))
+                continue; // the guard's own connection
+            ++read;
+            for (const QString& line : UnguardedConnections(source_rules::ReadSource(relative)))
+                breaking << relative + QLatin1Char(':') + line;
+        }
+    }
+    EXPECT_GT(read, 300) << "the product's sources were read";
+    EXPECT_EQ(breaking.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+} // namespace guarded_connection_rule_test
