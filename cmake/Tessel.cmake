@@ -29,6 +29,32 @@ function(tessel_pch target)
   endif()
 endfunction()
 
+# The test programs' own precompiled header: the same headers and GoogleTest's, which every
+# batch of tests includes, made with the flags of the test code (tessel_test_optimisation).
+function(tessel_test_pch target)
+  if(TESSEL_NO_PCH)
+    return()
+  endif()
+  set(_headers ${PROJECT_SOURCE_DIR}/cmake/pch.h <gtest/gtest.h> <gmock/gmock.h>)
+  if(NOT TESSEL_SHARED_PCH OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    target_precompile_headers(${target} PRIVATE ${_headers})
+    return()
+  endif()
+  if(NOT TARGET tessel_test_pch)
+    add_library(tessel_test_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(tessel_test_pch PRIVATE Qt6::Core Qt6::Gui GTest::gtest GTest::gmock)
+    set_target_properties(tessel_test_pch PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
+    target_precompile_headers(tessel_test_pch PRIVATE ${_headers})
+    tessel_test_optimisation(tessel_test_pch)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM tessel_test_pch)
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target} PRIVATE -fPIC)
+  endif()
+endfunction()
+
 # Test and library sources compile in batches (TESSEL_UNITY_TESTS, TESSEL_UNITY_LIBRARIES):
 # much of a file's compile time is the headers and the templates every file instantiates
 # again (GoogleTest's in a test), so a batch costs far less than its files compiled alone.
@@ -80,7 +106,7 @@ function(tessel_test name)
   tessel_test_optimisation(${name})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  tessel_pch(${name})
+  tessel_test_pch(${name})
   if(T_UNITY AND TESSEL_UNITY_TESTS)
     tessel_unity(${name} ${TESSEL_UNITY_BATCH})
   endif()
@@ -111,11 +137,15 @@ function(tessel_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
-# A test's own code is compiled less optimised than the program's: the time of a test run is
-# the program's code, and GoogleTest's templates at -O2 were a quarter of a two-core build.
+# A test's own code is compiled less optimised than the program's, and without line tables:
+# the time of a test run is the program's code (which keeps them, for stack traces), and
+# GoogleTest's templates at -O2 were a quarter of a two-core build. A failed check names its
+# file and line by itself.
 function(tessel_test_optimisation target)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    target_compile_options(${target} PRIVATE -O1)
+    target_compile_options(${target} PRIVATE -O1 -g0)
+  elseif(TESSEL_SANITIZE)
+    target_compile_options(${target} PRIVATE -g0)
   endif()
 endfunction()
 
@@ -128,7 +158,7 @@ function(tessel_test_support name)
   set_target_properties(${name} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  tessel_pch(${name})
+  tessel_test_pch(${name})
   tessel_test_optimisation(${name})
 endfunction()
 

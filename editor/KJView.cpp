@@ -151,8 +151,7 @@ void CKJView::OnInitialUpdate()
     }
     FillSiteTree();
     // The centring waits until the window has its final size.
-    QMetaObject::invokeMethod(
-        this, [this] { CenterPage(); }, Qt::QueuedConnection);
+    tessel::GuardedLater(this, [this] { CenterPage(); });
 }
 
 void CKJView::OnUpdate(CView*, long hint, void* hintObject)

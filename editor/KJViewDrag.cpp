@@ -11,6 +11,7 @@
 #include "model/Clipboard.h"
 #include "model/GroupItem.h"
 #include "model/Page.h"
+#include "framework/ui/EventGuard.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QGuiApplication>
@@ -406,8 +407,7 @@ void CKJView::PostViewCommand(UINT id)
         app->m_pMainWnd->PostCommand(id);
         return;
     }
-    QMetaObject::invokeMethod(
-        this, [this, id] { ExecuteCommand(this, id); }, Qt::QueuedConnection);
+    tessel::GuardedLater(this, [this, id] { ExecuteCommand(this, id); });
 }
 
 BOOL CKJView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI)

@@ -135,7 +135,7 @@ protected:
         if (event->mimeData()->hasUrls())
             data->setUrls(event->mimeData()->urls());
         QPointer<CFileListView> view(m_pView);
-        QTimer::singleShot(0, m_pView, [view, data] {
+        tessel::GuardedLater(m_pView, [view, data] {
             if (view)
                 view->HandleDrop(data.get());
         });
@@ -170,7 +170,7 @@ CFileListView::CFileListView(bool remote, QWidget* parent) : CView(parent), m_bR
     // Activation lists the folder again, which deletes the rows: done once the view's own
     // handling of the double click has returned.
     tessel::GuardedConnect(m_pList, &QTreeWidget::itemActivated, this,
-                           [this] { QTimer::singleShot(0, this, [this] { ActivateSelection(); }); });
+                           [this] { tessel::GuardedLater(this, [this] { ActivateSelection(); }); });
 }
 
 CFileListView::~CFileListView()
@@ -744,7 +744,7 @@ void CFtpView::OnInitialUpdate()
         m_strPath = doc->m_strRemoteFolder;
         // The new window connects by itself once it is shown.
         QPointer<CFtpView> self(this);
-        QTimer::singleShot(0, this, [self] {
+        tessel::GuardedLater(this, [self] {
             if (!self)
                 return;
             CCmdUI ui(ID_FTP_CONNECT);

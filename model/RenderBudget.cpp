@@ -175,8 +175,13 @@ void NoteClamped()
         QMetaObject::invokeMethod(
             app,
             [round = g_round.load()] {
-                if (round == g_round.load())
-                    AfxMessageBox(ClampedMessage(), MB_OK | MB_ICONINFORMATION);
+                // (from the event loop, where nothing may leave: a note that cannot be shown
+                // is not shown)
+                try {
+                    if (round == g_round.load())
+                        AfxMessageBox(ClampedMessage(), MB_OK | MB_ICONINFORMATION);
+                } catch (...) {
+                }
             },
             Qt::QueuedConnection);
     else

@@ -5,8 +5,8 @@
 #  1. the normal build (all programs, tests, benchmarks compiled) and all its tests, offscreen,
 #     each case once (its program's shuffled run), a failed case again alone to name it;
 #  2. one AddressSanitizer + UndefinedBehaviorSanitizer build (clang) running the non-GUI
-#     tests and then the libFuzzer targets built beside them, each briefly (one per core at
-#     a time); the log shows how many units each ran.
+#     tests and, at the same time, the libFuzzer targets built beside them, each briefly
+#     (one per core at a time); the log shows how many units each ran.
 # Build folders live under build/ in the source tree; ccache makes rebuilds fast.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -155,17 +155,11 @@ stage "sanitizer build (tests and fuzz targets)"
 fuzzed=0
 if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" "${LINK[@]}" -DTESSEL_SANITIZE=ON -DTESSEL_FUZZ=ON -DTESSEL_GUI=OFF -DTESSEL_BENCH=OFF; then
-  stage "sanitizer tests"
-  # What the sanitizers can find that the normal run cannot is in the program's own code:
-  # left out are the cases whose time goes to outside programs (the shipped mailers run by
-  # php-cli) or to the same paths again (the wizard's every style against every colour row;
-  # the other wizard cases run those paths once).
-  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    GTEST_FILTER="-ShippedMailers.*:WizardChanges.EveryStyleAndColorsInEitherOrderShowEveryHeadingAndGiveOneSite" \
-    run_cases build/sanitize "sanitizer tests" -L nongui
-  stage "fuzz targets"
-  # Each target is one process on one core: as many run at once as there are cores, each
-  # for its whole slot; the results are read in order once all have ended.
+  # The fuzz targets run beside the sanitizer tests (each for its whole slot, however busy
+  # the cores): the tests' last programs leave cores idle that the targets fill.
+  stage "sanitizer tests and fuzz targets"
+  # Each target is one process on one core: as many run at once as there are cores; the
+  # results are read in order once all have ended.
   fuzz_one() { # target
     local f=$1 name corpus seeds
     name=$(basename "$f")
@@ -183,12 +177,24 @@ if CC=clang CXX=clang++ build build/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_
   for f in build/sanitize/fuzz/fuzz_*; do
     [ -f "$f" ] && [ -x "$f" ] && targets+=("$f")
   done
-  for f in "${targets[@]}"; do
-    while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n; done
-    rm -f "build/sanitize/$(basename "$f").rc"
-    fuzz_one "$f" &
-  done
-  wait
+  (
+    for f in "${targets[@]}"; do
+      while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do wait -n; done
+      rm -f "build/sanitize/$(basename "$f").rc"
+      fuzz_one "$f" &
+    done
+    wait
+  ) &
+  fuzzing=$!
+  # What the sanitizers can find that the normal run cannot is in the program's own code:
+  # left out are the cases whose time goes to outside programs (the shipped mailers run by
+  # php-cli) or to the same paths again (the wizard's every style against every colour row;
+  # the other wizard cases run those paths once).
+  ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    GTEST_FILTER="-ShippedMailers.*:WizardChanges.EveryStyleAndColorsInEitherOrderShowEveryHeadingAndGiveOneSite" \
+    run_cases build/sanitize "sanitizer tests" -L nongui
+  wait "$fuzzing"
+  stage "fuzz targets' results"
   for f in "${targets[@]}"; do
     name=$(basename "$f")
     rc=$(cat "build/sanitize/$name.rc" 2>/dev/null || echo "none")

@@ -9,6 +9,7 @@
 #include "framework/core/Exceptions.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 
 #include <cstddef>
 #include <exception>
@@ -85,6 +86,16 @@ QMetaObject::Connection GuardedConnect(const Sender* sender, Signal signal, cons
             },
             when);
     });
+}
+
+// QTimer::singleShot for the program's own work: slot runs from the event loop after ms
+// milliseconds (while context lives), under the guard. Work the program puts off to the
+// event loop is put off with it (a test reads the sources for any other way).
+template <class Slot>
+void GuardedLater(const QObject* context, Slot&& slot, int ms = 0, FailureNotice when = FailureNotice::Now)
+{
+    QTimer::singleShot(ms, context,
+                       [slot = std::forward<Slot>(slot), when]() mutable { GuardEvent([&] { slot(); }, when); });
 }
 
 } // namespace tessel

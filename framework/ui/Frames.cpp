@@ -437,8 +437,7 @@ void CMDIFrameWnd::ListWindows(QMenu* menu)
 
 void CMDIFrameWnd::PostCommand(UINT id)
 {
-    QMetaObject::invokeMethod(
-        this, [this, id] { SendCommand(id); }, Qt::QueuedConnection);
+    tessel::GuardedLater(this, [this, id] { SendCommand(id); });
 }
 
 namespace {

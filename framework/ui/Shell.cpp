@@ -188,10 +188,13 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
         ReportFailure(target, program, "could not be started");
         return FALSE;
     }
-    QTimer::singleShot(kStillWorkingMs, opener, [=] {
-        if (!*decided)
-            tell(true);
-    });
+    tessel::GuardedLater(
+        opener,
+        [=] {
+            if (!*decided)
+                tell(true);
+        },
+        kStillWorkingMs);
     return TRUE;
 }
 

@@ -1030,6 +1030,9 @@ TEST(CanvasAgainstBrowser, ClassesEdgesEmptyBoxesAndSymbols)
             // the file keeps no size of the symbol's picture (as a reader that never drew it left it)
             s->m_nRenderWidth = s->m_nRenderHeight = 0;
         }
+        // and the framed one no box either: width and height 0 in both modes
+        framed->m_nWidth = framed->m_nHeight = 0;
+        framed->m_nWidthMode = framed->m_nHeightMode = 0;
         ASSERT_TRUE(doc.OnSaveDocument(CString::FromQString(path)));
     }
     CKJDoc doc;

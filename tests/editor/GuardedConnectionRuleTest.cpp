@@ -1,7 +1,8 @@
 // Qt calls a connected slot from its event loop, where an exception ends the program: every
-// connection the program's own code makes goes through tessel::GuardedConnect, which runs
-// the slot under the event guard. This check reads every product source and fails on a
-// connection made any other way (QObject::connect, or connect inside a Qt class).
+// connection the program's own code makes goes through tessel::GuardedConnect, and all work
+// put off to the event loop through tessel::GuardedLater, which run it under the event
+// guard. This check reads every product source and fails on a connection made any other way
+// (QObject::connect, connect inside a Qt class, a single shot, a queued call).
 #include "support/SourceRules.h"
 
 #include <QtCore/QDirIterator>
@@ -12,12 +13,15 @@
 
 namespace guarded_connection_rule_test {
 
-// "line: text" of every connection in source made past the guard.
+// "line: text" of every connection in source made past the guard, and of every piece of
+// work put off to the event loop past it.
 QStringList UnguardedConnections(const QString& source)
 {
     // connect( not preceded by a name's letters or by a member access (GuardedConnect,
-    // disconnect, reconnect and x.connect are not Qt's own connect)
-    static const QRegularExpression kConnect(QStringLiteral(R"((^|[^\w.>])(QObject::)?connect\s*\()"));
+    // disconnect, reconnect and x.connect are not Qt's own connect); a single shot or a
+    // queued call runs from the event loop as well
+    static const QRegularExpression kConnect(
+        QStringLiteral(R"((^|[^\w.>])(QObject::)?connect\s*\(|\bsingleShot\s*\(|\binvokeMethod\s*\()"));
     static const QRegularExpression kComment(QStringLiteral(R"(^\s*//)"));
     QStringList found;
     for (const QString& line : source_rules::MatchingLines(source, {kConnect})) {
@@ -29,17 +33,20 @@ QStringList UnguardedConnections(const QString& source)
 }
 
 // The folders of the program's own code.
-const QStringList kProductFolders = {QStringLiteral("app"),         QStringLiteral("controls"),
-                                     QStringLiteral("dialogs"),     QStringLiteral("document"),
-                                     QStringLiteral("editor"),      QStringLiteral("framework"),
-                                     QStringLiteral("ftpexplorer"), QStringLiteral("gifimport"),
-                                     QStringLiteral("model")};
+const QStringList kProductFolders = {
+    QStringLiteral("app"),         QStringLiteral("controls"),  QStringLiteral("dialogs"),
+    QStringLiteral("document"),    QStringLiteral("editor"),    QStringLiteral("framework"),
+    QStringLiteral("ftpexplorer"), QStringLiteral("gifimport"), QStringLiteral("model")};
 
 TEST(GuardedConnectionRule, EveryConnectionOfTheProgramRunsItsSlotUnderTheGuard)
 {
     // the rule sees what it must: a plain connection, in either spelling, but not the guard's
     EXPECT_EQ(UnguardedConnections(QStringLiteral("    connect(a, &A::b, this, [] {});")).size(), 1);
     EXPECT_EQ(UnguardedConnections(QStringLiteral("x = QObject::connect(a, &A::b, c, f);")).size(), 1);
+    EXPECT_EQ(UnguardedConnections(QStringLiteral("    QTimer::singleShot(0, this, [] {});")).size(), 1);
+    EXPECT_EQ(
+        UnguardedConnections(QStringLiteral("    QMetaObject::invokeMethod(this, f, Qt::QueuedConnection);")).size(),
+        1);
     EXPECT_EQ(UnguardedConnections(QStringLiteral("    tessel::GuardedConnect(a, &A::b, this, f);\n"
                                                   "    m_pMdi->disconnect(this);\n    reconnect(*page);\n"
                                                   "    // connect(a, b) in a comment"))
@@ -53,8 +60,12 @@ TEST(GuardedConnectionRule, EveryConnectionOfTheProgramRunsItsSlotUnderTheGuard)
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = QDir(source_rules::SourceFolder()).relativeFilePath(path);
-            if (relative == QLatin1String("framework/ui/EventGuard.h"))
-                continue; // the guard's own connection
+            // the guard's own connection and message; a note of the model layer, below the
+            // guard, that catches everything itself
+            if (relative == QLatin1String("framework/ui/EventGuard.h")
+                || relative == QLatin1String("framework/ui/EventGuard.cpp")
+                || relative == QLatin1String("model/RenderBudget.cpp"))
+                continue;
             ++read;
             for (const QString& line : UnguardedConnections(source_rules::ReadSource(relative)))
                 breaking << relative + QLatin1Char(':') + line;
