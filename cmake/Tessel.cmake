@@ -145,7 +145,9 @@ function(tessel_test_optimisation target)
   if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${target} PRIVATE -O1 -g0)
   elseif(TESSEL_SANITIZE)
-    target_compile_options(${target} PRIVATE -g0)
+    # (under the sanitizers -O0 compiles test code in half the time; the program's code,
+    # where they find what they find, keeps the build's own level)
+    target_compile_options(${target} PRIVATE -O0 -g0)
   endif()
 endfunction()
 
