@@ -21,7 +21,13 @@ function(tessel_pch target)
     set_target_properties(tessel_pch PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ON)
     target_precompile_headers(tessel_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
   endif()
-  target_precompile_headers(${target} REUSE_FROM tessel_pch)
+  _tessel_reuse_pch(${target} tessel_pch)
+endfunction()
+
+# target takes the header of holder; an executable compiles as position-independent code,
+# as the holder does.
+function(_tessel_reuse_pch target holder)
+  target_precompile_headers(${target} REUSE_FROM ${holder})
   get_target_property(_type ${target} TYPE)
   if(_type STREQUAL "EXECUTABLE")
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
@@ -30,7 +36,8 @@ function(tessel_pch target)
 endfunction()
 
 # The test programs' own precompiled header: the same headers and GoogleTest's, which every
-# batch of tests includes, made with the flags of the test code (tessel_test_optimisation).
+# batch of tests includes, made with the flags of the test code (tessel_test_optimisation:
+# a header made at another optimisation level is refused).
 function(tessel_test_pch target)
   if(TESSEL_NO_PCH)
     return()
@@ -47,12 +54,7 @@ function(tessel_test_pch target)
     target_precompile_headers(tessel_test_pch PRIVATE ${_headers})
     tessel_test_optimisation(tessel_test_pch)
   endif()
-  target_precompile_headers(${target} REUSE_FROM tessel_test_pch)
-  get_target_property(_type ${target} TYPE)
-  if(_type STREQUAL "EXECUTABLE")
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${target} PRIVATE -fPIC)
-  endif()
+  _tessel_reuse_pch(${target} tessel_test_pch)
 endfunction()
 
 # Test and library sources compile in batches (TESSEL_UNITY_TESTS, TESSEL_UNITY_LIBRARIES):

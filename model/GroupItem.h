@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,27 @@ public:
 
 protected:
     CGroupItem& operator=(CGroupItem&&) = default;
+    // The body of a kind's TakeStateOf: when fresh is of self's own kind, move (a lambda of
+    // the kind's, which alone may call its move assignment) hands fresh's whole state over;
+    // self's place in generation and upload, and its bindings to the site's look where the
+    // kind has them, are kept (no record holds them).
+    template <class T, class Move> static bool TakeStateOfKind(T& self, CGroupItem& fresh, Move move) noexcept
+    {
+        if (typeid(fresh) != typeid(T))
+            return false; // (a kind of its own would carry state this move does not know)
+        CPlace place = self.TakePlace();
+        if constexpr (requires { self.m_pStretch, self.m_pCenter; }) {
+            int* const stretch = self.m_pStretch;
+            int* const center = self.m_pCenter;
+            move(self, static_cast<T&>(fresh));
+            self.m_pStretch = stretch;
+            self.m_pCenter = center;
+        } else {
+            move(self, static_cast<T&>(fresh));
+        }
+        self.PutPlace(std::move(place));
+        return true;
+    }
 
 public:
     const CGroupItem* AsGroup() const override { return this; }

@@ -6,8 +6,6 @@
 #include "model/PageOutput.h"
 #include "model/PageWriting.h"
 
-#include <typeinfo>
-
 CHeaderFooterItem::CHeaderFooterItem()
 {
     m_nType = ITEM_HEADER_FOOTER;
@@ -57,15 +55,6 @@ void CHeaderFooterItem::DrawOnCanvas(CDC* dc, int contentWidth)
 
 bool CHeaderFooterItem::TakeStateOf(CGroupItem& fresh) noexcept
 {
-    if (typeid(fresh) != typeid(CHeaderFooterItem))
-        return false; // (a kind of its own would carry state this move does not know)
-    auto* band = static_cast<CHeaderFooterItem*>(&fresh);
-    int* stretch = m_pStretch;
-    int* center = m_pCenter;
-    CPlace place = TakePlace();
-    *this = std::move(*band);
-    PutPlace(std::move(place));
-    m_pStretch = stretch; // bound to the site's look, which no record holds
-    m_pCenter = center;
-    return true;
+    return TakeStateOfKind(*this, fresh,
+                           [](CHeaderFooterItem& self, CHeaderFooterItem& from) { self = std::move(from); });
 }

@@ -1,8 +1,6 @@
 #include "model/MasterItem.h"
 #include "model/ItemTypes.h"
 
-#include <typeinfo>
-
 CMasterItem::CMasterItem()
 {
     m_nType = ITEM_MASTER;
@@ -13,11 +11,5 @@ CMasterItem::CMasterItem()
 
 bool CMasterItem::TakeStateOf(CGroupItem& fresh) noexcept
 {
-    if (typeid(fresh) != typeid(CMasterItem))
-        return false; // (a kind of its own would carry state this move does not know)
-    auto* master = static_cast<CMasterItem*>(&fresh);
-    CPlace place = TakePlace();
-    *this = std::move(*master);
-    PutPlace(std::move(place));
-    return true;
+    return TakeStateOfKind(*this, fresh, [](CMasterItem& self, CMasterItem& from) { self = std::move(from); });
 }

@@ -1,7 +1,5 @@
 #include "model/Page.h"
 
-#include <typeinfo>
-
 #include "model/Folder.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemTypes.h"
@@ -154,15 +152,5 @@ PublishFileKind PageFileKind(const CPage* page)
 
 bool CPage::TakeStateOf(CGroupItem& fresh) noexcept
 {
-    if (typeid(fresh) != typeid(CPage))
-        return false; // (a kind of its own would carry state this move does not know)
-    auto* page = static_cast<CPage*>(&fresh);
-    int* stretch = m_pStretch;
-    int* center = m_pCenter;
-    CPlace place = TakePlace();
-    *this = std::move(*page);
-    PutPlace(std::move(place));
-    m_pStretch = stretch; // bound to the site's look, which no record holds
-    m_pCenter = center;
-    return true;
+    return TakeStateOfKind(*this, fresh, [](CPage& self, CPage& from) { self = std::move(from); });
 }
