@@ -58,6 +58,7 @@
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
 #include "framework/core/Dc.h"
+#include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
 #include "model/ItemFactory.h"
@@ -74,6 +75,7 @@
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QTreeWidget>
@@ -256,8 +258,8 @@ void EditBoxInView(CPage& page, const Layout& layout, QPoint at, int n)
 
 void SetMode(int mode)
 {
-    canvas_culling::SetEnabled(mode >= 1);
-    canvas_looks::SetEnabled(mode >= 2 && mode <= 4);
+    kept_state::Set(KeptState::ClipCulling, mode >= 1);
+    kept_state::Set(KeptState::ItemLooks, mode >= 2 && mode <= 4);
 }
 
 void BM_CanvasRepaint(benchmark::State& state)
@@ -539,11 +541,13 @@ void AddLayoutItems(CPage& home, const Layout& layout)
 }
 
 // One side of a row: a step of the user's work, timed from the command to the window
-// painted after it, and what makes the next step possible (untimed; may be empty).
+// painted after it, what makes the next step possible (untimed; may be empty), and what
+// leads up to the step (untimed, just before it; may be empty).
 struct Side {
     std::string name;
     std::function<void()> step;
     std::function<void()> after;
+    std::function<void()> before = nullptr;
 };
 
 // The sides in turn, round after round, which goes first rotating, in one process: every
@@ -558,6 +562,8 @@ void RunSides(benchmark::State& state, const std::vector<Side>& sides, int round
     std::vector<std::vector<double>> wall(n), cpu(n);
     std::vector<double> firstWall(n), firstCpu(n);
     auto run = [&](std::size_t i, bool first) {
+        if (sides[i].before)
+            sides[i].before();
         const double w = benchpair::WallSeconds(), c = benchpair::ThreadSeconds();
         sides[i].step();
         const double tw = benchpair::WallSeconds() - w, tc = benchpair::ThreadSeconds() - c;
@@ -705,11 +711,11 @@ void BM_ViewOpenedEditAndRepaint(benchmark::State& state)
     ViewOfPage memory(MakePage(layout));
     EditInView o(opened), m(memory);
     // (items painted a view: with the page's look off, which would stand in for them all)
-    canvas_looks::SetPageLooksEnabled(false);
+    kept_state::Set(KeptState::PageLooks, false);
     const std::uint64_t paintedBefore = canvas_culling::PaintedItems();
     o.Repaint();
     state.counters["opened_painted"] = double(canvas_culling::PaintedItems() - paintedBefore);
-    canvas_looks::SetPageLooksEnabled(true);
+    kept_state::Set(KeptState::PageLooks, true);
     RunSides(state,
              {{"opened", [&] { o.Edit(); }, nullptr},
               {"memory", [&] { m.Edit(); }, nullptr},
@@ -738,7 +744,7 @@ void BM_ViewOpenedDenseRepaint(benchmark::State& state)
     std::uint64_t painted[kSides] = {}, reused[kSides] = {}, pages[kSides] = {}, steps[kSides] = {};
     auto repaint = [&](ViewOfPage& v, int side, bool pageLook) {
         return [&v, side, pageLook, &painted, &reused, &pages, &steps] {
-            canvas_looks::SetPageLooksEnabled(pageLook);
+            kept_state::Set(KeptState::PageLooks, pageLook);
             const canvas_looks::Statistics before = canvas_looks::Counters();
             const std::uint64_t p = canvas_culling::PaintedItems();
             v.view.repaint();
@@ -747,7 +753,7 @@ void BM_ViewOpenedDenseRepaint(benchmark::State& state)
             reused[side] += after.reused - before.reused;
             pages[side] += after.pagesReused - before.pagesReused;
             ++steps[side];
-            canvas_looks::SetPageLooksEnabled(true);
+            kept_state::Set(KeptState::PageLooks, true);
         };
     };
     RunSides(state,
@@ -892,6 +898,15 @@ void BM_ViewOpenedFirstEdits(benchmark::State& state)
 // The dense edit page: every kind in 39 x 24 cells, 40 columns (1,640 items in view).
 Layout EditCostLayout(int items) { return {items, 39, 24, kMixedColumns, true, false}; }
 
+// The designer's project holding items of every kind in small cells (EditCostLayout) on its
+// home page, saved and opened again: what ViewOfPage opens.
+std::function<CPage*(CKJDoc&)> OpenedEditCostPage(int items)
+{
+    return [items](CKJDoc& doc) {
+        return OpenedAsDesigner(doc, [items](CKJDoc&, CPage& home) { AddLayoutItems(home, EditCostLayout(items)); });
+    };
+}
+
 // range(0): items of every kind in small cells (EditCostLayout) on the designer's project,
 // saved and opened again. Two views of it, each its own opened project: "shared" edits with
 // a page's record made from the record before it and paints again only where the edit
@@ -905,10 +920,7 @@ Layout EditCostLayout(int items) { return {items, 39, 24, kMixedColumns, true, f
 void BM_ViewOpenedEditCost(benchmark::State& state)
 {
     SetMode(2);
-    const int items = int(state.range(0));
-    auto open = [items](CKJDoc& doc) {
-        return OpenedAsDesigner(doc, [items](CKJDoc&, CPage& home) { AddLayoutItems(home, EditCostLayout(items)); });
-    };
+    const auto open = OpenedEditCostPage(int(state.range(0)));
     ViewOfPage sharedView(open), wholeView(open);
     EditInView sharedEdit(sharedView), wholeEdit(wholeView);
     struct Timed {
@@ -925,7 +937,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
     });
     sides.emplace_back("whole", [&] {
         shared_snapshots::SetEnabled(false);
-        canvas_looks::SetChangedRegionsEnabled(false); // (until its paint is done)
+        kept_state::Set(KeptState::PageRegions, false); // (until its paint is done)
         wholeEdit.EditOnly();
     });
     sides.emplace_back("repaint", [&] { sharedView.view.update(); });
@@ -939,7 +951,7 @@ void BM_ViewOpenedEditCost(benchmark::State& state)
         QCoreApplication::processEvents(); // the window's paint on the edit's hint
         const double end = benchpair::WallSeconds();
         shared_snapshots::SetEnabled(true);
-        canvas_looks::SetChangedRegionsEnabled(true);
+        kept_state::Set(KeptState::PageRegions, true);
         if (first) {
             side.first = end - start;
             side.firstScope = edited - start;
@@ -992,6 +1004,94 @@ void BM_ViewOpenedDragStep(benchmark::State& state)
              kSideRounds * 4);
 }
 
+// The gestures users make most on the dense edit page (EditCostLayout), each sent to the view
+// as the user's keys and mouse, timed from the gesture to the window painted after it.
+struct GestureInView {
+    explicit GestureInView(ViewOfPage& v) : v(v), edit(v) {}
+    CItem* Target() { return v.page->GetChild(edit.index); }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&v.view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(&v.view, &release);
+        QCoreApplication::processEvents(); // the window's paint
+    }
+    void Mouse(QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const CPoint c = v.view.PageToClient(p);
+        QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &e);
+    }
+    // A click on the item the gestures work on: it alone selected (untimed).
+    void Select(CItem* item)
+    {
+        const CPoint at(item->m_nX + 3, item->m_nY + 3);
+        Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    void Arrow() { Key(++presses % 2 ? Qt::Key_Right : Qt::Key_Left); }
+    // The item pressed and dragged 12 pixels (back again on the next drag), the window
+    // painted with its outline.
+    void Drag()
+    {
+        CItem* item = Target();
+        const int d = ++drops % 2 ? 12 : -12;
+        const CPoint grip(item->m_nX + 3, item->m_nY + 3);
+        Mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, CPoint(grip.x + d / 2, grip.y), Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, CPoint(grip.x + d, grip.y), Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        dropAt = CPoint(grip.x + d, grip.y);
+    }
+    // Its release: the drop.
+    void Drop()
+    {
+        Mouse(QEvent::MouseButtonRelease, dropAt, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    CPoint dropAt;
+    ViewOfPage& v;
+    EditInView edit; // (finds the box)
+    int presses = 0, drops = 0;
+};
+
+// range(0): items of every kind in small cells (EditCostLayout) on the designer's project,
+// saved and opened again. The gestures a user makes most, sent to the view as keys and mouse
+// events, each beside the named edit of EditInView in the same run: "named" the colour of the
+// box nearest the middle in a scope naming it; "arrow" Right or Left on it; "drop" the
+// release of a drag of it by 12 pixels (the press and the moves untimed); on a second view of the project, "delete" the Delete key,
+// "cut" Ctrl+X and "paste" Ctrl+V of a box (each followed untimed by Ctrl+V, which leaves a
+// pasted box selected; the paste by Delete first). Each from the gesture to the window painted after it; "regions" counts the
+// window's paints drawn in part.
+void BM_ViewOpenedGestures(benchmark::State& state)
+{
+    SetMode(2);
+    const auto open = OpenedEditCostPage(int(state.range(0)));
+    ViewOfPage moving(open), clipboard(open);
+    GestureInView m(moving), c(clipboard);
+    m.Select(m.Target());
+    c.Select(c.Target());
+    c.Key(Qt::Key_C, Qt::ControlModifier);
+    const std::uint64_t windowRegionsBefore = canvas_looks::WindowRegionPaints();
+    RunSides(state,
+             {{"named", [&] { m.edit.Edit(); }, nullptr},
+              {"arrow", [&] { m.Arrow(); }, nullptr},
+              {"drop", [&] { m.Drop(); }, nullptr, [&] { m.Drag(); }},
+              {"delete", [&] { c.Key(Qt::Key_Delete); }, [&] { c.Key(Qt::Key_V, Qt::ControlModifier); }},
+              {"cut", [&] { c.Key(Qt::Key_X, Qt::ControlModifier); }, [&] { c.Key(Qt::Key_V, Qt::ControlModifier); }},
+              {"paste", [&] { c.Key(Qt::Key_V, Qt::ControlModifier); },
+               [&] {
+                   c.Key(Qt::Key_Delete);
+                   c.Key(Qt::Key_V, Qt::ControlModifier); // (a pasted item selected, as after the others)
+               }}},
+             kSideRounds);
+    state.counters["regions"] = double(canvas_looks::WindowRegionPaints() - windowRegionsBefore);
+}
+
 } // namespace
 
 BENCHMARK(BM_FitToPage)
@@ -1015,14 +1115,14 @@ BENCHMARK(BM_ViewOpenedFirstEdits)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ViewOpenedEditCost)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(40000)
-    ->ArgName("items")
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+// The page sizes the edit's cost is timed at: 1,000, 10,000 and 40,000 items.
+void AtEditCostSizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(40000)->ArgName("items")->Iterations(1)->UseManualTime()->Unit(
+        benchmark::kMillisecond);
+}
+BENCHMARK(BM_ViewOpenedEditCost)->Apply(AtEditCostSizes);
+BENCHMARK(BM_ViewOpenedGestures)->Apply(AtEditCostSizes);
 BENCHMARK(BM_ViewOpenedDenseRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpenedDragStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewEditAndRepaint)

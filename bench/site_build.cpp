@@ -8,6 +8,7 @@
 // application, where no text is measured; with --no-text-cache every text is laid out
 // anew (the output must be the same, byte for byte); with --small-pages the heap grown for
 // the read is not advised for large pages.
+#include "framework/core/KeptState.h"
 #include "BenchApplication.h"
 #include "BenchProjects.h"
 
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
             break;
         }
     if (argc == 5 && std::strcmp(argv[4], "--no-text-cache") == 0) {
-        SetTextLayoutCacheEnabled(false);
+        kept_state::Set(KeptState::TextLayouts, false);
         --argc;
     }
     const auto app = benchapp::MakeApplication(argc, argv, headless);

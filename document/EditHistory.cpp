@@ -109,13 +109,15 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
             doc.ReadSnapshot(*fresh, record.m_state); // throws on a damaged record
         }
         CItem* placed = nullptr;
-        if (replace) {
+        auto* group = dynamic_cast<CGroupItem*>(target);
+        // A Cancel's record of a container is put back in place too (the container stays the
+        // object the views entered), by the same moves that cannot fail.
+        if (replace || (!item && group)) {
             // bound to the site's styles and classes before it stands anywhere: whatever is
             // measured against it meanwhile measures it as it will be
             doc.BindRestored(*fresh);
-            const std::vector<CItem*> around = doc.ContainersOf(*target);
+            const std::vector<CItem*> around = replace ? doc.ContainersOf(*target) : std::vector<CItem*>();
             auto* holder = around.empty() ? nullptr : dynamic_cast<CGroupItem*>(around.back());
-            auto* group = dynamic_cast<CGroupItem*>(target);
             const bool inPlace = !holder && !item && group;
             // what points at the old objects from outside moves over to the new ones with them
             std::function<void()> repoint = doc.RepointerOf(*target, *fresh, inPlace);
@@ -136,8 +138,8 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
             }
         }
         if (!placed) {
-            // read over the object itself: a Cancel's own record, or a place the moves do not
-            // reach (none known)
+            // read over the object itself: a Cancel's own record of an item (its bytes were
+            // read whole just now), or a place the moves do not reach (none known)
             begun = true;
             doc.ReadSnapshot(*target, record.m_state);
             doc.BindRestored(*target);
@@ -221,13 +223,27 @@ bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
     bool modifiedChanged = false;
     // The edit's own record is known by its serial: a push that trimmed old records (the
     // count then stays the same) cannot hide it.
-    if (NewestIf(m_edit.m_nOwnRecord)) {
-        std::unique_ptr<CUndoRecord> record = m_records.PopHead();
+    if (CUndoRecord* own = NewestIf(m_edit.m_nOwnRecord)) {
         UndoOutcome ignored;
         bool begun = false;
-        // our own record, written moments ago, read back over the objects in place: the
-        // views keep the containers they entered across a Cancel
-        RestoreRecord(doc, *record, ignored, begun, false);
+        try {
+            // our own record, written moments ago, read back over the objects in place: the
+            // views keep the containers they entered across a Cancel
+            RestoreRecord(doc, *own, ignored, begun, false);
+        } catch (...) {
+            // Not taken back (memory ran short while it was read): the change stands as an
+            // edit of its own, its record the step that Undo takes back.
+            const std::exception_ptr failure = std::current_exception();
+            const bool changed = NewState(true);
+            try {
+                doc.MarkForUpload(m_edit.m_touched, m_edit.m_bSite, m_edit.m_bCss);
+            } catch (...) {
+                // (the pages keep their marks: the failure told is the put-back's)
+            }
+            ResetEdit();
+            throw CancelFailed{changed, failure};
+        }
+        const std::unique_ptr<CUndoRecord> record = m_records.PopHead();
         // a record an earlier edit took: its whole step is taken back
         if (m_edit.m_bContinued)
             modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);

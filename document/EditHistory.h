@@ -12,6 +12,7 @@
 #include "framework/core/DataBlock.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -171,7 +172,11 @@ public:
     void NoteUnrecorded() { m_edit.m_bRecorded = false; }
     // A scope without a snapshot took part.
     void NoteUnnamed() { m_edit.m_bUnnamed = true; }
-    void NoteTouched(CItem* object) { m_edit.m_touched.push_back(object); }
+    // What the edit changed, named: its change stamp is renewed here, so that whatever the
+    // edit writes into it after, no record made from this edit's one takes its old bytes.
+    void NoteTouched(CItem* object);
+    // An item the edit takes out of the project (compared, never read: it goes).
+    void NoteGone(const CItem* item) { m_edit.m_gone.push_back(item); }
     void NoteSite() { m_edit.m_bSite = true; }
     void NoteStylesheet() { m_edit.m_bCss = true; }
     void NoteHint(long hint) { m_edit.m_nHint = hint > m_edit.m_nHint ? hint : m_edit.m_nHint; }
@@ -185,6 +190,9 @@ public:
         // The page or band whose items were all the edit changed, naming them (nothing of
         // the site, the styles or outside its snapshot, nothing unnamed); else null.
         const CItem* onlyItemsOf = nullptr;
+        // What failed in the edit's aftermath (its layout, its upload marks): the change
+        // stands as a step all the same; the caller tells its listeners, then throws it.
+        std::exception_ptr failure;
     };
     // Leaves the scope; the last one out ends the edit: the touched items are laid out, what
     // changed is marked for upload, the state moves on and the canvas's looks of what
@@ -194,8 +202,14 @@ public:
     // when it was the outermost, the edit's own record (if it still is the newest) is read
     // back and dropped and the edit forgets all it gathered. An edit that went on a record
     // (ContinueRecord) takes the record's whole step back with it, its state included.
-    // Returns whether IsModified changed its answer.
+    // Returns whether IsModified changed its answer. When the record cannot be read back
+    // (memory ran short), the change stands as an edit whose record is the step Undo takes
+    // back, and CancelFailed is thrown.
     bool Cancel(CDocumentSide& doc, const Entry& entry);
+    struct CancelFailed {
+        bool modifiedChanged;
+        std::exception_ptr failure;
+    };
 
     // The rollback journal: what Cancel puts back that no snapshot holds, oldest first.
     // Outside an edit nothing is registered.
@@ -218,11 +232,11 @@ private:
         std::uint64_t stamp = 0;  // the last stamp given before its bytes were written
         std::uint64_t epoch = 0;  // item_changes::Epoch when the edit ended
         std::vector<CItemBytes> marks;
-        std::vector<const CItem*> touched; // what the edit named (compared, never read)
     };
     // What the outermost edit under way has gathered; cleared at its end or on Cancel.
     struct CEdit {
         std::vector<CItem*> m_touched;
+        std::vector<const CItem*> m_gone; // (NoteGone)
         bool m_bSite = false, m_bCss = false;
         bool m_bUnnamed = false; // a scope without a snapshot took part
         long m_nHint = 0;
@@ -246,10 +260,8 @@ private:
         bool m_bShareable = false;
         std::uint64_t m_nStampBefore = 0;
         bool m_bMarkedForLooks = false; // the marks also tell the looks what changed
-        // The edit goes on a record taken by an edit before it (ContinueRecord), and what
-        // the edits since that record named (compared, never read: they may be gone).
+        // The edit goes on a record taken by an edit before it (ContinueRecord).
         bool m_bContinued = false;
-        std::vector<const CItem*> m_namedBefore;
     };
     // Writes the page or band's record into out, its items' bytes marked in where: from the
     // shared base where it holds them unchanged (base non-null), else written whole. False

@@ -87,7 +87,8 @@ CEditScope::~CEditScope()
             if (m_doc.m_onEdited)
                 m_doc.m_onEdited(HINT_REPAINT);
         } catch (...) {
-            // (nothing may leave a destructor while a failure is on its way)
+            // (nothing may leave a destructor while a failure is on its way; a put-back that
+            // could not be made left the change standing as a step of its own, told as made)
         }
         return;
     }
@@ -105,6 +106,12 @@ void CEditScope::Touch(CItem* object)
 {
     if (object && !m_bCancelled)
         m_doc.NoteEditTouched(object);
+}
+
+void CEditScope::Gone(const CItem* item)
+{
+    if (item && !m_bCancelled)
+        m_doc.NoteEditGone(item);
 }
 
 void CEditScope::TouchSite()
@@ -145,8 +152,13 @@ void CEditScope::Cancel()
     m_doc.CancelEdit(m_bOutermost, m_nRollbackMark);
     if (!m_bOutermost)
         return; // the outer scope decides about the whole change
-    // Names and serials drawn during the change are given back.
-    SetObjectCounter(std::max(m_nObjectCounter, m_doc.HighestSerial()));
+    // Names and serials drawn during the change are given back (the highest serial standing
+    // is found by a walk that may run short of memory: then none is given back).
+    try {
+        SetObjectCounter(std::max(m_nObjectCounter, m_doc.HighestSerial()));
+    } catch (const std::exception&) {
+        // (the change is taken back: only numbers stay drawn)
+    }
     m_doc.SetPageCounter(m_nPageCounter);
     m_doc.SetItemCounter(m_nItemCounter);
     m_doc.SetImageCounter(m_nImageCounter);

@@ -50,6 +50,9 @@ public:
     // What changed: an item, group, page, band or master. The pages that show it are the
     // ones whose upload state is reset.
     void Touch(CItem* object);
+    // An item the change takes out of the project, named before it goes: what showed it is
+    // told without comparing what stays.
+    void Gone(const CItem* item);
     // Every page (and the stylesheet) publishes something else now.
     void TouchSite();
     // The stylesheet's text changed.

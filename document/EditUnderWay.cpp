@@ -132,9 +132,6 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
     const std::vector<CItemBytes>& marks = m_shared.marks;
     std::size_t next = 0;
     std::unordered_map<const CItem*, std::size_t> byItem;
-    std::unordered_set<const CItem*> touched;
-    if (base)
-        touched.insert(m_shared.touched.begin(), m_shared.touched.end());
     CItemList inside;
     const auto known = [&](const CItem& child) -> std::optional<CChildByteMarks::CKnownBytes> {
         std::size_t at = next;
@@ -149,10 +146,10 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
         }
         next = at + 1;
         const CItemBytes& m = marks[at];
-        // Changed since the base was written, named by the edit after it, or holding items
+        // Changed since the base was written (an edit's Touch renews the stamp too), or holding items
         // (what changes inside is not stamped on the holder): written anew.
         if (child.m_changeStamp.Value() > m_shared.stamp || child.m_bSelected != m.selected
-            || child.m_nUploadState != m.upload || touched.count(&child))
+            || child.m_nUploadState != m.upload)
             return std::nullopt;
         inside.clear();
         const_cast<CItem&>(child).CollectItems(inside);
@@ -185,17 +182,7 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
     if (!base)
         return true;
     const auto reused = std::uint64_t(std::count_if(taken.begin(), taken.end(), [](const auto& t) { return bool(t); }));
-    if (shared_snapshots::Checked()) {
-        CSnapshotBuffer whole;
-        WriteObjectRecord(container, whole.File());
-        if (!whole.Equals(out)) {
-            shared_snapshots::Count(reused, children.size() - reused, true);
-            whole.CopyTo(out); // the record holds what the page is
-            where.clear();
-            return false;
-        }
-    }
-    shared_snapshots::Count(reused, children.size() - reused, false);
+    shared_snapshots::Count(reused, children.size() - reused);
     return true;
 }
 
@@ -205,8 +192,9 @@ const CItem* CEditHistory::OnlyNamedItemsOf() const
         || !m_edit.m_bRecorded)
         return nullptr;
     // An edit that named only the page or band tells nothing of which of its items changed.
-    const bool named = std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
-                                   [&](const CItem* t) { return t != m_edit.m_pMarked; });
+    const bool named = !m_edit.m_gone.empty()
+        || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
+                       [&](const CItem* t) { return t != m_edit.m_pMarked; });
     return named ? m_edit.m_pMarked : nullptr;
 }
 
@@ -221,8 +209,12 @@ void CEditHistory::KeepSharedBase(bool changed)
     m_shared.stamp = m_edit.m_nStampBefore;
     m_shared.epoch = item_changes::Epoch();
     m_shared.marks = std::move(m_edit.m_marks);
-    m_shared.touched.assign(m_edit.m_touched.begin(), m_edit.m_touched.end());
-    m_shared.touched.insert(m_shared.touched.end(), m_edit.m_namedBefore.begin(), m_edit.m_namedBefore.end());
+}
+
+void CEditHistory::NoteTouched(CItem* object)
+{
+    m_edit.m_touched.push_back(object);
+    object->m_changeStamp.Renew();
 }
 
 std::uint64_t CEditHistory::ContinueRecord(const void* step, const CItem* container)
@@ -242,8 +234,6 @@ std::uint64_t CEditHistory::ContinueRecord(const void* step, const CItem* contai
         m_edit.m_marks = m_shared.marks;
         m_edit.m_bMarkedForLooks = true;
         m_edit.m_nStampBefore = m_shared.stamp;
-        // the record's bytes of what the run named before are old too
-        m_edit.m_namedBefore = m_shared.touched;
     }
     return head->m_nSerial;
 }
@@ -294,17 +284,27 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     m_edit.m_bOutside = !m_rollback.empty();
     m_rollback.clear();
     Ended ended;
-    doc.LayOutEdited(m_edit.m_touched); // as opening the saved project lays it out
+    // The change stands from here, whatever fails after: its step, state and marks are had.
+    try {
+        doc.LayOutEdited(m_edit.m_touched); // as opening the saved project lays it out
+    } catch (...) {
+        ended.failure = std::current_exception();
+    }
     // An edit that left the project's bytes as they were is no change: it records no step,
     // marks nothing and sends no hint.
-    const bool nothing = LeftBytesAlone(doc);
+    const bool nothing = !ended.failure && LeftBytesAlone(doc);
     // An edit that went on an earlier record compares with what stood before that record's
     // step: it changed what the edit before it left, and when the step as a whole changed
     // nothing, the step goes and the state is the one before it.
     const bool stepUndone = m_edit.m_bContinued && nothing;
     ended.changed = !nothing || m_edit.m_bContinued;
     if (ended.changed) {
-        doc.MarkForUpload(m_edit.m_touched, m_edit.m_bSite, m_edit.m_bCss);
+        try {
+            doc.MarkForUpload(m_edit.m_touched, m_edit.m_bSite, m_edit.m_bCss);
+        } catch (...) {
+            if (!ended.failure)
+                ended.failure = std::current_exception();
+        }
         // A change its snapshot holds can be undone back to the saved state; any other
         // leaves that state behind.
         if (stepUndone)
@@ -317,8 +317,14 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     } catch (const std::exception&) {
         canvas_looks::Invalidate(); // (comparing needs memory too) what changed is not known
     }
-    ended.onlyItemsOf = ended.changed ? OnlyNamedItemsOf() : nullptr;
-    KeepSharedBase(ended.changed && !stepUndone);
+    if (ended.failure)
+        canvas_looks::Invalidate(); // (laid out in part: what changed is not known)
+    ended.onlyItemsOf = ended.changed && !ended.failure ? OnlyNamedItemsOf() : nullptr;
+    try {
+        KeepSharedBase(ended.changed && !stepUndone);
+    } catch (const std::exception&) {
+        m_shared = CSharedBase{}; // (the next record is written whole)
+    }
     if (nothing && NewestIf(m_edit.m_nOwnRecord))
         m_records.DiscardHead();
     ended.hint = m_edit.m_nHint;
@@ -471,7 +477,8 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
         // items marked and those new since the start are stale, found without writing every
         // item of the page again (on a page of thousands, each holds at least its ink box).
         // One that marked only the page is compared item by item.
-        const bool named = !changed.empty();
+        // (the items it took away were named to the looks as they went: canvas_looks::Forget)
+        const bool named = !changed.empty() || !m_edit.m_gone.empty();
         const CUndoRecord* record = NewestIf(m_edit.m_nMarkedRecord);
         if (!record) {
             canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known

@@ -311,6 +311,7 @@ public:
     // A scope without a snapshot took part.
     void NoteEditUnnamed();
     void NoteEditTouched(CItem* object);
+    void NoteEditGone(const CItem* item);
     void NoteEditSite();
     void NoteEditStylesheet();
     void NoteEditHint(long hint);

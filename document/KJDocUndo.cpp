@@ -450,6 +450,8 @@ void CKJDoc::LeaveEdit()
         } sending{m_bSendingEditHint = true, m_pEditChangedOnlyItemsOf = ended->onlyItemsOf};
         m_onEdited(ended->hint);
     }
+    if (ended->failure)
+        std::rethrow_exception(ended->failure);
 }
 
 std::uint64_t CKJDoc::TakeEditSnapshot(CItem* page, CItem* container, CItem* item, const char* description,
@@ -470,6 +472,8 @@ void CKJDoc::NoteEditUnnamed() { m_history.NoteUnnamed(); }
 
 void CKJDoc::NoteEditTouched(CItem* object) { m_history.NoteTouched(object); }
 
+void CKJDoc::NoteEditGone(const CItem* item) { m_history.NoteGone(item); }
+
 void CKJDoc::NoteEditSite() { m_history.NoteSite(); }
 
 void CKJDoc::NoteEditStylesheet() { m_history.NoteStylesheet(); }
@@ -488,7 +492,23 @@ void CKJDoc::CancelEdit(bool outermost, std::size_t rollback)
     CEditHistory::Entry entry;
     entry.outermost = outermost;
     entry.rollback = rollback;
-    if (m_history.Cancel(door, entry) && m_onModifiedChanged)
+    bool modifiedChanged = false;
+    try {
+        modifiedChanged = m_history.Cancel(door, entry);
+    } catch (const CEditHistory::CancelFailed& failed) {
+        // The change stands, with its step: told as a change made, the failure goes on.
+        tessel::NoteChangeMade();
+        try {
+            if (failed.modifiedChanged && m_onModifiedChanged)
+                m_onModifiedChanged();
+            if (m_onEdited)
+                m_onEdited(HINT_REPAINT); // what the views point at may have been read anew
+        } catch (...) {
+            // (the failure told is the put-back's)
+        }
+        std::rethrow_exception(failed.failure);
+    }
+    if (modifiedChanged && m_onModifiedChanged)
         m_onModifiedChanged();
 }
 

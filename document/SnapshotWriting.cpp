@@ -195,15 +195,12 @@ namespace shared_snapshots {
 
 namespace {
 std::atomic<bool> g_enabled{true};
-std::atomic<bool> g_checked{false};
 std::mutex g_countsMutex;
 Totals g_counts;
 } // namespace
 
 void SetEnabled(bool enabled) { g_enabled = enabled; }
 bool Enabled() { return g_enabled; }
-void SetChecked(bool checked) { g_checked = checked; }
-bool Checked() { return g_checked; }
 
 Totals Counts()
 {
@@ -217,13 +214,12 @@ void ResetCounts()
     g_counts = Totals{};
 }
 
-void Count(std::uint64_t taken, std::uint64_t written, bool mismatch)
+void Count(std::uint64_t taken, std::uint64_t written)
 {
     std::lock_guard lock(g_countsMutex);
     ++g_counts.records;
     g_counts.taken += taken;
     g_counts.written += written;
-    g_counts.mismatches += mismatch ? 1 : 0;
 }
 
 } // namespace shared_snapshots

@@ -58,20 +58,17 @@ void PrepareUndoMemory(CUndoStack& stack, std::size_t bytes);
 void SetRecordMemoryFailsForTests(bool fails);
 // A page's undo record made from the record before it: the bytes of each item known not to
 // have changed since (ItemChanges.h) are taken from there, and only the others written. On
-// by default; off, every record is written whole. Checked: each such record is also written
-// whole and compared, the whole one kept on a difference (tests).
+// by default; off, every record is written whole. (The undo walk and the shared-record test
+// compare what Undo gives back with the records on and off.)
 namespace shared_snapshots {
 void SetEnabled(bool enabled);
 bool Enabled();
-void SetChecked(bool checked);
-bool Checked();
 struct Totals {
-    std::uint64_t records = 0;    // records made from the one before
-    std::uint64_t taken = 0;      // items whose bytes were taken from the record before
-    std::uint64_t written = 0;    // items of such records written anew
-    std::uint64_t mismatches = 0; // checked records that differed from the whole one
+    std::uint64_t records = 0; // records made from the one before
+    std::uint64_t taken = 0;   // items whose bytes were taken from the record before
+    std::uint64_t written = 0; // items of such records written anew
 };
 Totals Counts();
 void ResetCounts();
-void Count(std::uint64_t taken, std::uint64_t written, bool mismatch);
+void Count(std::uint64_t taken, std::uint64_t written);
 } // namespace shared_snapshots

@@ -169,9 +169,10 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     ForgetGonePointers();
     if (!(editEnded && hint == HINT_REPAINT))
         update();
-    if (editEnded)
-        m_bLooksSettled = true; // the edit made stale the looks it changed
-    else
+    if (editEnded) {
+        m_bLooksSettled = true;      // the edit made stale the looks it changed
+        m_bRepaintAfterEdit = false; // (its hint asks for the paint)
+    } else
         canvas_looks::Invalidate();
     SyncScrollRanges(); // a page that grew or shrank
     if (placing && m_pContainer == placingIn && CountSelected() > 0)
@@ -397,6 +398,24 @@ int CKJView::GetContentHeight() const
 }
 
 // ---------------------------------------------------------------- navigation
+
+void CKJView::RequestRepaint()
+{
+    const CKJDoc* doc = GetProject();
+    if (!doc || !doc->IsEditing()) {
+        update();
+        return;
+    }
+    if (m_bRepaintAfterEdit)
+        return;
+    m_bRepaintAfterEdit = true;
+    tessel::GuardedLater(this, [this] {
+        if (m_bRepaintAfterEdit) {
+            m_bRepaintAfterEdit = false;
+            update();
+        }
+    });
+}
 
 void CKJView::RedrawNow()
 {
@@ -672,9 +691,6 @@ CKJView::WindowKey CKJView::CurrentWindowKey() const
     key.page = m_pCurrentPage;
     key.container = m_pContainer;
     key.picture = m_pShownPicture;
-    key.hoverItem = m_pHoverItem;
-    key.hoverBand = m_pHoverBand;
-    key.hoverGuide = m_pHoverGuide;
     key.scrollX = m_scroll.x;
     key.scrollY = m_scroll.y;
     const CSize client = GetClientSize();
@@ -720,7 +736,7 @@ std::optional<QRect> CKJView::EditedClientRegion()
 {
     CKJDoc* doc = GetProject();
     if (!doc || !kept_state::On(KeptState::WindowRegions) || !m_shownKey || m_pShownPicture || !m_pCurrentPage
-        || m_pContainer != m_pCurrentPage || m_dragMode != DragMode::Idle
+        || m_pContainer != m_pCurrentPage || (m_dragMode != DragMode::Idle && !m_bEndingGesture)
         || doc->EditChangedOnlyItemsOf() != m_pCurrentPage || !(*m_shownKey == CurrentWindowKey()))
         return std::nullopt;
     const CSize client = GetClientSize();
@@ -732,7 +748,9 @@ std::optional<QRect> CKJView::EditedClientRegion()
         QPoint(origin.x, origin.y), whole, whole.size(), ComputePageBox().width);
     if (!region)
         return std::nullopt;
-    // (the handles of the selection as the window shows it and as it stands now)
+    // (the handles of the selection as the window shows it and as it stands now; a gesture
+    // ending asks for where its outline showed as it ends: EndDragFeedback)
+    m_bRegionAtGestureEnd = m_bEndingGesture;
     return (*region | m_shownHandles | HandlesBox()) & whole;
 }
 

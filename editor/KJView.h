@@ -246,7 +246,9 @@ public:
     void ForgetGuide(const CGuide* guide) override;
     void RedrawNow() override;
     void ShowPageAfresh(CItem* page) override;
-    void RequestRepaint() override { update(); }
+    // Within an edit the edit's end asks for what it changed (perhaps a part); a repaint
+    // asked for meanwhile is made only when the edit ends without asking for one.
+    void RequestRepaint() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -288,9 +290,6 @@ private:
         const void* picture = nullptr;
         const void* header = nullptr;
         const void* footer = nullptr;
-        const void* hoverItem = nullptr;
-        const void* hoverBand = nullptr;
-        const void* hoverGuide = nullptr;
         int scrollX = 0, scrollY = 0, clientW = 0, clientH = 0;
         int pageW = 0, pageH = 0, headerW = 0, headerH = 0, footerW = 0, footerH = 0;
         int borders[4] = {0, 0, 0, 0};
@@ -338,6 +337,11 @@ private:
     // Drag feedback: the page image at drag start and the scroll position it was taken at.
     QImage m_dragImage;
     CPoint m_dragImageScroll;
+    // Where the last paint drew the gesture's outline (client pixels); the release is under
+    // way (its edit may ask for a part of the window); that edit asked for one.
+    QRect m_shownOutline;
+    bool m_bEndingGesture = false;
+    bool m_bRegionAtGestureEnd = false;
 
     // Model pointers (never owned).
     CPicture* m_pShownPicture = nullptr;
@@ -359,6 +363,7 @@ private:
     int m_nRedrawCount = 0;
     // An edit ended since the last paint and made stale the canvas looks it changed.
     bool m_bLooksSettled = false;
+    bool m_bRepaintAfterEdit = false; // (RequestRepaint)
 
     std::vector<DragOutline> m_dragOutlines;
     CItem* m_pArrowRunContainer = nullptr; // compared only, never followed

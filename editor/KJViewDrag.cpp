@@ -63,20 +63,28 @@ public:
     void Frame(const CRect& r) override
     {
         const CPoint tl = m_view.PageToClient(CPoint(r.left, r.top));
-        XorRect(m_image, QRect(tl.x, tl.y, r.Width(), r.Height()));
+        const QRect box(tl.x, tl.y, r.Width(), r.Height());
+        XorRect(m_image, box);
+        m_drawn |= box & m_image.rect();
     }
     void Line(CPoint point, bool vertical) override
     {
         const CPoint c = m_view.PageToClient(point);
-        if (vertical)
+        if (vertical) {
             XorDots(m_image, c.x, 0, c.x, m_image.height() - 1);
-        else
+            m_drawn |= QRect(c.x, 0, 1, m_image.height()) & m_image.rect();
+        } else {
             XorDots(m_image, 0, c.y, m_image.width() - 1, c.y);
+            m_drawn |= QRect(0, c.y, m_image.width(), 1) & m_image.rect();
+        }
     }
+    // Where the outline drew (client pixels).
+    QRect Drawn() const { return m_drawn; }
 
 private:
     QImage& m_image;
     const CKJView& m_view;
+    QRect m_drawn;
 };
 } // namespace
 
@@ -172,7 +180,17 @@ void CKJView::BeginDragFeedback()
 void CKJView::EndDragFeedback()
 {
     m_dragImage = QImage();
-    update();
+    // The gesture's edit is being told: its hint asks for the paint, the outline included.
+    if (const CKJDoc* doc = GetProject(); m_bEndingGesture && doc && doc->SendingEditHint())
+        return;
+    // The gesture's edit asked for the part it changed, its outline included: the window's
+    // own pixels are those of before the gesture everywhere else.
+    if (m_bRegionAtGestureEnd)
+        update(m_shownOutline);
+    else
+        update();
+    m_bRegionAtGestureEnd = false;
+    m_shownOutline = QRect();
 }
 
 QImage CKJView::DragFeedbackImage()
@@ -185,9 +203,11 @@ QImage CKJView::DragFeedbackImage()
         m_dragImageScroll = m_scroll;
     }
     QImage image = m_dragImage;
+    m_shownOutline = QRect();
     if (const CViewTool* tool = ToolFor(m_dragMode)) {
         ClientOutline outline(image, *this);
         tool->DrawOutline(outline);
+        m_shownOutline = outline.Drawn();
     }
     return image;
 }
@@ -295,19 +315,30 @@ void CKJView::CopySelection(int dx, int dy, bool asClones)
         ar.Close();
     }
     const std::vector<BYTE> bytes = file.Bytes();
+    // Joins the gesture's scope (a drop's, Duplicate's); the copies are named as they come.
+    CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Copy");
     InvalidateSelection();
     DeselectAll();
+    const std::size_t before = group->GetChildren().size();
     {
         CMemFile in(bytes.data(), bytes.size());
         CArchive ar(&in, CArchive::load);
         // the copies carry the selected flag of their originals
         int counter = doc->ItemCounter();
-        PasteItems(*group, ar, counter, true);
+        PasteItems(*group, ar, counter, true); // (after the items there)
         doc->SetItemCounter(counter);
     }
     doc->UpdateItemLinks();
-    group->SetSiteStyles(&doc->m_styles);
-    group->LayoutChildren();
+    // Only the copies are styled and laid out (the rest stands as it stood), then the flow.
+    if (auto* page = dynamic_cast<CPage*>(group))
+        page->EnsureLayout(); // (a page whose layout waits is laid out whole first)
+    for (std::size_t i = before; i < group->GetChildren().size(); ++i) {
+        CItem& copy = *group->GetChildren()[i];
+        copy.SetSiteStyles(&doc->m_styles);
+        group->LayoutChild(copy);
+        scope.Touch(&copy);
+    }
+    group->RecalcLayout();
     MoveSelection(dx, dy);
     InvalidateSelection();
 }

@@ -249,8 +249,13 @@ void CKJView::mouseReleaseEvent(QMouseEvent* event)
     const DragMode mode = m_dragMode;
     if (mode == DragMode::Placing)
         return; // placing has no button to release
-    if (CViewTool* tool = ToolFor(mode))
+    if (CViewTool* tool = ToolFor(mode)) {
+        struct Ending {
+            bool& flag;
+            ~Ending() { flag = false; }
+        } ending{m_bEndingGesture = true};
         tool->OnRelease(release);
+    }
     // every gesture ends idle, whichever tool had it
     m_dragMode = DragMode::Idle;
     EndDragFeedback();

@@ -70,7 +70,6 @@ std::atomic<std::uint64_t> g_stamp{1};
 std::atomic<std::uint64_t> g_unnamedStamp{1};
 std::vector<std::pair<std::uint64_t, const CItem*>> g_namedSince;
 constexpr std::size_t kNamedAtMost = 4096;
-std::atomic<bool> g_regionsEnabled{true};
 // (set while a window repaints a region of itself: DrawCanvasWithLook leaves the look alone)
 thread_local bool t_windowRegion = false;
 std::atomic<std::uint64_t> g_windowRegions{0};
@@ -424,12 +423,6 @@ constexpr int kWatchedRing = 8;
 
 namespace canvas_looks {
 
-void SetEnabled(bool enabled)
-{
-    kept_state::Set(KeptState::ItemLooks, enabled);
-    kept_state::Set(KeptState::ScrollBarPictures, enabled);
-}
-void SetPageLooksEnabled(bool enabled) { kept_state::Set(KeptState::PageLooks, enabled); }
 void SetWeighing(bool weighing) { g_weighing = weighing; }
 bool Enabled() { return kept_state::On(KeptState::ItemLooks); }
 void Invalidate()
@@ -438,7 +431,6 @@ void Invalidate()
     g_unnamedStamp.store(g_stamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-void SetChangedRegionsEnabled(bool enabled) { g_regionsEnabled = enabled; }
 std::uint64_t ChangedRegionRedraws() { return g_regionRedraws.load(); }
 
 void BeginChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
@@ -455,7 +447,7 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
                      const std::vector<CItem*>& masters)
 {
     const std::unordered_set<const CItem*> wanted(changed.begin(), changed.end());
-    bool plain = !wanted.empty();
+    bool plain = true;
     for (const CItem* root : roots)
         plain = plain && root && wanted.count(root) == 0;
     for (const CItem* master : masters)
@@ -554,8 +546,16 @@ void Forget(const CItem* item)
     const bool page = ForgetPage(item);
     const bool look = DropLook(item);
     g_lookCount = g_looks.size();
-    if (page || look)
-        g_unnamedStamp.store(g_stamp.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (!page && !look && !ChangeOpen())
+        return;
+    const std::uint64_t stamp = g_stamp.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (!page && ChangeOpen() && g_namedSince.size() < kNamedAtMost) {
+        // An item an edit takes away is named: a page's look is drawn again where it stood,
+        // and an item made later at its address counts as changed, not as the one kept.
+        g_namedSince.emplace_back(stamp, item);
+        return;
+    }
+    g_unnamedStamp.store(stamp, std::memory_order_relaxed);
 }
 
 std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRect>()>& compute)
@@ -925,7 +925,7 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
                          const std::function<void(const std::vector<CItem*>&)>& drawOnly,
                          const std::function<void()>& draw)
 {
-    if (!g_regionsEnabled.load(std::memory_order_relaxed))
+    if (!kept_state::On(KeptState::PageRegions))
         return false;
     std::vector<CanvasPlace> now;
     const std::optional<QRect> changed = RegionSinceLook(page, origin, clip, image.size(), stamp, places, ink, {}, now);
@@ -995,7 +995,7 @@ std::optional<QRect> WindowRegionSince(const CItem& page, const QPoint& origin, 
                                        const std::function<std::optional<CRect>(CItem&)>& ink,
                                        const std::vector<CItem*>& shownBeside)
 {
-    if (!g_regionsEnabled.load(std::memory_order_relaxed) || !kept_state::On(KeptState::ItemLooks)
+    if (!kept_state::On(KeptState::PageRegions) || !kept_state::On(KeptState::ItemLooks)
         || !kept_state::On(KeptState::PageLooks) || !kept_state::On(KeptState::WindowRegions))
         return std::nullopt;
     std::vector<CanvasPlace> now;
@@ -1066,12 +1066,18 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
     const bool same =
         look.stamp == stamp && look.origin == origin && look.clip == clip && look.imageSize == image->size();
     if (!same) {
+        // Paints in the same place after changes that named what they changed count on: a
+        // page edited after a scroll has its look again by the third paint there, and the
+        // edits after it paint only what they change.
+        const bool placed = look.origin == origin && look.clip == clip && look.imageSize == image->size()
+            && look.stamp >= g_unnamedStamp.load(std::memory_order_relaxed);
         // (what a use cost stays, to weigh the next look; the memory stays for its pixels)
         look.stamp = stamp;
         look.origin = origin;
         look.clip = clip;
         look.imageSize = image->size();
-        look.paints = 0;
+        if (!placed)
+            look.paints = 0;
         look.cheaper = look.weighed = look.holds = false;
         look.placesKnown = false;
         look.drawing = {};

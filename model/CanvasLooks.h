@@ -36,14 +36,10 @@ class CItem;
 
 namespace canvas_looks {
 
-// The switches of the looks, kept with every other kept state's in framework/core/KeptState.h
-// (the reference paint is kept_state::CReferencePaint). SetEnabled: the items' looks (and
-// the scroll-bar pictures); on by default.
-void SetEnabled(bool enabled);
+// The switches of the looks are rows of the kept states' list (framework/core/KeptState.h:
+// ItemLooks, PageLooks, PageRegions, InkBoxes), switched by kept_state::Set; the reference
+// paint is kept_state::CReferencePaint. Whether the items' looks are used:
 bool Enabled();
-// Whether pages' looks (DrawCanvasWithLook) are used while looks are on; on by default.
-// Tests of the items' own looks turn it off (a page's look stands in for all of them).
-void SetPageLooksEnabled(bool enabled);
 // On by default: the first use of each look is timed against drawing the item, and a look
 // that costs more is given back. Tests that count uses turn it off (timing varies).
 void SetWeighing(bool weighing);
@@ -62,7 +58,8 @@ bool ChangeOpen();
 // show other objects (clones, menus, category lists) are stale. roots are the trees to find
 // them in (pages and bands); an item found in none of them, or found in one of masters, is
 // no plain item of a page, and then every look is stale. Items of changed are compared,
-// never read: they may be gone.
+// never read: they may be gone. An empty list names nothing but the kinds that show others
+// (the change took items away, named as they went: Forget).
 void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem*>& roots,
                      const std::vector<CItem*>& masters);
 // An item worked out again what it derives from its state (a layout pass): within a change
@@ -101,7 +98,9 @@ bool HoldsAny(const CItem& item);
 // HoldsAny of each item, asked at once (one lock, nothing asked while nothing is kept).
 std::vector<bool> HoldingAny(const std::vector<CItem*>& items);
 
-// The item is going away: its look with it.
+// The item is going away: its look with it. Within a change the item counts as named by
+// it (where it stood is drawn again); outside one, a look it held makes every page's look
+// stale.
 void Forget(const CItem* item);
 
 } // namespace canvas_looks
@@ -138,8 +137,8 @@ struct CanvasPlace {
     std::uint64_t key = 0;
 };
 
-// DrawCanvasWithLook, and after a change that named the items it changed (and nothing
-// else), the page's pixels of before copied and drawn again only where the named items and
+// DrawCanvasWithLook, and (KeptState::PageRegions) after a change that named the items it
+// changed (and nothing else), the page's pixels of before copied and drawn again only where the named items and
 // the items that moved or grew stood and stand now, and where the kinds showing other objects
 // stand: a paint after an edit costs what the edit changed. places gives each item drawn on
 // the canvas with its box; ink where an item's drawing reaches; drawOnly draws the canvas
@@ -150,8 +149,6 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
                         const std::function<void(const std::vector<CItem*>&)>& drawOnly,
                         const std::function<void()>& draw);
 namespace canvas_looks {
-// On by default: the page's look drawn again only where a change named (above).
-void SetChangedRegionsEnabled(bool enabled);
 // Paints of a page's canvas that drew only where a change named, so far.
 std::uint64_t ChangedRegionRedraws();
 

@@ -544,7 +544,6 @@ void PaintReaching(CDC* dc, CItem* item)
 } // namespace
 
 namespace canvas_culling {
-void SetEnabled(bool enabled) { kept_state::Set(KeptState::ClipCulling, enabled); }
 bool Enabled() { return kept_state::On(KeptState::ClipCulling); }
 std::uint64_t PaintedItems() { return g_painted.load(); }
 } // namespace canvas_culling

@@ -79,10 +79,9 @@ RECT CanvasClipBox(CDC* dc);
 // anywhere).
 std::optional<CRect> CanvasInkBox(CItem& item);
 
-// Skipping items outside the clip is on by default; tests and benchmarks turn it off to
-// paint the reference, and read how many items were painted.
+// Skipping items outside the clip is on by default (KeptState::ClipCulling); tests and
+// benchmarks read how many items were painted.
 namespace canvas_culling {
-void SetEnabled(bool enabled);
 bool Enabled();
 std::uint64_t PaintedItems();
 } // namespace canvas_culling

@@ -896,8 +896,6 @@ QByteArray RichLayoutKey(const CParagraphItem& item, int width)
 
 } // namespace
 
-void SetRichTextLayoutCacheEnabled(bool enabled) { kept_state::Set(KeptState::RichLayouts, enabled); }
-
 void MeasureRichTextSize(CParagraphItem& item, int width)
 {
     item.m_dib2.Free();

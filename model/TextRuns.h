@@ -94,9 +94,9 @@ void MeasureRichTextSize(CParagraphItem& item, int width);
 // laid-out height, straight colours with their coverage as transparency (0xFF where no
 // ink), so edges blend with whatever the item is painted over.
 void EnsureRichTextBitmap(CParagraphItem& item);
-// Layouts are kept by everything that decides them and reused; off, every measure lays
-// the text out anew. The sizes are the same either way: tests compare them.
-void SetRichTextLayoutCacheEnabled(bool enabled);
+// Layouts are kept by everything that decides them and reused (KeptState::RichLayouts);
+// off, every measure lays the text out anew. The sizes are the same either way: tests
+// compare them.
 // Both at once: lays the text out and draws its bitmap.
 void MeasureRichText(CParagraphItem& item, int width);
 // The lines the measured text is broken into, each as it is drawn (the paragraph breaks

@@ -442,8 +442,11 @@ void OnEditDelete(CEditorContext& view)
     view.InvalidateSelection();
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Delete");
     // the references the deletion drops elsewhere come back with the same Undo
-    if (DeletionReachesOutside(*doc, container, view.GetSelectedItems()))
+    const std::vector<CItem*> selected = view.GetSelectedItems();
+    if (DeletionReachesOutside(*doc, container, selected))
         scope.WidenToSite();
+    for (const CItem* item : selected)
+        scope.Gone(item);
     if (view.DeleteSelectedItems()) {
         container->RecalcLayout();
         view.RedrawNow();
@@ -666,12 +669,23 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
     }
     view.InvalidateSelection();
     view.DeselectAll();
-    while (scratch.GetChildCount() > 0)
-        group->AddChild(scratch.DetachChild(scratch.GetChild(0)));
-    group->SetSiteStyles(&doc->m_styles);
+    std::vector<CItem*> came;
+    while (scratch.GetChildCount() > 0) {
+        CItem* item = scratch.DetachChild(scratch.GetChild(0));
+        group->AddChild(item);
+        came.push_back(item);
+    }
     doc->UpdateItemLinks();
     view.SetClipboardItemsInProject(true);
-    group->LayoutChildren();
+    // Only what came is styled and laid out (the rest stands as it stood), then the flow.
+    if (auto* page = dynamic_cast<CPage*>(group))
+        page->EnsureLayout(); // (a page whose layout waits is laid out whole first)
+    for (CItem* item : came) {
+        item->SetSiteStyles(&doc->m_styles);
+        group->LayoutChild(*item);
+        scope->Touch(item);
+    }
+    group->RecalcLayout();
     view.InvalidateSelection();
     view.RequestRepaint();
     // A block pasted wholly outside the container comes back to its middle on that axis.

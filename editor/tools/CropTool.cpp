@@ -31,8 +31,11 @@ public:
         if (r.Width() < 1 || r.Height() < 1 || was.Width() < 1 || was.Height() < 1)
             return;
         CGroupItem* container = m_editor.CurrentContainer();
-        CEditScope scope(*doc, m_editor.CurrentPage(), container, image->m_bPositioned ? image : nullptr, "Crop");
+        // (as a resize: the container's snapshot, a placed picture named)
+        CEditScope scope(*doc, m_editor.CurrentPage(), container, nullptr, "Crop");
         scope.Touch(container);
+        if (image->m_bPositioned)
+            scope.Touch(image);
         m_editor.InvalidateSelection();
         // the rectangle in picture pixels: the picture may be shown scaled
         const int pw = image->m_picture.IsValid() ? image->m_picture.GetWidth() : was.Width();

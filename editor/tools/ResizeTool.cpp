@@ -102,9 +102,12 @@ public:
             return;
         const CRect r = m_drag.rect;
         CGroupItem* container = m_editor.CurrentContainer();
-        // a flowing item moves its neighbours: the container's snapshot restores them too
-        CEditScope scope(*doc, m_editor.CurrentPage(), container, item->m_bPositioned ? item : nullptr, "Resize");
+        // The container's snapshot: a flowing item moves its neighbours, which it restores
+        // too; a placed one is named as what changed (the window repaints where it was and is).
+        CEditScope scope(*doc, m_editor.CurrentPage(), container, nullptr, "Resize");
         scope.Touch(container);
+        if (item->m_bPositioned)
+            scope.Touch(item);
         m_editor.InvalidateSelection();
         item->SetRect(r.left, r.top, r.right, r.bottom);
         if (m_editor.InvalidateSelection())

@@ -385,10 +385,6 @@ UINT SplitTabStop(UINT format, int& tabChars)
 
 } // namespace
 
-void SetTextLayoutCacheEnabled(bool enabled) { kept_state::Set(KeptState::TextLayouts, enabled); }
-
-void SetDirectPixelsEnabled(bool enabled) { kept_state::Set(KeptState::DirectPixels, enabled); }
-
 // Construction and devices.
 
 CDC::CDC() { InitDefaults(); }

@@ -27,13 +27,10 @@ class QPainter;
 class QPaintDevice;
 
 // DrawText keeps the lines of the texts it laid out (per font, flags, width and text) and
-// reuses them; off, every call lays its text out anew. The results are the same either
-// way: tests compare them.
-void SetTextLayoutCacheEnabled(bool enabled);
-// Pictures drawn one device pixel a unit onto an image write its rows directly where the
-// clip is one rectangle (DirectPixels); off, every one goes through the painter. The
-// pixels are the same either way: tests compare them.
-void SetDirectPixelsEnabled(bool enabled);
+// reuses them (KeptState::TextLayouts); off, every call lays its text out anew. Pictures
+// drawn one device pixel a unit onto an image write its rows directly where the clip is
+// one rectangle (KeptState::DirectPixels); off, every one goes through the painter. The
+// results are the same either way: tests compare them.
 
 class CDC {
 public:

@@ -30,6 +30,7 @@ enum class KeptState {
     ClipCulling,       // model/ItemPainting: items outside the clip are not drawn
     DirectPixels,      // framework/core/Dc: pictures written into the image's rows
     WindowRegions,     // editor/KJView: after an edit, the window repaints only where it changed
+    PageRegions,       // model/CanvasLooks: a page's look drawn again only where a change named
     Count
 };
 
@@ -94,6 +95,12 @@ inline constexpr std::array<KeptStateRow, std::size_t(KeptState::Count)> kKeptSt
      "an edit that changed only items of the page shown (no site, style, band or master change, nothing "
      "unnamed) repaints the region where they and the selection's handles stood and stand; any other "
      "change, a scroll or a page's own change repaints the whole window"},
+    {KeptState::PageRegions, "page regions",
+     "holds nothing of its own: the page's look, and where each item stood when it was taken",
+     "after changes that named only items (an item taken away named as it goes), the look's pixels are "
+     "copied and the page drawn again where those items and the ones that moved or grew stood and stand; "
+     "a change of the page's own settings (its key), one naming nothing or a region over half the clip "
+     "draws the page whole"},
 }};
 // clang-format on
 

@@ -1015,7 +1015,6 @@ TEST_P(UndoStepWalk, EveryChangeIsOneUndoStepOrNamedAsNone)
 {
     const auto& [sample, shared] = GetParam();
     shared_snapshots::SetEnabled(shared);
-    shared_snapshots::SetChecked(false); // a record made wrong must show in the bytes Undo gives back
     shared_snapshots::ResetCounts();
     QTemporaryDir installed;
     const CString folder = CString::FromQString(installed.path()) + "/";

@@ -8,6 +8,7 @@
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
 #include "framework/core/Colors.h"
+#include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
 #include "model/HeaderFooterItem.h"
@@ -20,6 +21,8 @@
 #include <QtGui/QKeyEvent>
 #include <functional>
 #include <string>
+
+#include <QtGui/QMouseEvent>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace window_region_test {
@@ -48,22 +51,104 @@ CItem* Add(CKJDoc& doc, CGroupItem& into, int type, int x, int y, int w, int h, 
     return item;
 }
 
+// The user's keys and mouse sent to the canvas, each followed by the window's paint.
+struct Hands {
+    CKJView& view;
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(&view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(&view, &release);
+        QCoreApplication::processEvents();
+    }
+    void Mouse(QEvent::Type type, CPoint page, Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        const CPoint c = view.PageToClient(page);
+        QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &e);
+    }
+    void Press(CPoint at)
+    {
+        Mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    }
+    void Release(CPoint at)
+    {
+        Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    // Pressed at from and moved to to in two steps, the window painted with the outline.
+    void DragTo(CPoint from, CPoint to)
+    {
+        Press(from);
+        Mouse(QEvent::MouseMove, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2), Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    void Click(const CItem& item)
+    {
+        const CPoint at(item.m_nX + 4, item.m_nY + 4);
+        Press(at);
+        Release(at);
+    }
+    void DoubleClick(const CItem& item)
+    {
+        const CPoint at(item.m_nX + 4, item.m_nY + 4);
+        Press(at);
+        Release(at);
+        Mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+        Release(at);
+    }
+};
+
+// The view scrolled so that the page's item stands near its top-left corner.
+void ScrollToShow(CKJView& view, const CItem& item)
+{
+    const CPoint at = view.PageToClient(CPoint(item.m_nX, item.m_nY));
+    const CPoint scroll = view.GetScrollPosition();
+    view.ScrollToPosition(CPoint(scroll.x + at.x - 20, scroll.y + at.y - 40));
+    QCoreApplication::processEvents();
+}
+
+// Where an item's bottom-right handle is grabbed (page units of its container).
+CPoint CornerGrip(const CItem& item)
+{
+    const CRect r = item.GetHandleRect(HANDLE_BOTTOM_RIGHT);
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The running designer on its new project's home page, looks kept whatever their first use
+// costs (a look whose first use is slower than drawing a small page is given back: then the
+// next edit would paint whole, and what is counted would follow the machine's speed).
+struct DesignerOnPage {
+    DesignerOnPage()
+    {
+        canvas_looks::SetWeighing(false);
+        page = view ? view->CurrentPage() : nullptr;
+        doc = view ? view->GetProject() : nullptr;
+    }
+    ~DesignerOnPage()
+    {
+        canvas_looks::SetWeighing(true);
+        kept_state::Set(KeptState::PageLooks, true);
+    }
+    apptest::RunningDesigner d;
+    CKJView* view = d.view;
+    CKJDoc* doc = nullptr;
+    CPage* page = nullptr;
+};
+
 } // namespace
 
 TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
 {
-    // (a look whose first use is slower than drawing this small page is given back: then the
-    // next edit would paint whole, and what is counted below would follow the machine's speed)
-    canvas_looks::SetWeighing(false);
-    struct Weighing {
-        ~Weighing() { canvas_looks::SetWeighing(true); }
-    } weighing;
-    apptest::RunningDesigner d;
-    ASSERT_NE(d.view, nullptr);
-    CKJView& view = *d.view;
-    CKJDoc& doc = *view.GetProject();
-    CPage* page = view.CurrentPage();
-    ASSERT_NE(page, nullptr);
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    apptest::RunningDesigner& d = on.d;
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
     ASSERT_NE(page->m_pHeaderBand, nullptr);
     CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
     box->m_pFill->m_crColor = RGB(200, 40, 40);
@@ -77,7 +162,7 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
     page->m_pHeaderBand->RecalcLayout();
     doc.ClearUndo();
     words->m_bSelected = 1;
-    view.update();
+    ScrollToShow(view, *box);
     ExpectCanvasAsReference(view, "before the edits"); // (the page's look is taken)
 
     const auto scoped = [&](CItem* container, CItem* item, const std::function<void()>& change) {
@@ -130,30 +215,196 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
                  page->m_pFill->m_crColor = RGB(250, 250, 210);
              });
          }},
-        {"an item put on", true,
-         [&] { scoped(page, page, [&] { Add(doc, *page, ITEM_TEXT, 640, 120, 80, 20, "New"); }); }},
+        {"an item put on, named", true,
+         [&] {
+             CEditScope scope(doc, page, page, nullptr, "Insert");
+             scope.Touch(Add(doc, *page, ITEM_TEXT, 540, 120, 80, 20, "New"));
+         }},
+        // (an edit that names only the page tells nothing of which of its items changed)
+        {"an item put on, the page named", false,
+         [&] { scoped(page, page, [&] { Add(doc, *page, ITEM_TEXT, 540, 150, 80, 20, "Newer"); }); }},
     };
     const std::size_t steps = doc.UndoRecordsForTests().GetCount();
-    int regions = 0;
     for (const Edit& e : edits) {
         SCOPED_TRACE(e.name);
         const std::uint64_t before = canvas_looks::WindowRegionPaints();
         e.run();
         ExpectCanvasAsReference(view, std::string("after the edit of ") + e.name);
-        const bool inPart = canvas_looks::WindowRegionPaints() > before;
-        if (e.region)
-            regions += inPart;
-        else
-            EXPECT_FALSE(inPart) << "painted in part";
+        EXPECT_EQ(canvas_looks::WindowRegionPaints() > before, e.region)
+            << (e.region ? "painted whole" : "painted in part");
     }
-    // (an edit may have to paint whole, as the item put on when its kind's ink is not known)
-    EXPECT_GE(regions, 6) << "the edits of the page's items painted the window whole";
     EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps + std::size(edits));
     for (std::size_t i = std::size(edits); i-- > 0;) {
         SCOPED_TRACE(std::string("undo of ") + edits[i].name);
         d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
         ExpectCanvasAsReference(view, std::string("after the Undo of ") + edits[i].name);
     }
+}
+
+namespace {
+
+struct Gesture {
+    const char* name;
+    bool inPart;                 // the window repainted in part only (else whole)
+    std::function<void()> ready; // what leads up to it (its paints not counted)
+    std::function<void()> gesture;
+};
+
+} // namespace
+
+// The gestures users make most, as keys and mouse sent to the canvas, at page level, in a
+// form, in a group and in a scrolled view: after each, and after each Undo, the window shows
+// the reference paint; each paints in part exactly where it may (on the page shown, nothing
+// entered) and whole elsewhere.
+TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    apptest::RunningDesigner& d = on.d;
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    page->m_nHeight = 2400;
+    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
+    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    Add(doc, *page, ITEM_PARAGRAPH, 200, 60, 220, 80, "Words that wrap on the page");
+    CItem* doomed = Add(doc, *page, ITEM_HEADING, 40, 160, 300, 40, "Deleted");
+    CItem* cut = Add(doc, *page, ITEM_TEXT, 360, 170, 120, 24, "Cut away");
+    auto* form = static_cast<CGroupItem*>(Add(doc, *page, ITEM_FORM, 460, 240, 260, 140, ""));
+    CItem* field = Add(doc, *form, ITEM_INPUT_FIELD, 20, 20, 150, 24, "");
+    auto* group = static_cast<CGroupItem*>(Add(doc, *page, ITEM_GROUP, 40, 260, 240, 120, ""));
+    group->m_pFill->m_crColor = RGB(220, 220, 250);
+    CItem* inGroup = Add(doc, *group, ITEM_TEXT, 20, 20, 120, 24, "In the group");
+    CItem* far = Add(doc, *page, ITEM_GROUP, 300, 1900, 100, 60, "");
+    far->m_pFill->m_crColor = RGB(40, 120, 200);
+    page->RecalcLayout();
+    page->LayoutChildren();
+    doc.ClearUndo();
+    ScrollToShow(view, *box);
+    ExpectCanvasAsReference(view, "before the gestures");
+    Hands hands{view};
+    CPoint dropAt;
+
+    const Gesture gestures[] = {
+        {"an arrow key", true, [&] { hands.Click(*box); }, [&] { hands.Key(Qt::Key_Right); }},
+        {"Shift+arrow", true, [&] { hands.Click(*box); }, [&] { hands.Key(Qt::Key_Down, Qt::ShiftModifier); }},
+        {"a run of three arrow presses", true, [&] { hands.Click(*box); },
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 hands.Key(Qt::Key_Left);
+         }},
+        {"a drag's drop", true,
+         [&] {
+             dropAt = CPoint(box->m_nX + 30, box->m_nY + 24);
+             hands.DragTo(CPoint(box->m_nX + 4, box->m_nY + 4), dropAt);
+         },
+         [&] { hands.Release(dropAt); }},
+        {"a handle resize", true,
+         [&] {
+             hands.Click(*box);
+             const CPoint grip = CornerGrip(*box);
+             dropAt = CPoint(grip.x + 25, grip.y + 15);
+             hands.DragTo(grip, dropAt);
+         },
+         [&] { hands.Release(dropAt); }},
+        {"Delete", true, [&] { hands.Click(*doomed); }, [&] { hands.Key(Qt::Key_Delete); }},
+        {"Paste", true,
+         [&] {
+             hands.Click(*box);
+             hands.Key(Qt::Key_C, Qt::ControlModifier);
+         },
+         [&] { hands.Key(Qt::Key_V, Qt::ControlModifier); }},
+        {"Cut", true, [&] { hands.Click(*cut); }, [&] { hands.Key(Qt::Key_X, Qt::ControlModifier); }},
+        {"an arrow key in a form", false,
+         [&] {
+             hands.DoubleClick(*form);
+             hands.Click(*field);
+         },
+         [&] { hands.Key(Qt::Key_Right); }},
+        {"Delete in a form", false, nullptr, [&] { hands.Key(Qt::Key_Delete); }},
+        {"an arrow key in a group", false,
+         [&] {
+             hands.Key(Qt::Key_Escape);
+             hands.DoubleClick(*group);
+             hands.Click(*inGroup);
+         },
+         [&] { hands.Key(Qt::Key_Up); }},
+        {"Paste in a group", false, [&] { hands.Key(Qt::Key_C, Qt::ControlModifier); },
+         [&] { hands.Key(Qt::Key_V, Qt::ControlModifier); }},
+        {"Cut in a group", false, nullptr, [&] { hands.Key(Qt::Key_X, Qt::ControlModifier); }},
+        {"an arrow key in a scrolled view", true,
+         [&] {
+             hands.Key(Qt::Key_Escape);
+             ScrollToShow(view, *far);
+             // (the first edits after a scroll paint whole: the page's look there is had by
+             // the third paint in the same place)
+             hands.Click(*far);
+             hands.Key(Qt::Key_Right);
+             hands.Key(Qt::Key_Left);
+             hands.Click(*far);
+         },
+         [&] { hands.Key(Qt::Key_Right); }},
+        {"a drag's drop in a scrolled view", true,
+         [&] {
+             dropAt = CPoint(far->m_nX + 44, far->m_nY - 20);
+             hands.DragTo(CPoint(far->m_nX + 4, far->m_nY + 4), dropAt);
+         },
+         [&] { hands.Release(dropAt); }},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        if (g.ready)
+            g.ready();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        const std::uint64_t before = canvas_looks::WindowRegionPaints();
+        const std::size_t steps = doc.UndoRecordsForTests().GetCount();
+        g.gesture();
+        ExpectCanvasAsReference(view, std::string("after ") + g.name);
+        EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps + 1) << "not one undo step";
+        EXPECT_EQ(canvas_looks::WindowRegionPaints() > before, g.inPart)
+            << (g.inPart ? "painted whole" : "painted in part");
+    }
+    ASSERT_EQ(view.CurrentContainer(), page);
+    for (int undo = 0; doc.NextUndo() && undo < 40; ++undo) {
+        SCOPED_TRACE("undo " + std::to_string(undo + 1));
+        d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+        ExpectCanvasAsReference(view, "after an Undo");
+    }
+    EXPECT_FALSE(doc.NextUndo()) << "the steps were not all undone";
+}
+
+} // namespace window_region_test
+
+namespace window_region_test {
+
+// After an arrow press the next paint of the page draws again only what moved: every other
+// item's look is used as it was.
+TEST(WindowRegions, AfterAnArrowPressTheNextPaintReusesTheLooksOfWhatDidNotMove)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    std::vector<CItem*> boxes;
+    for (int i = 0; i < 6; ++i) {
+        boxes.push_back(Add(doc, *page, ITEM_PARAGRAPH, 40 + (i % 3) * 150, 60 + (i / 3) * 90, 130, 70,
+                            "Words of a paragraph that wrap"));
+    }
+    page->LayoutChildren();
+    doc.ClearUndo();
+    ScrollToShow(view, *boxes.front());
+    Hands hands{view};
+    hands.Click(*boxes.front());
+    kept_state::Set(KeptState::PageLooks, false); // (the items' own looks are counted)
+    for (int i = 0; i < 3; ++i)
+        view.RenderClient(); // every look taken
+    hands.Key(Qt::Key_Right);
+    const canvas_looks::Statistics before = canvas_looks::Counters();
+    view.RenderClient();
+    const canvas_looks::Statistics after = canvas_looks::Counters();
+    EXPECT_GE(after.reused - before.reused, boxes.size() - 1) << "the looks of the items that stayed were not used";
 }
 
 } // namespace window_region_test

@@ -7,6 +7,7 @@
 
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
+#include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
 #include "model/GroupItem.h"
@@ -159,7 +160,7 @@ TEST(EditMemory, AnEditOnALargePageMapsNoFreshMemoryForItsRecord)
     GTEST_SKIP() << "the mapping threshold is the C library's";
 #else
     const bool looks = canvas_looks::Enabled();
-    canvas_looks::SetEnabled(true); // the page's snapshot notes each item's bytes, as in the designer
+    kept_state::Set(KeptState::ItemLooks, true); // the page's snapshot notes each item's bytes, as in the designer
     mallopt(M_MMAP_THRESHOLD, int(kThreshold));
     // Below the threshold and twice and four times above it.
     for (int items : {400, 4000, 8000}) {
@@ -174,7 +175,7 @@ TEST(EditMemory, AnEditOnALargePageMapsNoFreshMemoryForItsRecord)
     }
     // Where the C library settles after a large open.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    canvas_looks::SetEnabled(looks);
+    kept_state::Set(KeptState::ItemLooks, looks);
 #endif
 }
 
@@ -214,7 +215,7 @@ TEST(EditMemory, TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne)
 #else
     ASSERT_GE(ResidentAnonymousBytes(), 0);
     const bool looks = canvas_looks::Enabled();
-    canvas_looks::SetEnabled(true);
+    kept_state::Set(KeptState::ItemLooks, true);
     mallopt(M_MMAP_THRESHOLD, int(kThreshold));
     for (int items : {400, 8000, 16000}) {
         std::vector<BYTE> saved;
@@ -279,7 +280,7 @@ TEST(EditMemory, TheFirstEditAfterAnOpenMapsNoMoreFreshMemoryThanALaterOne)
         EXPECT_GE(UndoEachGivingBackItsPage(doc, pages), record > CUndoStack::kSizeLimit ? 1u : 2u);
     }
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    canvas_looks::SetEnabled(looks);
+    kept_state::Set(KeptState::ItemLooks, looks);
 #endif
 }
 

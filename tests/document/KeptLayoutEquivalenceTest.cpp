@@ -2,6 +2,7 @@
 // paragraph) gives the layout, the saved bytes and the generated site of laying every
 // text out anew: for the sample project and site, the wizard's site, the tutorial and
 // every template.
+#include "framework/core/KeptState.h"
 #include "DocTestSupport.h"
 #include "GenerateTestSupport.h"
 
@@ -31,8 +32,8 @@ struct Opened {
 
 Opened OpenAndPublish(const std::vector<BYTE>& bytes, int counter, const QString& folder, bool keep)
 {
-    SetTextLayoutCacheEnabled(keep);
-    SetRichTextLayoutCacheEnabled(keep);
+    kept_state::Set(KeptState::TextLayouts, keep);
+    kept_state::Set(KeptState::RichLayouts, keep);
     Opened o;
     CKJDoc doc;
     EXPECT_TRUE(doctest::OpenBytes(doc, bytes));
@@ -40,8 +41,8 @@ Opened OpenAndPublish(const std::vector<BYTE>& bytes, int counter, const QString
     o.layout = doctest::ItemBoxes(doc);
     o.saved = doctest::SaveAtCounter(doc, counter);
     o.site = gentest::GenerateSiteFiles(doc, folder);
-    SetTextLayoutCacheEnabled(true);
-    SetRichTextLayoutCacheEnabled(true);
+    kept_state::Set(KeptState::TextLayouts, true);
+    kept_state::Set(KeptState::RichLayouts, true);
     return o;
 }
 

@@ -216,7 +216,6 @@ const std::vector<Step>& Steps()
 std::vector<CDataBlock> EditAndUndo(bool shared)
 {
     shared_snapshots::SetEnabled(shared);
-    shared_snapshots::SetChecked(false); // a stale record must show, not be mended
     g_colour = 0;
     SetObjectCounter(1000); // the same serials in both runs
     CKJDoc doc;

@@ -243,3 +243,97 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
 
 } // namespace
 } // namespace undo_fault_test
+
+namespace undo_fault_test {
+namespace {
+
+// A Cancel whose put-back runs short of memory at its N-th allocation (or from it on): the
+// change is taken back whole, or it stands whole as an edit with one step whose Undo gives
+// the project of before; nothing is left half read.
+TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
+{
+    const kept_state::CReferencePaint reference;
+    // (all but the last: the whole site's change reaches past the page the Cancel puts back)
+    for (std::size_t k = 0; k + 1 < std::size(kGestures); ++k) {
+        const Gesture& g = kGestures[k];
+        for (const bool onward : {false, true}) {
+            SCOPED_TRACE(std::string(g.what) + (onward ? ", every allocation from the N-th on" : ", the N-th"));
+            int cancelled = 0, kept = 0, laidOutLater = 0;
+            // the project after the change and its Undo with memory to spare (what the edit's
+            // end stamps on the pages it changed stays)
+            std::vector<BYTE> undone;
+            {
+                CKJDoc doc;
+                Build(doc);
+                {
+                    CEditScope outer(doc, doc.m_pages[1].get(), doc.m_pages[1].get(), nullptr, "Edit");
+                    g.edit(doc);
+                }
+                doc.Undo();
+                undone = Bytes(doc);
+            }
+            for (long n = 1; n < 5000; ++n) {
+                CKJDoc doc;
+                Build(doc);
+                const std::vector<BYTE> before = Bytes(doc);
+                std::vector<BYTE> changed;
+                bool threw = false, failed = false;
+                // the gesture's change, cancelled from within its own scope
+                {
+                    CEditScope outer(doc, doc.m_pages[1].get(), doc.m_pages[1].get(), nullptr, "Edit");
+                    g.edit(doc);
+                    changed = Bytes(doc);
+                    Arm arm(n, onward);
+                    try {
+                        outer.Cancel();
+                    } catch (const std::bad_alloc&) {
+                        threw = true;
+                    }
+                    failed = t_failed;
+                }
+                const std::vector<BYTE> now = Bytes(doc);
+                const std::size_t steps = doc.UndoRecordsForTests().GetCount();
+                // (it differs from before only where an Undo with memory to spare does too: the
+                // layout a restore gives, what the edit's end stamps)
+                const auto asBefore = [&](const std::vector<BYTE>& bytes) {
+                    bool same = bytes.size() == before.size() && undone.size() == before.size();
+                    for (std::size_t i = 0; same && i < before.size(); ++i)
+                        same = bytes[i] == before[i] || undone[i] != before[i];
+                    return same;
+                };
+                if (!failed) {
+                    EXPECT_TRUE(asBefore(now));
+                    EXPECT_EQ(steps, 0u);
+                    break;
+                }
+                SCOPED_TRACE(n);
+                if (!threw) {
+                    // absorbed on the way: taken back all the same
+                    EXPECT_TRUE(asBefore(now));
+                    EXPECT_EQ(steps, 0u);
+                    ++cancelled;
+                    continue;
+                }
+                ASSERT_EQ(steps, 1u) << "the change was not kept as a step";
+                // as the change left it, or put back (the failure came after, in what depends
+                // on it, which the step's Undo renews): the step's Undo gives the project of before
+                laidOutLater += !(now == changed || asBefore(now));
+                EXPECT_TRUE(doc.IsModified());
+                const CKJDoc::UndoOutcome outcome = doc.Undo();
+                EXPECT_TRUE(outcome.error.IsEmpty()) << outcome.error.GetString();
+                const std::vector<BYTE> afterUndo = Bytes(doc);
+                EXPECT_TRUE(asBefore(afterUndo)) << "its Undo did not give the project of before";
+                ++kept;
+                if (HasFailure())
+                    break;
+            }
+            EXPECT_GT(kept, 0) << "no run met a failure in the put-back";
+            RecordProperty(std::string("cancel: ") + g.what + (onward ? " onward" : " once"),
+                           std::to_string(cancelled) + " cancelled, " + std::to_string(kept) + " kept as a step ("
+                               + std::to_string(laidOutLater) + " put back, its layout renewed by the Undo)");
+        }
+    }
+}
+
+} // namespace
+} // namespace undo_fault_test

@@ -1,6 +1,7 @@
 // The canvas skips the items that cannot reach the part being painted: the image with
 // skipping equals the one that paints every item, pixel for pixel, with each item just
 // outside each edge of the client, on a page of every kind and on the wizard's site.
+#include "framework/core/KeptState.h"
 #include "InsertTestSupport.h"
 
 #include "model/ItemPainting.h"
@@ -19,12 +20,12 @@ struct Painted {
 
 Painted Paint(CKJView& view, bool culling)
 {
-    canvas_culling::SetEnabled(culling);
+    kept_state::Set(KeptState::ClipCulling, culling);
     const std::uint64_t before = canvas_culling::PaintedItems();
     Painted p;
     p.image = view.RenderClient();
     p.items = canvas_culling::PaintedItems() - before;
-    canvas_culling::SetEnabled(true);
+    kept_state::Set(KeptState::ClipCulling, true);
     return p;
 }
 

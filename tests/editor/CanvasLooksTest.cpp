@@ -56,8 +56,8 @@ struct Unweighed {
 
 // A test counting the items' own looks: a page's look would stand in for all of them.
 struct ItemLooksOnly {
-    ItemLooksOnly() { canvas_looks::SetPageLooksEnabled(false); }
-    ~ItemLooksOnly() { canvas_looks::SetPageLooksEnabled(true); }
+    ItemLooksOnly() { kept_state::Set(KeptState::PageLooks, false); }
+    ~ItemLooksOnly() { kept_state::Set(KeptState::PageLooks, true); }
 };
 
 // The client painted with every kept state off: what the canvas must show.
@@ -190,14 +190,14 @@ TEST(CanvasLooks, AKeptLookIsNotUsedOverOtherPixels)
     page->SetSiteStyles(&doc.m_styles);
     page->RecalcLayout();
     auto paint = [&](QColor under, bool looks) {
-        canvas_looks::SetEnabled(looks);
+        kept_state::Set(KeptState::ItemLooks, looks);
         QImage image(700, 300, QImage::Format_RGB32);
         image.fill(under);
         {
             CDC canvas(&image);
             PaintItemAt(&canvas, heading, CanvasClipBox(&canvas));
         }
-        canvas_looks::SetEnabled(true);
+        kept_state::Set(KeptState::ItemLooks, true);
         return image;
     };
     const QImage white = paint(Qt::white, true);
@@ -231,14 +231,14 @@ TEST(CanvasLooks, AKeptLookIsUsedOnlyAtThePixelParityItWasTakenAt)
     page->RecalcLayout();
     auto paint = [&](int x, bool looks) {
         frame->m_nX = x; // where an item stands is no part of its look
-        canvas_looks::SetEnabled(looks);
+        kept_state::Set(KeptState::ItemLooks, looks);
         QImage image(400, 300, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
             CDC canvas(&image);
             PaintItemAt(&canvas, frame, CanvasClipBox(&canvas));
         }
-        canvas_looks::SetEnabled(true);
+        kept_state::Set(KeptState::ItemLooks, true);
         return image;
     };
     // the frame's top left corner is a dot at an even place, a gap at an odd one
@@ -355,14 +355,14 @@ TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
         page->SetSiteStyles(&doc.m_styles);
         page->RecalcLayout();
         auto paint = [&](bool looks) {
-            canvas_looks::SetEnabled(looks);
+            kept_state::Set(KeptState::ItemLooks, looks);
             QImage image(640, 360, QImage::Format_RGB32);
             image.fill(QColor(250, 248, 240));
             {
                 CDC canvas(&image);
                 PaintItemAt(&canvas, item, CanvasClipBox(&canvas));
             }
-            canvas_looks::SetEnabled(true);
+            kept_state::Set(KeptState::ItemLooks, true);
             return image;
         };
         const QImage reference = paint(false);
@@ -468,8 +468,8 @@ void Recolour(CItem& item, COLORREF colour)
 // A test counting the items' own looks after edits: a page's look drawn again only where
 // the edit changed would stand in for those it left alone.
 struct WholeAfterEdits {
-    WholeAfterEdits() { canvas_looks::SetChangedRegionsEnabled(false); }
-    ~WholeAfterEdits() { canvas_looks::SetChangedRegionsEnabled(true); }
+    WholeAfterEdits() { kept_state::Set(KeptState::PageRegions, false); }
+    ~WholeAfterEdits() { kept_state::Set(KeptState::PageRegions, true); }
 };
 
 TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
@@ -599,7 +599,8 @@ TEST(CanvasLooks, APageSnapshotThatChangesNothingKeepsEveryLook)
 // The bytes the end of an edit compares with are those of the page's undo record: when the
 // edit itself drops the record, what changed is not known and no look is kept.
 // A page repainted with nothing changed is copied whole from its look, from the fourth
-// paint on (the third takes it); whatever could change its pixels keeps the look from
+// paint in one place on (the third takes it; paints after an edit that named what it
+// changed count on); whatever could change its pixels keeps the look from
 // standing in: an item moved without an edit, an edit, a change naming nothing, a scroll,
 // other pixels under the page (the view's frame drawn around it, no change of the
 // project). Every paint equals the page painted item by item.
@@ -621,29 +622,33 @@ TEST(CanvasLooks, APageRepaintedUnchangedIsCopiedWholeAndNeverOverAChange)
     struct Step {
         const char* name;
         std::function<void()> change;
+        // of the three paints after the first: the look is taken again by the third paint in
+        // one place; paints after an edit that named what it changed count on from before it
+        std::uint64_t reusedAgain;
     };
     const Step steps[] = {
-        {"an item moved without an edit", [&] { p.alone->m_nX += 7; }},
-        {"an item grown without an edit", [&] { p.under->m_nWidth += 3; }},
+        {"an item moved without an edit", [&] { p.alone->m_nX += 7; }, 1},
+        {"an item grown without an edit", [&] { p.under->m_nWidth += 3; }, 1},
         {"an edit",
          [&] {
              CEditScope scope(p.doc, p.page, p.page, nullptr, "Colour");
              scope.Touch(p.inner);
              Recolour(*p.inner, RGB(250, 200, 0));
-         }},
-        {"a change naming nothing", [] { canvas_looks::Invalidate(); }},
-        {"scrolled", [&] { view.ScrollToPosition(CPoint(view.GetScrollPosition().x + 3, 5)); }},
+         },
+         3},
+        {"a change naming nothing", [] { canvas_looks::Invalidate(); }, 1},
+        {"scrolled", [&] { view.ScrollToPosition(CPoint(view.GetScrollPosition().x + 3, 5)); }, 1},
     };
     for (const Step& step : steps) {
         step.change();
         EXPECT_EQ(paints(1, step.name), 0u) << step.name << ": the look of the page before was used";
-        EXPECT_EQ(paints(3, std::string(step.name) + ", again"), 1u) << step.name;
+        EXPECT_EQ(paints(3, std::string(step.name) + ", again"), step.reusedAgain) << step.name;
     }
 
     // The page's canvas drawn into a larger image: around the page the pixels under it
     // show, and over grey the look taken over white must not stand in.
     auto canvas = [&](QColor under, bool looks) {
-        canvas_looks::SetEnabled(looks);
+        kept_state::Set(KeptState::ItemLooks, looks);
         QImage image(p.page->m_nWidth + 200, p.page->m_nHeight + 100, QImage::Format_RGB32);
         image.fill(under);
         {
@@ -651,7 +656,7 @@ TEST(CanvasLooks, APageRepaintedUnchangedIsCopiedWholeAndNeverOverAChange)
             dc.SetViewportOrg(100, 50);
             p.page->DrawCanvas(&dc, p.page->m_nWidth);
         }
-        canvas_looks::SetEnabled(true);
+        kept_state::Set(KeptState::ItemLooks, true);
         return image;
     };
     const QImage white = canvas(Qt::white, false), grey = canvas(QColor(90, 90, 90), false);
@@ -715,8 +720,8 @@ TEST(CanvasLooks, RepaintsCyclingPastTheBudgetKeepWhatItHolds)
         AddBox(page, (i % 60) * 50 + 2, (i / 60) * 40 + 5, 46, 30, RGB(40 + i % 200, 90, 160));
     constexpr int kViewW = 750;
     auto paint = [&](int view, bool looks) {
-        canvas_looks::SetEnabled(looks);
-        canvas_culling::SetEnabled(looks);
+        kept_state::Set(KeptState::ItemLooks, looks);
+        kept_state::Set(KeptState::ClipCulling, looks);
         QImage image(kViewW, 400, QImage::Format_RGB32);
         image.fill(Qt::white);
         {
@@ -724,8 +729,8 @@ TEST(CanvasLooks, RepaintsCyclingPastTheBudgetKeepWhatItHolds)
             dc.SetViewportOrg(-view * kViewW, 0);
             page.DrawCanvas(&dc, kViewW);
         }
-        canvas_looks::SetEnabled(true);
-        canvas_culling::SetEnabled(true);
+        kept_state::Set(KeptState::ItemLooks, true);
+        kept_state::Set(KeptState::ClipCulling, true);
         return image;
     };
     canvas_looks::SetBudget(std::size_t(2) << 20);
@@ -769,7 +774,7 @@ TEST(CanvasLooks, ALookTakenAgainAtItsSizeIsAsDrawnAndTakesNoFreshMemory)
     page->LayoutChildren();
     QImage image(1000, 800, QImage::Format_RGB32);
     auto paint = [&](int round, bool looks) {
-        canvas_looks::SetEnabled(looks);
+        kept_state::Set(KeptState::ItemLooks, looks);
         for (int y = 0; y < image.height(); ++y)
             std::fill_n(reinterpret_cast<std::uint32_t*>(image.scanLine(y)), image.width(),
                         0xFF000000u | std::uint32_t(y * 7 + round * 50) << 8 | std::uint32_t(round * 30));
@@ -777,7 +782,7 @@ TEST(CanvasLooks, ALookTakenAgainAtItsSizeIsAsDrawnAndTakesNoFreshMemory)
             CDC canvas(&image);
             PaintItemAt(&canvas, box, CanvasClipBox(&canvas));
         }
-        canvas_looks::SetEnabled(true);
+        kept_state::Set(KeptState::ItemLooks, true);
     };
     // the look's two boxes are 630,000 pixels each: 1,230 pages of 4 kB
     constexpr long kLookPages = 2 * 900 * 700 * 4 / 4096;

@@ -1,3 +1,4 @@
+#include "framework/core/KeptState.h"
 #include "framework/core/DcTestSupport.h"
 #include "model/Dib.h"
 #include "model/ImageAdjust.h"
@@ -184,7 +185,7 @@ TEST_F(DibDraw, PicturesDrawnDirectlyLeaveThePaintersPixels)
                 c.dc.FillSolidRect(CRect(x, y, x + 1, y + 1), RGB(x * 12, y * 18, (x * y) % 256));
         if (clip.on)
             c.dc.IntersectClipRect(clip.rect);
-        SetDirectPixelsEnabled(direct);
+        kept_state::Set(KeptState::DirectPixels, direct);
         for (int round = 0; round < 2; ++round) { // the second after what the first learnt
             switch (kind) {
             case Plain: d.Draw(&c.dc, at.x + round, at.y); break;
@@ -194,7 +195,7 @@ TEST_F(DibDraw, PicturesDrawnDirectlyLeaveThePaintersPixels)
             case Shrunk: d.DrawTransparentStretched(&c.dc, at.x + round, at.y, 4, 3); break;
             }
         }
-        SetDirectPixelsEnabled(true);
+        kept_state::Set(KeptState::DirectPixels, true);
         return c.Image().copy();
     };
     for (Kind kind : {Plain, Blended, Opaque, Stretched, Shrunk})
@@ -296,7 +297,7 @@ TEST_F(DibDraw, EveryDrawingPathLeavesWhatQtsPainterDrawsOfTheSamePixels)
         c.dc.DrawImage(0, 0, bg);
         if (clip.on)
             c.dc.IntersectClipRect(clip.rect);
-        SetDirectPixelsEnabled(direct);
+        kept_state::Set(KeptState::DirectPixels, direct);
         // an opaque picture twice: the second draw takes what the first learnt
         for (int round = 0; round < (opaque ? 2 : 1); ++round)
             switch (kind) {
@@ -310,7 +311,7 @@ TEST_F(DibDraw, EveryDrawingPathLeavesWhatQtsPainterDrawsOfTheSamePixels)
             case Tiled:
             case TiledOpaque: d.DrawTiled(&c.dc, at.x, at.y, true, true, within); break;
             }
-        SetDirectPixelsEnabled(true);
+        kept_state::Set(KeptState::DirectPixels, true);
         return c.Image().convertToFormat(QImage::Format_RGB32);
     };
     // Qt's painter on the same background with the same clip.

@@ -1,3 +1,4 @@
+#include "framework/core/KeptState.h"
 #include "framework/core/DcTestSupport.h"
 #include "model/GroupItem.h"
 #include "model/ItemFactory.h"
@@ -633,7 +634,7 @@ std::unique_ptr<CPage> EveryKindPage(std::vector<CItem*>& items, bool bordered)
 
 QImage PaintPage(CPage& page, CPoint at, std::uint64_t& painted, bool culling)
 {
-    canvas_culling::SetEnabled(culling);
+    kept_state::Set(KeptState::ClipCulling, culling);
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
     const std::uint64_t before = canvas_culling::PaintedItems();
@@ -643,7 +644,7 @@ QImage PaintPage(CPage& page, CPoint at, std::uint64_t& painted, bool culling)
         page.DrawCanvas(&dc, 300);
     }
     painted = canvas_culling::PaintedItems() - before;
-    canvas_culling::SetEnabled(true);
+    kept_state::Set(KeptState::ClipCulling, true);
     return image;
 }
 

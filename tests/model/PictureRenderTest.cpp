@@ -1,6 +1,7 @@
 #include "PictureTestSupport.h"
 
 #include "framework/core/Dc.h"
+#include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
 #include "model/Clipboard.h"
 #include "model/ControlGlyphs.h"
@@ -346,7 +347,7 @@ TEST(PreviewGlyphs, KeptScrollBarsAreTheBarsDrawnLineByLine)
     CItem item;
     item.m_nWidth = 40;
     const auto paint = [&](const Step& s, bool kept) {
-        canvas_looks::SetEnabled(kept);
+        kept_state::Set(KeptState::ItemLooks, kept);
         item.m_nHeight = s.height;
         QImage image(60, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -359,7 +360,7 @@ TEST(PreviewGlyphs, KeptScrollBarsAreTheBarsDrawnLineByLine)
             dc.SelectObject(&pen);
             DrawVertScrollBar(item, &dc, 0);
         }
-        canvas_looks::SetEnabled(true);
+        kept_state::Set(KeptState::ItemLooks, true);
         return image;
     };
     for (const Step& s : steps) {

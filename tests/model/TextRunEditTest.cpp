@@ -1,3 +1,4 @@
+#include "framework/core/KeptState.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
 #include "framework/core/DcTestSupport.h"
@@ -444,11 +445,11 @@ TEST_F(RichEdit, KeptLayoutsEqualFreshOnes)
         MeasureRichTextSize(p, p.m_nWidth);
         return Measured{p.m_nTextWidth, p.m_nTextHeight, p.m_crEditorBack};
     };
-    SetRichTextLayoutCacheEnabled(false);
+    kept_state::Set(KeptState::RichLayouts, false);
     std::vector<Measured> fresh;
     for (auto& p : items)
         fresh.push_back(measure(*p));
-    SetRichTextLayoutCacheEnabled(true);
+    kept_state::Set(KeptState::RichLayouts, true);
     for (int round = 0; round < 2; ++round)
         for (size_t k = 0; k < items.size(); ++k) {
             const size_t i = round == 0 ? k : items.size() - 1 - k;

@@ -1,5 +1,6 @@
 // Fonts, text output and measuring, and the font aliases. Glyph shapes differ between
 // fonts, so these tests check geometry and coverage, not exact glyph pixels.
+#include "framework/core/KeptState.h"
 #include "DcTestSupport.h"
 
 #include <QtGui/QFontInfo>
@@ -445,11 +446,11 @@ LayoutResult LayOut(const LayoutCase& c)
 TEST_F(DcText, KeptLinesEqualFreshLayout)
 {
     // Reference: every text laid out anew.
-    SetTextLayoutCacheEnabled(false);
+    kept_state::Set(KeptState::TextLayouts, false);
     std::vector<LayoutResult> fresh;
     for (const LayoutCase& c : kLayoutCases)
         fresh.push_back(LayOut(c));
-    SetTextLayoutCacheEnabled(true);
+    kept_state::Set(KeptState::TextLayouts, true);
     // Twice through, forwards then backwards, so that every case meets the kept lines of
     // the others (same text in another font, width, spacing or flags) before its own.
     const int n = int(std::size(kLayoutCases));
