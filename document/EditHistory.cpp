@@ -231,8 +231,9 @@ bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
             // views keep the containers they entered across a Cancel
             RestoreRecord(doc, *own, ignored, begun, false);
         } catch (...) {
-            // Not taken back (memory ran short while it was read): the change stands as an
-            // edit of its own, its record the step that Undo takes back.
+            // Not taken back whole (memory ran short while it was read, or while what depends
+            // on the object put back was renewed): the change stands as an edit of its own,
+            // its record the step whose Undo reads it back again.
             const std::exception_ptr failure = std::current_exception();
             const bool changed = NewState(true);
             try {

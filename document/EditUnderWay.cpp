@@ -135,7 +135,11 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
     CItemList inside;
     const auto known = [&](const CItem& child) -> std::optional<CChildByteMarks::CKnownBytes> {
         std::size_t at = next;
-        if (at >= marks.size() || marks[at].item != &child) {
+        if (at + 1 < marks.size() && marks[at].item != &child && marks[at + 1].item == &child) {
+            ++at; // (the item before it went: a Delete, a Cut)
+        } else if (at >= marks.size() && byItem.empty()) {
+            return std::nullopt; // after every item there, each met in its order: new (a Paste)
+        } else if (at >= marks.size() || marks[at].item != &child) {
             if (byItem.empty())
                 for (std::size_t i = 0; i < marks.size(); ++i)
                     byItem.emplace(marks[i].item, i);
@@ -490,18 +494,24 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
         std::vector<const CItemBytes*> thereMarks;
         there.reserve(children.size());
         thereMarks.reserve(children.size());
-        // Mostly the items are those of the start, in their order: then no lookup is needed.
-        std::size_t same = 0;
-        while (same < children.size() && same < m_edit.m_marks.size()
-               && children[same].get() == m_edit.m_marks[same].item) {
-            there.push_back(children[same].get());
-            thereMarks.push_back(&m_edit.m_marks[same]);
-            ++same;
+        // Mostly the items are those of the start, in their order, one gone here and there (a
+        // Delete, a Cut) or new ones after them (a Paste): then no lookup is needed. (An item
+        // taken for new that was there only has its look dropped.)
+        const std::vector<CItemBytes>& marks = m_edit.m_marks;
+        std::size_t same = 0, mark = 0;
+        for (; same < children.size(); ++same, ++mark) {
+            CItem* child = children[same].get();
+            if (mark + 1 < marks.size() && marks[mark].item != child && marks[mark + 1].item == child)
+                ++mark;
+            else if (mark >= marks.size() || marks[mark].item != child)
+                break;
+            there.push_back(child);
+            thereMarks.push_back(&marks[mark]);
         }
         if (same < children.size()) {
             std::unordered_map<const CItem*, const CItemBytes*> byItem;
-            for (std::size_t i = same; i < m_edit.m_marks.size(); ++i)
-                byItem.emplace(m_edit.m_marks[i].item, &m_edit.m_marks[i]);
+            for (std::size_t i = mark; i < marks.size(); ++i)
+                byItem.emplace(marks[i].item, &marks[i]);
             for (std::size_t i = same; i < children.size(); ++i) {
                 CItem* child = children[i].get();
                 const auto found = byItem.find(child);

@@ -625,21 +625,32 @@ void CKJDoc::UpdateItemLinks()
 {
     CItemList all;
     CollectAllItems(all);
-    std::unordered_set<const CItem*> present(all.begin(), all.end());
+    // Looked up only where there are clones (an edit's cost on a page of thousands): the
+    // items by serial, the first of each as FindItemById finds it, and the items present.
+    std::unordered_map<int, CItem*> bySerial;
     for (CItem* i : all) {
         // the class decides, not the type field a damaged record may have changed
         auto* clone = dynamic_cast<CImageCloneItem*>(i);
         if (!clone)
             continue;
-        CItem* src = FindItemById(clone->m_nSourceId);
+        if (bySerial.empty())
+            for (CItem* item : all)
+                bySerial.emplace(item->m_nSerial, item);
+        const auto found = clone->m_nSourceId != 0 ? bySerial.find(clone->m_nSourceId) : bySerial.end();
+        CItem* src = found != bySerial.end() ? found->second : nullptr;
         // a clone whose source is gone or of the wrong kind keeps no pointer
         clone->m_pSource =
             src && CImageCloneItem::IsCloneableType(src->m_nType) && dynamic_cast<CImageItemBase*>(src) ? src : nullptr;
     }
-    for (auto& p : m_pages) {
-        auto& clones = p->m_clones;
-        clones.erase(std::remove_if(clones.begin(), clones.end(), [&](CItem* c) { return !present.count(c); }),
-                     clones.end());
+    const bool anyCloneList =
+        std::any_of(m_pages.begin(), m_pages.end(), [](const auto& p) { return !p->m_clones.empty(); });
+    if (anyCloneList) {
+        const std::unordered_set<const CItem*> present(all.begin(), all.end());
+        for (auto& p : m_pages) {
+            auto& clones = p->m_clones;
+            clones.erase(std::remove_if(clones.begin(), clones.end(), [&](CItem* c) { return !present.count(c); }),
+                         clones.end());
+        }
     }
     for (auto& p : m_pages) {
         p->m_pMaster1 = nullptr;

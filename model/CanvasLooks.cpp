@@ -552,8 +552,12 @@ void Forget(const CItem* item)
     if (!page && ChangeOpen() && g_namedSince.size() < kNamedAtMost) {
         // An item an edit takes away is named: a page's look is drawn again where it stood,
         // and an item made later at its address counts as changed, not as the one kept.
-        g_namedSince.emplace_back(stamp, item);
-        return;
+        // (Called from a destructor: with no memory for the name, nothing is told as kept.)
+        try {
+            g_namedSince.emplace_back(stamp, item);
+            return;
+        } catch (const std::bad_alloc&) {
+        }
     }
     g_unnamedStamp.store(stamp, std::memory_order_relaxed);
 }

@@ -652,7 +652,13 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
     CDrawnAhead drawn(*doc);
     CGroupItem scratch;
     int counter = doc->ItemCounter();
-    const int pasted = PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), counter, rename);
+    int pasted = -1;
+    try {
+        pasted = PasteItemStream(scratch, bytes.constData(), std::size_t(bytes.size()), counter, rename);
+    } catch (...) {
+        drawn.GiveBack(); // (memory ran short while reading: the serials drawn go back)
+        throw;
+    }
     doc->SetItemCounter(counter);
     if (pasted < 0) {
         SetObjectCounter(serials);

@@ -1,9 +1,13 @@
 #include "framework/net/FtpLink.h"
 #include "framework/net/CInternetException.h"
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
+#include <sys/socket.h>
+#include <poll.h>
 
 namespace {
 
@@ -195,6 +199,10 @@ void FtpLink::Prepare(const std::string& urlPath)
     if (!m_config.agent.empty())
         curl_easy_setopt(m_easy, CURLOPT_USERAGENT, m_config.agent.c_str());
     curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_error);
+    curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETFUNCTION, &FtpLink::OpenSocketCb);
+    curl_easy_setopt(m_easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETFUNCTION, &FtpLink::CloseSocketCb);
+    curl_easy_setopt(m_easy, CURLOPT_CLOSESOCKETDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &FtpLink::HeaderCb);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &FtpLink::WriteCb);
@@ -355,6 +363,59 @@ size_t FtpLink::HeaderCb(char* data, size_t size, size_t n, void* self)
             link->m_started = true;
     }
     return len;
+}
+
+curl_socket_t FtpLink::OpenSocketCb(void* self, curlsocktype purpose, curl_sockaddr* address)
+{
+    FtpLink* link = static_cast<FtpLink*>(self);
+    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    // The first socket of a connection is its control connection; data connections follow.
+    if (socket != CURL_SOCKET_BAD && purpose == CURLSOCKTYPE_IPCXN && link->m_controlSocket == CURL_SOCKET_BAD)
+        link->m_controlSocket = socket;
+    return socket;
+}
+
+int FtpLink::CloseSocketCb(void* self, curl_socket_t socket)
+{
+    FtpLink* link = static_cast<FtpLink*>(self);
+    if (socket == link->m_controlSocket) {
+        link->m_controlSocket = CURL_SOCKET_BAD;
+        // An upload the server broke off with no refusal read: its reply may be on its way.
+        if (link->m_transfer == Transfer::Upload && !link->m_abandoning && link->m_lastCode < 400)
+            link->ReadPendingReply(socket, 1000);
+    }
+    return ::close(socket);
+}
+
+void FtpLink::ReadPendingReply(curl_socket_t socket, int waitMs)
+{
+    std::string pending;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (pending.size() < 4096) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd p{socket, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&p, 1, int(left.count())) <= 0)
+            return;
+        char buffer[1024];
+        const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got <= 0)
+            return;
+        pending.append(buffer, std::size_t(got));
+        // the first final reply line ("NNN text") that came whole
+        std::size_t begin = 0;
+        for (std::size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1) {
+            std::string line = pending.substr(begin, end - begin);
+            while (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.size() >= 4 && std::isdigit((unsigned char)line[0]) && std::isdigit((unsigned char)line[1])
+                && std::isdigit((unsigned char)line[2]) && line[3] == ' ') {
+                m_lastCode = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+                m_lastReply = line;
+                return;
+            }
+        }
+    }
 }
 
 size_t FtpLink::ReadCb(char* data, size_t size, size_t n, void* self)
@@ -687,8 +748,10 @@ void FtpLink::AbortTransfer()
         return;
     }
     // Removing an unfinished transfer makes libcurl drop its connection; the next command
-    // logs in again.
+    // logs in again. (Abandoned by us: no reply of the server is waited for.)
+    m_abandoning = true;
     Detach();
+    m_abandoning = false;
     m_transfer = Transfer::None;
     m_buf.clear();
     m_bufPos = 0;

@@ -101,6 +101,13 @@ private:
     static size_t HeaderCb(char* data, size_t size, size_t n, void* self);
     static size_t ReadCb(char* data, size_t size, size_t n, void* self);
     static size_t WriteCb(char* data, size_t size, size_t n, void* self);
+    // The sockets the library opens and closes, so that the control connection is known: an
+    // upload the server stops part way breaks the data connection, and the library then
+    // closes the control connection without reading the server's reply, which is read here
+    // first (waiting a moment for it).
+    static curl_socket_t OpenSocketCb(void* self, curlsocktype purpose, curl_sockaddr* address);
+    static int CloseSocketCb(void* self, curl_socket_t socket);
+    void ReadPendingReply(curl_socket_t socket, int waitMs);
 
     FtpConfig m_config;
     CURLM* m_multi = nullptr;
@@ -112,6 +119,8 @@ private:
     std::string m_lastReply;
     int m_lastCode = 0;
     std::string m_entryPath;
+    curl_socket_t m_controlSocket = CURL_SOCKET_BAD; // (OpenSocketCb: the first of a connection)
+    bool m_abandoning = false;                       // (AbortTransfer: the transfer is dropped by us)
 
     Transfer m_transfer = Transfer::None;
     bool m_attached = false;

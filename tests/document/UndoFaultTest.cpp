@@ -6,6 +6,7 @@
 // back says so, and the next Undo reads the record back again and takes the step. Records of an item, of a page, of a form
 // inside a page and of the whole site are each tried.
 #include "DocTestSupport.h"
+#include "support/FailingAllocation.h"
 
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
@@ -24,63 +25,10 @@
 #include <new>
 #include <string>
 
-namespace {
-
-// The armed countdown: only the thread that armed it fails.
-thread_local long t_countdown = 0; // 0: not armed; otherwise allocations left before failing
-thread_local bool t_failFromThenOn = false;
-thread_local bool t_failed = false; // an allocation was made to fail
-
-bool ShouldFail()
-{
-    if (t_countdown <= 0)
-        return false;
-    if (--t_countdown > 0)
-        return false;
-    t_failed = true;
-    if (t_failFromThenOn)
-        t_countdown = 1; // the next one fails too
-    return true;
-}
-
-void* Allocate(std::size_t size)
-{
-    if (ShouldFail())
-        throw std::bad_alloc();
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return ShouldFail() ? nullptr : std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return ShouldFail() ? nullptr : std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-
 namespace undo_fault_test {
 namespace {
 
-struct Arm {
-    Arm(long n, bool onward)
-    {
-        t_failed = false;
-        t_failFromThenOn = onward;
-        t_countdown = n;
-    }
-    ~Arm() { t_countdown = 0; }
-};
+using failing_allocation::Arm;
 
 // A project of pages with a form holding fields, a group, texts and pictures, none of its
 // pages uploaded yet (an Undo that cannot tell which pages show what came back sends every
@@ -190,7 +138,7 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
                     } catch (const std::bad_alloc&) {
                         threw = true; // the command's guard tells it
                     }
-                    failed = t_failed;
+                    failed = failing_allocation::Failed();
                 }
                 const size_t steps = doc.UndoRecordsForTests().GetCount();
                 const std::vector<BYTE> now = Bytes(doc);
@@ -289,7 +237,7 @@ TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
                     } catch (const std::bad_alloc&) {
                         threw = true;
                     }
-                    failed = t_failed;
+                    failed = failing_allocation::Failed();
                 }
                 const std::vector<BYTE> now = Bytes(doc);
                 const std::size_t steps = doc.UndoRecordsForTests().GetCount();

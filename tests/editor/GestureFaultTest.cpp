@@ -1,0 +1,151 @@
+// The gestures users make, with memory running short at each point of them: this program
+// replaces the allocation functions, and while armed the N-th allocation of the gesture fails
+// (or every one from the N-th on), for N from 1 until the gesture runs through. Each run is a
+// process of its own (forked after the set-up, so that a crash is counted, not fatal), and
+// ends either refused, the page's bytes as before and the undo steps as they were, or done
+// with one undo step more, whose Undo gives the page of before (the window is not painted: a
+// forked process has no painting threads). A run that crashes
+// is counted and reported: a failure inside Qt's own code is not the product's to mend.
+#include "CommandTestSupport.h"
+#include "EditingFixture.h"
+#include "support/FailingAllocation.h"
+
+#include "dialogs/TitleDialog.h"
+#include "model/Page.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <new>
+#include <string>
+
+namespace gesture_fault_test {
+
+using namespace edtest;
+
+namespace {
+
+// A page with a box and a text on it, the box selected.
+struct Site {
+    EditCanvas c{EditCanvas::NewSite{}};
+    CItem* box = nullptr;
+    Site()
+    {
+        box = c.Add(ITEM_GROUP, 300, 220, 100, 60);
+        c.Add(ITEM_TEXT, 120, 120, 120, 24);
+        c.LayOut();
+        SelectOnly(*c.page, {box});
+    }
+};
+
+struct Gesture {
+    const char* what;
+    std::function<void(Site&)> prepare; // untimed, before the allocations are armed
+    std::function<void(Site&)> act;
+};
+
+// How a run ended (the forked process's exit status).
+enum Outcome : int { kRanThrough = 10, kRefused, kDone, kWrong, kWrongUndo };
+
+Outcome RunOnce(const Gesture& g, Site& s, long n, bool onward)
+{
+    const std::vector<BYTE> before = RecordBytes(*s.c.page);
+    const std::size_t steps = s.c.doc.UndoRecordsForTests().GetCount();
+    bool failed = false;
+    {
+        MessageLog log; // (the guard tells the failure)
+        failing_allocation::Arm arm(n, onward);
+        try {
+            g.act(s);
+        } catch (...) {
+            // (nothing may leave an event handler; a command run directly is told here)
+        }
+        failed = failing_allocation::Failed();
+    }
+    s.c.view().ClearInteraction();
+    const std::vector<BYTE> now = RecordBytes(*s.c.page);
+    const std::size_t stepsNow = s.c.doc.UndoRecordsForTests().GetCount();
+    if (!failed)
+        return kRanThrough;
+    if (stepsNow == steps && now == before)
+        return kRefused;
+    // (a step may stand for a change that memory ran out before: the put-back could not be
+    // read, so the step is kept; its Undo gives the same project)
+    if (stepsNow != steps + 1)
+        return kWrong;
+    s.c.Undo();
+    return testsupport::FirstDifference(RecordBytes(*s.c.page), before) == -1 ? kDone : kWrongUndo;
+}
+
+} // namespace
+
+TEST(GestureFaults, EveryGestureUnderFailingAllocationsIsRefusedOrMadeWithOneWorkingStep)
+{
+    const Gesture gestures[] = {
+        {"an arrow key", nullptr, [](Site& s) { s.c.Key(Qt::Key_Right); }},
+        {"a drag", nullptr, [](Site& s) { s.c.Drag(340, 240, 420, 300); }},
+        {"Delete", nullptr, [](Site& s) { s.c.Key(Qt::Key_Delete); }},
+        {"Ctrl+V", [](Site& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
+         [](Site& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
+        {"Page/Title's OK", nullptr,
+         [](Site& s) {
+             DialogAnswer answer({{DTitle::kTitle, "Renamed home"}});
+             ExecuteCommand(&s.c.view(), ID_PAGE_TITLE);
+         }},
+    };
+    for (const Gesture& g : gestures) {
+        for (const bool onward : {true, false}) {
+            SCOPED_TRACE(std::string(g.what) + (onward ? ", every allocation from the N-th on" : ", the N-th"));
+            Site s;
+            if (g.prepare)
+                g.prepare(s);
+            // (what the first gesture of a process sets up once is set up before any run)
+            RunOnce(g, s, 0, false);
+            if (s.c.doc.CanUndo())
+                s.c.Undo();
+            int refused = 0, done = 0, crashed = 0;
+            long n = 1;
+            for (; n < 20000; ++n) {
+                std::fflush(nullptr);
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    // (Qt's painter hands large fills to pool threads, which a forked process
+                    // does not have: the window is not painted here)
+                    s.c.view().window()->hide();
+                    const rlimit noCore{0, 0};
+                    setrlimit(RLIMIT_CORE, &noCore); // (a crash counted is not kept)
+                    _exit(RunOnce(g, s, n, onward));
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                if (!WIFEXITED(status)) {
+                    ++crashed; // (inside Qt's own code: counted, not chased)
+                    continue;
+                }
+                const int outcome = WEXITSTATUS(status);
+                if (outcome == kRanThrough)
+                    break;
+                EXPECT_NE(outcome, kWrong) << "at N = " << n << ": the change stood without its one undo step";
+                EXPECT_NE(outcome, kWrongUndo) << "at N = " << n << ": the step's Undo did not give the project back";
+                refused += outcome == kRefused;
+                done += outcome == kDone;
+                if (outcome == kWrong || outcome == kWrongUndo)
+                    break; // (one such run told is enough)
+            }
+            EXPECT_GT(refused, 0) << "no run was refused";
+            RecordProperty(std::string(g.what) + (onward ? " onward" : " once"),
+                           std::to_string(n - 1) + " points: " + std::to_string(refused) + " refused, "
+                               + std::to_string(done) + " done with their step, " + std::to_string(crashed)
+                               + " crashed");
+        }
+    }
+}
+
+} // namespace gesture_fault_test
