@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <functional>
 #include <new>
 #include <string>
@@ -83,69 +84,79 @@ Outcome RunOnce(const Gesture& g, Site& s, long n, bool onward)
     return testsupport::FirstDifference(RecordBytes(*s.c.page), before) == -1 ? kDone : kWrongUndo;
 }
 
+const Gesture kGestures[] = {
+    {"an arrow key", nullptr, [](Site& s) { s.c.Key(Qt::Key_Right); }},
+    {"a drag", nullptr, [](Site& s) { s.c.Drag(340, 240, 420, 300); }},
+    {"Delete", nullptr, [](Site& s) { s.c.Key(Qt::Key_Delete); }},
+    {"Ctrl+V", [](Site& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
+     [](Site& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
+    {"Page/Title's OK", nullptr,
+     [](Site& s) {
+         DialogAnswer answer({{DTitle::kTitle, "Renamed home"}});
+         ExecuteCommand(&s.c.view(), ID_PAGE_TITLE);
+     }},
+};
+
+class GestureFaults : public ::testing::TestWithParam<std::size_t> {};
+
 } // namespace
 
-TEST(GestureFaults, EveryGestureUnderFailingAllocationsIsRefusedOrMadeWithOneWorkingStep)
+TEST_P(GestureFaults, RefusedOrMadeWithOneWorkingStepAtEveryFailingAllocation)
 {
-    const Gesture gestures[] = {
-        {"an arrow key", nullptr, [](Site& s) { s.c.Key(Qt::Key_Right); }},
-        {"a drag", nullptr, [](Site& s) { s.c.Drag(340, 240, 420, 300); }},
-        {"Delete", nullptr, [](Site& s) { s.c.Key(Qt::Key_Delete); }},
-        {"Ctrl+V", [](Site& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
-         [](Site& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
-        {"Page/Title's OK", nullptr,
-         [](Site& s) {
-             DialogAnswer answer({{DTitle::kTitle, "Renamed home"}});
-             ExecuteCommand(&s.c.view(), ID_PAGE_TITLE);
-         }},
-    };
-    for (const Gesture& g : gestures) {
-        for (const bool onward : {true, false}) {
-            SCOPED_TRACE(std::string(g.what) + (onward ? ", every allocation from the N-th on" : ", the N-th"));
-            Site s;
-            if (g.prepare)
-                g.prepare(s);
-            // (what the first gesture of a process sets up once is set up before any run)
-            RunOnce(g, s, 0, false);
-            if (s.c.doc.CanUndo())
-                s.c.Undo();
-            int refused = 0, done = 0, crashed = 0;
-            long n = 1;
-            for (; n < 20000; ++n) {
-                std::fflush(nullptr);
-                const pid_t child = fork();
-                ASSERT_GE(child, 0);
-                if (child == 0) {
-                    // (Qt's painter hands large fills to pool threads, which a forked process
-                    // does not have: the window is not painted here)
-                    s.c.view().window()->hide();
-                    const rlimit noCore{0, 0};
-                    setrlimit(RLIMIT_CORE, &noCore); // (a crash counted is not kept)
-                    _exit(RunOnce(g, s, n, onward));
-                }
-                int status = 0;
-                ASSERT_EQ(waitpid(child, &status, 0), child);
-                if (!WIFEXITED(status)) {
-                    ++crashed; // (inside Qt's own code: counted, not chased)
-                    continue;
-                }
-                const int outcome = WEXITSTATUS(status);
-                if (outcome == kRanThrough)
-                    break;
-                EXPECT_NE(outcome, kWrong) << "at N = " << n << ": the change stood without its one undo step";
-                EXPECT_NE(outcome, kWrongUndo) << "at N = " << n << ": the step's Undo did not give the project back";
-                refused += outcome == kRefused;
-                done += outcome == kDone;
-                if (outcome == kWrong || outcome == kWrongUndo)
-                    break; // (one such run told is enough)
+    const Gesture& g = kGestures[GetParam()];
+    for (const bool onward : {true, false}) {
+        SCOPED_TRACE(std::string(g.what) + (onward ? ", every allocation from the N-th on" : ", the N-th"));
+        Site s;
+        if (g.prepare)
+            g.prepare(s);
+        // (what the first gesture of a process sets up once is set up before any run)
+        RunOnce(g, s, 0, false);
+        if (s.c.doc.CanUndo())
+            s.c.Undo();
+        int refused = 0, done = 0, crashed = 0;
+        long n = 1;
+        for (; n < 20000; ++n) {
+            std::fflush(nullptr);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // (Qt's painter hands large fills to pool threads, which a forked process
+                // does not have: the window is not painted here)
+                s.c.view().window()->hide();
+                const rlimit noCore{0, 0};
+                setrlimit(RLIMIT_CORE, &noCore); // (a crash counted is not kept)
+                _exit(RunOnce(g, s, n, onward));
             }
-            EXPECT_GT(refused, 0) << "no run was refused";
-            RecordProperty(std::string(g.what) + (onward ? " onward" : " once"),
-                           std::to_string(n - 1) + " points: " + std::to_string(refused) + " refused, "
-                               + std::to_string(done) + " done with their step, " + std::to_string(crashed)
-                               + " crashed");
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (!WIFEXITED(status)) {
+                ++crashed; // (inside Qt's own code: counted, not chased)
+                continue;
+            }
+            const int outcome = WEXITSTATUS(status);
+            if (outcome == kRanThrough)
+                break;
+            EXPECT_NE(outcome, kWrong) << "at N = " << n << ": the change stood without its one undo step";
+            EXPECT_NE(outcome, kWrongUndo) << "at N = " << n << ": the step's Undo did not give the project back";
+            refused += outcome == kRefused;
+            done += outcome == kDone;
+            if (outcome == kWrong || outcome == kWrongUndo)
+                break; // (one such run told is enough)
         }
+        EXPECT_GT(refused, 0) << "no run was refused";
+        RecordProperty(std::string(g.what) + (onward ? " onward" : " once"),
+                       std::to_string(n - 1) + " points: " + std::to_string(refused) + " refused, "
+                           + std::to_string(done) + " done with their step, " + std::to_string(crashed) + " crashed");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Each, GestureFaults, ::testing::Range<std::size_t>(0, std::size(kGestures)),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             std::string name;
+                             for (const char* c = kGestures[info.param].what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace gesture_fault_test
