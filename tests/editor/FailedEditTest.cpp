@@ -38,22 +38,6 @@ struct RecordMemoryFails {
     RecordMemoryFails& operator=(const RecordMemoryFails&) = delete;
 };
 
-// Files dropped on the canvas, as a file manager drops them.
-void DropFiles(CKJView& view, const QStringList& paths)
-{
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString& p : paths)
-        urls << QUrl::fromLocalFile(p);
-    mime.setUrls(urls);
-    const QPointF at(300, 300);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&view, &drop);
-}
-
 // A drag as the window system delivers it: each event queued for the canvas, then the event
 // loop runs.
 void PostDrag(EditCanvas& c, int x0, int y0, int x1, int y1)
@@ -126,7 +110,8 @@ TEST(FailedEdit, AnEditWithoutMemoryForItsRecordIsRefusedAndChangesNothing)
          [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_PASTE); }},
         {"Ctrl+V on the canvas", [](SiteWithBox& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
          [](SiteWithBox& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
-        {"a dropped picture", [](SiteWithBox&) {}, [&png](SiteWithBox& s) { DropFiles(s.c.view(), {png}); }},
+        {"a dropped picture", [](SiteWithBox&) {},
+         [&png](SiteWithBox& s) { EXPECT_TRUE(DropFiles(s.c.view(), {png})); }},
         {"Insert/Image", [](SiteWithBox&) {},
          [&png](SiteWithBox& s) {
              instest::Files files({CString::FromQString(png)});

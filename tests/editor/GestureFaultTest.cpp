@@ -1,4 +1,5 @@
-// The gestures users make, with memory running short at each point of them: this program
+// The gestures users make (an arrow key, a drag, Delete, Ctrl+V, a dropped picture, a
+// dialog's OK), with memory running short at each point of them: this program
 // replaces the allocation functions, and while armed the N-th allocation of the gesture fails
 // (or every one from the N-th on), for N from 1 until the gesture runs through. Each run is a
 // process of its own (forked after the set-up, so that a crash is counted, not fatal), and
@@ -13,7 +14,10 @@
 #include "dialogs/TitleDialog.h"
 #include "model/Page.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QClipboard>
+#include <QtGui/QImage>
 #include <QtGui/QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -84,12 +88,27 @@ Outcome RunOnce(const Gesture& g, Site& s, long n, bool onward)
     return testsupport::FirstDifference(RecordBytes(*s.c.page), before) == -1 ? kDone : kWrongUndo;
 }
 
+// A picture file for the drop, written once.
+QString DroppedPicture()
+{
+    static QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("photo.png"));
+    if (!QFileInfo::exists(png)) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(200, 40, 40));
+        picture.save(png, "PNG");
+    }
+    return png;
+}
+
 const Gesture kGestures[] = {
     {"an arrow key", nullptr, [](Site& s) { s.c.Key(Qt::Key_Right); }},
     {"a drag", nullptr, [](Site& s) { s.c.Drag(340, 240, 420, 300); }},
     {"Delete", nullptr, [](Site& s) { s.c.Key(Qt::Key_Delete); }},
     {"Ctrl+V", [](Site& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
      [](Site& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
+    // (the canvas's drop filter looks at the names on entering, moving over and the drop)
+    {"a dropped picture", nullptr, [](Site& s) { DropFiles(s.c.view(), {DroppedPicture()}); }},
     {"Page/Title's OK", nullptr,
      [](Site& s) {
          DialogAnswer answer({{DTitle::kTitle, "Renamed home"}});
