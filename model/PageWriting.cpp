@@ -388,70 +388,52 @@ private:
     std::uint64_t m_h = 1469598103934665603ull;
 };
 
-// What decides a page's pixels besides what makes the looks of its items stale: the page's
-// own ground, raw text (its font, colour, alignment and insets), the masters (the first drawn
-// whole: its own ground and where its items stand), where every item drawn (the page's, its
-// clones and the second master's) stands, and the width the page is spread over.
-std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& items, const CMasterItem* master,
-                                int contentWidth)
+// The one description of what a page draws of its own, under and beside its items: its
+// ground (size, colour, fill, strips), how far its canvas spreads, its raw text and how that
+// is set, and its masters (the first drawn whole: its own ground). Both the page's look and
+// the region after a change key on it.
+void PageOwnDrawing(CCanvasKey& key, const CPage& page)
 {
-    CCanvasKey key;
     key.Ground(page);
-    key.Mix(std::uint64_t(std::uint32_t(contentWidth)) << 32 | std::uint32_t(FullWidth(page.m_pStretch) ? 1 : 0));
+    key.Mix(std::uint64_t(std::uint32_t(page.m_pStretch ? *page.m_pStretch : -1)));
     key.Text(page.m_bodyText);
     key.Pointer(page.m_lfText.Get()); // (font records are interned: one address per font)
     key.Pair(int(page.m_crLayoutText), page.m_nTextAlign);
     for (int side = 0; side < 4; ++side)
         key.Mix(std::uint64_t(std::uint32_t(page.m_nInset[side])));
+    key.Pointer(page.m_pMaster1);
     key.Pointer(page.m_pMaster2);
+    if (page.m_pMaster1)
+        key.Ground(*page.m_pMaster1);
+}
+
+// What decides a page's pixels besides what makes the looks of its items stale: what the
+// page draws of its own, the width the page is spread over, where every item drawn (the
+// page's, its clones and the second master's) stands, and where the first master and its
+// items stand.
+std::uint64_t CanvasFingerprint(const CPage& page, const std::vector<CItem*>& items, const CMasterItem* master,
+                                int contentWidth)
+{
+    CCanvasKey key;
+    PageOwnDrawing(key, page);
+    key.Mix(std::uint64_t(std::uint32_t(contentWidth)));
     for (const CItem* item : items)
         key.Stand(*item);
     key.Pointer(master);
     if (master) {
         key.Stand(*master);
-        key.Ground(*master);
         for (const auto& child : master->GetChildren())
             key.Stand(*child);
     }
     return key.Value();
 }
 
-// What of the page itself decides its canvas's pixels besides its size: its fill, its raw
-// text and how that is set, and its masters.
-std::uint64_t OwnCanvasKey(CPage& page)
+// The page's own place's key for the region after a change: what it draws of its own.
+std::uint64_t OwnCanvasKey(const CPage& page)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            h ^= bytes[i];
-            h *= 1099511628211ull;
-        }
-    };
-    CMemFile file(256);
-    {
-        CArchive ar(&file, CArchive::store, 4096);
-        const std::int32_t fill = page.m_pFill ? 1 : 0;
-        ar << fill;
-        if (page.m_pFill) {
-            page.m_pFill->Serialize(ar, kVersionMemory);
-            page.m_pFill->SerializeExtension(ar);
-        }
-        page.m_bodyText.Serialize(ar);
-        ar << std::int32_t(page.m_crLayoutText) << std::int32_t(page.m_nTextAlign)
-           << std::int32_t(page.m_pStretch ? *page.m_pStretch : -1);
-        for (const int inset : page.m_nInset)
-            ar << std::int32_t(inset);
-        ar.Close();
-    }
-    const std::vector<BYTE> bytes = file.Detach();
-    mix(bytes.data(), bytes.size());
-    const LOGFONT* font = page.m_lfText.Get();
-    if (font)
-        mix(font, sizeof(LOGFONT));
-    const void* masters[] = {page.m_pMaster1, page.m_pMaster2};
-    mix(masters, sizeof(masters));
-    return h;
+    CCanvasKey key;
+    PageOwnDrawing(key, page);
+    return key.Value();
 }
 
 // Whether the item shows other objects of the project (menus, clones, category lists), or

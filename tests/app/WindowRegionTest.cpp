@@ -208,6 +208,13 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
          [&] { scoped(page->m_pHeaderBand, banded, [&] { banded->m_strText.FromUtf8("Other band words"); }); }},
         {"a band's item in an edit of the page", false,
          [&] { scoped(page, banded, [&] { banded->m_strText.FromUtf8("Band words again"); }); }},
+        {"an item and the page's layout colour", false,
+         [&] {
+             scoped(page, box, [&] {
+                 box->m_nX += 5;
+                 page->m_crLayoutBack = RGB(235, 245, 255);
+             });
+         }},
         {"an item and the page's own fill", false,
          [&] {
              scoped(page, box, [&] {
