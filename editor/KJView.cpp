@@ -848,9 +848,6 @@ void CKJView::DrawPage(CDC* dc)
     CPage* page = m_pCurrentPage;
     if (!doc || !page)
         return;
-    const CFillStyle& browser = doc->m_websiteBackground;
-    const COLORREF background =
-        tessel::ColorIsUnset(browser.m_crColor) ? RGB(255, 255, 255) : browser.m_crColor & 0xFFFFFF;
     CHeaderFooterItem* header = page->m_pHeaderBand;
     CHeaderFooterItem* footer = page->m_pFooterBand;
     const int pw = page->m_nWidth, ph = page->m_nHeight;
@@ -901,9 +898,10 @@ void CKJView::DrawPage(CDC* dc)
         (void)oldPen;
     }
 
-    // (A solid colour of the site fills the box itself: not filled twice.)
+    // A solid colour of the site fills the box itself (not filled twice); any other shows over
+    // the browser's own white, a see-through colour too, as the site shows it.
     if (!doc->m_websiteBackground.PaintsOpaqueColor())
-        dc->FillSolidRect(left, top, width, height, background);
+        dc->FillSolidRect(left, top, width, height, RGB(255, 255, 255));
     doc->m_websiteBackground.Paint(dc, left, top, left + width, top + height);
 
     int x0 = 0, x1 = pw;
@@ -946,9 +944,8 @@ void CKJView::DrawContainer(CDC* dc)
     const bool master = container->m_nType == ITEM_MASTER && doc;
     if (master) {
         // A master shows on its pages over the colour and picture the site shows behind them.
-        const CFillStyle& browser = doc->m_websiteBackground;
-        dc->FillSolidRect(0, 0, w + 1, h + 1,
-                          tessel::ColorIsUnset(browser.m_crColor) ? RGB(255, 255, 255) : browser.m_crColor & 0xFFFFFF);
+        if (!doc->m_websiteBackground.PaintsOpaqueColor())
+            dc->FillSolidRect(0, 0, w + 1, h + 1, RGB(255, 255, 255));
         doc->m_websiteBackground.Paint(dc, 0, 0, w + 1, h + 1);
     } else if (container->m_pFill && tessel::ColorIsUnset(container->m_pFill->m_crColor)) {
         // Checkerboard: what shows through a transparent container.

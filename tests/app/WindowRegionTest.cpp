@@ -227,6 +227,15 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
              CEditScope scope(doc, page, page, nullptr, "Insert");
              scope.Touch(Add(doc, *page, ITEM_TEXT, 540, 120, 80, 20, "New"));
          }},
+        // (a scope without a snapshot within tells nothing of what it changed)
+        {"an item named, another changed in a scope without a snapshot within", false,
+         [&] {
+             scoped(page, box, [&] {
+                 box->m_nX += 4;
+                 CEditScope unnamed(doc);
+                 field->m_pFill->m_crColor = RGB(250, 200, 40);
+             });
+         }},
         // (an edit that names only the page tells nothing of which of its items changed)
         {"an item put on, the page named", false,
          [&] { scoped(page, page, [&] { Add(doc, *page, ITEM_TEXT, 540, 150, 80, 20, "Newer"); }); }},
@@ -412,6 +421,60 @@ TEST(WindowRegions, AfterAnArrowPressTheNextPaintReusesTheLooksOfWhatDidNotMove)
     view.RenderClient();
     const canvas_looks::Statistics after = canvas_looks::Counters();
     EXPECT_GE(after.reused - before.reused, boxes.size() - 1) << "the looks of the items that stayed were not used";
+}
+
+} // namespace window_region_test
+
+namespace window_region_test {
+
+// With nothing selected (no handles' box to widen it) the region of an edit is exactly where
+// the items stood and stand: kinds whose drawing reaches the last column and row of their box,
+// moved, grown and shrunk through named edits, show the reference paint after each.
+TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    const int kinds[] = {ITEM_INPUT_FIELD, ITEM_YOUTUBE, ITEM_GOOGLE_MAP, ITEM_SHAPE, ITEM_GROUP};
+    std::vector<CItem*> items;
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        CItem* item = Add(doc, *page, kinds[i], 40 + int(i % 3) * 190, 60 + int(i / 3) * 140, 150, 100, "");
+        if (item->m_pFill)
+            item->m_pFill->m_crColor = RGB(20, 90, 200);
+        items.push_back(item);
+    }
+    page->RecalcLayout();
+    page->LayoutChildren();
+    doc.ClearUndo();
+    ScrollToShow(view, *items.front());
+    ExpectCanvasAsReference(view, "before the edits");
+    const struct {
+        const char* name;
+        int dx, dy, dw, dh;
+    } changes[] = {{"moved right and down", 3, 2, 0, 0},
+                   {"moved left and up", -3, -2, 0, 0},
+                   {"grown", 0, 0, 2, 3},
+                   {"shrunk", 0, 0, -2, -3}};
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (const auto& c : changes) {
+            CItem* item = items[i];
+            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(kinds[i]));
+            for (const auto& child : page->GetChildren())
+                ASSERT_FALSE(child->m_bSelected) << "an item is selected: its handles widen the region";
+            const std::uint64_t before = canvas_looks::WindowRegionPaints();
+            {
+                CEditScope scope(doc, page, page, nullptr, "Edit");
+                scope.Touch(item);
+                item->m_nX += c.dx;
+                item->m_nY += c.dy;
+                item->m_nWidth += c.dw;
+                item->m_nHeight += c.dh;
+            }
+            ExpectCanvasAsReference(view, std::string("after ") + c.name);
+            EXPECT_GT(canvas_looks::WindowRegionPaints(), before) << "painted whole";
+        }
 }
 
 } // namespace window_region_test

@@ -4,7 +4,9 @@
 #include "framework/core/KeptState.h"
 #include "InsertTestSupport.h"
 
+#include "model/ItemFactory.h"
 #include "model/ItemPainting.h"
+#include "model/ItemTypes.h"
 #include "model/Page.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +108,40 @@ TEST(CanvasCulling, ItemsOutsideTheClientAreNotPainted)
     EXPECT_GE(some.items, std::uint64_t(rows - 3));
     EXPECT_TRUE(some.image == all.image);
     EXPECT_EQ(ViewFixture::At(some.image, f.view, 50, 8000 + 15), Rgb(RGB(10, 100 + 200 % 100, 10)));
+}
+
+// A text area lower than its scroll bar's two buttons is cut at its box: below it (past its
+// box and the two pixels the canvas counts it to reach) the page shows, in the paint with
+// every shortcut and in the reference paint, which draws the bar call by call.
+TEST(CanvasCulling, ALowTextAreaIsCutAtItsBox)
+{
+    constexpr COLORREF kPage = RGB(250, 248, 240);
+    for (const int height : {6, 16, 30}) {
+        SCOPED_TRACE("height " + std::to_string(height));
+        CKJDoc doc;
+        CPage* page = AddPage(doc, 400, 300, kPage);
+        CItem* area = CreateItem(ITEM_TEXT_AREA);
+        area->m_bPositioned = 1;
+        area->m_nX = 60;
+        area->m_nY = 50;
+        area->m_nWidth = 150;
+        area->m_nHeight = height;
+        page->AddChild(area);
+        area->SetSiteStyles(&doc.m_styles);
+        page->RecalcLayout();
+        ViewFixture f(doc);
+        f.view.SetCurrentPage(page);
+        QImage reference;
+        {
+            const kept_state::CReferencePaint off;
+            reference = f.view.RenderClient().copy();
+        }
+        const QImage painted = f.view.RenderClient();
+        EXPECT_TRUE(painted == reference) << "the paint differs from the reference paint";
+        const int bar = area->m_nX + area->m_nWidth - 8; // the bar's middle column
+        ASSERT_NE(ViewFixture::At(reference, f.view, bar, area->m_nY + height / 2), Rgb(kPage)) << "no bar drawn";
+        for (int y = area->m_nY + height + 3; y < area->m_nY + 40; ++y)
+            for (const QImage* image : {static_cast<const QImage*>(&reference), &painted})
+                EXPECT_EQ(ViewFixture::At(*image, f.view, bar, y), Rgb(kPage)) << "row " << y;
+    }
 }

@@ -445,4 +445,68 @@ TEST(Canvas, TheWizardsMasterReadsInEveryStyle)
     }
 }
 
+// A see-through colour of the site shows over white in the browser area (as a browser shows
+// it over its own white), whatever the window held there before; an opaque one is itself.
+TEST(Canvas, ASeeThroughSiteColourShowsOverWhite)
+{
+    const struct {
+        COLORREF colour;
+        int transparency;
+    } rows[] = {{RGB(0, 0, 200), 5}, {RGB(200, 40, 0), 2}, {RGB(0, 0, 200), 0}, {0xFFFFFFFF, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.colour) + " at " + std::to_string(row.transparency));
+        Site site;
+        ViewFixture f(site.doc);
+        site.doc.m_websiteBackground.m_crColor = RGB(250, 0, 0); // what the window held before
+        f.view.RenderClient();
+        site.doc.m_websiteBackground.m_crColor = row.colour;
+        site.doc.m_websiteBackground.m_nTransparency = row.transparency;
+        // the colour over white, painted apart
+        QImage white(8, 8, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        {
+            CDC dc(&white);
+            site.doc.m_websiteBackground.Paint(&dc, 0, 0, 8, 8);
+        }
+        const QRgb expected = white.pixel(4, 4) | 0xFF000000u;
+        if (row.transparency > 0) {
+            ASSERT_NE(expected, Rgb(row.colour)) << "the colour is not see-through";
+        }
+        const QImage image = f.view.RenderClient();
+        EXPECT_EQ(ViewFixture::At(image, f.view, -50, 150), expected) << "browser area beside the page";
+        EXPECT_EQ(ViewFixture::At(image, f.view, -111, 150), expected) << "left edge of the browser area";
+    }
+}
+
+// An entered container without a colour shows a checkerboard over its box to its last column
+// and row (0 to its width and height, as its outline), and nothing past them.
+TEST(Canvas, AnEnteredContainersCheckerboardReachesItsLastColumnAndRow)
+{
+    Site site;
+    CGroupItem* box = AddBox(*site.page, 30, 120, 61, 43, kItem);
+    box->m_pFill->m_crColor = 0xFFFFFFFF;
+    ViewFixture f(site.doc);
+    f.view.EnterContainer(box);
+    ASSERT_EQ(f.view.CurrentContainer(), box);
+    const QImage image = f.view.RenderClient();
+    const QRgb light = qRgb(255, 255, 255), dark = qRgb(204, 204, 204);
+    const auto checker = [&](int x, int y) {
+        const QRgb at = ViewFixture::At(image, f.view, x, y);
+        return at == light || at == dark;
+    };
+    const int w = box->m_nWidth, h = box->m_nHeight;
+    int light2 = 0;
+    for (int y = 0; y <= h; ++y) {
+        EXPECT_TRUE(checker(0, y) && checker(w, y)) << "row " << y;
+        EXPECT_EQ(ViewFixture::At(image, f.view, w + 1, y), kDarkGrey) << "past the last column, row " << y;
+        light2 += ViewFixture::At(image, f.view, w, y) == light;
+    }
+    for (int x = 0; x <= w; ++x) {
+        EXPECT_TRUE(checker(x, 0) && checker(x, h)) << "column " << x;
+        EXPECT_EQ(ViewFixture::At(image, f.view, x, h + 1), kDarkGrey) << "past the last row, column " << x;
+    }
+    EXPECT_GT(light2, 0);
+    EXPECT_LT(light2, h + 1) << "the last column is not a checkerboard";
+}
+
 } // namespace canvas_test
