@@ -57,12 +57,12 @@ void DrawLabel(CDC* dc, int x, int y, const CString& text, COLORREF colour = 0)
         dc->SelectObject(old);
 }
 
-void DrawFocusFrame(CDC* dc, const CItem* item)
+void DrawFocusFrame(CDC* dc, const int (&border)[4], int width, int height)
 {
-    const int l = item->m_nEffBorder[SIDE_LEFT], t = item->m_nEffBorder[SIDE_TOP];
-    const int b = item->m_nEffBorder[SIDE_BOTTOM], r = item->m_nEffBorder[SIDE_RIGHT];
+    const int l = border[SIDE_LEFT], t = border[SIDE_TOP];
+    const int b = border[SIDE_BOTTOM], r = border[SIDE_RIGHT];
     if (l || t || b || r)
-        dc->DrawFocusRect(CRect(l, t, item->m_nWidth - r, item->m_nHeight - b));
+        dc->DrawFocusRect(CRect(l, t, width - r, height - b));
 }
 
 // A page opened from a file waits for its layout until it is first shown: hit tests,
@@ -219,15 +219,6 @@ CPoint CKJView::GetPageOrigin() const
     if (!m_pContainer)
         return CPoint(canvas.cx / 2, canvas.cy / 2);
     return CPoint((canvas.cx - m_pContainer->m_nWidth) / 2, (canvas.cy - m_pContainer->m_nHeight) / 2);
-}
-
-void CKJView::PrepareEditDC(CDC* dc) const
-{
-    dc->SetMapMode(MM_ANISOTROPIC);
-    const CPoint origin = GetPageOrigin();
-    dc->SetViewportOrg(origin.x - m_scroll.x, origin.y - m_scroll.y);
-    dc->SetViewportExt(1, 1);
-    dc->SetWindowExt(1, 1);
 }
 
 CPoint CKJView::ClientToPage(CPoint client) const
@@ -648,76 +639,101 @@ int CKJView::GetGridStepY() const
 
 // ---------------------------------------------------------------- painting
 
-QImage CKJView::RenderClient()
+QImage CKJView::RenderClient() { return RenderClient(GatherPaintInputs()); }
+
+QImage CKJView::RenderClient(const PaintInputs& inputs)
 {
-    const CSize client = GetClientSize();
-    const QSize size(std::max(1, client.cx), std::max(1, client.cy));
+    const QSize size(std::max(1, inputs.clientW), std::max(1, inputs.clientH));
     // (An image a caller still holds is left to it.)
     if (m_clientImage.size() != size || !m_clientImage.isDetached())
         m_clientImage = QImage(size, QImage::Format_RGB32);
-    FillGround(QRect(QPoint(0, 0), size));
+    FillGround(QRect(QPoint(0, 0), size), inputs);
     {
         CDC dc(&m_clientImage);
-        OnDraw(&dc);
+        Paint(&dc, inputs);
     }
     return m_clientImage;
 }
 
-void CKJView::FillGround(const QRect& area)
+void CKJView::FillGround(const QRect& area, const PaintInputs& in)
 {
     // The page's box is filled opaquely by the page's own drawing: the grey goes only
     // around it (each fill of the client is a pass over all its pixels).
     QRegion grey(area);
-    if (const std::optional<QRect> page = OpaquePageBox())
+    if (const std::optional<QRect> page = OpaquePageBox(in))
         grey -= *page;
     QPainter painter(&m_clientImage);
     for (const QRect& part : grey)
         painter.fillRect(part, QColor(64, 64, 64));
 }
 
-void CKJView::RenderClientRegion(const QRect& region)
+void CKJView::RenderClientRegion(const QRect& region, const PaintInputs& in)
 {
-    FillGround(region);
+    FillGround(region, in);
     // Drawn from scratch within the region: the page's look is neither used nor changed.
     const canvas_looks::CWindowRegionPaint regionPaint;
     CDC dc(&m_clientImage);
     dc.IntersectClipRect(region.left(), region.top(), region.right() + 1, region.bottom() + 1);
-    OnDraw(&dc);
+    Paint(&dc, in);
 }
 
-CKJView::WindowKey CKJView::CurrentWindowKey() const
+CKJView::PaintInputs CKJView::GatherPaintInputs() const
 {
-    WindowKey key;
-    key.page = m_pCurrentPage;
-    key.container = m_pContainer;
-    key.picture = m_pShownPicture;
-    key.scrollX = m_scroll.x;
-    key.scrollY = m_scroll.y;
+    PaintInputs in;
+    in.doc = GetProject();
+    in.picture = m_pShownPicture;
+    in.container = m_pContainer;
+    in.page = m_pCurrentPage;
+    in.navigation = m_navigation.size();
     const CSize client = GetClientSize();
-    key.clientW = client.cx;
-    key.clientH = client.cy;
-    key.navigation = m_navigation.size();
-    if (const CPage* page = m_pCurrentPage) {
-        key.pageW = page->m_nWidth;
-        key.pageH = page->m_nHeight;
+    in.clientW = client.cx;
+    in.clientH = client.cy;
+    const CPoint origin = GetPageOrigin();
+    in.originX = origin.x - m_scroll.x;
+    in.originY = origin.y - m_scroll.y;
+    if (m_pContainer) {
+        in.containerW = m_pContainer->m_nWidth;
+        in.containerH = m_pContainer->m_nHeight;
+    }
+    CKJDoc* doc = in.doc;
+    if (!doc)
+        return in;
+    const CViewSettings& view = doc->ViewSettings();
+    in.frame = view.m_nPreviewFrame;
+    if (view.m_bGridOn) {
+        in.gridX = GetGridStepX();
+        in.gridY = GetGridStepY();
+    }
+    if (view.m_bShowGuides)
+        for (const auto& guide : doc->m_guides)
+            in.guides.push_back({guide->m_nPosition, bool(guide->m_bVertical), bool(guide->m_bHorizontal)});
+    in.siteGround = doc->m_websiteBackground.DrawingKey();
+    in.allPagesGround = doc->m_allPagesBackground.DrawingKey();
+    in.stretch = doc->SiteLook().m_bStretchToBrowser != 0;
+    if (CPage* page = m_pCurrentPage) {
+        in.box = ComputePageBox();
+        in.pageW = page->m_nWidth;
+        in.pageH = page->m_nHeight;
         for (int side = 0; side < 4; ++side)
-            key.borders[side] = page->m_nEffBorder[side];
-        key.header = page->m_pHeaderBand;
-        key.footer = page->m_pFooterBand;
-        if (page->m_pHeaderBand) {
-            key.headerW = page->m_pHeaderBand->m_nWidth;
-            key.headerH = page->m_pHeaderBand->m_nHeight;
+            in.borders[side] = page->m_nEffBorder[side];
+        in.headerInFront = page->m_nHeaderZIndex > 0; // raised over the page (a menu in the band)
+        in.header = page->m_pHeaderBand;
+        in.footer = page->m_pFooterBand;
+        if (in.header) {
+            in.headerW = in.header->m_nWidth;
+            in.headerH = in.header->m_nHeight;
         }
-        if (page->m_pFooterBand) {
-            key.footerW = page->m_pFooterBand->m_nWidth;
-            key.footerH = page->m_pFooterBand->m_nHeight;
+        if (in.footer) {
+            in.footerW = in.footer->m_nWidth;
+            in.footerH = in.footer->m_nHeight;
+        }
+        if (in.frame == 1) {
+            in.title = page->m_title.ToQString();
+            in.address =
+                WithOneSlash(doc->Publishing().m_strRootUrl) + WithOneSlash(GetFolderPath(page)) + page->GetFileName();
         }
     }
-    if (const CKJDoc* doc = GetProject()) {
-        key.view = doc->ViewSettings();
-        key.look = doc->SiteLook();
-    }
-    return key;
+    return in;
 }
 
 QRect CKJView::HandlesBox() const
@@ -737,15 +753,16 @@ std::optional<QRect> CKJView::EditedClientRegion()
     CKJDoc* doc = GetProject();
     if (!doc || !kept_state::On(KeptState::WindowRegions) || !m_shownKey || m_pShownPicture || !m_pCurrentPage
         || m_pContainer != m_pCurrentPage || (m_dragMode != DragMode::Idle && !m_bEndingGesture)
-        || doc->EditChangedOnlyItemsOf() != m_pCurrentPage || !(*m_shownKey == CurrentWindowKey()))
+        || doc->EditChangedOnlyItemsOf() != m_pCurrentPage)
         return std::nullopt;
-    const CSize client = GetClientSize();
-    const QRect whole(0, 0, client.cx, client.cy);
+    const PaintInputs inputs = GatherPaintInputs();
+    if (!(*m_shownKey == inputs))
+        return std::nullopt;
+    const QRect whole(0, 0, inputs.clientW, inputs.clientH);
     if (whole.isEmpty() || m_clientImage.size() != whole.size())
         return std::nullopt;
-    const CPoint origin = PageToClient(CPoint(0, 0));
     const std::optional<QRect> region = m_pCurrentPage->CanvasRegionSinceWindowPaint(
-        QPoint(origin.x, origin.y), whole, whole.size(), ComputePageBox().width);
+        QPoint(inputs.originX, inputs.originY), whole, whole.size(), inputs.box.width);
     if (!region)
         return std::nullopt;
     // (the handles of the selection as the window shows it and as it stands now; a gesture
@@ -754,21 +771,19 @@ std::optional<QRect> CKJView::EditedClientRegion()
     return (*region | m_shownHandles | HandlesBox()) & whole;
 }
 
-std::optional<QRect> CKJView::OpaquePageBox() const
+std::optional<QRect> CKJView::OpaquePageBox(const PaintInputs& in)
 {
-    if (m_pShownPicture || !m_pContainer || m_pContainer != m_pCurrentPage || !GetProject())
+    if (in.picture || !in.container || in.container != in.page || !in.doc)
         return std::nullopt;
-    const PageBox box = ComputePageBox();
-    if (box.width <= 0 || box.height <= 0)
+    if (in.box.width <= 0 || in.box.height <= 0)
         return std::nullopt;
-    const CPoint at = PageToClient(CPoint(box.left, box.top));
-    return QRect(at.x, at.y, box.width, box.height);
+    return QRect(in.box.left + in.originX, in.box.top + in.originY, in.box.width, in.box.height);
 }
 
 void CKJView::paintEvent(QPaintEvent* event)
 {
-    const CSize client = GetClientSize();
-    const QRect whole(0, 0, std::max(1, client.cx), std::max(1, client.cy));
+    const PaintInputs inputs = GatherPaintInputs();
+    const QRect whole(0, 0, std::max(1, inputs.clientW), std::max(1, inputs.clientH));
     const QRect asked = event->rect() & whole;
     QPainter painter(this);
     // Asked for a part (an edit's region): only that is drawn, from scratch; the window
@@ -776,53 +791,58 @@ void CKJView::paintEvent(QPaintEvent* event)
     if (asked != whole && m_dragMode == DragMode::Idle && kept_state::On(KeptState::WindowRegions)
         && m_clientImage.size() == whole.size() && m_clientImage.isDetached()) {
         if (!asked.isEmpty()) {
-            RenderClientRegion(asked);
+            RenderClientRegion(asked, inputs);
             painter.drawImage(asked, m_clientImage, asked);
         }
     } else {
-        const QImage image = DragFeedbackImage();
+        const QImage image = DragFeedbackImage(inputs);
         painter.drawImage(0, 0, image);
     }
     painter.fillRect(QRect(width() - m_vBar->width(), height() - m_hBar->height(), m_vBar->width(), m_hBar->height()),
                      palette().window());
-    m_shownKey = CurrentWindowKey();
+    m_shownKey = inputs;
     m_shownHandles = HandlesBox();
 }
 
-void CKJView::OnDraw(CDC* dc)
+void CKJView::OnDraw(CDC* dc) { Paint(dc, GatherPaintInputs()); }
+
+void CKJView::Paint(CDC* dc, const PaintInputs& in)
 {
     m_bLooksSettled = false;
-    PrepareEditDC(dc);
-    if (m_pShownPicture)
-        DrawPicture(dc);
-    else if (!m_pContainer)
-        DrawNoContainer(dc);
-    else if (m_pContainer == m_pCurrentPage)
-        DrawPage(dc);
+    dc->SetMapMode(MM_ANISOTROPIC);
+    dc->SetViewportOrg(in.originX, in.originY);
+    dc->SetViewportExt(1, 1);
+    dc->SetWindowExt(1, 1);
+    if (in.picture)
+        DrawPicture(dc, in);
+    else if (!in.container)
+        DrawNoContainer(dc, in);
+    else if (in.container == in.page)
+        DrawPage(dc, in);
     else
-        DrawContainer(dc);
-    if (!m_pContainer || m_pShownPicture)
+        DrawContainer(dc, in);
+    if (!in.container || in.picture)
         return;
-    DrawGrid(dc);
-    if (auto* group = m_pContainer)
-        for (const auto& child : group->GetChildren())
-            if (child->m_bSelected)
-                child->DrawHandles(dc);
-    DrawGuides(dc);
+    DrawGrid(dc, in);
+    // (the handles' boxes are the region's own part: m_shownHandles and HandlesBox)
+    for (const auto& child : in.container->GetChildren())
+        if (child->m_bSelected)
+            child->DrawHandles(dc);
+    DrawGuides(dc, in);
 }
 
-void CKJView::DrawPicture(CDC* dc)
+void CKJView::DrawPicture(CDC* dc, const PaintInputs& in)
 {
-    CDib& dib = m_pShownPicture->m_rendering.IsValid() ? m_pShownPicture->m_rendering : m_pShownPicture->m_picture;
+    CDib& dib = in.picture->m_rendering.IsValid() ? in.picture->m_rendering : in.picture->m_picture;
     const int w = dib.IsValid() ? dib.GetWidth() : 0, h = dib.IsValid() ? dib.GetHeight() : 0;
     if (dib.IsValid())
         dib.DrawTransparent(dc, -w / 2, -h / 2);
     DrawLabel(dc, 0, -16, CString::Formatted(" [ %d x %d ]", w, h));
 }
 
-void CKJView::DrawNoContainer(CDC* dc)
+void CKJView::DrawNoContainer(CDC* dc, const PaintInputs& in)
 {
-    CKJDoc* doc = GetProject();
+    CKJDoc* doc = in.doc;
     if (!doc)
         return;
     CFillStyle& fill = doc->m_websiteBackground;
@@ -842,30 +862,27 @@ void CKJView::DrawNoContainer(CDC* dc)
     DrawLabel(dc, 0, -16, label);
 }
 
-void CKJView::DrawPage(CDC* dc)
+void CKJView::DrawPage(CDC* dc, const PaintInputs& in)
 {
-    CKJDoc* doc = GetProject();
-    CPage* page = m_pCurrentPage;
+    CKJDoc* doc = in.doc;
+    CPage* page = in.page;
     if (!doc || !page)
         return;
-    CHeaderFooterItem* header = page->m_pHeaderBand;
-    CHeaderFooterItem* footer = page->m_pFooterBand;
-    const int pw = page->m_nWidth, ph = page->m_nHeight;
-    const PageBox box = ComputePageBox();
-    const int left = box.left, top = box.top, width = box.width, height = box.height;
-    const int frameMode = doc->ViewSettings().m_nPreviewFrame;
+    CHeaderFooterItem* header = in.header;
+    CHeaderFooterItem* footer = in.footer;
+    const int pw = in.pageW, ph = in.pageH;
+    const int left = in.box.left, top = in.box.top, width = in.box.width, height = in.box.height;
 
-    if (frameMode == 1) {
+    if (in.frame == 1) {
         dc->FillSolidRect(left - 4, top - 24, width + 4, 24, kFrameBlue);
         dc->FillSolidRect(left - 4, top - 24, 4, height + 48, kFrameBlue);
         dc->FillSolidRect(left + width, top - 24, 4, height + 48, kFrameBlue);
         dc->FillSolidRect(left - 4, top + height + 24, width + 8, 4, kFrameBlue);
         dc->SetBkMode(TRANSPARENT);
-        const QString title = page->m_title.ToQString();
         dc->SetTextColor(RGB(0, 0, 0));
-        dc->TextOut(left + 3, top - 20, title);
+        dc->TextOut(left + 3, top - 20, in.title);
         dc->SetTextColor(RGB(255, 255, 255));
-        dc->TextOut(left + 2, top - 21, title);
+        dc->TextOut(left + 2, top - 21, in.title);
         // The window buttons are Wingdings codes; the Symbol item's mapping turns them
         // into the characters the fonts here have.
         CFont symbols;
@@ -884,10 +901,8 @@ void CKJView::DrawPage(CDC* dc)
             dc->FillSolidRect(left, top + height + i, width, 1, RGB(g, g, g));
         }
         dc->FillSolidRect(left, top + height, width, 1, RGB(122, 122, 122));
-        CString fileName = page->GetFileName();
-        CString status = WithOneSlash(doc->Publishing().m_strRootUrl) + WithOneSlash(GetFolderPath(page)) + fileName;
-        DrawLabel(dc, left + 2, top + height + 6, status);
-    } else if (frameMode == 2) {
+        DrawLabel(dc, left + 2, top + height + 6, in.address);
+    } else if (in.frame == 2) {
         CPen pen(PS_SOLID, 6, RGB(222, 222, 222));
         CPen* oldPen = dc->SelectObject(&pen);
         CGdiObject* oldBrush = dc->SelectStockObject(BLACK_BRUSH);
@@ -905,42 +920,41 @@ void CKJView::DrawPage(CDC* dc)
     doc->m_websiteBackground.Paint(dc, left, top, left + width, top + height);
 
     int x0 = 0, x1 = pw;
-    if (doc->SiteLook().m_bStretchToBrowser) {
+    if (in.stretch) {
         x0 = (pw - width) / 2;
         x1 = x0 + width;
     }
     doc->m_allPagesBackground.Paint(dc, x0, 0, x1, ph);
 
-    const bool headerInFront = page->m_nHeaderZIndex > 0; // raised over the page (a menu in the band)
     auto paintHeader = [&] {
         const int saved = dc->SaveDC();
-        dc->OffsetViewportOrg((pw - header->m_nWidth) / 2, -header->m_nHeight);
+        dc->OffsetViewportOrg((pw - in.headerW) / 2, -in.headerH);
         header->DrawOnCanvas(dc, width);
         dc->RestoreDC(saved);
     };
-    if (header && !headerInFront)
+    if (header && !in.headerInFront)
         paintHeader();
     {
         const int saved = dc->SaveDC();
         page->DrawCanvas(dc, width); // fill, masters, items and the objects cloned onto it
         dc->RestoreDC(saved);
     }
-    DrawFocusFrame(dc, page);
+    DrawFocusFrame(dc, in.borders, pw, ph);
     if (footer) {
         const int saved = dc->SaveDC();
-        dc->OffsetViewportOrg((pw - footer->m_nWidth) / 2, ph);
+        dc->OffsetViewportOrg((pw - in.footerW) / 2, ph);
         footer->DrawOnCanvas(dc, width);
         dc->RestoreDC(saved);
     }
-    if (header && headerInFront)
+    if (header && in.headerInFront)
         paintHeader();
 }
 
-void CKJView::DrawContainer(CDC* dc)
+void CKJView::DrawContainer(CDC* dc, const PaintInputs& in)
 {
-    CKJDoc* doc = GetProject();
-    CGroupItem* container = m_pContainer;
-    const int w = container->m_nWidth, h = container->m_nHeight;
+    CKJDoc* doc = in.doc;
+    CGroupItem* container = in.container;
+    const int w = in.containerW, h = in.containerH;
     const bool master = container->m_nType == ITEM_MASTER && doc;
     if (master) {
         // A master shows on its pages over the colour and picture the site shows behind them.
@@ -979,7 +993,7 @@ void CKJView::DrawContainer(CDC* dc)
     dc->TextOut(0, -20, CString::Formatted("%s [ %d x %d ]", container->m_strName.GetString(), w, h));
     if (oldFont)
         dc->SelectObject(oldFont);
-    if (!m_navigation.empty()) {
+    if (in.navigation != 0) {
         dc->FillSolidRect(w - 15, -19, 15, 15, RGB(255, 255, 255));
         CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
         dc->MoveTo(w - 12, -16);
@@ -992,25 +1006,22 @@ void CKJView::DrawContainer(CDC* dc)
     const int saved = dc->SaveDC();
     container->DrawChildren(dc);
     dc->RestoreDC(saved);
-    DrawFocusFrame(dc, container);
+    DrawFocusFrame(dc, container->m_nEffBorder, w, h);
 }
 
-void CKJView::DrawGrid(CDC* dc)
+void CKJView::DrawGrid(CDC* dc, const PaintInputs& in)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !doc->ViewSettings().m_bGridOn)
-        return;
-    QImage* image = dc->Image();
+    const int stepX = in.gridX, stepY = in.gridY;
+    QImage* image = stepX > 0 && stepY > 0 ? dc->Image() : nullptr;
     if (!image)
         return;
-    const int stepX = GetGridStepX(), stepY = GetGridStepY();
     const CPoint origin = dc->GetViewportOrg();
-    for (int y = stepY; y < m_pContainer->m_nHeight; y += stepY) {
+    for (int y = stepY; y < in.containerH; y += stepY) {
         const int dy = y + origin.y;
         if (dy < 0 || dy >= image->height())
             continue;
         auto* row = reinterpret_cast<QRgb*>(image->scanLine(dy));
-        for (int x = stepX; x < m_pContainer->m_nWidth; x += stepX) {
+        for (int x = stepX; x < in.containerW; x += stepX) {
             const int dx = x + origin.x;
             if (dx >= 0 && dx < image->width())
                 row[dx] ^= 0x00FFFFFFu;
@@ -1018,20 +1029,19 @@ void CKJView::DrawGrid(CDC* dc)
     }
 }
 
-void CKJView::DrawGuides(CDC* dc)
+void CKJView::DrawGuides(CDC* dc, const PaintInputs& in)
 {
-    CKJDoc* doc = GetProject();
-    if (!doc || !doc->ViewSettings().m_bShowGuides)
+    if (in.guides.empty())
         return;
     CPen pen(PS_DOT, 1, RGB(0, 0, 255));
     CPen* oldPen = dc->SelectObject(&pen);
-    for (const auto& guide : doc->m_guides) {
-        const int p = guide->m_nPosition;
-        if (guide->m_bVertical) {
+    for (const PaintInputs::GuideLine& guide : in.guides) {
+        const int p = guide.position;
+        if (guide.vertical) {
             dc->MoveTo(p, -6000);
             dc->LineTo(p, 6000);
         }
-        if (guide->m_bHorizontal) {
+        if (guide.horizontal) {
             dc->MoveTo(-6000, p);
             dc->LineTo(6000, p);
         }

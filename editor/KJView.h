@@ -13,9 +13,11 @@
 #include "framework/ui/Resources.h"
 #include "document/SiteSettings.h"
 
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -61,7 +63,6 @@ public:
     // The scrollable area: kCanvasSize square, larger for a page that needs more room
     // (so that a tall page can be scrolled to its top and bottom).
     CSize GetCanvasSize() const;
-    void PrepareEditDC(CDC* dc) const;
     // Canvas position of a client point and back (page units of the container).
     CPoint ClientToPage(CPoint client) const;
     CPoint PageToClient(CPoint page) const;
@@ -271,36 +272,65 @@ private:
     // the frame's own minimum size.
     struct PageBox {
         int left = 0, top = 0, width = 0, height = 0;
+        bool operator==(const PageBox&) const = default;
     };
     PageBox ComputePageBox() const;
-    // The grey ground of the client within area, but for the page's box.
-    void FillGround(const QRect& area);
-    // The client drawn anew within region only (the rest of the image left as it is).
-    void RenderClientRegion(const QRect& region);
     // After an edit: the part of the client that it changed, when only that needs painting
     // (the window keeps the rest); else nullopt.
     std::optional<QRect> EditedClientRegion();
     // Where the selection's handles are drawn (client coordinates; empty: none).
     QRect HandlesBox() const;
-    // What the window's pixels depend on besides the page's items: compared between the
-    // window's last paint and an edit's end.
-    struct WindowKey {
-        const void* page = nullptr;
-        const void* container = nullptr;
-        const void* picture = nullptr;
-        const void* header = nullptr;
-        const void* footer = nullptr;
-        int scrollX = 0, scrollY = 0, clientW = 0, clientH = 0;
+    // Everything the window's paint reads but the items of the page shown and what that page
+    // draws of its own (the page's region after an edit keys on those) and the selection's
+    // handles (whose boxes the region holds): made once per paint, handed to every part of
+    // it, and kept as the window's key. The parts below are static: they read these and
+    // nothing else of the view, so whatever a paint comes to read, the next edit's end is
+    // compared on. (What is drawn through the pointers: the page, its bands and the fills,
+    // their state keyed here or by the page's region; a picture, no container or an entered
+    // one are painted whole.)
+    struct PaintInputs {
+        struct GuideLine {
+            int position = 0;
+            bool vertical = false, horizontal = false;
+            bool operator==(const GuideLine&) const = default;
+        };
+        CKJDoc* doc = nullptr;
+        CPicture* picture = nullptr;
+        CGroupItem* container = nullptr;
+        CPage* page = nullptr;
+        CHeaderFooterItem* header = nullptr;
+        CHeaderFooterItem* footer = nullptr;
+        std::size_t navigation = 0; // containers entered
+        // where the container's origin stands on the client; the client's size
+        int originX = 0, originY = 0, clientW = 0, clientH = 0;
+        int containerW = 0, containerH = 0;
+        // the page: the browser area around it, its size, borders and bands
+        PageBox box;
         int pageW = 0, pageH = 0, headerW = 0, headerH = 0, footerW = 0, footerH = 0;
         int borders[4] = {0, 0, 0, 0};
-        std::size_t navigation = 0;
-        CViewSettings view;
-        CSiteLook look;
-        bool operator==(const WindowKey&) const = default;
+        bool headerInFront = false;
+        // the site: what shows behind the pages and on every page (keys of the fills)
+        std::uint64_t siteGround = 0, allPagesGround = 0;
+        bool stretch = false;
+        // the preview frame: its kind, the page's title and address in it
+        int frame = 0;
+        QString title;
+        CString address;
+        // over it all: the grid's steps (0: none) and the guides shown
+        int gridX = 0, gridY = 0;
+        std::vector<GuideLine> guides;
+        bool operator==(const PaintInputs&) const = default;
     };
-    WindowKey CurrentWindowKey() const;
+    PaintInputs GatherPaintInputs() const;
+    QImage RenderClient(const PaintInputs& inputs);
+    QImage DragFeedbackImage(const PaintInputs& inputs);
+    void Paint(CDC* dc, const PaintInputs& in);
     // Where DrawPage fills the client opaquely before anything else (client coordinates).
-    std::optional<QRect> OpaquePageBox() const;
+    static std::optional<QRect> OpaquePageBox(const PaintInputs& in);
+    // The grey ground of the client within area, but for the page's box.
+    void FillGround(const QRect& area, const PaintInputs& in);
+    // The client drawn anew within region only (the rest of the image left as it is).
+    void RenderClientRegion(const QRect& region, const PaintInputs& in);
     // The canvas row to put in the middle of a window of that height.
     int CenteredY(int clientHeight) const;
     // After a size change: the page centred across and kept in view downwards.
@@ -312,12 +342,12 @@ private:
     // A mouse message of the widget as the tools see it.
     ToolEvent MakeToolEvent(CPoint client, Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) const;
     void KeyPress(QKeyEvent* event);
-    void DrawPicture(CDC* dc);
-    void DrawNoContainer(CDC* dc);
-    void DrawPage(CDC* dc);
-    void DrawContainer(CDC* dc);
-    void DrawGrid(CDC* dc);
-    void DrawGuides(CDC* dc);
+    static void DrawPicture(CDC* dc, const PaintInputs& in);
+    static void DrawNoContainer(CDC* dc, const PaintInputs& in);
+    static void DrawPage(CDC* dc, const PaintInputs& in);
+    static void DrawContainer(CDC* dc, const PaintInputs& in);
+    static void DrawGrid(CDC* dc, const PaintInputs& in);
+    static void DrawGuides(CDC* dc, const PaintInputs& in);
 
     QRect PageRectToClient(const CRect& r) const;
 
@@ -332,7 +362,7 @@ private:
     // size each paint is megabytes of fresh memory. Painted anew when nobody else holds it.
     QImage m_clientImage;
     // At the window's last paint: what else its pixels depended on, and the handles' box.
-    std::optional<WindowKey> m_shownKey;
+    std::optional<PaintInputs> m_shownKey;
     QRect m_shownHandles;
     // Drag feedback: the page image at drag start and the scroll position it was taken at.
     QImage m_dragImage;

@@ -193,13 +193,15 @@ void CKJView::EndDragFeedback()
     m_shownOutline = QRect();
 }
 
-QImage CKJView::DragFeedbackImage()
+QImage CKJView::DragFeedbackImage() { return DragFeedbackImage(GatherPaintInputs()); }
+
+QImage CKJView::DragFeedbackImage(const PaintInputs& inputs)
 {
     if (m_dragMode == DragMode::Idle || m_dragImage.isNull())
-        return RenderClient();
-    if (m_dragImageScroll != m_scroll || m_dragImage.size() != QSize(GetClientSize().cx, GetClientSize().cy)) {
+        return RenderClient(inputs);
+    if (m_dragImageScroll != m_scroll || m_dragImage.size() != QSize(inputs.clientW, inputs.clientH)) {
         // scrolled or resized while dragging: the kept image is taken again
-        m_dragImage = RenderClient();
+        m_dragImage = RenderClient(inputs);
         m_dragImageScroll = m_scroll;
     }
     QImage image = m_dragImage;

@@ -352,6 +352,29 @@ bool CFillStyle::PaintsOpaqueColor() const
     return !tessel::ColorIsUnset(m_crColor) && std::clamp(m_nTransparency, 0, 10) == 0;
 }
 
+std::uint64_t CFillStyle::DrawingKey() const
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    };
+    const auto pair = [&mix](int a, int b) { mix(std::uint64_t(std::uint32_t(a)) << 32 | std::uint32_t(b)); };
+    pair(m_nKind, m_nEndMode);
+    pair(int(m_crStart), int(m_crSecond));
+    pair(int(m_crColor), m_nTransparency);
+    pair(m_nDirection, m_nLength);
+    pair(m_nPosition, m_nRepeat);
+    pair(m_nX, m_nY);
+    pair(m_nPictureId, m_bFixed);
+    mix(reinterpret_cast<std::uintptr_t>(m_pPicture));
+    for (int i = 0; i < kStops; ++i) {
+        const CGradientStops::Stop stop = m_stops.Get(i);
+        pair(int(stop.color), stop.alpha << 8 | stop.position);
+    }
+    return h;
+}
+
 void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int radius)
 {
     if (!dc)

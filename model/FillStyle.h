@@ -8,6 +8,7 @@
 #include "framework/core/Types.h"
 #include "model/Dib.h"
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 class CDC;
@@ -88,6 +89,8 @@ public:
     void Paint(CDC* dc, int left, int top, int right, int bottom, int radius = 0);
     // Paint (without a radius) starts by filling its whole box with one opaque colour.
     bool PaintsOpaqueColor() const;
+    // What decides the pixels Paint puts: its settings and the picture it shows.
+    std::uint64_t DrawingKey() const;
     // Appends the CSS declarations of the fill.
     void WriteCss(CString& css) const;
     // Names, saves and records the fill's picture file in the run's output folder.

@@ -347,24 +347,12 @@ public:
         if (!text.IsEmpty())
             Mix(qHashBits(text.GetBuffer(), sizeof(char16_t) * std::size_t(text.GetLength())));
     }
-    // The fill as it paints: its settings and the picture it shows.
+    // The fill as it paints.
     void Fill(const CFillStyle* fill)
     {
         Pointer(fill);
-        if (!fill)
-            return;
-        Pair(fill->m_nKind, fill->m_nEndMode);
-        Pair(int(fill->m_crStart), int(fill->m_crSecond));
-        Pair(int(fill->m_crColor), fill->m_nTransparency);
-        Pair(fill->m_nDirection, fill->m_nLength);
-        Pair(fill->m_nPosition, fill->m_nRepeat);
-        Pair(fill->m_nX, fill->m_nY);
-        Pair(fill->m_nPictureId, fill->m_bFixed);
-        Pointer(fill->m_pPicture);
-        for (int i = 0; i < CFillStyle::kStops; ++i) {
-            const CGradientStops::Stop stop = fill->m_stops.Get(i);
-            Pair(int(stop.color), stop.alpha << 8 | stop.position);
-        }
+        if (fill)
+            Mix(fill->DrawingKey());
     }
     // What a page or master draws of its own under its items: size, colour, fill and strips.
     void Ground(const CGroupItem& ground)

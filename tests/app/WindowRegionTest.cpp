@@ -160,6 +160,9 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
     page->RecalcLayout();
     page->LayoutChildren();
     page->m_pHeaderBand->RecalcLayout();
+    CGuide* guide = doc.m_guides.emplace_back(std::make_unique<CGuide>()).get();
+    guide->m_nPosition = 180;
+    guide->m_bVertical = 1;
     doc.ClearUndo();
     words->m_bSelected = 1;
     ScrollToShow(view, *box);
@@ -226,6 +229,21 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
          [&] {
              CEditScope scope(doc, page, page, nullptr, "Insert");
              scope.Touch(Add(doc, *page, ITEM_TEXT, 540, 120, 80, 20, "New"));
+         }},
+        // (what the window draws beside the page's items, changed with them)
+        {"an item and a guide", false,
+         [&] {
+             scoped(page, box, [&] {
+                 box->m_nY += 3;
+                 guide->m_nPosition += 25;
+             });
+         }},
+        {"an item and the site's colour", false,
+         [&] {
+             scoped(page, box, [&] {
+                 box->m_nY -= 3;
+                 doc.m_websiteBackground.m_crColor = RGB(180, 200, 230);
+             });
          }},
         // (a scope without a snapshot within tells nothing of what it changed)
         {"an item named, another changed in a scope without a snapshot within", false,
