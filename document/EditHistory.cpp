@@ -211,6 +211,7 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
         return undone;
     }
     undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
+    outcome.onlyItems = record->m_bOnlyItems && !record->m_bSite;
     return undone;
 }
 

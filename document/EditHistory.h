@@ -83,6 +83,8 @@ public:
         CItem* item = nullptr;
         CGroupItem* container = nullptr; // a page, band, master or entered box
         CPage* page = nullptr;
+        // the step changed only items of the container read back (its record's account)
+        bool onlyItems = false;
         CString error;
     };
     // The newest undo step, for the Undo command: what it is called, the serial of the object

@@ -324,6 +324,11 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     if (ended.failure)
         canvas_looks::Invalidate(); // (laid out in part: what changed is not known)
     ended.onlyItemsOf = ended.changed && !ended.failure ? OnlyNamedItemsOf() : nullptr;
+    // The step's account, for what refreshes after its Undo: only items of its container while
+    // every edit of the step said so.
+    if (CUndoRecord* record = nothing ? nullptr : NewestIf(m_edit.m_nOwnRecord))
+        record->m_bOnlyItems = ended.onlyItemsOf && m_edit.m_nMarkedRecord == m_edit.m_nOwnRecord
+            && (!m_edit.m_bContinued || record->m_bOnlyItems);
     try {
         KeepSharedBase(ended.changed && !stepUndone);
     } catch (const std::exception&) {

@@ -24,6 +24,9 @@ public:
     // footer band and master), for a change that spans pages; the ids are then unused but
     // for the page.
     bool m_bSite = false;
+    // Every edit of its step changed only named items of the recorded container (the
+    // account each edit ended with): its Undo leaves what the container shows of its own.
+    bool m_bOnlyItems = false;
     CDataBlock m_state; // the object's record, nothing else
     // Which state of the project undoing this record gives back (see CKJDoc::IsModified).
     std::uint64_t m_nStateBefore = 0;

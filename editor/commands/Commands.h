@@ -2,6 +2,7 @@
 #pragma once
 
 class CEditorContext;
+class CPage;
 class CSiteObject;
 class QByteArray;
 
@@ -60,3 +61,5 @@ void RegisterItemCommands(CEditorContext& view);
 
 // Shows the object's node as the site tree's caret (no page change of its own).
 void SelectTreeNode(CEditorContext& view, const CSiteObject* object);
+// Whether the site tree's node of the page shows its label and kind as they stand.
+bool SiteTreeShowsPage(const CEditorContext& view, const CPage* page);

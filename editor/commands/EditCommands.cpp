@@ -80,8 +80,10 @@ void OnEditUndo(CEditorContext& view)
         view.EnterContainer(restored);
     } else if (!container)
         view.SetCurrentPage(view.CurrentPage());
-    if (outcome.page)
-        view.FillSiteTree(); // the page's label and place in the tree come from its record
+    // The page's label and place in the tree come from its record; a step that changed only
+    // items of its container left them, but for the kind its items give the page (a PHP page).
+    if (outcome.page && !(outcome.onlyItems && SiteTreeShowsPage(view, outcome.page)))
+        view.FillSiteTree();
     // the tree shows the page the view shows, also when a refill or a switch lost it
     if (outcome.page || view.CurrentPage() != pageBefore)
         SelectTreeNode(view, view.CurrentPage());

@@ -86,6 +86,13 @@ void SelectTreeNode(CEditorContext& view, const CSiteObject* object)
     }
 }
 
+bool SiteTreeShowsPage(const CEditorContext& view, const CPage* page)
+{
+    const QTreeWidget* tree = TreeOf(view);
+    const QTreeWidgetItem* node = tree && page ? FindNode(tree, page) : nullptr;
+    return node && node->text(0) == GetPageTreeLabel(page).ToQString() && NodeImage(node) == GetPageFileKind(page);
+}
+
 void OnSiteTreeSelChanged(CEditorContext& view, CSiteObject* object)
 {
     if (!object)

@@ -7,6 +7,8 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
+#include "editor/SiteTreeNodes.h"
+#include "editor/ViewFrame.h"
 #include "framework/core/Colors.h"
 #include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QTreeWidget>
 #include <functional>
 #include <string>
 
@@ -493,6 +496,55 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
             ExpectCanvasAsReference(view, std::string("after ") + c.name);
             EXPECT_GT(canvas_looks::WindowRegionPaints(), before) << "painted whole";
         }
+}
+
+} // namespace window_region_test
+
+namespace window_region_test {
+
+// After the Undo of a step that changed only items of the page (a run of arrow presses) the
+// site tree keeps its nodes; after the Undo of a change of the page's own title it shows the
+// title given back.
+TEST(WindowRegions, TheUndoOfAnItemsStepKeepsTheSiteTreeAndAPageTitleComesBackInIt)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    QTreeWidget* tree = view.GetFrameWnd() ? view.GetFrameWnd()->GetSiteTree() : nullptr;
+    ASSERT_NE(tree, nullptr);
+    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
+    page->LayoutChildren();
+    doc.ClearUndo();
+    view.FillSiteTree();
+    ScrollToShow(view, *box);
+    const QString label = GetPageTreeLabel(page).ToQString();
+    const QTreeWidgetItem* node = FindNode(tree, page);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->text(0), label);
+
+    Hands hands{view};
+    hands.Click(*box);
+    for (int i = 0; i < 3; ++i)
+        hands.Key(Qt::Key_Right);
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
+    const int serial = box->m_nSerial;
+    on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+    ASSERT_NE(doc.FindItemById(serial), nullptr);
+    EXPECT_EQ(doc.FindItemById(serial)->m_nX, 40);
+    EXPECT_EQ(FindNode(tree, page), node) << "the tree was filled again";
+    EXPECT_EQ(FindNode(tree, page)->text(0), label);
+
+    {
+        CEditScope scope(doc, page, page, nullptr, "Title");
+        page->m_title = "Another title";
+    }
+    view.FillSiteTree();
+    ASSERT_NE(FindNode(tree, page)->text(0), label);
+    on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+    ASSERT_NE(FindNode(tree, page), nullptr);
+    EXPECT_EQ(FindNode(tree, page)->text(0), label) << "the tree shows the title undone";
 }
 
 } // namespace window_region_test
