@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtGui/QBackingStore>
 #include <QtGui/QImage>
 #include <QtGui/QRegion>
@@ -124,12 +126,75 @@ inline QAction* FindMenuCommand(QMenu* menu, UINT id)
     return nullptr;
 }
 
+// Attached to the running designer as a model tester is to a model: after every edit's end
+// of its project, once the event loop has delivered the window's own paint, what the window
+// shows is the reference paint, so every test that drives the designer holds it without
+// asking. A test that changes the project behind the edits' back, or means the window to show
+// something else for a while, turns it off (`enabled`).
+class EditPaintChecker : public QObject {
+public:
+    bool enabled = true;
+    std::size_t checks = 0; // edits' ends checked
+
+    void Attach(CKJView* shown)
+    {
+        m_view = shown;
+        CKJDoc* doc = shown ? shown->GetProject() : nullptr;
+        if (!doc)
+            return;
+        doc->m_onEdited = [this, told = doc->m_onEdited](long hint) {
+            if (told)
+                told(hint);
+            if (enabled && !m_pending && m_view) {
+                // Posted below the window's paint requests: it comes after the paint the edit
+                // asked for, in the same pass of the loop.
+                m_pending = true;
+                QCoreApplication::postEvent(this, new QEvent(kCheck), Qt::LowEventPriority - 1);
+            }
+        };
+    }
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != kCheck)
+            return QObject::event(e);
+        m_pending = false;
+        Check();
+        return true;
+    }
+
+private:
+    static constexpr QEvent::Type kCheck = QEvent::Type(QEvent::User + 77);
+    void Check()
+    {
+        CKJView* view = m_view;
+        if (!enabled || !view || !view->isVisible() || view->GetDragMode() != DragMode::Idle)
+            return;
+        QImage reference;
+        {
+            const kept_state::CReferencePaint off;
+            reference = view->RenderClient().convertToFormat(QImage::Format_RGB32);
+        }
+        const QImage shown = ShownClient(*view, reference);
+        if (shown.isNull())
+            return;
+        ++checks;
+        if (shown != reference)
+            ADD_FAILURE() << "after an edit's end the window shows " << testsupport::DifferingPixels(shown, reference)
+                          << " pixels other than the reference paint";
+    }
+    QPointer<CKJView> m_view;
+    bool m_pending = false;
+};
+
 struct RunningDesigner {
     QTemporaryDir programFolder;
     CDesignerApp app;
     CDialog::ModalHook previous;
     CKJView* view = nullptr;
     std::vector<std::string> opened; // the dialogs the commands opened, in order
+    EditPaintChecker checker;
     RunningDesigner()
     {
         RegisterProjectDocumentType();
@@ -144,9 +209,11 @@ struct RunningDesigner {
         QCoreApplication::processEvents();
         if (CMDIChildWnd* child = app.MainFrame()->MDIGetActive())
             view = dynamic_cast<CKJView*>(child->GetActiveView());
+        checker.Attach(view);
     }
     ~RunningDesigner()
     {
+        checker.enabled = false;
         app.CloseAllDocuments(TRUE);
         app.ExitInstance();
         CDialog::SetModalHook(previous);

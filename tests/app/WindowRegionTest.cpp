@@ -409,6 +409,8 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
         ExpectCanvasAsReference(view, "after an Undo");
     }
     EXPECT_FALSE(doc.NextUndo()) << "the steps were not all undone";
+    // (the designer's own checker compared the window after each edit's end as well)
+    EXPECT_GE(d.checker.checks, std::size(gestures)) << "the edits' ends were not checked";
 }
 
 } // namespace window_region_test
