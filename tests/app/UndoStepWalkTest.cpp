@@ -54,6 +54,7 @@
 #include "support/TestRecords.h"
 
 #include <gtest/gtest.h>
+#include <QtGui/QKeyEvent>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTemporaryDir>
@@ -783,6 +784,45 @@ TEST(UndoStepEdges, AWidenedStepUndoneKeepsAnEarlierChangeMarkedAndCloseAsks)
         EXPECT_EQ(asked, 1) << "Close asked nothing";
         EXPECT_EQ(w.app.GetOpenDocuments().size(), 1u);
     }
+}
+
+// From the saved state, three arrow presses sent to the canvas and Undo: the project is the
+// saved one again, unmarked, and Close asks nothing.
+TEST(UndoStepEdges, ThreeArrowPressesUndoneFromTheSavedStateLeaveNothingToAskOnClose)
+{
+    TutorialWalk w;
+    ASSERT_TRUE(w.ready);
+    w.place = Place::Page;
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(w.Enter(Needs::Item));
+    ASSERT_FALSE(w.doc->IsModified());
+    const std::vector<BYTE> saved = FileBytes(*w.doc);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.view, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.view, &release);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(w.doc->IsModified()) << "the presses moved nothing";
+    EXPECT_EQ(w.doc->UndoRecordsForTests().GetCount(), 1u) << "the run is not one step";
+    w.Run(ID_EDIT_UNDO);
+    EXPECT_FALSE(w.doc->IsModified());
+    const long at = FirstDifference(FileBytes(*w.doc), saved);
+    EXPECT_EQ(at, -1) << "after Undo the project differs at byte " << at;
+    CMDIChildWnd* child = w.app.MainFrame()->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->windowTitle().endsWith(QLatin1Char('*'))) << child->windowTitle().toStdString();
+    int asked = 0;
+    MessageBoxHandler previous = SetMessageBoxHandler([&asked](const CString&, const CString&, unsigned) {
+        ++asked;
+        return IDCANCEL;
+    });
+    w.app.MainFrame()->SendCommand(ID_FILE_CLOSE);
+    QCoreApplication::processEvents();
+    SetMessageBoxHandler(previous);
+    EXPECT_EQ(asked, 0) << "Close asked";
+    EXPECT_TRUE(w.app.GetOpenDocuments().empty()) << "the window stayed";
 }
 
 // Item/Resize to the size an item has, inside a form: the edit touches the form (laid out
