@@ -214,6 +214,17 @@ std::vector<CItem*> ContainersOf(const CKJDoc& doc, const CItem& object)
     return found;
 }
 
+void LayOutAdded(CKJDoc& doc, CGroupItem& group, const std::vector<CItem*>& added)
+{
+    if (auto* page = dynamic_cast<CPage*>(&group))
+        page->EnsureLayout();
+    for (CItem* item : added) {
+        item->SetSiteStyles(&doc.m_styles);
+        group.LayoutChild(*item);
+    }
+    group.RecalcLayout();
+}
+
 void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched)
 {
     if (!touched.empty())

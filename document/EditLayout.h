@@ -21,6 +21,11 @@ void LayOutRestored(CKJDoc& doc, CItem& restored);
 // left to the commands that change them whole.
 void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched);
 
+// Items a change put into group (a paste, copies): each bound to the site's styles and laid
+// out as group lays out a child, then group's flow stacked again; the rest stands as it
+// stood. A page whose layout still waits is laid out whole first.
+void LayOutAdded(CKJDoc& doc, CGroupItem& group, const std::vector<CItem*>& added);
+
 // The containers object lies in, outermost first: its page, band or master, the groups and
 // forms around it, a slider and its slide. Empty for a page, band or master and for an
 // object the project does not hold.

@@ -65,6 +65,16 @@ void DrawFocusFrame(CDC* dc, const int (&border)[4], int width, int height)
         dc->DrawFocusRect(CRect(l, t, width - r, height - b));
 }
 
+// What the site shows behind its pages, in box: a solid colour fills it itself (not filled
+// twice); any other shows over the browser's own white, a see-through colour too, as the
+// site shows it.
+void PaintBrowserGround(CDC* dc, CFillStyle& site, const CRect& box)
+{
+    if (!site.PaintsOpaqueColor())
+        dc->FillSolidRect(box, RGB(255, 255, 255));
+    site.Paint(dc, box.left, box.top, box.right, box.bottom);
+}
+
 // A page opened from a file waits for its layout until it is first shown: hit tests,
 // centring and the rulers read its geometry before any paint.
 CPage* LaidOut(CPage* page)
@@ -913,11 +923,7 @@ void CKJView::DrawPage(CDC* dc, const PaintInputs& in)
         (void)oldPen;
     }
 
-    // A solid colour of the site fills the box itself (not filled twice); any other shows over
-    // the browser's own white, a see-through colour too, as the site shows it.
-    if (!doc->m_websiteBackground.PaintsOpaqueColor())
-        dc->FillSolidRect(left, top, width, height, RGB(255, 255, 255));
-    doc->m_websiteBackground.Paint(dc, left, top, left + width, top + height);
+    PaintBrowserGround(dc, doc->m_websiteBackground, CRect(left, top, left + width, top + height));
 
     int x0 = 0, x1 = pw;
     if (in.stretch) {
@@ -958,9 +964,7 @@ void CKJView::DrawContainer(CDC* dc, const PaintInputs& in)
     const bool master = container->m_nType == ITEM_MASTER && doc;
     if (master) {
         // A master shows on its pages over the colour and picture the site shows behind them.
-        if (!doc->m_websiteBackground.PaintsOpaqueColor())
-            dc->FillSolidRect(0, 0, w + 1, h + 1, RGB(255, 255, 255));
-        doc->m_websiteBackground.Paint(dc, 0, 0, w + 1, h + 1);
+        PaintBrowserGround(dc, doc->m_websiteBackground, CRect(0, 0, w + 1, h + 1));
     } else if (container->m_pFill && tessel::ColorIsUnset(container->m_pFill->m_crColor)) {
         // Checkerboard: what shows through a transparent container.
         dc->FillCheckerRect(CRect(0, 0, w + 1, h + 1), 4, RGB(255, 255, 255), RGB(204, 204, 204));

@@ -1,6 +1,7 @@
 // Editing on the canvas: snapping, drop zones, the drag feedback over the image kept at
 // drag start, moving and copying the selection, and where a new item goes.
 #include "dialogs/CreateItemDialog.h"
+#include "document/EditLayout.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
@@ -331,16 +332,12 @@ void CKJView::CopySelection(int dx, int dy, bool asClones)
         doc->SetItemCounter(counter);
     }
     doc->UpdateItemLinks();
-    // Only the copies are styled and laid out (the rest stands as it stood), then the flow.
-    if (auto* page = dynamic_cast<CPage*>(group))
-        page->EnsureLayout(); // (a page whose layout waits is laid out whole first)
-    for (std::size_t i = before; i < group->GetChildren().size(); ++i) {
-        CItem& copy = *group->GetChildren()[i];
-        copy.SetSiteStyles(&doc->m_styles);
-        group->LayoutChild(copy);
-        scope.Touch(&copy);
-    }
-    group->RecalcLayout();
+    std::vector<CItem*> copies;
+    for (std::size_t i = before; i < group->GetChildren().size(); ++i)
+        copies.push_back(group->GetChildren()[i].get());
+    LayOutAdded(*doc, *group, copies); // (not the rest of the container)
+    for (CItem* copy : copies)
+        scope.Touch(copy);
     MoveSelection(dx, dy);
     InvalidateSelection();
 }

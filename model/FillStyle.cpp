@@ -9,6 +9,7 @@
 #include "model/HtmlWriting.h"
 #include "model/Picture.h"
 #include "model/PublishContext.h"
+#include "model/RunningKey.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,25 +355,20 @@ bool CFillStyle::PaintsOpaqueColor() const
 
 std::uint64_t CFillStyle::DrawingKey() const
 {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](std::uint64_t v) {
-        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h *= 1099511628211ull;
-    };
-    const auto pair = [&mix](int a, int b) { mix(std::uint64_t(std::uint32_t(a)) << 32 | std::uint32_t(b)); };
-    pair(m_nKind, m_nEndMode);
-    pair(int(m_crStart), int(m_crSecond));
-    pair(int(m_crColor), m_nTransparency);
-    pair(m_nDirection, m_nLength);
-    pair(m_nPosition, m_nRepeat);
-    pair(m_nX, m_nY);
-    pair(m_nPictureId, m_bFixed);
-    mix(reinterpret_cast<std::uintptr_t>(m_pPicture));
+    CRunningKey key;
+    key.Pair(m_nKind, m_nEndMode);
+    key.Pair(int(m_crStart), int(m_crSecond));
+    key.Pair(int(m_crColor), m_nTransparency);
+    key.Pair(m_nDirection, m_nLength);
+    key.Pair(m_nPosition, m_nRepeat);
+    key.Pair(m_nX, m_nY);
+    key.Pair(m_nPictureId, m_bFixed);
+    key.Pointer(m_pPicture);
     for (int i = 0; i < kStops; ++i) {
         const CGradientStops::Stop stop = m_stops.Get(i);
-        pair(int(stop.color), stop.alpha << 8 | stop.position);
+        key.Pair(int(stop.color), stop.alpha << 8 | stop.position);
     }
-    return h;
+    return key.Value();
 }
 
 void CFillStyle::Paint(CDC* dc, int left, int top, int right, int bottom, int radius)

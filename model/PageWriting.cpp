@@ -18,6 +18,7 @@
 #include "model/OutputPaths.h"
 #include "model/Page.h"
 #include "model/PageOutput.h"
+#include "model/RunningKey.h"
 #include "model/PageWriting.h"
 #include "model/PublishContext.h"
 
@@ -332,15 +333,8 @@ void CPage::WriteHtml(CPageOutput& out)
 namespace {
 
 // A running hash of what decides a canvas's pixels.
-class CCanvasKey {
+class CCanvasKey : public CRunningKey {
 public:
-    void Mix(std::uint64_t v)
-    {
-        m_h ^= v + 0x9e3779b97f4a7c15ull + (m_h << 6) + (m_h >> 2);
-        m_h *= 1099511628211ull;
-    }
-    void Pair(int a, int b) { Mix(std::uint64_t(std::uint32_t(a)) << 32 | std::uint32_t(b)); }
-    void Pointer(const void* p) { Mix(reinterpret_cast<std::uintptr_t>(p)); }
     void Text(const CWString& text)
     {
         Mix(std::uint64_t(text.GetLength()));
@@ -370,10 +364,6 @@ public:
         Pair(item.m_nX, item.m_nY);
         Pair(item.m_nWidth, item.m_nHeight);
     }
-    std::uint64_t Value() const { return m_h; }
-
-private:
-    std::uint64_t m_h = 1469598103934665603ull;
 };
 
 // The one description of what a page draws of its own, under and beside its items: its

@@ -88,15 +88,14 @@ void ReadRichEdit(CParagraphItem& item, const QTextDocument* doc);
 bool CanLayOutText();
 // Lays the text out at width pixels and sets the measured size; drops the text bitmap,
 // which EnsureRichTextBitmap draws when the item is painted (opening a project lays out
-// every page; only the pages shown need pictures of their text).
+// every page; only the pages shown need pictures of their text). Layouts are kept by
+// everything that decides them and reused (KeptState::RichLayouts); off, every measure lays
+// the text out anew. The sizes are the same either way: tests compare them.
 void MeasureRichTextSize(CParagraphItem& item, int width);
 // Draws the text bitmap of the measured size when the item has none: width x the
 // laid-out height, straight colours with their coverage as transparency (0xFF where no
 // ink), so edges blend with whatever the item is painted over.
 void EnsureRichTextBitmap(CParagraphItem& item);
-// Layouts are kept by everything that decides them and reused (KeptState::RichLayouts);
-// off, every measure lays the text out anew. The sizes are the same either way: tests
-// compare them.
 // Both at once: lays the text out and draws its bitmap.
 void MeasureRichText(CParagraphItem& item, int width);
 // The lines the measured text is broken into, each as it is drawn (the paragraph breaks

@@ -9,6 +9,7 @@
 #include "dialogs/EffectDialogs.h"
 #include "dialogs/PasteImage.h"
 #include "dialogs/SiteListDialogs.h"
+#include "document/EditLayout.h"
 #include "document/EditScope.h"
 #include "document/ImageItemImport.h"
 #include "document/KJDoc.h"
@@ -683,15 +684,9 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
     }
     doc->UpdateItemLinks();
     view.SetClipboardItemsInProject(true);
-    // Only what came is styled and laid out (the rest stands as it stood), then the flow.
-    if (auto* page = dynamic_cast<CPage*>(group))
-        page->EnsureLayout(); // (a page whose layout waits is laid out whole first)
-    for (CItem* item : came) {
-        item->SetSiteStyles(&doc->m_styles);
-        group->LayoutChild(*item);
+    LayOutAdded(*doc, *group, came); // (not the rest of the container)
+    for (CItem* item : came)
         scope->Touch(item);
-    }
-    group->RecalcLayout();
     view.InvalidateSelection();
     view.RequestRepaint();
     // A block pasted wholly outside the container comes back to its middle on that axis.

@@ -345,24 +345,26 @@ void FtpLink::ThrowFor(CURLcode rc)
 
 size_t FtpLink::HeaderCb(char* data, size_t size, size_t n, void* self)
 {
-    FtpLink* link = static_cast<FtpLink*>(self);
-    size_t len = size * n;
-    std::string line(data, len);
+    const size_t len = size * n;
+    static_cast<FtpLink*>(self)->NoteReplyLine(std::string(data, len));
+    return len;
+}
+
+bool FtpLink::NoteReplyLine(std::string line)
+{
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    // A final reply line is "NNN text"; continuation lines ("NNN-") and curl's own header
-    // lines are not replies.
-    if (line.size() >= 3 && std::isdigit((unsigned char)line[0]) && std::isdigit((unsigned char)line[1])
-        && std::isdigit((unsigned char)line[2]) && (line.size() == 3 || line[3] == ' ')) {
-        int code = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
-        link->m_lastCode = code;
-        link->m_lastReply = line;
-        if (link->m_replies.size() < 1000)
-            link->m_replies.emplace_back(code, line);
-        if (code == 150 || code == 125)
-            link->m_started = true;
-    }
-    return len;
+    if (line.size() < 3 || !std::isdigit((unsigned char)line[0]) || !std::isdigit((unsigned char)line[1])
+        || !std::isdigit((unsigned char)line[2]) || (line.size() > 3 && line[3] != ' '))
+        return false;
+    const int code = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+    m_lastCode = code;
+    m_lastReply = line;
+    if (m_replies.size() < 1000)
+        m_replies.emplace_back(code, line);
+    if (code == 150 || code == 125)
+        m_started = true;
+    return true;
 }
 
 curl_socket_t FtpLink::OpenSocketCb(void* self, curlsocktype purpose, curl_sockaddr* address)
@@ -404,17 +406,9 @@ void FtpLink::ReadPendingReply(curl_socket_t socket, int waitMs)
         pending.append(buffer, std::size_t(got));
         // the first final reply line ("NNN text") that came whole
         std::size_t begin = 0;
-        for (std::size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1) {
-            std::string line = pending.substr(begin, end - begin);
-            while (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.size() >= 4 && std::isdigit((unsigned char)line[0]) && std::isdigit((unsigned char)line[1])
-                && std::isdigit((unsigned char)line[2]) && line[3] == ' ') {
-                m_lastCode = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
-                m_lastReply = line;
+        for (std::size_t end; (end = pending.find('\n', begin)) != std::string::npos; begin = end + 1)
+            if (NoteReplyLine(pending.substr(begin, end - begin)))
                 return;
-            }
-        }
     }
 }
 

@@ -99,6 +99,9 @@ private:
     void Detach();
 
     static size_t HeaderCb(char* data, size_t size, size_t n, void* self);
+    // A line of the control connection: a final reply ("NNN text"; not a continuation
+    // "NNN-", nor curl's own lines) is noted as the last one. Whether it was one.
+    bool NoteReplyLine(std::string line);
     static size_t ReadCb(char* data, size_t size, size_t n, void* self);
     static size_t WriteCb(char* data, size_t size, size_t n, void* self);
     // The sockets the library opens and closes, so that the control connection is known: an

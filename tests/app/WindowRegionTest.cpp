@@ -413,10 +413,6 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
     EXPECT_GE(d.checker.checks, std::size(gestures)) << "the edits' ends were not checked";
 }
 
-} // namespace window_region_test
-
-namespace window_region_test {
-
 // After an arrow press the next paint of the page draws again only what moved: every other
 // item's look is used as it was.
 TEST(WindowRegions, AfterAnArrowPressTheNextPaintReusesTheLooksOfWhatDidNotMove)
@@ -445,10 +441,6 @@ TEST(WindowRegions, AfterAnArrowPressTheNextPaintReusesTheLooksOfWhatDidNotMove)
     const canvas_looks::Statistics after = canvas_looks::Counters();
     EXPECT_GE(after.reused - before.reused, boxes.size() - 1) << "the looks of the items that stayed were not used";
 }
-
-} // namespace window_region_test
-
-namespace window_region_test {
 
 // With nothing selected (no handles' box to widen it) the region of an edit is exactly where
 // the items stood and stand: kinds whose drawing reaches the last column and row of their box,
@@ -499,10 +491,6 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
             EXPECT_GT(canvas_looks::WindowRegionPaints(), before) << "painted whole";
         }
 }
-
-} // namespace window_region_test
-
-namespace window_region_test {
 
 // After the Undo of a step that changed only items of the page (a run of arrow presses) the
 // site tree keeps its nodes; after the Undo of a change of the page's own title it shows the
