@@ -190,10 +190,8 @@ void DSendForm::OnOK()
     }
     // the rule the export holds the recipient to, told here where it can be mended
     if (IsDlgButtonChecked(kSendByEmail)) {
-        CString typed = GetDlgItemText(kEmail); // as it will be kept: on one line
-        typed.Replace("\r", "");
-        typed.Replace("\n", "");
-        const CString problem = ReadMailRecipients(typed).problem;
+        // a pasted line break is told as the wizard tells it, not dropped into another address
+        const CString problem = ReadMailRecipients(GetDlgItemText(kEmail)).problem;
         if (!problem.IsEmpty()) {
             AfxMessageBox(Translate("Enter a valid email address.") + "\n\n" + RecipientProblemSentence(problem),
                           MB_ICONSTOP);

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,14 +108,25 @@ bool ReadImage(Reader& r, CGifFrame& f)
 // The whole file into a block of std::malloc memory.
 BYTE* ReadWholeFile(const char* path, std::size_t& size)
 {
-    std::FILE* fp = std::fopen(path, "rb");
-    if (!fp)
+    // Without waiting, and only a plain file: a pipe named "anim.gif" would wait for a
+    // writer for ever.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return nullptr;
     struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* fp = ::fdopen(fd, "rb");
+    if (!fp) {
+        ::close(fd);
+        return nullptr;
+    }
     // One byte more than the size, so that reaching the end needs no second block.
     std::size_t capacity = 65536;
-    if (fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0
-        && std::uintmax_t(st.st_size) < std::uintmax_t(SIZE_MAX / 2))
+    if (st.st_size > 0 && std::uintmax_t(st.st_size) < std::uintmax_t(SIZE_MAX / 2))
         capacity = std::size_t(st.st_size) + 1;
     BYTE* data = static_cast<BYTE*>(AllocateFilledBlock(capacity));
     size = 0;

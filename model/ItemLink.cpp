@@ -1,5 +1,6 @@
 #include "model/ItemLink.h"
 #include "model/Escaping.h"
+#include "model/MailRecipients.h"
 #include "model/PageOutput.h"
 #include "framework/core/CArchive.h"
 #include <cstring>
@@ -61,7 +62,7 @@ void CItemLink::BuildHref(CString& out, const char* relativePath) const
         out += "\"";
     } else if (m_nKind == kLinkMail) {
         out += " href=\"mailto:";
-        out += EncodeCharRefs(EncodeMailAddress(m_strEmail));
+        out += EncodeCharRefs(MailtoAddresses(m_strEmail));
         if (!m_strSubject.IsEmpty() || !m_strBody.IsEmpty()) {
             out += "?";
             if (!m_strSubject.IsEmpty())

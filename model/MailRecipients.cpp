@@ -1,7 +1,11 @@
 #include "model/MailRecipients.h"
+#include "model/Escaping.h"
 
 #include <QtCore/QStringDecoder>
+#include <QtCore/QStringList>
 #include <QtCore/QUrl>
+
+#include <arpa/inet.h>
 
 #include <cstring>
 
@@ -9,6 +13,10 @@ namespace {
 
 // The signs a plain local part may hold beside letters and digits (RFC 5322 atext).
 bool IsAtextSign(QChar c) { return c.unicode() < 0x80 && std::strchr("!#$%&'*+/=?^_`{|}~-", char(c.unicode())); }
+
+// The zero-width joiner and non-joiner: IDNA 2008 keeps them in a domain where its
+// context rules allow them (the conversion back refuses the others).
+bool IsJoiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 
 // text without the ASCII blanks around it (a no-break space is a space inside the address).
 QString TrimBlanks(const QString& text)
@@ -86,6 +94,37 @@ bool IsQuotedString(const QString& s)
     return !escaped;
 }
 
+// Checks what an address literal holds between its brackets: an IPv4 address (four
+// numbers up to 255) or an IPv6 one after "IPv6:".
+CString CheckAddressLiteral(const QString& inside)
+{
+    const QByteArray bytes = inside.toLatin1();
+    if (inside.isEmpty() || QString::fromLatin1(bytes) != inside)
+        return "its recipient's address literal is no IP address";
+    if (inside.startsWith(QStringLiteral("IPv6:"), Qt::CaseInsensitive)) {
+        in6_addr v6;
+        if (inet_pton(AF_INET6, bytes.constData() + 5, &v6) == 1)
+            return CString();
+        return "its recipient's address literal is no IP address";
+    }
+    const QStringList parts = inside.split(u'.');
+    bool numbers = parts.size() == 4;
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part.size() > 3) {
+            numbers = false;
+            break;
+        }
+        for (const QChar c : part)
+            numbers = numbers && c >= u'0' && c <= u'9';
+    }
+    if (!numbers)
+        return "its recipient's address literal is no IP address";
+    for (const QString& part : parts)
+        if (part.toInt() > 255)
+            return "its recipient's address literal has a number over 255";
+    return CString();
+}
+
 // Checks one bare address; on success appends it (its domain in ASCII) to out.
 CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
 {
@@ -100,6 +139,9 @@ CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
     const QString local = mailbox.left(sign);
     const QString domain = mailbox.mid(sign + 1);
     const bool quotedLocal = IsQuotedString(local);
+    for (const QChar c : local)
+        if (IsJoiner(c.unicode()))
+            return "its recipient holds an invisible character";
     // A space of any kind (a no-break space too) splits the address for the mail system,
     // unless it stands in the quoted local part.
     for (const QChar c : quotedLocal ? domain : mailbox)
@@ -118,16 +160,14 @@ CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
                                           CString::FromQString(QString(c)).GetString());
     QString ascii;
     if (literal) {
-        // an IPv4 address or a tagged one ("IPv6:..."): letters, digits, dots and colons
-        const QString inside = domain.mid(1, domain.size() - 2);
-        if (inside.isEmpty())
-            return "its recipient's domain is no host name";
-        for (const QChar c : inside)
-            if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'.' || c == u':')))
-                return "its recipient's domain is no host name";
+        const CString why = CheckAddressLiteral(domain.mid(1, domain.size() - 2));
+        if (!why.IsEmpty())
+            return why;
         ascii = domain;
     } else {
-        ascii = QString::fromLatin1(QUrl::toAce(domain, QUrl::AceTransitionalProcessing));
+        // UTS 46 without the transitional mapping (IDNA 2008): "stra\u00dfe.de" is its own
+        // domain, not "strasse.de"; a final sigma and the joiners stay as typed.
+        ascii = QString::fromLatin1(QUrl::toAce(domain));
         if (ascii.isEmpty())
             return "its recipient's domain is no host name";
         for (const QString& label : ascii.split(u'.')) {
@@ -136,6 +176,14 @@ CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
             for (const QChar c : label)
                 if (!(c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-')))
                     return "its recipient's domain is no host name";
+            // an "xn--" name must decode to an international name that encodes back to it
+            // (the conversion passes one that does not, and the mail goes nowhere)
+            if (label.startsWith(QStringLiteral("xn--"), Qt::CaseInsensitive)) {
+                const QString decoded = QUrl::fromAce(label.toLatin1(), QUrl::IgnoreIDNWhitelist);
+                if (decoded.compare(label, Qt::CaseInsensitive) == 0
+                    || QString::fromLatin1(QUrl::toAce(decoded)).compare(label, Qt::CaseInsensitive) != 0)
+                    return "its recipient's domain holds an \"xn--\" name that is no international name";
+            }
         }
     }
     const QByteArray localBytes = local.toUtf8();
@@ -179,7 +227,12 @@ CMailRecipients ReadMailRecipients(const CString& text)
     for (const char32_t c : decoded.toUcs4()) {
         switch (QChar::category(c)) {
         case QChar::Other_Control: return refuse("its recipient holds a control character");
-        case QChar::Other_Format: return refuse("its recipient holds an invisible character");
+        case QChar::Other_Format:
+            // the joiners belong to some scripts' domain names (where anywhere else, the
+            // address's own check refuses them)
+            if (IsJoiner(c))
+                break;
+            return refuse("its recipient holds an invisible character");
         case QChar::Separator_Line:
         case QChar::Separator_Paragraph: return refuse("its recipient holds a line break");
         default: break;
@@ -204,6 +257,9 @@ CMailRecipients ReadMailRecipients(const CString& text)
             }
             if (open >= 0) {
                 const QString name = TrimBlanks(entry.left(open));
+                for (const QChar c : name)
+                    if (IsJoiner(c.unicode()))
+                        return refuse("its recipient holds an invisible character");
                 // a display name holds an "@" or a quote only within quotes
                 if (!IsQuotedString(name) && (!AtSigns(name).empty() || name.contains(u'"')))
                     return refuse("its recipient holds a second address");
@@ -221,9 +277,54 @@ CMailRecipients ReadMailRecipients(const CString& text)
 
 CString JoinMailRecipients(const std::vector<CString>& addresses)
 {
+    // The list becomes the mail's "To:" line: folded before an address that would take the
+    // line past 78 characters, so that no line of the header passes what mail allows (998)
+    // however many recipients there are.
     CString joined;
-    for (const CString& a : addresses)
-        joined += (joined.IsEmpty() ? "" : ", ") + a;
+    int line = 4; // "To: "
+    for (const CString& a : addresses) {
+        if (joined.IsEmpty()) {
+            joined = a;
+            line += a.GetLength();
+            continue;
+        }
+        if (line + 2 + a.GetLength() > 78) {
+            joined += ",\r\n " + a;
+            line = 1 + a.GetLength();
+        } else {
+            joined += ", " + a;
+            line += 2 + a.GetLength();
+        }
+    }
+    return joined;
+}
+
+CString PhpRecipientList(const std::vector<CString>& addresses)
+{
+    // each folded line a literal of its own, the fold written as PHP's "\r\n "
+    const CString joined = JoinMailRecipients(addresses);
+    CString php;
+    int from = 0;
+    for (;;) {
+        const int fold = joined.Find("\r\n ", from);
+        php += PhpQuoted(joined.Mid(from, fold < 0 ? joined.GetLength() - from : fold - from).GetString());
+        if (fold < 0)
+            return php;
+        php += " . \"\\r\\n \" . ";
+        from = fold + 3;
+    }
+}
+
+CString MailtoAddresses(const char* text)
+{
+    // "Info Desk <info@example.com>; b@example.com" is no address a mail program takes
+    // from a link: the link lists the bare addresses, each encoded, separated by ",".
+    const CMailRecipients read = ReadMailRecipients(text);
+    if (!read.problem.IsEmpty())
+        return EncodeMailAddress(text);
+    CString joined;
+    for (const CString& a : read.addresses)
+        joined += (joined.IsEmpty() ? "" : ",") + EncodeMailAddress(a.GetString());
     return joined;
 }
 

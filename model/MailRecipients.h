@@ -28,5 +28,13 @@ CMailRecipients ReadMailRecipients(const CString& text);
 // A problem as a sentence of its own for a dialog: "Its recipient holds a space."
 CString RecipientProblemSentence(const CString& problem);
 
-// The addresses joined as mail()'s first argument takes them ("a@example.com, b@example.com").
+// The addresses joined as mail()'s first argument takes them ("a@example.com, b@example.com"),
+// folded onto lines of their own ("\r\n ") once a line would pass 78 characters.
 CString JoinMailRecipients(const std::vector<CString>& addresses);
+
+// The same list as a PHP expression (single-quoted literals, each fold a "\r\n ").
+CString PhpRecipientList(const std::vector<CString>& addresses);
+
+// The addresses of text as a mailto link lists them: the bare addresses, percent-encoded,
+// separated by ","; text encoded as it stands when the recipient rule does not take it.
+CString MailtoAddresses(const char* text);

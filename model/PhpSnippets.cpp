@@ -149,12 +149,12 @@ CString BuildMailScript(const CString& email, const std::vector<CString>& notInp
     // not take stays out of the headers: it could carry a line of its own.
     const CMailRecipients recipients = ReadMailRecipients(email);
     const bool usable = recipients.problem.IsEmpty();
-    const CString to = usable ? JoinMailRecipients(recipients.addresses) : email;
+    const CString to = usable ? PhpRecipientList(recipients.addresses) : PhpQuoted(email.GetString());
     const CString headers = usable ? CString("$from = \"From: \" . ") + PhpQuoted(recipients.addresses.front())
             + " . \"\\r\\n" + kMailBodyHeaders + "\";"
                                    : CString("$from = \"") + kMailBodyHeaders + "\";";
     auto message = [](const char* text) { return PhpQuoted(HtmlEscape(Translate(text).GetString(), true)); };
-    return Para(("$youremail = " + PhpQuoted(to.GetString()) + ";").GetString()) + PostedFieldsPhp(notInput) + "\r\n"
+    return Para(("$youremail = " + to + ";").GetString()) + PostedFieldsPhp(notInput) + "\r\n"
         + Para(headers.GetString())
         + Para("$sent = $filled && mail($youremail,\"Email Subject\",quoted_printable_encode($content),$from);")
         + Line("if (!$sent)") + Line("{")

@@ -2,6 +2,7 @@
 #include "model/Escaping.h"
 #include "model/ItemHtml.h"
 #include "model/ItemLink.h"
+#include "model/MailRecipients.h"
 #include "model/PageOutput.h"
 
 void CEmailItem::Serialize(CArchive& ar, int version)
@@ -26,8 +27,8 @@ void CEmailItem::WriteHtml(CPageOutput& out)
         out.AppendAttribute("style", style);
 
     const bool encode = m_nEncode == 1;
-    CString address = EncodeMailAddress(m_strAddress);
-    CString cc = EncodeMailAddress(m_strCc);
+    CString address = MailtoAddresses(m_strAddress);
+    CString cc = MailtoAddresses(m_strCc);
     if (encode) {
         address = EncodeCharRefs(address);
         cc = EncodeCharRefs(cc);

@@ -136,7 +136,7 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
     // Every recipient gets the mail; the first is its sender.
     const std::vector<CString> recipients = ReadMailRecipients(m_link.m_strEmail).addresses;
     CString php = "<?php\r\n";
-    php += "$to = " + PhpQuoted(JoinMailRecipients(recipients)) + ";\r\n";
+    php += "$to = " + PhpRecipientList(recipients) + ";\r\n";
     php += "$sender = " + PhpQuoted(recipients.empty() ? CString() : recipients.front()) + ";\r\n";
     php += "$subject = " + PhpQuoted(MailHeaderText(m_link.m_strSubject)) + ";\r\n";
     php += PostedFieldsPhp(NotVisitorInput());
@@ -148,7 +148,9 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
                " && filter_var($from, FILTER_VALIDATE_EMAIL) !== false) { $replyTo = $from; }\r\n";
     }
     php += "$sent = false;\r\n";
-    php += "if ($filled && strpbrk($to . $sender . $subject, \"\\r\\n\") === false) {\r\n";
+    // (a long list of recipients is folded: a line break followed by a space belongs to it)
+    php +=
+        "if ($filled && strpbrk(str_replace(\"\\r\\n \", ' ', $to) . $sender . $subject, \"\\r\\n\") === false) {\r\n";
     php += "    $headers = 'From: ' . $sender . \"\\r\\n\";\r\n";
     php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\r\n";
     php += CString("    $headers .= \"") + kMailBodyHeaders + "\";\r\n";

@@ -20,7 +20,6 @@
 #include "model/RenderBudget.h"
 #include "model/Translate.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <algorithm>
@@ -84,19 +83,25 @@ CString MapName(const CImageItem& item)
 
 bool ReadWholeFile(const char* path, CDataBlock& out)
 {
-    QFile f(QString::fromUtf8(path ? path : ""));
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a plain file is a picture: a pipe named "photo.png" would wait for a writer
+    // for ever, a device would never end (CFile opens neither).
+    CFile f;
+    if (!f.Open(path ? path : "", CFile::modeRead | CFile::typeBinary))
         return false;
-    const qint64 size = f.size();
-    if (size < 0 || size > qint64(std::numeric_limits<std::int32_t>::max()))
+    try {
+        const std::uint64_t size = f.GetLength();
+        if (size > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+            return false;
+        CDataBlock block;
+        if (!block.Allocate(std::size_t(size)))
+            return false;
+        if (size && f.Read(block.Data(), UINT(size)) != UINT(size))
+            return false;
+        out.Swap(block);
+        return true;
+    } catch (const CFileException&) {
         return false;
-    CDataBlock block;
-    if (!block.Allocate(std::size_t(size)))
-        return false;
-    if (size && f.read(reinterpret_cast<char*>(block.Data()), size) != size)
-        return false;
-    out.Swap(block);
-    return true;
+    }
 }
 
 } // namespace

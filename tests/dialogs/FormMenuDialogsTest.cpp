@@ -167,11 +167,12 @@ TEST(SendFormDialog, MailWithoutAnAddressStaysOpenAndHeadersHoldNoLineBreak)
         QApplication::clipboard()->setText(QStringLiteral("me@example.org\nBcc: other@example.org"));
         mail->paste();
         d.SetDlgItemText(DSendForm::kRedirect, "https://example.org/thanks\r\nLocation: evil");
-        // what is left of the pasted lines holds a second address: the OK says so and stays
+        // the pasted lines are told as a line break, the reason the wizard gives for them
+        // (dropping the break first would tell of another address than the one pasted)
         PressOk(d);
         EXPECT_FALSE(d.IsEnded());
         ASSERT_EQ(said.texts.size(), 2u);
-        EXPECT_EQ(said.texts[1], "Enter a valid email address.\n\nIts recipient holds a second address.");
+        EXPECT_EQ(said.texts[1], "Enter a valid email address.\n\nIts recipient holds a line break.");
         EXPECT_EQ(link.m_nKind, 0) << "nothing stored";
         d.SetDlgItemText(DSendForm::kEmail, "me@example.org, sales@example.org");
         PressOk(d);
@@ -203,6 +204,8 @@ TEST(SendFormDialog, OkTellsWhyARecipientCannotBeUsed)
         {"in fo@example.com", "Its recipient holds a space."},
         {"info@example.com sales@example.com", "Its recipient holds a second address."},
         {"info@", "Its recipient has no domain."},
+        {"info@example.com\rsales@example.com", "Its recipient holds a line break."},
+        {"info@[300.1.1.1]", "Its recipient's address literal has a number over 255."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);

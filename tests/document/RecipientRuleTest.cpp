@@ -61,17 +61,26 @@ Mailed RunPhp(const QByteArray& php)
     return m;
 }
 
-// The header line of a mail that begins with name (its value), or empty.
-QByteArray Header(const QByteArray& mail, const QByteArray& name)
+// The header of a mail named name (its value, its folded lines joined), or empty; lines
+// past 998 characters are counted in longLines.
+QByteArray Header(const QByteArray& mail, const QByteArray& name, int* longLines = nullptr)
 {
+    QByteArray value;
+    bool in = false;
     for (const QByteArray& line : mail.split('\n')) {
-        const QByteArray l = line.trimmed();
-        if (l.isEmpty())
+        if (longLines && line.size() > 998 + 1)
+            ++*longLines;
+        if (line.trimmed().isEmpty())
             break; // the body
-        if (l.startsWith(name + ":"))
-            return l.mid(name.size() + 1).trimmed();
+        if (in && (line.startsWith(' ') || line.startsWith('\t'))) {
+            value += ' ' + line.trimmed();
+            continue;
+        }
+        in = line.startsWith(name + ":");
+        if (in)
+            value = line.mid(name.size() + 1).trimmed();
     }
-    return QByteArray();
+    return value;
 }
 
 void ExpectMailsEvery(const Mailed& m, const std::vector<std::string>& addresses)
@@ -109,6 +118,15 @@ TEST(RecipientRule, EveryUsableRowIsTakenAtEveryDoorAndEveryAddressGetsTheMail)
          {"info@example.com", "sales@example.com"}},
         {"postmaster@[192.0.2.1]", {"postmaster@[192.0.2.1]"}},
         {"o'brien+site@mail.example.co.uk", {"o'brien+site@mail.example.co.uk"}},
+        // IDNA 2008: the sharp s and the final sigma are letters of their own
+        {"info@stra\xC3\x9F"
+         "e.de",
+         {"info@xn--strae-oqa.de"}},
+        {"info@fa\xC3\x9F.de", {"info@xn--fa-hia.de"}},
+        {"info@\xCE\xB5\xCE\xBB\xCE\xBB\xCE\xAC\xCF\x82.gr", {"info@xn--hxarsa0b.gr"}},
+        // a joiner where its script's rule allows it (after a virama)
+        {"info@\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7.example", {"info@xn--11b2ezcw70k.example"}},
+        {"postmaster@[IPv6:2001:db8::1]", {"postmaster@[IPv6:2001:db8::1]"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -156,6 +174,17 @@ TEST(RecipientRule, EveryUnusableRowIsRefusedWithItsReasonAtEveryDoor)
         {"info@-example.com", "its recipient's domain is no host name"},
         {"info@example.com\xE2\x80\x8B", "its recipient holds an invisible character"},
         {"info@exam\xFFple.com", "its recipient holds bytes that are no text"},
+        {"info@example.com\rBcc: x@example.net", "its recipient holds a line break"},
+        {"info@xn--zz.example", "its recipient's domain holds an \"xn--\" name that is no international name"},
+        {"info@a\xE2\x80\x8D"
+         "b.example",
+         "its recipient's domain holds an \"xn--\" name that is no international name"},
+        {"in\xE2\x80\x8C"
+         "fo@example.com",
+         "its recipient holds an invisible character"},
+        {"info@[300.1.1.1]", "its recipient's address literal has a number over 255"},
+        {"info@[1.2.3]", "its recipient's address literal is no IP address"},
+        {"info@[IPv6:2001:db8::g]", "its recipient's address literal is no IP address"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -169,6 +198,32 @@ TEST(RecipientRule, EveryUnusableRowIsRefusedWithItsReasonAtEveryDoor)
         EXPECT_TRUE(BuildWizardMailScript(row.typed).IsEmpty());
     }
     EXPECT_EQ(RecipientProblemSentence("its recipient holds a space"), CString("Its recipient holds a space."));
+}
+
+TEST(RecipientRule, ALongListIsFoldedSoThatNoHeaderLinePassesWhatMailAllows)
+{
+    std::string typed;
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 40; ++i) {
+        addresses.push_back("recipient" + std::to_string(i) + "@department-of-examples.example.org");
+        typed += (typed.empty() ? "" : "; ") + addresses.back();
+    }
+    CFormItem form;
+    form.m_link.m_nKind = 3;
+    form.m_link.m_strEmail = typed.c_str();
+    ASSERT_TRUE(form.SendsMail());
+    const CString mailer = form.BuildMailer(kPublishUpload, "contact.html", 0, "en");
+    EXPECT_EQ(testsupport::PhpLintErrors(QByteArray(mailer.GetString())), QByteArray());
+    const CString page = BuildWizardMailScript(typed.c_str());
+    for (const QByteArray& php : {QByteArray(mailer.GetString()), QByteArray("<?php ") + page.GetString() + " ?>"}) {
+        const Mailed m = RunPhp(php);
+        ExpectMailsEvery(m, addresses);
+        int longLines = 0;
+        Header(m.mails, "To", &longLines);
+        EXPECT_EQ(longLines, 0);
+        // folded, not one line of some 2,000 characters
+        EXPECT_GT(m.mails.count("\n "), 20) << m.mails.constData();
+    }
 }
 
 } // namespace

@@ -17,14 +17,20 @@ namespace guarded_connection_rule_test {
 // work put off to the event loop past it.
 QStringList UnguardedConnections(const QString& source)
 {
-    // connect( not preceded by a name's letters or by a member access (GuardedConnect,
-    // disconnect, reconnect and x.connect are not Qt's own connect); a single shot or a
-    // queued call runs from the event loop as well
+    // connect( not preceded by a name's letters (GuardedConnect, disconnect and reconnect are
+    // not Qt's own connect), in any spelling: plain, QObject::, through a pointer or an
+    // object; a single shot, a queued call or a timer's callOnTimeout runs from the event
+    // loop as well
     static const QRegularExpression kConnect(
-        QStringLiteral(R"((^|[^\w.>])(QObject::)?connect\s*\(|\bsingleShot\s*\(|\binvokeMethod\s*\()"));
+        QStringLiteral(R"((^|\W)(QObject::)?connect\s*\(|\bsingleShot\s*\(|\binvokeMethod\s*\(|\bcallOnTimeout\s*\()"));
     static const QRegularExpression kComment(QStringLiteral(R"(^\s*//)"));
+    // a call whose "(" stands on the next line is read as one line
+    static const QRegularExpression kSplitCall(
+        QStringLiteral(R"(\b(connect|singleShot|invokeMethod|callOnTimeout)[ \t]*\n[ \t]*\()"));
+    QString joined = source;
+    joined.replace(kSplitCall, QStringLiteral("\\1(\n"));
     QStringList found;
-    for (const QString& line : source_rules::MatchingLines(source, {kConnect})) {
+    for (const QString& line : source_rules::MatchingLines(joined, {kConnect})) {
         const QString text = line.section(QStringLiteral(": "), 1);
         if (!kComment.match(text).hasMatch())
             found << line;
@@ -47,6 +53,12 @@ TEST(GuardedConnectionRule, EveryConnectionOfTheProgramRunsItsSlotUnderTheGuard)
     EXPECT_EQ(
         UnguardedConnections(QStringLiteral("    QMetaObject::invokeMethod(this, f, Qt::QueuedConnection);")).size(),
         1);
+    for (const char* spelling : {"    p->connect(a, &A::b, f);", "    x.connect(a, &A::b, f);",
+                                 "    this->connect(a, &A::b, this, f);", "    timer->callOnTimeout(this, f);",
+                                 "    QObject::connect\n        (a, &A::b, c, f);", "    connect\n(a, &A::b, c, f);"}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(UnguardedConnections(QString::fromUtf8(spelling)).size(), 1);
+    }
     EXPECT_EQ(UnguardedConnections(QStringLiteral("    tessel::GuardedConnect(a, &A::b, this, f);\n"
                                                   "    m_pMdi->disconnect(this);\n    reconnect(*page);\n"
                                                   "    // connect(a, b) in a comment"))

@@ -6,6 +6,9 @@
 #include "gifimport/pelgra/pelgra.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace giftest;
 
@@ -277,6 +280,29 @@ TEST_P(EachLoader, WrongSignatureGivesNull)
         EXPECT_FALSE(GetParam().load(Write(g.Data())).ok);
     }
     EXPECT_FALSE(GetParam().load(dir.filePath("missing.gif").toStdString()).ok);
+}
+
+// A pipe or a device named like a GIF is refused at once: reading a pipe would wait for a
+// writer for ever, so the load runs in a child that a timer ends.
+TEST_P(EachLoader, APipeOrADeviceNamedLikeAGifIsRefusedAtOnce)
+{
+    const std::string pipe = dir.filePath("anim.gif").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(20);
+            StderrCapture err;
+            MessageRecorder rec;
+            _exit(GetParam().load(path).ok ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the load hung or crashed (signal " << WTERMSIG(status) << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a pipe was read as a picture";
+    }
 }
 
 TEST_P(EachLoader, FileWithoutImageGivesNull)

@@ -8,6 +8,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -92,6 +95,41 @@ TEST(ImageItemImport, FormatFromTheBytes)
     EXPECT_FALSE(shown.IsEmpty());
     EXPECT_EQ(item->m_blob.Size(), size);
     EXPECT_EQ(item->m_picture.GetWidth(), 12);
+}
+
+// A pipe or a device named like a picture is refused at once with the picture's message, at
+// the door every picture comes in by (Insert/Image, a drop, the image dialogs, the wizard's
+// logo) and at the one of attached files: reading a pipe would wait for a writer for ever,
+// so each read runs in a child that a timer ends.
+TEST(ImageItemExport, APipeOrADeviceNamedLikeAPictureIsRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QByteArray pipe = dir.filePath("photo.png").toUtf8();
+    ASSERT_EQ(mkfifo(pipe.constData(), 0600), 0);
+    for (const QByteArray& path : {pipe, QByteArray("/dev/zero")}) {
+        for (const bool asFile : {false, true}) {
+            SCOPED_TRACE(path.toStdString() + (asFile ? " as a file" : " as a picture"));
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                alarm(20);
+                CString shown;
+                SetMessageBoxHandler([&](const CString& text, const CString&, unsigned) {
+                    shown = text;
+                    return IDOK;
+                });
+                CImageItem item;
+                const int read =
+                    asFile ? ReadFileBytes(item, path.constData()) : ImportImageFile(item, path.constData());
+                const bool told = asFile || shown == "The picture could not be read:\n" + CString(path.constData());
+                _exit(read == 0 && told && item.m_blob.Size() == 0 ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << "the read hung or crashed (signal " << WTERMSIG(status) << ")";
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "taken, or refused without its message";
+        }
+    }
 }
 
 TEST(ImageItemExport, CopyOrEncodeByWhatChanged)

@@ -155,6 +155,7 @@ TEST(ItemLink, MailLinksAreEncoded)
          " href=\"mailto:me@x.org?subject=A%26B&amp;body=Line1%0D%0ALine2%20100%25%20%C3%BC\""},
         {"me@x.org", "\"#$'*+\\:?", "", " href=\"mailto:me@x.org?subject=%22%23%24%27%2A%2B%5C%3A%3F\""},
         {"a?b&c\"@x.org", "", "", " href=\"mailto:a%3Fb%26c%22@x.org\""},
+        {"Me <me@x.org>; \"You, too\" <you@x.org>", "", "", " href=\"mailto:me@x.org,you@x.org\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decoded);

@@ -265,6 +265,15 @@ TEST(TextItemHtml, EmailLinks)
         {"copy address", "", "", "you@example.com", "me@example.com", "mailto:me@example.com?cc=you@example.com"},
         {"no query", "", "", "", "me@example.com", "mailto:me@example.com"},
         {"address cannot leave the attribute", "", "", "", "a\"b<c>@x.com?bcc=z", "mailto:a%22b%3Cc%3E@x.com%3Fbcc=z"},
+        {"a remembered list: the bare addresses", "", "", "",
+         "Info Desk <info@example.com>; \"Sales @ HQ\" <sales@example.com>",
+         "mailto:info@example.com,sales@example.com"},
+        {"copies listed bare too", "", "", "A <a@example.com>, b@example.com", "me@example.com",
+         "mailto:me@example.com?cc=a@example.com,b@example.com"},
+        {"an international domain in its mail form", "", "", "",
+         "info@stra\xC3\x9F"
+         "e.de",
+         "mailto:info@xn--strae-oqa.de"},
     };
     for (const EmailCase& c : cases) {
         SCOPED_TRACE(c.name);
