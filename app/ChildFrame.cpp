@@ -1,4 +1,5 @@
 #include "app/ChildFrame.h"
+#include "framework/ui/EventGuard.h"
 
 #include "controls/HtmlView.h"
 #include "app/SiteTreeCtrl.h"
@@ -96,16 +97,22 @@ void CChildFrame::RepaintRulerStrip(int, int top, int, int bottom)
 
 void CChildFrame::resizeEvent(QResizeEvent* event)
 {
-    CMDIChildWnd::resizeEvent(event);
-    // Always: the window state of a frame inside an MDI window says nothing about its
-    // size, and a skipped layout left the view at its old (or no) size.
-    RecalcLayout();
+    tessel::GuardEvent([&] {
+        CMDIChildWnd::resizeEvent(event);
+        // Always: the window state of a frame inside an MDI window says nothing about its
+        // size, and a skipped layout left the view at its old (or no) size.
+        RecalcLayout();
+    });
 }
 
 void CChildFrame::paintEvent(QPaintEvent*)
 {
-    CDC dc(this);
-    PaintStrip(&dc);
+    tessel::GuardEvent(
+        [&] {
+            CDC dc(this);
+            PaintStrip(&dc);
+        },
+        tessel::FailureNotice::Later);
 }
 
 void CChildFrame::PaintStrip(CDC* dc)
@@ -170,34 +177,40 @@ bool CChildFrame::InSplitterGap(QPoint at) const
 
 void CChildFrame::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && InSplitterGap(event->position().toPoint())) {
-        // The pressed button keeps the mouse with the frame until it is released.
-        setCursor(Qt::SizeHorCursor);
-        m_bDragging = true;
-        event->accept();
-        return;
-    }
-    CMDIChildWnd::mousePressEvent(event);
+    tessel::GuardEvent([&] {
+        if (event->button() == Qt::LeftButton && InSplitterGap(event->position().toPoint())) {
+            // The pressed button keeps the mouse with the frame until it is released.
+            setCursor(Qt::SizeHorCursor);
+            m_bDragging = true;
+            event->accept();
+            return;
+        }
+        CMDIChildWnd::mousePressEvent(event);
+    });
 }
 
 void CChildFrame::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_bDragging || InSplitterGap(event->position().toPoint()))
-        setCursor(Qt::SizeHorCursor);
-    else
-        unsetCursor();
-    if (m_bDragging)
-        SetTreeWidth(int(event->position().x()));
+    tessel::GuardEvent([&] {
+        if (m_bDragging || InSplitterGap(event->position().toPoint()))
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
+        if (m_bDragging)
+            SetTreeWidth(int(event->position().x()));
+    });
 }
 
 void CChildFrame::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_bDragging) {
-        m_bDragging = false;
-        WriteProfileInt("Settings", "TreeWidth", m_nTreeWidth);
-        return;
-    }
-    CMDIChildWnd::mouseReleaseEvent(event);
+    tessel::GuardEvent([&] {
+        if (m_bDragging) {
+            m_bDragging = false;
+            WriteProfileInt("Settings", "TreeWidth", m_nTreeWidth);
+            return;
+        }
+        CMDIChildWnd::mouseReleaseEvent(event);
+    });
 }
 
 bool CChildFrame::PreparePreview(CKJView*& view, CPage*& page, CString& folder, const char* mode)

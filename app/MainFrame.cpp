@@ -33,10 +33,14 @@ CSplashWnd::CSplashWnd() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWind
 
 void CSplashWnd::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), QColor(0x30, 0x3a, 0x4a));
-    if (!m_picture.isNull())
-        p.drawImage(QPoint(1, 1), m_picture);
+    tessel::GuardEvent(
+        [&] {
+            QPainter p(this);
+            p.fillRect(rect(), QColor(0x30, 0x3a, 0x4a));
+            if (!m_picture.isNull())
+                p.drawImage(QPoint(1, 1), m_picture);
+        },
+        tessel::FailureNotice::Later);
 }
 
 // Clicking the splash does nothing: only the frame's timer closes it.
@@ -80,8 +84,10 @@ QSize CFindBar::CalcDynamicLayout(int length, unsigned mode)
 
 void CFindBar::resizeEvent(QResizeEvent* event)
 {
-    m_list->setGeometry(rect());
-    QWidget::resizeEvent(event);
+    tessel::GuardEvent([&] {
+        m_list->setGeometry(rect());
+        QWidget::resizeEvent(event);
+    });
 }
 
 // ---- CMainFrame

@@ -265,21 +265,25 @@ QSize CColorButton::sizeHint() const { return QSize(24 + fontMetrics().horizonta
 
 void CColorButton::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    PaintSwatch(p, QRect(0, 0, 20, 20), m_color);
-    if (m_bPressed && !tessel::ColorIsUnset(m_color)) {
-        p.setPen(Qt::black);
-        p.setBrush(tessel::ColorRefToQColor(m_color));
-        p.drawRect(QRect(1, 1, 17, 17));
-    }
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    const QRect text(24, 4, width() - 24, fontMetrics().height());
-    p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
-    if (hasFocus()) {
-        QRect focus = fontMetrics().boundingRect(m_caption).translated(24, 4 + fontMetrics().ascent());
-        p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-        p.drawRect(focus.adjusted(-1, -1, 1, 1));
-    }
+    tessel::GuardEvent(
+        [&] {
+            QPainter p(this);
+            PaintSwatch(p, QRect(0, 0, 20, 20), m_color);
+            if (m_bPressed && !tessel::ColorIsUnset(m_color)) {
+                p.setPen(Qt::black);
+                p.setBrush(tessel::ColorRefToQColor(m_color));
+                p.drawRect(QRect(1, 1, 17, 17));
+            }
+            p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+            const QRect text(24, 4, width() - 24, fontMetrics().height());
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_caption);
+            if (hasFocus()) {
+                QRect focus = fontMetrics().boundingRect(m_caption).translated(24, 4 + fontMetrics().ascent());
+                p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+                p.drawRect(focus.adjusted(-1, -1, 1, 1));
+            }
+        },
+        tessel::FailureNotice::Later);
 }
 
 void CColorButton::Press()
@@ -297,46 +301,58 @@ void CColorButton::Release()
 
 void CColorButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && !m_bPressed)
-        Press();
-    else
-        QWidget::mousePressEvent(event);
+    tessel::GuardEvent([&] {
+        if (event->button() == Qt::LeftButton && !m_bPressed)
+            Press();
+        else
+            QWidget::mousePressEvent(event);
+    });
 }
 
 void CColorButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_bPressed)
-        Release();
-    else
-        QWidget::mouseReleaseEvent(event);
+    tessel::GuardEvent([&] {
+        if (m_bPressed)
+            Release();
+        else
+            QWidget::mouseReleaseEvent(event);
+    });
 }
 
 void CColorButton::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Space && !m_bPressed && !event->isAutoRepeat())
-        Press();
-    else
-        QWidget::keyPressEvent(event);
+    tessel::GuardEvent([&] {
+        if (event->key() == Qt::Key_Space && !m_bPressed && !event->isAutoRepeat())
+            Press();
+        else
+            QWidget::keyPressEvent(event);
+    });
 }
 
 void CColorButton::keyReleaseEvent(QKeyEvent* event)
 {
-    if (m_bPressed && !event->isAutoRepeat())
-        Release();
-    else
-        QWidget::keyReleaseEvent(event);
+    tessel::GuardEvent([&] {
+        if (m_bPressed && !event->isAutoRepeat())
+            Release();
+        else
+            QWidget::keyReleaseEvent(event);
+    });
 }
 
 void CColorButton::focusInEvent(QFocusEvent* event)
 {
-    update();
-    QWidget::focusInEvent(event);
+    tessel::GuardEvent([&] {
+        update();
+        QWidget::focusInEvent(event);
+    });
 }
 
 void CColorButton::focusOutEvent(QFocusEvent* event)
 {
-    update();
-    QWidget::focusOutEvent(event);
+    tessel::GuardEvent([&] {
+        update();
+        QWidget::focusOutEvent(event);
+    });
 }
 
 void CColorButton::Click()
@@ -404,41 +420,52 @@ void CColorSpectrum::PointToValue(int x, int y)
 
 void CColorSpectrum::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    if (!isEnabled()) {
-        p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
-        return;
-    }
-    if (m_buffer.isNull())
-        return;
-    p.drawImage(0, 0, m_buffer);
-    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    p.fillRect(QRect(m_x - 3, m_y - 3, 7, 7), Qt::white);
+    tessel::GuardEvent(
+        [&] {
+            QPainter p(this);
+            if (!isEnabled()) {
+                p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+                return;
+            }
+            if (m_buffer.isNull())
+                return;
+            p.drawImage(0, 0, m_buffer);
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.fillRect(QRect(m_x - 3, m_y - 3, 7, 7), Qt::white);
+        },
+        tessel::FailureNotice::Later);
 }
 
 void CColorSpectrum::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_bDragging = true;
-    PointToValue(int(event->position().x()), int(event->position().y()));
-    update();
-    if (m_notify)
-        m_notify();
-    setFocus(Qt::MouseFocusReason);
+    tessel::GuardEvent([&] {
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_bDragging = true;
+        PointToValue(int(event->position().x()), int(event->position().y()));
+        update();
+        if (m_notify)
+            m_notify();
+        setFocus(Qt::MouseFocusReason);
+    });
 }
 
 void CColorSpectrum::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_bDragging)
-        return;
-    PointToValue(int(event->position().x()), int(event->position().y()));
-    update();
-    if (m_notify)
-        m_notify();
+    tessel::GuardEvent([&] {
+        if (!m_bDragging)
+            return;
+        PointToValue(int(event->position().x()), int(event->position().y()));
+        update();
+        if (m_notify)
+            m_notify();
+    });
 }
 
-void CColorSpectrum::mouseReleaseEvent(QMouseEvent*) { m_bDragging = false; }
+void CColorSpectrum::mouseReleaseEvent(QMouseEvent*)
+{
+    tessel::GuardEvent([&] { m_bDragging = false; });
+}
 
 CColorWheel::CColorWheel(QWidget* parent) : CColorSpectrum(parent) {}
 
@@ -548,10 +575,14 @@ void CColorWell::SetColors(COLORREF newColor, COLORREF oldColor)
 
 void CColorWell::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    const int quarter = height() / 4;
-    PaintSwatch(p, QRect(0, 0, width(), quarter), m_oldColor);
-    PaintSwatch(p, QRect(0, quarter, width(), height() - quarter), m_newColor);
+    tessel::GuardEvent(
+        [&] {
+            QPainter p(this);
+            const int quarter = height() / 4;
+            PaintSwatch(p, QRect(0, 0, width(), quarter), m_oldColor);
+            PaintSwatch(p, QRect(0, quarter, width(), height() - quarter), m_newColor);
+        },
+        tessel::FailureNotice::Later);
 }
 
 // ---- the dialog

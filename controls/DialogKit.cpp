@@ -185,12 +185,14 @@ void CReportList::SelectRow(int row, bool select)
 
 void CReportList::focusInEvent(QFocusEvent* event)
 {
-    QTreeWidget::focusInEvent(event);
-    // Focus makes the first row current, which the style draws much like a selected row:
-    // with nothing selected no row may look chosen while the buttons that act on the
-    // selection stay disabled.
-    if (selectedItems().isEmpty() && currentItem())
-        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    tessel::GuardEvent([&] {
+        QTreeWidget::focusInEvent(event);
+        // Focus makes the first row current, which the style draws much like a selected row:
+        // with nothing selected no row may look chosen while the buttons that act on the
+        // selection stay disabled.
+        if (selectedItems().isEmpty() && currentItem())
+            selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    });
 }
 
 // ---- View Code button

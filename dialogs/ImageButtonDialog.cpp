@@ -1,4 +1,5 @@
 #include "dialogs/ImageButtonDialog.h"
+#include "framework/ui/EventGuard.h"
 
 #include "controls/ColorControl.h"
 #include "controls/FontChooser.h"
@@ -129,17 +130,21 @@ CButtonPreviewWnd::CButtonPreviewWnd(QWidget* parent) : QWidget(parent)
 
 void CButtonPreviewWnd::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(Qt::gray);
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
-    if (!m_pItem)
-        return;
-    CDib& picture = m_pItem->StateBitmap(0);
-    if (!picture.IsValid())
-        return;
-    CDC dc(&p);
-    picture.DrawTransparent(&dc, (width() - picture.GetWidth()) / 2, (height() - picture.GetHeight()) / 2);
+    tessel::GuardEvent(
+        [&] {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::white);
+            p.setPen(Qt::gray);
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+            if (!m_pItem)
+                return;
+            CDib& picture = m_pItem->StateBitmap(0);
+            if (!picture.IsValid())
+                return;
+            CDC dc(&p);
+            picture.DrawTransparent(&dc, (width() - picture.GetWidth()) / 2, (height() - picture.GetHeight()) / 2);
+        },
+        tessel::FailureNotice::Later);
 }
 
 // ---- DImageButton

@@ -1,4 +1,5 @@
 #include "dialogs/ImageCrop.h"
+#include "framework/ui/EventGuard.h"
 
 #include "framework/core/Colors.h"
 #include "framework/ui/Translation.h"
@@ -75,68 +76,78 @@ bool CImageCropWnd::InSelection(const QPoint& p) const
 
 void CImageCropWnd::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (m_image.isNull())
-        return;
-    painter.translate(ToClient(QPoint(0, 0)));
-    painter.drawImage(0, 0, m_image);
-    if (m_pSelection) {
-        const CRect& s = *m_pSelection;
-        DrawFrame(painter, QRect(QPoint(s.left, s.top), QPoint(s.right, s.bottom)), Qt::DashLine);
-    }
-    if (m_bDragging)
-        DrawFrame(painter, QRect(m_press, m_current).normalized(), Qt::DotLine);
+    tessel::GuardEvent(
+        [&] {
+            QPainter painter(this);
+            painter.fillRect(rect(), Qt::white);
+            if (m_image.isNull())
+                return;
+            painter.translate(ToClient(QPoint(0, 0)));
+            painter.drawImage(0, 0, m_image);
+            if (m_pSelection) {
+                const CRect& s = *m_pSelection;
+                DrawFrame(painter, QRect(QPoint(s.left, s.top), QPoint(s.right, s.bottom)), Qt::DashLine);
+            }
+            if (m_bDragging)
+                DrawFrame(painter, QRect(m_press, m_current).normalized(), Qt::DotLine);
+        },
+        tessel::FailureNotice::Later);
 }
 
 void CImageCropWnd::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint p = ToPicture(event->position().toPoint());
-    if (InSelection(p)) {
-        m_pDialog->EndDialog(IDOK);
-        return;
-    }
-    m_press = m_current = Clamp(p);
-    m_bDragging = true;
-    update();
+    tessel::GuardEvent([&] {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const QPoint p = ToPicture(event->position().toPoint());
+        if (InSelection(p)) {
+            m_pDialog->EndDialog(IDOK);
+            return;
+        }
+        m_press = m_current = Clamp(p);
+        m_bDragging = true;
+        update();
+    });
 }
 
 void CImageCropWnd::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = ToPicture(event->position().toPoint());
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    if (!m_image.isNull() && p.x() >= 0 && p.x() < m_image.width() && p.y() >= 0 && p.y() < m_image.height())
-        shape = Qt::CrossCursor;
-    CString caption;
-    if (m_bDragging) {
-        shape = Qt::CrossCursor;
-        m_current = Clamp(p);
-        caption.Format("%s        L:%d T:%d R:%d B:%d [ %d x %d ]", (const char*)UiTranslate("Selected Area"),
-                       m_press.x(), m_press.y(), m_current.x(), m_current.y(), m_current.x() - m_press.x(),
-                       m_current.y() - m_press.y());
-        update();
-    } else {
-        if (InSelection(p))
-            shape = Qt::PointingHandCursor;
-        caption.Format("%s        X:%d Y:%d", (const char*)UiTranslate("Crop Image"), p.x(), p.y());
-    }
-    m_pDialog->setWindowTitle(caption.ToQString());
-    setCursor(shape);
+    tessel::GuardEvent([&] {
+        const QPoint p = ToPicture(event->position().toPoint());
+        Qt::CursorShape shape = Qt::ArrowCursor;
+        if (!m_image.isNull() && p.x() >= 0 && p.x() < m_image.width() && p.y() >= 0 && p.y() < m_image.height())
+            shape = Qt::CrossCursor;
+        CString caption;
+        if (m_bDragging) {
+            shape = Qt::CrossCursor;
+            m_current = Clamp(p);
+            caption.Format("%s        L:%d T:%d R:%d B:%d [ %d x %d ]", (const char*)UiTranslate("Selected Area"),
+                           m_press.x(), m_press.y(), m_current.x(), m_current.y(), m_current.x() - m_press.x(),
+                           m_current.y() - m_press.y());
+            update();
+        } else {
+            if (InSelection(p))
+                shape = Qt::PointingHandCursor;
+            caption.Format("%s        X:%d Y:%d", (const char*)UiTranslate("Crop Image"), p.x(), p.y());
+        }
+        m_pDialog->setWindowTitle(caption.ToQString());
+        setCursor(shape);
+    });
 }
 
 void CImageCropWnd::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_bDragging || event->button() != Qt::LeftButton)
-        return;
-    m_current = Clamp(ToPicture(event->position().toPoint()));
-    m_bDragging = false;
-    if (!m_pSelection)
-        m_pSelection = std::make_unique<CRect>();
-    *m_pSelection = CRect(std::min(m_press.x(), m_current.x()), std::min(m_press.y(), m_current.y()),
-                          std::max(m_press.x(), m_current.x()), std::max(m_press.y(), m_current.y()));
-    update();
+    tessel::GuardEvent([&] {
+        if (!m_bDragging || event->button() != Qt::LeftButton)
+            return;
+        m_current = Clamp(ToPicture(event->position().toPoint()));
+        m_bDragging = false;
+        if (!m_pSelection)
+            m_pSelection = std::make_unique<CRect>();
+        *m_pSelection = CRect(std::min(m_press.x(), m_current.x()), std::min(m_press.y(), m_current.y()),
+                              std::max(m_press.x(), m_current.x()), std::max(m_press.y(), m_current.y()));
+        update();
+    });
 }
 
 DImageCrop::DImageCrop(QWidget* parent) : CDialog(parent)

@@ -136,47 +136,58 @@ CImageMapArea* CImageMapWnd::HitTest(const CPoint& p) const
 
 void CImageMapWnd::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    if (!m_pItem)
-        return;
-    painter.translate(Origin());
-    painter.drawImage(0, 0, m_image);
-    for (const auto& area : m_pItem->m_areas) {
-        const QRect r = Normalised(area->m_rect);
-        Outline(painter, Qt::DashLine, [&] {
-            switch (area->m_nKind) {
-            case CImageMapArea::Rect: painter.drawRect(r); break;
-            case CImageMapArea::Circle: painter.drawEllipse(r); break;
-            default: painter.drawPolyline(Polygon(area->m_points)); break;
+    tessel::GuardEvent(
+        [&] {
+            QPainter painter(this);
+            painter.fillRect(rect(), Qt::white);
+            if (!m_pItem)
+                return;
+            painter.translate(Origin());
+            painter.drawImage(0, 0, m_image);
+            for (const auto& area : m_pItem->m_areas) {
+                const QRect r = Normalised(area->m_rect);
+                Outline(painter, Qt::DashLine, [&] {
+                    switch (area->m_nKind) {
+                    case CImageMapArea::Rect: painter.drawRect(r); break;
+                    case CImageMapArea::Circle: painter.drawEllipse(r); break;
+                    default: painter.drawPolyline(Polygon(area->m_points)); break;
+                    }
+                });
             }
-        });
-    }
-    if (!m_bDrawing)
-        return;
-    Outline(painter, Qt::DotLine, [&] {
-        const QRect band = Normalised(CRect(m_press.x, m_press.y, m_current.x, m_current.y));
-        if (m_nMode == 0)
-            painter.drawRect(band);
-        else if (m_nMode == 1)
-            painter.drawEllipse(band);
-        else
-            painter.drawPolyline(Polygon(m_points));
-    });
+            if (!m_bDrawing)
+                return;
+            Outline(painter, Qt::DotLine, [&] {
+                const QRect band = Normalised(CRect(m_press.x, m_press.y, m_current.x, m_current.y));
+                if (m_nMode == 0)
+                    painter.drawRect(band);
+                else if (m_nMode == 1)
+                    painter.drawEllipse(band);
+                else
+                    painter.drawPolyline(Polygon(m_points));
+            });
+        },
+        tessel::FailureNotice::Later);
 }
 
-void CImageMapWnd::mouseMoveEvent(QMouseEvent* event) { OnMove(event->position().toPoint()); }
+void CImageMapWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    tessel::GuardEvent([&] { OnMove(event->position().toPoint()); });
+}
 
 void CImageMapWnd::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        OnPress(event->position().toPoint());
+    tessel::GuardEvent([&] {
+        if (event->button() == Qt::LeftButton)
+            OnPress(event->position().toPoint());
+    });
 }
 
 void CImageMapWnd::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        OnRelease(event->position().toPoint());
+    tessel::GuardEvent([&] {
+        if (event->button() == Qt::LeftButton)
+            OnRelease(event->position().toPoint());
+    });
 }
 
 void CImageMapWnd::OnMove(const QPoint& client)

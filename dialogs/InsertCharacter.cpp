@@ -1,4 +1,5 @@
 #include "dialogs/InsertCharacter.h"
+#include "framework/ui/EventGuard.h"
 
 #include "dialogs/DialogTables.h"
 
@@ -77,24 +78,30 @@ void CCharGrid::Pick(const QPoint& point)
 
 void CCharGrid::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(16);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    const int size = CellSize();
-    for (int i = 0; i < kColumns * kRows; ++i) {
-        const int column = i % kColumns, row = i / kColumns;
-        const QRect cell(column * size, row * size, size, size);
-        p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, QString(QChar(m_chars[size_t(i)])));
-    }
+    tessel::GuardEvent(
+        [&] {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::white);
+            QFont font(QStringLiteral("Times New Roman"));
+            font.setPointSize(16);
+            p.setFont(font);
+            p.setPen(Qt::black);
+            const int size = CellSize();
+            for (int i = 0; i < kColumns * kRows; ++i) {
+                const int column = i % kColumns, row = i / kColumns;
+                const QRect cell(column * size, row * size, size, size);
+                p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, QString(QChar(m_chars[size_t(i)])));
+            }
+        },
+        tessel::FailureNotice::Later);
 }
 
 void CCharGrid::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        Pick(event->position().toPoint());
+    tessel::GuardEvent([&] {
+        if (event->button() == Qt::LeftButton)
+            Pick(event->position().toPoint());
+    });
 }
 
 DInsertCharacter::DInsertCharacter(QWidget* parent) : CDialog(parent)

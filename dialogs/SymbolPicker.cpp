@@ -1,4 +1,5 @@
 #include "dialogs/SymbolPicker.h"
+#include "framework/ui/EventGuard.h"
 
 #include "framework/core/Gdi.h"
 #include "model/items/SymbolItem.h"
@@ -81,76 +82,88 @@ bool CSymbolGrid::Offers(int code) const
 
 void CSymbolGrid::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    const double cw = double(width()) / kColumns, ch = double(height()) / kRows;
-    const LOGFONT lf = GlyphLogFont(m_strFace);
-    QFont font = QFontFromLogFont(lf);
-    // A point font of cell height x 6 tenths of a point, as the glyphs were always sized.
-    font.setPointSizeF(std::max(1.0, std::floor(ch * 6.0) / 10.0));
-    p.setFont(font);
-    p.setPen(Qt::black);
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column) {
-            const int code = kFirstCode + column + row * kColumns;
-            if (code > 255)
-                continue; // the last cell stays empty
-            const QRectF cell(column * cw, row * ch, cw, ch);
-            if (!Offers(code)) {
-                p.fillRect(cell, kUnofferedCell);
-                continue;
+    tessel::GuardEvent(
+        [&] {
+            QPainter p(this);
+            p.fillRect(rect(), Qt::white);
+            const double cw = double(width()) / kColumns, ch = double(height()) / kRows;
+            const LOGFONT lf = GlyphLogFont(m_strFace);
+            QFont font = QFontFromLogFont(lf);
+            // A point font of cell height x 6 tenths of a point, as the glyphs were always sized.
+            font.setPointSizeF(std::max(1.0, std::floor(ch * 6.0) / 10.0));
+            p.setFont(font);
+            p.setPen(Qt::black);
+            for (int row = 0; row < kRows; ++row)
+                for (int column = 0; column < kColumns; ++column) {
+                    const int code = kFirstCode + column + row * kColumns;
+                    if (code > 255)
+                        continue; // the last cell stays empty
+                    const QRectF cell(column * cw, row * ch, cw, ch);
+                    if (!Offers(code)) {
+                        p.fillRect(cell, kUnofferedCell);
+                        continue;
+                    }
+                    p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, SymbolGlyphText(lf, BYTE(code)));
+                }
+            if (hasFocus()) {
+                // the keyboard's cell: a frame in the highlight colour, inside the cell
+                const int code = FocusCode() - kFirstCode;
+                const QRectF cell((code % kColumns) * cw, (code / kColumns) * ch, cw, ch);
+                p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(cell.adjusted(1, 1, -1, -1));
             }
-            p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, SymbolGlyphText(lf, BYTE(code)));
-        }
-    if (hasFocus()) {
-        // the keyboard's cell: a frame in the highlight colour, inside the cell
-        const int code = FocusCode() - kFirstCode;
-        const QRectF cell((code % kColumns) * cw, (code / kColumns) * ch, cw, ch);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(cell.adjusted(1, 1, -1, -1));
-    }
+        },
+        tessel::FailureNotice::Later);
 }
 
 void CSymbolGrid::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const int code = CodeAt(event->position().toPoint());
-    if (code < 0)
-        return;
-    m_nFocusCode = code;
-    update();
-    Choose(code);
+    tessel::GuardEvent([&] {
+        if (event->button() != Qt::LeftButton)
+            return;
+        const int code = CodeAt(event->position().toPoint());
+        if (code < 0)
+            return;
+        m_nFocusCode = code;
+        update();
+        Choose(code);
+    });
 }
 
 void CSymbolGrid::keyPressEvent(QKeyEvent* event)
 {
-    const int at = FocusCode() - kFirstCode;
-    int column = at % kColumns, row = at / kColumns;
-    switch (event->key()) {
-    case Qt::Key_Left: column = std::max(0, column - 1); break;
-    case Qt::Key_Right: column = std::min(kColumns - 1, column + 1); break;
-    case Qt::Key_Up: row = std::max(0, row - 1); break;
-    case Qt::Key_Down: row = std::min(kRows - 1, row + 1); break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: Choose(FocusCode()); return;
-    default: QWidget::keyPressEvent(event); return;
-    }
-    m_nFocusCode = kFirstCode + column + row * kColumns;
-    update();
+    tessel::GuardEvent([&] {
+        const int at = FocusCode() - kFirstCode;
+        int column = at % kColumns, row = at / kColumns;
+        switch (event->key()) {
+        case Qt::Key_Left: column = std::max(0, column - 1); break;
+        case Qt::Key_Right: column = std::min(kColumns - 1, column + 1); break;
+        case Qt::Key_Up: row = std::max(0, row - 1); break;
+        case Qt::Key_Down: row = std::min(kRows - 1, row + 1); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Choose(FocusCode()); return;
+        default: QWidget::keyPressEvent(event); return;
+        }
+        m_nFocusCode = kFirstCode + column + row * kColumns;
+        update();
+    });
 }
 
 void CSymbolGrid::focusInEvent(QFocusEvent* event)
 {
-    QWidget::focusInEvent(event);
-    update();
+    tessel::GuardEvent([&] {
+        QWidget::focusInEvent(event);
+        update();
+    });
 }
 
 void CSymbolGrid::focusOutEvent(QFocusEvent* event)
 {
-    QWidget::focusOutEvent(event);
-    update();
+    tessel::GuardEvent([&] {
+        QWidget::focusOutEvent(event);
+        update();
+    });
 }
 
 void CSymbolGrid::Choose(int code)

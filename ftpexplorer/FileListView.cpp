@@ -87,26 +87,32 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            m_pView->ActivateSelection();
-            return;
-        }
-        if (event->key() == Qt::Key_Backspace)
-            m_pView->GoUp();
-        QTreeWidget::keyPressEvent(event);
+        tessel::GuardEvent([&] {
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+                m_pView->ActivateSelection();
+                return;
+            }
+            if (event->key() == Qt::Key_Backspace)
+                m_pView->GoUp();
+            QTreeWidget::keyPressEvent(event);
+        });
     }
     void focusInEvent(QFocusEvent* event) override
     {
-        if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
-            frame->SetActivePane(m_pView);
-        QTreeWidget::focusInEvent(event);
+        tessel::GuardEvent([&] {
+            if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
+                frame->SetActivePane(m_pView);
+            QTreeWidget::focusInEvent(event);
+        });
     }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
-        if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
-            frame->SetActivePane(m_pView);
-        std::unique_ptr<QMenu> menu = m_pView->BuildContextMenu();
-        menu->exec(event->globalPos());
+        tessel::GuardEvent([&] {
+            if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(m_pView)))
+                frame->SetActivePane(m_pView);
+            std::unique_ptr<QMenu> menu = m_pView->BuildContextMenu();
+            menu->exec(event->globalPos());
+        });
     }
     void startDrag(Qt::DropActions) override
     {
@@ -118,26 +124,34 @@ protected:
         drag->setHotSpot(QPoint(8, 8));
         drag->exec(Qt::CopyAction);
     }
-    void dragEnterEvent(QDragEnterEvent* event) override { Consider(event); }
-    void dragMoveEvent(QDragMoveEvent* event) override { Consider(event); }
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        tessel::GuardEvent([&] { Consider(event); });
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        tessel::GuardEvent([&] { Consider(event); });
+    }
     void dropEvent(QDropEvent* event) override
     {
-        if (!m_pView->CanAcceptDrop(event->mimeData())) {
-            event->ignore();
-            return;
-        }
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-        // The transfer runs its own modal loop: start it once the drop has returned.
-        auto data = std::make_shared<QMimeData>();
-        for (const QString& f : event->mimeData()->formats())
-            data->setData(f, event->mimeData()->data(f));
-        if (event->mimeData()->hasUrls())
-            data->setUrls(event->mimeData()->urls());
-        QPointer<CFileListView> view(m_pView);
-        tessel::GuardedLater(m_pView, [view, data] {
-            if (view)
-                view->HandleDrop(data.get());
+        tessel::GuardEvent([&] {
+            if (!m_pView->CanAcceptDrop(event->mimeData())) {
+                event->ignore();
+                return;
+            }
+            event->setDropAction(Qt::CopyAction);
+            event->accept();
+            // The transfer runs its own modal loop: start it once the drop has returned.
+            auto data = std::make_shared<QMimeData>();
+            for (const QString& f : event->mimeData()->formats())
+                data->setData(f, event->mimeData()->data(f));
+            if (event->mimeData()->hasUrls())
+                data->setUrls(event->mimeData()->urls());
+            QPointer<CFileListView> view(m_pView);
+            tessel::GuardedLater(m_pView, [view, data] {
+                if (view)
+                    view->HandleDrop(data.get());
+            });
         });
     }
 
@@ -181,13 +195,15 @@ CFileListView::~CFileListView()
 
 void CFileListView::resizeEvent(QResizeEvent* event)
 {
-    CView::resizeEvent(event);
-    dravix::CMainFrame* main = FtpMainFrame();
-    if (!main || !main->isEnabled() || window()->isMinimized())
-        return;
-    if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(this));
-        frame && main->MDIGetActive() == frame)
-        main->PlacePathFields(frame->LocalView(), frame->RemoteView());
+    tessel::GuardEvent([&] {
+        CView::resizeEvent(event);
+        dravix::CMainFrame* main = FtpMainFrame();
+        if (!main || !main->isEnabled() || window()->isMinimized())
+            return;
+        if (auto* frame = dynamic_cast<dravix::CChildFrame*>(CMDIChildWnd::FrameOf(this));
+            frame && main->MDIGetActive() == frame)
+            main->PlacePathFields(frame->LocalView(), frame->RemoteView());
+    });
 }
 
 CVFDoc* CFileListView::GetDocument() const { return dynamic_cast<CVFDoc*>(CView::GetDocument()); }

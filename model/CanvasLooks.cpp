@@ -1,4 +1,5 @@
 #include "model/CanvasLooks.h"
+#include "framework/core/PerThread.h"
 
 #include "framework/core/Dc.h"
 #include "framework/core/KeptState.h"
@@ -307,7 +308,7 @@ bool UnderAsKept(const QImage& image, const QRect& area, const CKeptLook& look, 
     if (!look.uniform)
         return SameAs(image, area, look.before, box);
     // One row of the colour, compared with each row in view (memcmp's wide compares).
-    thread_local std::vector<std::uint32_t> row;
+    std::vector<std::uint32_t>& row = tessel::PerThread([] { return new std::vector<std::uint32_t>; });
     row.assign(std::size_t(area.width()), look.under);
     const std::size_t bytes = row.size() * sizeof(std::uint32_t);
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -1,6 +1,7 @@
 // The small pictures of form controls on the canvas: arrow glyphs and scroll bars, a tall
 // bar's picture kept for its height and pen.
 #include "model/ControlGlyphs.h"
+#include "framework/core/PerThread.h"
 
 #include "framework/core/Dc.h"
 #include "framework/core/KeptState.h"
@@ -81,7 +82,7 @@ bool DrawKeptVertBar(CDC* dc, int x, int h)
         return false;
     // One picture per height and pen, a few dozen at most (a page shows few heights).
     constexpr std::size_t kMaxPictures = 64;
-    thread_local std::map<BarKey, QImage> pictures;
+    std::map<BarKey, QImage>& pictures = tessel::PerThread([] { return new std::map<BarKey, QImage>; });
     const BarKey key{h, pen.Style(), pen.Color()};
     auto found = pictures.find(key);
     if (found == pictures.end()) {

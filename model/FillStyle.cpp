@@ -1,4 +1,5 @@
 #include "model/FillStyle.h"
+#include "framework/core/PerThread.h"
 #include "model/Escaping.h"
 
 #include "framework/core/Colors.h"
@@ -122,13 +123,12 @@ namespace {
 // new), and a save writes absent ones from one blank record (writing leaves it as it is).
 CFillStyle& BlankFill()
 {
-    static thread_local CFillStyle blank;
-    return blank;
+    return tessel::PerThread([] { return new CFillStyle; });
 }
 
 template <typename ReadInto> void ReadOptional(std::unique_ptr<CFillStyle>& held, ReadInto&& read)
 {
-    static thread_local std::unique_ptr<CFillStyle> spare;
+    std::unique_ptr<CFillStyle>& spare = tessel::PerThread([] { return new std::unique_ptr<CFillStyle>; });
     if (!spare)
         spare = std::make_unique<CFillStyle>();
     try {

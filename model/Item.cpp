@@ -1,4 +1,5 @@
 #include "model/Item.h"
+#include "framework/core/PerThread.h"
 #include "model/SizeLimits.h"
 #include "model/CanvasLooks.h"
 #include "model/ItemHtml.h"
@@ -88,19 +89,25 @@ bool CItemActions::IsEmpty() const
     return true;
 }
 
+namespace {
+// the actions written for an item without any
+struct BlankActions {
+    CItemAction actions[EVENT_COUNT];
+};
+} // namespace
+
 void CItemActions::Serialize(CArchive& ar, int version)
 {
     if (ar.IsStoring()) {
         // without actions, empty ones are written (one set for every item without them)
-        static thread_local CItemAction blank[EVENT_COUNT];
-        CItemAction* actions = m_p ? m_p.get() : blank;
+        CItemAction* actions = m_p ? m_p.get() : &tessel::PerThread([] { return new BlankActions; }).actions[0];
         for (int e = 0; e < EVENT_COUNT; ++e)
             actions[e].Serialize(ar, version);
         return;
     }
     // Nearly every item has no actions: they are read into a spare set, which an item
     // takes only when one of them holds something (each action empties itself first).
-    static thread_local std::unique_ptr<CItemAction[]> spare;
+    std::unique_ptr<CItemAction[]>& spare = tessel::PerThread([] { return new std::unique_ptr<CItemAction[]>; });
     if (!spare)
         spare = std::make_unique<CItemAction[]>(EVENT_COUNT);
     for (int e = 0; e < EVENT_COUNT; ++e)
@@ -119,7 +126,7 @@ void CItemActions::SerializeExtra(CArchive& ar)
     }
     // no steps to take conditions: a reader drops what the extras hold, as for any step
     // the body did not hold (an action without steps is left as it is)
-    static thread_local CItemAction none;
+    CItemAction& none = tessel::PerThread([] { return new CItemAction; });
     for (int e = 0; e < EVENT_COUNT; ++e)
         none.SerializeExtra(ar);
 }

@@ -1,4 +1,5 @@
 #include "model/TextRuns.h"
+#include "framework/core/PerThread.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Gdi.h"
 #include "framework/core/KeptState.h"
@@ -909,7 +910,8 @@ void MeasureRichTextSize(CParagraphItem& item, int width)
     // same text in the same style at the same width): a layout is kept by what decides
     // it, up to a bound on the bytes of the keys.
     constexpr qsizetype kMaxKeptBytes = qsizetype(8) << 20;
-    thread_local QCache<QByteArray, KeptRichLayout> kept(kMaxKeptBytes);
+    QCache<QByteArray, KeptRichLayout>& kept =
+        tessel::PerThread([] { return new QCache<QByteArray, KeptRichLayout>(kMaxKeptBytes); });
     QByteArray key;
     const bool keep = kept_state::On(KeptState::RichLayouts);
     if (keep) {

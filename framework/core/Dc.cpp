@@ -1,4 +1,5 @@
 #include "framework/core/Dc.h"
+#include "framework/core/PerThread.h"
 
 #include "framework/core/Colors.h"
 #include "framework/core/KeptState.h"
@@ -208,7 +209,7 @@ QByteArray DeviceFontKey(const CFont& f, double scaleY, double letterSpacing)
 const DeviceFontEntry& CachedDeviceFont(const CFont& f, double scaleY, double letterSpacing)
 {
     // Per thread: fonts may be measured off the GUI thread, and entries are never shared.
-    thread_local QHash<QByteArray, std::shared_ptr<const DeviceFontEntry>> cache;
+    auto& cache = tessel::PerThread([] { return new QHash<QByteArray, std::shared_ptr<const DeviceFontEntry>>; });
     constexpr int kMaxFonts = 256;
     const QByteArray key = DeviceFontKey(f, scaleY, letterSpacing);
     const bool keep = kept_state::On(KeptState::DeviceFonts);
@@ -248,7 +249,7 @@ const DeviceFontEntry& CachedDeviceFont(const CFont& f, double scaleY, double le
         DeviceFontEntry{font, fm, f.IsPageText(), measure, measureFont, measureScale, lineHeight, ascent});
     if (!keep) {
         // Made anew on every call; the last few stay alive for the callers still reading them.
-        thread_local std::deque<std::shared_ptr<const DeviceFontEntry>> fresh;
+        auto& fresh = tessel::PerThread([] { return new std::deque<std::shared_ptr<const DeviceFontEntry>>; });
         if (fresh.size() == 8)
             fresh.pop_front();
         fresh.push_back(entry);
@@ -344,9 +345,9 @@ const TextLines& CachedLines(const QByteArray& fontKey, const QString& input, UI
                              const TextLayout& layout)
 {
     constexpr qsizetype kMaxCachedChars = qsizetype(4) << 20;
-    thread_local QCache<TextLinesKey, TextLines> cache(kMaxCachedChars);
+    auto& cache = tessel::PerThread([] { return new QCache<TextLinesKey, TextLines>(kMaxCachedChars); });
     if (!kept_state::On(KeptState::TextLayouts)) {
-        thread_local TextLines fresh;
+        TextLines& fresh = tessel::PerThread([] { return new TextLines; });
         fresh = LayOutLines(input, format, width, layout);
         return fresh;
     }
@@ -360,7 +361,7 @@ const TextLines& CachedLines(const QByteArray& fontKey, const QString& input, UI
     qsizetype cost = input.size() + 1;
     for (const QString& line : lines->lines)
         cost += line.size() + 8;
-    thread_local TextLines uncached;
+    TextLines& uncached = tessel::PerThread([] { return new TextLines; });
     if (cost > kMaxCachedChars) {
         uncached = std::move(*lines);
         return uncached;

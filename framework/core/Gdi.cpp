@@ -1,4 +1,5 @@
 #include "framework/core/Gdi.h"
+#include "framework/core/PerThread.h"
 
 #include "framework/core/Dc.h"
 #include "framework/core/KeptState.h"
@@ -228,11 +229,14 @@ struct KeptRawFont {
     double pixels;
     QRawFont sized;
 };
-thread_local std::vector<KeptRawFont> t_keptRawFonts;
+std::vector<KeptRawFont>& KeptRawFonts()
+{
+    return tessel::PerThread([] { return new std::vector<KeptRawFont>; });
+}
 
 // The application's thread gives its fonts back as the application ends, while the font
 // database they came from still stands.
-void ForgetRawFontsAtSize() { std::vector<KeptRawFont>().swap(t_keptRawFonts); }
+void ForgetRawFontsAtSize() { std::vector<KeptRawFont>().swap(KeptRawFonts()); }
 
 QRawFont RawFontAtSize(const QRawFont& large, double pixels)
 {
@@ -242,7 +246,7 @@ QRawFont RawFontAtSize(const QRawFont& large, double pixels)
         return sized;
     }
     constexpr std::size_t kKept = 48;
-    std::vector<KeptRawFont>& kept = t_keptRawFonts;
+    std::vector<KeptRawFont>& kept = KeptRawFonts();
     if (kept.empty()) {
         static QCoreApplication* forgottenWith = nullptr;
         QCoreApplication* app = QCoreApplication::instance();

@@ -20,14 +20,15 @@ BOOL CCmdTarget::DispatchOwn(UINT id, CmdMode mode, CCmdUI* pUI)
 {
     if (mode == CmdMode::Update) {
         if (auto it = m_updates.find(id); it != m_updates.end()) {
-            if (pUI)
-                tessel::GuardEvent([&] { it->second(pUI); });
+            // a check that failed has told so: its command stays disabled, not run after all
+            if (pUI && !tessel::GuardEvent([&] { it->second(pUI); }))
+                pUI->Enable(FALSE);
             return TRUE;
         }
         for (auto& r : m_ranges)
             if (r.update && id >= r.first && id <= r.last) {
-                if (pUI)
-                    tessel::GuardEvent([&] { r.update(pUI); });
+                if (pUI && !tessel::GuardEvent([&] { r.update(pUI); }))
+                    pUI->Enable(FALSE);
                 return TRUE;
             }
         return FALSE;

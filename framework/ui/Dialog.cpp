@@ -36,8 +36,9 @@ public:
     FocusWatcher(QObject* parent, std::function<void()> onFocusOut) : QObject(parent), m_fn(std::move(onFocusOut)) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // the dialog's handler, from Qt's event loop
         if (event->type() == QEvent::FocusOut)
-            m_fn();
+            tessel::GuardEvent([&] { m_fn(); });
         return QObject::eventFilter(watched, event);
     }
 
@@ -68,10 +69,12 @@ public:
             event->accept(); // the key comes to the edit, not to a shortcut
             return true;
         }
-        if (press->key() == Qt::Key_Backtab || (press->modifiers() & Qt::ShiftModifier))
-            m_dialog->PrevDlgCtrl();
-        else
-            m_dialog->NextDlgCtrl();
+        tessel::GuardEvent([&] {
+            if (press->key() == Qt::Key_Backtab || (press->modifiers() & Qt::ShiftModifier))
+                m_dialog->PrevDlgCtrl();
+            else
+                m_dialog->NextDlgCtrl();
+        });
         return true;
     }
 

@@ -635,8 +635,10 @@ void CMDIFrameWnd::closeEvent(QCloseEvent* event)
 bool CMDIFrameWnd::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
-        SetMessageText(0);
+        tessel::GuardEvent([&] { SetMessageText(0); });
         return true;
     }
-    return QMainWindow::event(event);
+    bool handled = true;
+    tessel::GuardEvent([&] { handled = QMainWindow::event(event); });
+    return handled;
 }

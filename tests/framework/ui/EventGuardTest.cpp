@@ -83,6 +83,29 @@ TEST(EventGuard, AFailedCommandIsToldOnceWithWhatFailed)
     }
 }
 
+// A check of whether a command is enabled that fails has told so: the command stays
+// disabled, and a caller that asks first (a key, a menu) does not run it after all.
+TEST(EventGuard, AFailedEnableCheckLeavesItsCommandDisabled)
+{
+    class Checked : public CCmdTarget {
+    public:
+        Checked()
+        {
+            OnUpdateCommand(100, [](CCmdUI*) { AfxThrowMemoryException(); });
+            OnUpdateCommandRange(200, 210, [](CCmdUI*) { throw std::bad_alloc(); });
+            OnUpdateCommand(300, [](CCmdUI* ui) { ui->Enable(TRUE); });
+        }
+    } target;
+    for (const UINT id : {100u, 205u, 300u}) {
+        SCOPED_TRACE(id);
+        MessageRecorder messages;
+        CCmdUI ui(id);
+        UpdateCommand(&target, ui);
+        EXPECT_EQ(ui.m_bEnabled, id == 300u);
+        EXPECT_EQ(messages.messages.size(), id == 300u ? 0u : 1u);
+    }
+}
+
 TEST(EventGuard, AFailureUnderAnOpenMessageIsNotToldAgain)
 {
     int shown = 0;
