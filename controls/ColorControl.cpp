@@ -1,4 +1,5 @@
 #include "controls/ColorControl.h"
+#include "framework/ui/AccessibleNames.h"
 
 #include "framework/core/ColorConversions.h"
 #include "framework/core/Colors.h"
@@ -246,6 +247,8 @@ CColorButton::CColorButton(const QString& caption, bool noColorAllowed, QWidget*
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::ArrowCursor);
+    if (!caption.isEmpty())
+        setAccessibleName(tessel::NameFromLabel(caption));
 }
 
 void CColorButton::SetColor(COLORREF color)
@@ -257,6 +260,8 @@ void CColorButton::SetColor(COLORREF color)
 void CColorButton::SetCaption(const QString& caption)
 {
     m_caption = caption;
+    if (!caption.isEmpty())
+        setAccessibleName(tessel::NameFromLabel(caption));
     if (isEnabled())
         repaint();
 }

@@ -1,4 +1,5 @@
 #include "controls/DialogToolBar.h"
+#include "framework/ui/AccessibleNames.h"
 
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/Translation.h"
@@ -43,6 +44,9 @@ CDialogToolBar::CDialogToolBar(CDialog* dialog, std::span<const DlgToolButton> b
         const QIcon picture = pictures ? pictures(b.id) : QIcon();
         action->setIcon(picture.isNull() ? QIcon(LabelPicture(QString::fromUtf8(b.label))) : picture);
         action->setToolTip(UiTranslate(b.tooltip).ToQString());
+        // the caption drawn is a glyph ("Cp", "P+"): a screen reader says the tooltip's words
+        if (QWidget* button = widgetForAction(action))
+            button->setAccessibleName(tessel::NameFromLabel(action->toolTip()));
         const UINT id = b.id;
         tessel::GuardedConnect(action, &QAction::triggered, dialog, [dialog, id] { ExecuteCommand(dialog, id); });
         m_actions.emplace_back(id, action);
@@ -59,8 +63,11 @@ QAction* CDialogToolBar::Action(UINT id) const
 
 void CDialogToolBar::SetToolTip(UINT id, const CString& text)
 {
-    if (QAction* a = Action(id))
+    if (QAction* a = Action(id)) {
         a->setToolTip(text.ToQString());
+        if (QWidget* button = widgetForAction(a))
+            button->setAccessibleName(tessel::NameFromLabel(a->toolTip()));
+    }
 }
 
 void CDialogToolBar::UpdateStates()

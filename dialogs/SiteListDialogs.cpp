@@ -127,6 +127,9 @@ void DCloneToPage::OnOK()
 DCategories::DCategories(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kCategoriesTemplate, MakeList);
+    // no label stands by the text to add and the list: named for a screen reader here
+    GetDlgItem(kText)->setAccessibleName(Translate("Category").ToQString());
+    GetDlgItem(kCategories)->setAccessibleName(Translate("Categories").ToQString());
     OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
     OnNotify(kBullet, BN_CLICKED, [this] {
         if (!m_pItem)

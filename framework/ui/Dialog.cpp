@@ -1,4 +1,5 @@
 #include "framework/ui/Dialog.h"
+#include "framework/ui/AccessibleNames.h"
 
 #include "framework/ui/DataExchange.h"
 #include "framework/ui/EventGuard.h"
@@ -214,6 +215,8 @@ int CDialog::DoModal()
     const BOOL focusFirst = OnInitDialog();
     FitListsToEntries(*this);
     FitWidthToTitle(*this);
+    // every control named for a screen reader, by the label that says what it is
+    tessel::NameControlsByTheirLabels(*this);
     if (focusFirst && !m_bEnded && focusWidget() == focusBefore)
         GotoDlgCtrl(FirstTabStop());
     if (ModalDialogHook()) {

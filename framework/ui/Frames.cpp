@@ -4,6 +4,7 @@
 #include "framework/core/Profile.h"
 
 #include "framework/ui/DocView.h"
+#include "framework/ui/AccessibleNames.h"
 #include "framework/ui/EventGuard.h"
 #include "framework/ui/WinApp.h"
 
@@ -52,6 +53,9 @@ void CToolBar::SetButtons(const std::vector<Button>& buttons)
         a->setProperty(kIdProperty, b.id);
         const CString tip = m_pFrame->GetToolTipText(b.id);
         a->setToolTip(tip.ToQString());
+        // a picture alone: a screen reader says the command's name
+        if (QWidget* button = widgetForAction(a))
+            button->setAccessibleName(tessel::NameFromLabel(tip.ToQString()));
         CString prompt;
         m_pFrame->GetMessageString(b.id, prompt);
         a->setStatusTip(prompt.ToQString());

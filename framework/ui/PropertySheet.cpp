@@ -1,4 +1,5 @@
 #include "framework/ui/PropertySheet.h"
+#include "framework/ui/AccessibleNames.h"
 
 #include "framework/ui/Translation.h"
 #include "framework/ui/EventGuard.h"
@@ -113,6 +114,8 @@ BOOL CPropertySheet::SetActivePage(int index)
     } else if (m_pStack)
         m_pStack->setCurrentIndex(index);
     page->OnSetActive();
+    // the page's controls named for a screen reader, as a dialog's are
+    tessel::NameControlsByTheirLabels(*page);
     return TRUE;
 }
 

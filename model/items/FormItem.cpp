@@ -149,8 +149,10 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
     }
     php += "$sent = false;\r\n";
     // (a long list of recipients is folded: a line break followed by a space belongs to it)
-    php +=
-        "if ($filled && strpbrk(str_replace(\"\\r\\n \", ' ', $to) . $sender . $subject, \"\\r\\n\") === false) {\r\n";
+    const bool folded = JoinMailRecipients(recipients).Find("\r\n ") >= 0;
+    php += folded ? "if ($filled && strpbrk(str_replace(\"\\r\\n \", ' ', $to) . $sender . $subject, \"\\r\\n\") === "
+                    "false) {\r\n"
+                  : "if ($filled && strpbrk($to . $sender . $subject, \"\\r\\n\") === false) {\r\n";
     php += "    $headers = 'From: ' . $sender . \"\\r\\n\";\r\n";
     php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\r\n";
     php += CString("    $headers .= \"") + kMailBodyHeaders + "\";\r\n";

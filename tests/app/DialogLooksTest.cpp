@@ -10,6 +10,7 @@
 #include "controls/DialogToolBar.h"
 #include "dialogs/CodeTextDialogs.h"
 #include "dialogs/EditText.h"
+#include "framework/ui/AccessibleNames.h"
 #include "document/KJDoc.h"
 #include "editor/commands/ItemKinds.h"
 #include "framework/core/MessageBox.h"
@@ -23,6 +24,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -234,13 +236,45 @@ std::string FileName(const std::string& name)
     return out;
 }
 
-// Looks at the dialog as it stands open: texts, address field, lists; then the picture.
+} // namespace
+
+// The controls of window a user reaches with Tab for which a screen reader, through Qt's
+// accessibility, finds no name: "class id" each (the parts of a combo box or a spin box
+// are named by it).
+std::vector<std::string> UnnamedControls(QWidget& window)
+{
+    std::vector<std::string> out;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&window) || qobject_cast<QLabel*>(w)
+            || w->focusProxy())
+            continue;
+        QWidget* parent = w->parentWidget();
+        if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent))
+            continue;
+        if (tessel::HasOwnName(*w))
+            continue;
+        std::string id;
+        if (auto* dialog = dynamic_cast<CDialog*>(&window))
+            for (const int c : dialog->ControlIds())
+                if (dialog->GetDlgItem(c) == w)
+                    id = " " + std::to_string(c);
+        out.push_back(w->metaObject()->className() + id);
+    }
+    return out;
+}
+
+namespace {
+
+// Looks at the dialog as it stands open: texts, address field, lists, every control's name
+// for a screen reader; then the picture.
 void LookAt(CDialog& d, const Opening& opening)
 {
     SCOPED_TRACE(opening.name);
     d.show();
     QApplication::setActiveWindow(&d);
     QCoreApplication::processEvents();
+    for (const std::string& unnamed : UnnamedControls(d))
+        ADD_FAILURE() << opening.name << ": no name for a screen reader: " << unnamed;
     for (const std::string& text : ClippedTexts(d))
         ADD_FAILURE() << opening.name << ": " << text;
     if (opening.addressField) {
@@ -366,6 +400,10 @@ TEST(DialogLooks, RichTextToolbarHasPicturesAndTooltips)
         QAction* action = bar->Action(b.id);
         ASSERT_NE(action, nullptr);
         EXPECT_EQ(action->toolTip().toStdString(), b.tooltip);
+        // a screen reader says the words, not the glyph drawn as a caption ("Cp", "P+")
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(tessel::AccessibleNameOf(*button).toStdString(), b.tooltip);
         // a picture of the program's, drawn for both resolutions, not a label in a box
         EXPECT_TRUE(action->icon().availableSizes().contains(QSize(32, 32)));
         const QImage picture = action->icon().pixmap(QSize(16, 16)).toImage();
@@ -395,6 +433,7 @@ TEST(DialogLooks, HtmlToolbarHasPicturesAndTooltips)
         SCOPED_TRACE(action->text().toStdString());
         EXPECT_FALSE(action->toolTip().isEmpty());
         tooltips.insert(action->toolTip());
+        EXPECT_EQ(tessel::AccessibleNameOf(*bar->widgetForAction(action)), action->toolTip());
         EXPECT_TRUE(action->icon().availableSizes().contains(QSize(32, 32))) << "no picture of the program's";
         const QImage picture = action->icon().pixmap(QSize(16, 16)).toImage();
         pictures.insert(PictureHash(picture));

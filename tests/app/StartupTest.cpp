@@ -1,3 +1,4 @@
+#include "framework/ui/AccessibleNames.h"
 #include "support/Artifacts.h"
 #include "AppTestSupport.h"
 #include "app/AppResources.h"
@@ -393,6 +394,19 @@ TEST_F(Startup, PromptsAndTooltipsFromCommandStrings)
     ASSERT_NE(f->ToolBars()[0]->ActionOf(ID_PREVIEW_ONLINE), nullptr);
     EXPECT_EQ(f->ToolBars()[0]->ActionOf(ID_PREVIEW_ONLINE)->toolTip(), "Preview Online");
     EXPECT_EQ(f->ToolBars()[1]->ActionOf(ID_INSERT_IMAGE)->statusTip(), "Insert an image");
+    // A button shows a picture alone: a screen reader says its command's name.
+    int buttons = 0;
+    for (CToolBar* bar : f->ToolBars())
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator())
+                continue;
+            ++buttons;
+            QWidget* button = bar->widgetForAction(a);
+            ASSERT_NE(button, nullptr);
+            EXPECT_FALSE(tessel::AccessibleNameOf(*button).isEmpty()) << a->toolTip().toStdString();
+            EXPECT_EQ(tessel::AccessibleNameOf(*button), a->toolTip());
+        }
+    EXPECT_GT(buttons, 40);
 }
 
 TEST_F(Startup, MainWindowHasItsBarsWhereTheyBelong)
