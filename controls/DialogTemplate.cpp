@@ -1,7 +1,6 @@
 #include "controls/DialogTemplate.h"
 
 #include "controls/ColorControl.h"
-#include "framework/ui/AccessibleNames.h"
 #include "framework/ui/Translation.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -96,12 +95,8 @@ QWidget* MakeControl(CDialog& dlg, const DlgControl& row, const DlgCustomFactory
         auto* box = new QWidget(&dlg);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
-        QWidget* button = CreateColorButton(&dlg, row.id, "", row.flags & kDlgNoColor);
-        auto* caption = new QLabel(QString::fromUtf8(text), box);
-        h->addWidget(button);
-        h->addWidget(caption, 1);
-        // the caption stands after the swatch, where no label is looked for: tied here
-        button->setAccessibleName(tessel::NameFromLabel(caption->text()));
+        h->addWidget(CreateColorButton(&dlg, row.id, "", row.flags & kDlgNoColor));
+        h->addWidget(new QLabel(QString::fromUtf8(text), box), 1);
         return box;
     }
     case DlgKind::Custom: {

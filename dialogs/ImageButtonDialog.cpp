@@ -155,6 +155,10 @@ DImageButton::DImageButton(QWidget* parent) : CDialog(parent)
         m_pPreview = new CButtonPreviewWnd(this);
         return m_pPreview;
     });
+    // what shares a row with the shape, the font and the quick style, named for a screen reader
+    GetDlgItem(kFillStyle)->setAccessibleName(UiTranslate("Fill Style").ToQString());
+    GetDlgItem(kTextStyle)->setAccessibleName(UiTranslate("Text Style").ToQString());
+    GetDlgItem(kSizePreset)->setAccessibleName(UiTranslate("Size").ToQString());
     for (int id : {kBorderStyle, kBorderWidth, kShape, kFillStyle, kTextStyle})
         OnNotify(id, CBN_SELCHANGE, [this, id] { OnCombo(id); });
     for (int id : {kHairline, kGlass, kInnerShadow})

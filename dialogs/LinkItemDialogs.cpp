@@ -222,6 +222,9 @@ void DBullet::DoDataExchange(CDataExchange* pDX)
 DLinkItem::DLinkItem(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kLinkItemTemplate);
+    // the face and the size follow the colour in their row: named for a screen reader here
+    GetDlgItem(kFace)->setAccessibleName(UiTranslate("Font").ToQString());
+    GetDlgItem(kSize)->setAccessibleName(UiTranslate("Font Size").ToQString());
     OnNotify(kDestination, BN_CLICKED, [this] {
         if (!m_pItem)
             return;

@@ -1,3 +1,4 @@
+#include "framework/ui/Translation.h"
 #include "dialogs/MenuDialogs.h"
 #include "model/SizeLimits.h"
 
@@ -220,6 +221,11 @@ void DMenuItem::OnOK()
 DMenu::DMenu(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kMenuTemplate);
+    // the faces and sizes stand under a heading with no label of their own
+    GetDlgItem(kFace)->setAccessibleName(UiTranslate("Top Menu Font").ToQString());
+    GetDlgItem(kSize)->setAccessibleName(UiTranslate("Top Menu Font Size").ToQString());
+    GetDlgItem(kSubFace)->setAccessibleName(UiTranslate("Sub Menu Font").ToQString());
+    GetDlgItem(kSubSize)->setAccessibleName(UiTranslate("Sub Menu Font Size").ToQString());
     KeepColorSwatches(*this, {kColor, kOverColor, kSeparatorColor, kSubColor, kSubOverColor, kSubOverBackColor});
     auto* separators = qobject_cast<QComboBox*>(GetDlgItem(kSeparator));
     for (const char16_t* text : kSeparators)

@@ -128,8 +128,10 @@ DCategories::DCategories(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kCategoriesTemplate, MakeList);
     // no label stands by the text to add and the list: named for a screen reader here
-    GetDlgItem(kText)->setAccessibleName(Translate("Category").ToQString());
-    GetDlgItem(kCategories)->setAccessibleName(Translate("Categories").ToQString());
+    GetDlgItem(kText)->setAccessibleName(UiTranslate("Category").ToQString());
+    GetDlgItem(kCategories)->setAccessibleName(UiTranslate("Categories").ToQString());
+    GetDlgItem(kHeaderSize)->setAccessibleName(UiTranslate("Header Font Size").ToQString());
+    GetDlgItem(kItemSize)->setAccessibleName(UiTranslate("Item Font Size").ToQString());
     OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
     OnNotify(kBullet, BN_CLICKED, [this] {
         if (!m_pItem)

@@ -327,7 +327,7 @@ void CKJView::KeepPageInView()
         y = CenteredY(client.cy);
     else
         y = m_scroll.y + client.cy / 2;
-    CenterOnPoint(CPoint(GetCanvasSize().cx / 2, y));
+    CenterOnPoint(CPoint(CenteredX(client.cx), y));
     SyncFrameRuler();
 }
 
@@ -566,18 +566,21 @@ int CKJView::CenteredY(int clientHeight) const
     return GetCanvasSize().cy / 2;
 }
 
+int CKJView::CenteredX(int clientWidth) const
+{
+    // A view narrower than the page shows the page's left edge, where its content starts,
+    // with a little grey before it: its middle would leave the left part out of sight,
+    // as if under the site tree (a window made smaller too).
+    constexpr int kLeftMargin = 16;
+    return std::min(GetCanvasSize().cx / 2, GetPageOrigin().x - kLeftMargin + clientWidth / 2);
+}
+
 void CKJView::CenterPage()
 {
     if (!m_pContainer)
         return;
     const CSize client = GetClientSize();
-    CPoint centre(GetCanvasSize().cx / 2, CenteredY(client.cy));
-    // A view narrower than the page shows the page's left edge, where its content starts,
-    // with a little grey before it: its middle would leave the left part out of sight,
-    // as if under the site tree.
-    constexpr int kLeftMargin = 16;
-    centre.x = std::min(centre.x, GetPageOrigin().x - kLeftMargin + client.cx / 2);
-    CenterOnPoint(centre);
+    CenterOnPoint(CPoint(CenteredX(client.cx), CenteredY(client.cy)));
     SyncFrameRuler();
     RedrawNow();
 }

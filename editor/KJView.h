@@ -333,6 +333,8 @@ private:
     void RenderClientRegion(const QRect& region, const PaintInputs& in);
     // The canvas row to put in the middle of a window of that height.
     int CenteredY(int clientHeight) const;
+    // The canvas point across that a page kept in view is centred on.
+    int CenteredX(int clientWidth) const;
     // After a size change: the page centred across and kept in view downwards.
     void KeepPageInView();
     void LayoutScrollBars();

@@ -181,8 +181,13 @@ CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
             if (label.startsWith(QStringLiteral("xn--"), Qt::CaseInsensitive)) {
                 const QString decoded = QUrl::fromAce(label.toLatin1(), QUrl::IgnoreIDNWhitelist);
                 if (decoded.compare(label, Qt::CaseInsensitive) == 0
-                    || QString::fromLatin1(QUrl::toAce(decoded)).compare(label, Qt::CaseInsensitive) != 0)
+                    || QString::fromLatin1(QUrl::toAce(decoded)).compare(label, Qt::CaseInsensitive) != 0) {
+                    // a joiner where its script's rule does not allow it is what went wrong
+                    for (const QChar c : domain)
+                        if (IsJoiner(c.unicode()))
+                            return "its recipient holds an invisible character";
                     return "its recipient's domain holds an \"xn--\" name that is no international name";
+                }
             }
         }
     }

@@ -2,13 +2,12 @@
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QWidget>
-
-#include <limits>
-#include <vector>
 
 namespace tessel {
 
@@ -17,49 +16,100 @@ namespace {
 // The widgets a user moves to with Tab, whatever they show.
 bool IsFocusable(const QWidget& w) { return (w.focusPolicy() & Qt::TabFocus) != 0 && !qobject_cast<const QLabel*>(&w); }
 
-struct Placed {
-    QWidget* label; // a label, or a radio or check box whose text names the field after it
-    QRect box;      // in the window's coordinates
-    bool besideOnly;
-};
-
-QString TextOf(QWidget* w)
+// The text that names what follows it: a label's, or a radio or check box's whose field
+// stands beside it.
+QString NamingText(QWidget* w)
 {
     if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
+        return NameFromLabel(label->text());
+    if (auto* choice = qobject_cast<QAbstractButton*>(w); choice && choice->isCheckable())
+        return NameFromLabel(choice->text());
     return QString();
 }
 
-// The nearest label left of box in its row, else the nearest just above it.
-QWidget* LabelFor(const QRect& box, const std::vector<Placed>& labels)
+// The last widget an item of a layout shows (a nested layout's last one).
+QWidget* LastWidget(QLayoutItem* item)
 {
-    QWidget* best = nullptr;
-    int bestGap = std::numeric_limits<int>::max();
-    for (const Placed& p : labels) {
-        const int middle = p.box.center().y();
-        const bool sameRow = (middle >= box.top() && middle <= box.bottom())
-            || (box.center().y() >= p.box.top() && box.center().y() <= p.box.bottom());
-        const int gap = box.left() - p.box.right();
-        if (sameRow && gap >= -2 && gap < bestGap) {
-            best = p.label;
-            bestGap = gap;
+    if (!item)
+        return nullptr;
+    if (QWidget* w = item->widget())
+        return w;
+    if (QLayout* inner = item->layout())
+        for (int i = inner->count() - 1; i >= 0; --i)
+            if (QWidget* w = LastWidget(inner->itemAt(i)))
+                return w;
+    return nullptr;
+}
+
+// Where target stands: the chain of layouts from the innermost one holding it outwards, each
+// with the index of the item that holds it.
+bool FindInLayout(QLayout* layout, QObject* target, std::vector<std::pair<QLayout*, int>>& chain)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == target) {
+            chain.emplace_back(layout, i);
+            return true;
+        }
+        if (QLayout* inner = item->layout(); inner && FindInLayout(inner, target, chain)) {
+            chain.emplace_back(layout, i);
+            return true;
         }
     }
-    if (best)
-        return best;
-    for (const Placed& p : labels) {
-        if (p.besideOnly)
+    return false;
+}
+
+// The nearest item before index in its row that names (a row's label names every control
+// after it: "Width: [mode] [value]"), else a label just above it in its column.
+QWidget* NamerBefore(QLayout* layout, int index)
+{
+    auto names = [](QWidget* w) { return w && !w->isHidden() && !NamingText(w).isEmpty(); };
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        for (int c = column - 1; c >= 0; --c)
+            if (QLayoutItem* item = grid->itemAtPosition(row, c); item && names(LastWidget(item)))
+                return LastWidget(item);
+        if (row > 0)
+            if (QLayoutItem* item = grid->itemAtPosition(row - 1, column);
+                item && qobject_cast<QLabel*>(item->widget()) && names(item->widget()))
+                return item->widget();
+        return nullptr;
+    }
+    auto* box = qobject_cast<QBoxLayout*>(layout);
+    if (!box)
+        return nullptr;
+    if (box->direction() == QBoxLayout::LeftToRight || box->direction() == QBoxLayout::RightToLeft) {
+        for (int i = index - 1; i >= 0; --i)
+            if (QWidget* w = LastWidget(box->itemAt(i)); names(w))
+                return w;
+        return nullptr;
+    }
+    // a column names only by a label just above
+    QWidget* above = index > 0 ? LastWidget(box->itemAt(index - 1)) : nullptr;
+    return qobject_cast<QLabel*>(above) && names(above) ? above : nullptr;
+}
+
+// The label (or choice) that says what w is: the one before it in its row, else just above
+// it; for a control with nothing before it, a caption just after it in its row.
+QWidget* NamerOf(QWidget& w)
+{
+    // outwards through the layouts that hold w, then those that hold the widget holding it
+    for (QWidget* target = &w; target && !target->isWindow(); target = target->parentWidget()) {
+        QWidget* host = target->parentWidget();
+        std::vector<std::pair<QLayout*, int>> chain;
+        if (!host || !host->layout() || !FindInLayout(host->layout(), target, chain))
             continue;
-        const int gap = box.top() - p.box.bottom();
-        const bool over = p.box.left() < box.right() && p.box.right() > box.left();
-        if (over && gap >= -2 && gap <= 30 && gap < bestGap) {
-            best = p.label;
-            bestGap = gap;
-        }
+        // a swatch and its caption, a pair of their own: the caption after it
+        if (target == &w && chain.front().first->count() == 2 && chain.front().second == 0)
+            if (auto* caption = qobject_cast<QLabel*>(chain.front().first->itemAt(1)->widget()))
+                if (!NamingText(caption).isEmpty())
+                    return caption;
+        for (const auto& [layout, index] : chain)
+            if (QWidget* namer = NamerBefore(layout, index))
+                return namer;
     }
-    return best;
+    return nullptr;
 }
 
 } // namespace
@@ -68,12 +118,15 @@ bool HasOwnName(QWidget& widget)
 {
     if (!widget.accessibleName().isEmpty())
         return true;
-    // (a combo box's name is its current entry when the label gives none: not its own)
-    if (qobject_cast<QComboBox*>(&widget))
-        for (QLabel* label : widget.parentWidget() ? widget.parentWidget()->findChildren<QLabel*>() : QList<QLabel*>())
-            if (label->buddy() == &widget)
-                return true;
-    return !qobject_cast<QComboBox*>(&widget) && !AccessibleNameOf(widget).isEmpty();
+    // (a combo box's name is its current entry when no label is tied to it: not its own)
+    if (qobject_cast<QComboBox*>(&widget)) {
+        if (widget.parentWidget())
+            for (QLabel* label : widget.parentWidget()->findChildren<QLabel*>())
+                if (label->buddy() == &widget)
+                    return true;
+        return false;
+    }
+    return !AccessibleNameOf(widget).isEmpty();
 }
 
 QString NameFromLabel(QString text)
@@ -95,26 +148,9 @@ QString AccessibleNameOf(QWidget& widget)
 
 void NameControlsByTheirLabels(QWidget& window)
 {
-    // laid out, so that rows and columns can be read from where the controls stand
-    const QList<QWidget*> all = window.findChildren<QWidget*>();
-    if (window.layout())
-        window.layout()->activate();
-    for (QWidget* w : all)
-        if (w->layout())
-            w->layout()->activate();
-    std::vector<Placed> labels;
-    for (QWidget* w : all) {
-        auto* label = qobject_cast<QLabel*>(w);
-        auto* choice = qobject_cast<QAbstractButton*>(w);
-        const bool isChoice = choice && choice->isCheckable();
-        if ((!label && !isChoice) || (label && label->buddy()) || NameFromLabel(TextOf(w)).isEmpty()
-            || !w->isVisibleTo(&window))
-            continue;
-        labels.push_back({w, QRect(w->mapTo(&window, QPoint(0, 0)), w->size()), isChoice});
-    }
     bool unlabelledNamed = false;
-    for (QWidget* w : all) {
-        if (!IsFocusable(*w) || !w->isVisibleTo(&window) || HasOwnName(*w))
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!IsFocusable(*w) || w->isHidden() || HasOwnName(*w))
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             // a picture alone: its tooltip says what it does
@@ -122,8 +158,8 @@ void NameControlsByTheirLabels(QWidget& window)
                 button->setAccessibleName(NameFromLabel(button->toolTip()));
             continue;
         }
-        QWidget* found = LabelFor(QRect(w->mapTo(&window, QPoint(0, 0)), w->size()), labels);
-        if (!found) {
+        QWidget* namer = NamerOf(*w);
+        if (!namer) {
             // The one field no label names is what the window edits (an item's text, a
             // dialog's list): it is named after the window ("Text Properties" -> "Text").
             if (!unlabelledNamed && !window.windowTitle().isEmpty()) {
@@ -136,10 +172,10 @@ void NameControlsByTheirLabels(QWidget& window)
             continue;
         }
         // (a label whose text holds an "&" shows it: as a buddy it would become a mnemonic)
-        auto* label = qobject_cast<QLabel*>(found);
+        auto* label = qobject_cast<QLabel*>(namer);
         if (label && !label->buddy() && label->parentWidget() == w->parentWidget() && !label->text().contains(u'&'))
             label->setBuddy(w);
-        w->setAccessibleName(NameFromLabel(TextOf(found)));
+        w->setAccessibleName(NamingText(namer));
     }
 }
 

@@ -4,15 +4,18 @@
 #include "framework/ui/EventGuard.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QWidget>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -71,13 +74,46 @@ bool ShellIsWebPage(const CString& target)
         || suffix == QLatin1String("xhtml");
 }
 
+bool ShellOthersCanRead(const CString& target)
+{
+    const QString s = target.ToQString();
+    if (IsAddress(s) && !s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return true;
+    QString path = QFileInfo(s.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) ? QUrl(s).toLocalFile() : s)
+                       .absoluteFilePath();
+    struct stat st;
+    const QByteArray file = QFile::encodeName(path);
+    if (::stat(file.constData(), &st) != 0 || !(st.st_mode & S_IROTH))
+        return false;
+    // every folder above it must let others through
+    for (QFileInfo folder(QFileInfo(path).absolutePath());; folder = QFileInfo(folder.absolutePath())) {
+        const QByteArray name = QFile::encodeName(folder.absoluteFilePath());
+        if (::stat(name.constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+        if (folder.isRoot() || folder.absoluteFilePath() == folder.absolutePath())
+            return true;
+    }
+}
+
 CString ShellRootRefusalText(const CString& target)
 {
-    return CString::Formatted(
-        "\"%s\" could not be opened.\n\n%s runs as root (the system's administrator), and web "
-        "browsers refuse to run as root. Open \"%s\" yourself in a browser of an ordinary user, or "
-        "start %s as an ordinary user.",
-        target.GetString(), SentenceName().GetString(), target.GetString(), ProgramName().GetString());
+    CString text =
+        CString::Formatted("\"%s\" could not be opened.\n\n%s runs as root (the system's administrator), and web "
+                           "browsers refuse to run as root.",
+                           target.GetString(), SentenceName().GetString());
+    // A page in a folder of root's own (the preview's temporary folder) is no use to an
+    // ordinary user: they would be refused it.
+    if (!ShellOthersCanRead(target))
+        return text
+            + CString::Formatted(
+                   " \"%s\" lies in a folder that only root can read, so an ordinary user cannot open it "
+                   "there either: export the website (Website/Export to Folder) into a folder an ordinary "
+                   "user can read and open the page there in a browser of an ordinary user, or start %s as "
+                   "an ordinary user.",
+                   target.GetString(), ProgramName().GetString());
+    return text
+        + CString::Formatted(" Open \"%s\" yourself in a browser of an ordinary user, or start %s as an ordinary user.",
+                             target.GetString(), ProgramName().GetString());
 }
 
 tessel::ShellHook tessel::SetShellHook(ShellHook hook)
@@ -165,6 +201,13 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
     const QString s = target.ToQString();
     const QString argument = IsAddress(s) ? s : QFileInfo(s).absoluteFilePath();
     const CString program = ShellOpenerProgram();
+    // A folder where the desktop has no program for folders: said at once, not after the
+    // opener has tried every browser there is.
+    if (ShellIsFolder(target) && qgetenv("TESSEL_OPENER").trimmed().isEmpty() && !ShellHasFolderProgram()) {
+        tell(false);
+        ReportFailure(target, program, CString::Formatted("failed with exit status %d", kNoMethod));
+        return FALSE;
+    }
     auto* opener = new QProcess(QCoreApplication::instance());
     opener->setProgram(program.ToQString());
     opener->setArguments({argument});
@@ -198,7 +241,26 @@ BOOL ShellOpen(const CString& target, std::function<void(bool)> done)
     return TRUE;
 }
 
+namespace {
+// Opens target while the wait shows (the wait cursor, and what is waited for in window's
+// status line); once it opened, window steps aside when stepAside says so.
+BOOL OpenShowingTheWait(const CString& target, QWidget* window, bool stepAside);
+} // namespace
+
+BOOL ShellOpenOrReport(const CString& target)
+{
+    QWidget* window = QApplication::activeWindow();
+    return OpenShowingTheWait(target, window ? window->window() : nullptr, false);
+}
+
 BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
+{
+    // a folder opens beside the window: it stays (the file manager comes up over it)
+    return OpenShowingTheWait(target, window, !ShellIsFolder(target));
+}
+
+namespace {
+BOOL OpenShowingTheWait(const CString& target, QWidget* window, bool stepAside)
 {
     QPointer<QWidget> main = window;
     // How the window stood, to come back exactly so (maximised stays maximised).
@@ -224,12 +286,13 @@ BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
                 status->clearMessage();
         }
     };
-    const BOOL started = ShellOpen(target, [main, wasMaximized, wasFullScreen, endWait](bool opened) {
+    const BOOL started = ShellOpen(target, [main, wasMaximized, wasFullScreen, endWait, stepAside](bool opened) {
         endWait();
         if (!main)
             return;
         if (opened) {
-            main->showMinimized();
+            if (stepAside)
+                main->showMinimized();
         } else if (main->isMinimized()) {
             // it stepped aside for what then failed: back in view as it was, with the message
             if (wasFullScreen)
@@ -244,6 +307,33 @@ BOOL ShellOpenAndStepAside(const CString& target, QWidget* window)
     if (!started)
         endWait();
     return started;
+}
+} // namespace
+
+bool ShellIsFolder(const CString& target)
+{
+    const QString s = target.ToQString();
+    return !IsAddress(s) && QFileInfo(s).isDir();
+}
+
+bool ShellHasFolderProgram()
+{
+    // Asked of the desktop's own table: without an entry for folders xdg-open tries one web
+    // browser after another, which can take half a minute before it fails.
+    QProcess query;
+    query.setProgram(QStringLiteral("xdg-mime"));
+    query.setArguments({QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
+    query.setStandardInputFile(QProcess::nullDevice());
+    query.start();
+    if (!query.waitForStarted(2000))
+        return true; // nothing to ask: the opener is tried and tells its own failure
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0
+        || !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
 CString ShellOpenCommand()

@@ -14,7 +14,7 @@ class QWidget;
 // when an opener still at work fails later). FALSE when the opener could not start.
 BOOL ShellOpen(const CString& target, std::function<void(bool)> done = {});
 // ShellOpen, and once the target opened, window (the program's main window) is minimised so
-// that what opened is in view; a failure leaves it where it is (or brings it back as it
+// that what opened is in view (not for a folder: the window stays); a failure leaves it where it is (or brings it back as it
 // stood, maximised or not), so its message is seen. The wait cursor shows until the outcome
 // is known, and the window's status line (when it has one) says what is waited for. As root a web page is not handed to the desktop's browser (it would refuse to
 // run): the message says so at once and the window stays.
@@ -34,8 +34,17 @@ bool ShellIsWebPage(const CString& target);
 CString ShellRootRefusalText(const CString& target);
 // The program's name in the messages ("the designer" unless told otherwise: "the FTP explorer").
 void SetShellProgramName(const CString& name);
-// The same as ShellOpen: every opening tells its failure.
-inline BOOL ShellOpenOrReport(const CString& target) { return ShellOpen(target); }
+// ShellOpen with the wait shown from the first moment (the wait cursor, and in the active
+// window's status line what is waited for); the window stays where it is.
+BOOL ShellOpenOrReport(const CString& target);
+// Whether target is a folder of this machine.
+bool ShellIsFolder(const CString& target);
+// Whether the desktop names a program for folders (xdg-mime's table); true when it cannot
+// be asked.
+bool ShellHasFolderProgram();
+// Whether an ordinary user may read target (a local file: it and every folder above it open
+// to others); addresses are.
+bool ShellOthersCanRead(const CString& target);
 // The program that opens files, folders and addresses: $TESSEL_OPENER when set (a program,
 // without arguments), else "xdg-open".
 CString ShellOpenerProgram();

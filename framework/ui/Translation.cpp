@@ -81,12 +81,6 @@ void TranslateOne(QWidget* w)
         if (TranslateQ(s))
             w->setToolTip(s);
     }
-    // a name for a screen reader is said in the language the window shows
-    if (!w->accessibleName().isEmpty()) {
-        s = w->accessibleName();
-        if (TranslateQ(s))
-            w->setAccessibleName(s);
-    }
 }
 
 void TranslateItems(std::vector<CMenu::Item>& items)

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QtCore/QString>
+#include <string>
 #include <vector>
 
 // The temporary home of the test program (set before the QApplication exists).
@@ -61,6 +62,9 @@ protected:
 };
 // Registers (or removes) the fake document type with the designer.
 void UseFakeProjects(bool on);
+// The controls of window a user reaches with Tab for which a screen reader, through Qt's
+// accessibility, finds no name of their own: "class id" each.
+std::vector<std::string> UnnamedControls(QWidget& window);
 // Writes a small file and returns its path.
 QString MakeFile(const QString& name, const QByteArray& content = "project");
 

@@ -236,35 +236,6 @@ std::string FileName(const std::string& name)
     return out;
 }
 
-} // namespace
-
-// The controls of window a user reaches with Tab for which a screen reader, through Qt's
-// accessibility, finds no name: "class id" each (the parts of a combo box or a spin box
-// are named by it).
-std::vector<std::string> UnnamedControls(QWidget& window)
-{
-    std::vector<std::string> out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&window) || qobject_cast<QLabel*>(w)
-            || w->focusProxy())
-            continue;
-        QWidget* parent = w->parentWidget();
-        if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent))
-            continue;
-        if (tessel::HasOwnName(*w))
-            continue;
-        std::string id;
-        if (auto* dialog = dynamic_cast<CDialog*>(&window))
-            for (const int c : dialog->ControlIds())
-                if (dialog->GetDlgItem(c) == w)
-                    id = " " + std::to_string(c);
-        out.push_back(w->metaObject()->className() + id);
-    }
-    return out;
-}
-
-namespace {
-
 // Looks at the dialog as it stands open: texts, address field, lists, every control's name
 // for a screen reader; then the picture.
 void LookAt(CDialog& d, const Opening& opening)

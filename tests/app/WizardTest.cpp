@@ -461,6 +461,30 @@ TEST_F(Wizard, EveryPageEditsTheSiteLiveAndFinishAddsTheContactForm)
     EXPECT_TRUE(view.grab().save(testsupport::ArtifactPath(QStringLiteral("screenshots/wizard-home-browser.png"))));
 }
 
+// Every page of the wizard read as a screen reader reads it: each control a user reaches
+// with Tab has a name.
+TEST_F(Wizard, EveryPageNamesEveryControlForAScreenReader)
+{
+    int pages = 0;
+    script = [&](CPropertySheet& sheet) {
+        sheet.show();
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            SCOPED_TRACE(i);
+            sheet.SetActivePage(i);
+            QApplication::processEvents();
+            ++pages;
+            for (const std::string& unnamed : UnnamedControls(*sheet.GetPage(i)))
+                ADD_FAILURE() << "page " << i << ": no name for a screen reader: " << unnamed;
+        }
+        for (const std::string& unnamed : UnnamedControls(sheet))
+            ADD_FAILURE() << "the sheet: no name for a screen reader: " << unnamed;
+        sheet.hide();
+        return IDCANCEL;
+    };
+    ASSERT_TRUE(app->MainFrame()->SendCommand(ID_WEBSITE_WIZARD));
+    EXPECT_EQ(pages, 8);
+}
+
 TEST_F(Wizard, NoContactFormMakesNoPageAndStoresNoAddress)
 {
     script = [](CPropertySheet& sheet) {

@@ -178,7 +178,7 @@ TEST(RecipientRule, EveryUnusableRowIsRefusedWithItsReasonAtEveryDoor)
         {"info@xn--zz.example", "its recipient's domain holds an \"xn--\" name that is no international name"},
         {"info@a\xE2\x80\x8D"
          "b.example",
-         "its recipient's domain holds an \"xn--\" name that is no international name"},
+         "its recipient holds an invisible character"},
         {"in\xE2\x80\x8C"
          "fo@example.com",
          "its recipient holds an invisible character"},

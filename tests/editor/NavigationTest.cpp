@@ -253,6 +253,27 @@ TEST(Navigation, ResizingKeepsThePageInItsPlace)
     }
 }
 
+// A window made smaller than the page (un-maximised) keeps the page's left edge in sight, as
+// centring a narrow view does: its middle would leave the left part under the site tree.
+TEST(Navigation, MadeNarrowerThanThePageTheViewKeepsItsLeftEdgeInSight)
+{
+    CKJDoc doc;
+    AddPage(doc, 1000, 2000, RGB(255, 255, 255));
+    ViewFixture f(doc, 1400, 900);
+    f.view.CenterPage();
+    for (const int width : {900, 620, 1400}) {
+        SCOPED_TRACE(width);
+        f.view.resize(width, 600);
+        const int left = f.view.PageToClient(CPoint(0, 0)).x;
+        EXPECT_GE(left, 1) << "the page's left edge is out of sight";
+        if (f.view.GetClientSize().cx < 1000 + 32) {
+            EXPECT_EQ(left, 16);
+        } else {
+            EXPECT_NEAR(f.view.PageToClient(CPoint(500, 0)).x, f.view.GetClientSize().cx / 2, 1) << "centred";
+        }
+    }
+}
+
 TEST(Navigation, CentringHintNeedsAPage)
 {
     CKJDoc doc;
