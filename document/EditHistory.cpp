@@ -80,20 +80,23 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         ~CounterGuard() { SetObjectCounter(value); }
     };
     if (record.m_bSite) {
+        // All or nothing: the whole record is read into new objects first (a damaged record
+        // or memory running short leaves the project as it was), then put in place by moves.
+        CDocumentSide::SiteRead read;
         {
-            CounterGuard guard{counter};                 // the scratch objects' serials are given back
-            doc.ReadSiteSnapshot(record.m_state, false); // throws on a damaged record
+            CounterGuard guard{counter}; // serials drawn for a record that fails are given back
+            read = doc.ReadSiteSnapshot(record.m_state);
         }
         begun = true;
-        const std::vector<CItem*> read = doc.ReadSiteSnapshot(record.m_state, true);
+        read.putInPlace();
         SetObjectCounter(std::max(counter, doc.HighestSerial()));
-        for (CItem* object : read) {
+        for (CItem* object : read.objects) {
             if (auto* page = dynamic_cast<CPage*>(object))
                 doc.FixupPageAfterLoad(page);
             doc.BindRestored(*object);
             static_cast<CGroupItem*>(object)->LayoutChildren();
         }
-        outcome.restored = !read.empty();
+        outcome.restored = !read.objects.empty();
         outcome.container = dynamic_cast<CGroupItem*>(doc.FindObjectById(record.m_nPageId));
     } else if (target) {
         // All or nothing: the record is read whole into a new object of the same kind, which

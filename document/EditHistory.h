@@ -37,10 +37,17 @@ public:
         virtual void CollectRoots(std::vector<CItem*>& roots, std::vector<CItem*>& masters) const = 0;
         // Other pages' clone lists as ids while the items they point at are read anew.
         virtual void KeepCloneIds() = 0;
-        // A snapshot's bytes over an object, and a site record's (live false: into scratch
-        // objects only; returns the objects read over).
+        // A snapshot's bytes over an object.
         virtual void ReadSnapshot(CItem& object, const CDataBlock& bytes) = 0;
-        virtual std::vector<CItem*> ReadSiteSnapshot(const CDataBlock& bytes, bool live) = 0;
+        // A site record read whole into new objects, bound to the site's styles and classes
+        // (a damaged record or memory running short throws, and nothing live has changed):
+        // the objects of the site that take the state read, and what puts it all in place,
+        // by moves that cannot fail.
+        struct SiteRead {
+            std::vector<CItem*> objects;
+            std::function<void()> putInPlace;
+        };
+        virtual SiteRead ReadSiteSnapshot(const CDataBlock& bytes) = 0;
         // The bytes of a site record; with replaced given, that object's bytes are
         // replacedBytes (its record as taken before it changed) instead of its own.
         virtual void WriteSiteSnapshot(CDataBlock& out, const CItem* replaced = nullptr,

@@ -358,14 +358,14 @@ private:
     bool m_bSendingEditHint = false;
     const CItem* m_pEditChangedOnlyItemsOf = nullptr;
 
-    // The bytes of a site record, and the reverse: live false reads them into scratch
-    // objects only (a damaged record throws before anything changes); live true reads them
-    // over the site's own fields and the objects of the lists that still bear their
-    // serials. Returns the objects read over.
+    // The bytes of a site record, and the reverse: the record is read whole into new objects
+    // (the site's fills and styles, and each page, band and master the site still holds by
+    // its serial) before anything live changes; what is returned puts them in place by moves
+    // that cannot fail, and names the objects that take their state.
     // With replaced given, that object's bytes are replacedBytes (its record as taken
     // before it changed) instead of its own.
     void WriteSiteSnapshot(CDataBlock& out, const CItem* replaced = nullptr, const CDataBlock* replacedBytes = nullptr);
-    std::vector<CItem*> ReadSiteSnapshot(const CDataBlock& bytes, bool live);
+    CEditHistory::CDocumentSide::SiteRead ReadSiteSnapshot(const CDataBlock& bytes);
     // Every page's clone list again from the ids its entries bear: a restore recreates the
     // items it reads, and other pages' lists must show the new ones.
     void KeepCloneIds();

@@ -75,60 +75,86 @@ void CKJDoc::WriteSiteSnapshot(CDataBlock& out, const CItem* replaced, const CDa
     buffer.CopyTo(out);
 }
 
-std::vector<CItem*> CKJDoc::ReadSiteSnapshot(const CDataBlock& bytes, bool live)
+namespace {
+// What a site record holds, read whole before it is put in place.
+struct SiteHeld {
+    std::int32_t width = 0, margin = 0, stretch = 0, center = 0;
+    CFillStyle fills[2];
+    std::vector<std::pair<CGroupItem*, std::unique_ptr<CGroupItem>>> objects; // live, read
+    CSiteStyles styles;
+};
+static_assert(std::is_nothrow_move_assignable_v<CFillStyle>, "a fill is put in place by a move");
+static_assert(std::is_nothrow_move_assignable_v<CSiteStyles>, "the styles are put in place by a move");
+} // namespace
+
+CEditHistory::CDocumentSide::SiteRead CKJDoc::ReadSiteSnapshot(const CDataBlock& bytes)
 {
+    auto held = std::make_shared<SiteHeld>();
     CMemFile file(bytes.Data(), bytes.Size());
     CArchive ar(&file, CArchive::load, 4096);
-    std::int32_t width, margin, stretch, center;
-    ar >> width >> margin >> stretch >> center;
-    CFillStyle scratchFills[2];
-    CFillStyle* fills[2] = {live ? &m_websiteBackground : &scratchFills[0],
-                            live ? &m_allPagesBackground : &scratchFills[1]};
-    for (CFillStyle* fill : fills) {
-        fill->Serialize(ar, project::kMemoryVersion);
-        fill->SerializeExtension(ar);
+    ar >> held->width >> held->margin >> held->stretch >> held->center;
+    for (CFillStyle& fill : held->fills) {
+        fill.Serialize(ar, project::kMemoryVersion);
+        fill.SerializeExtension(ar);
     }
-    std::vector<CItem*> read;
-    auto readList = [&](const auto& list, const std::function<std::unique_ptr<CItem>()>& make) {
+    auto readList = [&](auto& list, const std::function<std::unique_ptr<CGroupItem>()>& make) {
         std::int32_t n = 0;
         ar >> n;
         ar.CheckCount(n, 8);
         for (std::int32_t i = 0; i < n; ++i) {
             std::int32_t serial;
             ar >> serial;
-            CItem* target = nullptr;
-            if (live)
-                for (const auto& object : list)
-                    if (!target && object->m_nSerial == serial)
-                        target = object.get();
+            CGroupItem* live = nullptr;
+            for (const auto& object : list)
+                if (!live && object->m_nSerial == serial)
+                    live = object.get();
             // an object the site no longer has is read past
-            std::unique_ptr<CItem> scratch;
-            if (!target) {
-                scratch = make();
-                target = scratch.get();
-            }
-            target->Serialize(ar, project::kMemoryVersion);
-            target->SerializeExtra(ar, project::kMemoryVersion);
-            if (!scratch)
-                read.push_back(target);
+            std::unique_ptr<CGroupItem> fresh = make();
+            fresh->Serialize(ar, project::kMemoryVersion);
+            fresh->SerializeExtra(ar, project::kMemoryVersion);
+            if (live)
+                held->objects.emplace_back(live, std::move(fresh));
         }
     };
     readList(m_pages, [] { return std::make_unique<CPage>(); });
     readList(m_headerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
     readList(m_footerBands, [] { return std::make_unique<CHeaderFooterItem>(); });
     readList(m_masters, [] { return std::make_unique<CMasterItem>(); });
-    CSiteStyles scratchStyles;
-    CSiteStyles& styles = live ? m_styles : scratchStyles;
-    styles.Serialize(ar, project::kMemoryVersion);
-    styles.SerializeExtra(ar, project::kMemoryVersion);
-    if (live) {
-        m_look.m_nPageWidth = width;
-        m_look.m_nPageMargin = margin;
-        m_look.m_bStretchToBrowser = stretch;
-        m_look.m_bCenterInBrowser = center;
-        for (CFillStyle* fill : fills)
-            fill->Render(false);
+    held->styles.Serialize(ar, project::kMemoryVersion);
+    held->styles.SerializeExtra(ar, project::kMemoryVersion);
+    for (CFillStyle& fill : held->fills)
+        fill.Render(false);
+    // bound to the site's styles and classes before they stand anywhere (the styles object
+    // stays the site's own: it takes the record's values in place)
+    CEditHistory::CDocumentSide::SiteRead read;
+    for (auto& [live, fresh] : held->objects) {
+        BindRestored(*fresh);
+        read.objects.push_back(live);
     }
+    read.putInPlace = [this, held]() noexcept {
+        CFillStyle* const fills[2] = {&m_websiteBackground, &m_allPagesBackground};
+        for (int i = 0; i < 2; ++i) {
+            // the fill's place in generation and upload is its own, as a load keeps it
+            CFillStyle& fill = *fills[i];
+            const int uploadState = fill.m_nUploadState;
+            CString outputName = std::move(fill.m_strOutputName);
+            CFolder* const folder = fill.m_pFolder;
+            fill = std::move(held->fills[i]);
+            fill.m_nUploadState = uploadState;
+            fill.m_strOutputName = std::move(outputName);
+            fill.m_pFolder = folder;
+        }
+        m_look.m_nPageWidth = held->width;
+        m_look.m_nPageMargin = held->margin;
+        m_look.m_bStretchToBrowser = held->stretch;
+        m_look.m_bCenterInBrowser = held->center;
+        m_styles = std::move(held->styles);
+        for (auto& [live, fresh] : held->objects)
+            live->TakeStateOf(*fresh); // the same kind, read whole: it takes the state
+        // the clone lists point at items gone now: their ids (kept) are looked up again
+        for (auto& page : m_pages)
+            page->m_clones.clear();
+    };
     return read;
 }
 
@@ -336,10 +362,7 @@ public:
     int HighestSerial() const override { return m_doc.HighestSerial(); }
     void KeepCloneIds() override { m_doc.KeepCloneIds(); }
     void ReadSnapshot(CItem& object, const CDataBlock& bytes) override { CKJDoc::ReadSnapshot(object, bytes); }
-    std::vector<CItem*> ReadSiteSnapshot(const CDataBlock& bytes, bool live) override
-    {
-        return m_doc.ReadSiteSnapshot(bytes, live);
-    }
+    SiteRead ReadSiteSnapshot(const CDataBlock& bytes) override { return m_doc.ReadSiteSnapshot(bytes); }
     void FixupPageAfterLoad(CPage* page) override { m_doc.FixupPageAfterLoad(page); }
     void BindRestored(CItem& object) override { m_doc.BindRestored(object); }
     void RelinkPageClones() override { m_doc.RelinkPageClones(); }
@@ -387,7 +410,7 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     const CEditHistory::Undone undone = m_history.Undo(door);
     const UndoOutcome& outcome = undone.outcome;
     if (outcome.restored) {
-        tessel::NoteChangeMade();
+        tessel::NoteChangeMade(tessel::ChangeKind::Undo);
         try {
             std::vector<CPage*> publishing;
             if (undone.wholeSite) {

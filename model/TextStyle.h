@@ -20,6 +20,9 @@ public:
     virtual ~CTextStyle() = default;
     CTextStyle(const CTextStyle&) = default;
     CTextStyle& operator=(const CTextStyle&) = default;
+    // (an Undo puts a style read whole in place by a move, which cannot fail)
+    CTextStyle(CTextStyle&&) noexcept = default;
+    CTextStyle& operator=(CTextStyle&&) noexcept = default;
 
     void Serialize(CArchive& ar, int version);
     // A rule under selector, or the declarations on one line when selector is null.
@@ -87,6 +90,11 @@ class CSiteStyles {
 public:
     CSiteStyles();
     virtual ~CSiteStyles() = default;
+    CSiteStyles(const CSiteStyles&) = default;
+    CSiteStyles& operator=(const CSiteStyles&) = default;
+    // (an Undo puts the styles read whole in place by a move, which cannot fail)
+    CSiteStyles(CSiteStyles&&) noexcept = default;
+    CSiteStyles& operator=(CSiteStyles&&) noexcept = default;
 
     void Serialize(CArchive& ar, int version);
     void SerializeExtra(CArchive& ar, int version);

@@ -92,7 +92,20 @@ std::exception_ptr t_failureAfterChange;
 } // namespace
 
 std::uint64_t tessel::ChangesMade() noexcept { return g_changesMade.load(std::memory_order_relaxed); }
-void tessel::NoteChangeMade() noexcept { g_changesMade.fetch_add(1, std::memory_order_relaxed); }
+namespace {
+std::atomic<int> g_lastChangeKind{0};
+} // namespace
+
+void tessel::NoteChangeMade(ChangeKind kind) noexcept
+{
+    g_lastChangeKind.store(int(kind), std::memory_order_relaxed);
+    g_changesMade.fetch_add(1, std::memory_order_relaxed);
+}
+
+tessel::ChangeKind tessel::LastChangeKind() noexcept
+{
+    return ChangeKind(g_lastChangeKind.load(std::memory_order_relaxed));
+}
 
 void tessel::NoteFailureAfterChange(std::exception_ptr failure) noexcept
 {

@@ -92,7 +92,11 @@ namespace tessel {
 // guard compares the count before and after an action that failed, to tell whether its
 // change was made before the failure (in a repaint, in what listens to the change).
 std::uint64_t ChangesMade() noexcept;
-void NoteChangeMade() noexcept;
+// What the last change was: an edit, or an Undo taking a step back (whose failure's message
+// must not speak of undoing it: there is no Redo).
+enum class ChangeKind { Edit, Undo };
+void NoteChangeMade(ChangeKind kind = ChangeKind::Edit) noexcept;
+ChangeKind LastChangeKind() noexcept;
 // A failure after a change stood (in what listens to it), caught where nothing may be thrown
 // (the end of an edit's scope): kept for the event guard that runs the action to tell.
 void NoteFailureAfterChange(std::exception_ptr failure) noexcept;

@@ -15,7 +15,24 @@ bool g_telling = false;
 bool g_waiting = false;
 } // namespace
 
-CString tessel::UnhandledFailureText(std::exception_ptr failure, bool changeMade)
+namespace {
+// (the program's event loop runs on one thread)
+int t_guardDepth = 0;
+std::uint64_t t_outermostBefore = 0;
+} // namespace
+
+tessel::guard_detail::Level::Level() noexcept : m_outermost(t_guardDepth == 0)
+{
+    if (m_outermost)
+        t_outermostBefore = ChangesMade();
+    ++t_guardDepth;
+}
+
+tessel::guard_detail::Level::~Level() { --t_guardDepth; }
+
+bool tessel::guard_detail::Level::ChangeMade() const noexcept { return ChangesMade() != t_outermostBefore; }
+
+CString tessel::UnhandledFailureText(std::exception_ptr failure, bool changeMade, bool painting)
 {
     CString what;
     try {
@@ -31,10 +48,18 @@ CString tessel::UnhandledFailureText(std::exception_ptr failure, bool changeMade
     } catch (...) {
         what = UiTranslate("An unexpected error occurred.");
     }
+    if (changeMade && LastChangeKind() == ChangeKind::Undo)
+        return what + "\n\n"
+            + UiTranslate("The step was taken back; what was to follow it was stopped. Save your work; when memory "
+                          "ran short, close other programs before you go on.");
     if (changeMade)
         return what + "\n\n"
             + UiTranslate("The change was made, and Edit/Undo takes it back; what was to follow it was stopped. "
                           "Save your work; when memory ran short, close other programs before you go on.");
+    if (painting)
+        return what + "\n\n"
+            + UiTranslate("The window could not be drawn whole; your work is as your last action left it. Save "
+                          "your work; when memory ran short, close other programs before you go on.");
     return what + "\n\n"
         + UiTranslate("The action was stopped and the project was left as it was before it. Save your work; "
                       "when memory ran short, close other programs before you go on.");
@@ -52,7 +77,9 @@ void tessel::TellUnhandledFailure(std::exception_ptr failure, FailureNotice when
         return;
     // (memory may be short here too: a message that cannot be made is not shown)
     try {
-        auto tell = [text = UnhandledFailureText(failure, changeMade)] {
+        // (a paint of its own, outside any action, fails after whatever the last action did)
+        const bool painting = when == FailureNotice::Later && t_guardDepth <= 1;
+        auto tell = [text = UnhandledFailureText(failure, changeMade, painting)] {
             g_waiting = false;
             if (g_telling)
                 return;

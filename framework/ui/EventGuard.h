@@ -30,18 +30,37 @@ enum class FailureNotice {
 void TellUnhandledFailure(std::exception_ptr failure, FailureNotice when = FailureNotice::Now,
                           bool changeMade = false) noexcept;
 // The message for a failure (its own text and what became of the action: stopped with the
-// project as it was, or stopped after its change was made, which Undo takes back).
-CString UnhandledFailureText(std::exception_ptr failure, bool changeMade = false);
+// project as it was; stopped after its change was made, which Undo takes back; stopped after
+// an Undo took its step back; or, for a paint of its own, the work as the last action left it).
+CString UnhandledFailureText(std::exception_ptr failure, bool changeMade = false, bool painting = false);
+
+namespace guard_detail {
+// The guards running now, one inside another (a repaint inside a command, a listener inside
+// an edit's end): a failure is judged by the whole action's outcome, the changes made since
+// the outermost guard began, not by the innermost guard that saw it.
+class Level {
+public:
+    Level() noexcept;
+    ~Level();
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+    bool ChangeMade() const noexcept;
+    bool Outermost() const noexcept { return m_outermost; }
+
+private:
+    bool m_outermost;
+};
+} // namespace guard_detail
 
 // Runs work; false when it failed (the failure was told, or it was a validation that had
 // told its own).
 template <class Work> bool GuardEvent(Work&& work, FailureNotice when = FailureNotice::Now)
 {
-    const std::uint64_t before = ChangesMade();
+    const guard_detail::Level level;
     try {
         work();
     } catch (...) {
-        TellUnhandledFailure(std::current_exception(), when, ChangesMade() != before);
+        TellUnhandledFailure(std::current_exception(), when, level.ChangeMade());
         return false;
     }
     // a failure after a change stood, which its scope could only keep

@@ -84,10 +84,15 @@ void ExpectPageInView(CKJView& view, const char* what)
     ASSERT_NE(page, nullptr);
     const CPoint topLeft = view.PageToClient(CPoint(0, 0));
     const CPoint bottomRight = view.PageToClient(CPoint(page->m_nWidth, page->m_nHeight));
-    // Across: centred (within a pixel) when it fits, else the canvas around it is cut
-    // evenly on both sides.
+    // Across: centred (within a pixel) when it fits, else from its left edge, a little grey
+    // before it (its middle would leave the left part out of sight, as if under the tree).
     const int left = topLeft.x, right = client.cx - bottomRight.x;
-    EXPECT_LE(std::abs(left - right), 1) << "page from " << topLeft.x << " to " << bottomRight.x << " in " << client.cx;
+    if (page->m_nWidth + 32 <= client.cx) {
+        EXPECT_LE(std::abs(left - right), 1)
+            << "page from " << topLeft.x << " to " << bottomRight.x << " in " << client.cx;
+    } else {
+        EXPECT_EQ(left, 16) << "page from " << topLeft.x << " to " << bottomRight.x << " in " << client.cx;
+    }
     // Downwards: the page's top row is in the window.
     EXPECT_GE(topLeft.y, 0);
     EXPECT_LT(topLeft.y, client.cy);

@@ -22,6 +22,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <string>
 #include <vector>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
@@ -349,26 +350,43 @@ TEST(EditScope, UndoOfAGoneObjectIsConsumedWithoutEffect)
 
 TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
 {
-    Site s;
-    CPage* page = s.doc.m_pages[0].get();
-    {
-        CEditScope scope(s.doc, page, page, nullptr, "Move");
-        s.pageGroup->m_nX = 123;
-        scope.Touch(s.pageGroup);
+    // a page's record, and the whole site's (a style command's), cut short at several points:
+    // the site's record was read straight over the live pages and left them half read
+    for (const bool site : {false, true}) {
+        for (const int eighths : {1, 4, 7}) {
+            SCOPED_TRACE(std::string(site ? "the whole site" : "a page") + ", cut at " + std::to_string(eighths)
+                         + "/8");
+            Site s;
+            CPage* page = s.doc.m_pages[0].get();
+            {
+                std::optional<CEditScope> scope;
+                if (site)
+                    scope.emplace(s.doc, CEditScope::WholeSite{}, page, "Default Font");
+                else
+                    scope.emplace(s.doc, page, page, nullptr, "Move");
+                s.pageGroup->m_nX = 123;
+                s.bandGroup->m_nY += 9;
+                if (site)
+                    s.doc.m_styles.m_base.m_nSize = 19;
+                delete page->DetachChild(page->GetChild(page->GetChildCount() - 1));
+                scope->Touch(s.pageGroup);
+            }
+            CUndoRecord* head = s.doc.UndoRecordsForTests().GetHead();
+            ASSERT_NE(head, nullptr);
+            ASSERT_EQ(head->m_bSite, site);
+            std::vector<BYTE> bytes(head->m_state.Data(), head->m_state.Data() + head->m_state.Size() * eighths / 8);
+            head->m_state.Assign(bytes.data(), bytes.size());
+            const std::vector<BYTE> before = SaveToBytes(s.doc);
+            const CKJDoc::UndoOutcome outcome = s.doc.Undo();
+            EXPECT_FALSE(outcome.consumed);
+            EXPECT_EQ(outcome.error,
+                      CString("The change could not be undone: its record is damaged. Nothing was changed."));
+            EXPECT_EQ(outcome.container, nullptr);
+            EXPECT_EQ(SaveToBytes(s.doc), before);
+            EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u) << "the step stays";
+            EXPECT_TRUE(s.doc.IsModified());
+        }
     }
-    // cut the record in half
-    CUndoRecord* head = s.doc.UndoRecordsForTests().GetHead();
-    ASSERT_NE(head, nullptr);
-    std::vector<BYTE> bytes(head->m_state.Data(), head->m_state.Data() + head->m_state.Size() / 2);
-    head->m_state.Assign(bytes.data(), bytes.size());
-    const std::vector<BYTE> before = SaveToBytes(s.doc);
-    const CKJDoc::UndoOutcome outcome = s.doc.Undo();
-    EXPECT_FALSE(outcome.consumed);
-    EXPECT_EQ(outcome.error, CString("The change could not be undone: its record is damaged. Nothing was changed."));
-    EXPECT_EQ(outcome.container, nullptr);
-    EXPECT_EQ(SaveToBytes(s.doc), before);
-    EXPECT_EQ(s.doc.UndoRecordsForTests().GetCount(), 1u) << "the step stays";
-    EXPECT_TRUE(s.doc.IsModified());
 }
 
 // What the Undo command reads of the newest step: its text, the object it reads back and

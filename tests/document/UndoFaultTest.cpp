@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace undo_fault_test {
@@ -99,6 +100,12 @@ const Gesture kGestures[] = {
          CEditScope scope(doc, CEditScope::WholeSite{}, doc.m_pages[0].get(), "Default Font");
          doc.m_styles.m_base.m_nSize = 17;
          doc.m_pages[1]->GetChild(0)->m_nY += 3;
+         // and an item gone from each of two pages: a record read halfway shows in the counts
+         for (CPage* page : {doc.m_pages[0].get(), doc.m_pages[1].get()}) {
+             CItem* gone = page->GetChild(page->GetChildCount() - 1);
+             doc.RemoveItemReferences(gone);
+             delete page->DetachChild(gone);
+         }
          scope.TouchStylesheet();
      }},
 };
@@ -125,7 +132,12 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
                 CKJDoc doc;
                 Build(doc);
                 const std::vector<BYTE> beforeEdit = Bytes(doc);
+                std::vector<std::pair<int, int>> counted; // each page's items before and after the edit
+                for (const auto& page : doc.m_pages)
+                    counted.emplace_back(page->GetChildCount(), 0);
                 g.edit(doc);
+                for (std::size_t i = 0; i < counted.size() && i < doc.m_pages.size(); ++i)
+                    counted[i].second = doc.m_pages[i]->GetChildCount();
                 ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u);
                 const std::vector<BYTE> beforeUndo = Bytes(doc);
                 ASSERT_NE(beforeUndo, beforeEdit);
@@ -174,6 +186,16 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
                 if (!threw) {
                     EXPECT_GE(outcome.error.Find("Choose Undo again"), 0) << outcome.error.GetString();
                 }
+                // what was put back is whole: every page holds the items of one state, never
+                // some of each (a site record read over the live pages left 3 of 7)
+                if (doc.m_pages.size() == counted.size()) {
+                    bool asEdited = true, asBefore = true;
+                    for (std::size_t i = 0; i < counted.size(); ++i) {
+                        asEdited = asEdited && doc.m_pages[i]->GetChildCount() == counted[i].second;
+                        asBefore = asBefore && doc.m_pages[i]->GetChildCount() == counted[i].first;
+                    }
+                    EXPECT_TRUE(asEdited || asBefore) << "a page holds items of both states";
+                }
                 const CKJDoc::UndoOutcome again = doc.Undo();
                 EXPECT_TRUE(again.error.IsEmpty()) << again.error.GetString();
                 EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u) << "the second Undo did not finish it";
@@ -201,9 +223,17 @@ namespace {
 TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
 {
     const kept_state::CReferencePaint reference;
-    // (all but the last: the whole site's change reaches past the page the Cancel puts back)
-    for (std::size_t k = 0; k + 1 < std::size(kGestures); ++k) {
+    // (the whole site's change is cancelled from a scope of the whole site: it reaches past
+    // the page a page's scope puts back)
+    for (std::size_t k = 0; k < std::size(kGestures); ++k) {
         const Gesture& g = kGestures[k];
+        const bool site = k + 1 == std::size(kGestures);
+        const auto outerScope = [site](std::optional<CEditScope>& outer, CKJDoc& doc) {
+            if (site)
+                outer.emplace(doc, CEditScope::WholeSite{}, doc.m_pages[0].get(), "Edit");
+            else
+                outer.emplace(doc, doc.m_pages[1].get(), doc.m_pages[1].get(), nullptr, "Edit");
+        };
         for (const bool onward : {false, true}) {
             SCOPED_TRACE(std::string(g.what) + (onward ? ", every allocation from the N-th on" : ", the N-th"));
             int cancelled = 0, kept = 0, laidOutLater = 0;
@@ -214,7 +244,8 @@ TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
                 CKJDoc doc;
                 Build(doc);
                 {
-                    CEditScope outer(doc, doc.m_pages[1].get(), doc.m_pages[1].get(), nullptr, "Edit");
+                    std::optional<CEditScope> outer;
+                    outerScope(outer, doc);
                     g.edit(doc);
                 }
                 doc.Undo();
@@ -225,15 +256,21 @@ TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
                 Build(doc);
                 const std::vector<BYTE> before = Bytes(doc);
                 std::vector<BYTE> changed;
+                std::vector<std::pair<int, int>> counted; // each page's items before and after the change
+                for (const auto& page : doc.m_pages)
+                    counted.emplace_back(page->GetChildCount(), 0);
                 bool threw = false, failed = false;
                 // the gesture's change, cancelled from within its own scope
                 {
-                    CEditScope outer(doc, doc.m_pages[1].get(), doc.m_pages[1].get(), nullptr, "Edit");
+                    std::optional<CEditScope> outer;
+                    outerScope(outer, doc);
                     g.edit(doc);
                     changed = Bytes(doc);
+                    for (std::size_t i = 0; i < counted.size() && i < doc.m_pages.size(); ++i)
+                        counted[i].second = doc.m_pages[i]->GetChildCount();
                     Arm arm(n, onward);
                     try {
-                        outer.Cancel();
+                        outer->Cancel();
                     } catch (const std::bad_alloc&) {
                         threw = true;
                     }
@@ -263,6 +300,15 @@ TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
                     continue;
                 }
                 ASSERT_EQ(steps, 1u) << "the change was not kept as a step";
+                // never half put back: every page holds the items of one state
+                if (doc.m_pages.size() == counted.size()) {
+                    bool asChanged = true, asBefore = true;
+                    for (std::size_t i = 0; i < counted.size(); ++i) {
+                        asChanged = asChanged && doc.m_pages[i]->GetChildCount() == counted[i].second;
+                        asBefore = asBefore && doc.m_pages[i]->GetChildCount() == counted[i].first;
+                    }
+                    EXPECT_TRUE(asChanged || asBefore) << "a page holds items of both states";
+                }
                 // as the change left it, or put back (the failure came after, in what depends
                 // on it, which the step's Undo renews): the step's Undo gives the project of before
                 laidOutLater += !(now == changed || asBefore(now));

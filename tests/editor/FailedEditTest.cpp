@@ -203,4 +203,57 @@ TEST(FailedEdit, AFailureAfterTheEditSaysTheChangeWasMade)
     EXPECT_GE(tessel::UnhandledFailureText(std::make_exception_ptr(std::bad_alloc())).Find("left as it was"), 0);
 }
 
+// An Undo whose step was taken back before a failure in what follows it (its paint, a
+// listener): the message says that the step was taken back, judged by the whole command, and
+// promises no Undo of the Undo (there is none); the project is the one before the edit.
+TEST(FailedEdit, AFailureAfterAnUndoSaysTheStepWasTakenBack)
+{
+    for (const bool inPaint : {false, true}) {
+        SCOPED_TRACE(inPaint ? "its paint fails" : "a listener fails");
+        SiteWithBox s;
+        s.c.view().show();
+        QCoreApplication::processEvents();
+        const std::vector<BYTE> pageBefore = RecordBytes(*s.c.page);
+        s.c.Key(Qt::Key_Right);
+        ASSERT_TRUE(s.c.doc.CanUndo());
+        // what hears that the project is back at its saved state (the title's mark)
+        const std::function<void()> views = s.c.doc.m_onModifiedChanged;
+        bool failed = false;
+        s.c.doc.m_onModifiedChanged = [&] {
+            if (inPaint) {
+                // a paint at once, under the view's own guard inside the command's (as a
+                // window's paint runs), that fails
+                if (views)
+                    views();
+                tessel::GuardEvent(
+                    [&] {
+                        failed = true;
+                        throw std::bad_alloc();
+                    },
+                    tessel::FailureNotice::Later);
+                return;
+            }
+            if (views)
+                views();
+            if (!failed) {
+                failed = true;
+                throw std::bad_alloc();
+            }
+        };
+        MessageLog log;
+        s.c.Undo();
+        QCoreApplication::processEvents(); // a paint's message comes from the event loop
+        s.c.doc.m_onModifiedChanged = views;
+        ASSERT_TRUE(failed);
+        ASSERT_EQ(log.texts.size(), 1u);
+        const CString& text = log.texts[0];
+        EXPECT_EQ(text.Find("Out of memory."), 0) << text.GetString();
+        EXPECT_GE(text.Find("The step was taken back"), 0) << text.GetString();
+        EXPECT_LT(text.Find("left as it was"), 0) << text.GetString();
+        EXPECT_LT(text.Find("Edit/Undo"), 0) << "no Undo of an Undo: " << text.GetString();
+        EXPECT_EQ(testsupport::FirstDifference(RecordBytes(*s.c.page), pageBefore), -1) << "the step is back";
+        EXPECT_FALSE(s.c.doc.CanUndo());
+    }
+}
+
 } // namespace failed_edit_test
