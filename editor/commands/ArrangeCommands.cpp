@@ -378,8 +378,12 @@ static void OnAlignAddToFlow(CEditorContext& view)
     if (std::none_of(items.begin(), items.end(), [](const CItem* i) { return i->m_bPositioned != 0; }))
         return;
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr, "Add to Flow");
-    for (CItem* item : items)
+    for (CItem* item : items) {
         item->m_bPositioned = 0;
+        // named: the edit's end lays each out as opening the saved project does (a heading
+        // flowing takes the container's width, its text laid out anew)
+        scope.Touch(item);
+    }
     view.CurrentContainer()->RecalcLayout();
     view.RedrawNow();
 }
@@ -397,6 +401,7 @@ static void OnAlignFlowOrder(CEditorContext& view, bool first)
     for (CItem* item : view.GetSelectedItems()) {
         item->m_bPositioned = 0;
         moved.push_back(group->DetachChild(item));
+        scope.Touch(item); // laid out at the edit's end as opening the saved project does
     }
     if (first)
         for (auto it = moved.rbegin(); it != moved.rend(); ++it)

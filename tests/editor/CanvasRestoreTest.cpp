@@ -1,7 +1,9 @@
 // What the canvas shows after a Cancel or an Undo is the page as it was before the command,
 // and after an edit what saving and reopening the project shows.
+#include "CommandTestSupport.h"
 #include "EditingFixture.h"
 
+#include "dialogs/FontDialogs.h"
 #include "dialogs/SizeDialogs.h"
 #include "dialogs/SliderDialogs.h"
 #include "dialogs/SmallItemDialogs.h"
@@ -404,6 +406,71 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
     };
     for (const LayoutCase& c : cases)
         ExpectLaidOutAsReopened(c);
+}
+
+// A positioned heading put into the flow is laid out at once as opening the saved project
+// lays it out: the page's width, its text on one line (it kept its old width, on two).
+TEST(CanvasRestore, AHeadingPutIntoTheFlowIsLaidOutAsReopeningShowsIt)
+{
+    const auto heading = [](EditCanvas& e) {
+        CItem* text = e.Add(ITEM_HEADING, 30, 40, 300, 40, true);
+        text->m_strName = "Heading";
+        text->m_strText.SetText(u"Welcome to the garden of many colours");
+        e.Add(ITEM_GROUP, 0, 0, 200, 30, false)->m_strName = "Flowing";
+        e.LayOut();
+        SelectOnly(e.doc, text);
+    };
+    const LayoutCase cases[] = {
+        {"Add to Flow", false, heading, ID_ARRANGE_ADD_TO_FLOW, nullptr,
+         [](EditCanvas& e) { EXPECT_GT(Named(*e.page, "Heading")->m_nWidth, 300) << "it kept its old width"; }},
+        {"Flow as First", false, heading, ID_ARRANGE_FLOW_FIRST, nullptr,
+         [](EditCanvas& e) { EXPECT_GT(Named(*e.page, "Heading")->m_nWidth, 300) << "it kept its old width"; }},
+        {"Flow as Last", false, heading, ID_ARRANGE_FLOW_LAST, nullptr,
+         [](EditCanvas& e) { EXPECT_GT(Named(*e.page, "Heading")->m_nWidth, 300) << "it kept its old width"; }},
+    };
+    for (const LayoutCase& c : cases)
+        ExpectLaidOutAsReopened(c);
+}
+
+// After a style command (a step of the whole site) and its Undo, the window shows what
+// saving and opening the same bytes shows, and the project is the one before the command.
+TEST(CanvasRestore, AStyleCommandsUndoShowsThePageAsReopeningTheSameBytesDoes)
+{
+    const struct {
+        const char* name;
+        UINT command;
+        std::function<int(CDialog&)> answer;
+    } cases[] = {
+        {"Style/Default Font", ID_STYLE_DEFAULT_FONT,
+         [](CDialog& d) {
+             d.SetDlgItemText(DFontStyle::kSize, "21");
+             d.OnOK();
+             return d.GetResult();
+         }},
+        {"Style/Heading 1", ID_STYLE_HEADING1,
+         [](CDialog& d) {
+             d.SetDlgItemText(DFontStyle::kSize, "30");
+             d.OnOK();
+             return d.GetResult();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialForms t;
+        ASSERT_TRUE(t.forms);
+        const std::vector<BYTE> before = ProjectBytes(t.doc);
+        {
+            DialogAnswer answer(c.answer);
+            ExecuteCommand(&t.view(), c.command);
+        }
+        ASSERT_NE(testsupport::FirstDifference(ProjectBytes(t.doc), before), -1) << "the command changed nothing";
+        ExecuteCommand(&t.view(), ID_EDIT_UNDO);
+        EXPECT_EQ(testsupport::FirstDifference(ProjectBytes(t.doc), before), -1) << "the Undo left a difference";
+        EXPECT_FALSE(t.doc.CanUndo());
+        // the page the window shows after the Undo
+        Reopened again(t.doc, t.view().CurrentPage());
+        EXPECT_EQ(DifferingPixels(Canvas(t.view()), Canvas(again.f->view), kTextShade), 0);
+    }
 }
 
 } // namespace
