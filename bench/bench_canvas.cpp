@@ -1033,6 +1033,12 @@ struct GestureInView {
         QCoreApplication::processEvents();
     }
     void Arrow() { Key(++presses % 2 ? Qt::Key_Right : Qt::Key_Left); }
+    // Edit/Undo, as its menu entry and Ctrl+Z run it, and the window's paint after it.
+    void Undo()
+    {
+        ExecuteCommand(&v.view, ID_EDIT_UNDO);
+        QCoreApplication::processEvents();
+    }
     // The item pressed and dragged 12 pixels (back again on the next drag), the window
     // painted with its outline.
     void Drag()
@@ -1065,8 +1071,10 @@ struct GestureInView {
 // box nearest the middle in a scope naming it; "arrow" Right or Left on it; "drop" the
 // release of a drag of it by 12 pixels (the press and the moves untimed); on a second view of the project, "delete" the Delete key,
 // "cut" Ctrl+X and "paste" Ctrl+V of a box (each followed untimed by Ctrl+V, which leaves a
-// pasted box selected; the paste by Delete first). Each from the gesture to the window painted after it; "regions" counts the
-// window's paints drawn in part.
+// pasted box selected; the paste by Delete first); and Edit/Undo of each of them
+// ("undo_arrow", "undo_drop", "undo_delete", "undo_paste"), the gesture it takes back made
+// untimed before it. Each from the gesture to the window painted after it; "regions" counts
+// the window's paints drawn in part.
 void BM_ViewOpenedGestures(benchmark::State& state)
 {
     SetMode(2);
@@ -1087,7 +1095,21 @@ void BM_ViewOpenedGestures(benchmark::State& state)
                [&] {
                    c.Key(Qt::Key_Delete);
                    c.Key(Qt::Key_V, Qt::ControlModifier); // (a pasted item selected, as after the others)
-               }}},
+               }},
+              {"undo_arrow", [&] { m.Undo(); }, nullptr, [&] { m.Arrow(); }},
+              {"undo_drop", [&] { m.Undo(); }, nullptr,
+               [&] {
+                   m.Drag();
+                   m.Drop();
+               }},
+              {"undo_delete", [&] { c.Undo(); },
+               [&] {
+                   c.Key(Qt::Key_Delete);
+                   c.Key(Qt::Key_V, Qt::ControlModifier);
+               },
+               [&] { c.Key(Qt::Key_Delete); }},
+              {"undo_paste", [&] { c.Undo(); }, [&] { c.Key(Qt::Key_V, Qt::ControlModifier); },
+               [&] { c.Key(Qt::Key_V, Qt::ControlModifier); }}},
              kSideRounds);
     state.counters["regions"] = double(canvas_looks::WindowRegionPaints() - windowRegionsBefore);
 }

@@ -617,6 +617,17 @@ bool BuildWizardFinish(CKJDoc& doc, int formKind, const CString& email, const CC
     CPage* thanks = doc.AddPage(doc.m_pages.front().get(), &title);
     thanks->m_strBaseName = "send_form";
     MarkPhpPage(*thanks);
+    // The page's title thanks for a message sent; when none went out (an empty form, a mail
+    // the server refused), its answer says so, and so does its title. The page's own code
+    // runs first and rewrites the title once the script in its body has decided $sent.
+    const CString thanked = "<title>" + HtmlEscape("Thank you") + "</title>";
+    const CString unsent = "<title>" + HtmlEscape(Translate("Message not sent").GetString()) + "</title>";
+    CString code = "$sent = false;\r\n";
+    code += "ob_start(function ($page) use (&$sent) {\r\n";
+    code += "    return $sent ? $page : str_replace(" + PhpQuoted(thanked.GetString()) + ", "
+        + PhpQuoted(unsent.GetString()) + ", $page);\r\n";
+    code += "});\r\n";
+    thanks->m_phpCode.FromUtf8(code.GetString());
     auto* php = new CPhpItem();
     php->SetSiteStyles(&doc.m_styles);
     php->m_pBaseStyle = &doc.m_styles.m_base;

@@ -250,11 +250,17 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
                 << QStringLiteral("%1.html: %2, %3").arg(pages.size() - 1).arg(QString::fromStdString(m.what), c.what);
             r.mails.replace("=====MESSAGE=====\n", "\x01");
             const std::vector<Mail> mails = Messages(r.mails);
+            // the title says what happened too: no thanks for a message never sent
+            const QRegularExpressionMatch title =
+                QRegularExpression(QStringLiteral("<title>([^<]*)</title>")).match(QString::fromUtf8(page));
+            ASSERT_TRUE(title.hasMatch()) << page.left(400).constData();
             if (!c.mailed) {
                 EXPECT_EQ(mails.size(), 0u) << r.mails.left(2000).constData();
                 EXPECT_TRUE(page.contains("The form was empty: nothing was sent.")) << page.constData();
+                EXPECT_EQ(title.captured(1), QStringLiteral("Message not sent"));
                 continue;
             }
+            EXPECT_NE(title.captured(1), QStringLiteral("Message not sent"));
             ASSERT_EQ(mails.size(), 1u) << page.constData();
             const Mail& mail = mails.front();
             EXPECT_TRUE(mail.headers.contains("Content-Type: text/plain; charset=UTF-8")) << mail.headers.constData();

@@ -448,15 +448,18 @@ TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
 {
     const struct {
         const char* what;
-        bool replacing; // a file of that name is on the server: the upload goes under another name
-        bool keepsPart; // the server keeps what fitted and refuses to remove it
-        bool atOnce;    // the server refuses the moment the disk is full, not at the file's end
+        bool replacing;  // a file of that name is on the server: the upload goes under another name
+        bool keepsPart;  // the server keeps what fitted and refuses to remove it
+        bool atOnce;     // the server refuses the moment the disk is full, not at the file's end
+        double late = 0; // seconds its reply comes after the data connection closed
     } cases[] = {
         {"a new file", false, false, false},
         {"replacing a file", true, false, false},
         {"replacing a file, the part kept", true, true, false},
         {"a new file, refused at once", false, false, true},
         {"replacing a file, refused at once, the part kept", true, true, true},
+        {"a new file, refused at once, the reply late", false, false, true, 1.5},
+        {"replacing a file, refused at once, the part kept, the reply late", true, true, true, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,6 +474,7 @@ TEST(UploadVerify, AFullServerDiskIsToldWithTheServersReason)
         full.diskRoom = 100000;
         full.keepIncomplete = c.keepsPart;
         full.diskFullAtOnce = c.atOnce;
+        full.lateReply = c.late;
         if (c.keepsPart)
             full.refuseDelete = QStringList{QStringLiteral(".big.bin.tessel-upload-*")};
         ASSERT_TRUE(server.SetFaults(full));

@@ -56,6 +56,7 @@ struct FtpFaults {
     int diskRoom = -1;            // bytes left on the disk: an upload past them is refused with 552
     bool diskFullAtOnce = false;  // ... the moment it is past them, its data connection closed
     QString diskFullReply;        // the reply that refuses it, in place of the "552" one
+    double lateReply = 0;         // seconds that reply comes after the data connection closed
     // File names whose store command is refused at once, each with the server's reply
     // ("553 Permission denied: read-only area."); "name*": every name it starts.
     std::map<QString, QString> refuseStore;
@@ -241,7 +242,8 @@ public:
             + (f.keepIncomplete ? "true" : "false") + ",\"refuse_rename\":" + (f.refuseRename ? "true" : "false")
             + ",\"rename_no_replace\":" + (f.renameNoReplace ? "true" : "false") + ",\"disk_room\":"
             + QByteArray::number(f.diskRoom) + ",\"disk_full_at_once\":" + (f.diskFullAtOnce ? "true" : "false")
-            + ",\"disk_full_reply\":" + quoted(f.diskFullReply) + ",\"refuse_store\":" + stores + "}";
+            + ",\"disk_full_reply\":" + quoted(f.diskFullReply) + ",\"late_reply\":" + QByteArray::number(f.lateReply)
+            + ",\"refuse_store\":" + stores + "}";
         // Written aside and renamed, so the server never reads half a file.
         QFile out(FaultsPath() + QStringLiteral(".new"));
         if (!out.open(QIODevice::WriteOnly) || out.write(json) != json.size())

@@ -28,6 +28,8 @@ by --faults (read again whenever it changes):
   "disk_full_at_once": true to refuse such an upload the moment it grows past the room,
                  closing its data connection, as servers that stop reading do
   "disk_full_reply": the reply that refuses it, in place of the "552" one
+  "late_reply":  seconds the reply of an upload refused at once comes after its data
+                 connection closed, as a busy server's may
   "refuse_store": file names whose store command (STOR) is refused at once, each with the
                  reply given: {"a.bin": "553 Permission denied: read-only area."} (a name
                  ending in "*": every name it starts)
@@ -141,9 +143,17 @@ def main():
                 return
             if not self._closed and self.receive and getattr(self, "disk_full", False):
                 self.transfer_finished = False
-                self._resp = (faults().get("disk_full_reply")
-                              or "552 Requested file action aborted: no space left on the server's disk.",
-                              logging.info)
+                reply = (faults().get("disk_full_reply")
+                         or "552 Requested file action aborted: no space left on the server's disk.")
+                late = faults().get("late_reply", 0)
+                if late:
+                    # the data connection closes now, the reply follows a while later
+                    self._resp = None
+                    cmd = self.cmd_channel
+                    self.close()
+                    cmd.ioloop.call_later(late, lambda: cmd.connected and cmd.respond(reply))
+                    return
+                self._resp = (reply, logging.info)
                 self.close()
                 return
             if (not self._closed and self.receive and self.file_obj is not None
