@@ -11,15 +11,16 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
 {
     Begin(container == nullptr);
     // The snapshot of a whole container also says what of it was there: for the canvas's looks.
+    // (naming what it touches may find no memory too: a scope not made leaves no step)
     try {
         if (m_bOutermost)
             m_nRecord = m_doc.TakeEditSnapshot(page, container, item, description, !item && canvas_looks::Enabled());
+        m_bRecorded = m_nRecord != 0;
+        Touch(item ? item : container);
     } catch (...) {
         Cancel(); // no destructor runs for a scope not made: the edit must not stay open
         throw;
     }
-    m_bRecorded = m_nRecord != 0;
-    Touch(item ? item : container);
 }
 
 CEditScope::CEditScope(CKJDoc& doc, Continue continued, CItem* page, CItem* container, const char* description)
@@ -32,12 +33,12 @@ CEditScope::CEditScope(CKJDoc& doc, Continue continued, CItem* page, CItem* cont
             if (m_nRecord == 0)
                 m_nRecord = m_doc.TakeEditSnapshot(page, container, nullptr, description, canvas_looks::Enabled());
         }
+        m_bRecorded = m_nRecord != 0;
+        Touch(container);
     } catch (...) {
         Cancel();
         throw;
     }
-    m_bRecorded = m_nRecord != 0;
-    Touch(container);
 }
 
 CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* description) : m_doc(doc)
