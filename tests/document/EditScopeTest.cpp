@@ -368,8 +368,13 @@ TEST(EditScope, DamagedSnapshotChangesNothingAndSaysSo)
                 s.bandGroup->m_nY += 9;
                 if (site)
                     s.doc.m_styles.m_base.m_nSize = 19;
-                delete page->DetachChild(page->GetChild(page->GetChildCount() - 1));
+                // an item gone as well (another than the group, which is named below)
+                page->AddChild(CreateItem(ITEM_TEXT));
                 scope->Touch(s.pageGroup);
+                CItem* gone = page->GetChild(page->GetChildCount() - 1);
+                ASSERT_NE(gone, s.pageGroup);
+                scope->Gone(gone);
+                delete page->DetachChild(gone);
             }
             CUndoRecord* head = s.doc.UndoRecordsForTests().GetHead();
             ASSERT_NE(head, nullptr);
