@@ -52,6 +52,20 @@ std::vector<BYTE> Bytes(CKJDoc& doc)
     return bytes;
 }
 
+// Whether every page holds the items of one state: each page's count as before the change
+// (first) or each as after it (second), never some of each.
+bool ItemsOfOneState(const CKJDoc& doc, const std::vector<std::pair<int, int>>& counted)
+{
+    if (doc.m_pages.size() != counted.size())
+        return true; // (pages came or went: the bytes compared elsewhere tell)
+    bool asChanged = true, asBefore = true;
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        asChanged = asChanged && doc.m_pages[i]->GetChildCount() == counted[i].second;
+        asBefore = asBefore && doc.m_pages[i]->GetChildCount() == counted[i].first;
+    }
+    return asChanged || asBefore;
+}
+
 struct Gesture {
     const char* what;
     // makes one edit through a scope
@@ -188,14 +202,7 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
                 }
                 // what was put back is whole: every page holds the items of one state, never
                 // some of each (a site record read over the live pages left 3 of 7)
-                if (doc.m_pages.size() == counted.size()) {
-                    bool asEdited = true, asBefore = true;
-                    for (std::size_t i = 0; i < counted.size(); ++i) {
-                        asEdited = asEdited && doc.m_pages[i]->GetChildCount() == counted[i].second;
-                        asBefore = asBefore && doc.m_pages[i]->GetChildCount() == counted[i].first;
-                    }
-                    EXPECT_TRUE(asEdited || asBefore) << "a page holds items of both states";
-                }
+                EXPECT_TRUE(ItemsOfOneState(doc, counted)) << "a page holds items of both states";
                 const CKJDoc::UndoOutcome again = doc.Undo();
                 EXPECT_TRUE(again.error.IsEmpty()) << again.error.GetString();
                 EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u) << "the second Undo did not finish it";
@@ -301,14 +308,7 @@ TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
                 }
                 ASSERT_EQ(steps, 1u) << "the change was not kept as a step";
                 // never half put back: every page holds the items of one state
-                if (doc.m_pages.size() == counted.size()) {
-                    bool asChanged = true, asBefore = true;
-                    for (std::size_t i = 0; i < counted.size(); ++i) {
-                        asChanged = asChanged && doc.m_pages[i]->GetChildCount() == counted[i].second;
-                        asBefore = asBefore && doc.m_pages[i]->GetChildCount() == counted[i].first;
-                    }
-                    EXPECT_TRUE(asChanged || asBefore) << "a page holds items of both states";
-                }
+                EXPECT_TRUE(ItemsOfOneState(doc, counted)) << "a page holds items of both states";
                 // as the change left it, or put back (the failure came after, in what depends
                 // on it, which the step's Undo renews): the step's Undo gives the project of before
                 laidOutLater += !(now == changed || asBefore(now));

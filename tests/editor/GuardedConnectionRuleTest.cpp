@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace guarded_connection_rule_test {
 
 // "line: text" of every connection in source made past the guard, and of every piece of
@@ -44,6 +46,20 @@ const QStringList kProductFolders = {
     QStringLiteral("document"),    QStringLiteral("editor"),    QStringLiteral("framework"),
     QStringLiteral("ftpexplorer"), QStringLiteral("gifimport"), QStringLiteral("model")};
 
+// Calls visit with the path (relative to the source tree) and text of every .cpp and .h file
+// of the program's own folders.
+void ForEachProductSource(const std::function<void(const QString& relative, const QString& source)>& visit)
+{
+    for (const QString& folder : kProductFolders) {
+        QDirIterator it(source_rules::SourceFolder() + QLatin1Char('/') + folder,
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(source_rules::SourceFolder()).relativeFilePath(it.next());
+            visit(relative, source_rules::ReadSource(relative));
+        }
+    }
+}
+
 TEST(GuardedConnectionRule, EveryConnectionOfTheProgramRunsItsSlotUnderTheGuard)
 {
     // the rule sees what it must: a plain connection, in either spelling, but not the guard's
@@ -66,23 +82,17 @@ TEST(GuardedConnectionRule, EveryConnectionOfTheProgramRunsItsSlotUnderTheGuard)
               0);
     int read = 0;
     QStringList breaking;
-    for (const QString& folder : kProductFolders) {
-        QDirIterator it(source_rules::SourceFolder() + QLatin1Char('/') + folder,
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString relative = QDir(source_rules::SourceFolder()).relativeFilePath(path);
-            // the guard's own connection and message; a note of the model layer, below the
-            // guard, that catches everything itself
-            if (relative == QLatin1String("framework/ui/EventGuard.h")
-                || relative == QLatin1String("framework/ui/EventGuard.cpp")
-                || relative == QLatin1String("model/RenderBudget.cpp"))
-                continue;
-            ++read;
-            for (const QString& line : UnguardedConnections(source_rules::ReadSource(relative)))
-                breaking << relative + QLatin1Char(':') + line;
-        }
-    }
+    ForEachProductSource([&](const QString& relative, const QString& source) {
+        // the guard's own connection and message; a note of the model layer, below the
+        // guard, that catches everything itself
+        if (relative == QLatin1String("framework/ui/EventGuard.h")
+            || relative == QLatin1String("framework/ui/EventGuard.cpp")
+            || relative == QLatin1String("model/RenderBudget.cpp"))
+            return;
+        ++read;
+        for (const QString& line : UnguardedConnections(source))
+            breaking << relative + QLatin1Char(':') + line;
+    });
     EXPECT_GT(read, 300) << "the product's sources were read";
     EXPECT_EQ(breaking.join(QLatin1Char('\n')).toStdString(), "");
 }
@@ -154,17 +164,11 @@ TEST(GuardedHandlerRule, EveryEventHandlerOfTheProgramsWidgetsRunsUnderTheGuard)
     const QStringList guardedClasses = {QStringLiteral("CKJView"), QStringLiteral("CSiteTreeCtrl")};
     int handlers = 0;
     QStringList breaking;
-    for (const QString& folder : kProductFolders) {
-        QDirIterator it(source_rules::SourceFolder() + QLatin1Char('/') + folder,
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString relative = QDir(source_rules::SourceFolder()).relativeFilePath(it.next());
-            const QString source = source_rules::ReadSource(relative);
-            handlers += int(UnguardedHandlers(source).size());
-            for (const QString& line : UnguardedHandlers(source, guardedClasses))
-                breaking << relative + QLatin1Char(':') + line;
-        }
-    }
+    ForEachProductSource([&](const QString& relative, const QString& source) {
+        handlers += int(UnguardedHandlers(source).size());
+        for (const QString& line : UnguardedHandlers(source, guardedClasses))
+            breaking << relative + QLatin1Char(':') + line;
+    });
     EXPECT_GT(handlers, 10) << "the view's and the site tree's handlers were read";
     EXPECT_EQ(breaking.join(QLatin1Char('\n')).toStdString(), "");
 }
@@ -198,15 +202,10 @@ TEST(PerThreadRule, NoThreadLocalOfTheProgramCanEndItAtItsFirstUse)
                   .size(),
               0);
     QStringList breaking;
-    for (const QString& folder : kProductFolders) {
-        QDirIterator it(source_rules::SourceFolder() + QLatin1Char('/') + folder,
-                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString relative = QDir(source_rules::SourceFolder()).relativeFilePath(it.next());
-            for (const QString& line : ThreadLocalsWithDestructors(source_rules::ReadSource(relative)))
-                breaking << relative + QLatin1Char(':') + line;
-        }
-    }
+    ForEachProductSource([&](const QString& relative, const QString& source) {
+        for (const QString& line : ThreadLocalsWithDestructors(source))
+            breaking << relative + QLatin1Char(':') + line;
+    });
     EXPECT_EQ(breaking.join(QLatin1Char('\n')).toStdString(), "");
 }
 
