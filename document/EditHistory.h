@@ -39,8 +39,8 @@ public:
         virtual void KeepCloneIds() = 0;
         // A snapshot's bytes over an object.
         virtual void ReadSnapshot(CItem& object, const CDataBlock& bytes) = 0;
-        // A site record read whole into new objects, bound to the site's styles and classes
-        // (a damaged record or memory running short throws, and nothing live has changed):
+        // A site record read whole into new objects (a damaged record or memory running short
+        // throws, and nothing live has changed):
         // the objects of the site that take the state read, and what puts it all in place,
         // by moves that cannot fail.
         struct SiteRead {

@@ -124,13 +124,10 @@ CEditHistory::CDocumentSide::SiteRead CKJDoc::ReadSiteSnapshot(const CDataBlock&
     held->styles.SerializeExtra(ar, project::kMemoryVersion);
     for (CFillStyle& fill : held->fills)
         fill.Render(false);
-    // bound to the site's styles and classes before they stand anywhere (the styles object
-    // stays the site's own: it takes the record's values in place)
+    // (bound to the site's styles and classes once in place, when the styles are the record's)
     CEditHistory::CDocumentSide::SiteRead read;
-    for (auto& [live, fresh] : held->objects) {
-        BindRestored(*fresh);
+    for (auto& [live, fresh] : held->objects)
         read.objects.push_back(live);
-    }
     read.putInPlace = [this, held]() noexcept {
         CFillStyle* const fills[2] = {&m_websiteBackground, &m_allPagesBackground};
         for (int i = 0; i < 2; ++i) {

@@ -620,12 +620,15 @@ bool BuildWizardFinish(CKJDoc& doc, int formKind, const CString& email, const CC
     // The page's title thanks for a message sent; when none went out (an empty form, a mail
     // the server refused), its answer says so, and so does its title. The page's own code
     // runs first and rewrites the title once the script in its body has decided $sent.
-    const CString thanked = "<title>" + HtmlEscape("Thank you") + "</title>";
+    // (a page whose script went keeps its title: $sent stays unset)
+    CString titleText;
+    title.ToUtf8(titleText);
+    const CString thanked = "<title>" + HtmlEscape(titleText) + "</title>";
     const CString unsent = "<title>" + HtmlEscape(Translate("Message not sent").GetString()) + "</title>";
-    CString code = "$sent = false;\r\n";
+    CString code = "$sent = null;\r\n";
     code += "ob_start(function ($page) use (&$sent) {\r\n";
-    code += "    return $sent ? $page : str_replace(" + PhpQuoted(thanked.GetString()) + ", "
-        + PhpQuoted(unsent.GetString()) + ", $page);\r\n";
+    code += "    return $sent === false ? str_replace(" + PhpQuoted(thanked.GetString()) + ", "
+        + PhpQuoted(unsent.GetString()) + ", $page) : $page;\r\n";
     code += "});\r\n";
     thanks->m_phpCode.FromUtf8(code.GetString());
     auto* php = new CPhpItem();

@@ -21,11 +21,10 @@ int t_guardDepth = 0;
 std::uint64_t t_outermostBefore = 0;
 } // namespace
 
-tessel::guard_detail::Level::Level() noexcept : m_outermost(t_guardDepth == 0)
+tessel::guard_detail::Level::Level() noexcept
 {
-    if (m_outermost)
+    if (t_guardDepth++ == 0)
         t_outermostBefore = ChangesMade();
-    ++t_guardDepth;
 }
 
 tessel::guard_detail::Level::~Level() { --t_guardDepth; }

@@ -45,10 +45,6 @@ public:
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;
     bool ChangeMade() const noexcept;
-    bool Outermost() const noexcept { return m_outermost; }
-
-private:
-    bool m_outermost;
 };
 } // namespace guard_detail
 

@@ -140,7 +140,7 @@ CString ShellFailureText(const CString& target, const CString& command, const CS
 {
     CString text = CString::Formatted("\"%s\" could not be opened.\n\nThe command %s \"%s\" %s.", target.GetString(),
                                       command.GetString(), target.GetString(), why.GetString());
-    const bool folder = !ShellIsWebPage(target) && QFileInfo(target.ToQString()).isDir();
+    const bool folder = !ShellIsWebPage(target) && ShellIsFolder(target);
     const bool noMethod = why == CString::Formatted("failed with exit status %d", kNoMethod);
     if (noMethod && folder)
         // as root or not: a browser has nothing to do with it
