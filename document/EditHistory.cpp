@@ -1,8 +1,12 @@
 #include "document/EditHistory.h"
 
+#include "document/ProjectFormat.h"
+#include "document/SnapshotWriting.h"
+#include "framework/core/CArchive.h"
 #include "framework/core/Exceptions.h"
 
 #include "model/CanvasLooks.h"
+#include "model/FillStyle.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
@@ -15,9 +19,95 @@
 #include "model/Translate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace {
+// The children of fresh (a page, band or master read from a record) whose bytes equal those
+// of the child of live bearing the same serial, as (fresh index, live index): the step taken
+// back left them as they were, so the live objects stay, with their pictures and looks.
+// knownSame(j, i) tells of a pair whose bytes are known to be equal without writing them
+// (the record's marks); the other pairs are written, each side through one archive.
+std::vector<std::pair<std::size_t, std::size_t>>
+UnchangedChildren(const CGroupItem& live, const CGroupItem& fresh,
+                  const std::function<bool(std::size_t, std::size_t)>& knownSame)
+{
+    const auto& was = live.GetChildren();
+    const auto& read = fresh.GetChildren();
+    std::vector<std::pair<std::size_t, std::size_t>> same, written;
+    if (was.empty() || read.empty())
+        return same;
+    // a serial borne twice keeps neither object: which is which is not known
+    constexpr std::size_t kTwice = ~std::size_t(0);
+    std::unordered_map<int, std::size_t> bySerial;
+    bySerial.reserve(was.size());
+    for (std::size_t i = 0; i < was.size(); ++i)
+        if (const auto [at, first] = bySerial.emplace(was[i]->m_nSerial, i); !first)
+            at->second = kTwice;
+    std::vector<char> taken(was.size(), 0);
+    same.reserve(read.size());
+    for (std::size_t j = 0; j < read.size(); ++j) {
+        const auto found = bySerial.find(read[j]->m_nSerial);
+        if (found == bySerial.end() || found->second == kTwice || taken[found->second])
+            continue;
+        const std::size_t i = found->second;
+        if (typeid(*was[i]) != typeid(*read[j]))
+            continue;
+        taken[i] = 1;
+        (knownSame && knownSame(j, i) ? same : written).emplace_back(j, i);
+    }
+    if (written.empty())
+        return same;
+    // what is not known is written: each side once through one archive, where each child's
+    // bytes end noted
+    const auto write = [&](bool live, CSnapshotBuffer& buffer) {
+        std::vector<std::uint64_t> ends;
+        ends.reserve(written.size() + 1);
+        CArchive ar(&buffer.File(), CArchive::store, 65536);
+        ends.push_back(ar.GetStoredCount());
+        for (const auto& [j, i] : written) {
+            CItem& item = live ? *was[i] : *read[j];
+            item.Serialize(ar, project::kMemoryVersion);
+            item.SerializeExtra(ar, project::kMemoryVersion);
+            ends.push_back(ar.GetStoredCount());
+        }
+        ar.Close();
+        return ends;
+    };
+    CSnapshotBuffer wasBytes, readBytes;
+    const std::vector<std::uint64_t> wasEnds = write(true, wasBytes);
+    const std::vector<std::uint64_t> readEnds = write(false, readBytes);
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        const std::uint64_t size = wasEnds[k + 1] - wasEnds[k];
+        if (size == readEnds[k + 1] - readEnds[k]
+            && std::memcmp(wasBytes.Data() + wasEnds[k], readBytes.Data() + readEnds[k], std::size_t(size)) == 0)
+            same.push_back(written[k]);
+    }
+    return same;
+}
+
+// Whether two fills hold the same bytes (both null, too).
+bool SameFill(CFillStyle* a, CFillStyle* b)
+{
+    if (!a || !b)
+        return a == b;
+    const auto write = [](CFillStyle& fill, CSnapshotBuffer& buffer) {
+        CArchive ar(&buffer.File(), CArchive::store, 4096);
+        fill.Serialize(ar, project::kMemoryVersion);
+        fill.SerializeExtension(ar);
+        ar.Close();
+    };
+    CSnapshotBuffer one, other;
+    write(*a, one);
+    write(*b, other);
+    return one.Size() == other.Size() && std::memcmp(one.Data(), other.Data(), one.Size()) == 0;
+}
+} // namespace
 
 bool CEditHistory::SetState(std::uint64_t state, std::uint64_t saved)
 {
@@ -62,10 +152,29 @@ std::optional<CEditHistory::UndoStep> CEditHistory::NextUndo() const
 }
 
 void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun,
-                                 bool replace)
+                                 bool replace, bool keepUnchanged)
 {
-    canvas_looks::Invalidate(); // objects are read over in place
+    // (the shared base's marks tell of the items as long as no unknown change came since)
+    const bool sharedHeld = m_shared.epoch == item_changes::Epoch();
     item_changes::Unknown();
+    // What the restore drops goes after the looks' account is closed (the copies read of the
+    // items kept were never drawn: naming them would leave nothing to paint in part).
+    std::unique_ptr<CItem> fresh;
+    std::vector<std::unique_ptr<CItem>> spare;
+    // The looks' account: only the items put back (and those taken away, named as they go)
+    // when the step changed only items of a page or band, else every look.
+    struct LooksAccount {
+        bool named = false;
+        LooksAccount() { canvas_looks::BeginChange(); }
+        ~LooksAccount()
+        {
+            canvas_looks::EndChange();
+            if (!named)
+                canvas_looks::Invalidate();
+        }
+    } looks;
+    std::vector<CItem*> putBack; // (the items read anew, when the others are kept)
+    bool keptItems = false, laidOutBefore = false;
     // A record of one item holds that item's bytes only: when the item is gone the record
     // restores nothing (its container must not read them). The container may be a page, a
     // band or a master, or a form or group inside any of them.
@@ -103,7 +212,6 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         // then takes the old one's place by moves that cannot fail (an item or a box in its
         // container's list, a page, band or master by taking the new one's state). A damaged
         // record or memory running short while it is read leaves the project as it was.
-        std::unique_ptr<CItem> fresh;
         {
             CounterGuard guard{counter}; // serials drawn for a record that fails are given back
             fresh.reset(target->m_nType == ITEM_MASTER ? new CMasterItem : CreateItem(target->m_nType));
@@ -117,13 +225,55 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         // object the views entered), by the same moves that cannot fail.
         if (replace || (!item && group)) {
             // bound to the site's styles and classes before it stands anywhere: whatever is
-            // measured against it meanwhile measures it as it will be
+            // measured against it meanwhile (or compared: its bytes) measures it as it will be
             doc.BindRestored(*fresh);
             const std::vector<CItem*> around = replace ? doc.ContainersOf(*target) : std::vector<CItem*>();
             auto* holder = around.empty() ? nullptr : dynamic_cast<CGroupItem*>(around.back());
             const bool inPlace = !holder && !item && group;
-            // what points at the old objects from outside moves over to the new ones with them
-            std::function<void()> repoint = doc.RepointerOf(*target, *fresh, inPlace);
+            // A step that changed only items of the page, band or master keeps each item it
+            // left as it was: the object stays where the copy read of it would stand (the
+            // copy goes in its place among what is dropped). Exchanged by moves, the same
+            // exchange puts each back.
+            auto* freshGroup = inPlace ? dynamic_cast<CGroupItem*>(fresh.get()) : nullptr;
+            std::vector<std::pair<std::size_t, std::size_t>> kept;
+            bool keepFill = false;
+            if (freshGroup && keepUnchanged && typeid(*freshGroup) == typeid(*group)) {
+                kept = UnchangedChildren(*group, *freshGroup, KnownUnchanged(record, *group, *freshGroup, sharedHeld));
+                // its own fill too, when the record holds it as it is (the window's picture of
+                // the page keys on the fill it draws)
+                if (SameFill(group->m_pFill.get(), freshGroup->m_pFill.get()))
+                    keepFill = true;
+                spare.resize(kept.size());
+                putBack.reserve(freshGroup->GetChildren().size());
+                std::vector<char> isKept(freshGroup->GetChildren().size(), 0);
+                for (const auto& [j, i] : kept)
+                    isKept[j] = 1;
+                for (std::size_t j = 0; j < isKept.size(); ++j)
+                    if (!isKept[j])
+                        putBack.push_back(freshGroup->GetChild(int(j)));
+            }
+            const auto exchange = [&]() noexcept {
+                if (keepFill)
+                    group->m_pFill.swap(freshGroup->m_pFill);
+                for (const auto& [j, i] : kept) {
+                    std::unique_ptr<CItem> held;
+                    freshGroup->SwapChild(j, held);
+                    group->SwapChild(i, held);
+                    freshGroup->SwapChild(j, held);
+                }
+            };
+            exchange();
+            std::function<void()> repoint;
+            try {
+                // the items kept are bound as those read are
+                for (const auto& [j, i] : kept)
+                    doc.BindRestored(*freshGroup->GetChild(int(j)));
+                // what points at the old objects from outside moves over to the new ones with them
+                repoint = doc.RepointerOf(*target, *fresh, inPlace);
+            } catch (...) {
+                exchange();
+                throw;
+            }
             begun = true;
             if (holder) {
                 CItem* incoming = fresh.get();
@@ -133,10 +283,21 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                     placed = incoming; // old is the object read over: it goes now
                 }
             } else if (inPlace) {
-                if (auto* freshGroup = dynamic_cast<CGroupItem*>(fresh.get());
-                    freshGroup && group->TakeStateOf(*freshGroup)) {
+                // the copies of the kept items leave the list that is dropped
+                for (std::size_t k = 0; k < kept.size(); ++k)
+                    group->SwapChild(kept[k].second, spare[k]);
+                // (a page whose layout waits is laid out whole)
+                const auto* page = dynamic_cast<const CPage*>(group);
+                laidOutBefore = !page || !page->IsLayoutPending();
+                if (freshGroup && group->TakeStateOf(*freshGroup)) {
                     repoint();
                     placed = group;
+                    keptItems = !kept.empty();
+                } else {
+                    for (std::size_t k = 0; k < kept.size(); ++k)
+                        group->SwapChild(kept[k].second, spare[k]);
+                    exchange();
+                    putBack.clear();
                 }
             }
         }
@@ -162,7 +323,11 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                 page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nFooterBandId));
             }
             outcome.container = dynamic_cast<CGroupItem*>(container);
-            if (outcome.container)
+            // the items kept were laid out in this container as it stands (its own state
+            // is the record's): only those read are laid out, then all are stacked
+            if (outcome.container && keptItems && laidOutBefore)
+                outcome.container->LayoutChildrenRead(putBack);
+            else if (outcome.container)
                 outcome.container->LayoutChildren();
         }
     }
@@ -175,6 +340,40 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     doc.UpdateItemLinks();
     if (target)
         doc.LayOutRestored(*target); // bound and laid out as opening the project does
+    if (keptItems) {
+        std::vector<CItem*> roots, masters;
+        doc.CollectRoots(roots, masters);
+        canvas_looks::InvalidateItems(putBack, roots, masters);
+        looks.named = true;
+        outcome.named = true;
+    }
+}
+
+std::function<bool(std::size_t, std::size_t)> CEditHistory::KnownUnchanged(const CUndoRecord& record,
+                                                                           const CGroupItem& live,
+                                                                           const CGroupItem& fresh,
+                                                                           bool sharedHeld) const
+{
+    // The record is the one the next snapshot of its page or band would be made from: the
+    // marks say which item each of its records is, and an item no stamp names since it was
+    // written still has those bytes (as the next snapshot takes them).
+    if (m_shared.record != record.m_nSerial || m_shared.container != &live || !sharedHeld
+        || m_shared.marks.size() != fresh.GetChildren().size())
+        return nullptr;
+    return [this, &live](std::size_t j, std::size_t i) {
+        const CItemBytes& mark = m_shared.marks[j];
+        const CItem& child = *live.GetChildren()[i];
+        if (mark.item != &child || child.m_changeStamp.Value() > m_shared.stamp || child.m_bSelected != mark.selected
+            || child.m_nUploadState != mark.upload)
+            return false;
+        // (what changes inside an item is not stamped on it)
+        const CGroupItem* group = child.AsGroup();
+        if (group && !group->GetChildren().empty())
+            return false;
+        CItemList inside;
+        const_cast<CItem&>(child).CollectItems(inside);
+        return inside.empty();
+    };
 }
 
 CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
@@ -189,7 +388,7 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
     undone.wholeSite = head->m_bSite;
     bool begun = false; // the restore began to change the project
     try {
-        RestoreRecord(doc, *head, outcome, begun, true);
+        RestoreRecord(doc, *head, outcome, begun, true, head->m_bOnlyItems);
     } catch (const std::exception& e) { // archive errors and exhaustion alike
         const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
         outcome = UndoOutcome{};
@@ -221,6 +420,8 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
 bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
 {
     --m_nDepth;
+    // (what the journal puts back lies outside the record: the items are all read anew)
+    const bool journal = m_rollback.size() > entry.rollback;
     RollBack(entry.rollback);
     if (!entry.outermost)
         return false; // the outer scope decides about the whole change
@@ -233,7 +434,7 @@ bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
         try {
             // our own record, written moments ago, read back over the objects in place: the
             // views keep the containers they entered across a Cancel
-            RestoreRecord(doc, *own, ignored, begun, false);
+            RestoreRecord(doc, *own, ignored, begun, false, !journal && OnlyNamedItemsOf() != nullptr);
         } catch (...) {
             // Not taken back whole (memory ran short while it was read, or while what depends
             // on the object put back was renewed): the change stands as an edit of its own,

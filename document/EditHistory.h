@@ -92,6 +92,9 @@ public:
         CPage* page = nullptr;
         // the step changed only items of the container read back (its record's account)
         bool onlyItems = false;
+        // the container's other items stayed the objects they were, and what was put back,
+        // taken away or brought back was named to the canvas's looks
+        bool named = false;
         CString error;
     };
     // The newest undo step, for the Undo command: what it is called, the serial of the object
@@ -288,8 +291,19 @@ private:
     // while it is read, throws before anything changed. begun turns true once the project
     // is being changed (a failure after it leaves the object restored but what depends on it
     // perhaps not renewed). replace false: read over the object in place (a Cancel's own
-    // record, written moments ago, over the containers the views entered).
-    void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun, bool replace);
+    // record, written moments ago, over the containers the views entered). keepUnchanged (the
+    // step changed only items of its page, band or master): the items whose bytes the record
+    // holds as they are now stay the objects they are, with their pictures and looks, and
+    // only the others are read anew, taken away or brought back.
+    void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun, bool replace,
+                       bool keepUnchanged);
+    // For the Undo of record over live (its page or band, read back as fresh): whether the
+    // j-th item read and the i-th live item are known to have the same bytes without writing
+    // them (the record is the shared base and no stamp names the item since); null when the
+    // record tells nothing so. sharedHeld: no change of unknown items came since the shared
+    // base was kept.
+    std::function<bool(std::size_t, std::size_t)> KnownUnchanged(const CUndoRecord& record, const CGroupItem& live,
+                                                                 const CGroupItem& fresh, bool sharedHeld) const;
     // The newest record when its serial is serial (0 never is), else null.
     CUndoRecord* NewestIf(std::uint64_t serial) const;
     // Pushes a record of the edit: it is stamped with the state it gives back and becomes

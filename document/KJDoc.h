@@ -297,6 +297,9 @@ public:
     bool EnterEdit(bool unsnapshotted, std::size_t& rollback);
     // Leaves it; the last scope out ends the edit (marks, upload states, the hint).
     void LeaveEdit();
+    // Tells the listeners that a change ended (an edit, an Undo) with its hint, and while
+    // they are told, whose items alone it changed (onlyItemsOf; null: anything).
+    void TellEdited(long hint, const CItem* onlyItemsOf);
     // The outermost scope's snapshot of item, or of container when item is null: the edit's
     // record. With markItems a page or band snapshotted whole notes where its items' bytes
     // lie (for the canvas's looks). Returns its serial; 0 when container is null.

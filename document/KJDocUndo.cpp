@@ -436,6 +436,10 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     }
     if (undone.modifiedChanged && m_onModifiedChanged)
         m_onModifiedChanged();
+    // An Undo ends as an edit does: the views are told what it changed (only named items of
+    // the container read back, when it kept the others and named what it put back).
+    if (outcome.restored)
+        TellEdited(HINT_REPAINT, outcome.named && outcome.onlyItems ? outcome.container : nullptr);
     return outcome;
 }
 
@@ -458,20 +462,26 @@ void CKJDoc::LeaveEdit()
         tessel::NoteChangeMade();
     if (ended->modifiedChanged && m_onModifiedChanged)
         m_onModifiedChanged();
-    if (ended->changed && m_onEdited) {
-        struct Sending {
-            bool& flag;
-            const CItem*& only;
-            ~Sending()
-            {
-                flag = false;
-                only = nullptr;
-            }
-        } sending{m_bSendingEditHint = true, m_pEditChangedOnlyItemsOf = ended->onlyItemsOf};
-        m_onEdited(ended->hint);
-    }
+    if (ended->changed)
+        TellEdited(ended->hint, ended->onlyItemsOf);
     if (ended->failure)
         std::rethrow_exception(ended->failure);
+}
+
+void CKJDoc::TellEdited(long hint, const CItem* onlyItemsOf)
+{
+    if (!m_onEdited)
+        return;
+    struct Sending {
+        bool& flag;
+        const CItem*& only;
+        ~Sending()
+        {
+            flag = false;
+            only = nullptr;
+        }
+    } sending{m_bSendingEditHint = true, m_pEditChangedOnlyItemsOf = onlyItemsOf};
+    m_onEdited(hint);
 }
 
 std::uint64_t CKJDoc::TakeEditSnapshot(CItem* page, CItem* container, CItem* item, const char* description,

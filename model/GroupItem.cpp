@@ -285,6 +285,14 @@ void CGroupItem::LayoutChildren()
     RecalcLayout();
 }
 
+void CGroupItem::LayoutChildrenRead(const std::vector<CItem*>& read)
+{
+    CItem::RecalcLayout();
+    for (CItem* child : read)
+        LayoutChild(*child);
+    RecalcLayout();
+}
+
 void CGroupItem::LayoutChild(CItem& child)
 {
     const int inner = LayoutBound(0LL + m_nWidth - m_nInset[SIDE_LEFT] - m_nInset[SIDE_RIGHT]);

@@ -83,6 +83,9 @@ public:
     // Lays out one child as LayoutChildren does, within the insets worked out last; the
     // children are not stacked again.
     void LayoutChild(CItem& child);
+    // Lays out the children given (read anew) as LayoutChildren does, the others standing as
+    // the last layout within this group left them, then stacks them all.
+    void LayoutChildrenRead(const std::vector<CItem*>& read);
 
     void DrawDragOutline(CDC* dc, int dx, int dy);
     int CountFlaggedChildren() const;
@@ -98,6 +101,8 @@ public:
     // Puts fresh where old stands and hands old back, by moves only; when old is no child,
     // fresh comes back and nothing changed.
     std::unique_ptr<CItem> ReplaceChild(const CItem* old, std::unique_ptr<CItem> fresh) noexcept;
+    // Exchanges the child at index (within the count) with other, by a move only.
+    void SwapChild(std::size_t index, std::unique_ptr<CItem>& other) noexcept { m_children[index].swap(other); }
     CItem* DetachChild(CItem* child);
     void DeleteAllChildren();
 

@@ -44,7 +44,8 @@ void OnEditUndo(CEditorContext& view)
         return;
     // The restore recreates the recorded object and everything inside it, so entered
     // containers from that object down are gone even if a new one reuses the address:
-    // the way back is cut where the chain meets the recorded object.
+    // the way back is cut where the chain meets the recorded object. A page, band or master
+    // the view shows takes the record's state and stays the object it is: the cut is after it.
     const CKJDoc::UndoStep step = *doc->NextUndo();
     const int recorded = step.serial;
     std::vector<CGroupItem*> chain = view.ContainerChain();
@@ -53,16 +54,21 @@ void OnEditUndo(CEditorContext& view)
         return c && c->m_nSerial == recorded;
     });
     const bool inChain = cut != chain.end();
+    if (inChain && !step.wholeSite && cut == chain.begin())
+        ++cut;
     chain.erase(cut, chain.end());
+    CGroupItem* const containerBefore = view.CurrentContainer();
+    const CPage* const pageBefore = view.CurrentPage();
 
+    // (the views are told what changed as at an edit's end: a part of the window, or all)
     const CKJDoc::UndoOutcome outcome = doc->Undo();
     if (inChain)
         view.SetContainerChain(std::move(chain));
-    view.ResetViewPointers();
+    if (!outcome.restored)
+        view.ResetViewPointers();
     if (!outcome.error.IsEmpty())
         AfxMessageBox(outcome.error, MB_ICONEXCLAMATION);
     CGroupItem* container = view.CurrentContainer();
-    const CItem* pageBefore = view.CurrentPage();
     CGroupItem* restored = outcome.container;
     if (restored && restored->m_nType == ITEM_PAGE && restored != container)
         view.SetCurrentPage(restored);
@@ -87,7 +93,11 @@ void OnEditUndo(CEditorContext& view)
     // the tree shows the page the view shows, also when a refill or a switch lost it
     if (outcome.page || view.CurrentPage() != pageBefore)
         SelectTreeNode(view, view.CurrentPage());
-    view.RedrawNow();
+    // Still showing what it showed, the window paints what the Undo's end asked for (only
+    // where the items put back, taken away or brought back stand, when it named them).
+    if (!(outcome.named && outcome.onlyItems && outcome.error.IsEmpty() && view.CurrentContainer() == containerBefore
+          && view.CurrentPage() == pageBefore))
+        view.RedrawNow();
 }
 
 } // namespace

@@ -22,8 +22,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTreeWidget>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <QtGui/QMouseEvent>
 
@@ -490,6 +493,84 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
             ExpectCanvasAsReference(view, std::string("after ") + c.name);
             EXPECT_GT(canvas_looks::WindowRegionPaints(), before) << "painted whole";
         }
+}
+
+// The Undo of a gesture on the page shown puts back only what the gesture changed: every other
+// item of the page stays the object it was (with its rendered picture and its look), the
+// project is the one before the gesture, and the window paints in part, as the reference.
+TEST(WindowRegions, TheUndoOfAGestureOnThePageKeepsEveryOtherItemAndPaintsInPart)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
+    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    CItem* art = Add(doc, *page, ITEM_ARTISTIC_TEXT, 200, 60, 220, 60, "Drawn once");
+    Add(doc, *page, ITEM_PARAGRAPH, 200, 160, 220, 80, "Words that wrap on the page");
+    CItem* doomed = Add(doc, *page, ITEM_HEADING, 40, 260, 300, 40, "Deleted");
+    page->RecalcLayout();
+    page->LayoutChildren();
+    doc.ClearUndo();
+    ScrollToShow(view, *box);
+    const int boxSerial = box->m_nSerial, artSerial = art->m_nSerial, doomedSerial = doomed->m_nSerial;
+    Hands hands{view};
+    CPoint dropAt;
+    const struct {
+        const char* name;
+        std::function<void()> ready, gesture;
+        int changed; // the serial of the item the gesture changes (the others stay the objects they are)
+    } gestures[] = {
+        {"an arrow key", [&] { hands.Click(*box); }, [&] { hands.Key(Qt::Key_Right); }, boxSerial},
+        {"a drag's drop",
+         [&] {
+             dropAt = CPoint(box->m_nX + 30, box->m_nY + 24);
+             hands.DragTo(CPoint(box->m_nX + 4, box->m_nY + 4), dropAt);
+         },
+         [&] { hands.Release(dropAt); }, boxSerial},
+        {"Delete", [&] { hands.Click(*doomed); }, [&] { hands.Key(Qt::Key_Delete); }, doomedSerial},
+        {"Paste",
+         [&] {
+             hands.Click(*box);
+             hands.Key(Qt::Key_C, Qt::ControlModifier);
+         },
+         [&] { hands.Key(Qt::Key_V, Qt::ControlModifier); }, boxSerial}, // (it was selected: the Undo selects it again)
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.name);
+        g.ready();
+        CDataBlock before; // (the counters of serials drawn are not given back)
+        CKJDoc::WriteSnapshot(*page, before);
+        std::map<int, const CItem*> objects; // by serial
+        for (const auto& child : page->GetChildren())
+            objects.emplace(child->m_nSerial, child.get());
+        const std::size_t steps = doc.UndoRecordsForTests().GetCount();
+        g.gesture();
+        ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), steps + 1) << "not one undo step";
+        ExpectCanvasAsReference(view, std::string("after ") + g.name);
+        const std::uint64_t regions = canvas_looks::WindowRegionPaints();
+        on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+        QCoreApplication::processEvents();
+        ExpectCanvasAsReference(view, std::string("after the Undo of ") + g.name);
+        EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
+        EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps);
+        CDataBlock after;
+        CKJDoc::WriteSnapshot(*page, after);
+        EXPECT_TRUE(after.Size() == before.Size() && std::memcmp(after.Data(), before.Data(), before.Size()) == 0)
+            << "not the page before the gesture";
+        ASSERT_EQ(page->GetChildCount(), int(objects.size()));
+        for (const auto& child : page->GetChildren()) {
+            if (child->m_nSerial != g.changed) {
+                EXPECT_EQ(child.get(), objects[child->m_nSerial])
+                    << GetItemTypeName(child->m_nType) << " was read anew, left alone by the gesture";
+            }
+        }
+        EXPECT_EQ(doc.FindItemById(artSerial), art) << "the artistic text was read anew (its picture rendered again)";
+        box = doc.FindItemById(boxSerial);
+        doomed = doc.FindItemById(doomedSerial);
+        ASSERT_TRUE(box && doomed);
+    }
 }
 
 // After the Undo of a step that changed only items of the page (a run of arrow presses) the

@@ -36,7 +36,13 @@ using failing_allocation::Arm;
 // page uploaded since again: here that changes nothing).
 void Build(CKJDoc& doc)
 {
-    doctest::BuildRichProject(doc);
+    // as opened from its file: an Undo keeps the items its step left alone as they stand,
+    // and reads the others as an open does
+    {
+        CKJDoc built;
+        doctest::BuildRichProject(built);
+        ASSERT_TRUE(doctest::OpenBytes(doc, doctest::SaveToBytes(built)));
+    }
     for (auto& page : doc.m_pages)
         page->m_nUploadState = 0;
 }
