@@ -199,6 +199,13 @@ static void OnAlignStack(CEditorContext& view, bool toFront)
         item->m_bPositioned = 1;
         moved.push_back(group->DetachChild(item));
     }
+    // what it changed is named: the items moved in the order, or the whole container when
+    // one left the flow (those after it moved up)
+    if (flowChanged)
+        scope.Touch(group);
+    else
+        for (CItem* item : moved)
+            scope.Touch(item);
     // the moved children keep their order, all behind or all in front of the others
     if (toFront)
         for (CItem* item : moved)
@@ -261,6 +268,13 @@ static void OnAlignEdge(CEditorContext& view, UINT id)
         default: break;
         }
     }
+    // what it changed is named: the items aligned, or the whole container when one left the
+    // flow (those after it moved up)
+    if (leftFlow)
+        scope.Touch(group);
+    else
+        for (CItem* item : items)
+            scope.Touch(item);
     // an item that left the flow moves the ones that followed it, and a text that moved
     // wraps where what is left of its container ends
     view.CurrentContainer()->RecalcLayout();
@@ -297,6 +311,7 @@ static void OnAlignSpaceEvenly(CEditorContext& view, bool across)
     for (CItem* item : items) {
         (across ? item->m_nX : item->m_nY) = at;
         at += extent(item) + gap;
+        scope.Touch(item);
     }
     group->RecalcLayout(); // a text that moved wraps where what is left of its container ends
     view.InvalidateSelection();

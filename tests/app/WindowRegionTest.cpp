@@ -179,6 +179,14 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
         scope.Touch(item);
         change();
     };
+    // A menu command on the items given, selected alone.
+    const auto command = [&](const std::vector<CItem*>& selected, UINT id) {
+        for (const auto& child : page->GetChildren())
+            child->m_bSelected = 0;
+        for (CItem* item : selected)
+            item->m_bSelected = 1;
+        d.app.MainFrame()->SendCommand(id);
+    };
     const Edit edits[] = {
         {"colour", true, [&] { scoped(page, box, [&] { box->m_pFill->m_crColor = RGB(30, 160, 60); }); }},
         {"move", true,
@@ -212,6 +220,20 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
              QCoreApplication::sendEvent(&view, &press);
              QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
              QCoreApplication::sendEvent(&view, &release);
+         }},
+        // (the arrange commands name the items they move)
+        {"Align Left", true,
+         [&] {
+             command({box, over}, ID_ARRANGE_LEFT);
+         }},
+        {"Align Bottom", true,
+         [&] {
+             command({box, over}, ID_ARRANGE_BOTTOM);
+         }},
+        {"Bring to Front", true, [&] { command({words}, ID_ARRANGE_BRING_TO_FRONT); }},
+        {"Space Evenly Across", true,
+         [&] {
+             command({box, over, field}, ID_ARRANGE_SPACE_ACROSS);
          }},
         {"a band's item", false,
          [&] { scoped(page->m_pHeaderBand, banded, [&] { banded->m_strText.FromUtf8("Other band words"); }); }},
