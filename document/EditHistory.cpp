@@ -10,6 +10,7 @@
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
+#include "framework/core/CFile.h"
 #include "model/ItemFactory.h"
 #include "model/ItemChanges.h"
 #include "model/ItemTypes.h"
@@ -207,6 +208,17 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         }
         outcome.restored = !read.objects.empty();
         outcome.container = dynamic_cast<CGroupItem*>(doc.FindObjectById(record.m_nPageId));
+    } else if (auto* shown = dynamic_cast<CGroupItem*>(target); shown && !item && keepUnchanged
+               && PutBackChangedItems(doc, record, *shown, sharedHeld, fresh, putBack, begun)) {
+        // only the items the step changed were read (and the record's own bytes)
+        outcome.restored = true;
+        outcome.container = shown;
+        keptItems = true;
+        if (auto* page = dynamic_cast<CPage*>(shown)) {
+            page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nHeaderBandId));
+            page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nFooterBandId));
+        }
+        shown->LayoutChildrenRead(putBack);
     } else if (target) {
         // All or nothing: the record is read whole into a new object of the same kind, which
         // then takes the old one's place by moves that cannot fail (an item or a box in its
@@ -347,6 +359,153 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         looks.named = true;
         outcome.named = true;
     }
+}
+
+bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& record, CGroupItem& group,
+                                       bool sharedHeld, std::unique_ptr<CItem>& fresh, std::vector<CItem*>& putBack,
+                                       bool& begun)
+{
+    const std::vector<CItemBytes>& marks = m_shared.marks;
+    if (!sharedHeld || m_shared.record != record.m_nSerial || m_shared.container != &group || marks.empty())
+        return false;
+    // (a page whose layout waits is read whole, and laid out whole)
+    if (const auto* page = dynamic_cast<const CPage*>(&group); page && page->IsLayoutPending())
+        return false;
+    // The items' bytes lie one after another in the record, each after its type code and the
+    // first after their count, their extra values one after another too: the container's own
+    // bytes are the record without them (and a count of none).
+    const std::size_t size = record.m_state.Size();
+    const CItemBytes& first = marks.front();
+    const CItemBytes& last = marks.back();
+    if (first.recordBegin < 8 || last.recordEnd > first.extrasBegin || last.extrasEnd > size)
+        return false;
+    for (std::size_t j = 0; j < marks.size(); ++j) {
+        const CItemBytes& m = marks[j];
+        const std::uint64_t recordAt = j == 0 ? first.recordBegin : marks[j - 1].recordEnd + 4;
+        const std::uint64_t extrasAt = j == 0 ? first.extrasBegin : marks[j - 1].extrasEnd;
+        if (m.recordBegin != recordAt || m.recordEnd < m.recordBegin || m.extrasBegin != extrasAt
+            || m.extrasEnd < m.extrasBegin)
+            return false;
+    }
+    const BYTE* bytes = record.m_state.Data();
+    const std::size_t countAt = std::size_t(first.recordBegin - 8);
+    CDataBlock own;
+    {
+        CMemFile file;
+        file.Write(bytes, countAt);
+        const BYTE none[4] = {0, 0, 0, 0};
+        file.Write(none, sizeof(none));
+        file.Write(bytes + last.recordEnd, std::size_t(first.extrasBegin - last.recordEnd));
+        file.Write(bytes + last.extrasEnd, std::size_t(size - last.extrasEnd));
+        const std::vector<BYTE> written = file.Bytes();
+        if (!own.Assign(written.data(), written.size()))
+            throw std::bad_alloc();
+    }
+    const auto& children = group.GetChildren();
+    constexpr std::size_t kNone = ~std::size_t(0);
+    // Where each item the record holds stands now: mostly in the same place, or next to it
+    // (one gone before it, or one put before it); else looked up.
+    std::unordered_map<const CItem*, std::size_t> liveAt;
+    const auto find = [&](std::size_t j, const CItem* item) -> std::size_t {
+        for (const std::size_t i : {j, j + 1, j - 1})
+            if (i < children.size() && children[i].get() == item)
+                return i;
+        if (liveAt.empty())
+            for (std::size_t i = 0; i < children.size(); ++i)
+                liveAt.emplace(children[i].get(), i);
+        const auto at = liveAt.find(item);
+        return at == liveAt.end() ? kNone : at->second;
+    };
+    const auto sameBytes = [&](CItem& child, const CItemBytes& m) {
+        CSnapshotBuffer now;
+        const std::uint64_t extras = WriteObjectRecord(child, now.File());
+        const std::size_t extrasSize = std::size_t(m.extrasEnd - m.extrasBegin);
+        return extras == m.recordEnd - m.recordBegin && now.Size() == extras + extrasSize
+            && std::memcmp(now.Data(), bytes + m.recordBegin, std::size_t(extras)) == 0
+            && std::memcmp(now.Data() + extras, bytes + m.extrasBegin, extrasSize) == 0;
+    };
+    std::vector<std::unique_ptr<CItem>> list(marks.size()); // the children the record gives
+    std::vector<std::size_t> from(marks.size(), kNone);     // the live child kept in each place
+    std::vector<char> used(children.size(), 0);
+    std::vector<CItem*> read;
+    CItemList inside;
+    {
+        // serials drawn for the objects read are given back: each bears its own, from the record
+        const int counter = GetObjectCounter();
+        struct CounterGuard {
+            int value;
+            ~CounterGuard() { SetObjectCounter(value); }
+        } guard{counter};
+        // the container's own state, read into a new object of its kind, bound before it
+        // holds anything
+        fresh.reset(group.m_nType == ITEM_MASTER ? new CMasterItem : CreateItem(group.m_nType));
+        if (!fresh || typeid(*fresh) != typeid(group))
+            return false;
+        doc.ReadSnapshot(*fresh, own);
+        doc.BindRestored(*fresh);
+        for (std::size_t j = 0; j < marks.size(); ++j) {
+            const CItemBytes& m = marks[j];
+            // A live item is as the record holds it when no stamp names it since the record
+            // was written (an item made at a freed address bears a later stamp); one holding
+            // items is compared (what changes inside is not stamped on it).
+            const std::size_t i = find(j, m.item);
+            if (i != kNone && !used[i]) {
+                CItem& child = *children[i];
+                bool same = child.m_changeStamp.Value() <= m_shared.stamp && child.m_bSelected == m.selected
+                    && child.m_nUploadState == m.upload;
+                if (same) {
+                    inside.clear();
+                    child.CollectItems(inside);
+                    same = inside.empty() || sameBytes(child, m);
+                }
+                if (same) {
+                    from[j] = i;
+                    used[i] = 1;
+                    continue;
+                }
+            }
+            // read from its own bytes: its type code and record, then its extra values
+            {
+                CMemFile file(bytes + m.recordBegin - 4, std::size_t(m.recordEnd - m.recordBegin + 4));
+                CArchive ar(&file, CArchive::load, 4096);
+                list[j] = ReadTypedItem(ar, project::kMemoryVersion);
+            }
+            if (!list[j])
+                AfxThrowArchiveException(CArchiveException::badClass);
+            {
+                CMemFile file(bytes + m.extrasBegin, std::size_t(m.extrasEnd - m.extrasBegin));
+                CArchive ar(&file, CArchive::load, 4096);
+                list[j]->SerializeExtra(ar, project::kMemoryVersion);
+            }
+            doc.BindRestored(*list[j]);
+            read.push_back(list[j].get());
+        }
+    }
+    auto& freshGroup = static_cast<CGroupItem&>(*fresh);
+    // what goes: the live items not kept, and what points at them from outside
+    std::vector<const CItem*> gone;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (!used[i])
+            gone.push_back(children[i].get());
+    const std::function<void()> unhook = doc.UnhookerOf(gone);
+    // its own fill stays the object it is when the record holds it as it is (the window's
+    // picture of the page keys on the fill it draws)
+    const bool keepFill = SameFill(group.m_pFill.get(), freshGroup.m_pFill.get());
+    putBack.reserve(putBack.size() + read.size());
+    // From here by moves only: the kept items into their places among those read, the whole
+    // state taken (what stood goes, with the items not kept, named to the looks as they go).
+    begun = true;
+    for (std::size_t j = 0; j < marks.size(); ++j)
+        if (from[j] != kNone)
+            group.SwapChild(from[j], list[j]);
+    freshGroup.SwapChildren(list);
+    if (keepFill)
+        group.m_pFill.swap(freshGroup.m_pFill);
+    unhook();
+    if (!group.TakeStateOf(freshGroup))
+        std::terminate(); // (the same kind: checked above)
+    putBack.insert(putBack.end(), read.begin(), read.end());
+    return true;
 }
 
 std::function<bool(std::size_t, std::size_t)> CEditHistory::KnownUnchanged(const CUndoRecord& record,

@@ -72,6 +72,11 @@ public:
         // pointers over (it cannot fail), for the moment fresh replaces old (inPlace: old takes
         // fresh's state and stays).
         virtual std::function<void()> RepointerOf(const CItem& old, CItem& fresh, bool inPlace) = 0;
+        // What points at the items of gone (or inside them) from outside them (other pages'
+        // clone lists, image clones), found now; the returned function only drops those
+        // pointers (it cannot fail), for the moment the items go (their serials' new objects
+        // are linked again after).
+        virtual std::function<void()> UnhookerOf(const std::vector<const CItem*>& gone) = 0;
         // The touched items laid out as opening the saved project lays them out.
         virtual void LayOutEdited(const std::vector<CItem*>& touched) = 0;
         // What the ending edit changed goes back to "not uploaded": the pages showing each
@@ -304,6 +309,15 @@ private:
     // base was kept.
     std::function<bool(std::size_t, std::size_t)> KnownUnchanged(const CUndoRecord& record, const CGroupItem& live,
                                                                  const CGroupItem& fresh, bool sharedHeld) const;
+    // The quick Undo of record over group (a page or band whose step changed only named
+    // items, the record the shared base, whose marks say where each item's bytes lie): the
+    // container's own bytes are read into fresh, each item the marks say is as the record
+    // holds it is kept, the others are read from their own bytes (listed in putBack), and
+    // group takes fresh's state with them (the live items the record does not hold go).
+    // False, having changed nothing, when the marks do not tell; throws (nothing changed)
+    // when the record cannot be read. begun turns true once the project is being changed.
+    bool PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& record, CGroupItem& group, bool sharedHeld,
+                             std::unique_ptr<CItem>& fresh, std::vector<CItem*>& putBack, bool& begun);
     // The newest record when its serial is serial (0 never is), else null.
     CUndoRecord* NewestIf(std::uint64_t serial) const;
     // Pushes a record of the edit: it is stamped with the state it gives back and becomes

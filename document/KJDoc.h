@@ -377,6 +377,10 @@ private:
     // those pointers over for the moment fresh replaces old (it cannot fail). inPlace: old
     // takes fresh's state and stays.
     std::function<void()> RepointerOf(const CItem& old, CItem& fresh, bool inPlace);
+    // What points at the items of gone (or inside them) from outside them: other pages'
+    // clone lists and image clones, found now; the function returned drops those pointers
+    // (it cannot fail).
+    std::function<void()> UnhookerOf(const std::vector<const CItem*>& gone);
     // Binds an object read back and everything inside it to the site's styles and classes.
     void BindRestored(CItem& object);
     void RelinkPageClones();

@@ -223,6 +223,33 @@ std::function<void()> CKJDoc::RepointerOf(const CItem& old, CItem& fresh, bool i
     };
 }
 
+std::function<void()> CKJDoc::UnhookerOf(const std::vector<const CItem*>& items)
+{
+    std::unordered_set<const CItem*> gone(items.begin(), items.end());
+    CItemList inside;
+    for (const CItem* item : items)
+        const_cast<CItem*>(item)->CollectItems(inside);
+    gone.insert(inside.begin(), inside.end());
+    std::vector<CPage*> lists;
+    for (auto& p : m_pages)
+        if (std::any_of(p->m_clones.begin(), p->m_clones.end(), [&](const CItem* c) { return gone.count(c) != 0; }))
+            lists.push_back(p.get());
+    std::vector<CImageCloneItem*> sources;
+    if (CImageCloneItem::Alive() != 0) {
+        CItemList all;
+        CollectAllItems(all);
+        for (CItem* i : all)
+            if (auto* clone = dynamic_cast<CImageCloneItem*>(i); clone && gone.count(clone->m_pSource))
+                sources.push_back(clone);
+    }
+    return [gone = std::move(gone), lists = std::move(lists), sources = std::move(sources)]() noexcept {
+        for (CPage* page : lists)
+            std::erase_if(page->m_clones, [&](const CItem* c) { return gone.count(c) != 0; });
+        for (CImageCloneItem* clone : sources)
+            clone->m_pSource = nullptr;
+    };
+}
+
 void CKJDoc::RelinkPageClones()
 {
     CItemList all;
@@ -386,6 +413,7 @@ public:
     {
         return m_doc.RepointerOf(old, fresh, inPlace);
     }
+    std::function<void()> UnhookerOf(const std::vector<const CItem*>& gone) override { return m_doc.UnhookerOf(gone); }
 
 private:
     CKJDoc& m_doc;

@@ -103,6 +103,8 @@ public:
     std::unique_ptr<CItem> ReplaceChild(const CItem* old, std::unique_ptr<CItem> fresh) noexcept;
     // Exchanges the child at index (within the count) with other, by a move only.
     void SwapChild(std::size_t index, std::unique_ptr<CItem>& other) noexcept { m_children[index].swap(other); }
+    // Exchanges the whole list of children with other, by a move only.
+    void SwapChildren(std::vector<std::unique_ptr<CItem>>& other) noexcept { m_children.swap(other); }
     CItem* DetachChild(CItem* child);
     void DeleteAllChildren();
 

@@ -17,6 +17,7 @@
 #include "model/SiteObject.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstring>
 #include <functional>
@@ -250,6 +251,27 @@ std::vector<CDataBlock> EditAndUndo(bool shared)
             EXPECT_TRUE(head && doc.UndoRecordsForTests().GetCount() == count + 1) << "no record";
             EXPECT_TRUE(head && Same(head->m_state, before)) << "the record is not the page before the edit";
             ++records;
+            if (round == 1) {
+                // Undone at once (the record the next one would be made from) and made again:
+                // the items the edit left alone are the objects they were (with the sharing
+                // on, only those the edit changed are read)
+                std::vector<const CItem*> objects;
+                for (const auto& child : page.GetChildren())
+                    objects.push_back(child.get());
+                EXPECT_TRUE(doc.Undo().restored);
+                CPage& back = *doc.m_pages.front();
+                // (compared with the page the Undo gives with the sharing off, below: the
+                // items this page is built with are not all laid out as a page read back is)
+                undone.push_back(PageBytes(back));
+                std::size_t same = 0;
+                for (const auto& child : back.GetChildren())
+                    same += std::find(objects.begin(), objects.end(), child.get()) != objects.end();
+                if (shared && step.name != std::string("an item taken away (the page named)")) {
+                    EXPECT_GE(same + 2, objects.size()) << "items the edit left alone were read anew";
+                }
+                CEditScope scope(doc, &back, &back, nullptr, step.name);
+                step.edit(scope, back);
+            }
             if (round == 0 && std::string(step.name) == "resize") {
                 // Undone and made again: the record after an Undo is written whole.
                 EXPECT_TRUE(doc.Undo().restored);
