@@ -91,8 +91,10 @@ BOOL CChildFrame::SetRulerText(const CString& text)
 
 void CChildFrame::RepaintRulerStrip(int, int top, int, int bottom)
 {
-    // The strip spans the whole frame width whatever the page offset.
-    repaint(QRect(0, top, width(), std::max(0, bottom - top)));
+    // The strip spans the whole frame width whatever the page offset. (Painted when the
+    // window next paints: asked for within an edit, a paint now would draw the canvas under
+    // it before the edit's end.)
+    update(QRect(0, top, width(), std::max(0, bottom - top)));
 }
 
 void CChildFrame::resizeEvent(QResizeEvent* event)

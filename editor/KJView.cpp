@@ -179,9 +179,12 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     ForgetGonePointers();
     if (!(editEnded && hint == HINT_REPAINT))
         update();
+    // (a command within the edit asked for the whole window: RedrawNow)
+    const bool whole = m_bWholeAfterEdit;
     if (editEnded) {
         m_bLooksSettled = true;      // the edit made stale the looks it changed
         m_bRepaintAfterEdit = false; // (its hint asks for the paint)
+        m_bWholeAfterEdit = false;
     } else
         canvas_looks::Invalidate();
     SyncScrollRanges(); // a page that grew or shrank
@@ -191,7 +194,7 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     case HINT_REPAINT:
         // After an edit the window repaints when it next paints: the command has redrawn the
         // whole view at once where its change needs that (the flow moved).
-        if (const std::optional<QRect> region = editEnded ? EditedClientRegion() : std::nullopt)
+        if (const std::optional<QRect> region = editEnded && !whole ? EditedClientRegion() : std::nullopt)
             update(*region); // (the window keeps the rest of its pixels)
         else if (editEnded)
             update();
@@ -413,6 +416,7 @@ void CKJView::RequestRepaint()
     tessel::GuardedLater(this, [this] {
         if (m_bRepaintAfterEdit) {
             m_bRepaintAfterEdit = false;
+            m_bWholeAfterEdit = false;
             update();
         }
     });
@@ -420,6 +424,14 @@ void CKJView::RequestRepaint()
 
 void CKJView::RedrawNow()
 {
+    // Asked for within an open edit, the paint waits for the edit's end, which paints the
+    // window whole: an edit paints once.
+    if (const CKJDoc* doc = GetProject(); doc && doc->IsEditing()) {
+        ++m_nRedrawCount;
+        m_bWholeAfterEdit = true;
+        RequestRepaint();
+        return;
+    }
     // Asked for after a change: an open edit names what it changes at its end, one that
     // ended since the last paint has; anything else could have changed every look.
     if (!m_bLooksSettled && !canvas_looks::ChangeOpen())

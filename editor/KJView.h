@@ -396,6 +396,7 @@ private:
     // An edit ended since the last paint and made stale the canvas looks it changed.
     bool m_bLooksSettled = false;
     bool m_bRepaintAfterEdit = false; // (RequestRepaint)
+    bool m_bWholeAfterEdit = false;   // (RedrawNow within an edit)
 
     std::vector<DragOutline> m_dragOutlines;
     CItem* m_pArrowRunContainer = nullptr; // compared only, never followed

@@ -13,7 +13,10 @@
 #include "support/PixelCompare.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -136,12 +139,16 @@ public:
     bool enabled = true;
     std::size_t checks = 0; // edits' ends checked
 
+    std::size_t paintsInEdits = 0; // the window's paints while an edit was open
+
     void Attach(CKJView* shown)
     {
         m_view = shown;
         CKJDoc* doc = shown ? shown->GetProject() : nullptr;
         if (!doc)
             return;
+        m_doc = doc;
+        shown->installEventFilter(this);
         doc->m_onEdited = [this, told = doc->m_onEdited](long hint) {
             if (told)
                 told(hint);
@@ -155,6 +162,25 @@ public:
     }
 
 protected:
+    // An edit paints once, at its end: a paint while it is open is a command's own, drawn
+    // without the looks and then again. (While a dialog of the command is up, the window
+    // shows what the dialog changes as it goes.)
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched == m_view && m_doc && m_doc->IsEditing() && !DialogUp()) {
+            ++paintsInEdits;
+            if (enabled)
+                ADD_FAILURE() << "the window painted while an edit was open";
+        }
+        return QObject::eventFilter(watched, e);
+    }
+    static bool DialogUp()
+    {
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        return QApplication::activeModalWidget() || std::any_of(tops.begin(), tops.end(), [](const QWidget* w) {
+                   return w->isVisible() && qobject_cast<const QDialog*>(w);
+               });
+    }
     bool event(QEvent* e) override
     {
         if (e->type() != kCheck)
@@ -185,6 +211,7 @@ private:
                           << " pixels other than the reference paint";
     }
     QPointer<CKJView> m_view;
+    CKJDoc* m_doc = nullptr;
     bool m_pending = false;
 };
 

@@ -17,6 +17,7 @@
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "model/items/ImageItemBase.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
@@ -573,6 +574,12 @@ TEST(WindowRegions, TheUndoOfAGestureOnThePageKeepsEveryOtherItemAndPaintsInPart
         ExpectCanvasAsReference(view, std::string("after ") + g.name);
         const std::uint64_t regions = canvas_looks::WindowRegionPaints();
         on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+        // no picture of the page is to be rendered again (the gesture changed none)
+        int pending = 0;
+        for (const auto& child : page->GetChildren())
+            if (const auto* drawn = dynamic_cast<const CImageItemBase*>(child.get()))
+                pending += drawn->IsRenderPending();
+        EXPECT_EQ(pending, 0) << "the Undo made pictures it did not change to be rendered again";
         QCoreApplication::processEvents();
         ExpectCanvasAsReference(view, std::string("after the Undo of ") + g.name);
         EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
