@@ -54,6 +54,7 @@
 
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
+#include "document/SampleSites.h"
 #include "document/SnapshotWriting.h"
 #include "editor/KJView.h"
 #include "editor/ViewFrame.h"
@@ -1114,6 +1115,112 @@ void BM_ViewOpenedGestures(benchmark::State& state)
     state.counters["regions"] = double(canvas_looks::WindowRegionPaints() - windowRegionsBefore);
 }
 
+// range(0): a shipped project (0 the tutorial, then each template in its folder's order),
+// saved and opened again, its home page in the designer's window. The positioned item
+// nearest the window's middle is clicked; "arrow" is an arrow press on it, "undo_arrow"
+// Edit/Undo of one (the press made untimed before), "drop" the release of a 12-pixel drag
+// of it, "undo_drop" the Undo of one; each with the window's paint. The goal: each Undo
+// within twice the gesture it undoes ("x_undo_arrow" against the arrow's median, the
+// drop's Undo read against "drop_ms").
+void BM_ShippedProjectUndo(benchmark::State& state)
+{
+    SetMode(2);
+    const int which = int(state.range(0));
+    const auto build = [which](CKJDoc& doc) {
+        if (which == 0)
+            BuildTutorialSite(doc);
+        else
+            SampleTemplates()[std::size_t(which - 1)].build(doc);
+    };
+    ViewOfPage v([&](CKJDoc& into) -> CPage* {
+        QTemporaryDir dir;
+        const CString path = CString::FromQString(dir.filePath(QStringLiteral("site.kjproj")));
+        {
+            CKJDoc built;
+            built.OnNewDocument();
+            build(built);
+            if (!built.OnSaveDocument(path))
+                return nullptr;
+        }
+        if (!into.OnOpenDocument(path) || into.m_pages.empty())
+            return nullptr;
+        return into.m_pages.front().get();
+    });
+    if (!v.page) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    const CPoint middle = v.view.ClientToPage(CPoint(kClientW / 2, kClientH / 2));
+    CItem* target = nullptr;
+    long long nearest = 0;
+    for (const auto& child : v.page->GetChildren()) {
+        if (!child->m_bPositioned)
+            continue;
+        const long long dx = child->m_nX - middle.x, dy = child->m_nY - middle.y;
+        if (!target || dx * dx + dy * dy < nearest) {
+            target = child.get();
+            nearest = dx * dx + dy * dy;
+        }
+    }
+    if (!target) {
+        state.SkipWithError("no positioned item on the home page");
+        return;
+    }
+    const int serial = target->m_nSerial;
+    const auto item = [&] { return v.doc.FindItemById(serial); };
+    const auto mouse = [&](QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const CPoint c = v.view.PageToClient(p);
+        QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &e);
+    };
+    const auto key = [&](int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &release);
+        QCoreApplication::processEvents();
+    };
+    {
+        const CPoint at(target->m_nX + 3, target->m_nY + 3);
+        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    int presses = 0, drags = 0;
+    CPoint dropAt;
+    const auto arrow = [&] { key(++presses % 2 ? Qt::Key_Right : Qt::Key_Left); };
+    const auto undo = [&] {
+        ExecuteCommand(&v.view, ID_EDIT_UNDO);
+        QCoreApplication::processEvents();
+    };
+    const auto drag = [&] {
+        const CItem* moved = item();
+        const int d = ++drags % 2 ? 12 : -12;
+        const CPoint grip(moved->m_nX + 3, moved->m_nY + 3);
+        mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, CPoint(grip.x + d / 2, grip.y), Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, CPoint(grip.x + d, grip.y), Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        dropAt = CPoint(grip.x + d, grip.y);
+    };
+    const auto drop = [&] {
+        mouse(QEvent::MouseButtonRelease, dropAt, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    };
+    RunSides(state,
+             {{"arrow", arrow, nullptr},
+              {"undo_arrow", undo, nullptr, arrow},
+              {"drop", drop, nullptr, drag},
+              {"undo_drop", undo, nullptr,
+               [&] {
+                   drag();
+                   drop();
+               }}},
+             kSideRounds);
+}
+
 } // namespace
 
 BENCHMARK(BM_FitToPage)
@@ -1145,6 +1252,12 @@ void AtEditCostSizes(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_ViewOpenedEditCost)->Apply(AtEditCostSizes);
 BENCHMARK(BM_ViewOpenedGestures)->Apply(AtEditCostSizes);
+BENCHMARK(BM_ShippedProjectUndo)
+    ->DenseRange(0, int(SampleTemplates().size()))
+    ->ArgName("project")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpenedDenseRepaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewOpenedDragStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewEditAndRepaint)

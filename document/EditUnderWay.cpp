@@ -238,6 +238,12 @@ std::uint64_t CEditHistory::ContinueRecord(const void* step, const CItem* contai
         m_edit.m_marks = m_shared.marks;
         m_edit.m_bMarkedForLooks = true;
         m_edit.m_nStampBefore = m_shared.stamp;
+    } else {
+        // (an Undo of another step came between: where the items lie in the record is not
+        // known, but the record is still the container's whole, so an edit that names only
+        // its items keeps the step's account)
+        m_edit.m_pMarked = container;
+        m_edit.m_nMarkedRecord = head->m_nSerial;
     }
     return head->m_nSerial;
 }
