@@ -576,7 +576,7 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
     return undone;
 }
 
-bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
+bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry, bool unchanged)
 {
     --m_nDepth;
     // (what the journal puts back lies outside the record: the items are all read anew)
@@ -585,6 +585,15 @@ bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry)
     if (!entry.outermost)
         return false; // the outer scope decides about the whole change
     bool modifiedChanged = false;
+    if (unchanged) {
+        // Nothing to put back: a record of its own goes unread (reading it back could fail
+        // for want of memory and leave a step that changes nothing); one it went on stays
+        // the earlier step's, whole.
+        if (!m_edit.m_bContinued && NewestIf(m_edit.m_nOwnRecord))
+            m_records.DiscardHead();
+        ResetEdit();
+        return false;
+    }
     // The edit's own record is known by its serial: a push that trimmed old records (the
     // count then stays the same) cannot hide it.
     if (CUndoRecord* own = NewestIf(m_edit.m_nOwnRecord)) {

@@ -222,7 +222,9 @@ public:
     // Returns whether IsModified changed its answer. When the record cannot be read back
     // (memory ran short), the change stands as an edit whose record is the step Undo takes
     // back, and CancelFailed is thrown.
-    bool Cancel(CDocumentSide& doc, const Entry& entry);
+    // unchanged: nothing was changed since the scope entered (its constructor failed): the
+    // edit's own record is dropped unread, and a record it went on stays the earlier step's.
+    bool Cancel(CDocumentSide& doc, const Entry& entry, bool unchanged = false);
     struct CancelFailed {
         bool modifiedChanged;
         std::exception_ptr failure;

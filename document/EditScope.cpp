@@ -18,6 +18,7 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
         m_bRecorded = m_nRecord != 0;
         Touch(item ? item : container);
     } catch (...) {
+        m_bNotMade = true;
         Cancel(); // no destructor runs for a scope not made: the edit must not stay open
         throw;
     }
@@ -36,6 +37,7 @@ CEditScope::CEditScope(CKJDoc& doc, Continue continued, CItem* page, CItem* cont
         m_bRecorded = m_nRecord != 0;
         Touch(container);
     } catch (...) {
+        m_bNotMade = true;
         Cancel();
         throw;
     }
@@ -48,6 +50,7 @@ CEditScope::CEditScope(CKJDoc& doc, WholeSite, CItem* page, const char* descript
         try {
             m_nRecord = m_doc.TakeSiteEditSnapshot(page, description);
         } catch (...) {
+            m_bNotMade = true;
             Cancel();
             throw;
         }
@@ -150,7 +153,7 @@ void CEditScope::Cancel()
     m_bCancelled = true;
     canvas_looks::EndChange();
     canvas_looks::Invalidate(); // what is put back is not named
-    m_doc.CancelEdit(m_bOutermost, m_nRollbackMark);
+    m_doc.CancelEdit(m_bOutermost, m_nRollbackMark, m_bNotMade);
     if (!m_bOutermost)
         return; // the outer scope decides about the whole change
     // Names and serials drawn during the change are given back (the highest serial standing

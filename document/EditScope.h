@@ -80,6 +80,9 @@ private:
     bool m_bOutermost = false;
     bool m_bRecorded = false;
     bool m_bCancelled = false;
+    // The scope was not made (its constructor failed): nothing was changed, so its Cancel
+    // reads nothing back (a record it went on stays the earlier step's).
+    bool m_bNotMade = false;
     // What the scope started from, for Cancel.
     int m_nObjectCounter = 0;
     int m_nPageCounter = 0, m_nItemCounter = 0, m_nImageCounter = 0;

@@ -324,7 +324,8 @@ public:
     std::uint64_t WidenEditSnapshot(std::uint64_t own);
     // Cancels the scope: the rollback entries after the first rollback ones run, and the
     // outermost scope's record is read back and dropped.
-    void CancelEdit(bool outermost, std::size_t rollback);
+    // (unchanged: nothing was changed yet, the scope's constructor failed)
+    void CancelEdit(bool outermost, std::size_t rollback, bool unchanged);
 
 private:
     CFtpSettings m_ftp; // the remote folder starts as "/public_html/"

@@ -544,7 +544,7 @@ std::uint64_t CKJDoc::WidenEditSnapshot(std::uint64_t own)
     return m_history.WidenRecordToSite(door, own);
 }
 
-void CKJDoc::CancelEdit(bool outermost, std::size_t rollback)
+void CKJDoc::CancelEdit(bool outermost, std::size_t rollback, bool unchanged)
 {
     CHistoryDoor door(*this);
     CEditHistory::Entry entry;
@@ -552,7 +552,7 @@ void CKJDoc::CancelEdit(bool outermost, std::size_t rollback)
     entry.rollback = rollback;
     bool modifiedChanged = false;
     try {
-        modifiedChanged = m_history.Cancel(door, entry);
+        modifiedChanged = m_history.Cancel(door, entry, unchanged);
     } catch (const CEditHistory::CancelFailed& failed) {
         // The change stands, with its step: told as a change made, the failure goes on.
         tessel::NoteChangeMade();

@@ -224,6 +224,59 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
     }
 }
 
+// An edit whose scope cannot be made (memory runs short in its constructor, before anything
+// is changed) leaves the project and its steps as they were: no step that changes nothing,
+// and a run of arrow presses whose next press is refused keeps its step whole (a Cancel that
+// read the run's record back took the whole run away with its step).
+TEST(UndoFaults, AScopeThatCannotBeMadeLeavesTheStepsAsTheyWere)
+{
+    for (const bool continued : {false, true}) {
+        SCOPED_TRACE(continued ? "the next press of a run" : "a new edit");
+        int refused = 0;
+        for (long n = 1; n < 2000; ++n) {
+            CKJDoc doc;
+            Build(doc);
+            CPage* page = doc.m_pages[1].get();
+            CGroupItem* box = FirstBox(*page);
+            ASSERT_NE(box, nullptr);
+            const void* run = nullptr;
+            if (continued) {
+                CEditScope first(doc, CEditScope::Continue{nullptr}, page, page, "Move");
+                first.Touch(box);
+                box->m_nX += 1;
+            }
+            if (continued)
+                run = doc.NextUndo()->id;
+            const std::vector<BYTE> before = Bytes(doc);
+            const std::size_t steps = doc.UndoRecordsForTests().GetCount();
+            const bool modified = doc.IsModified();
+            bool made = false;
+            {
+                failing_allocation::Arm arm(n, true);
+                try {
+                    CEditScope scope(doc, CEditScope::Continue{run}, page, page, "Move");
+                    made = true;
+                } catch (...) { // (memory's own exception, or the framework's)
+                }
+            }
+            if (made)
+                break; // (made: nothing failed in the constructor from here on)
+            ++refused;
+            SCOPED_TRACE(n);
+            EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps) << "the steps changed";
+            EXPECT_EQ(doc.IsModified(), modified);
+            EXPECT_TRUE(Bytes(doc) == before) << "the project changed";
+            if (continued) {
+                ASSERT_TRUE(doc.NextUndo());
+                EXPECT_EQ(doc.NextUndo()->id, run) << "the run's step is gone";
+            }
+            if (HasFailure())
+                break;
+        }
+        EXPECT_GT(refused, 0) << "no allocation of the constructor failed";
+    }
+}
+
 } // namespace
 } // namespace undo_fault_test
 
