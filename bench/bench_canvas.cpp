@@ -1005,6 +1005,27 @@ void BM_ViewOpenedDragStep(benchmark::State& state)
              kSideRounds * 4);
 }
 
+// A mouse event at a point of the page, sent to the view as the user's.
+void SendMouse(ViewOfPage& v, QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    const CPoint c = v.view.PageToClient(p);
+    QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&v.view, &e);
+}
+
+// The item pressed near its corner and dragged d pixels across in two moves, the window
+// painted with its outline; gives where its release goes.
+CPoint DragAcross(ViewOfPage& v, const CItem& item, int d)
+{
+    const CPoint grip(item.m_nX + 3, item.m_nY + 3);
+    SendMouse(v, QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
+    SendMouse(v, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(v, QEvent::MouseMove, CPoint(grip.x + d / 2, grip.y), Qt::NoButton, Qt::LeftButton);
+    SendMouse(v, QEvent::MouseMove, CPoint(grip.x + d, grip.y), Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return CPoint(grip.x + d, grip.y);
+}
+
 // The gestures users make most on the dense edit page (EditCostLayout), each sent to the view
 // as the user's keys and mouse, timed from the gesture to the window painted after it.
 struct GestureInView {
@@ -1020,9 +1041,7 @@ struct GestureInView {
     }
     void Mouse(QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
-        const CPoint c = v.view.PageToClient(p);
-        QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&v.view, &e);
+        SendMouse(v, type, p, button, buttons);
     }
     // A click on the item the gestures work on: it alone selected (untimed).
     void Select(CItem* item)
@@ -1042,18 +1061,7 @@ struct GestureInView {
     }
     // The item pressed and dragged 12 pixels (back again on the next drag), the window
     // painted with its outline.
-    void Drag()
-    {
-        CItem* item = Target();
-        const int d = ++drops % 2 ? 12 : -12;
-        const CPoint grip(item->m_nX + 3, item->m_nY + 3);
-        Mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
-        Mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, CPoint(grip.x + d / 2, grip.y), Qt::NoButton, Qt::LeftButton);
-        Mouse(QEvent::MouseMove, CPoint(grip.x + d, grip.y), Qt::NoButton, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        dropAt = CPoint(grip.x + d, grip.y);
-    }
+    void Drag() { dropAt = DragAcross(v, *Target(), ++drops % 2 ? 12 : -12); }
     // Its release: the drop.
     void Drop()
     {
@@ -1169,9 +1177,7 @@ void BM_ShippedProjectUndo(benchmark::State& state)
     const int serial = target->m_nSerial;
     const auto item = [&] { return v.doc.FindItemById(serial); };
     const auto mouse = [&](QEvent::Type type, CPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const CPoint c = v.view.PageToClient(p);
-        QMouseEvent e(type, QPointF(c.x, c.y), QPointF(c.x, c.y), button, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&v.view, &e);
+        SendMouse(v, type, p, button, buttons);
     };
     const auto key = [&](int code) {
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
@@ -1194,17 +1200,7 @@ void BM_ShippedProjectUndo(benchmark::State& state)
         ExecuteCommand(&v.view, ID_EDIT_UNDO);
         QCoreApplication::processEvents();
     };
-    const auto drag = [&] {
-        const CItem* moved = item();
-        const int d = ++drags % 2 ? 12 : -12;
-        const CPoint grip(moved->m_nX + 3, moved->m_nY + 3);
-        mouse(QEvent::MouseMove, grip, Qt::NoButton, Qt::NoButton);
-        mouse(QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
-        mouse(QEvent::MouseMove, CPoint(grip.x + d / 2, grip.y), Qt::NoButton, Qt::LeftButton);
-        mouse(QEvent::MouseMove, CPoint(grip.x + d, grip.y), Qt::NoButton, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        dropAt = CPoint(grip.x + d, grip.y);
-    };
+    const auto drag = [&] { dropAt = DragAcross(v, *item(), ++drags % 2 ? 12 : -12); };
     const auto drop = [&] {
         mouse(QEvent::MouseButtonRelease, dropAt, Qt::LeftButton, Qt::NoButton);
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "document/ProjectFormat.h"
 #include "document/SnapshotWriting.h"
 #include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
 #include "framework/core/Exceptions.h"
 
 #include "model/CanvasLooks.h"
@@ -10,7 +11,6 @@
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
-#include "framework/core/CFile.h"
 #include "model/ItemFactory.h"
 #include "model/ItemChanges.h"
 #include "model/ItemTypes.h"
@@ -32,11 +32,8 @@ namespace {
 // The children of fresh (a page, band or master read from a record) whose bytes equal those
 // of the child of live bearing the same serial, as (fresh index, live index): the step taken
 // back left them as they were, so the live objects stay, with their pictures and looks.
-// knownSame(j, i) tells of a pair whose bytes are known to be equal without writing them
-// (the record's marks); the other pairs are written, each side through one archive.
-std::vector<std::pair<std::size_t, std::size_t>>
-UnchangedChildren(const CGroupItem& live, const CGroupItem& fresh,
-                  const std::function<bool(std::size_t, std::size_t)>& knownSame)
+// The pairs are written, each side through one archive.
+std::vector<std::pair<std::size_t, std::size_t>> UnchangedChildren(const CGroupItem& live, const CGroupItem& fresh)
 {
     const auto& was = live.GetChildren();
     const auto& read = fresh.GetChildren();
@@ -60,12 +57,11 @@ UnchangedChildren(const CGroupItem& live, const CGroupItem& fresh,
         if (typeid(*was[i]) != typeid(*read[j]))
             continue;
         taken[i] = 1;
-        (knownSame && knownSame(j, i) ? same : written).emplace_back(j, i);
+        written.emplace_back(j, i);
     }
     if (written.empty())
         return same;
-    // what is not known is written: each side once through one archive, where each child's
-    // bytes end noted
+    // each side written once through one archive, where each child's bytes end noted
     const auto write = [&](bool live, CSnapshotBuffer& buffer) {
         std::vector<std::uint64_t> ends;
         ends.reserve(written.size() + 1);
@@ -250,7 +246,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
             std::vector<std::pair<std::size_t, std::size_t>> kept;
             bool keepFill = false;
             if (freshGroup && keepUnchanged && typeid(*freshGroup) == typeid(*group)) {
-                kept = UnchangedChildren(*group, *freshGroup, KnownUnchanged(record, *group, *freshGroup, sharedHeld));
+                kept = UnchangedChildren(*group, *freshGroup);
                 // its own fill too, when the record holds it as it is (the window's picture of
                 // the page keys on the fill it draws)
                 if (SameFill(group->m_pFill.get(), freshGroup->m_pFill.get()))
@@ -361,6 +357,12 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     }
 }
 
+bool CEditHistory::StillAsMarked(const CItem& child, const CItemBytes& mark) const
+{
+    return child.m_changeStamp.Value() <= m_shared.stamp && child.m_bSelected == mark.selected
+        && child.m_nUploadState == mark.upload;
+}
+
 bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& record, CGroupItem& group,
                                        bool sharedHeld, std::unique_ptr<CItem>& fresh, std::vector<CItem*>& putBack,
                                        bool& begun)
@@ -368,8 +370,10 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     const std::vector<CItemBytes>& marks = m_shared.marks;
     if (!sharedHeld || m_shared.record != record.m_nSerial || m_shared.container != &group || marks.empty())
         return false;
-    // (a page whose layout waits is read whole, and laid out whole)
-    if (const auto* page = dynamic_cast<const CPage*>(&group); page && page->IsLayoutPending())
+    // (a page whose layout waits is read whole, and laid out whole; only a page's or a band's
+    // record has marks)
+    const auto* page = dynamic_cast<const CPage*>(&group);
+    if ((page && page->IsLayoutPending()) || (!page && !dynamic_cast<const CHeaderFooterItem*>(&group)))
         return false;
     // The items' bytes lie one after another in the record, each after its type code and the
     // first after their count, their extra values one after another too: the container's own
@@ -438,7 +442,7 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
         } guard{counter};
         // the container's own state, read into a new object of its kind, bound before it
         // holds anything
-        fresh.reset(group.m_nType == ITEM_MASTER ? new CMasterItem : CreateItem(group.m_nType));
+        fresh.reset(CreateItem(group.m_nType));
         if (!fresh || typeid(*fresh) != typeid(group))
             return false;
         doc.ReadSnapshot(*fresh, own);
@@ -451,8 +455,7 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
             const std::size_t i = find(j, m.item);
             if (i != kNone && !used[i]) {
                 CItem& child = *children[i];
-                bool same = child.m_changeStamp.Value() <= m_shared.stamp && child.m_bSelected == m.selected
-                    && child.m_nUploadState == m.upload;
+                bool same = StillAsMarked(child, m);
                 if (same) {
                     inside.clear();
                     child.CollectItems(inside);
@@ -506,33 +509,6 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
         std::terminate(); // (the same kind: checked above)
     putBack.insert(putBack.end(), read.begin(), read.end());
     return true;
-}
-
-std::function<bool(std::size_t, std::size_t)> CEditHistory::KnownUnchanged(const CUndoRecord& record,
-                                                                           const CGroupItem& live,
-                                                                           const CGroupItem& fresh,
-                                                                           bool sharedHeld) const
-{
-    // The record is the one the next snapshot of its page or band would be made from: the
-    // marks say which item each of its records is, and an item no stamp names since it was
-    // written still has those bytes (as the next snapshot takes them).
-    if (m_shared.record != record.m_nSerial || m_shared.container != &live || !sharedHeld
-        || m_shared.marks.size() != fresh.GetChildren().size())
-        return nullptr;
-    return [this, &live](std::size_t j, std::size_t i) {
-        const CItemBytes& mark = m_shared.marks[j];
-        const CItem& child = *live.GetChildren()[i];
-        if (mark.item != &child || child.m_changeStamp.Value() > m_shared.stamp || child.m_bSelected != mark.selected
-            || child.m_nUploadState != mark.upload)
-            return false;
-        // (what changes inside an item is not stamped on it)
-        const CGroupItem* group = child.AsGroup();
-        if (group && !group->GetChildren().empty())
-            return false;
-        CItemList inside;
-        const_cast<CItem&>(child).CollectItems(inside);
-        return inside.empty();
-    };
 }
 
 CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)

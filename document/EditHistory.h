@@ -304,13 +304,11 @@ private:
     // only the others are read anew, taken away or brought back.
     void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun, bool replace,
                        bool keepUnchanged);
-    // For the Undo of record over live (its page or band, read back as fresh): whether the
-    // j-th item read and the i-th live item are known to have the same bytes without writing
-    // them (the record is the shared base and no stamp names the item since); null when the
-    // record tells nothing so. sharedHeld: no change of unknown items came since the shared
-    // base was kept.
-    std::function<bool(std::size_t, std::size_t)> KnownUnchanged(const CUndoRecord& record, const CGroupItem& live,
-                                                                 const CGroupItem& fresh, bool sharedHeld) const;
+    // Whether child still has the bytes the shared base's mark holds for it: no stamp names
+    // it since the base was written (an item made at a freed address bears a later one), and
+    // its selection and upload state are as written (they change outside edits). What changes
+    // inside an item is not stamped on it: one holding items is not told of.
+    bool StillAsMarked(const CItem& child, const CItemBytes& mark) const;
     // The quick Undo of record over group (a page or band whose step changed only named
     // items, the record the shared base, whose marks say where each item's bytes lie): the
     // container's own bytes are read into fresh, each item the marks say is as the record

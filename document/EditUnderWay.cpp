@@ -152,8 +152,7 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
         const CItemBytes& m = marks[at];
         // Changed since the base was written (an edit's Touch renews the stamp too), or holding items
         // (what changes inside is not stamped on the holder): written anew.
-        if (child.m_changeStamp.Value() > m_shared.stamp || child.m_bSelected != m.selected
-            || child.m_nUploadState != m.upload)
+        if (!StillAsMarked(child, m))
             return std::nullopt;
         inside.clear();
         const_cast<CItem&>(child).CollectItems(inside);

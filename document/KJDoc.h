@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <unordered_set>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -382,6 +383,10 @@ private:
     // clone lists and image clones, found now; the function returned drops those pointers
     // (it cannot fail).
     std::function<void()> UnhookerOf(const std::vector<const CItem*>& gone);
+    // The one walk of both: the clone lists and image clones pointing at an item of gone,
+    // and the function that moves each to its successor (null: drops it).
+    std::function<void()> PointersOffOf(const std::unordered_set<const CItem*>& gone,
+                                        const std::function<CItem*(const CItem*)>& successor);
     // Binds an object read back and everything inside it to the site's styles and classes.
     void BindRestored(CItem& object);
     void RelinkPageClones();

@@ -196,6 +196,12 @@ std::function<void()> CKJDoc::RepointerOf(const CItem& old, CItem& fresh, bool i
         const auto found = bySerial.find(c->m_nSerial);
         return found == bySerial.end() ? nullptr : found->second;
     };
+    return PointersOffOf(gone, successor);
+}
+
+std::function<void()> CKJDoc::PointersOffOf(const std::unordered_set<const CItem*>& gone,
+                                            const std::function<CItem*(const CItem*)>& successor)
+{
     std::vector<std::pair<CPage*, std::vector<CItem*>>> lists;
     for (auto& p : m_pages) {
         if (std::none_of(p->m_clones.begin(), p->m_clones.end(), [&](const CItem* c) { return gone.count(c) != 0; }))
@@ -208,13 +214,15 @@ std::function<void()> CKJDoc::RepointerOf(const CItem& old, CItem& fresh, bool i
         }
         lists.emplace_back(p.get(), std::move(list));
     }
-    CItemList all;
-    CollectAllItems(all);
     std::vector<std::pair<CImageCloneItem*, CItem*>> sources;
-    for (CItem* i : all)
-        if (auto* clone = dynamic_cast<CImageCloneItem*>(i);
-            clone && !gone.count(clone) && gone.count(clone->m_pSource))
-            sources.emplace_back(clone, successor(clone->m_pSource));
+    if (CImageCloneItem::Alive() != 0) { // (none anywhere: no walk through every item)
+        CItemList all;
+        CollectAllItems(all);
+        for (CItem* i : all)
+            if (auto* clone = dynamic_cast<CImageCloneItem*>(i);
+                clone && !gone.count(clone) && gone.count(clone->m_pSource))
+                sources.emplace_back(clone, successor(clone->m_pSource));
+    }
     return [lists = std::move(lists), sources = std::move(sources)]() mutable noexcept {
         for (auto& [page, list] : lists)
             page->m_clones.swap(list);
@@ -225,29 +233,13 @@ std::function<void()> CKJDoc::RepointerOf(const CItem& old, CItem& fresh, bool i
 
 std::function<void()> CKJDoc::UnhookerOf(const std::vector<const CItem*>& items)
 {
+    // what goes has no successor: the lists lose it, the clones their source
     std::unordered_set<const CItem*> gone(items.begin(), items.end());
     CItemList inside;
     for (const CItem* item : items)
         const_cast<CItem*>(item)->CollectItems(inside);
     gone.insert(inside.begin(), inside.end());
-    std::vector<CPage*> lists;
-    for (auto& p : m_pages)
-        if (std::any_of(p->m_clones.begin(), p->m_clones.end(), [&](const CItem* c) { return gone.count(c) != 0; }))
-            lists.push_back(p.get());
-    std::vector<CImageCloneItem*> sources;
-    if (CImageCloneItem::Alive() != 0) {
-        CItemList all;
-        CollectAllItems(all);
-        for (CItem* i : all)
-            if (auto* clone = dynamic_cast<CImageCloneItem*>(i); clone && gone.count(clone->m_pSource))
-                sources.push_back(clone);
-    }
-    return [gone = std::move(gone), lists = std::move(lists), sources = std::move(sources)]() noexcept {
-        for (CPage* page : lists)
-            std::erase_if(page->m_clones, [&](const CItem* c) { return gone.count(c) != 0; });
-        for (CImageCloneItem* clone : sources)
-            clone->m_pSource = nullptr;
-    };
+    return PointersOffOf(gone, [](const CItem*) -> CItem* { return nullptr; });
 }
 
 void CKJDoc::RelinkPageClones()
