@@ -178,6 +178,9 @@ CFileListView::CFileListView(bool remote, QWidget* parent) : CView(parent), m_bR
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pList);
     setFocusProxy(m_pList);
+    // what a screen reader says for the pane: no label stands above it
+    m_pList->setAccessibleName(remote ? QStringLiteral("Files on the server")
+                                      : QStringLiteral("Files on this computer"));
     m_pList->setColumnCount(3);
     tessel::GuardedConnect(m_pList->header(), &QHeaderView::sectionClicked, this,
                            [this](int column) { SortItems(column); });

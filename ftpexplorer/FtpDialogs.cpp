@@ -342,6 +342,7 @@ CHistoryDlg::CHistoryDlg(QWidget* parent) : CDialog(parent)
     // The close button stays out of sight; Escape closes.
     QPushButton* close = CreateButton(IDCANCEL, "X");
     close->setGeometry(-10, -10, 1, 1);
+    close->setAccessibleName(QStringLiteral("Close"));
 }
 
 BOOL CHistoryDlg::OnInitDialog()

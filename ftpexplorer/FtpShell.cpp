@@ -234,6 +234,8 @@ BOOL CMainFrame::OnCreate()
         field->setReadOnly(true);
     m_pLocalPath->setGeometry(4, 4, 300, 21);
     m_pRemotePath->setGeometry(318, 4, 300, 21);
+    m_pLocalPath->setAccessibleName(QStringLiteral("Local folder"));
+    m_pRemotePath->setAccessibleName(QStringLiteral("Server folder"));
     m_pLocalPath->setObjectName(QStringLiteral("1010"));
     m_pRemotePath->setObjectName(QStringLiteral("1011"));
     pathBar->addWidget(holder);

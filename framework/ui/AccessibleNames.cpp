@@ -4,7 +4,9 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QWidget>
@@ -76,6 +78,16 @@ QWidget* NamerBefore(QLayout* layout, int index)
                 return item->widget();
         return nullptr;
     }
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        // a field's row label, which Qt ties to it only when the layout made the label
+        int row = 0;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getItemPosition(index, &row, &role);
+        if (role != QFormLayout::FieldRole)
+            return nullptr;
+        QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+        return item && names(item->widget()) ? item->widget() : nullptr;
+    }
     auto* box = qobject_cast<QBoxLayout*>(layout);
     if (!box)
         return nullptr;
@@ -126,7 +138,12 @@ bool HasOwnName(QWidget& widget)
                     return true;
         return false;
     }
-    return !AccessibleNameOf(widget).isEmpty();
+    // (nor is the title of the frame around it, which Qt gives to every field in it alike)
+    const QString name = AccessibleNameOf(widget);
+    for (QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
+        if (auto* group = qobject_cast<QGroupBox*>(up); group && NameFromLabel(group->title()) == name)
+            return false;
+    return !name.isEmpty();
 }
 
 QString NameFromLabel(QString text)

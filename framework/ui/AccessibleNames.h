@@ -1,5 +1,5 @@
 // Names a screen reader says for the controls of a window. A field's name is the label that
-// says what it is, read from the layouts (the one before it in its row, a radio or check box
+// says what it is, read from the layouts (its form row's label, the one before it in its row, a radio or check box
 // before it, else the one just above it; a swatch's caption after it): the label is tied to
 // it as its buddy where that changes nothing shown, and the label's text without a
 // mnemonic's "&" and the closing ":" becomes the field's name. Nothing is laid out or moved. A button that shows only a

@@ -1,7 +1,6 @@
 #include "AppTestSupport.h"
 
 #include "app/DesignerApp.h"
-#include "framework/ui/AccessibleNames.h"
 #include "framework/ui/Dialog.h"
 #include "framework/ui/Shell.h"
 #include "support/ScopedEnvironment.h"
@@ -15,10 +14,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
-#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLabel>
 
 #include <cstdlib>
 
@@ -142,29 +138,4 @@ bool FailingOpener::WaitForMessages(const MessageRecorder& messages, size_t coun
     while (messages.messages.size() < count && !until.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return messages.messages.size() >= count;
-}
-
-// The controls of window a user reaches with Tab for which a screen reader, through Qt's
-// accessibility, finds no name: "class id" each (the parts of a combo box or a spin box
-// are named by it).
-std::vector<std::string> UnnamedControls(QWidget& window)
-{
-    std::vector<std::string> out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&window) || qobject_cast<QLabel*>(w)
-            || w->focusProxy())
-            continue;
-        QWidget* parent = w->parentWidget();
-        if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent))
-            continue;
-        if (tessel::HasOwnName(*w))
-            continue;
-        std::string id;
-        if (auto* dialog = dynamic_cast<CDialog*>(&window))
-            for (const int c : dialog->ControlIds())
-                if (dialog->GetDlgItem(c) == w)
-                    id = " " + std::to_string(c);
-        out.push_back(w->metaObject()->className() + id);
-    }
-    return out;
 }

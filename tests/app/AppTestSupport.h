@@ -5,6 +5,7 @@
 #include "framework/ui/DocView.h"
 #include "framework/ui/Frames.h"
 #include "editor/ViewFrame.h"
+#include "support/ControlNames.h"
 
 #include <QtWidgets/QTreeWidget>
 #include <memory>
@@ -62,9 +63,6 @@ protected:
 };
 // Registers (or removes) the fake document type with the designer.
 void UseFakeProjects(bool on);
-// The controls of window a user reaches with Tab for which a screen reader, through Qt's
-// accessibility, finds no name of their own: "class id" each.
-std::vector<std::string> UnnamedControls(QWidget& window);
 // Writes a small file and returns its path.
 QString MakeFile(const QString& name, const QByteArray& content = "project");
 
