@@ -252,6 +252,8 @@ private:
         std::uint64_t epoch = 0;  // item_changes::Epoch when the edit ended
         std::vector<CItemBytes> marks;
     };
+    // Items an edit may name before its room for names grows (made when it begins).
+    static constexpr std::size_t kNamedRoom = 16;
     // What the outermost edit under way has gathered; cleared at its end or on Cancel.
     struct CEdit {
         std::vector<CItem*> m_touched;

@@ -45,6 +45,11 @@ CEditHistory::Entry CEditHistory::Enter(CDocumentSide& doc, bool unsnapshotted)
     entry.outermost = !IsEditing();
     if (entry.outermost) {
         ResetEdit();
+        // Room for what a gesture names, made before anything changes: naming an item
+        // between the edit's start and its first change must not fail for want of memory
+        // (a Cancel would then have to read the record back, and could fail too).
+        m_edit.m_touched.reserve(kNamedRoom);
+        m_edit.m_gone.reserve(kNamedRoom);
         // The shared base holds while nothing changed items that no stamp names; what this
         // edit changes is told at its end, where the base is replaced (KeepSharedBase).
         m_edit.m_bShareable = m_shared.record != 0 && m_shared.epoch == item_changes::Epoch();

@@ -261,26 +261,28 @@ void CKJView::MoveSelection(int dx, int dy)
     auto* group = m_pContainer;
     if (!doc || !group)
         return;
-    const std::vector<CItem*> selected = GetSelectedItems();
-    if (selected.empty())
+    if (CountSelected() == 0)
         return;
     // a form shows its fields only within its box: they are held there
     const CPoint shift = ShiftShownInside(*group, GetBoundingRect(*group), CPoint(dx, dy));
     dx = shift.x;
     dy = shift.y;
     // Joins the gesture's scope (an arrow key's, a drop's); alone it takes its own snapshot.
+    // (the selection is walked, not listed: nothing between the scope and the move may fail)
     CEditScope scope(*doc, m_pCurrentPage, m_pContainer, nullptr, "Move");
     int flowing = InvalidateSelection();
-    for (CItem* item : selected) {
-        item->m_bPositioned = 1;
-        item->m_nX += dx;
-        item->m_nY += dy;
-    }
+    for (const auto& child : group->GetChildren())
+        if (child->m_bSelected) {
+            child->m_bPositioned = 1;
+            child->m_nX += dx;
+            child->m_nY += dy;
+        }
     // Placed items moved alone: they are what changed. An item that left the flow moved
     // those after it too, which the container's snapshot tells item by item.
     if (!flowing)
-        for (CItem* item : selected)
-            scope.Touch(item);
+        for (const auto& child : group->GetChildren())
+            if (child->m_bSelected)
+                scope.Touch(child.get());
     // an item that left the flow moves those that followed it, and a text that moved wraps
     // where what is left of its container ends
     m_pContainer->RecalcLayout();

@@ -35,7 +35,16 @@ std::vector<CItem*> CKJView::GetSelectedItems() const
     return out;
 }
 
-int CKJView::CountSelected() const { return int(GetSelectedItems().size()); }
+// (counted, not listed: a gesture asks within its edit, where a failed allocation would
+// leave a step that changes nothing)
+int CKJView::CountSelected() const
+{
+    int count = 0;
+    if (auto* group = m_pContainer)
+        for (const auto& child : group->GetChildren())
+            count += child->m_bSelected ? 1 : 0;
+    return count;
+}
 
 void CKJView::SelectItem(CItem* item)
 {
@@ -85,11 +94,14 @@ void CKJView::InvalidateHandles(CItem* item)
 int CKJView::InvalidateSelection()
 {
     int flowing = 0;
-    for (CItem* item : GetSelectedItems()) {
-        InvalidateHandles(item);
-        if (!item->m_bPositioned)
-            flowing = 1;
-    }
+    if (auto* group = m_pContainer)
+        for (const auto& child : group->GetChildren()) {
+            if (!child->m_bSelected)
+                continue;
+            InvalidateHandles(child.get());
+            if (!child->m_bPositioned)
+                flowing = 1;
+        }
     // a flowing item moves its neighbours: the whole view is drawn again
     if (flowing)
         update();
@@ -165,18 +177,22 @@ int CKJView::DeleteSelectedItems()
     CGroupItem* group = m_pContainer;
     if (!group)
         return 0;
-    std::vector<std::unique_ptr<CItem>> removed;
-    for (CItem* item : GetSelectedItems())
-        removed.emplace_back(group->DetachChild(item));
+    // One item at a time, nothing listed: within the caller's edit nothing may fail for want
+    // of memory before the first item leaves (a refused Delete would leave a step that
+    // changes nothing).
     int result = 0;
-    for (auto& item : removed) {
+    for (int i = 0; i < group->GetChildCount();) {
+        if (!group->GetChild(i)->m_bSelected) {
+            ++i;
+            continue;
+        }
+        const std::unique_ptr<CItem> item(group->DetachChild(group->GetChild(i)));
         if (!item->m_bPositioned)
             result = 1;
         if (doc && doc->RemoveItemReferences(item.get()))
             result = 1;
         if (m_pHoverItem == item.get())
             m_pHoverItem = nullptr;
-        item.reset();
     }
     if (doc)
         doc->UpdateItemLinks();

@@ -441,10 +441,13 @@ void OnEditDelete(CEditorContext& view)
         return;
     view.ClearInteraction();
     view.InvalidateSelection();
+    // (what is asked before the edit: a failure between its start and the change would leave
+    // a step that changes nothing)
+    const std::vector<CItem*> selected = view.GetSelectedItems();
+    const bool reachesOutside = DeletionReachesOutside(*doc, container, selected);
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Delete");
     // the references the deletion drops elsewhere come back with the same Undo
-    const std::vector<CItem*> selected = view.GetSelectedItems();
-    if (DeletionReachesOutside(*doc, container, selected))
+    if (reachesOutside)
         scope.WidenToSite();
     for (const CItem* item : selected)
         scope.Gone(item);

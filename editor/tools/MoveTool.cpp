@@ -77,6 +77,8 @@ public:
             if (zone.hot)
                 target = &zone;
         CItem* after = target ? target->item : nullptr;
+        // (listed before the edit: nothing between its start and the change may fail)
+        const std::vector<CItem*> selected = target && !copy ? m_editor.GetSelectedItems() : std::vector<CItem*>();
         CEditScope scope(*doc, m_editor.CurrentPage(), container, nullptr, "Move");
         if (!target) {
             if (copy)
@@ -87,9 +89,11 @@ public:
             return;
         }
         if (copy)
-            m_editor.CopySelection(dx, dy, false);
+            m_editor.CopySelection(dx, dy, false); // (the copies are the selection now)
+        const std::vector<CItem*> moving = copy ? m_editor.GetSelectedItems() : selected;
         std::vector<CItem*> taken;
-        for (CItem* item : m_editor.GetSelectedItems())
+        taken.reserve(moving.size()); // (no item detached and then dropped)
+        for (CItem* item : moving)
             taken.push_back(container->DetachChild(item));
         int at = -1;
         for (int i = 0; i < container->GetChildCount(); ++i)

@@ -4,7 +4,7 @@
 // (or every one from the N-th on), for N from 1 until the gesture runs through. Each run is a
 // process of its own (forked after the set-up, so that a crash is counted, not fatal), and
 // ends either refused, the page's bytes as before and the undo steps as they were, or done
-// with one undo step more, whose Undo gives the page of before (the window is not painted: a
+// with one undo step more (never one that changes nothing), whose Undo gives the page of before (the window is not painted: a
 // forked process has no painting threads). A run that crashes
 // is counted and reported: a failure inside Qt's own code is not the product's to mend.
 #include "CommandTestSupport.h"
@@ -56,7 +56,7 @@ struct Gesture {
 };
 
 // How a run ended (the forked process's exit status).
-enum Outcome : int { kRanThrough = 10, kRefused, kDone, kWrong, kWrongUndo };
+enum Outcome : int { kRanThrough = 10, kRefused, kDone, kWrong, kWrongUndo, kEmptyStep };
 
 Outcome RunOnce(const Gesture& g, Site& s, long n, bool onward)
 {
@@ -80,10 +80,10 @@ Outcome RunOnce(const Gesture& g, Site& s, long n, bool onward)
         return kRanThrough;
     if (stepsNow == steps && now == before)
         return kRefused;
-    // (a step may stand for a change that memory ran out before: the put-back could not be
-    // read, so the step is kept; its Undo gives the same project)
     if (stepsNow != steps + 1)
         return kWrong;
+    if (now == before)
+        return kEmptyStep; // a refused gesture left a step that changes nothing
     s.c.Undo();
     return testsupport::FirstDifference(RecordBytes(*s.c.page), before) == -1 ? kDone : kWrongUndo;
 }
@@ -105,6 +105,7 @@ const Gesture kGestures[] = {
     {"an arrow key", nullptr, [](Site& s) { s.c.Key(Qt::Key_Right); }},
     {"a drag", nullptr, [](Site& s) { s.c.Drag(340, 240, 420, 300); }},
     {"Delete", nullptr, [](Site& s) { s.c.Key(Qt::Key_Delete); }},
+    {"Ctrl+X", nullptr, [](Site& s) { s.c.Key(Qt::Key_X, Qt::ControlModifier); }},
     {"Ctrl+V", [](Site& s) { ExecuteCommand(&s.c.view(), ID_EDIT_COPY); },
      [](Site& s) { s.c.Key(Qt::Key_V, Qt::ControlModifier); }},
     // (the canvas's drop filter looks at the names on entering, moving over and the drop)
@@ -157,9 +158,11 @@ TEST_P(GestureFaults, RefusedOrMadeWithOneWorkingStepAtEveryFailingAllocation)
                 break;
             EXPECT_NE(outcome, kWrong) << "at N = " << n << ": the change stood without its one undo step";
             EXPECT_NE(outcome, kWrongUndo) << "at N = " << n << ": the step's Undo did not give the project back";
+            EXPECT_NE(outcome, kEmptyStep)
+                << "at N = " << n << ": the refused gesture left a step that changes nothing";
             refused += outcome == kRefused;
             done += outcome == kDone;
-            if (outcome == kWrong || outcome == kWrongUndo)
+            if (outcome == kWrong || outcome == kWrongUndo || outcome == kEmptyStep)
                 break; // (one such run told is enough)
         }
         EXPECT_GT(refused, 0) << "no run was refused";
