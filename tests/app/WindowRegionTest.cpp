@@ -648,3 +648,36 @@ TEST(WindowRegions, TheUndoOfAnItemsStepKeepsTheSiteTreeAndAPageTitleComesBackIn
 }
 
 } // namespace window_region_test
+
+namespace window_region_test {
+
+// A group's dotted outline (a group without borders) keeps the reference's dots wherever the
+// view scrolls to after Group: its kept look is drawn at an offset of either parity.
+TEST(WindowRegions, AGroupsDottedOutlineAfterAScrollIsTheReference)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    CItem* left = Add(doc, *page, ITEM_PARAGRAPH, 41, 60, 120, 70, "Words in a group");
+    CItem* right = Add(doc, *page, ITEM_SHAPE, 201, 80, 90, 90, "");
+    page->RecalcLayout();
+    page->LayoutChildren();
+    doc.ClearUndo();
+    ScrollToShow(view, *left);
+    for (const auto& child : page->GetChildren())
+        child->m_bSelected = child.get() == left || child.get() == right;
+    on.d.app.MainFrame()->SendCommand(ID_EDIT_GROUP);
+    ASSERT_EQ(page->GetChildCount() > 0 ? page->GetChild(page->GetChildCount() - 1)->m_nType : 0, ITEM_GROUP);
+    ExpectCanvasAsReference(view, "after Group");
+    const CPoint steps[] = {{1, 0}, {0, 1}, {1, 1}, {-1, 0}, {3, 2}, {0, 37}, {-40, 0}, {0, -40}};
+    for (const CPoint& step : steps) {
+        const CPoint scroll = view.GetScrollPosition();
+        view.ScrollToPosition(CPoint(scroll.x + step.x, scroll.y + step.y));
+        QCoreApplication::processEvents();
+        ExpectCanvasAsReference(view, "after a scroll by " + std::to_string(step.x) + "," + std::to_string(step.y));
+    }
+}
+
+} // namespace window_region_test
