@@ -4,6 +4,7 @@
 #include "EditingFixture.h"
 
 #include "dialogs/FontDialogs.h"
+#include "dialogs/SiteListDialogs.h"
 #include "dialogs/SizeDialogs.h"
 #include "dialogs/SliderDialogs.h"
 #include "dialogs/SmallItemDialogs.h"
@@ -432,14 +433,16 @@ TEST(CanvasRestore, AHeadingPutIntoTheFlowIsLaidOutAsReopeningShowsIt)
         ExpectLaidOutAsReopened(c);
 }
 
-// After a style command (a step of the whole site) and its Undo, the window shows what
-// saving and opening the same bytes shows, and the project is the one before the command.
-TEST(CanvasRestore, AStyleCommandsUndoShowsThePageAsReopeningTheSameBytesDoes)
+// After a step of the whole site (a style command, Clone to Page) and its Undo, the window
+// shows what saving and opening the same bytes shows on every page (the templates' header
+// logos are artistic texts drawn from the styles), and the project is the one before.
+TEST(CanvasRestore, ASiteStepsUndoShowsEveryPageAsReopeningTheSameBytesDoes)
 {
     const struct {
         const char* name;
         UINT command;
         std::function<int(CDialog&)> answer;
+        bool itemSelected = false;
     } cases[] = {
         {"Style/Default Font", ID_STYLE_DEFAULT_FONT,
          [](CDialog& d) {
@@ -453,24 +456,53 @@ TEST(CanvasRestore, AStyleCommandsUndoShowsThePageAsReopeningTheSameBytesDoes)
              d.OnOK();
              return d.GetResult();
          }},
+        {"Edit/Clone to Page", ID_EDIT_CLONE_TO_PAGE,
+         [](CDialog& d) {
+             auto* clone = dynamic_cast<DCloneToPage*>(&d);
+             if (!clone)
+                 return int(IDCANCEL);
+             for (int row = 0; row < clone->List()->GetItemCount(); ++row)
+                 clone->ToggleRow(row); // onto every other page
+             clone->OnOK();
+             return d.GetResult();
+         },
+         true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TutorialForms t;
-        ASSERT_TRUE(t.forms);
-        const std::vector<BYTE> before = ProjectBytes(t.doc);
-        {
-            DialogAnswer answer(c.answer);
-            ExecuteCommand(&t.view(), c.command);
+    std::vector<std::pair<std::string, void (*)(CKJDoc&)>> sites = {{"Tutorial", BuildTutorialSite}};
+    for (const SampleTemplate& t : SampleTemplates())
+        sites.emplace_back(t.fileName, t.build);
+    for (const auto& [site, build] : sites)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(site + ": " + c.name);
+            EditCanvas t(EditCanvas::OpenedSite{build});
+            ASSERT_NE(t.page, nullptr);
+            // the page shown is the last: the others are drawn only after the Undo
+            t.page = t.doc.m_pages.back().get();
+            t.view().SetCurrentPage(t.page);
+            Canvas(t.view());
+            if (c.itemSelected) {
+                ASSERT_GT(t.page->GetChildCount(), 0);
+                SelectOnly(t.doc, t.page->GetChild(0));
+            }
+            const std::vector<BYTE> before = ProjectBytes(t.doc);
+            {
+                DialogAnswer answer(c.answer);
+                ExecuteCommand(&t.view(), c.command);
+            }
+            ASSERT_NE(testsupport::FirstDifference(ProjectBytes(t.doc), before), -1) << "the command changed nothing";
+            ExecuteCommand(&t.view(), ID_EDIT_UNDO);
+            EXPECT_EQ(testsupport::FirstDifference(ProjectBytes(t.doc), before), -1) << "the Undo left a difference";
+            EXPECT_FALSE(t.doc.CanUndo());
+            // the page the window shows after the Undo, then every other page, to the pixel
+            Reopened again(t.doc, t.view().CurrentPage());
+            EXPECT_EQ(DifferingPixels(Canvas(t.view()), Canvas(again.f->view), 0), 0);
+            ASSERT_EQ(again.doc.m_pages.size(), t.doc.m_pages.size());
+            for (std::size_t i = 0; i < t.doc.m_pages.size(); ++i) {
+                t.view().SetCurrentPage(t.doc.m_pages[i].get());
+                again.f->view.SetCurrentPage(again.doc.m_pages[i].get());
+                EXPECT_EQ(DifferingPixels(Canvas(t.view()), Canvas(again.f->view), 0), 0) << "page " << i;
+            }
         }
-        ASSERT_NE(testsupport::FirstDifference(ProjectBytes(t.doc), before), -1) << "the command changed nothing";
-        ExecuteCommand(&t.view(), ID_EDIT_UNDO);
-        EXPECT_EQ(testsupport::FirstDifference(ProjectBytes(t.doc), before), -1) << "the Undo left a difference";
-        EXPECT_FALSE(t.doc.CanUndo());
-        // the page the window shows after the Undo
-        Reopened again(t.doc, t.view().CurrentPage());
-        EXPECT_EQ(DifferingPixels(Canvas(t.view()), Canvas(again.f->view), kTextShade), 0);
-    }
 }
 
 } // namespace
