@@ -159,17 +159,20 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     std::unique_ptr<CItem> fresh;
     std::vector<std::unique_ptr<CItem>> spare;
     // The looks' account: only the items put back (and those taken away, named as they go)
-    // when the step changed only items of a page or band, else every look.
+    // when the step changed only items of a page or band, else every look; told as the
+    // restore ends, however it ends.
+    outcome.change.everyLook = true;
+    outcome.change.items.clear();
     struct LooksAccount {
-        bool named = false;
-        LooksAccount() { canvas_looks::BeginChange(); }
+        CDocumentSide& doc;
+        const EditChange& change;
+        LooksAccount(CDocumentSide& d, const EditChange& c) : doc(d), change(c) { canvas_looks::BeginChange(); }
         ~LooksAccount()
         {
             canvas_looks::EndChange();
-            if (!named)
-                canvas_looks::Invalidate();
+            TellLooks(doc, change);
         }
-    } looks;
+    } looks(doc, outcome.change);
     std::vector<CItem*> putBack; // (the items read anew, when the others are kept)
     bool keptItems = false, laidOutBefore = false;
     // A record of one item holds that item's bytes only: when the item is gone the record
@@ -349,11 +352,8 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     if (target)
         doc.LayOutRestored(*target); // bound and laid out as opening the project does
     if (keptItems) {
-        std::vector<CItem*> roots, masters;
-        doc.CollectRoots(roots, masters);
-        canvas_looks::InvalidateItems(putBack, roots, masters);
-        looks.named = true;
-        outcome.named = true;
+        outcome.change.items = std::move(putBack);
+        outcome.change.everyLook = false;
     }
 }
 
@@ -548,7 +548,9 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
         return undone;
     }
     undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
-    outcome.onlyItems = record->m_bOnlyItems && !record->m_bSite;
+    outcome.change.changed = true;
+    outcome.change.modifiedChanged = undone.modifiedChanged;
+    outcome.change.container = record->m_bOnlyItems && !record->m_bSite ? outcome.container : nullptr;
     return undone;
 }
 

@@ -8,6 +8,7 @@
 // CDocumentSide; no file outside document/ names this class or its records, and nothing
 // but this class makes or drops a record of an edit.
 #pragma once
+#include "document/EditChange.h"
 #include "document/UndoRecord.h"
 #include "framework/core/DataBlock.h"
 
@@ -95,11 +96,10 @@ public:
         CItem* item = nullptr;
         CGroupItem* container = nullptr; // a page, band, master or entered box
         CPage* page = nullptr;
-        // the step changed only items of the container read back (its record's account)
-        bool onlyItems = false;
-        // the container's other items stayed the objects they were, and what was put back,
-        // taken away or brought back was named to the canvas's looks
-        bool named = false;
+        // What the Undo changed: the container read back when its step changed only items
+        // of it (the record's account); every look, or (the container's other items stayed
+        // the objects they were) the items put back or brought back.
+        EditChange change;
         CString error;
     };
     // The newest undo step, for the Undo command: what it is called, the serial of the object
@@ -197,16 +197,10 @@ public:
     void NoteSite() { m_edit.m_bSite = true; }
     void NoteStylesheet() { m_edit.m_bCss = true; }
     void NoteHint(long hint) { m_edit.m_nHint = hint > m_edit.m_nHint ? hint : m_edit.m_nHint; }
-    // How the outermost edit ended: whether the project changed (an edit that left its
-    // bytes as they were records no step and marks nothing), the update hint to send and
-    // whether IsModified changed its answer.
+    // How the outermost edit ended: what it changed (an edit that left the project's bytes
+    // as they were records no step and marks nothing), its looks already told.
     struct Ended {
-        bool changed = false;
-        long hint = 0;
-        bool modifiedChanged = false;
-        // The page or band whose items were all the edit changed, naming them (nothing of
-        // the site, the styles or outside its snapshot, nothing unnamed); else null.
-        const CItem* onlyItemsOf = nullptr;
+        EditChange change;
         // What failed in the edit's aftermath (its layout, its upload marks): the change
         // stands as a step all the same; the caller tells its listeners, then throws it.
         std::exception_ptr failure;
@@ -336,8 +330,11 @@ private:
     // it, or an item came or went: then the edit surely changed the project. False says
     // nothing (the page's own settings and untouched items are not looked at).
     bool TouchedItemsChanged(const CItem& object, const CUndoRecord& record) const;
-    // The canvas looks the ending edit made stale: those of the items it changed, or all.
-    void InvalidateEditedLooks(CDocumentSide& doc);
+    // Which canvas looks the ending edit made stale, into change: those of the items it
+    // changed, or all.
+    void AccountLooks(CDocumentSide& doc, EditChange& change);
+    // Tells the canvas's looks what change made stale (every look when that cannot be told).
+    static void TellLooks(CDocumentSide& doc, const EditChange& change) noexcept;
     // Which of items no longer have the bytes they had in the snapshot before (each item's
     // record and extra values at its marks there).
     static std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector<const CItemBytes*>& marks,

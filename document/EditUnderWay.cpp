@@ -298,6 +298,7 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     m_edit.m_bOutside = !m_rollback.empty();
     m_rollback.clear();
     Ended ended;
+    EditChange& change = ended.change;
     // The change stands from here, whatever fails after: its step, state and marks are had.
     try {
         doc.LayOutEdited(m_edit.m_touched); // as opening the saved project lays it out
@@ -311,8 +312,8 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     // step: it changed what the edit before it left, and when the step as a whole changed
     // nothing, the step goes and the state is the one before it.
     const bool stepUndone = m_edit.m_bContinued && nothing;
-    ended.changed = !nothing || m_edit.m_bContinued;
-    if (ended.changed) {
+    change.changed = !nothing || m_edit.m_bContinued;
+    if (change.changed) {
         try {
             doc.MarkForUpload(m_edit.m_touched, m_edit.m_bSite, m_edit.m_bCss);
         } catch (...) {
@@ -322,33 +323,54 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
         // A change its snapshot holds can be undone back to the saved state; any other
         // leaves that state behind.
         if (stepUndone)
-            ended.modifiedChanged = SetState(NewestIf(m_edit.m_nOwnRecord)->m_nStateBefore, m_nSavedState);
+            change.modifiedChanged = SetState(NewestIf(m_edit.m_nOwnRecord)->m_nStateBefore, m_nSavedState);
         else
-            ended.modifiedChanged = NewState(m_edit.m_bRecorded);
+            change.modifiedChanged = NewState(m_edit.m_bRecorded);
     }
+    // What changed, made once: every reader below and the views read this value.
     try {
-        InvalidateEditedLooks(doc);
+        AccountLooks(doc, change);
     } catch (const std::exception&) {
-        canvas_looks::Invalidate(); // (comparing needs memory too) what changed is not known
+        change.everyLook = true; // (comparing needs memory too) what changed is not known
     }
     if (ended.failure)
-        canvas_looks::Invalidate(); // (laid out in part: what changed is not known)
-    ended.onlyItemsOf = ended.changed && !ended.failure ? OnlyNamedItemsOf() : nullptr;
+        change.everyLook = true; // (laid out in part: what changed is not known)
+    if (change.everyLook)
+        change.items.clear();
+    change.container = change.changed && !ended.failure ? OnlyNamedItemsOf() : nullptr;
+    change.hint = m_edit.m_nHint;
+    TellLooks(doc, change);
     // The step's account, for what refreshes after its Undo: only items of its container while
     // every edit of the step said so.
     if (CUndoRecord* record = nothing ? nullptr : NewestIf(m_edit.m_nOwnRecord))
-        record->m_bOnlyItems = ended.onlyItemsOf && m_edit.m_nMarkedRecord == m_edit.m_nOwnRecord
+        record->m_bOnlyItems = change.container && m_edit.m_nMarkedRecord == m_edit.m_nOwnRecord
             && (!m_edit.m_bContinued || record->m_bOnlyItems);
     try {
-        KeepSharedBase(ended.changed && !stepUndone);
+        KeepSharedBase(change.changed && !stepUndone);
     } catch (const std::exception&) {
         m_shared = CSharedBase{}; // (the next record is written whole)
     }
     if (nothing && NewestIf(m_edit.m_nOwnRecord))
         m_records.DiscardHead();
-    ended.hint = m_edit.m_nHint;
     ResetEdit();
     return ended;
+}
+
+void CEditHistory::TellLooks(CDocumentSide& doc, const EditChange& change) noexcept
+{
+    if (change.everyLook) {
+        canvas_looks::Invalidate();
+        return;
+    }
+    if (change.items.empty())
+        return; // nothing any look shows changed
+    try {
+        std::vector<CItem*> roots, masters;
+        doc.CollectRoots(roots, masters);
+        canvas_looks::InvalidateItems(change.items, roots, masters);
+    } catch (...) {
+        canvas_looks::Invalidate(); // (naming needs memory too)
+    }
 }
 
 std::vector<bool> CEditHistory::DifferFrom(const std::vector<CItem*>& items,
@@ -472,12 +494,12 @@ bool CEditHistory::LeftBytesAlone(CDocumentSide& doc)
     }
 }
 
-void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
+void CEditHistory::AccountLooks(CDocumentSide& doc, EditChange& change)
 {
-    if (m_edit.m_bSite || m_edit.m_bCss || m_edit.m_bUnnamed) {
-        canvas_looks::Invalidate();
+    change.everyLook = true;
+    change.items.clear();
+    if (m_edit.m_bSite || m_edit.m_bCss || m_edit.m_bUnnamed)
         return;
-    }
     std::vector<CItem*> roots, masters;
     doc.CollectRoots(roots, masters);
     std::vector<CItem*> changed = m_edit.m_touched;
@@ -487,10 +509,8 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
         // items, which each look compares when used, and in the page's own look, whose key
         // holds them (the fingerprint of CPage::DrawCanvas: fill, raw text, masters).
         const auto root = std::find(roots.begin(), roots.end(), m_edit.m_pMarked);
-        if (root == roots.end()) {
-            canvas_looks::Invalidate(); // gone with the change
-            return;
-        }
+        if (root == roots.end())
+            return; // gone with the change
         changed.erase(std::remove(changed.begin(), changed.end(), m_edit.m_pMarked), changed.end());
         // An edit that marked what it changed (scope.Touch) is taken at its word: only the
         // items marked and those new since the start are stale, found without writing every
@@ -499,10 +519,8 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
         // (the items it took away were named to the looks as they went: canvas_looks::Forget)
         const bool named = !changed.empty() || !m_edit.m_gone.empty();
         const CUndoRecord* record = NewestIf(m_edit.m_nMarkedRecord);
-        if (!record) {
-            canvas_looks::Invalidate(); // the snapshot's bytes are gone: what changed is not known
-            return;
-        }
+        if (!record)
+            return; // the snapshot's bytes are gone: what changed is not known
         // Those there at the start for which something is kept: only they can be stale.
         const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
         std::vector<CItem*> there;
@@ -540,7 +558,8 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
         }
         // (asked at once: one lock for the page, not one for each item)
         if (named) {
-            canvas_looks::InvalidateItems(changed, roots, masters);
+            change.items = std::move(changed);
+            change.everyLook = false;
             return;
         }
         const std::vector<bool> holding = canvas_looks::HoldingAny(there);
@@ -555,8 +574,7 @@ void CEditHistory::InvalidateEditedLooks(CDocumentSide& doc)
         for (std::size_t i = 0; i < kept.size(); ++i)
             if (differ[i])
                 changed.push_back(kept[i]);
-        if (changed.empty())
-            return; // nothing any look shows changed
     }
-    canvas_looks::InvalidateItems(changed, roots, masters);
+    change.items = std::move(changed);
+    change.everyLook = false;
 }

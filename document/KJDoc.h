@@ -213,12 +213,11 @@ public:
     // updates its views and site tree from it).
     std::function<void(long hint)> m_onEdited;
     bool IsEditing() const { return m_history.IsEditing(); }
-    // The update hint being sent is the end of an edit, which has made stale the canvas
-    // looks it changed.
-    bool SendingEditHint() const { return m_bSendingEditHint; }
-    // While the edit's hint is sent: the page or band whose items were all the edit changed
-    // (each named), or null when it changed anything else.
-    const CItem* EditChangedOnlyItemsOf() const { return m_pEditChangedOnlyItemsOf; }
+    // The update hint being sent is the end of an edit or an Undo, which has made stale the
+    // canvas looks it changed.
+    bool SendingEditHint() const { return m_pToldChange != nullptr; }
+    // While the edit's or Undo's hint is sent: what it changed; else null.
+    const EditChange* EditBeingTold() const { return m_pToldChange; }
     // --- background editor: changes outside a scope's snapshot -------------------------
     // Registers how to put back a change the open scope's snapshot does not hold (the
     // texture list, a texture's pixels, the document's own fills). Cancelling a scope runs
@@ -298,9 +297,9 @@ public:
     bool EnterEdit(bool unsnapshotted, std::size_t& rollback);
     // Leaves it; the last scope out ends the edit (marks, upload states, the hint).
     void LeaveEdit();
-    // Tells the listeners that a change ended (an edit, an Undo) with its hint, and while
-    // they are told, whose items alone it changed (onlyItemsOf; null: anything).
-    void TellEdited(long hint, const CItem* onlyItemsOf);
+    // Tells the listeners that a change ended (an edit, an Undo) with its hint; while they
+    // are told, EditBeingTold says what it changed.
+    void TellEdited(const EditChange& change);
     // The outermost scope's snapshot of item, or of container when item is null: the edit's
     // record. With markItems a page or band snapshotted whole notes where its items' bytes
     // lie (for the canvas's looks). Returns its serial; 0 when container is null.
@@ -360,8 +359,7 @@ private:
     // The pages whose output shows the object (the page, band or master holding it).
     std::vector<CPage*> PagesPublishing(CItem* object) const;
 
-    bool m_bSendingEditHint = false;
-    const CItem* m_pEditChangedOnlyItemsOf = nullptr;
+    const EditChange* m_pToldChange = nullptr;
 
     // The bytes of a site record, and the reverse: the record is read whole into new objects
     // (the site's fills and styles, and each page, band and master the site still holds by

@@ -459,7 +459,7 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     // An Undo ends as an edit does: the views are told what it changed (only named items of
     // the container read back, when it kept the others and named what it put back).
     if (outcome.restored)
-        TellEdited(HINT_REPAINT, outcome.named && outcome.onlyItems ? outcome.container : nullptr);
+        TellEdited(outcome.change);
     return outcome;
 }
 
@@ -478,30 +478,26 @@ void CKJDoc::LeaveEdit()
     if (!ended)
         return;
     // the change stands from here: a listener that fails below does not undo it
-    if (ended->changed)
+    const EditChange& change = ended->change;
+    if (change.changed)
         tessel::NoteChangeMade();
-    if (ended->modifiedChanged && m_onModifiedChanged)
+    if (change.modifiedChanged && m_onModifiedChanged)
         m_onModifiedChanged();
-    if (ended->changed)
-        TellEdited(ended->hint, ended->onlyItemsOf);
+    if (change.changed)
+        TellEdited(change);
     if (ended->failure)
         std::rethrow_exception(ended->failure);
 }
 
-void CKJDoc::TellEdited(long hint, const CItem* onlyItemsOf)
+void CKJDoc::TellEdited(const EditChange& change)
 {
     if (!m_onEdited)
         return;
     struct Sending {
-        bool& flag;
-        const CItem*& only;
-        ~Sending()
-        {
-            flag = false;
-            only = nullptr;
-        }
-    } sending{m_bSendingEditHint = true, m_pEditChangedOnlyItemsOf = onlyItemsOf};
-    m_onEdited(hint);
+        const EditChange*& told;
+        ~Sending() { told = nullptr; }
+    } sending{m_pToldChange = &change};
+    m_onEdited(change.hint);
 }
 
 std::uint64_t CKJDoc::TakeEditSnapshot(CItem* page, CItem* container, CItem* item, const char* description,

@@ -778,7 +778,7 @@ std::optional<QRect> CKJView::EditedClientRegion()
     CKJDoc* doc = GetProject();
     if (!doc || !kept_state::On(KeptState::WindowRegions) || !m_shownKey || m_pShownPicture || !m_pCurrentPage
         || m_pContainer != m_pCurrentPage || (m_dragMode != DragMode::Idle && !m_bEndingGesture)
-        || doc->EditChangedOnlyItemsOf() != m_pCurrentPage)
+        || !doc->EditBeingTold() || doc->EditBeingTold()->NamedItemsOf() != m_pCurrentPage)
         return std::nullopt;
     const PaintInputs inputs = GatherPaintInputs();
     if (!(*m_shownKey == inputs))

@@ -88,14 +88,14 @@ void OnEditUndo(CEditorContext& view)
         view.SetCurrentPage(view.CurrentPage());
     // The page's label and place in the tree come from its record; a step that changed only
     // items of its container left them, but for the kind its items give the page (a PHP page).
-    if (outcome.page && !(outcome.onlyItems && SiteTreeShowsPage(view, outcome.page)))
+    if (outcome.page && !(outcome.change.container && SiteTreeShowsPage(view, outcome.page)))
         view.FillSiteTree();
     // the tree shows the page the view shows, also when a refill or a switch lost it
     if (outcome.page || view.CurrentPage() != pageBefore)
         SelectTreeNode(view, view.CurrentPage());
     // Still showing what it showed, the window paints what the Undo's end asked for (only
     // where the items put back, taken away or brought back stand, when it named them).
-    if (!(outcome.named && outcome.onlyItems && outcome.error.IsEmpty() && view.CurrentContainer() == containerBefore
+    if (!(outcome.change.NamedItemsOf() && outcome.error.IsEmpty() && view.CurrentContainer() == containerBefore
           && view.CurrentPage() == pageBefore))
         view.RedrawNow();
 }
