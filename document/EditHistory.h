@@ -259,6 +259,9 @@ private:
         // holding that snapshot, and where each of its items' bytes lie in it: at the end the
         // items whose bytes differ are the ones changed.
         const CItem* m_pMarked = nullptr;
+        // A box (a form, a group) the outermost scope snapshotted whole, unmarked: its items
+        // named are what changed in it, as with a page's.
+        const CItem* m_pRecordedBox = nullptr;
         std::uint64_t m_nMarkedRecord = 0;
         std::vector<CItemBytes> m_marks;
         // The serial of the record the outermost scope pushed (0 when none), what was kept
@@ -288,6 +291,8 @@ private:
     // The page or band whose items, each named, are all the edit under way changed, in its own
     // record (nothing of the site, the styles or outside that record, nothing unnamed); else null.
     const CItem* OnlyNamedItemsOf() const;
+    // The same, also for a box entered whose record holds no marks (what the views read).
+    const CItem* NamedItemsContainer() const;
 
     // Reads record back in place of its object; the outcome names what was restored. A
     // record is read whole into new objects first: a damaged one, or memory running short

@@ -117,6 +117,8 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     record->m_strDescription = Translate(description ? description : "");
     record->m_nStateBefore = m_nState;
     const std::uint64_t serial = PushOwn(std::move(record));
+    if (!item && !wholeBody && dynamic_cast<CGroupItem*>(container))
+        m_edit.m_pRecordedBox = container;
     if (marked) {
         // The bytes stay in the record, which stays the newest while the edit lasts.
         m_edit.m_marks.swap(where);
@@ -204,6 +206,27 @@ const CItem* CEditHistory::OnlyNamedItemsOf() const
         || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
                        [&](const CItem* t) { return t != m_edit.m_pMarked; });
     return named ? m_edit.m_pMarked : nullptr;
+}
+
+const CItem* CEditHistory::NamedItemsContainer() const
+{
+    if (const CItem* marked = OnlyNamedItemsOf())
+        return marked;
+    const CItem* box = m_edit.m_pRecordedBox;
+    if (!box || m_edit.m_pMarked || m_edit.m_bSite || m_edit.m_bCss || m_edit.m_bUnnamed || m_edit.m_bOutside
+        || !m_edit.m_bRecorded || m_edit.m_bContinued || !NewestIf(m_edit.m_nOwnRecord))
+        return nullptr;
+    // every item named lies in the box: the box itself only for its layout
+    const bool named = !m_edit.m_gone.empty()
+        || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(), [&](const CItem* t) { return t != box; });
+    if (!named)
+        return nullptr;
+    const auto& children = static_cast<const CGroupItem*>(box)->GetChildren();
+    for (const CItem* t : m_edit.m_touched)
+        if (t != box
+            && std::none_of(children.begin(), children.end(), [&](const auto& child) { return child.get() == t; }))
+            return nullptr;
+    return box;
 }
 
 void CEditHistory::KeepSharedBase(bool changed)
@@ -337,14 +360,14 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
         change.everyLook = true; // (laid out in part: what changed is not known)
     if (change.everyLook)
         change.items.clear();
-    change.container = change.changed && !ended.failure ? OnlyNamedItemsOf() : nullptr;
+    change.container = change.changed && !ended.failure ? NamedItemsContainer() : nullptr;
     change.hint = m_edit.m_nHint;
     TellLooks(doc, change);
     // The step's account, for what refreshes after its Undo: only items of its container while
-    // every edit of the step said so.
+    // every edit of the step said so (of a page, band or master: a box's record holds no marks).
     if (CUndoRecord* record = nothing ? nullptr : NewestIf(m_edit.m_nOwnRecord))
-        record->m_bOnlyItems = change.container && m_edit.m_nMarkedRecord == m_edit.m_nOwnRecord
-            && (!m_edit.m_bContinued || record->m_bOnlyItems);
+        record->m_bOnlyItems = change.container && change.container == m_edit.m_pMarked
+            && m_edit.m_nMarkedRecord == m_edit.m_nOwnRecord && (!m_edit.m_bContinued || record->m_bOnlyItems);
     try {
         KeepSharedBase(change.changed && !stepUndone);
     } catch (const std::exception&) {

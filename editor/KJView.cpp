@@ -776,9 +776,10 @@ QRect CKJView::HandlesBox() const
 std::optional<QRect> CKJView::EditedClientRegion()
 {
     CKJDoc* doc = GetProject();
-    if (!doc || !kept_state::On(KeptState::WindowRegions) || !m_shownKey || m_pShownPicture || !m_pCurrentPage
-        || m_pContainer != m_pCurrentPage || (m_dragMode != DragMode::Idle && !m_bEndingGesture)
-        || !doc->EditBeingTold() || doc->EditBeingTold()->NamedItemsOf() != m_pCurrentPage)
+    // The items named lie in what the view shows: the page, or the box it shows entered.
+    if (!doc || !kept_state::On(KeptState::WindowRegions) || !m_shownKey || m_pShownPicture || !m_pContainer
+        || (m_dragMode != DragMode::Idle && !m_bEndingGesture) || !doc->EditBeingTold()
+        || doc->EditBeingTold()->NamedItemsOf() != m_pContainer)
         return std::nullopt;
     const PaintInputs inputs = GatherPaintInputs();
     if (!(*m_shownKey == inputs))
@@ -786,8 +787,10 @@ std::optional<QRect> CKJView::EditedClientRegion()
     const QRect whole(0, 0, inputs.clientW, inputs.clientH);
     if (whole.isEmpty() || m_clientImage.size() != whole.size())
         return std::nullopt;
-    const std::optional<QRect> region = m_pCurrentPage->CanvasRegionSinceWindowPaint(
-        QPoint(inputs.originX, inputs.originY), whole, whole.size(), inputs.box.width);
+    const QPoint origin(inputs.originX, inputs.originY);
+    const std::optional<QRect> region = m_pContainer == m_pCurrentPage
+        ? m_pCurrentPage->CanvasRegionSinceWindowPaint(origin, whole, whole.size(), inputs.box.width)
+        : EnteredBoxRegionSinceWindowPaint(*m_pContainer, origin, whole, whole.size());
     if (!region)
         return std::nullopt;
     // (the handles of the selection as the window shows it and as it stands now; a gesture
@@ -1023,7 +1026,7 @@ void CKJView::DrawContainer(CDC* dc, const PaintInputs& in)
             dc->SelectObject(oldPen);
     }
     const int saved = dc->SaveDC();
-    container->DrawChildren(dc);
+    DrawEnteredBox(dc, *container); // (what it drew kept, for the region after an edit)
     dc->RestoreDC(saved);
     DrawFocusFrame(dc, container->m_nEffBorder, w, h);
 }

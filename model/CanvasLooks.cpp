@@ -451,8 +451,14 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
     bool plain = true;
     for (const CItem* root : roots)
         plain = plain && root && wanted.count(root) == 0;
-    for (const CItem* master : masters)
-        plain = plain && master && !Holds(*master, wanted);
+    // A master edited (shown alone, entered): its items' looks are named as a page's; the
+    // pages show it whole under their items, so their looks go.
+    std::vector<CItem*> walked = roots;
+    for (CItem* master : masters) {
+        plain = plain && master;
+        if (master && Holds(*master, wanted))
+            walked.push_back(master);
+    }
     if (!plain) {
         Invalidate();
         return;
@@ -467,9 +473,15 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
             g_namedSince.emplace_back(stamp, item);
     }
     std::unordered_set<const CItem*> found;
-    if (!DropChangedChildren(changed, roots, found))
-        for (const CItem* root : roots)
+    if (!DropChangedChildren(changed, walked, found))
+        for (const CItem* root : walked)
             DropChanged(*root, wanted, false, found);
+    if (walked.size() > roots.size()) {
+        std::erase_if(g_pageLooks, [&](const auto& look) {
+            return std::find(walked.begin() + std::ptrdiff_t(roots.size()), walked.end(), look->page) == walked.end();
+        });
+        g_pageLookCount = g_pageLooks.size();
+    }
     for (auto at = g_looks.begin(); g_showingOthers != 0 && at != g_looks.end();) {
         if (at->second->showsOthers) {
             DropPixels(*at->second);

@@ -418,17 +418,7 @@ void CGroupItem::DrawDragOutline(CDC* dc, int dx, int dy)
 namespace {
 
 // Paints the children, and those of the master drawn over them, that reach the clip.
-void DrawChildrenAt(CDC* dc, CGroupItem& group)
-{
-    std::vector<CItem*> items;
-    items.reserve(group.GetChildren().size());
-    for (const auto& child : group.GetChildren())
-        items.push_back(child.get());
-    if (group.m_pMaster2)
-        for (const auto& child : group.m_pMaster2->GetChildren())
-            items.push_back(child.get());
-    PaintItemsAt(dc, items, CanvasClipBox(dc));
-}
+void DrawChildrenAt(CDC* dc, CGroupItem& group) { PaintItemsAt(dc, group.DrawnItems(), CanvasClipBox(dc)); }
 
 constexpr int kScrollBar = 17;
 
@@ -463,6 +453,18 @@ void CGroupItem::Draw(CDC* dc)
     if (m_nEffBorder[0] == 0 && m_nEffBorder[1] == 0 && m_nEffBorder[2] == 0 && m_nEffBorder[3] == 0)
         dc->DrawFocusRect(CRect(0, 0, m_nWidth, m_nHeight));
     dc->RestoreDC(saved);
+}
+
+std::vector<CItem*> CGroupItem::DrawnItems() const
+{
+    std::vector<CItem*> items;
+    items.reserve(GetChildren().size());
+    for (const auto& child : GetChildren())
+        items.push_back(child.get());
+    if (m_pMaster2)
+        for (const auto& child : m_pMaster2->GetChildren())
+            items.push_back(child.get());
+    return items;
 }
 
 void CGroupItem::DrawChildren(CDC* dc)

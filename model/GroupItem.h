@@ -77,6 +77,8 @@ public:
     void Draw(CDC* dc) override;
     // Background, borders and children without clip, scroll bars or focus frame.
     void DrawChildren(CDC* dc);
+    // What the box draws over its background: its children, then the second master's.
+    std::vector<CItem*> DrawnItems() const;
     // Flows the children into the inner width and lays out every child (text measured,
     // pictures made), then stacks them.
     virtual void LayoutChildren();

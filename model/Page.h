@@ -99,6 +99,14 @@ private:
     bool m_bLayoutPending = false;
 };
 
+// A box (a form, a group, a band or a master) the canvas shows alone, entered: its fill,
+// borders and items drawn with the look of what it drew kept, as a page's canvas is.
+void DrawEnteredBox(CDC* dc, CGroupItem& box);
+// For a window showing the entered box at origin within clip over an image of imageSize:
+// where it changed since the window's last whole paint (canvas_looks::WindowRegionSince).
+std::optional<QRect> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPoint& origin, const QRect& clip,
+                                                      const QSize& imageSize);
+
 void PageAddClone(CPage* page, CItem* item);
 void PageRemoveClone(CPage* page, CItem* item);
 int PageHasClone(const CPage* page, const CItem* item);

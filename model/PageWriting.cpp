@@ -21,6 +21,7 @@
 #include "model/RunningKey.h"
 #include "model/PageWriting.h"
 #include "model/PublishContext.h"
+#include "model/TextStyle.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QHash>
@@ -480,6 +481,76 @@ void CPage::DrawCanvas(CDC* dc, int contentWidth)
         [&] { return CanvasPlaces(items, contentWidth); }, [&](CItem& item) { return CanvasInk(item); },
         [&](const std::vector<CItem*>& only) { DrawCanvasNow(dc, contentWidth, only); },
         [&] { DrawCanvasNow(dc, contentWidth, items); });
+}
+
+namespace {
+
+// What an entered box draws of its own under its items (its size, colour, fill, a style
+// class's fill, corners and borders) and the second master it shows.
+std::uint64_t BoxOwnKey(const CGroupItem& box)
+{
+    CCanvasKey key;
+    key.Pair(box.m_nWidth, box.m_nHeight);
+    key.Pair(int(box.m_crLayoutBack), box.m_nBorderRadius);
+    key.Fill(box.m_pFill.get());
+    key.Pointer(box.m_pStyleClass);
+    if (box.m_pStyleClass)
+        key.Mix(box.m_pStyleClass->m_fill.DrawingKey());
+    for (int side = 0; side < 4; ++side)
+        key.Pair(box.m_nEffBorder[side], int(box.m_crEffBorder[side]));
+    key.Pointer(box.m_pMaster2);
+    return key.Value();
+}
+
+// Where each of items stands, the box's own place first.
+std::vector<CanvasPlace> BoxPlaces(CGroupItem& box, const std::vector<CItem*>& items)
+{
+    std::vector<CanvasPlace> places;
+    places.reserve(items.size() + 1);
+    places.push_back({&box, CRect(0, 0, box.m_nWidth, box.m_nHeight), CRect(), true, false, BoxOwnKey(box)});
+    for (CItem* item : items)
+        places.push_back({item, item->GetRect(), std::nullopt, false, ShowsOthersWithin(*item)});
+    return places;
+}
+
+std::optional<CRect> BoxInk(const CGroupItem& box, CItem& item)
+{
+    return &item == &box ? std::optional<CRect>(CRect()) : CanvasInkBox(item);
+}
+
+} // namespace
+
+void DrawEnteredBox(CDC* dc, CGroupItem& box)
+{
+    if (!dc)
+        return;
+    const std::vector<CItem*> items = box.DrawnItems();
+    DrawCanvasWithLook(
+        dc, box,
+        [&] {
+            CCanvasKey key;
+            key.Mix(BoxOwnKey(box));
+            for (const CItem* item : items)
+                key.Stand(*item);
+            return key.Value();
+        },
+        [&] { return BoxPlaces(box, items); }, [&](CItem& item) { return BoxInk(box, item); },
+        [&](const std::vector<CItem*>& only) {
+            // (as DrawChildren draws, only these items)
+            box.DrawFill(dc);
+            box.DrawBorders(dc);
+            PaintItemsAt(dc, only, CanvasClipBox(dc));
+        },
+        [&] { box.DrawChildren(dc); });
+}
+
+std::optional<QRect> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPoint& origin, const QRect& clip,
+                                                      const QSize& imageSize)
+{
+    const std::vector<CItem*> items = box.DrawnItems();
+    return canvas_looks::WindowRegionSince(
+        box, origin, clip, imageSize, [&] { return BoxPlaces(box, items); },
+        [&](CItem& item) { return BoxInk(box, item); }, {});
 }
 
 std::optional<QRect> CPage::CanvasRegionSinceWindowPaint(const QPoint& origin, const QRect& clip,

@@ -16,6 +16,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
+#include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/items/ImageItemBase.h"
 
@@ -317,8 +318,8 @@ struct Gesture {
 
 // The gestures users make most, as keys and mouse sent to the canvas, at page level, in a
 // form, in a group and in a scrolled view: after each, and after each Undo, the window shows
-// the reference paint; each paints in part exactly where it may (on the page shown, nothing
-// entered) and whole elsewhere.
+// the reference paint; each paints in part (on the page shown, or in the box, band or master
+// the window shows entered).
 TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
 {
     DesignerOnPage on;
@@ -340,8 +341,20 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
     CItem* inGroup = Add(doc, *group, ITEM_TEXT, 20, 20, 120, 24, "In the group");
     CItem* far = Add(doc, *page, ITEM_GROUP, 300, 1900, 100, 60, "");
     far->m_pFill->m_crColor = RGB(40, 120, 200);
+    ASSERT_NE(page->m_pHeaderBand, nullptr);
+    CItem* banded = Add(doc, *page->m_pHeaderBand, ITEM_GROUP, 30, 10, 80, 40, "");
+    banded->m_pFill->m_crColor = RGB(250, 200, 40);
+    auto owned = std::make_unique<CMasterItem>();
+    CMasterItem* master = owned.get();
+    master->m_nWidth = 600;
+    master->m_nHeight = 400;
+    doc.m_masters.push_back(std::move(owned));
+    CItem* mastered = Add(doc, *master, ITEM_GROUP, 60, 60, 90, 50, "");
+    mastered->m_pFill->m_crColor = RGB(120, 40, 160);
+    view.FillSiteTree();
     page->RecalcLayout();
     page->LayoutChildren();
+    page->m_pHeaderBand->RecalcLayout();
     doc.ClearUndo();
     ScrollToShow(view, *box);
     ExpectCanvasAsReference(view, "before the gestures");
@@ -378,23 +391,23 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
          },
          [&] { hands.Key(Qt::Key_V, Qt::ControlModifier); }},
         {"Cut", true, [&] { hands.Click(*cut); }, [&] { hands.Key(Qt::Key_X, Qt::ControlModifier); }},
-        {"an arrow key in a form", false,
+        {"an arrow key in a form", true,
          [&] {
              hands.DoubleClick(*form);
              hands.Click(*field);
          },
          [&] { hands.Key(Qt::Key_Right); }},
-        {"Delete in a form", false, nullptr, [&] { hands.Key(Qt::Key_Delete); }},
-        {"an arrow key in a group", false,
+        {"Delete in a form", true, nullptr, [&] { hands.Key(Qt::Key_Delete); }},
+        {"an arrow key in a group", true,
          [&] {
              hands.Key(Qt::Key_Escape);
              hands.DoubleClick(*group);
              hands.Click(*inGroup);
          },
          [&] { hands.Key(Qt::Key_Up); }},
-        {"Paste in a group", false, [&] { hands.Key(Qt::Key_C, Qt::ControlModifier); },
+        {"Paste in a group", true, [&] { hands.Key(Qt::Key_C, Qt::ControlModifier); },
          [&] { hands.Key(Qt::Key_V, Qt::ControlModifier); }},
-        {"Cut in a group", false, nullptr, [&] { hands.Key(Qt::Key_X, Qt::ControlModifier); }},
+        {"Cut in a group", true, nullptr, [&] { hands.Key(Qt::Key_X, Qt::ControlModifier); }},
         {"an arrow key in a scrolled view", true,
          [&] {
              hands.Key(Qt::Key_Escape);
@@ -413,6 +426,37 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
              hands.DragTo(CPoint(far->m_nX + 4, far->m_nY + 4), dropAt);
          },
          [&] { hands.Release(dropAt); }},
+        // (a band and a master shown alone, entered)
+        {"an arrow key in a band", true,
+         [&] {
+             hands.Key(Qt::Key_Escape);
+             view.SetCurrentPage(page);
+             view.EnterContainer(page->m_pHeaderBand);
+             // (as after a scroll, the first edits in what the window shows anew paint
+             // whole: its look is had by the third paint there)
+             hands.Click(*banded);
+             hands.Key(Qt::Key_Up);
+             hands.Key(Qt::Key_Down);
+             hands.Click(*banded);
+         },
+         [&] { hands.Key(Qt::Key_Down); }},
+        {"Delete in a band", true, nullptr, [&] { hands.Key(Qt::Key_Delete); }},
+        {"an arrow key in a master", true,
+         [&] {
+             view.SetCurrentPage(page);
+             view.EnterContainer(master);
+             hands.Click(*mastered);
+             hands.Key(Qt::Key_Right);
+             hands.Key(Qt::Key_Left);
+             hands.Click(*mastered);
+         },
+         [&] { hands.Key(Qt::Key_Left); }},
+        {"a drag's drop in a master", true,
+         [&] {
+             dropAt = CPoint(mastered->m_nX + 40, mastered->m_nY + 30);
+             hands.DragTo(CPoint(mastered->m_nX + 4, mastered->m_nY + 4), dropAt);
+         },
+         [&] { hands.Release(dropAt); }},
     };
     for (const Gesture& g : gestures) {
         SCOPED_TRACE(g.name);
@@ -428,6 +472,7 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
         EXPECT_EQ(canvas_looks::WindowRegionPaints() > before, g.inPart)
             << (g.inPart ? "painted whole" : "painted in part");
     }
+    view.SetCurrentPage(page);
     ASSERT_EQ(view.CurrentContainer(), page);
     for (int undo = 0; doc.NextUndo() && undo < 40; ++undo) {
         SCOPED_TRACE("undo " + std::to_string(undo + 1));
