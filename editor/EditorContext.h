@@ -98,7 +98,8 @@ public:
     virtual void InvalidateItem(CItem* item, int extra = 0) = 0;
     virtual void InvalidateHandles(CItem* item) = 0;
     virtual int InvalidateSelection() = 0;
-    // The whole view painted at once (counted: tests check what redrew).
+    // The whole view painted whole, once, when it next paints (counted: tests check what
+    // redrew).
     virtual void RedrawNow() = 0;
     // The whole view painted at the next chance.
     virtual void RequestRepaint() = 0;

@@ -437,7 +437,9 @@ void CKJView::RedrawNow()
     if (!m_bLooksSettled && !canvas_looks::ChangeOpen())
         canvas_looks::Invalidate();
     ++m_nRedrawCount;
-    repaint();
+    // (whole, when the window next paints: a command that asks more than once, and the end
+    // of the edit before it, paint once)
+    update();
 }
 
 void CKJView::EnterContainer(CGroupItem* container)

@@ -94,10 +94,11 @@ void OnEditUndo(CEditorContext& view)
     if (outcome.page || view.CurrentPage() != pageBefore)
         SelectTreeNode(view, view.CurrentPage());
     // Still showing what it showed, the window paints what the Undo's end asked for (only
-    // where the items put back, taken away or brought back stand, when it named them).
+    // where the items put back, taken away or brought back stand, when it named them); else
+    // whole, once, when it next paints.
     if (!(outcome.change.NamedItemsOf() && outcome.error.IsEmpty() && view.CurrentContainer() == containerBefore
           && view.CurrentPage() == pageBefore))
-        view.RedrawNow();
+        view.RequestRepaint();
 }
 
 } // namespace

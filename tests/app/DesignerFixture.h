@@ -140,6 +140,7 @@ public:
     std::size_t checks = 0; // edits' ends checked
 
     std::size_t paintsInEdits = 0; // the window's paints while an edit was open
+    std::size_t repaintedEnds = 0; // edits' ends after which the window painted more than once
 
     void Attach(CKJView* shown)
     {
@@ -149,9 +150,12 @@ public:
             return;
         m_doc = doc;
         shown->installEventFilter(this);
+        if (QWidget* window = shown->window(); window && window != shown)
+            window->installEventFilter(this); // (its updates: one each time the window paints)
         doc->m_onEdited = [this, told = doc->m_onEdited](long hint) {
             if (told)
                 told(hint);
+            m_paintsSinceEnd = 0;
             if (enabled && !m_pending && m_view) {
                 // Posted below the window's paint requests: it comes after the paint the edit
                 // asked for, in the same pass of the loop.
@@ -167,6 +171,14 @@ protected:
     // shows what the dialog changes as it goes.)
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        // The window's paints are its updates that painted the canvas (within one, Qt may
+        // hand the canvas more than one paint event).
+        if (e->type() == QEvent::UpdateRequest && m_view && watched == m_view->window())
+            ++m_updates;
+        if (e->type() == QEvent::Paint && watched == m_view && m_countedUpdate != m_updates) {
+            m_countedUpdate = m_updates;
+            ++m_paintsSinceEnd;
+        }
         if (e->type() == QEvent::Paint && watched == m_view && m_doc && m_doc->IsEditing() && !DialogUp()) {
             ++paintsInEdits;
             if (enabled)
@@ -202,6 +214,11 @@ private:
             const kept_state::CReferencePaint off;
             reference = view->RenderClient().convertToFormat(QImage::Format_RGB32);
         }
+        // An edit's end (an Undo's too) paints once: the paint it asked for, nothing more.
+        if (m_paintsSinceEnd > 1) {
+            ++repaintedEnds;
+            ADD_FAILURE() << "the window painted " << m_paintsSinceEnd << " times after one edit's end";
+        }
         const QImage shown = ShownClient(*view, reference);
         if (shown.isNull())
             return;
@@ -213,6 +230,8 @@ private:
     QPointer<CKJView> m_view;
     CKJDoc* m_doc = nullptr;
     bool m_pending = false;
+    std::size_t m_paintsSinceEnd = 0; // the window's paints since the last edit's end
+    std::uint64_t m_updates = 0, m_countedUpdate = ~std::uint64_t(0);
 };
 
 struct RunningDesigner {

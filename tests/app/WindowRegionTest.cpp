@@ -394,6 +394,11 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
         {"an arrow key in a form", true,
          [&] {
              hands.DoubleClick(*form);
+             // (as after a scroll, the first edits in what the window shows anew paint
+             // whole: its look is had by the third paint there)
+             hands.Click(*field);
+             hands.Key(Qt::Key_Left);
+             hands.Key(Qt::Key_Right);
              hands.Click(*field);
          },
          [&] { hands.Key(Qt::Key_Right); }},
@@ -402,6 +407,9 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
          [&] {
              hands.Key(Qt::Key_Escape);
              hands.DoubleClick(*group);
+             hands.Click(*inGroup);
+             hands.Key(Qt::Key_Down);
+             hands.Key(Qt::Key_Up);
              hands.Click(*inGroup);
          },
          [&] { hands.Key(Qt::Key_Up); }},
@@ -432,8 +440,6 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
              hands.Key(Qt::Key_Escape);
              view.SetCurrentPage(page);
              view.EnterContainer(page->m_pHeaderBand);
-             // (as after a scroll, the first edits in what the window shows anew paint
-             // whole: its look is had by the third paint there)
              hands.Click(*banded);
              hands.Key(Qt::Key_Up);
              hands.Key(Qt::Key_Down);
