@@ -10,6 +10,7 @@
 #include "model/FillStyle.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
+#include "model/items/ImageItemBase.h"
 #include "model/Item.h"
 #include "model/ItemFactory.h"
 #include "model/ItemChanges.h"
@@ -363,6 +364,40 @@ bool CEditHistory::StillAsMarked(const CItem& child, const CItemBytes& mark) con
         && child.m_nUploadState == mark.upload;
 }
 
+namespace {
+
+// Whether fresh, read anew, draws the picture old draws: a drawn kind whose look is rendered,
+// their bytes the same but for where they stand, their selection and their upload state.
+bool DrawsThePictureOf(CItem& old, CItem& fresh)
+{
+    auto* drawn = dynamic_cast<CImageItemBase*>(&old);
+    if (!drawn || drawn->IsRenderPending() || typeid(old) != typeid(fresh))
+        return false;
+    struct Kept {
+        CItem& item;
+        int x, y, positioned, selected, upload;
+        ~Kept()
+        {
+            item.m_nX = x;
+            item.m_nY = y;
+            item.m_bPositioned = positioned;
+            item.m_bSelected = selected;
+            item.m_nUploadState = upload;
+        }
+    } kept{fresh, fresh.m_nX, fresh.m_nY, fresh.m_bPositioned, fresh.m_bSelected, fresh.m_nUploadState};
+    fresh.m_nX = old.m_nX;
+    fresh.m_nY = old.m_nY;
+    fresh.m_bPositioned = old.m_bPositioned;
+    fresh.m_bSelected = old.m_bSelected;
+    fresh.m_nUploadState = old.m_nUploadState;
+    CSnapshotBuffer was, now;
+    WriteObjectRecord(old, was.File());
+    WriteObjectRecord(fresh, now.File());
+    return was.Size() == now.Size() && std::memcmp(was.Data(), now.Data(), was.Size()) == 0;
+}
+
+} // namespace
+
 bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& record, CGroupItem& group,
                                        bool sharedHeld, std::unique_ptr<CItem>& fresh, std::vector<CItem*>& putBack,
                                        bool& begun)
@@ -432,6 +467,8 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     std::vector<std::size_t> from(marks.size(), kNone);     // the live child kept in each place
     std::vector<char> used(children.size(), 0);
     std::vector<CItem*> read;
+    // the items read whose live selves' rendered looks they take (the step only moved them)
+    std::vector<std::pair<std::size_t, std::size_t>> samePicture;
     CItemList inside;
     {
         // serials drawn for the objects read are given back: each bears its own, from the record
@@ -482,6 +519,8 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
             }
             doc.BindRestored(*list[j]);
             read.push_back(list[j].get());
+            if (i != kNone && !used[i] && DrawsThePictureOf(*children[i], *list[j]))
+                samePicture.emplace_back(j, i);
         }
     }
     auto& freshGroup = static_cast<CGroupItem&>(*fresh);
@@ -498,6 +537,8 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     // From here by moves only: the kept items into their places among those read, the whole
     // state taken (what stood goes, with the items not kept, named to the looks as they go).
     begun = true;
+    for (const auto& [j, i] : samePicture)
+        static_cast<CImageItemBase&>(*list[j]).SwapRendering(static_cast<CImageItemBase&>(*children[i]));
     for (std::size_t j = 0; j < marks.size(); ++j)
         if (from[j] != kNone)
             group.SwapChild(from[j], list[j]);

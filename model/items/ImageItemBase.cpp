@@ -149,6 +149,17 @@ void CImageItemBase::RenderOverState()
     }
 }
 
+void CImageItemBase::SwapRendering(CImageItemBase& other) noexcept
+{
+    std::swap(m_state[0], other.m_state[0]);
+    std::swap(m_state[1], other.m_state[1]);
+    std::swap(m_nRenderWidth, other.m_nRenderWidth);
+    std::swap(m_nRenderHeight, other.m_nRenderHeight);
+    std::swap(m_bRenderPending, other.m_bRenderPending);
+    std::swap(m_lookBox, other.m_lookBox);
+    std::swap(m_reducedLook, other.m_reducedLook);
+}
+
 void CImageItemBase::Render(int state)
 {
     const CDib& B = m_state[state ? 1 : 0];

@@ -87,6 +87,9 @@ public:
     // or measure renders them. Rendering the normal look again clears the mark.
     void InvalidateRendering() { m_bRenderPending = true; }
     bool IsRenderPending() const { return m_bRenderPending; }
+    // Takes other's rendered looks, other taking this one's: for an item read anew that
+    // draws what other drew (an Undo that put back only where it stands).
+    void SwapRendering(CImageItemBase& other) noexcept;
     void EnsureRendered()
     {
         if (m_bRenderPending) {

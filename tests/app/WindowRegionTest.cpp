@@ -653,6 +653,59 @@ TEST(WindowRegions, TheUndoOfAGestureOnThePageKeepsEveryOtherItemAndPaintsInPart
     }
 }
 
+// At a thousand items of every kind an arrow press's Undo renders no picture again: every
+// drawn item but the one moved stays the object it was, none of them waits for a render, and
+// the window paints in part, as the reference paint.
+TEST(WindowRegions, TheUndoOfAnArrowPressAtAThousandItemsRendersNoPictureAgain)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    const int kinds[] = {ITEM_TEXT,  ITEM_PARAGRAPH,     ITEM_LINK,          ITEM_GROUP,       ITEM_HEADING,
+                         ITEM_SHAPE, ITEM_ARTISTIC_TEXT, ITEM_SUBMIT_BUTTON, ITEM_INPUT_FIELD, ITEM_CHECK_BOX,
+                         ITEM_LINK,  ITEM_ARTISTIC_TEXT, ITEM_TEXT_AREA,     ITEM_LIST,        ITEM_SHAPE};
+    constexpr int kItems = 1000, kColumns = 40, kCellW = 22, kCellH = 30;
+    page->m_nHeight = std::max(page->m_nHeight, (kItems / kColumns + 1) * kCellH);
+    std::vector<CItem*> added;
+    for (int i = 0; i < kItems; ++i)
+        added.push_back(Add(doc, *page, kinds[i % std::size(kinds)], (i % kColumns) * kCellW, (i / kColumns) * kCellH,
+                            kCellW - 2, kCellH - 2, "Aa"));
+    page->RecalcLayout();
+    page->LayoutChildren();
+    doc.ClearUndo();
+    CItem* moved = added[6]; // an artistic text
+    ASSERT_EQ(moved->m_nType, ITEM_ARTISTIC_TEXT);
+    ScrollToShow(view, *added.front());
+    ExpectCanvasAsReference(view, "before the arrow press"); // (every picture shown rendered)
+    Hands hands{view};
+    hands.Click(*moved);
+    hands.Key(Qt::Key_Right);
+    ExpectCanvasAsReference(view, "after the arrow press");
+    std::map<int, const CItem*> objects; // by serial
+    for (const auto& child : page->GetChildren())
+        objects.emplace(child->m_nSerial, child.get());
+    const int movedSerial = moved->m_nSerial;
+    const std::uint64_t regions = canvas_looks::WindowRegionPaints();
+    on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+    int pending = 0, readAnew = 0, drawn = 0;
+    for (const auto& child : page->GetChildren()) {
+        if (const auto* picture = dynamic_cast<const CImageItemBase*>(child.get())) {
+            ++drawn;
+            pending += picture->IsRenderPending();
+        }
+        if (child->m_nSerial != movedSerial && objects[child->m_nSerial] != child.get())
+            ++readAnew;
+    }
+    EXPECT_GT(drawn, kItems / 10);
+    EXPECT_EQ(pending, 0) << "pictures the step did not change wait to be rendered again";
+    EXPECT_EQ(readAnew, 0) << "items the step left alone were read anew";
+    QCoreApplication::processEvents();
+    ExpectCanvasAsReference(view, "after the Undo");
+    EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
+}
+
 // After the Undo of a step that changed only items of the page (a run of arrow presses) the
 // site tree keeps its nodes; after the Undo of a change of the page's own title it shows the
 // title given back.
