@@ -706,6 +706,58 @@ TEST(WindowRegions, TheUndoOfAnArrowPressAtAThousandItemsRendersNoPictureAgain)
     EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
 }
 
+// An arrow press after a drag of the same item and the drag's Undo (the item read anew)
+// paints in part, as the reference, and two Undos give the page of before.
+TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
+    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    Add(doc, *page, ITEM_SHAPE, 240, 80, 90, 90, "");
+    Add(doc, *page, ITEM_PARAGRAPH, 40, 200, 300, 60, "Words that stay where they are");
+    page->RecalcLayout();
+    page->LayoutChildren();
+    doc.ClearUndo();
+    const int boxSerial = box->m_nSerial;
+    ScrollToShow(view, *box);
+    ExpectCanvasAsReference(view, "before the run");
+    CDataBlock before;
+    CKJDoc::WriteSnapshot(*page, before);
+    Hands hands{view};
+    hands.Click(*box);
+    hands.Key(Qt::Key_Right);
+    hands.Key(Qt::Key_Right); // (the third paint there has the page's look)
+    // another step between (a drag of the same item), and its Undo
+    const CPoint dropAt(box->m_nX + 30, box->m_nY + 20);
+    hands.DragTo(CPoint(box->m_nX + 4, box->m_nY + 4), dropAt);
+    hands.Release(dropAt);
+    on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+    ExpectCanvasAsReference(view, "after the other step's Undo");
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u) << "the run is not one step";
+    box = doc.FindItemById(boxSerial); // (read anew by the Undo)
+    ASSERT_TRUE(box && box->m_bSelected);
+    const std::uint64_t regions = canvas_looks::WindowRegionPaints();
+    hands.Key(Qt::Key_Down);
+    ExpectCanvasAsReference(view, "after the press");
+    EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the press painted the window whole";
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 2u) << "not a step of its own (a drag ends a run)";
+    for (int i = 0; i < 2; ++i) {
+        on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+        ExpectCanvasAsReference(view, "after an Undo");
+    }
+    for (auto& child : page->GetChildren())
+        child->m_bSelected = 0; // (as before the run)
+    CDataBlock after;
+    CKJDoc::WriteSnapshot(*page, after);
+    EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u);
+    EXPECT_TRUE(after.Size() == before.Size() && std::memcmp(after.Data(), before.Data(), before.Size()) == 0)
+        << "not the page before the press and the drag";
+}
+
 // After the Undo of a step that changed only items of the page (a run of arrow presses) the
 // site tree keeps its nodes; after the Undo of a change of the page's own title it shows the
 // title given back.
