@@ -155,6 +155,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     // (the shared base's marks tell of the items as long as no unknown change came since)
     const bool sharedHeld = m_shared.epoch == item_changes::Epoch();
     item_changes::Unknown();
+    m_olderBases.clear(); // (none holds past the change unknown)
     // What the restore drops goes after the looks' account is closed (the copies read of the
     // items kept were never drawn: naming them would leave nothing to paint in part).
     std::unique_ptr<CItem> fresh;

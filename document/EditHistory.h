@@ -355,4 +355,11 @@ private:
     std::vector<std::function<void()>> m_rollback;
     CEdit m_edit;
     CSharedBase m_shared;
+    // The bases of records below the shared base's, newest last (a few): when the record above
+    // goes with a step that changed nothing, the one below is the base again while nothing
+    // changed items that no stamp names.
+    std::vector<CSharedBase> m_olderBases;
+    static constexpr std::size_t kOlderBases = 2;
+    // After the newest record went: the base of the record now newest, when it is kept.
+    void TakeOlderBase();
 };

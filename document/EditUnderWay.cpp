@@ -231,15 +231,40 @@ const CItem* CEditHistory::NamedItemsContainer() const
 
 void CEditHistory::KeepSharedBase(bool changed)
 {
+    CSharedBase below = std::move(m_shared);
     m_shared = CSharedBase{};
+    // An edit that changed nothing leaves no record: the base of the one below stays.
+    if (!changed && below.record != 0 && below.record != m_edit.m_nOwnRecord && below.epoch == item_changes::Epoch()) {
+        m_shared = std::move(below);
+        return;
+    }
     if (!changed || !shared_snapshots::Enabled() || !OnlyNamedItemsOf() || m_edit.m_nMarkedRecord != m_edit.m_nOwnRecord
         || !NewestIf(m_edit.m_nOwnRecord))
         return;
+    // the base of the record below stays at hand: this one's step may yet change nothing
+    if (below.record != 0 && below.record != m_edit.m_nMarkedRecord && below.epoch == item_changes::Epoch()) {
+        if (m_olderBases.size() == kOlderBases)
+            m_olderBases.erase(m_olderBases.begin());
+        m_olderBases.push_back(std::move(below));
+    }
     m_shared.container = m_edit.m_pMarked;
     m_shared.record = m_edit.m_nMarkedRecord;
     m_shared.stamp = m_edit.m_nStampBefore;
     m_shared.epoch = item_changes::Epoch();
     m_shared.marks = std::move(m_edit.m_marks);
+}
+
+void CEditHistory::TakeOlderBase()
+{
+    const CUndoRecord* head = m_records.GetHead();
+    while (!m_olderBases.empty()) {
+        CSharedBase base = std::move(m_olderBases.back());
+        m_olderBases.pop_back();
+        if (m_shared.record == 0 && head && base.record == head->m_nSerial && base.epoch == item_changes::Epoch()) {
+            m_shared = std::move(base);
+            return;
+        }
+    }
 }
 
 void CEditHistory::NoteTouched(CItem* object)
@@ -373,8 +398,10 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     } catch (const std::exception&) {
         m_shared = CSharedBase{}; // (the next record is written whole)
     }
-    if (nothing && NewestIf(m_edit.m_nOwnRecord))
+    if (nothing && NewestIf(m_edit.m_nOwnRecord)) {
         m_records.DiscardHead();
+        TakeOlderBase();
+    }
     ResetEdit();
     return ended;
 }

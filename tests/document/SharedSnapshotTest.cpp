@@ -309,4 +309,35 @@ TEST(SharedSnapshot, EveryRecordHoldsThePageBeforeItsEditAndUndoGivesTheSamePage
         EXPECT_TRUE(Same(whole[i], shared[i])) << "Undo " << i + 1 << " gave back another page";
 }
 
+// An edit that changes nothing leaves no step, and the step below it stays the record the
+// next one is made from: the edit after it takes its items' bytes from there, and its Undo
+// gives the page of before.
+TEST(SharedSnapshot, AnEditThatChangesNothingLeavesTheRecordBelowItToShare)
+{
+    shared_snapshots::SetEnabled(true);
+    CKJDoc doc;
+    CPage* page = AddPage(doc);
+    {
+        CEditScope scope(doc, page, page, nullptr, "First");
+        Colour(scope, *page, 0);
+    }
+    const CDataBlock afterFirst = PageBytes(*page);
+    {
+        // named, but left as it was
+        CEditScope scope(doc, page, page, nullptr, "Nothing");
+        scope.Touch(Box(*page, 1));
+    }
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u) << "an edit that changed nothing left a step";
+    shared_snapshots::ResetCounts();
+    {
+        CEditScope scope(doc, page, page, nullptr, "Second");
+        Colour(scope, *page, 1);
+    }
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    EXPECT_EQ(counts.records, 1u) << "the record was written whole";
+    EXPECT_GT(counts.taken, counts.written);
+    EXPECT_TRUE(doc.Undo().restored);
+    EXPECT_TRUE(Same(PageBytes(*page), afterFirst)) << "the Undo gave back another page";
+}
+
 } // namespace shared_snapshot_test
