@@ -1205,9 +1205,15 @@ void BM_ShippedProjectUndo(benchmark::State& state)
         mouse(QEvent::MouseButtonRelease, dropAt, Qt::LeftButton, Qt::NoButton);
         QCoreApplication::processEvents();
     };
+    // (the press the Undo takes back is a step of its own: pressed on after the timed side's
+    // press, the other way, the run would come back to where it began and leave no step)
+    const auto ownArrow = [&] {
+        v.view.EndArrowRun();
+        arrow();
+    };
     RunSides(state,
              {{"arrow", arrow, nullptr},
-              {"undo_arrow", undo, nullptr, arrow},
+              {"undo_arrow", undo, nullptr, ownArrow},
               {"drop", drop, nullptr, drag},
               {"undo_drop", undo, nullptr,
                [&] {
