@@ -433,6 +433,16 @@ TEST(CanvasRestore, AHeadingPutIntoTheFlowIsLaidOutAsReopeningShowsIt)
         ExpectLaidOutAsReopened(c);
 }
 
+// A font style dialog's answer: the size given, then OK.
+std::function<int(CDialog&)> FontSize(const char* size)
+{
+    return [size](CDialog& d) {
+        d.SetDlgItemText(DFontStyle::kSize, size);
+        d.OnOK();
+        return d.GetResult();
+    };
+}
+
 // After a step of the whole site (a style command, Clone to Page) and its Undo, the window
 // shows what saving and opening the same bytes shows on every page (the templates' header
 // logos are artistic texts drawn from the styles), and the project is the one before.
@@ -456,6 +466,10 @@ TEST(CanvasRestore, ASiteStepsUndoShowsEveryPageAsReopeningTheSameBytesDoes)
              d.OnOK();
              return d.GetResult();
          }},
+        {"Style/Heading 2", ID_STYLE_HEADING2, FontSize("29")},
+        {"Style/Heading 3", ID_STYLE_HEADING3, FontSize("27")},
+        {"Style/Normal", ID_STYLE_NORMAL, FontSize("17")},
+        {"Style/Preformatted", ID_STYLE_PREFORMATTED, FontSize("15")},
         {"Edit/Clone to Page", ID_EDIT_CLONE_TO_PAGE,
          [](CDialog& d) {
              auto* clone = dynamic_cast<DCloneToPage*>(&d);
