@@ -55,7 +55,9 @@ std::vector<std::pair<std::size_t, std::size_t>> UnchangedChildren(const CGroupI
         if (found == bySerial.end() || found->second == kTwice || taken[found->second])
             continue;
         const std::size_t i = found->second;
-        if (typeid(*was[i]) != typeid(*read[j]))
+        const CItem& before = *was[i];
+        const CItem& now = *read[j];
+        if (typeid(before) != typeid(now))
             continue;
         taken[i] = 1;
         written.emplace_back(j, i);
@@ -481,7 +483,10 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
         // the container's own state, read into a new object of its kind, bound before it
         // holds anything
         fresh.reset(CreateItem(group.m_nType));
-        if (!fresh || typeid(*fresh) != typeid(group))
+        if (!fresh)
+            return false;
+        const CItem& made = *fresh;
+        if (typeid(made) != typeid(group))
             return false;
         doc.ReadSnapshot(*fresh, own);
         doc.BindRestored(*fresh);
