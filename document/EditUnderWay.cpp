@@ -221,10 +221,11 @@ const CItem* CEditHistory::NamedItemsContainer() const
         || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(), [&](const CItem* t) { return t != box; });
     if (!named)
         return nullptr;
-    const auto& children = static_cast<const CGroupItem*>(box)->GetChildren();
+    std::unordered_set<const CItem*> inBox;
+    for (const auto& child : static_cast<const CGroupItem*>(box)->GetChildren())
+        inBox.insert(child.get());
     for (const CItem* t : m_edit.m_touched)
-        if (t != box
-            && std::none_of(children.begin(), children.end(), [&](const auto& child) { return child.get() == t; }))
+        if (t != box && !inBox.count(t))
             return nullptr;
     return box;
 }
@@ -550,10 +551,10 @@ void CEditHistory::AccountLooks(CDocumentSide& doc, EditChange& change)
     change.items.clear();
     if (m_edit.m_bSite || m_edit.m_bCss || m_edit.m_bUnnamed)
         return;
-    std::vector<CItem*> roots, masters;
-    doc.CollectRoots(roots, masters);
     std::vector<CItem*> changed = m_edit.m_touched;
     if (m_edit.m_pMarked && m_edit.m_bMarkedForLooks) {
+        std::vector<CItem*> roots, masters; // (whether the page or band is still one of them)
+        doc.CollectRoots(roots, masters);
         // The page or band snapshotted whole stands for what of it changed: the items whose
         // bytes differ (or are new). Its own settings show only in the pixels under its
         // items, which each look compares when used, and in the page's own look, whose key

@@ -59,6 +59,30 @@ CItem* Add(CKJDoc& doc, CGroupItem& into, int type, int x, int y, int w, int h, 
     return item;
 }
 
+// A red box at the page's top left, as most rows move it.
+CItem* AddRedBox(CKJDoc& doc, CGroupItem& into)
+{
+    CItem* box = Add(doc, into, ITEM_GROUP, 40, 60, 120, 70, "");
+    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    return box;
+}
+
+// The page laid out as opened, with no step to undo.
+void Settle(CKJDoc& doc, CPage& page)
+{
+    page.RecalcLayout();
+    page.LayoutChildren();
+    doc.ClearUndo();
+}
+
+// Whether the page's record now is before.
+bool PageIs(CPage& page, const CDataBlock& before)
+{
+    CDataBlock now;
+    CKJDoc::WriteSnapshot(page, now);
+    return now.Size() == before.Size() && std::memcmp(now.Data(), before.Data(), before.Size()) == 0;
+}
+
 // The user's keys and mouse sent to the canvas, each followed by the window's paint.
 struct Hands {
     CKJView& view;
@@ -158,8 +182,7 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
     CKJDoc& doc = *on.doc;
     CPage* page = on.page;
     ASSERT_NE(page->m_pHeaderBand, nullptr);
-    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
-    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    CItem* box = AddRedBox(doc, *page);
     CItem* words = Add(doc, *page, ITEM_PARAGRAPH, 200, 60, 220, 80, "Words that wrap on the page");
     CItem* heading = Add(doc, *page, ITEM_HEADING, 40, 200, 300, 40, "A heading");
     CItem* field = Add(doc, *page, ITEM_INPUT_FIELD, 460, 60, 150, 24, "");
@@ -329,8 +352,7 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
     CKJDoc& doc = *on.doc;
     CPage* page = on.page;
     page->m_nHeight = 2400;
-    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
-    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    CItem* box = AddRedBox(doc, *page);
     Add(doc, *page, ITEM_PARAGRAPH, 200, 60, 220, 80, "Words that wrap on the page");
     CItem* doomed = Add(doc, *page, ITEM_HEADING, 40, 160, 300, 40, "Deleted");
     CItem* cut = Add(doc, *page, ITEM_TEXT, 360, 170, 120, 24, "Cut away");
@@ -537,9 +559,7 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
             item->m_pFill->m_crColor = RGB(20, 90, 200);
         items.push_back(item);
     }
-    page->RecalcLayout();
-    page->LayoutChildren();
-    doc.ClearUndo();
+    Settle(doc, *page);
     ScrollToShow(view, *items.front());
     ExpectCanvasAsReference(view, "before the edits");
     const struct {
@@ -579,14 +599,11 @@ TEST(WindowRegions, TheUndoOfAGestureOnThePageKeepsEveryOtherItemAndPaintsInPart
     CKJView& view = *on.view;
     CKJDoc& doc = *on.doc;
     CPage* page = on.page;
-    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
-    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    CItem* box = AddRedBox(doc, *page);
     CItem* art = Add(doc, *page, ITEM_ARTISTIC_TEXT, 200, 60, 220, 60, "Drawn once");
     Add(doc, *page, ITEM_PARAGRAPH, 200, 160, 220, 80, "Words that wrap on the page");
     CItem* doomed = Add(doc, *page, ITEM_HEADING, 40, 260, 300, 40, "Deleted");
-    page->RecalcLayout();
-    page->LayoutChildren();
-    doc.ClearUndo();
+    Settle(doc, *page);
     ScrollToShow(view, *box);
     const int boxSerial = box->m_nSerial, artSerial = art->m_nSerial, doomedSerial = doomed->m_nSerial;
     Hands hands{view};
@@ -635,10 +652,7 @@ TEST(WindowRegions, TheUndoOfAGestureOnThePageKeepsEveryOtherItemAndPaintsInPart
         ExpectCanvasAsReference(view, std::string("after the Undo of ") + g.name);
         EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
         EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), steps);
-        CDataBlock after;
-        CKJDoc::WriteSnapshot(*page, after);
-        EXPECT_TRUE(after.Size() == before.Size() && std::memcmp(after.Data(), before.Data(), before.Size()) == 0)
-            << "not the page before the gesture";
+        EXPECT_TRUE(PageIs(*page, before)) << "not the page before the gesture";
         ASSERT_EQ(page->GetChildCount(), int(objects.size()));
         for (const auto& child : page->GetChildren()) {
             if (child->m_nSerial != g.changed) {
@@ -672,9 +686,7 @@ TEST(WindowRegions, TheUndoOfAnArrowPressAtAThousandItemsRendersNoPictureAgain)
     for (int i = 0; i < kItems; ++i)
         added.push_back(Add(doc, *page, kinds[i % std::size(kinds)], (i % kColumns) * kCellW, (i / kColumns) * kCellH,
                             kCellW - 2, kCellH - 2, "Aa"));
-    page->RecalcLayout();
-    page->LayoutChildren();
-    doc.ClearUndo();
+    Settle(doc, *page);
     CItem* moved = added[6]; // an artistic text
     ASSERT_EQ(moved->m_nType, ITEM_ARTISTIC_TEXT);
     ScrollToShow(view, *added.front());
@@ -715,13 +727,10 @@ TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
     CKJView& view = *on.view;
     CKJDoc& doc = *on.doc;
     CPage* page = on.page;
-    CItem* box = Add(doc, *page, ITEM_GROUP, 40, 60, 120, 70, "");
-    box->m_pFill->m_crColor = RGB(200, 40, 40);
+    CItem* box = AddRedBox(doc, *page);
     Add(doc, *page, ITEM_SHAPE, 240, 80, 90, 90, "");
     Add(doc, *page, ITEM_PARAGRAPH, 40, 200, 300, 60, "Words that stay where they are");
-    page->RecalcLayout();
-    page->LayoutChildren();
-    doc.ClearUndo();
+    Settle(doc, *page);
     const int boxSerial = box->m_nSerial;
     ScrollToShow(view, *box);
     ExpectCanvasAsReference(view, "before the run");
@@ -751,11 +760,8 @@ TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
     }
     for (auto& child : page->GetChildren())
         child->m_bSelected = 0; // (as before the run)
-    CDataBlock after;
-    CKJDoc::WriteSnapshot(*page, after);
     EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u);
-    EXPECT_TRUE(after.Size() == before.Size() && std::memcmp(after.Data(), before.Data(), before.Size()) == 0)
-        << "not the page before the press and the drag";
+    EXPECT_TRUE(PageIs(*page, before)) << "not the page before the press and the drag";
 }
 
 // After the Undo of a step that changed only items of the page (a run of arrow presses) the
@@ -818,9 +824,7 @@ TEST(WindowRegions, AGroupsDottedOutlineAfterAScrollIsTheReference)
     CPage* page = on.page;
     CItem* left = Add(doc, *page, ITEM_PARAGRAPH, 41, 60, 120, 70, "Words in a group");
     CItem* right = Add(doc, *page, ITEM_SHAPE, 201, 80, 90, 90, "");
-    page->RecalcLayout();
-    page->LayoutChildren();
-    doc.ClearUndo();
+    Settle(doc, *page);
     ScrollToShow(view, *left);
     for (const auto& child : page->GetChildren())
         child->m_bSelected = child.get() == left || child.get() == right;
