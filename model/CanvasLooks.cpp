@@ -861,12 +861,14 @@ std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, co
     std::unordered_set<const CItem*> namedHere;
     QRect region;
     bool known = true;
+    // (each reach cut at the clip first: an item out of view, such as a menu drawn at every
+    // change, does not stretch the region's box over the view)
     const auto add = [&](const CanvasPlace& place) {
         QRect reach;
         if (!DeviceReach(place, origin, reach))
             known = false;
-        else if (!reach.isEmpty())
-            region |= reach;
+        else
+            region |= reach.intersected(clip);
     };
     for (std::size_t i = 1; i < now.size() && known; ++i) {
         CanvasPlace& place = now[i];

@@ -15,6 +15,7 @@
 #include "model/FillStyle.h"
 #include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
+#include "model/ItemPainting.h"
 #include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
@@ -135,13 +136,15 @@ struct Hands {
 };
 
 // The view scrolled so that the page's item stands near its top-left corner.
-void ScrollToShow(CKJView& view, const CItem& item)
+void ScrollToShow(CKJView& view, CPoint point)
 {
-    const CPoint at = view.PageToClient(CPoint(item.m_nX, item.m_nY));
+    const CPoint at = view.PageToClient(point);
     const CPoint scroll = view.GetScrollPosition();
     view.ScrollToPosition(CPoint(scroll.x + at.x - 20, scroll.y + at.y - 40));
     QCoreApplication::processEvents();
 }
+
+void ScrollToShow(CKJView& view, const CItem& item) { ScrollToShow(view, CPoint(item.m_nX, item.m_nY)); }
 
 // Where an item's bottom-right handle is grabbed (page units of its container).
 CPoint CornerGrip(const CItem& item)
@@ -541,9 +544,101 @@ TEST(WindowRegions, AfterAnArrowPressTheNextPaintReusesTheLooksOfWhatDidNotMove)
     EXPECT_GE(after.reused - before.reused, boxes.size() - 1) << "the looks of the items that stayed were not used";
 }
 
+// Whether the view was asked to paint all of itself since it was last cleared.
+class WholePaints : public QObject {
+public:
+    explicit WholePaints(CKJView& view) : m_view(view) { view.installEventFilter(this); }
+    ~WholePaints() override { m_view.removeEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched == &m_view) {
+            const CSize client = m_view.GetClientSize();
+            seen = seen || static_cast<QPaintEvent*>(e)->rect().contains(QRect(0, 0, client.cx, client.cy));
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    CKJView& m_view;
+};
+
+// Every kind an item can be made of, as a page holds it (not the page, nor its bands).
+std::vector<int> EveryPlacedKind()
+{
+    std::vector<int> kinds;
+    for (const ItemTypeRow& row : ItemTypeRows())
+        if (row.make && row.type != ITEM_PAGE && row.type != ITEM_HEADER_FOOTER)
+            kinds.push_back(row.type);
+    return kinds;
+}
+
+// An item of the kind on the page, filled where it can be, as the rows below measure it.
+CItem* AddOfKind(CKJDoc& doc, CPage& page, int kind, int x, int y)
+{
+    CItem* item = Add(doc, page, kind, x, y, 150, 100, "Words of the item");
+    if (item->m_pFill)
+        item->m_pFill->m_crColor = RGB(20, 90, 200);
+    return item;
+}
+
+QImage ReferencePaint(CKJView& view)
+{
+    const kept_state::CReferencePaint off;
+    return view.RenderClient().convertToFormat(QImage::Format_RGB32);
+}
+
+// Where an item can draw (its reach, which the region of an edit is made of) holds every
+// pixel it draws, for every kind whose reach is known (the others are drawn whole).
+TEST(WindowRegions, EveryKindsReachHoldsEveryPixelItDraws)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    const CPoint place(60, 80);
+    ScrollToShow(view, place);
+    const QImage without = ReferencePaint(view);
+    std::size_t measured = 0;
+    for (int kind : EveryPlacedKind()) {
+        SCOPED_TRACE(std::string("kind ") + GetItemTypeName(kind) + " (" + std::to_string(kind) + ")");
+        CItem* item = AddOfKind(doc, *page, kind, place.x, place.y);
+        Settle(doc, *page);
+        const std::optional<CRect> ink = CanvasInkBox(*item);
+        const QImage with = ReferencePaint(view);
+        const CPoint at = view.PageToClient(CPoint(item->m_nX, item->m_nY));
+        delete page->DetachChild(item);
+        Settle(doc, *page);
+        ASSERT_EQ(with.size(), without.size());
+        if (!ink)
+            continue;
+        ++measured;
+        const QRect reach(at.x + ink->left, at.y + ink->top, ink->Width(), ink->Height());
+        QRect drawn;
+        for (int y = 0; y < with.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+            for (int x = 0; x < with.width(); ++x)
+                if (a[x] != b[x])
+                    drawn |= QRect(x, y, 1, 1);
+        }
+        EXPECT_FALSE(drawn.isEmpty()) << "the item drew nothing";
+        EXPECT_TRUE(reach.contains(drawn))
+            << "drawn from (" << drawn.left() << ", " << drawn.top() << ") to (" << drawn.right() << ", "
+            << drawn.bottom() << "), its reach from (" << reach.left() << ", " << reach.top() << ") to ("
+            << reach.right() << ", " << reach.bottom() << ")";
+    }
+    // (the kinds drawn whole are few: a form, a gallery)
+    EXPECT_GE(measured + 4, EveryPlacedKind().size()) << "few kinds had a reach to measure";
+}
+
 // With nothing selected (no handles' box to widen it) the region of an edit is exactly where
-// the items stood and stand: kinds whose drawing reaches the last column and row of their box,
-// moved, grown and shrunk through named edits, show the reference paint after each.
+// the items stood and stand: every kind (among them those that draw a pixel past their box),
+// moved, grown and shrunk through named edits, shows the reference paint after each, and
+// paints in part where its reach is known.
 TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
 {
     DesignerOnPage on;
@@ -551,17 +646,13 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
     CKJView& view = *on.view;
     CKJDoc& doc = *on.doc;
     CPage* page = on.page;
-    const int kinds[] = {ITEM_INPUT_FIELD, ITEM_YOUTUBE, ITEM_GOOGLE_MAP, ITEM_SHAPE, ITEM_GROUP};
+    const std::vector<int> kinds = EveryPlacedKind();
     std::vector<CItem*> items;
-    for (std::size_t i = 0; i < std::size(kinds); ++i) {
-        CItem* item = Add(doc, *page, kinds[i], 40 + int(i % 3) * 190, 60 + int(i / 3) * 140, 150, 100, "");
-        if (item->m_pFill)
-            item->m_pFill->m_crColor = RGB(20, 90, 200);
-        items.push_back(item);
-    }
+    // (one to a window's height: the kinds drawn at every change, a menu or a picture's
+    // clone, are not in view beside another)
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        items.push_back(AddOfKind(doc, *page, kinds[i], 40, 60 + int(i) * 800));
     Settle(doc, *page);
-    ScrollToShow(view, *items.front());
-    ExpectCanvasAsReference(view, "before the edits");
     const struct {
         const char* name;
         int dx, dy, dw, dh;
@@ -569,13 +660,16 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
                    {"moved left and up", -3, -2, 0, 0},
                    {"grown", 0, 0, 2, 3},
                    {"shrunk", 0, 0, -2, -3}};
-    for (std::size_t i = 0; i < items.size(); ++i)
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CItem* item = items[i];
+        SCOPED_TRACE(std::string("kind ") + GetItemTypeName(kinds[i]) + " (" + std::to_string(kinds[i]) + ")");
+        ScrollToShow(view, *item);
+        ExpectCanvasAsReference(view, "after the scroll");
         for (const auto& c : changes) {
-            CItem* item = items[i];
-            SCOPED_TRACE(std::string(c.name) + ", kind " + std::to_string(kinds[i]));
+            SCOPED_TRACE(c.name);
             for (const auto& child : page->GetChildren())
                 ASSERT_FALSE(child->m_bSelected) << "an item is selected: its handles widen the region";
-            const std::uint64_t before = canvas_looks::WindowRegionPaints();
+            WholePaints whole(view);
             {
                 CEditScope scope(doc, page, page, nullptr, "Edit");
                 scope.Touch(item);
@@ -585,8 +679,12 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
                 item->m_nHeight += c.dh;
             }
             ExpectCanvasAsReference(view, std::string("after ") + c.name);
-            EXPECT_GT(canvas_looks::WindowRegionPaints(), before) << "painted whole";
+            // (a kind that draws the same at its new size asks for no paint at all)
+            if (CanvasInkBox(*item)) {
+                EXPECT_FALSE(whole.seen) << "painted whole";
+            }
         }
+    }
 }
 
 // The Undo of a gesture on the page shown puts back only what the gesture changed: every other
