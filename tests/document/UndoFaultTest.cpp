@@ -3,8 +3,10 @@
 // from the N-th on), for N from 1 until an Undo runs through. Every run ends either undone
 // whole (the project as before the edit, the step gone) or refused with the project as it
 // stood before the Undo and its step still there; a run that had begun to put the object
-// back says so, and the next Undo reads the record back again and takes the step. Records of an item, of a page, of a form
-// inside a page and of the whole site are each tried.
+// back says so, and the next Undo reads the record back again and takes the step; no clone
+// list or picture clone is left pointing at an object the Undo dropped. Records of an item,
+// of a page (one of them with an item another page shows), of a form inside a page and of
+// the whole site are each tried.
 #include "DocTestSupport.h"
 #include "support/FailingAllocation.h"
 
@@ -15,6 +17,7 @@
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/SiteObject.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +28,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace undo_fault_test {
 namespace {
@@ -72,6 +76,26 @@ bool ItemsOfOneState(const CKJDoc& doc, const std::vector<std::pair<int, int>>& 
     return asChanged || asBefore;
 }
 
+// What points at items from outside their container after an Undo ran or failed: every page's
+// clone list and every picture clone's source are items the project holds (a list kept
+// pointing at an object the Undo dropped is drawn and saved from freed memory); empty when so.
+std::string PointersToDroppedItems(const CKJDoc& doc)
+{
+    CItemList all;
+    doc.CollectAllItems(all);
+    const std::unordered_set<const CItem*> live(all.begin(), all.end());
+    std::string found;
+    for (const auto& page : doc.m_pages)
+        for (const CItem* c : page->m_clones)
+            if (!live.count(c))
+                found += "a clone list of a page points at an item no page holds; ";
+    for (const CItem* i : all)
+        if (const auto* clone = dynamic_cast<const CImageCloneItem*>(i);
+            clone && clone->m_pSource && !live.count(clone->m_pSource))
+            found += "a picture's clone shows an item no page holds; ";
+    return found;
+}
+
 struct Gesture {
     const char* what;
     // makes one edit through a scope
@@ -104,6 +128,17 @@ const Gesture kGestures[] = {
          delete page->DetachChild(gone);
          page->GetChild(0)->m_nX += 5;
          scope.Touch(page->GetChild(0));
+     }},
+    {"a page's record with an item another page shows",
+     [](CKJDoc& doc) {
+         // (the home page's first item is in the second page's clone list: the Undo reads it
+         // anew and drops the object the list points at)
+         CPage* home = doc.m_pages[0].get();
+         CItem* cloned = home->GetChild(0);
+         ASSERT_TRUE(PageHasClone(doc.m_pages[1].get(), cloned));
+         CEditScope scope(doc, home, home, nullptr, "Nudge");
+         cloned->m_nX += 5;
+         scope.Touch(cloned);
      }},
     {"a box's record inside a page",
      [](CKJDoc& doc) {
@@ -173,6 +208,10 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
                     failed = failing_allocation::Failed();
                 }
                 const size_t steps = doc.UndoRecordsForTests().GetCount();
+                {
+                    const std::string dangling = PointersToDroppedItems(doc);
+                    ASSERT_TRUE(dangling.empty()) << "at " << n << ": " << dangling;
+                }
                 const std::vector<BYTE> now = Bytes(doc);
                 if (!failed) {
                     EXPECT_TRUE(outcome.error.IsEmpty()) << outcome.error.GetString();
@@ -341,6 +380,10 @@ TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
                         threw = true;
                     }
                     failed = failing_allocation::Failed();
+                }
+                {
+                    const std::string dangling = PointersToDroppedItems(doc);
+                    ASSERT_TRUE(dangling.empty()) << "at " << n << ": " << dangling;
                 }
                 const std::vector<BYTE> now = Bytes(doc);
                 const std::size_t steps = doc.UndoRecordsForTests().GetCount();
