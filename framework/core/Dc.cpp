@@ -926,6 +926,18 @@ void CDC::DrawShape(Shape shape, int l, int t, int r, int b, int ew, int eh)
         band.addPath(ShapePath(kind, inner, innerW, innerH));
         band.setFillRule(Qt::OddEvenFill);
         FillDevicePath(band, m_s.pen.Color());
+    } else if (kind == 0) {
+        // A dashed box walked pixel by pixel, as a dashed line is: the painter's own dashes
+        // start again where a clip cuts an edge, so a box cut by the window's edge would show
+        // other dots there than the same box drawn whole and then cut.
+        int phase = 0;
+        if (dr.width() == 1 || dr.height() == 1) { // (one line, its last pixel in)
+            DeviceLine(dr.topLeft(), dr.bottomRight() + (dr.height() == 1 ? QPoint(1, 0) : QPoint(0, 1)), phase);
+            return;
+        }
+        const QPoint corners[4] = {dr.topLeft(), dr.topRight(), dr.bottomRight(), dr.bottomLeft()};
+        for (int i = 0; i < 4; ++i)
+            DeviceLine(corners[i], corners[(i + 1) % 4], phase);
     } else {
         const QRectF centres = QRectF(dr).adjusted(0.5, 0.5, -0.5, -0.5);
         StrokeDevicePath(ShapePath(kind, centres, cw, ch), true);

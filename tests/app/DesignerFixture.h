@@ -90,13 +90,13 @@ inline void ExpectCanvasAsReference(CKJView& view, const std::string& when)
     }
     const QImage shown = ShownClient(view, reference);
     if (shown != reference)
-        ADD_FAILURE() << when << ": the window shows " << testsupport::DifferingPixels(shown, reference)
+        ADD_FAILURE() << when << ": the window shows " << testsupport::DifferingPixelsSaid(shown, reference)
                       << " pixels other than the reference paint";
     for (int paint = 0; paint < 4; ++paint) {
         const QImage painted = view.RenderClient();
         if (painted == reference)
             continue;
-        ADD_FAILURE() << when << ", paint " << paint + 1 << ": " << testsupport::DifferingPixels(painted, reference)
+        ADD_FAILURE() << when << ", paint " << paint + 1 << ": " << testsupport::DifferingPixelsSaid(painted, reference)
                       << " pixels differ from the reference paint";
         return;
     }
@@ -224,7 +224,8 @@ private:
             return;
         ++checks;
         if (shown != reference)
-            ADD_FAILURE() << "after an edit's end the window shows " << testsupport::DifferingPixels(shown, reference)
+            ADD_FAILURE() << "after an edit's end the window shows "
+                          << testsupport::DifferingPixelsSaid(shown, reference)
                           << " pixels other than the reference paint";
     }
     QPointer<CKJView> m_view;

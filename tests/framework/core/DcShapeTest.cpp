@@ -181,6 +181,47 @@ TEST_F(DcShape, DottedPenLeavesGaps)
     EXPECT_LT(on, 30);
 }
 
+// A dashed box cut by a clip or by the device's edge shows, where it shows, the pixels of the
+// same box drawn whole: a window's edge or a repainted region does not move its dots.
+TEST_F(DcShape, ADashedBoxCutByAClipShowsTheDotsOfTheWholeBox)
+{
+    const CRect box(3, 4, 29, 21);
+    for (const int style : {PS_DOT, PS_DASH, PS_DASHDOT}) {
+        Canvas whole(32, 24);
+        CPen pen(style, 1, kBlack);
+        whole.dc.SelectObject(&pen);
+        whole.dc.SelectStockObject(HOLLOW_BRUSH);
+        whole.dc.Rectangle(box.left, box.top, box.right, box.bottom);
+        ASSERT_GT(whole.Count(kBlack), 10);
+        ASSERT_GT(whole.Count(kWhite), 32 * 24 - 2 * (26 + 17));
+        const struct {
+            const char* name;
+            CRect clip; // (device pixels)
+            int w, h;   // the device
+        } cuts[] = {
+            {"the bottom edge's row only", CRect(0, 0, 32, 21), 32, 21},
+            {"the device ending on the top edge's row", CRect(0, 0, 32, 5), 32, 5},
+            {"the left edge's column cut off", CRect(4, 0, 32, 24), 32, 24},
+            {"the right edge's column alone", CRect(28, 0, 29, 24), 32, 24},
+            {"a region inside the box's corner", CRect(20, 15, 32, 24), 32, 24},
+            {"a device ending inside the box", CRect(0, 0, 17, 13), 17, 13},
+        };
+        for (const auto& c : cuts) {
+            SCOPED_TRACE(std::string(c.name) + ", pen style " + std::to_string(style));
+            Canvas cut(c.w, c.h);
+            cut.dc.SelectObject(&pen);
+            cut.dc.SelectStockObject(HOLLOW_BRUSH);
+            cut.dc.IntersectClipRect(c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+            cut.dc.Rectangle(box.left, box.top, box.right, box.bottom);
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
+                    const bool inside = c.clip.PtInRect(CPoint(x, y));
+                    EXPECT_EQ(cut.At(x, y), inside ? whole.At(x, y) : kWhite) << x << ", " << y;
+                }
+        }
+    }
+}
+
 TEST_F(DcShape, XorAndFocusRectangleUndoThemselves)
 {
     Canvas cv(50, 50);
