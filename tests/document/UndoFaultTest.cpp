@@ -419,6 +419,7 @@ TEST(UndoFaults, ACancelThatRunsShortOfMemoryTakesTheChangeBackOrKeepsItAsAStep)
                 EXPECT_TRUE(outcome.error.IsEmpty()) << outcome.error.GetString();
                 const std::vector<BYTE> afterUndo = Bytes(doc);
                 EXPECT_TRUE(asBefore(afterUndo)) << "its Undo did not give the project of before";
+                EXPECT_FALSE(doc.IsModified()) << "its Undo did not give the saved state back";
                 ++kept;
                 if (HasFailure())
                     break;
