@@ -862,9 +862,9 @@ TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
     EXPECT_TRUE(PageIs(*page, before)) << "not the page before the press and the drag";
 }
 
-// After the Undo of a step that changed only items of the page (a run of arrow presses) the
-// site tree keeps its nodes; after the Undo of a change of the page's own title it shows the
-// title given back.
+// After the Undo of a step that changed only items of the page (a run of arrow presses, Delete
+// of a PHP item: the page keeps its file name) the site tree keeps its nodes; after the Undo
+// of a change of the page's own title it shows the title given back.
 TEST(WindowRegions, TheUndoOfAnItemsStepKeepsTheSiteTreeAndAPageTitleComesBackInIt)
 {
     DesignerOnPage on;
@@ -905,6 +905,22 @@ TEST(WindowRegions, TheUndoOfAnItemsStepKeepsTheSiteTreeAndAPageTitleComesBackIn
     on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
     ASSERT_NE(FindNode(tree, page), nullptr);
     EXPECT_EQ(FindNode(tree, page)->text(0), label) << "the tree shows the title undone";
+
+    // Delete of a PHP item and its Undo, steps of the page's items: the page keeps its file
+    // name (a page that ran PHP stays a PHP page), the tree its node.
+    CItem* script = Add(doc, *page, ITEM_PHP, 40, 200, 120, 40, "");
+    page->LayoutChildren();
+    doc.ClearUndo();
+    view.FillSiteTree();
+    node = FindNode(tree, page);
+    QCoreApplication::processEvents(); // (the window shows the page again before the click)
+    hands.Click(*script);
+    hands.Key(Qt::Key_Delete);
+    ASSERT_EQ(doc.FindItemById(script->m_nSerial), nullptr);
+    on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(FindNode(tree, page), node) << "the tree was filled again";
+    ASSERT_NE(FindNode(tree, page), nullptr);
+    EXPECT_EQ(FindNode(tree, page)->text(0), label);
 }
 
 } // namespace window_region_test
