@@ -201,6 +201,8 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
     words->m_bSelected = 1;
     ScrollToShow(view, *box);
     ExpectCanvasAsReference(view, "before the edits"); // (the page's look is taken)
+    const int fieldSerial = field->m_nSerial;
+    const COLORREF fieldColour = field->m_pFill->m_crColor;
 
     const auto scoped = [&](CItem* container, CItem* item, const std::function<void()>& change) {
         CEditScope scope(doc, page, container, nullptr, "Edit");
@@ -329,6 +331,11 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
         d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
         ExpectCanvasAsReference(view, std::string("after the Undo of ") + edits[i].name);
     }
+    // (the reference paint is of the page as it stands: what the Undo gave back is read here,
+    // the field the scope without a snapshot coloured among it)
+    const CItem* fieldNow = doc.FindItemById(fieldSerial);
+    ASSERT_NE(fieldNow, nullptr);
+    EXPECT_EQ(fieldNow->m_pFill->m_crColor, fieldColour) << "the Undo kept a change it was not told of";
 }
 
 namespace {
