@@ -293,6 +293,8 @@ private:
     const CItem* OnlyNamedItemsOf() const;
     // The same, also for a box entered whose record holds no marks (what the views read).
     const CItem* NamedItemsContainer() const;
+    // Whether the edit named an item other than container, or took one away.
+    bool NamedItemsBesides(const CItem* container) const;
 
     // Reads record back in place of its object; the outcome names what was restored. A
     // record is read whole into new objects first: a damaged one, or memory running short

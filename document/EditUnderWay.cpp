@@ -202,10 +202,14 @@ const CItem* CEditHistory::OnlyNamedItemsOf() const
         || !m_edit.m_bRecorded)
         return nullptr;
     // An edit that named only the page or band tells nothing of which of its items changed.
-    const bool named = !m_edit.m_gone.empty()
-        || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(),
-                       [&](const CItem* t) { return t != m_edit.m_pMarked; });
-    return named ? m_edit.m_pMarked : nullptr;
+    return NamedItemsBesides(m_edit.m_pMarked) ? m_edit.m_pMarked : nullptr;
+}
+
+bool CEditHistory::NamedItemsBesides(const CItem* container) const
+{
+    return !m_edit.m_gone.empty() || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(), [&](const CItem* t) {
+        return t != container;
+    });
 }
 
 const CItem* CEditHistory::NamedItemsContainer() const
@@ -217,9 +221,7 @@ const CItem* CEditHistory::NamedItemsContainer() const
         || !m_edit.m_bRecorded || m_edit.m_bContinued || !NewestIf(m_edit.m_nOwnRecord))
         return nullptr;
     // every item named lies in the box: the box itself only for its layout
-    const bool named = !m_edit.m_gone.empty()
-        || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(), [&](const CItem* t) { return t != box; });
-    if (!named)
+    if (!NamedItemsBesides(box))
         return nullptr;
     std::unordered_set<const CItem*> inBox;
     for (const auto& child : static_cast<const CGroupItem*>(box)->GetChildren())

@@ -467,13 +467,13 @@ std::vector<CItem*> CGroupItem::DrawnItems() const
     return items;
 }
 
-void CGroupItem::DrawChildren(CDC* dc)
+void CGroupItem::DrawChildren(CDC* dc, const std::vector<CItem*>& items)
 {
     if (!dc)
         return;
     DrawFill(dc);
     DrawBorders(dc);
-    DrawChildrenAt(dc, *this);
+    PaintItemsAt(dc, items, CanvasClipBox(dc));
 }
 
 void CGroupItem::RecalcLayout()

@@ -76,7 +76,9 @@ public:
     // children, scroll-bar previews and a focus frame when borderless.
     void Draw(CDC* dc) override;
     // Background, borders and children without clip, scroll bars or focus frame.
-    void DrawChildren(CDC* dc);
+    void DrawChildren(CDC* dc) { DrawChildren(dc, DrawnItems()); }
+    // The same with only items of those it draws (the others known not to reach the clip).
+    void DrawChildren(CDC* dc, const std::vector<CItem*>& items);
     // What the box draws over its background: its children, then the second master's.
     std::vector<CItem*> DrawnItems() const;
     // Flows the children into the inner width and lays out every child (text measured,

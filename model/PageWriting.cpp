@@ -535,13 +535,7 @@ void DrawEnteredBox(CDC* dc, CGroupItem& box)
             return key.Value();
         },
         [&] { return BoxPlaces(box, items); }, [&](CItem& item) { return BoxInk(box, item); },
-        [&](const std::vector<CItem*>& only) {
-            // (as DrawChildren draws, only these items)
-            box.DrawFill(dc);
-            box.DrawBorders(dc);
-            PaintItemsAt(dc, only, CanvasClipBox(dc));
-        },
-        [&] { box.DrawChildren(dc); });
+        [&](const std::vector<CItem*>& only) { box.DrawChildren(dc, only); }, [&] { box.DrawChildren(dc, items); });
 }
 
 std::optional<QRect> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPoint& origin, const QRect& clip,

@@ -21,6 +21,9 @@ namespace {
 
 QColor ToQColor(COLORREF c) { return tessel::ColorRefToQColor(c); }
 
+// The longest one-pixel dashed line walked pixel by pixel; a longer one is left to the painter.
+constexpr int kWalkedDashes = 65536;
+
 // Region of the whole device; also the unclipped area of a context without one.
 QRect DeviceBounds(const QPaintDevice* device)
 {
@@ -789,7 +792,7 @@ void CDC::DeviceLine(QPoint a, QPoint b, int& dashPhase)
         return;
     }
     const std::vector<int> runs = DashRuns(m_s.pen.Style());
-    if (std::abs(qint64(b.x()) - a.x()) > 65536 || std::abs(qint64(b.y()) - a.y()) > 65536) {
+    if (std::abs(qint64(b.x()) - a.x()) > kWalkedDashes || std::abs(qint64(b.y()) - a.y()) > kWalkedDashes) {
         // Far beyond any device: let the painter clip it rather than walk every pixel.
         PreparePainter();
         QPen pen(ToQColor(RopColor(m_s.rop2, m_s.pen.Color())));
@@ -926,10 +929,11 @@ void CDC::DrawShape(Shape shape, int l, int t, int r, int b, int ew, int eh)
         band.addPath(ShapePath(kind, inner, innerW, innerH));
         band.setFillRule(Qt::OddEvenFill);
         FillDevicePath(band, m_s.pen.Color());
-    } else if (kind == 0) {
+    } else if (kind == 0 && dr.width() <= kWalkedDashes && dr.height() <= kWalkedDashes) {
         // A dashed box walked pixel by pixel, as a dashed line is: the painter's own dashes
         // start again where a clip cuts an edge, so a box cut by the window's edge would show
-        // other dots there than the same box drawn whole and then cut.
+        // other dots there than the same box drawn whole and then cut. (Past any device the
+        // painter dashes it, as a line that long is left to the painter.)
         int phase = 0;
         if (dr.width() == 1 || dr.height() == 1) { // (one line, its last pixel in)
             DeviceLine(dr.topLeft(), dr.bottomRight() + (dr.height() == 1 ? QPoint(1, 0) : QPoint(0, 1)), phase);

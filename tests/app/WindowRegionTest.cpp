@@ -125,6 +125,15 @@ struct Hands {
         Press(at);
         Release(at);
     }
+    // The item chosen, moved by a key and back, chosen again: the window's third paint in
+    // the same place, after which its edits paint in part (as after a scroll or an entry).
+    void ThereAndBack(const CItem& item, int there, int back)
+    {
+        Click(item);
+        Key(there);
+        Key(back);
+        Click(item);
+    }
     void DoubleClick(const CItem& item)
     {
         const CPoint at(item.m_nX + 4, item.m_nY + 4);
@@ -428,10 +437,7 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
              hands.DoubleClick(*form);
              // (as after a scroll, the first edits in what the window shows anew paint
              // whole: its look is had by the third paint there)
-             hands.Click(*field);
-             hands.Key(Qt::Key_Left);
-             hands.Key(Qt::Key_Right);
-             hands.Click(*field);
+             hands.ThereAndBack(*field, Qt::Key_Left, Qt::Key_Right);
          },
          [&] { hands.Key(Qt::Key_Right); }},
         {"Delete in a form", true, nullptr, [&] { hands.Key(Qt::Key_Delete); }},
@@ -439,10 +445,7 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
          [&] {
              hands.Key(Qt::Key_Escape);
              hands.DoubleClick(*group);
-             hands.Click(*inGroup);
-             hands.Key(Qt::Key_Down);
-             hands.Key(Qt::Key_Up);
-             hands.Click(*inGroup);
+             hands.ThereAndBack(*inGroup, Qt::Key_Down, Qt::Key_Up);
          },
          [&] { hands.Key(Qt::Key_Up); }},
         {"Paste in a group", true, [&] { hands.Key(Qt::Key_C, Qt::ControlModifier); },
@@ -454,10 +457,7 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
              ScrollToShow(view, *far);
              // (the first edits after a scroll paint whole: the page's look there is had by
              // the third paint in the same place)
-             hands.Click(*far);
-             hands.Key(Qt::Key_Right);
-             hands.Key(Qt::Key_Left);
-             hands.Click(*far);
+             hands.ThereAndBack(*far, Qt::Key_Right, Qt::Key_Left);
          },
          [&] { hands.Key(Qt::Key_Right); }},
         {"a drag's drop in a scrolled view", true,
@@ -472,10 +472,7 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
              hands.Key(Qt::Key_Escape);
              view.SetCurrentPage(page);
              view.EnterContainer(page->m_pHeaderBand);
-             hands.Click(*banded);
-             hands.Key(Qt::Key_Up);
-             hands.Key(Qt::Key_Down);
-             hands.Click(*banded);
+             hands.ThereAndBack(*banded, Qt::Key_Up, Qt::Key_Down);
          },
          [&] { hands.Key(Qt::Key_Down); }},
         {"Delete in a band", true, nullptr, [&] { hands.Key(Qt::Key_Delete); }},
@@ -483,10 +480,7 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
          [&] {
              view.SetCurrentPage(page);
              view.EnterContainer(master);
-             hands.Click(*mastered);
-             hands.Key(Qt::Key_Right);
-             hands.Key(Qt::Key_Left);
-             hands.Click(*mastered);
+             hands.ThereAndBack(*mastered, Qt::Key_Right, Qt::Key_Left);
          },
          [&] { hands.Key(Qt::Key_Left); }},
         {"a drag's drop in a master", true,
