@@ -267,15 +267,21 @@ mode_t SavedFileMode(const QString& target)
     return ::stat(QFile::encodeName(target).constData(), &st) == 0 ? mode_t(st.st_mode & 0777) : mode_t(0644);
 }
 
-// A project file the user may not write is kept, as a read-only folder keeps it: its
-// replacement is refused before anything is written. The system lets root write any file,
-// so a file nobody may write (its mode says so) counts as read-only for root as well.
-void RefuseReadOnlyTarget(const CString& path, const QString& target)
+// A save replaces a regular file only: the rename would put a project file in the place
+// of a pipe, a socket, a device (for root, the system's own) or a folder, and nothing could
+// give it back. A project file the user may not write is kept, as a read-only folder keeps
+// it. Both are refused before anything is written. The system lets root write any file, so
+// a file nobody may write (its mode says so) counts as read-only for root as well.
+void RefuseTargetNotToReplace(const CString& path, const QString& target)
 {
     const QByteArray name = QFile::encodeName(target);
     struct stat st;
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return; // a new file, or one no save replaces anyway
+    if (::stat(name.constData(), &st) != 0)
+        return; // a new file
+    if (S_ISDIR(st.st_mode))
+        AfxThrowFileException(CFileException::isFolder, EISDIR, path);
+    if (!S_ISREG(st.st_mode))
+        AfxThrowFileException(CFileException::notAFileToReplace, EINVAL, path);
     if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
         AfxThrowFileException(CFileException::accessDenied, EACCES, path);
 }
@@ -423,7 +429,7 @@ int RemoveLeftoverTemporaries(const CString& path)
 void SaveFileSafely(const CString& path, const std::function<void(CFile&)>& writer)
 {
     const QString target = SaveTarget(path);
-    RefuseReadOnlyTarget(path, target);
+    RefuseTargetNotToReplace(path, target);
     // A save killed earlier (crash, power cut) left its temporary file here; one that
     // another save is writing now stays.
     RemoveLeftoverTemporaries(path);

@@ -59,6 +59,10 @@ CString CFileException::GetErrorMessage() const
     case notAFile:
         return CString::Formatted("%s is not a file but a pipe, a socket or a device: it cannot be opened.",
                                   name.GetString());
+    case notAFileToReplace:
+        return CString::Formatted("%s is not a file but a pipe, a socket or a device: nothing was saved, and it was "
+                                  "left as it is.",
+                                  name.GetString());
     default: return CString::Formatted("An unexpected error occurred while accessing %s.", name.GetString());
     }
 }

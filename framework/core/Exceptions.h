@@ -43,10 +43,11 @@ public:
         lockViolation,
         diskFull,
         endOfFile,
-        folderGone,    // the file's folder does not exist any more (removed or renamed)
-        folderMissing, // the file's folder does not exist (and never held the file)
-        isFolder,      // the name is a folder's
-        notAFile,      // the name is a pipe's, a socket's or a device's
+        folderGone,        // the file's folder does not exist any more (removed or renamed)
+        folderMissing,     // the file's folder does not exist (and never held the file)
+        isFolder,          // the name is a folder's
+        notAFile,          // the name is a pipe's, a socket's or a device's
+        notAFileToReplace, // a save's target is a pipe, a socket or a device
     };
     CFileException(int cause = none, int osError = 0, const CString& fileName = CString())
         : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <ctime>
@@ -28,9 +29,12 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -1006,6 +1010,65 @@ TEST_F(SafeSave, AReadOnlyProjectFileIsNotReplaced)
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_NE(ReadAll(target), before);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+}
+
+// A save never puts a project file in the place of a pipe, a socket, a device or a folder,
+// named itself or through a link: the file system still holds what was there, of its kind.
+TEST_F(SafeSave, ASaveOverAPipeASocketADeviceOrAFolderIsRefusedAndReplacesNothing)
+{
+    CKJDoc doc;
+    doctest::BuildRichProject(doc);
+    const QString pipe = m_dir.filePath("pipe.kjproj"), socketPath = m_dir.filePath("socket.kjproj"),
+                  device = m_dir.filePath("null.kjproj"), folder = m_dir.filePath("folder.kjproj");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    ASSERT_LT(std::size_t(socketName.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), std::size_t(socketName.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Target {
+        QString path;
+        mode_t kind;
+        const char* message;
+    };
+    const char* notReplaced =
+        "%s is not a file but a pipe, a socket or a device: nothing was saved, and it was left as it is.";
+    std::vector<Target> targets = {{pipe, S_IFIFO, notReplaced},
+                                   {socketPath, S_IFSOCK, notReplaced},
+                                   {folder, S_IFDIR, "%s is a folder, not a file."}};
+    // A character device like the system's null device, made here (root may make one).
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0600, ::makedev(1, 3)) == 0)
+        targets.push_back({device, S_IFCHR, notReplaced});
+    else
+        EXPECT_NE(::geteuid(), 0u) << "root could not make a device node";
+    for (const Target& t : std::vector<Target>(targets)) {
+        const QString link = t.path + QStringLiteral(".link.kjproj");
+        ASSERT_TRUE(QFile::link(t.path, link));
+        targets.push_back({link, t.kind, t.message});
+    }
+    const QStringList before = Entries(m_dir.path());
+    for (const auto& kind : kTemporaryKinds) {
+        for (const Target& t : targets) {
+            SCOPED_TRACE(::testing::Message() << kind.what << ", " << t.path.toStdString());
+            const NamedTemporariesOnly mode(kind.named);
+            doctest::MessageRecorder messages;
+            EXPECT_FALSE(doc.DoSave(CString::FromQString(t.path), true));
+            ASSERT_EQ(messages.texts.size(), 1u);
+            EXPECT_EQ(messages.texts[0], CString::Formatted(t.message, t.path.toUtf8().constData()));
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(t.path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, t.kind);
+            if (t.kind == S_IFCHR) {
+                EXPECT_EQ(st.st_rdev, ::makedev(1, 3));
+            }
+            EXPECT_EQ(Entries(m_dir.path()), before);
+        }
+    }
+    ::close(sock);
 }
 
 } // namespace
