@@ -4,6 +4,7 @@
 #include "framework/ui/EventGuard.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
@@ -316,24 +317,66 @@ bool ShellIsFolder(const CString& target)
     return !IsAddress(s) && QFileInfo(s).isDir();
 }
 
+namespace {
+// The folders the desktop's tables of programs lie in, the user's first, as xdg-mime reads them.
+QStringList XdgFolders(const char* homeVariable, const QString& homeDefault, const char* listVariable,
+                       const QString& listDefault)
+{
+    QStringList folders;
+    const QString home = qEnvironmentVariable(homeVariable);
+    folders << (home.isEmpty() ? QDir::homePath() + homeDefault : home);
+    const QString list = qEnvironmentVariable(listVariable);
+    folders << (list.isEmpty() ? listDefault : list).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    return folders;
+}
+
+// Whether one of a table's lines gives the kind a program that is installed.
+bool TableNamesAProgram(const QString& table, const QString& kind, const QStringList& programFolders)
+{
+    QFile file(table);
+    // a table is a few lines; anything past a megabyte is not one to read here
+    if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
+        return false;
+    const QString key = kind + QLatin1Char('=');
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (!line.startsWith(key))
+            continue;
+        for (const QString& id : line.mid(key.size()).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            for (const QString& folder : programFolders)
+                if (QFileInfo(folder + QLatin1Char('/') + id.trimmed()).isFile()
+                    || QFileInfo(folder + QLatin1Char('/')
+                                 + QString(id.trimmed()).replace(QLatin1Char('-'), QLatin1Char('/')))
+                           .isFile())
+                    return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool ShellHasFolderProgram()
 {
-    // Asked of the desktop's own table: without an entry for folders xdg-open tries one web
-    // browser after another, which can take half a minute before it fails.
-    QProcess query;
-    query.setProgram(QStringLiteral("xdg-mime"));
-    query.setArguments({QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("inode/directory")});
-    query.setStandardInputFile(QProcess::nullDevice());
-    query.start();
-    if (!query.waitForStarted(2000))
-        return true; // nothing to ask: the opener is tried and tells its own failure
-    if (!query.waitForFinished(3000)) {
-        query.kill();
-        query.waitForFinished(1000);
-        return true;
-    }
-    return query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0
-        || !query.readAllStandardOutput().trimmed().isEmpty();
+    // Read here from the desktop's own tables (the lists of default and added programs, the
+    // cache of what each program opens), as xdg-mime reads them, and only a program installed:
+    // without an entry for folders xdg-open tries one web browser after another, which can
+    // take half a minute before it fails, and asking xdg-mime itself can take seconds.
+    const QString kind = QStringLiteral("inode/directory");
+    QStringList programFolders;
+    for (const QString& data : XdgFolders("XDG_DATA_HOME", QStringLiteral("/.local/share"), "XDG_DATA_DIRS",
+                                          QStringLiteral("/usr/local/share:/usr/share")))
+        programFolders << data + QStringLiteral("/applications");
+    QStringList tables;
+    for (const QString& config :
+         XdgFolders("XDG_CONFIG_HOME", QStringLiteral("/.config"), "XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")))
+        tables << config + QStringLiteral("/mimeapps.list");
+    for (const QString& folder : programFolders)
+        tables << folder + QStringLiteral("/mimeapps.list") << folder + QStringLiteral("/defaults.list")
+               << folder + QStringLiteral("/mimeinfo.cache");
+    for (const QString& table : tables)
+        if (TableNamesAProgram(table, kind, programFolders))
+            return true;
+    return false;
 }
 
 CString ShellOpenCommand()

@@ -39,8 +39,8 @@ void SetShellProgramName(const CString& name);
 BOOL ShellOpenOrReport(const CString& target);
 // Whether target is a folder of this machine.
 bool ShellIsFolder(const CString& target);
-// Whether the desktop names a program for folders (xdg-mime's table); true when it cannot
-// be asked.
+// Whether the desktop names an installed program for folders (its tables, as xdg-mime reads
+// them); answered without starting a program.
 bool ShellHasFolderProgram();
 // Whether an ordinary user may read target (a local file: it and every folder above it open
 // to others); addresses are.
