@@ -138,6 +138,9 @@ BOOL DWizardPages::OnInitDialog()
     for (int i = 0; i < 6; ++i) {
         LimitEdit(*this, kMenuWord1 + i, 10);
         SetWideText(*this, kMenuWord1 + i, State().menuWords[i]);
+        // one label above the six: each field its own name for a screen reader
+        GetDlgItem(kMenuWord1 + i)
+            ->setAccessibleName(UiTranslate("Top Menu Pages").ToQString() + QStringLiteral(" %1").arg(i + 1));
     }
     for (int id : kSubpageBoxes)
         CheckDlgButton(id, 1);
@@ -627,12 +630,15 @@ int DWizardContact::OnWizardNext()
     if (m_nFormKind < 1)
         return 0;
     // the rule every door of the form's recipient follows; the reason is told
-    const CString problem = ReadMailRecipients(m_strEmail).problem;
-    if (!problem.IsEmpty()) {
-        AfxMessageBox(Translate("Enter a valid email address.") + "\n\n" + RecipientProblemSentence(problem),
+    const CMailRecipients read = ReadMailRecipients(m_strEmail);
+    if (!read.problem.IsEmpty()) {
+        AfxMessageBox(Translate("Enter a valid email address.") + "\n\n" + RecipientProblemSentence(read.problem),
                       MB_ICONEXCLAMATION);
         return -1;
     }
+    // a domain mailed as another than the one shown is told before it is taken
+    if (const CString note = RecipientDomainNote(read); !note.IsEmpty())
+        AfxMessageBox(note, MB_ICONINFORMATION);
     return 0;
 }
 

@@ -191,12 +191,15 @@ void DSendForm::OnOK()
     // the rule the export holds the recipient to, told here where it can be mended
     if (IsDlgButtonChecked(kSendByEmail)) {
         // a pasted line break is told as the wizard tells it, not dropped into another address
-        const CString problem = ReadMailRecipients(GetDlgItemText(kEmail)).problem;
-        if (!problem.IsEmpty()) {
-            AfxMessageBox(Translate("Enter a valid email address.") + "\n\n" + RecipientProblemSentence(problem),
+        const CMailRecipients read = ReadMailRecipients(GetDlgItemText(kEmail));
+        if (!read.problem.IsEmpty()) {
+            AfxMessageBox(Translate("Enter a valid email address.") + "\n\n" + RecipientProblemSentence(read.problem),
                           MB_ICONSTOP);
             return;
         }
+        // a domain mailed as another than the one shown is told before it is taken
+        if (const CString note = RecipientDomainNote(read); !note.IsEmpty())
+            AfxMessageBox(note, MB_ICONINFORMATION);
     }
     auto* targets = qobject_cast<QComboBox*>(GetDlgItem(kPage));
     if (targets->currentIndex() >= 0) {

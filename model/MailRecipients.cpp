@@ -18,6 +18,15 @@ bool IsAtextSign(QChar c) { return c.unicode() < 0x80 && std::strchr("!#$%&'*+/=
 // context rules allow them (the conversion back refuses the others).
 bool IsJoiner(char32_t c) { return c == 0x200C || c == 0x200D; }
 
+// The mappings of the current UTS 46 table that the toolkit's older one does otherwise, made
+// before its conversion: since Unicode 15.1 the capital sharp s maps to "\u00df" (its own
+// domain, "xn--strae-oqa"), where the older table gave "ss" (another domain, "strasse").
+QString CurrentCaseMapping(QString domain)
+{
+    domain.replace(QChar(0x1E9E), QChar(0x00DF));
+    return domain;
+}
+
 // text without the ASCII blanks around it (a no-break space is a space inside the address).
 QString TrimBlanks(const QString& text)
 {
@@ -94,6 +103,24 @@ bool IsQuotedString(const QString& s)
     return !escaped;
 }
 
+// A display name: words and quoted strings ("..." with backslash escapes), with no "@" outside
+// the quotes and no quote left open.
+bool IsPhrase(const QString& s)
+{
+    bool quoted = false, escaped = false;
+    for (const QChar c : s) {
+        if (escaped)
+            escaped = false;
+        else if (quoted && c == u'\\')
+            escaped = true;
+        else if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == u'@')
+            return false;
+    }
+    return !quoted;
+}
+
 // Checks what an address literal holds between its brackets: an IPv4 address (four
 // numbers up to 255) or an IPv6 one after "IPv6:".
 CString CheckAddressLiteral(const QString& inside)
@@ -125,8 +152,9 @@ CString CheckAddressLiteral(const QString& inside)
     return CString();
 }
 
-// Checks one bare address; on success appends it (its domain in ASCII) to out.
-CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
+// Checks one bare address; on success appends it (its domain in ASCII) to out, and to changes
+// a sentence when the domain mailed is not the one the text shows.
+CString CheckAddress(const QString& mailbox, std::vector<CString>& out, std::vector<CString>& changes)
 {
     const std::vector<qsizetype> at = AtSigns(mailbox);
     if (at.size() > 1)
@@ -167,9 +195,23 @@ CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
     } else {
         // UTS 46 without the transitional mapping (IDNA 2008): "stra\u00dfe.de" is its own
         // domain, not "strasse.de"; a final sigma and the joiners stay as typed.
-        ascii = QString::fromLatin1(QUrl::toAce(domain));
-        if (ascii.isEmpty())
+        ascii = QString::fromLatin1(QUrl::toAce(CurrentCaseMapping(domain)));
+        if (ascii.isEmpty()) {
+            // The character refused is named: the toolkit's table is older than the one
+            // browsers use now, which takes some it refuses (and some it does not know yet).
+            for (const char32_t c : domain.toUcs4())
+                if (QChar::unicodeVersion(c) == QChar::Unicode_Unassigned)
+                    return CString::Formatted(
+                        "its recipient's domain holds a character this system does not know yet (U+%04X)", unsigned(c));
+            for (const char32_t c : domain.toUcs4())
+                if (c >= 0x80
+                    && QUrl::toAce(QStringLiteral("a") + QString::fromUcs4(&c, 1) + QStringLiteral("b")).isEmpty())
+                    return CString::Formatted(
+                        "its recipient's domain holds a character this system's table of domain names does not take "
+                        "(U+%04X)",
+                        unsigned(c));
             return "its recipient's domain is no host name";
+        }
         for (const QString& label : ascii.split(u'.')) {
             if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
                 return "its recipient's domain is no host name";
@@ -195,6 +237,17 @@ CString CheckAddress(const QString& mailbox, std::vector<CString>& out)
     if (localBytes.size() > 64 || localBytes.size() + 1 + ascii.size() > 254)
         return "its recipient is longer than mail allows";
     out.push_back(CString::FromQString(local + u'@' + ascii));
+    if (!literal) {
+        // what a reader of the typed domain may not expect: another domain than it shows
+        const QString shown = QUrl::fromAce(ascii.toLatin1(), QUrl::IgnoreIDNWhitelist);
+        if (shown.compare(domain, Qt::CaseInsensitive) != 0) {
+            QString where = u'"' + shown + u'"';
+            if (shown != ascii)
+                where += QStringLiteral(" (") + ascii + u')';
+            changes.push_back(CString::FromQString(QStringLiteral("Mail for \"") + mailbox
+                                                   + QStringLiteral("\" goes to the domain ") + where + u'.'));
+        }
+    }
     return CString();
 }
 
@@ -206,6 +259,7 @@ CMailRecipients ReadMailRecipients(const CString& text)
     auto refuse = [&result](const CString& why) {
         result.problem = why;
         result.addresses.clear();
+        result.domainChanges.clear();
         return result;
     };
     for (int i = 0; i < text.GetLength(); ++i) {
@@ -265,13 +319,14 @@ CMailRecipients ReadMailRecipients(const CString& text)
                 for (const QChar c : name)
                     if (IsJoiner(c.unicode()))
                         return refuse("its recipient holds an invisible character");
-                // a display name holds an "@" or a quote only within quotes
-                if (!IsQuotedString(name) && (!AtSigns(name).empty() || name.contains(u'"')))
+                // a display name holds an "@" only within quotes, and its quotes pair up
+                // ('John "JD" Doe' is words and a quoted word)
+                if (!IsPhrase(name))
                     return refuse("its recipient holds a second address");
                 mailbox = TrimBlanks(entry.mid(open + 1, entry.size() - open - 2));
             }
         }
-        const CString why = CheckAddress(mailbox, result.addresses);
+        const CString why = CheckAddress(mailbox, result.addresses, result.domainChanges);
         if (!why.IsEmpty())
             return refuse(why);
     }
@@ -339,4 +394,12 @@ CString RecipientProblemSentence(const CString& problem)
         return problem;
     const QString text = problem.ToQString();
     return CString::FromQString(text.left(1).toUpper() + text.mid(1) + u'.');
+}
+
+CString RecipientDomainNote(const CMailRecipients& read)
+{
+    CString note;
+    for (const CString& sentence : read.domainChanges)
+        note += (note.IsEmpty() ? "" : "\n") + sentence;
+    return note;
 }

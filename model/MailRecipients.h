@@ -16,9 +16,13 @@ struct CMailRecipients {
     // The bare addresses, in order, each domain in its ASCII form (an IDN as "xn--"), as the
     // mailer hands them to mail(); empty when problem is not.
     std::vector<CString> addresses;
+    // For each address whose domain is mailed as another than the text shows (a full-width
+    // letter, a sign the conversion maps), a sentence saying so: "Mail for "a@ｅｘ.com" goes
+    // to the domain "ex.com"."
+    std::vector<CString> domainChanges;
 };
 
-// Reads the recipients of text (UTF-8). The problems: no recipient at all, a line break (of
+// Reads the recipients of text (UTF-8), by the current UTS 46 mapping. The problems: no recipient at all, a line break (of
 // any kind), a control character, an invisible character, a byte that is no UTF-8, a second
 // address with no separator before it, no address, no domain, a space outside quotes, a dot
 // next to the "@", an empty name between dots, a character no address takes, a domain that
@@ -38,3 +42,6 @@ CString PhpRecipientList(const std::vector<CString>& addresses);
 // The addresses of text as a mailto link lists them: the bare addresses, percent-encoded,
 // separated by ","; text encoded as it stands when the recipient rule does not take it.
 CString MailtoAddresses(const char* text);
+
+// The sentences of domainChanges, one a line ("" when none): what a dialog tells at OK.
+CString RecipientDomainNote(const CMailRecipients& read);

@@ -44,6 +44,13 @@ if [ ! -f "$(npm root -g)/vnu-jar/build/dist/vnu.jar" ]; then
   echo "Installing vnu-jar $VNU_VERSION"
   npm install -g --ignore-scripts "vnu-jar@$VNU_VERSION"
 fi
+# tr46, an implementation of the current international domain names' mapping (UTS 46), the
+# witness the recipients' rule is checked against over every code point.
+TR46_VERSION=5.1.1
+if ! grep -qs "\"version\": \"$TR46_VERSION\"" "$(npm root -g)/tr46/package.json"; then
+  echo "Installing tr46 $TR46_VERSION"
+  npm install -g --ignore-scripts "tr46@$TR46_VERSION"
+fi
 # axe-core, injected into generated pages in the browser control by the tests.
 AXE_VERSION=4.14.1
 if [ ! -f "$(npm root -g)/axe-core/axe.min.js" ]; then

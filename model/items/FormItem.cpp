@@ -148,16 +148,20 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
                " && filter_var($from, FILTER_VALIDATE_EMAIL) !== false) { $replyTo = $from; }\r\n";
     }
     php += "$sent = false;\r\n";
-    // (a long list of recipients is folded: a line break followed by a space belongs to it)
-    const bool folded = JoinMailRecipients(recipients).Find("\r\n ") >= 0;
-    php += folded ? "if ($filled && strpbrk(str_replace(\"\\r\\n \", ' ', $to) . $sender . $subject, \"\\r\\n\") === "
-                    "false) {\r\n"
-                  : "if ($filled && strpbrk($to . $sender . $subject, \"\\r\\n\") === false) {\r\n";
-    php += "    $headers = 'From: ' . $sender . \"\\r\\n\";\r\n";
-    php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\r\n";
-    php += CString("    $headers .= \"") + kMailBodyHeaders + "\";\r\n";
-    php += "    $sent = mail($to, $subject, quoted_printable_encode($content), $headers);\r\n";
-    php += "}\r\n";
+    // Without a usable recipient nothing is mailed: the page tells the visitor so.
+    if (!recipients.empty()) {
+        // (a long list of recipients is folded: a line break followed by a space belongs to it)
+        const bool folded = JoinMailRecipients(recipients).Find("\r\n ") >= 0;
+        php += folded
+            ? "if ($filled && strpbrk(str_replace(\"\\r\\n \", ' ', $to) . $sender . $subject, \"\\r\\n\") === "
+              "false) {\r\n"
+            : "if ($filled && strpbrk($to . $sender . $subject, \"\\r\\n\") === false) {\r\n";
+        php += "    $headers = 'From: ' . $sender . \"\\r\\n\";\r\n";
+        php += "    if ($replyTo !== '') { $headers .= 'Reply-To: ' . $replyTo . \"\\r\\n\"; }\r\n";
+        php += CString("    $headers .= \"") + kMailBodyHeaders + "\";\r\n";
+        php += "    $sent = mail($to, $subject, quoted_printable_encode($content), $headers);\r\n";
+        php += "}\r\n";
+    }
     // Older forms were made with a placeholder of a stranger's site as the page after
     // sending; it and no page at all lead back into this site.
     CString back = UrlEscapeUnsafe(formPage);
@@ -197,8 +201,9 @@ CString CFormItem::BuildMailer(int mode, const CString& formPage, int folderDept
 bool CFormItem::ExportFiles(CPublishContext& context)
 {
     CGroupItem::ExportFiles(context);
-    // (a form meant to send mail that cannot is told by the run, which knows its page)
-    if (!SendsMail())
+    // A form meant to send mail that cannot (told by the run, which knows its page) still
+    // posts to its mailer, which tells the visitor that nothing was sent.
+    if (m_link.m_nKind != kSendByMail)
         return true;
     const CString name = GetMailerName(context.m_nMode);
     // Beside the page, where its action finds it.
@@ -240,10 +245,8 @@ void CFormItem::WriteHtml(CPageOutput& out)
     if (m_link.m_nKind > 0) {
         // A mailer's name is known from the run alone, so the project keeps its address.
         // an address as typed, percent-encoded where it could not stand ("thanks page.php")
-        const CString action =
-            m_link.m_nKind == kSendByMail && SendsMail() ? GetMailerName(out.m_nMode) : m_link.m_strUrl;
-        // without an address (a mailer that cannot be made, reported by the run) the form
-        // stays on its page: an empty action is no valid address
+        const CString action = m_link.m_nKind == kSendByMail ? GetMailerName(out.m_nMode) : m_link.m_strUrl;
+        // without an address the form stays on its page: an empty action is no valid address
         if (!action.IsEmpty())
             out.AppendAttribute("action", UrlEscapeUnsafe(action));
         if (m_link.m_bNewWindow)

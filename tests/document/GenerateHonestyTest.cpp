@@ -447,12 +447,13 @@ TEST(GenerateFailures, AFormWhoseRecipientCannotBeUsedIsNamedWithItsPage)
             ASSERT_EQ(ExportWebsiteToFolder(doc, CString::FromQString(dir.path()), &output), 1);
             const QString mailer = QString::asprintf("form%dmailer.php", form->m_nSerial);
             const QString where = inHeader ? QStringLiteral("") : QStringLiteral("shop/");
-            EXPECT_EQ(QFileInfo::exists(output.ToQString() + "/" + where + mailer), c.problem == nullptr);
-            // the form posts to its mailer only when there is one
+            // the form posts to its mailer, which, with no usable recipient, tells the visitor
+            // that nothing was sent (the visitor's post is never lost untold)
+            EXPECT_TRUE(QFileInfo::exists(output.ToQString() + "/" + where + mailer));
             const QByteArray html =
                 doctest::ReadFileBytes(output.ToQString() + "/" + page->m_strRemoteName.ToQString());
             ASSERT_GE(html.indexOf("<form"), 0) << page->m_strRemoteName.GetString();
-            EXPECT_EQ(html.contains("action=\"" + mailer.toUtf8()), c.problem == nullptr);
+            EXPECT_TRUE(html.contains("action=\"" + mailer.toUtf8()));
             if (!c.problem) {
                 EXPECT_TRUE(messages.texts.empty()) << messages.texts.front().GetString();
                 continue;

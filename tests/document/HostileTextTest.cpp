@@ -394,7 +394,9 @@ TEST_P(HostileText, GeneratedSiteStaysValidAndUninjected)
             js << path;
     }
     ASSERT_GE(html.size(), int(doc.m_pages.size()));
-    EXPECT_EQ(php.filter(QRegularExpression("form\\d+mailer\\.php$")).size(), 1) << php.join(", ").toStdString();
+    // the mail form's mailer, and one for the form whose hostile recipient no mail takes: it
+    // mails no one and tells the visitor so
+    EXPECT_EQ(php.filter(QRegularExpression("form\\d+mailer\\.php$")).size(), 2) << php.join(", ").toStdString();
 
     // the HTML of each page (of a PHP file: what lies around its blocks), where the checks
     // of markup look; PHP code must not hold the PHP block of a text

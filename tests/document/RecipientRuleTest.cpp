@@ -10,10 +10,12 @@
 #include "support/ExternalTools.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,12 @@ TEST(RecipientRule, EveryUsableRowIsTakenAtEveryDoorAndEveryAddressGetsTheMail)
         // a joiner where its script's rule allows it (after a virama)
         {"info@\xE0\xA4\x95\xE0\xA5\x8D\xE2\x80\x8D\xE0\xA4\xB7.example", {"info@xn--11b2ezcw70k.example"}},
         {"postmaster@[IPv6:2001:db8::1]", {"postmaster@[IPv6:2001:db8::1]"}},
+        // the capital sharp s is the sharp s's capital, not "ss" (UTS 46 since Unicode 15.1)
+        {"info@STRA\xE1\xBA\x9E"
+         "E.DE",
+         {"info@xn--strae-oqa.de"}},
+        // a display name of words and a quoted word
+        {"John \"JD\" Doe <j@example.com>", {"j@example.com"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -176,6 +184,9 @@ TEST(RecipientRule, EveryUnusableRowIsRefusedWithItsReasonAtEveryDoor)
         {"info@exam\xFFple.com", "its recipient holds bytes that are no text"},
         {"info@example.com\rBcc: x@example.net", "its recipient holds a line break"},
         {"info@xn--zz.example", "its recipient's domain holds an \"xn--\" name that is no international name"},
+        // decodes ("b\u00dccher"), but its capital encodes as "xn--bcher-kva": not its own form
+        {"info@xn--bcher-2pa.example", "its recipient's domain holds an \"xn--\" name that is no international name"},
+        {"John \"JD Doe <j@example.com>", "its recipient is no e-mail address"},
         {"info@a\xE2\x80\x8D"
          "b.example",
          "its recipient holds an invisible character"},
@@ -196,6 +207,14 @@ TEST(RecipientRule, EveryUnusableRowIsRefusedWithItsReasonAtEveryDoor)
         EXPECT_EQ(form.RecipientProblem(), CString(row.reason));
         EXPECT_FALSE(form.SendsMail());
         EXPECT_TRUE(BuildWizardMailScript(row.typed).IsEmpty());
+        // its mailer, posted to all the same, mails no one and tells the visitor so
+        const CString mailer = form.BuildMailer(kPublishUpload, "contact.html", 0, "en");
+        EXPECT_EQ(testsupport::PhpLintErrors(QByteArray(mailer.GetString())), QByteArray());
+        const Mailed m = RunPhp(QByteArray(mailer.GetString()));
+        EXPECT_EQ(m.exitCode, 0) << m.output.constData();
+        EXPECT_EQ(m.mails, QByteArray());
+        EXPECT_TRUE(m.output.contains("<title>Message not sent</title>")) << m.output.constData();
+        EXPECT_TRUE(m.output.contains("<p>The form could not be sent.</p>")) << m.output.constData();
     }
     EXPECT_EQ(RecipientProblemSentence("its recipient holds a space"), CString("Its recipient holds a space."));
 }
@@ -224,6 +243,74 @@ TEST(RecipientRule, ALongListIsFoldedSoThatNoHeaderLinePassesWhatMailAllows)
         // folded, not one line of some 2,000 characters
         EXPECT_GT(m.mails.count("\n "), 20) << m.mails.constData();
     }
+}
+
+// Every code point in a domain is mapped as the current table of international domain names
+// maps it (UTS 46, non-transitional, as browsers now do), checked against tr46, a JavaScript
+// implementation of that table (Unicode 16) of its own: where both take a domain they give
+// the same ASCII name, so no mail goes to a domain other than the one typed; where only the
+// table takes it, the refusal says the character is newer than this system knows.
+TEST(RecipientRule, EveryCodePointIsMappedAsTheCurrentTableMapsIt)
+{
+    const testsupport::ProcessResult root =
+        testsupport::RunProcess(QStringLiteral("npm"), {QStringLiteral("root"), QStringLiteral("-g")});
+    const QString tr46 = QString::fromUtf8(root.out.trimmed()) + QStringLiteral("/tr46");
+    ASSERT_TRUE(QFile::exists(tr46 + QStringLiteral("/package.json")))
+        << "tr46 is not installed (tools/install-deps.sh)";
+    // "a" + the code point + "b.de", for every code point but the surrogates, up to the
+    // planes where letters stand and the tags and variation selectors of plane 14
+    const char* script = R"(
+const tr46 = require(process.argv[1]);
+const options = {checkBidi: true, checkHyphens: true, checkJoiners: true, useSTD3ASCIIRules: true,
+                 verifyDNSLength: true, transitionalProcessing: false};
+const out = [];
+const each = (from, to) => { for (let cp = from; cp <= to; ++cp) {
+  if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+  const r = tr46.toASCII('a' + String.fromCodePoint(cp) + 'b.de', options);
+  out.push(r === null ? '!' : r);
+} };
+each(0x80, 0x3FFFF);
+each(0xE0000, 0xE0FFF);
+process.stdout.write(out.join('\n'));
+)";
+    const testsupport::ProcessResult table = testsupport::RunProcess(
+        QStringLiteral("node"), {QStringLiteral("-e"), QString::fromLatin1(script), tr46}, {}, 300000);
+    ASSERT_EQ(table.exitCode, 0) << table.err.constData();
+    const QList<QByteArray> answers = table.out.split('\n');
+    std::vector<char32_t> points;
+    for (char32_t cp = 0x80; cp <= 0x3FFFF; ++cp)
+        if (cp < 0xD800 || cp > 0xDFFF)
+            points.push_back(cp);
+    for (char32_t cp = 0xE0000; cp <= 0xE0FFF; ++cp)
+        points.push_back(cp);
+    ASSERT_EQ(std::size_t(answers.size()), points.size());
+    int other = 0, refusedSaying = 0, bothTake = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QString domain = QStringLiteral("a") + QString::fromUcs4(&points[i], 1) + QStringLiteral("b.de");
+        const CMailRecipients read = ReadMailRecipients(CString::FromQString(QStringLiteral("info@") + domain));
+        const QByteArray& answer = answers[int(i)];
+        const CString named = CString::Formatted("(U+%04X)", unsigned(points[i]));
+        if (read.problem.IsEmpty() && answer != "!") {
+            ++bothTake;
+            ASSERT_EQ(read.addresses.size(), 1u);
+            if (QByteArray(read.addresses[0].GetString()) != "info@" + answer && ++other <= 100)
+                ADD_FAILURE() << "U+" << std::hex << unsigned(points[i]) << " mails " << read.addresses[0].GetString()
+                              << ", the current table " << answer.constData();
+        } else if (answer != "!"
+                   && (read.problem.Find(named) >= 0 || read.problem.Find("an invisible character") >= 0)) {
+            ++refusedSaying; // refused, saying which character or that it shows nothing
+        } else if (answer == "!" && read.problem.IsEmpty() && ++other <= 100) {
+            ADD_FAILURE() << "U+" << std::hex << unsigned(points[i]) << " is taken as " << read.addresses[0].GetString()
+                          << ", the current table refuses it";
+        } else if (answer != "!" && ++other <= 100) {
+            ADD_FAILURE() << "U+" << std::hex << unsigned(points[i]) << " is refused (" << read.problem.GetString()
+                          << "), the current table takes it as " << answer.constData();
+        }
+    }
+    EXPECT_EQ(other, 0);
+    // the run reached the table: most letters are taken by both
+    EXPECT_GT(bothTake, 100000);
+    std::cout << bothTake << " code points taken alike, " << refusedSaying << " refused saying which or why\n";
 }
 
 } // namespace

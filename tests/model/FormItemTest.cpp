@@ -422,14 +422,21 @@ TEST(FormMailer, WrittenBesideThePageAndValidPhp)
     }
 }
 
-TEST(FormMailer, NoMailerWithoutAUsableAddress)
+// A form whose recipient no mail takes still posts to its mailer: it mails no one, names no
+// recipient, and tells the visitor that nothing was sent (the post is never lost untold).
+TEST(FormMailer, WithoutAUsableAddressTheMailerSendsNothingAndSaysSo)
 {
     for (const char* address : {"", "@example.com", "nobody", "a@b.c\r\nBcc: x@y.z", "a@b.c\nX: y"}) {
         SCOPED_TRACE(address);
         auto form = MailForm(address);
         MailerRun run;
-        EXPECT_FALSE(run.Export(*form, kPublishExport));
-        EXPECT_TRUE(QDir(run.dir.path()).entryList(QDir::Files).isEmpty());
+        ASSERT_TRUE(run.Export(*form, kPublishExport));
+        EXPECT_EQ(run.action, form->GetMailerName(kPublishExport));
+        EXPECT_FALSE(run.mailerText.contains("Bcc")) << run.mailerText.constData();
+        QByteArray page;
+        EXPECT_EQ(run.Post("POST", "['name' => 'Eve', 'msg' => 'hello']", &page), QByteArray());
+        EXPECT_TRUE(page.contains("<title>Message not sent</title>")) << page.constData();
+        EXPECT_TRUE(page.contains("The form could not be sent.")) << page.constData();
     }
     auto notMail = MailForm("a@b.c");
     notMail->m_link.m_nKind = 2;
