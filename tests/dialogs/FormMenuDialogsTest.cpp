@@ -234,6 +234,49 @@ TEST(SendFormDialog, OkTellsWhyARecipientCannotBeUsed)
     }
 }
 
+// A domain mailed as other than the one it shows (full-width letters fold to ASCII under the
+// domain-name table) is told at OK, and the recipient is taken; one mailed as it shows (a
+// capital sharp s is the sharp s's capital) says nothing.
+TEST(SendFormDialog, OkSaysWhichDomainIsMailedWhenItIsNotTheOneShown)
+{
+    const struct {
+        const char* typed;
+        const char* note; // nullptr: nothing said
+    } rows[] = {
+        {"info@\xEF\xBD\x85\xEF\xBD\x98\xEF\xBD\x81\xEF\xBD\x8D\xEF\xBD\x90\xEF\xBD\x8C\xEF\xBD\x85.com",
+         "Mail for \"info@\xEF\xBD\x85\xEF\xBD\x98\xEF\xBD\x81\xEF\xBD\x8D\xEF\xBD\x90\xEF\xBD\x8C\xEF\xBD\x85.com\" "
+         "goes to the domain \"example.com\"."},
+        {"info@STRA\xE1\xBA\x9E"
+         "E.DE",
+         nullptr},
+        {"info@b\xC3\xBC"
+         "cher.example",
+         nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        Site s;
+        CItemLink link;
+        MessageLog said;
+        DSendForm dlg;
+        dlg.m_pDoc = &s.doc;
+        dlg.m_pLink = &link;
+        const int result = RunDialog(dlg, [&](CDialog& d) {
+            qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendByEmail))->click();
+            d.SetDlgItemText(DSendForm::kEmail, row.typed);
+            PressOk(d);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(link.m_strEmail, CString(row.typed));
+        if (row.note) {
+            ASSERT_EQ(said.texts.size(), 1u);
+            EXPECT_EQ(said.texts[0], CString(row.note));
+        } else {
+            EXPECT_TRUE(said.texts.empty());
+        }
+    }
+}
+
 TEST(SendFormDialog, Screenshot)
 {
     Site s;
