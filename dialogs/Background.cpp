@@ -203,6 +203,8 @@ void DBackgroundShape::To(CPicture& picture) const
 DBackground::DBackground(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kBackgroundTemplate);
+    // no label stands by how the gradient ends: named for a screen reader under its heading
+    GetDlgItem(kEndMode)->setAccessibleName(UiTranslate("Gradient end").ToQString());
     for (int id : {kNoImage, kGradient, kPicture, kExternalImage})
         OnNotify(id, BN_CLICKED, [this] { UpdateControls(); });
     OnNotify(kDirection, CBN_SELCHANGE, [this] { SetStartColorLabel(); });

@@ -3,6 +3,7 @@
 #include "dialogs/ItemExchange.h"
 #include "document/KJDoc.h"
 #include "framework/ui/DataExchange.h"
+#include "framework/ui/Translation.h"
 #include "model/items/CheckBoxItem.h"
 #include "model/items/DatePickerItem.h"
 #include "model/items/ListControlItem.h"
@@ -215,6 +216,8 @@ void DListField::DoDataExchange(CDataExchange* pDX)
 DDatePicker::DDatePicker(QWidget* parent) : CDialog(parent)
 {
     BuildDialog(*this, kDatePickerTemplate);
+    // no label stands by the first choice: named for a screen reader here
+    GetDlgItem(kStartMode)->setAccessibleName(UiTranslate("Selection allowed from").ToQString());
     OnNotify(kStartMode, CBN_SELCHANGE, [this] { UpdateControls(); });
 }
 

@@ -160,6 +160,8 @@ DFontStyle::DFontStyle(CTextStyle* style, QWidget* parent) : CDialog(parent), m_
 {
     BuildDialog(*this, kFontStyleTemplate);
     SetUpFontLists(*this, 0);
+    // the swatch's caption before it names the swatch: the width is named here
+    GetDlgItem(kLineWidth)->setAccessibleName(UiTranslate("Line Width").ToQString());
 }
 
 BOOL DFontStyle::OnInitDialog()

@@ -155,10 +155,11 @@ DImageButton::DImageButton(QWidget* parent) : CDialog(parent)
         m_pPreview = new CButtonPreviewWnd(this);
         return m_pPreview;
     });
-    // what shares a row with the shape, the font and the quick style, named for a screen reader
-    GetDlgItem(kFillStyle)->setAccessibleName(UiTranslate("Fill Style").ToQString());
-    GetDlgItem(kTextStyle)->setAccessibleName(UiTranslate("Text Style").ToQString());
-    GetDlgItem(kSizePreset)->setAccessibleName(UiTranslate("Size").ToQString());
+    // what shares a row with the shape, the font and the quick style, named for a screen
+    // reader by its row's label and what it chooses there
+    GetDlgItem(kFillStyle)->setAccessibleName(UiTranslate("Shape fill").ToQString());
+    GetDlgItem(kTextStyle)->setAccessibleName(UiTranslate("Font effect").ToQString());
+    GetDlgItem(kSizePreset)->setAccessibleName(UiTranslate("Quick Style size").ToQString());
     for (int id : {kBorderStyle, kBorderWidth, kShape, kFillStyle, kTextStyle})
         OnNotify(id, CBN_SELCHANGE, [this, id] { OnCombo(id); });
     for (int id : {kHairline, kGlass, kInnerShadow})

@@ -129,9 +129,10 @@ DCategories::DCategories(QWidget* parent) : CDialog(parent)
     BuildDialog(*this, kCategoriesTemplate, MakeList);
     // no label stands by the text to add and the list: named for a screen reader here
     GetDlgItem(kText)->setAccessibleName(UiTranslate("Category").ToQString());
-    GetDlgItem(kCategories)->setAccessibleName(UiTranslate("Categories").ToQString());
-    GetDlgItem(kHeaderSize)->setAccessibleName(UiTranslate("Header Font Size").ToQString());
-    GetDlgItem(kItemSize)->setAccessibleName(UiTranslate("Item Font Size").ToQString());
+    GetDlgItem(kCategories)->setAccessibleName(UiTranslate("Category list").ToQString());
+    // each after its row's "Font:" label, told apart by the style it belongs to
+    GetDlgItem(kHeaderSize)->setAccessibleName(UiTranslate("Font size of the header").ToQString());
+    GetDlgItem(kItemSize)->setAccessibleName(UiTranslate("Font size of the items").ToQString());
     OnNotify(kAdd, BN_CLICKED, [this] { OnAdd(); });
     OnNotify(kBullet, BN_CLICKED, [this] {
         if (!m_pItem)

@@ -1,7 +1,13 @@
 #include "framework/ui/AccessibleNames.h"
+#include "framework/ui/EventGuard.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractSlider>
+#include <QtWidgets/QAbstractSpinBox>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -9,6 +15,9 @@
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
 
 namespace tessel {
@@ -18,15 +27,41 @@ namespace {
 // The widgets a user moves to with Tab, whatever they show.
 bool IsFocusable(const QWidget& w) { return (w.focusPolicy() & Qt::TabFocus) != 0 && !qobject_cast<const QLabel*>(&w); }
 
+// Whether w shows a value the user typed or chose, which a caption after it only describes
+// (its unit: "[12] px"); a swatch shows none, and its caption after it names it.
+bool ShowsAValue(QWidget& w)
+{
+    return qobject_cast<QLineEdit*>(&w) || qobject_cast<QAbstractSpinBox*>(&w) || qobject_cast<QComboBox*>(&w)
+        || qobject_cast<QTextEdit*>(&w) || qobject_cast<QPlainTextEdit*>(&w) || qobject_cast<QAbstractSlider*>(&w)
+        || qobject_cast<QAbstractItemView*>(&w);
+}
+
+// A unit, a sign or an example written between fields ("px", "x", "+", ".php", "0"): it
+// describes what stands by it and names nothing.
+bool IsUnitOrSign(const QString& text)
+{
+    static const QStringList units = {QStringLiteral("px"), QStringLiteral("pt"), QStringLiteral("em"),
+                                      QStringLiteral("x"),  QStringLiteral("ms"), QStringLiteral("s"),
+                                      QStringLiteral("s."), QStringLiteral("sec")};
+    // ("x" between a width and a height; "X" is the name of a coordinate)
+    if (units.contains(text) || text.startsWith(QLatin1Char('.')))
+        return true;
+    for (const QChar c : text)
+        if (c.isLetter())
+            return false;
+    return true; // no letter at all: a number, "%", "+", "?"
+}
+
 // The text that names what follows it: a label's, or a radio or check box's whose field
 // stands beside it.
 QString NamingText(QWidget* w)
 {
+    QString text;
     if (auto* label = qobject_cast<QLabel*>(w))
-        return NameFromLabel(label->text());
-    if (auto* choice = qobject_cast<QAbstractButton*>(w); choice && choice->isCheckable())
-        return NameFromLabel(choice->text());
-    return QString();
+        text = NameFromLabel(label->text());
+    else if (auto* choice = qobject_cast<QAbstractButton*>(w); choice && choice->isCheckable())
+        text = NameFromLabel(choice->text());
+    return IsUnitOrSign(text) ? QString() : text;
 }
 
 // The last widget an item of a layout shows (a nested layout's last one).
@@ -41,6 +76,25 @@ QWidget* LastWidget(QLayoutItem* item)
             if (QWidget* w = LastWidget(inner->itemAt(i)))
                 return w;
     return nullptr;
+}
+
+// The one widget an item of a layout shows (in a nested layout, its only one), or null.
+QWidget* SoleWidget(QLayoutItem* item)
+{
+    if (QWidget* w = item->widget())
+        return w;
+    QLayout* inner = item->layout();
+    QWidget* only = nullptr;
+    for (int i = 0; inner && i < inner->count(); ++i) {
+        QLayoutItem* part = inner->itemAt(i);
+        if (part->spacerItem())
+            continue;
+        QWidget* w = SoleWidget(part);
+        if (!w || only)
+            return nullptr;
+        only = w;
+    }
+    return only;
 }
 
 // Where target stands: the chain of layouts from the innermost one holding it outwards, each
@@ -61,6 +115,21 @@ bool FindInLayout(QLayout* layout, QObject* target, std::vector<std::pair<QLayou
     return false;
 }
 
+// The label just after w in its own row ("[12] px"), or null.
+QLabel* CaptionAfter(QWidget& w)
+{
+    QWidget* host = w.parentWidget();
+    std::vector<std::pair<QLayout*, int>> chain;
+    if (!host || !host->layout() || !FindInLayout(host->layout(), &w, chain))
+        return nullptr;
+    auto* row = qobject_cast<QBoxLayout*>(chain.front().first);
+    if (!row || (row->direction() != QBoxLayout::LeftToRight && row->direction() != QBoxLayout::RightToLeft)
+        || chain.front().second + 1 >= row->count())
+        return nullptr;
+    auto* caption = qobject_cast<QLabel*>(row->itemAt(chain.front().second + 1)->widget());
+    return caption && !caption->isHidden() && !NameFromLabel(caption->text()).isEmpty() ? caption : nullptr;
+}
+
 // The nearest item before index in its row that names (a row's label names every control
 // after it: "Width: [mode] [value]"), else a label just above it in its column.
 QWidget* NamerBefore(QLayout* layout, int index)
@@ -73,9 +142,9 @@ QWidget* NamerBefore(QLayout* layout, int index)
             if (QLayoutItem* item = grid->itemAtPosition(row, c); item && names(LastWidget(item)))
                 return LastWidget(item);
         if (row > 0)
-            if (QLayoutItem* item = grid->itemAtPosition(row - 1, column);
-                item && qobject_cast<QLabel*>(item->widget()) && names(item->widget()))
-                return item->widget();
+            if (QLayoutItem* item = grid->itemAtPosition(row - 1, column))
+                if (QWidget* above = SoleWidget(item); qobject_cast<QLabel*>(above) && names(above))
+                    return above;
         return nullptr;
     }
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {
@@ -112,8 +181,9 @@ QWidget* NamerOf(QWidget& w)
         std::vector<std::pair<QLayout*, int>> chain;
         if (!host || !host->layout() || !FindInLayout(host->layout(), target, chain))
             continue;
-        // a swatch and its caption, a pair of their own: the caption after it
-        if (target == &w && chain.front().first->count() == 2 && chain.front().second == 0)
+        // a swatch and its caption, a pair of their own: the caption after it (after a field
+        // that shows a value, a caption is its unit, which describes it)
+        if (target == &w && !ShowsAValue(w) && chain.front().first->count() == 2 && chain.front().second == 0)
             if (auto* caption = qobject_cast<QLabel*>(chain.front().first->itemAt(1)->widget()))
                 if (!NamingText(caption).isEmpty())
                     return caption;
@@ -124,13 +194,29 @@ QWidget* NamerOf(QWidget& w)
     return nullptr;
 }
 
+// A combo box is read by the label tied to it (on Linux Qt gives its current entry as its
+// name): where no label shown beside it can be (a row's label names the control before it,
+// or a choice names it), one only a screen reader finds is tied to it.
+void TieReaderLabel(QWidget& w, const QString& name)
+{
+    QWidget* parent = w.parentWidget();
+    if (!qobject_cast<QComboBox*>(&w) || !parent || name.isEmpty())
+        return;
+    for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == &w)
+            return;
+    auto* label = new QLabel(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    label->setObjectName(QStringLiteral("tessel_reader_label"));
+    label->hide();
+    label->setBuddy(&w);
+}
+
 } // namespace
 
 bool HasOwnName(QWidget& widget)
 {
-    if (!widget.accessibleName().isEmpty())
-        return true;
-    // (a combo box's name is its current entry when no label is tied to it: not its own)
+    // (a combo box's name is its current entry, even when one is set: on Linux a screen
+    // reader finds its name only in the label tied to it)
     if (qobject_cast<QComboBox*>(&widget)) {
         if (widget.parentWidget())
             for (QLabel* label : widget.parentWidget()->findChildren<QLabel*>())
@@ -138,6 +224,8 @@ bool HasOwnName(QWidget& widget)
                     return true;
         return false;
     }
+    if (!widget.accessibleName().isEmpty())
+        return true;
     // (nor is the title of the frame around it, which Qt gives to every field in it alike)
     const QString name = AccessibleNameOf(widget);
     for (QWidget* up = widget.parentWidget(); up && !up->isWindow(); up = up->parentWidget())
@@ -163,36 +251,110 @@ QString AccessibleNameOf(QWidget& widget)
     return face ? face->text(QAccessible::Name).trimmed() : QString();
 }
 
+namespace {
+
+// Names one control of window by its label (see NameControlsByTheirLabels); windowNamed says
+// whether the window's one unlabelled field has its name already.
+void NameControl(QWidget& window, QWidget& w, bool& windowNamed)
+{
+    if (HasOwnName(w))
+        return;
+    // a combo box named in code keeps that name, read from a label tied to it
+    if (qobject_cast<QComboBox*>(&w) && !w.accessibleName().isEmpty()) {
+        TieReaderLabel(w, w.accessibleName());
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
+        // a picture alone: its tooltip says what it does
+        if (!button->toolTip().isEmpty())
+            button->setAccessibleName(NameFromLabel(button->toolTip()));
+        return;
+    }
+    QWidget* namer = NamerOf(w);
+    if (!namer) {
+        // The one field no label names is what the window edits (an item's text, a dialog's
+        // list): it is named after what the window edits ("Heading Properties" -> "Heading
+        // text"), never the window's title alone.
+        if (!windowNamed && !window.windowTitle().isEmpty()) {
+            QString what = NameFromLabel(window.windowTitle());
+            if (what.endsWith(QStringLiteral(" Properties")) && what.size() > 11)
+                what.chop(11);
+            const bool list = qobject_cast<QAbstractItemView*>(&w) != nullptr;
+            const bool choice = qobject_cast<QComboBox*>(&w) != nullptr;
+            const QString kind =
+                list ? QStringLiteral("list") : (choice ? QStringLiteral("choice") : QStringLiteral("text"));
+            if (what.section(QLatin1Char(' '), -1).compare(kind, Qt::CaseInsensitive) == 0)
+                what += list ? QStringLiteral(" entries") : QStringLiteral(" content");
+            else
+                what += QLatin1Char(' ') + kind;
+            w.setAccessibleName(what);
+            TieReaderLabel(w, what);
+            windowNamed = true;
+        }
+        return;
+    }
+    // (a label whose text holds an "&" shows it: as a buddy it would become a mnemonic)
+    auto* label = qobject_cast<QLabel*>(namer);
+    if (label && !label->buddy() && label->parentWidget() == w.parentWidget() && !label->text().contains(u'&'))
+        label->setBuddy(&w);
+    w.setAccessibleName(NamingText(namer));
+    TieReaderLabel(w, NamingText(namer));
+    // the unit after a field says what its number counts
+    if (QLabel* unit = ShowsAValue(w) ? CaptionAfter(w) : nullptr; unit && w.accessibleDescription().isEmpty())
+        w.setAccessibleDescription(NameFromLabel(unit->text()));
+}
+
+// A control hidden when its window was named is named when it is first shown (a dialog's
+// fields for another choice), by the labels shown with it.
+class CNameWhenShown : public QObject {
+public:
+    static constexpr const char* kName = "tessel_name_when_shown";
+    explicit CNameWhenShown(QWidget& window) : QObject(&window), m_window(&window) { setObjectName(kName); }
+    // the window's own, if it has one
+    static CNameWhenShown* Of(QWidget& window)
+    {
+        return static_cast<CNameWhenShown*>(
+            window.findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly));
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        GuardEvent([&] {
+            if (event->type() != QEvent::Show || !watched->isWidgetType() || !m_window)
+                return;
+            QPointer<QWidget> w = static_cast<QWidget*>(watched);
+            w->removeEventFilter(this);
+            // once the labels shown with it are shown too (a dialog shows a field and its
+            // label one after the other)
+            GuardedLater(this, [this, w] {
+                bool windowNamed = true;
+                if (w && m_window && !w->isHidden())
+                    NameControl(*m_window, *w, windowNamed);
+            });
+        });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+};
+
+} // namespace
+
 void NameControlsByTheirLabels(QWidget& window)
 {
-    bool unlabelledNamed = false;
+    bool windowNamed = false;
+    CNameWhenShown* later = CNameWhenShown::Of(window);
     for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!IsFocusable(*w) || w->isHidden() || HasOwnName(*w))
+        if (!IsFocusable(*w))
             continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            // a picture alone: its tooltip says what it does
-            if (!button->toolTip().isEmpty())
-                button->setAccessibleName(NameFromLabel(button->toolTip()));
-            continue;
-        }
-        QWidget* namer = NamerOf(*w);
-        if (!namer) {
-            // The one field no label names is what the window edits (an item's text, a
-            // dialog's list): it is named after the window ("Text Properties" -> "Text").
-            if (!unlabelledNamed && !window.windowTitle().isEmpty()) {
-                QString title = NameFromLabel(window.windowTitle());
-                if (title.endsWith(QStringLiteral(" Properties")) && title.size() > 11)
-                    title.chop(11);
-                w->setAccessibleName(title);
-                unlabelledNamed = true;
-            }
+        if (w->isHidden()) {
+            if (!later)
+                later = new CNameWhenShown(window);
+            w->removeEventFilter(later); // named again, watched once
+            w->installEventFilter(later);
             continue;
         }
-        // (a label whose text holds an "&" shows it: as a buddy it would become a mnemonic)
-        auto* label = qobject_cast<QLabel*>(namer);
-        if (label && !label->buddy() && label->parentWidget() == w->parentWidget() && !label->text().contains(u'&'))
-            label->setBuddy(w);
-        w->setAccessibleName(NamingText(namer));
+        NameControl(window, *w, windowNamed);
     }
 }
 

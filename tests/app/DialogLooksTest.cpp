@@ -246,6 +246,8 @@ void LookAt(CDialog& d, const Opening& opening)
     QCoreApplication::processEvents();
     for (const std::string& unnamed : UnnamedControls(d))
         ADD_FAILURE() << opening.name << ": no name for a screen reader: " << unnamed;
+    for (const std::string& wrong : MisnamedControls(d))
+        ADD_FAILURE() << opening.name << ": " << wrong;
     for (const std::string& text : ClippedTexts(d))
         ADD_FAILURE() << opening.name << ": " << text;
     if (opening.addressField) {
@@ -280,6 +282,19 @@ void LookAt(CDialog& d, const Opening& opening)
     QImage picture = d.grab().toImage();
     picture.save(testsupport::ArtifactPath(
         QStringLiteral("dialogs/%1.png").arg(QString::fromStdString(FileName(opening.name)))));
+    // what each choice shows is named as it appears (the fields of another kind of fill)
+    for (QRadioButton* choice : d.findChildren<QRadioButton*>()) {
+        if (!choice->isVisibleTo(&d) || !choice->isEnabled() || choice->isChecked())
+            continue;
+        choice->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (const std::string& unnamed : UnnamedControls(d))
+            ADD_FAILURE() << opening.name << ", " << choice->text().toStdString()
+                          << " chosen: no name for a screen reader: " << unnamed;
+        for (const std::string& wrong : MisnamedControls(d))
+            ADD_FAILURE() << opening.name << ", " << choice->text().toStdString() << " chosen: " << wrong;
+    }
 }
 
 } // namespace

@@ -475,6 +475,8 @@ TEST_F(Wizard, EveryPageNamesEveryControlForAScreenReader)
             ++pages;
             for (const std::string& unnamed : UnnamedControls(*sheet.GetPage(i)))
                 ADD_FAILURE() << "page " << i << ": no name for a screen reader: " << unnamed;
+            for (const std::string& wrong : MisnamedControls(*sheet.GetPage(i)))
+                ADD_FAILURE() << "page " << i << ": " << wrong;
         }
         for (const std::string& unnamed : UnnamedControls(sheet))
             ADD_FAILURE() << "the sheet: no name for a screen reader: " << unnamed;

@@ -3,6 +3,8 @@
 #include "ExplorerFixture.h"
 #include "support/ControlNames.h"
 
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
 
@@ -34,14 +36,35 @@ TEST_F(Names, EveryControlOfTheWindowAndOfEachDialogHasAName)
     auto& server = StartServer();
     const QString disk = m_work.path() + QStringLiteral("/disk");
     ASSERT_TRUE(WriteFile(disk + QStringLiteral("/index.html"), "<p>hi</p>"));
+    ASSERT_TRUE(WriteFile(server.Root() + QStringLiteral("/on-the-server.txt"), "x"));
     CVFDoc* doc = OpenWindow(&server, disk, "/");
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(doc->m_pConnection, nullptr);
     Pump(100);
 
     QWidget& window = *m_app->m_pMainWnd;
+    // each file pane is named by what it lists: the disk's files, or the server's
+    int panes = 0;
+    for (QAbstractItemView* pane : window.findChildren<QAbstractItemView*>()) {
+        if (!pane->isVisibleTo(&window) || !pane->model() || qobject_cast<QHeaderView*>(pane))
+            continue;
+        QStringList shown;
+        for (int row = 0; row < pane->model()->rowCount(pane->rootIndex()); ++row)
+            shown << pane->model()->index(row, 0, pane->rootIndex()).data().toString();
+        const QString name = tessel::AccessibleNameOf(*pane);
+        if (shown.contains(QStringLiteral("index.html"))) {
+            EXPECT_EQ(name.toStdString(), "Files on this computer") << shown.join(", ").toStdString();
+            ++panes;
+        } else if (shown.contains(QStringLiteral("on-the-server.txt"))) {
+            EXPECT_EQ(name.toStdString(), "Files on the server") << shown.join(", ").toStdString();
+            ++panes;
+        }
+    }
+    EXPECT_EQ(panes, 2) << "the two file panes were not found by what they list";
     for (const std::string& unnamed : UnnamedControls(window))
         ADD_FAILURE() << "main window: no name for a screen reader: " << unnamed;
+    for (const std::string& wrong : MisnamedControls(window))
+        ADD_FAILURE() << "main window: " << wrong;
     const std::vector<std::string> buttons = UnnamedButtons(window);
     for (const std::string& unnamed : buttons)
         ADD_FAILURE() << "main window: no name for a screen reader: " << unnamed;
@@ -56,6 +79,8 @@ TEST_F(Names, EveryControlOfTheWindowAndOfEachDialogHasAName)
         seen.push_back(CString::FromQString(dlg.windowTitle()));
         for (const std::string& unnamed : UnnamedControls(dlg))
             ADD_FAILURE() << dlg.windowTitle().toStdString() << ": no name for a screen reader: " << unnamed;
+        for (const std::string& wrong : MisnamedControls(dlg))
+            ADD_FAILURE() << dlg.windowTitle().toStdString() << ": " << wrong;
         return IDCANCEL;
     });
     Command(doc->m_pLocalView, ID_FTP_PROPERTIES);
