@@ -18,6 +18,7 @@
 #include "model/Translate.h"
 #include "model/items/ArtisticTextItem.h"
 #include "model/items/GalleryItem.h"
+#include "model/items/HeadingItem.h"
 #include "model/items/ImageButtonItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/ParagraphItem.h"
@@ -617,18 +618,29 @@ bool BuildWizardFinish(CKJDoc& doc, int formKind, const CString& email, const CC
     CPage* thanks = doc.AddPage(doc.m_pages.front().get(), &title);
     thanks->m_strBaseName = "send_form";
     MarkPhpPage(*thanks);
-    // The page's title thanks for a message sent; when none went out (an empty form, a mail
-    // the server refused), its answer says so, and so does its title. The page's own code
-    // runs first and rewrites the title once the script in its body has decided $sent.
-    // (a page whose script went keeps its title: $sent stays unset)
-    CString titleText;
-    title.ToUtf8(titleText);
-    const CString thanked = "<title>" + HtmlEscape(titleText) + "</title>";
-    const CString unsent = "<title>" + HtmlEscape(Translate("Message not sent").GetString()) + "</title>";
+    // The page's title and its heading thank for a message sent; when none went out (an
+    // empty form, a mail the server refused), its answer says so, and so do its title and
+    // its heading, whatever the page or the heading are renamed to: the page's own code runs
+    // first and, once the script in its body has decided $sent, rewrites the page's title
+    // and the heading it finds by its name. (a page whose script went keeps them: $sent
+    // stays unset)
+    CString headingId;
+    for (const auto& child : thanks->GetChildren())
+        if (auto* heading = dynamic_cast<CHeadingItem*>(child.get())) {
+            heading->m_strName = "answerHeading";
+            headingId = heading->GetHtmlId();
+            break;
+        }
+    const CString unsent = PhpQuoted(HtmlEscape(Translate("Message not sent").GetString()));
     CString code = "$sent = null;\r\n";
     code += "ob_start(function ($page) use (&$sent) {\r\n";
-    code += "    return $sent === false ? str_replace(" + PhpQuoted(thanked.GetString()) + ", "
-        + PhpQuoted(unsent.GetString()) + ", $page) : $page;\r\n";
+    code += "    if ($sent !== false) {\r\n        return $page;\r\n    }\r\n";
+    code += "    $page = preg_replace_callback('~<title>.*?</title>~s', function ($m) { return '<title>' . " + unsent
+        + " . '</title>'; }, $page, 1);\r\n";
+    if (!headingId.IsEmpty())
+        code += "    $page = preg_replace_callback('~(<h[1-6][^>]*\\sid=\"" + headingId
+            + "\"[^>]*>).*?(</h[1-6]>)~s', function ($m) { return $m[1] . " + unsent + " . $m[2]; }, $page, 1);\r\n";
+    code += "    return $page;\r\n";
     code += "});\r\n";
     thanks->m_phpCode.FromUtf8(code.GetString());
     auto* php = new CPhpItem();

@@ -14,6 +14,7 @@
 #include "document/SampleSites.h"
 #include "model/PublishContext.h"
 #include "model/items/FormItem.h"
+#include "model/items/HeadingItem.h"
 #include "model/items/InputFieldItem.h"
 #include "model/items/SubmitButtonItem.h"
 #include "model/items/TextAreaItem.h"
@@ -125,6 +126,26 @@ std::vector<ShippedMailer> ShippedMailers(const QString& folder)
         m.script = folder + "/wizard/send_form.php";
         mailers.push_back(m);
     }
+    // the same with the thank-you page renamed and its heading rewritten by its owner
+    CKJDoc renamed;
+    gentest::BuildDefaultWizardSite(renamed);
+    CFormItem* renamedForm = MailingForm(renamed);
+    EXPECT_NE(renamedForm, nullptr);
+    for (auto& page : renamed.m_pages)
+        if (page->m_strBaseName == "send_form") {
+            page->m_title = "Merci beaucoup";
+            for (const auto& child : page->GetChildren())
+                if (auto* heading = dynamic_cast<CHeadingItem*>(child.get()))
+                    heading->m_strText = "Merci !";
+        }
+    if (renamedForm) {
+        ShippedMailer m;
+        m.what = "the wizard's send_form.php, renamed";
+        ReadFieldNames(*renamedForm, m);
+        Export(renamed, folder + "/renamed");
+        m.script = folder + "/renamed/send_form.php";
+        mailers.push_back(m);
+    }
     return mailers;
 }
 
@@ -178,8 +199,8 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
 {
     QTemporaryDir tmp;
     const std::vector<ShippedMailer> mailers = ShippedMailers(tmp.path());
-    // the tutorial and each template, each twice, and the wizard's
-    ASSERT_EQ(mailers.size(), 2 * (1 + SampleTemplates().size()) + 1);
+    // the tutorial and each template, each twice, and the wizard's, once renamed
+    ASSERT_EQ(mailers.size(), 2 * (1 + SampleTemplates().size()) + 2);
 
     // a visitor's comment of a megabyte, one line of it
     QByteArray big;
@@ -258,9 +279,19 @@ TEST(ShippedMailers, AnswerEveryPostWithAPageAndMailOnlyRealMessages)
                 EXPECT_EQ(mails.size(), 0u) << r.mails.left(2000).constData();
                 EXPECT_TRUE(page.contains("The form was empty: nothing was sent.")) << page.constData();
                 EXPECT_EQ(title.captured(1), QStringLiteral("Message not sent"));
+                // no heading thanks for it either, whatever the page's and the heading's names
+                const QRegularExpressionMatch heading =
+                    QRegularExpression(QStringLiteral("<h1[^>]*>([^<]*)</h1>")).match(QString::fromUtf8(page));
+                if (m.what.find("wizard") != std::string::npos) {
+                    ASSERT_TRUE(heading.hasMatch()) << page.constData();
+                    EXPECT_EQ(heading.captured(1), QStringLiteral("Message not sent"));
+                } else {
+                    EXPECT_FALSE(heading.hasMatch()) << page.constData();
+                }
                 continue;
             }
             EXPECT_NE(title.captured(1), QStringLiteral("Message not sent"));
+            EXPECT_FALSE(page.contains(">Message not sent<")) << page.constData();
             ASSERT_EQ(mails.size(), 1u) << page.constData();
             const Mail& mail = mails.front();
             EXPECT_TRUE(mail.headers.contains("Content-Type: text/plain; charset=UTF-8")) << mail.headers.constData();
