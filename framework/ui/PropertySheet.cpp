@@ -4,6 +4,7 @@
 #include "framework/ui/Translation.h"
 #include "framework/ui/EventGuard.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
@@ -138,6 +139,45 @@ void CPropertySheet::OnOK()
         }
     }
     EndDialog(IDOK);
+}
+
+void CPropertySheet::PressDefault()
+{
+    if (!m_bWizard) {
+        OnOK();
+        return;
+    }
+    for (const int id : {ID_WIZNEXT, ID_WIZFINISH})
+        if (QWidget* button = GetDlgItem(id); button && !button->isHidden() && button->isEnabled()) {
+            id == ID_WIZNEXT ? Next() : Finish();
+            return;
+        }
+}
+
+void CPropertyPage::OnOK()
+{
+    if (m_pSheet && !m_pSheet->IsEnded())
+        m_pSheet->PressDefault();
+    else if (!m_pSheet)
+        CDialog::OnOK();
+}
+
+void CPropertyPage::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !m_pSheet || (event->modifiers() & ~Qt::KeypadModifier)) {
+        CDialog::keyPressEvent(event);
+        return;
+    }
+    tessel::GuardEvent([this] { OnOK(); });
+}
+
+void CPropertyPage::OnCancel()
+{
+    if (m_pSheet && !m_pSheet->IsEnded())
+        m_pSheet->OnCancel();
+    else if (!m_pSheet)
+        CDialog::OnCancel();
 }
 
 void CPropertySheet::Next()

@@ -28,6 +28,14 @@ public:
     virtual int OnWizardNext() { return 0; }
     virtual int OnWizardBack() { return 0; }
     virtual BOOL OnWizardFinish() { return TRUE; }
+    // Enter and Escape in a page's field are the sheet's: its default button (Next or
+    // Finish in a wizard, OK otherwise) and its Cancel; a page alone is a dialog of its own.
+    void OnOK() override;
+    void OnCancel() override;
+
+protected:
+    // (a page holds no default button of its own: Enter in its fields goes to the sheet)
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class CPropertySheet;
@@ -58,6 +66,8 @@ public:
     void Next();
     void Back();
     void Finish();
+    // What Enter in a page does: Next, else Finish, in a wizard; OK otherwise.
+    void PressDefault();
 
 private:
     void Build();

@@ -44,6 +44,7 @@
 #include <QtWebEngineWidgets/QWebEngineView>
 #include <QtCore/QTimer>
 #include <QtCore/QEventLoop>
+#include <QtTest/QTest>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace wizard_test {
@@ -485,6 +486,45 @@ TEST_F(Wizard, EveryPageNamesEveryControlForAScreenReader)
     };
     ASSERT_TRUE(app->MainFrame()->SendCommand(ID_WEBSITE_WIZARD));
     EXPECT_EQ(pages, 8);
+}
+
+// Enter in a field of a page is the wizard's Next; Escape there cancels the wizard as a
+// whole (it used to close the page alone and leave an empty wizard with its buttons).
+TEST_F(Wizard, EnterInAFieldGoesOnAndEscapeCancelsTheWholeWizard)
+{
+    bool ran = false;
+    script = [&](CPropertySheet& sheet) {
+        ran = true;
+        sheet.show();
+        QApplication::setActiveWindow(&sheet);
+        QApplication::processEvents();
+        QWidget* first = sheet.GetPage(0)->GetDlgItem(DWizardPages::kMenuWord1);
+        EXPECT_NE(first, nullptr);
+        if (!first)
+            return int(IDCANCEL);
+        first->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(first, Qt::Key_Return);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1) << "Enter is Next";
+        EXPECT_FALSE(sheet.IsEnded());
+        EXPECT_FALSE(sheet.GetPage(0)->IsEnded()) << "the page did not end by itself";
+        QLineEdit* field = nullptr;
+        for (QLineEdit* e : sheet.GetPage(1)->findChildren<QLineEdit*>())
+            if (e->isVisibleTo(&sheet) && e->isEnabled() && !field)
+                field = e;
+        EXPECT_NE(field, nullptr);
+        if (!field)
+            return int(IDCANCEL);
+        field->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_TRUE(sheet.IsEnded()) << "Escape cancels the wizard";
+        EXPECT_EQ(sheet.GetResult(), int(IDCANCEL));
+        EXPECT_FALSE(sheet.GetPage(1)->IsEnded()) << "not the page alone";
+        EXPECT_FALSE(sheet.GetPage(1)->isHidden()) << "the page is not closed inside the wizard";
+        sheet.hide();
+        return sheet.GetResult();
+    };
+    ASSERT_TRUE(app->MainFrame()->SendCommand(ID_WEBSITE_WIZARD));
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(Wizard, NoContactFormMakesNoPageAndStoresNoAddress)
