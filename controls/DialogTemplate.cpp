@@ -68,6 +68,8 @@ QWidget* MakeControl(CDialog& dlg, const DlgControl& row, const DlgCustomFactory
         QPlainTextEdit* e = dlg.CreateMultiLineEdit(row.id);
         e->setReadOnly(row.flags & kDlgReadOnly);
         e->setLineWrapMode(QPlainTextEdit::NoWrap);
+        if (row.flags & kDlgCode)
+            KeepTabInText(e);
         return e;
     }
     case DlgKind::Button: return dlg.CreateButton(row.id, text, row.flags & kDlgDefault);

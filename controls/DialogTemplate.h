@@ -38,6 +38,7 @@ enum DlgFlags : unsigned {
     kDlgGroup = 1u << 4,    // first radio of a group
     kDlgInGroup = 1u << 5,  // a control between radios that does not end their group
     kDlgAddress = 1u << 6,  // edit holding an address or a file path: as wide as a typical address
+    kDlgCode = 1u << 7,     // multi-line edit of code: Tab is typed (prose moves on with it)
 };
 
 struct DlgControl {

@@ -23,7 +23,7 @@ const DlgControl kActionControls[] = {
     {DAction::kAdd, DlgKind::Button, "Add", nullptr, 0},
     {DAction::kDelete, DlgKind::Button, "Delete", nullptr, kDlgBeside},
     {IDC_STATIC, DlgKind::Static, "JavaScript:", nullptr, 0},
-    {DAction::kScript, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DAction::kScript, DlgKind::MultiEdit, nullptr, nullptr, kDlgCode},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };

@@ -131,12 +131,12 @@ DCodeTextBase::DCodeTextBase(QWidget* parent, const DlgTemplate& table) : CDialo
 {
     BuildDialog(*this, table, [this](CDialog&, const DlgControl&) -> QWidget* {
         m_pEdit = new QPlainTextEdit(this);
-        // Tab and Enter are text here, not focus moves or the default button.
-        m_pEdit->setTabChangesFocus(false);
         m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
         m_pEdit->setMinimumSize(560, 320);
         return m_pEdit;
     });
+    // Tab and Enter are text here, not focus moves or the default button.
+    KeepTabInText(m_pEdit);
 }
 
 BOOL DCodeTextBase::OnInitDialog()

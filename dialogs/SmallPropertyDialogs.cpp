@@ -32,7 +32,7 @@ const DlgControl kAnalyticsControls[] = {
      "Google Analytics provide statistics of your website and lets you measure traffic on every page.", nullptr, 0},
     {DAnalytics::kSignIn, DlgKind::Button, "Login or Create Account", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Paste Tracking Code of Google Analytics here.", nullptr, 0},
-    {DAnalytics::kTrackingCode, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DAnalytics::kTrackingCode, DlgKind::MultiEdit, nullptr, nullptr, kDlgCode},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };

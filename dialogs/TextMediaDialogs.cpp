@@ -47,7 +47,7 @@ const DlgControl kTextControls[] = {
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };
 const DlgControl kPreformattedControls[] = {
-    {DPreformattedText::kText, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DPreformattedText::kText, DlgKind::MultiEdit, nullptr, nullptr, kDlgCode},
     {DPreformattedText::kAllowTags, DlgKind::Check, "Allow Tags  < >", nullptr, 0},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},

@@ -141,7 +141,7 @@ const DlgControl kExternalImageControls[] = {
 const DlgControl kExternalWebsiteControls[] = {
     {IDC_STATIC, DlgKind::Static, "Load and display HTML code from another website.", nullptr, 0},
     {IDC_STATIC, DlgKind::Static, "Source:", nullptr, 0},
-    {DExternalWebsite::kSource, DlgKind::MultiEdit, nullptr, nullptr, 0},
+    {DExternalWebsite::kSource, DlgKind::MultiEdit, nullptr, nullptr, kDlgCode},
     {IDOK, DlgKind::Button, "OK", nullptr, kDlgDefault},
     {IDCANCEL, DlgKind::Button, "Cancel", nullptr, kDlgBeside},
 };

@@ -47,8 +47,9 @@ private:
     std::function<void()> m_fn;
 };
 
-// Tab is typed into a multi-line edit; Ctrl+Tab (Ctrl+Shift+Tab back) moves on to the
-// dialog's other controls, so that the keyboard still reaches them. The filter watches the
+// Tab moves on from a multi-line edit of prose and is typed into one of code;
+// Ctrl+Tab (Ctrl+Shift+Tab back) moves on from either to the dialog's other controls, so
+// that the keyboard still reaches them from code. The filter watches the
 // whole application: filters installed earlier there (the MDI area's, which takes Ctrl+Tab
 // to switch windows) and window shortcuts would otherwise have the key first.
 class TabOutFilter : public QObject {
@@ -306,11 +307,13 @@ void CDialog::RegisterControl(int id, QWidget* control, bool groupStart)
     } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
         tessel::GuardedConnect(text, &QPlainTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         text->installEventFilter(new FocusWatcher(text, [notify] { notify(EN_KILLFOCUS); }));
+        text->setTabChangesFocus(true); // prose: Tab moves on (code keeps it: KeepTabInText)
         new TabOutFilter(this, text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
         tessel::GuardedConnect(rich, &QTextEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         tessel::GuardedConnect(rich, &QTextEdit::selectionChanged, this, [notify] { notify(EN_SELCHANGE); });
         rich->installEventFilter(new FocusWatcher(rich, [notify] { notify(EN_KILLFOCUS); }));
+        rich->setTabChangesFocus(true);
         new TabOutFilter(this, rich);
     } else if (auto* combo = qobject_cast<QComboBox*>(control))
         tessel::GuardedConnect(combo, &QComboBox::activated, this, [notify] { notify(CBN_SELCHANGE); });
@@ -461,4 +464,17 @@ void CDialog::ButtonClicked(int id)
         return;
     }
     ExecuteCommand(this, UINT(id));
+}
+
+void KeepTabInText(QWidget* edit)
+{
+    const QString how = UiTranslate("Tab types a tab here; Ctrl+Tab moves on to the next control.").ToQString();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+        plain->setTabChangesFocus(false);
+    else if (auto* rich = qobject_cast<QTextEdit*>(edit))
+        rich->setTabChangesFocus(false);
+    else
+        return;
+    edit->setAccessibleDescription(how);
+    edit->setToolTip(how);
 }

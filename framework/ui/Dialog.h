@@ -46,6 +46,11 @@ void SetWindowText(QWidget* w, const CString& text);
 // shows what it is about, unless the user is typing in the field.
 void SetLineEditText(QLineEdit* edit, const QString& text);
 
+// A multi-line field of code (a script, a page's source, preformatted text) keeps Tab as a
+// character, where a field of prose moves on with it; its description and tooltip say that
+// Ctrl+Tab moves on.
+void KeepTabInText(QWidget* edit);
+
 // Calls chosen with the selected row of a single-selection list whenever its selection
 // changes (-1 when none). A list makes a row current by itself as it takes the focus,
 // without selecting it: only the selection is what the user chose.

@@ -1,5 +1,6 @@
 // In the running designer the keyboard leaves a multi-line text of a property dialog as it
-// does in the dialog alone: Tab is typed into the text, Ctrl+Tab moves on to the next control.
+// does in the dialog alone: from prose (a paragraph, a text area's text) Tab moves on; into
+// code (preformatted text) Tab is typed, the field says so, and Ctrl+Tab moves on.
 #include "DesignerFixture.h"
 
 #include "dialogs/EditText.h"
@@ -40,11 +41,14 @@ QString TextOf(QWidget* w)
 struct KeysCase {
     int type;
     const char* dialog; // part of the class name of the dialog Item/Properties opens
+    bool tabTyped;      // code keeps Tab; prose moves on with it
 };
 
 TEST(DialogTabKeys, CtrlTabLeavesTheTextOfTheDialogsTheDesignerOpens)
 {
-    const KeysCase cases[] = {{ITEM_PARAGRAPH, "DEditText"}, {ITEM_TEXT_AREA, "DTextAreaField"}};
+    const KeysCase cases[] = {{ITEM_PARAGRAPH, "DEditText", false},
+                              {ITEM_TEXT_AREA, "DTextAreaField", false},
+                              {ITEM_PREFORMATTED_TEXT, "DPreformattedText", true}};
     for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.dialog);
         apptest::RunningDesigner d;
@@ -77,8 +81,19 @@ TEST(DialogTabKeys, CtrlTabLeavesTheTextOfTheDialogsTheDesignerOpens)
             EXPECT_EQ(QApplication::focusWidget(), text);
             const QString before = TextOf(text);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            EXPECT_EQ(QApplication::focusWidget(), text) << "Tab stays in the text";
-            EXPECT_EQ(TextOf(text).count(QLatin1Char('\t')), before.count(QLatin1Char('\t')) + 1) << "and is typed";
+            if (!c.tabTyped) {
+                EXPECT_NE(QApplication::focusWidget(), text) << "Tab moves on from prose";
+                EXPECT_EQ(TextOf(text), before) << "and types nothing";
+                EXPECT_TRUE(QApplication::focusWidget() && dlg.isAncestorOf(QApplication::focusWidget()));
+                text->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+            } else {
+                EXPECT_EQ(QApplication::focusWidget(), text) << "Tab stays in the code";
+                EXPECT_EQ(TextOf(text).count(QLatin1Char('\t')), before.count(QLatin1Char('\t')) + 1) << "and is typed";
+                // and the field says how to leave it, to a screen reader and in its tooltip
+                EXPECT_NE(text->accessibleDescription().indexOf(QStringLiteral("Ctrl+Tab")), -1);
+                EXPECT_NE(text->toolTip().indexOf(QStringLiteral("Ctrl+Tab")), -1);
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
             QWidget* next = QApplication::focusWidget();
             EXPECT_NE(next, text) << "Ctrl+Tab moves on";

@@ -268,7 +268,8 @@ TEST(EditText, TextPastTheLimitIsRefused)
     });
 }
 
-TEST(EditText, TabIsTypedAndCtrlTabMovesOnToTheOtherControls)
+// A paragraph is prose: Tab moves on to the dialog's controls as Ctrl+Tab does, and types nothing.
+TEST(EditText, TabAndCtrlTabMoveOnToTheOtherControls)
 {
     auto item = MakeParagraph(u"ab");
     DEditText dlg;
@@ -285,13 +286,14 @@ TEST(EditText, TabIsTypedAndCtrlTabMovesOnToTheOtherControls)
         };
         d.Editor()->moveCursor(QTextCursor::End);
         press(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
-        EXPECT_EQ(d.Editor()->toPlainText(), QStringLiteral("ab\t"));
-        EXPECT_EQ(QApplication::focusWidget(), d.Editor());
+        EXPECT_EQ(d.Editor()->toPlainText(), QStringLiteral("ab")) << "Tab types nothing into prose";
+        EXPECT_NE(QApplication::focusWidget(), d.Editor()) << "Tab leaves the text";
+        d.Editor()->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Tab, Qt::ControlModifier);
         QWidget* next = QApplication::focusWidget();
         EXPECT_NE(next, d.Editor()) << "Ctrl+Tab leaves the text for the dialog's controls";
         EXPECT_NE(next, nullptr);
-        EXPECT_EQ(d.Editor()->toPlainText(), QStringLiteral("ab\t")) << "and types nothing";
+        EXPECT_EQ(d.Editor()->toPlainText(), QStringLiteral("ab")) << "and types nothing";
         // Tab goes on among the controls; Ctrl+Shift+Tab from the text goes back.
         d.Editor()->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
