@@ -6,6 +6,7 @@
 #include "editor/EditorContext.h"
 #include "framework/core/MessageBox.h"
 #include "framework/ui/CmdTarget.h"
+#include "framework/ui/EventGuard.h"
 #include "framework/ui/Translation.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
@@ -90,9 +91,13 @@ void OnEditUndo(CEditorContext& view)
     // items of its container left them, but for the kind its items give the page (a PHP page).
     if (outcome.page && !(outcome.change.container && SiteTreeShowsPage(view, outcome.page)))
         view.FillSiteTree();
-    // the tree shows the page the view shows, also when a refill or a switch lost it
-    if (outcome.page || view.CurrentPage() != pageBefore)
-        SelectTreeNode(view, view.CurrentPage());
+    // The tree shows the page the view shows, also when a refill or a switch lost it: chosen
+    // once the Undo has returned, under the event guard (the tree's selection asks Qt for
+    // memory inside its own code, where a failure could not be caught and told here).
+    if (outcome.page || view.CurrentPage() != pageBefore) {
+        CEditorContext* shown = &view;
+        tessel::GuardedLater(view.CanvasWidget(), [shown] { SelectTreeNode(*shown, shown->CurrentPage()); });
+    }
     // Still showing what it showed, the window paints what the Undo's end asked for (only
     // where the items put back, taken away or brought back stand, when it named them); else
     // whole, once, when it next paints.

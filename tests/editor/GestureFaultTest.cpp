@@ -16,6 +16,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QAccessible>
 #include <QtGui/QClipboard>
 #include <QtGui/QImage>
 #include <QtGui/QGuiApplication>
@@ -169,6 +170,81 @@ TEST_P(GestureFaults, RefusedOrMadeWithOneWorkingStepAtEveryFailingAllocation)
         RecordProperty(std::string(g.what) + (onward ? " onward" : " once"),
                        std::to_string(n - 1) + " points: " + std::to_string(refused) + " refused, "
                            + std::to_string(done) + " done with their step, " + std::to_string(crashed) + " crashed");
+    }
+}
+
+// Edit/Undo with the site tree filled, memory short at each of its points (the N-th
+// allocation, or every one from the N-th on): the program never ends, and the page is the
+// step's or the one before it. (The tree's choice of the page shown asks Qt for memory
+// inside its own code, where a failure ends the program: it is made once the Undo returned.)
+TEST(UndoWithTheSiteTree, NeverEndsTheProgramAtAFailingAllocation)
+{
+    for (const bool onward : {true, false}) {
+        SCOPED_TRACE(onward ? "every allocation from the N-th on" : "the N-th");
+        Site s;
+        s.c.view().FillSiteTree();
+        ASSERT_GT(s.c.f->frame.tree->topLevelItemCount(), 0) << "the tree is filled";
+        s.c.f->frame.tree->show();    // (its selection shown asks Qt for more)
+        QAccessible::setActive(true); // as with a screen reader listening
+        QCoreApplication::processEvents();
+        struct Quiet {
+            ~Quiet() { QAccessible::setActive(false); }
+        } quiet;
+        const std::vector<BYTE> before = RecordBytes(*s.c.page);
+        // a step of the page itself (its title), which the tree shows: (what the first Undo
+        // of a process sets up once is set up before any run)
+        const auto retitle = [&s] {
+            DialogAnswer answer({{DTitle::kTitle, "Renamed home"}});
+            ExecuteCommand(&s.c.view(), ID_PAGE_TITLE);
+        };
+        retitle();
+        s.c.Undo();
+        retitle();
+        const std::vector<BYTE> after = RecordBytes(*s.c.page);
+        ASSERT_NE(before, after);
+        int crashed = 0, runs = 0;
+        long n = 1;
+        for (; n < 20000; ++n) {
+            std::fflush(nullptr);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                s.c.view().window()->hide();
+                const rlimit noCore{0, 0};
+                setrlimit(RLIMIT_CORE, &noCore);
+                bool failed = false;
+                {
+                    MessageLog log; // (what is told of the failure)
+                    failing_allocation::Arm arm(n, onward);
+                    try {
+                        s.c.Undo();
+                    } catch (...) {
+                    }
+                    failed = failing_allocation::Failed();
+                }
+                QCoreApplication::processEvents(); // what the Undo left for after it
+                const std::vector<BYTE> now = RecordBytes(*s.c.page);
+                _exit(!failed ? kRanThrough : (now == before || now == after) ? kDone : kWrong);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ++runs;
+            if (!WIFEXITED(status)) {
+                if (++crashed <= 3)
+                    ADD_FAILURE() << "at N = " << n << " the program ended (signal " << WTERMSIG(status) << ")";
+                continue;
+            }
+            const int outcome = WEXITSTATUS(status);
+            if (outcome == kRanThrough)
+                break;
+            EXPECT_NE(outcome, kWrong) << "at N = " << n << ": the page is neither the step's nor the one before";
+            if (outcome == kWrong)
+                break;
+        }
+        EXPECT_EQ(crashed, 0);
+        EXPECT_GT(runs, 10) << "the Undo asked for memory at fewer points than it does";
+        RecordProperty(std::string("Undo with the tree") + (onward ? " onward" : " once"),
+                       std::to_string(n - 1) + " points, " + std::to_string(crashed) + " ended the program");
     }
 }
 
