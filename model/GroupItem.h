@@ -100,6 +100,9 @@ public:
     const std::vector<std::unique_ptr<CItem>>& GetChildren() const { return m_children; }
     // Takes ownership; appended at the tail (or inserted before index).
     void AddChild(CItem* child);
+    // Room for count children in all, asked before an edit begins: the adds inside it then
+    // ask for no memory.
+    void ReserveChildren(std::size_t count) { m_children.reserve(count); }
     void InsertChild(int index, CItem* child);
     // Gives up ownership of child and returns it; null when it is no child of this group.
     // Puts fresh where old stands and hands old back, by moves only; when old is no child,

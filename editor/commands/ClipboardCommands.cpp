@@ -670,16 +670,21 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
         return false;
     }
     view.ClearInteraction();
+    // Everything that asks for memory before the first change is done before the edit
+    // begins: a paste refused for want of it leaves no step (room for the items in the
+    // container and in the list of those that came, the old selection's repaint).
+    std::vector<CItem*> came;
     std::optional<CEditScope> scope;
     try {
+        came.reserve(std::size_t(scratch.GetChildCount()));
+        group->ReserveChildren(std::size_t(group->GetChildCount() + scratch.GetChildCount()));
+        view.InvalidateSelection();
+        view.DeselectAll();
         scope.emplace(*doc, view.CurrentPage(), container, nullptr, "Paste Item");
     } catch (...) {
         drawn.GiveBack(); // refused: what the stream drew goes back with it
         throw;
     }
-    view.InvalidateSelection();
-    view.DeselectAll();
-    std::vector<CItem*> came;
     while (scratch.GetChildCount() > 0) {
         CItem* item = scratch.DetachChild(scratch.GetChild(0));
         group->AddChild(item);
