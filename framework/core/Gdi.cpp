@@ -272,15 +272,23 @@ QRawFont RawFontAtSize(const QRawFont& large, double pixels)
 
 void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const std::function<QPointF(QPointF)>& place)
 {
-    QList<QPointF> positions = run.positions();
+    // What Qt hands back is checked before it is read: with memory short a list can come back
+    // empty or without its data, and the run is then left undrawn (the next paint draws it).
+    const QList<QPointF> given = run.positions();
     const QList<quint32> glyphs = run.glyphIndexes();
-    if (positions.isEmpty() || glyphs.isEmpty())
+    if (given.isEmpty() || glyphs.isEmpty() || given.size() != glyphs.size() || !given.constData()
+        || !glyphs.constData())
         return;
     const QRawFont large = run.rawFont();
-    const double end = positions.back().x() + large.advancesForGlyphIndexes(QList<quint32>{glyphs.back()}).value(0).x();
-    const QPointF from = place(positions.front()), to = place(QPointF(end, positions.front().y()));
-    for (QPointF& at : positions)
-        at = place(at);
+    const QList<QPointF> advance = large.advancesForGlyphIndexes(QList<quint32>{glyphs.back()});
+    const double end = given.back().x() + (advance.isEmpty() || !advance.constData() ? 0.0 : advance.front().x());
+    const QPointF from = place(given.front()), to = place(QPointF(end, given.front().y()));
+    QList<QPointF> positions;
+    positions.reserve(given.size());
+    for (const QPointF& at : given)
+        positions.push_back(place(at));
+    if (positions.size() != given.size() || !positions.constData())
+        return;
     const QRawFont raw = RawFontAtSize(large, large.pixelSize() * scale);
     const bool underline = run.underline(), strikeOut = run.strikeOut();
     run.setUnderline(false);
