@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -219,12 +220,20 @@ TEST(RecipientRule, EveryUnusableRowIsRefusedWithItsReasonAtEveryDoor)
     EXPECT_EQ(RecipientProblemSentence("its recipient holds a space"), CString("Its recipient holds a space."));
 }
 
-TEST(RecipientRule, ALongListIsFoldedSoThatNoHeaderLinePassesWhatMailAllows)
+// Forty long addresses, and 110 short ones whose one line would pass the 998 characters mail
+// allows (each one line would on its own take many short ones: a fold must come between them).
+class LongList : public ::testing::TestWithParam<bool> {};
+
+TEST_P(LongList, IsFoldedSoThatNoHeaderLinePassesWhatMailAllows)
 {
+    const bool shortOnes = GetParam();
     std::string typed;
     std::vector<std::string> addresses;
-    for (int i = 0; i < 40; ++i) {
-        addresses.push_back("recipient" + std::to_string(i) + "@department-of-examples.example.org");
+    for (int i = 0; i < (shortOnes ? 110 : 40); ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", i);
+        addresses.push_back(shortOnes ? std::string("r") + number + "@x.de"
+                                      : "recipient" + std::to_string(i) + "@department-of-examples.example.org");
         typed += (typed.empty() ? "" : "; ") + addresses.back();
     }
     CFormItem form;
@@ -240,10 +249,15 @@ TEST(RecipientRule, ALongListIsFoldedSoThatNoHeaderLinePassesWhatMailAllows)
         int longLines = 0;
         Header(m.mails, "To", &longLines);
         EXPECT_EQ(longLines, 0);
-        // folded, not one line of some 2,000 characters
-        EXPECT_GT(m.mails.count("\n "), 20) << m.mails.constData();
+        // folded, not one line of some 1,000 or 2,000 characters
+        EXPECT_GT(m.mails.count("\n "), shortOnes ? 10 : 20) << m.mails.constData();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RecipientRule, LongList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "OfShortAddresses" : "OfLongAddresses");
+                         });
 
 // Every code point in a domain is mapped as the current table of international domain names
 // maps it (UTS 46, non-transitional, as browsers now do), checked against tr46, a JavaScript
