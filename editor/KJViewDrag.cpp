@@ -396,6 +396,9 @@ void CKJView::AddItemToPage(CItem* item, bool place)
             // laid out as the open lays it out: a block in the flow takes the inner width
             group->LayoutChild(*raw);
             m_pContainer->RecalcLayout();
+            // the new item alone is selected, as a placed one is
+            InvalidateSelection();
+            DeselectAll();
             raw->m_bSelected = 1;
             RedrawNow();
             return;

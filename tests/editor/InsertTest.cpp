@@ -98,7 +98,17 @@ TEST(Insert, EachChoiceGivesItsChildOrderAndIsRemembered)
         EXPECT_EQ(c.Order(), expected) << choice;
         EXPECT_EQ(item->m_bPositioned, 0);
         EXPECT_TRUE(item->m_bSelected);
-        EXPECT_TRUE(c.f2->m_bSelected) << "earlier selections stay";
+        EXPECT_EQ(c.view().CountSelected(), 1) << "the new item alone is selected";
+        // and one more after it: that one alone
+        CItem* second = NewBox();
+        {
+            Answer again(choice);
+            c.view().AddItemToPage(second, true);
+        }
+        EXPECT_TRUE(second->m_bSelected);
+        EXPECT_FALSE(item->m_bSelected);
+        EXPECT_EQ(c.view().CountSelected(), 1) << "each insert leaves its new item alone selected";
+        c.Undo(); // (the second insert: the rows below are about the first)
         EXPECT_EQ(c.view().GetDragMode(), DragMode::Idle) << "no placing after a flow insert";
         EXPECT_EQ(c.view().LastInsertPosition(), choice);
         Answer next(-1);
