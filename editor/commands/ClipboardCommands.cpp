@@ -522,11 +522,11 @@ bool WrapSelection(CEditorContext& view, std::unique_ptr<CGroupItem> wrapper, in
         child->m_nY -= rect.top;
         wrapper->AddChild(child);
     }
-    wrapper->SetSiteStyles(&doc->m_styles);
-    wrapper->RecalcLayout();
     CGroupItem* raw = wrapper.get();
     container->AddChild(wrapper.release());
-    container->RecalcLayout();
+    // the box and what it holds laid out as opening the saved project lays them out (a
+    // heading that flowed in the page flows in the box now, at its width)
+    LayOutAdded(*doc, *container, {raw});
     raw->m_bSelected = 1;
     return true;
 }
@@ -679,12 +679,14 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
         came.reserve(std::size_t(scratch.GetChildCount()));
         group->ReserveChildren(std::size_t(group->GetChildCount() + scratch.GetChildCount()));
         view.InvalidateSelection();
-        view.DeselectAll();
         scope.emplace(*doc, view.CurrentPage(), container, nullptr, "Paste Item");
     } catch (...) {
         drawn.GiveBack(); // refused: what the stream drew goes back with it
         throw;
     }
+    // the first change: the old selection goes (its handles were repainted above)
+    for (const auto& child : group->GetChildren())
+        child->m_bSelected = 0;
     while (scratch.GetChildCount() > 0) {
         CItem* item = scratch.DetachChild(scratch.GetChild(0));
         group->AddChild(item);

@@ -433,6 +433,32 @@ TEST(CanvasRestore, AHeadingPutIntoTheFlowIsLaidOutAsReopeningShowsIt)
         ExpectLaidOutAsReopened(c);
 }
 
+// Edit/Group and Group as Form of a heading in the flow, narrower than the page, and a
+// placed box: the box made and what it holds are laid out at once as opening the saved
+// project lays them out (the heading kept the page flow's width live, and took the box's
+// width, or more, when the file was opened again).
+TEST(CanvasRestore, AGroupOfAFlowingHeadingIsLaidOutAsReopeningShowsIt)
+{
+    const auto headingAndBox = [](EditCanvas& e) {
+        CItem* text = e.Add(ITEM_HEADING, 0, 0, 300, 40, false);
+        text->m_strName = "Heading";
+        text->m_strText.SetText(u"Welcome to the garden of many colours");
+        CItem* box = e.Add(ITEM_GROUP, 120, 200, 160, 60, true);
+        box->m_strName = "Box";
+        e.LayOut();
+        SelectOnly(e.doc, text);
+        box->m_bSelected = 1;
+    };
+    const LayoutCase cases[] = {
+        {"Group", false, headingAndBox, ID_EDIT_GROUP, nullptr,
+         [](EditCanvas& e) { EXPECT_NE(Named(*e.page, "Group1"), nullptr); }},
+        {"Group as Form", false, headingAndBox, ID_EDIT_GROUP_AS_FORM, nullptr,
+         [](EditCanvas& e) { EXPECT_NE(Named(*e.page, "Form1"), nullptr); }},
+    };
+    for (const LayoutCase& c : cases)
+        ExpectLaidOutAsReopened(c);
+}
+
 // A font style dialog's answer: the size given, then OK.
 std::function<int(CDialog&)> FontSize(const char* size)
 {
