@@ -10,6 +10,7 @@
 #include "document/EditScope.h"
 #include "resources/CommandIds.h"
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
 
 using namespace edtest;
 
@@ -85,6 +86,7 @@ TEST(Navigation, UndoInsideABoxOfAnotherPageShowsThatPageInTheTree)
     f.frame.tree->setCurrentItem(FindNode(f.frame.tree.get(), first)); // as a click on its node
     ASSERT_EQ(NodeObject(f.frame.tree->currentItem()), first);
     ExecuteCommand(&f.view, ID_EDIT_UNDO);
+    QCoreApplication::processEvents(); // (the tree chooses once the Undo has returned)
     ASSERT_NE(f.view.CurrentContainer(), nullptr);
     EXPECT_EQ(f.view.CurrentContainer()->m_nSerial, boxSerial);
     EXPECT_EQ(f.view.CurrentPage(), second);

@@ -27,6 +27,7 @@
 #include "model/Picture.h"
 
 #include <gtest/gtest.h>
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
@@ -216,6 +217,7 @@ TEST(SiteTree, UndoLeavesThePageItShowsChosenInTheTree)
         s.view().SetCurrentPage(shown);
         s.tree().setCurrentItem(FindNode(&s.tree(), shown));
         s.Run(ID_EDIT_UNDO);
+        QCoreApplication::processEvents(); // (the tree chooses once the Undo has returned)
         EXPECT_EQ(s.view().CurrentPage(), changed);
         ASSERT_NE(s.tree().currentItem(), nullptr);
         EXPECT_EQ(NodeObject(s.tree().currentItem()), changed);
