@@ -19,12 +19,14 @@
 #include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
+#include "model/items/ImageItem.h"
 #include "model/items/ImageItemBase.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QTreeWidget>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -861,6 +863,65 @@ TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
         child->m_bSelected = 0; // (as before the run)
     EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u);
     EXPECT_TRUE(PageIs(*page, before)) << "not the page before the press and the drag";
+}
+
+// An Image grown by its bottom-right handle and the resize undone: the window shows the
+// reference paint after each, also where the grown picture stood before the Undo (it kept a
+// box of the grown picture's blue there), the view scrolled or not, the looks weighed or not.
+TEST(WindowRegions, TheUndoOfAResizedImageIsTheReference)
+{
+    for (const bool scrolled : {false, true}) {
+        for (const bool weighed : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << (scrolled ? "scrolled" : "not scrolled") << ", "
+                                              << (weighed ? "looks weighed" : "looks kept"));
+            DesignerOnPage on;
+            ASSERT_NE(on.page, nullptr);
+            canvas_looks::SetWeighing(weighed);
+            on.d.app.MainFrame()->showMaximized();
+            QCoreApplication::processEvents();
+            CKJView& view = *on.view;
+            CKJDoc& doc = *on.doc;
+            CPage* page = on.page;
+            // a page holding one item of each kind, the Image among them
+            CItem* image = nullptr;
+            std::vector<int> kinds = EveryPlacedKind();
+            // (the Image first, at the page's top left, where the window shows it unscrolled)
+            std::stable_partition(kinds.begin(), kinds.end(), [](int kind) { return kind == ITEM_IMAGE; });
+            for (std::size_t i = 0; i < kinds.size(); ++i) {
+                CItem* item = AddOfKind(doc, *page, kinds[i], 40 + int(i % 4) * 220, 60 + int(i / 4) * 160);
+                if (kinds[i] == ITEM_IMAGE)
+                    image = item;
+            }
+            ASSERT_NE(image, nullptr);
+            // with a picture of its own, drawn over its fill
+            auto& picture = static_cast<CImageItem&>(*image);
+            picture.m_picture.Create(150, 100);
+            picture.m_picture.FillRect(0x0020C060);
+            picture.m_nRenderWidth = 150;
+            picture.m_nRenderHeight = 100;
+            ASSERT_TRUE(SaveItemPictureTemp(picture));
+            picture.Render(0);
+            picture.RecalcLayout();
+            Settle(doc, *page);
+            if (scrolled)
+                ScrollToShow(view, *image);
+            CDataBlock before;
+            CKJDoc::WriteSnapshot(*page, before);
+            Hands hands{view};
+            hands.Click(*image);
+            const CPoint grip = CornerGrip(*image);
+            const CPoint to(grip.x + 200, grip.y + 150);
+            hands.DragTo(grip, to);
+            hands.Release(to);
+            ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u) << "the resize is not one step";
+            ExpectCanvasAsReference(view, "after the resize");
+            on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+            ExpectCanvasAsReference(view, "after the resize's Undo");
+            for (auto& child : page->GetChildren())
+                child->m_bSelected = 0;
+            EXPECT_TRUE(PageIs(*page, before)) << "not the page before the resize";
+        }
+    }
 }
 
 // After the Undo of a step that changed only items of the page (a run of arrow presses, Delete
