@@ -1023,12 +1023,20 @@ TEST_F(SafeSave, ASaveOverAPipeASocketADeviceOrAFolderIsRefusedAndReplacesNothin
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(sock, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray socketName = QFile::encodeName(socketPath);
-    ASSERT_LT(std::size_t(socketName.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, socketName.constData(), std::size_t(socketName.size()));
-    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    {
+        // bound by its name in the test's folder (a socket's whole path may pass the
+        // 108 bytes an address holds)
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketName = QFile::encodeName(QFileInfo(socketPath).fileName());
+        ASSERT_LT(std::size_t(socketName.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, socketName.constData(), std::size_t(socketName.size()));
+        const QString home = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+        const int bound = ::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        ASSERT_TRUE(QDir::setCurrent(home));
+        ASSERT_EQ(bound, 0);
+    }
     ASSERT_TRUE(QDir().mkpath(folder));
     struct Target {
         QString path;
