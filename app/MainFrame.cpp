@@ -148,8 +148,20 @@ int CMainFrame::OnCreate()
            buttons({ID_ACTION_ONCLICK, ID_ACTION_LINK, ID_INSERT_FLASH, ID_INSERT_YOUTUBE, ID_INSERT_VIDEO,
                     ID_INSERT_PHP, ID_INSERT_MARQUEE, ID_INSERT_TAB, ID_INSERT_GRADIENT}),
            Qt::RightToolBarArea, Qt::RightToolBarArea);
+    // Each bar named by what its buttons do (a screen reader says it; the bars' menu lists it).
+    const struct {
+        UINT id;
+        const char* name;
+    } barNames[] = {{IDR_MAINFRAME, "Standard"},
+                    {IDR_TOOLBAR_LEFT, "Insert"},
+                    {IDR_TOOLBAR_FORMS, "Form Fields"},
+                    {IDR_TOOLBAR_RIGHT, "Actions and Media"}};
     for (CToolBar* bar : ToolBars())
-        bar->setWindowTitle(CString::Formatted("Toolbar %u", bar->GetDlgCtrlID()).ToQString());
+        for (const auto& named : barNames)
+            if (UINT(bar->GetDlgCtrlID()) == named.id) {
+                bar->setWindowTitle(UiTranslate(named.name).ToQString());
+                bar->setAccessibleName(bar->windowTitle());
+            }
     CreateStatusBar({ID_SEPARATOR, ID_INDICATOR_SELECTION_PANE});
 
     m_pFindBar = new CFindBar(this);

@@ -20,6 +20,7 @@
 #include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -407,6 +408,21 @@ TEST_F(Startup, PromptsAndTooltipsFromCommandStrings)
             EXPECT_EQ(tessel::AccessibleNameOf(*button), a->toolTip());
         }
     EXPECT_GT(buttons, 40);
+    // Each bar is named by what its buttons do, not by a number: the bar of the Insert
+    // commands "Insert", that of the form fields "Form Fields".
+    const std::map<UINT, std::string> barOf = {{ID_FILE_SAVE, "Standard"},
+                                               {ID_INSERT_IMAGE, "Insert"},
+                                               {ID_FORM_INPUT, "Form Fields"},
+                                               {ID_INSERT_YOUTUBE, "Actions and Media"}};
+    for (const auto& [command, name] : barOf) {
+        const CToolBar* holding = nullptr;
+        for (CToolBar* bar : f->ToolBars())
+            if (bar->ActionOf(command))
+                holding = bar;
+        ASSERT_NE(holding, nullptr) << name;
+        EXPECT_EQ(holding->windowTitle().toStdString(), name);
+        EXPECT_EQ(tessel::AccessibleNameOf(*const_cast<CToolBar*>(holding)).toStdString(), name);
+    }
 }
 
 TEST_F(Startup, MainWindowHasItsBarsWhereTheyBelong)
