@@ -67,8 +67,9 @@ std::vector<QString> SplitEntries(const QString& text)
     return entries;
 }
 
-// The positions of the "@" signs of s outside quotes.
-std::vector<qsizetype> AtSigns(const QString& s)
+// The positions of the "@" signs of s outside quotes; closed, when given, tells whether every
+// quote opened is closed again.
+std::vector<qsizetype> AtSigns(const QString& s, bool* closed = nullptr)
 {
     std::vector<qsizetype> at;
     bool quoted = false, escaped = false;
@@ -83,6 +84,8 @@ std::vector<qsizetype> AtSigns(const QString& s)
         else if (!quoted && c == u'@')
             at.push_back(i);
     }
+    if (closed)
+        *closed = !quoted;
     return at;
 }
 
@@ -107,18 +110,8 @@ bool IsQuotedString(const QString& s)
 // the quotes and no quote left open.
 bool IsPhrase(const QString& s)
 {
-    bool quoted = false, escaped = false;
-    for (const QChar c : s) {
-        if (escaped)
-            escaped = false;
-        else if (quoted && c == u'\\')
-            escaped = true;
-        else if (c == u'"')
-            quoted = !quoted;
-        else if (!quoted && c == u'@')
-            return false;
-    }
-    return !quoted;
+    bool closed = false;
+    return AtSigns(s, &closed).empty() && closed;
 }
 
 // Checks what an address literal holds between its brackets: an IPv4 address (four

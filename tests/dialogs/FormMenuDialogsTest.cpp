@@ -190,22 +190,32 @@ TEST(SendFormDialog, MailWithoutAnAddressStaysOpenAndHeadersHoldNoLineBreak)
 }
 
 // The dialog's OK holds the recipient to the rule the export does, and says why it refuses.
-TEST(SendFormDialog, OkTellsWhyARecipientCannotBeUsed)
+// OK tells why a recipient cannot be used, and, for one it takes, which domain is mailed
+// when that is not the one the recipient shows (full-width letters fold to ASCII under the
+// domain-name table; a capital sharp s is the sharp s's capital, the domain it shows).
+TEST(SendFormDialog, OkTellsWhyARecipientCannotBeUsedAndWhichDomainIsMailed)
 {
     const struct {
         const char* typed;
         const char* reason; // nullptr: taken
+        const char* note;   // said as it is taken (nullptr: nothing)
     } rows[] = {
-        {"info@example.com; sales@example.com", nullptr},
-        {"\"Sales @ HQ\" <sales@example.com>", nullptr},
+        {"info@example.com; sales@example.com", nullptr, nullptr},
+        {"\"Sales @ HQ\" <sales@example.com>", nullptr, nullptr},
         {"info@b\xC3\xBC"
          "cher.example",
-         nullptr},
-        {"in fo@example.com", "Its recipient holds a space."},
-        {"info@example.com sales@example.com", "Its recipient holds a second address."},
-        {"info@", "Its recipient has no domain."},
-        {"info@example.com\rsales@example.com", "Its recipient holds a line break."},
-        {"info@[300.1.1.1]", "Its recipient's address literal has a number over 255."},
+         nullptr, nullptr},
+        {"info@STRA\xE1\xBA\x9E"
+         "E.DE",
+         nullptr, nullptr},
+        {"info@\xEF\xBD\x85\xEF\xBD\x98\xEF\xBD\x81\xEF\xBD\x8D\xEF\xBD\x90\xEF\xBD\x8C\xEF\xBD\x85.com", nullptr,
+         "Mail for \"info@\xEF\xBD\x85\xEF\xBD\x98\xEF\xBD\x81\xEF\xBD\x8D\xEF\xBD\x90\xEF\xBD\x8C\xEF\xBD\x85.com\" "
+         "goes to the domain \"example.com\"."},
+        {"in fo@example.com", "Its recipient holds a space.", nullptr},
+        {"info@example.com sales@example.com", "Its recipient holds a second address.", nullptr},
+        {"info@", "Its recipient has no domain.", nullptr},
+        {"info@example.com\rsales@example.com", "Its recipient holds a line break.", nullptr},
+        {"info@[300.1.1.1]", "Its recipient's address literal has a number over 255.", nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
@@ -228,51 +238,13 @@ TEST(SendFormDialog, OkTellsWhyARecipientCannotBeUsed)
         });
         EXPECT_EQ(result, row.reason ? IDCANCEL : IDOK);
         if (!row.reason) {
-            EXPECT_TRUE(said.texts.empty());
             EXPECT_EQ(link.m_strEmail, CString(row.typed));
-        }
-    }
-}
-
-// A domain mailed as other than the one it shows (full-width letters fold to ASCII under the
-// domain-name table) is told at OK, and the recipient is taken; one mailed as it shows (a
-// capital sharp s is the sharp s's capital) says nothing.
-TEST(SendFormDialog, OkSaysWhichDomainIsMailedWhenItIsNotTheOneShown)
-{
-    const struct {
-        const char* typed;
-        const char* note; // nullptr: nothing said
-    } rows[] = {
-        {"info@\xEF\xBD\x85\xEF\xBD\x98\xEF\xBD\x81\xEF\xBD\x8D\xEF\xBD\x90\xEF\xBD\x8C\xEF\xBD\x85.com",
-         "Mail for \"info@\xEF\xBD\x85\xEF\xBD\x98\xEF\xBD\x81\xEF\xBD\x8D\xEF\xBD\x90\xEF\xBD\x8C\xEF\xBD\x85.com\" "
-         "goes to the domain \"example.com\"."},
-        {"info@STRA\xE1\xBA\x9E"
-         "E.DE",
-         nullptr},
-        {"info@b\xC3\xBC"
-         "cher.example",
-         nullptr},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.typed);
-        Site s;
-        CItemLink link;
-        MessageLog said;
-        DSendForm dlg;
-        dlg.m_pDoc = &s.doc;
-        dlg.m_pLink = &link;
-        const int result = RunDialog(dlg, [&](CDialog& d) {
-            qobject_cast<QRadioButton*>(d.GetDlgItem(DSendForm::kSendByEmail))->click();
-            d.SetDlgItemText(DSendForm::kEmail, row.typed);
-            PressOk(d);
-        });
-        EXPECT_EQ(result, IDOK);
-        EXPECT_EQ(link.m_strEmail, CString(row.typed));
-        if (row.note) {
-            ASSERT_EQ(said.texts.size(), 1u);
-            EXPECT_EQ(said.texts[0], CString(row.note));
-        } else {
-            EXPECT_TRUE(said.texts.empty());
+            if (row.note) {
+                ASSERT_EQ(said.texts.size(), 1u);
+                EXPECT_EQ(said.texts[0], CString(row.note));
+            } else {
+                EXPECT_TRUE(said.texts.empty());
+            }
         }
     }
 }

@@ -120,6 +120,27 @@ const Gesture kGestures[] = {
 
 class GestureFaults : public ::testing::TestWithParam<std::size_t> {};
 
+// Runs run in a process of its own, forked from this one with the site's window hidden (Qt's
+// painter hands large fills to pool threads, which a forked process does not have); its exit
+// code, or -signal for a run that ended the program (a crash counted is not kept).
+int RunForked(Site& s, const std::function<int()>& run)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return -1000;
+    if (child == 0) {
+        s.c.view().window()->hide();
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        _exit(run());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child)
+        return -1000;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
 } // namespace
 
 TEST_P(GestureFaults, RefusedOrMadeWithOneWorkingStepAtEveryFailingAllocation)
@@ -137,24 +158,12 @@ TEST_P(GestureFaults, RefusedOrMadeWithOneWorkingStepAtEveryFailingAllocation)
         int refused = 0, done = 0, crashed = 0;
         long n = 1;
         for (; n < 20000; ++n) {
-            std::fflush(nullptr);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                // (Qt's painter hands large fills to pool threads, which a forked process
-                // does not have: the window is not painted here)
-                s.c.view().window()->hide();
-                const rlimit noCore{0, 0};
-                setrlimit(RLIMIT_CORE, &noCore); // (a crash counted is not kept)
-                _exit(RunOnce(g, s, n, onward));
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            if (!WIFEXITED(status)) {
+            const int outcome = RunForked(s, [&] { return int(RunOnce(g, s, n, onward)); });
+            ASSERT_NE(outcome, -1000) << "no process for the run";
+            if (outcome < 0) {
                 ++crashed; // (inside Qt's own code: counted, not chased)
                 continue;
             }
-            const int outcome = WEXITSTATUS(status);
             if (outcome == kRanThrough)
                 break;
             EXPECT_NE(outcome, kWrong) << "at N = " << n << ": the change stood without its one undo step";
@@ -205,13 +214,7 @@ TEST(UndoWithTheSiteTree, NeverEndsTheProgramAtAFailingAllocation)
         int crashed = 0, runs = 0;
         long n = 1;
         for (; n < 20000; ++n) {
-            std::fflush(nullptr);
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                s.c.view().window()->hide();
-                const rlimit noCore{0, 0};
-                setrlimit(RLIMIT_CORE, &noCore);
+            const int outcome = RunForked(s, [&] {
                 bool failed = false;
                 {
                     MessageLog log; // (what is told of the failure)
@@ -224,17 +227,15 @@ TEST(UndoWithTheSiteTree, NeverEndsTheProgramAtAFailingAllocation)
                 }
                 QCoreApplication::processEvents(); // what the Undo left for after it
                 const std::vector<BYTE> now = RecordBytes(*s.c.page);
-                _exit(!failed ? kRanThrough : (now == before || now == after) ? kDone : kWrong);
-            }
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
+                return int(!failed ? kRanThrough : (now == before || now == after) ? kDone : kWrong);
+            });
+            ASSERT_NE(outcome, -1000) << "no process for the run";
             ++runs;
-            if (!WIFEXITED(status)) {
+            if (outcome < 0) {
                 if (++crashed <= 3)
-                    ADD_FAILURE() << "at N = " << n << " the program ended (signal " << WTERMSIG(status) << ")";
+                    ADD_FAILURE() << "at N = " << n << " the program ended (signal " << -outcome << ")";
                 continue;
             }
-            const int outcome = WEXITSTATUS(status);
             if (outcome == kRanThrough)
                 break;
             EXPECT_NE(outcome, kWrong) << "at N = " << n << ": the page is neither the step's nor the one before";

@@ -28,9 +28,11 @@
 #include <string>
 #include <vector>
 
-inline std::vector<std::string> UnnamedControls(QWidget& window)
+// The controls of window a user reaches with Tab (the parts of a combo box or a spin box are
+// named by it).
+inline std::vector<QWidget*> ReachableControls(QWidget& window)
 {
-    std::vector<std::string> out;
+    std::vector<QWidget*> out;
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&window) || qobject_cast<QLabel*>(w)
             || w->focusProxy())
@@ -38,15 +40,28 @@ inline std::vector<std::string> UnnamedControls(QWidget& window)
         QWidget* parent = w->parentWidget();
         if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent))
             continue;
-        if (tessel::HasOwnName(*w))
-            continue;
-        std::string id;
-        if (auto* dialog = dynamic_cast<CDialog*>(&window))
-            for (const int c : dialog->ControlIds())
-                if (dialog->GetDlgItem(c) == w)
-                    id = " " + std::to_string(c);
-        out.push_back(w->metaObject()->className() + id);
+        out.push_back(w);
     }
+    return out;
+}
+
+// A control as the failures name it: its class, and its id in a dialog.
+inline std::string ControlOf(QWidget& window, QWidget& w)
+{
+    std::string id;
+    if (auto* dialog = dynamic_cast<CDialog*>(&window))
+        for (const int c : dialog->ControlIds())
+            if (dialog->GetDlgItem(c) == &w)
+                id = " " + std::to_string(c);
+    return w.metaObject()->className() + id;
+}
+
+inline std::vector<std::string> UnnamedControls(QWidget& window)
+{
+    std::vector<std::string> out;
+    for (QWidget* w : ReachableControls(window))
+        if (!tessel::HasOwnName(*w))
+            out.push_back(ControlOf(window, *w));
     return out;
 }
 
@@ -190,13 +205,7 @@ inline QString LabelASightedUserReads(QWidget& window, QWidget& w)
 inline std::vector<std::string> MisnamedControls(QWidget& window)
 {
     std::vector<std::string> out;
-    for (QWidget* w : window.findChildren<QWidget*>()) {
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&window) || qobject_cast<QLabel*>(w)
-            || w->focusProxy())
-            continue;
-        QWidget* parent = w->parentWidget();
-        if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent))
-            continue;
+    for (QWidget* w : ReachableControls(window)) {
         // a button or a choice with a caption is named by it; a picture alone by its tooltip
         if (auto* button = qobject_cast<QAbstractButton*>(w))
             if (!button->text().isEmpty() || button->isCheckable() || !button->icon().isNull())
@@ -215,12 +224,7 @@ inline std::vector<std::string> MisnamedControls(QWidget& window)
             why = QStringLiteral("the window's title");
         if (why.isEmpty())
             continue;
-        std::string id;
-        if (auto* dialog = dynamic_cast<CDialog*>(&window))
-            for (const int c : dialog->ControlIds())
-                if (dialog->GetDlgItem(c) == w)
-                    id = " " + std::to_string(c);
-        out.push_back(w->metaObject()->className() + id + ": " + why.toStdString() + ", said \"" + said.toStdString()
+        out.push_back(ControlOf(window, *w) + ": " + why.toStdString() + ", said \"" + said.toStdString()
                       + "\", the label reads \"" + read.toStdString() + "\"");
     }
     return out;
