@@ -113,37 +113,28 @@ std::vector<ShippedMailer> ShippedMailers(const QString& folder)
             mailers.push_back(m);
         }
     }
-    // the wizard's form posts to its thank-you page, whose script mails it
-    CKJDoc wizard;
-    gentest::BuildDefaultWizardSite(wizard);
-    CFormItem* form = MailingForm(wizard);
-    EXPECT_NE(form, nullptr);
-    if (form) {
+    // the wizard's form posts to its thank-you page, whose script mails it; once as made, once
+    // with the thank-you page renamed and its heading rewritten by its owner
+    for (const bool renamed : {false, true}) {
+        CKJDoc wizard;
+        gentest::BuildDefaultWizardSite(wizard);
+        CFormItem* form = MailingForm(wizard);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            continue;
+        for (auto& page : wizard.m_pages)
+            if (renamed && page->m_strBaseName == "send_form") {
+                page->m_title = "Merci beaucoup";
+                for (const auto& child : page->GetChildren())
+                    if (auto* heading = dynamic_cast<CHeadingItem*>(child.get()))
+                        heading->m_strText = "Merci !";
+            }
         ShippedMailer m;
-        m.what = "the wizard's send_form.php";
+        m.what = renamed ? "the wizard's send_form.php, renamed" : "the wizard's send_form.php";
         ReadFieldNames(*form, m);
-        Export(wizard, folder + "/wizard");
-        m.script = folder + "/wizard/send_form.php";
-        mailers.push_back(m);
-    }
-    // the same with the thank-you page renamed and its heading rewritten by its owner
-    CKJDoc renamed;
-    gentest::BuildDefaultWizardSite(renamed);
-    CFormItem* renamedForm = MailingForm(renamed);
-    EXPECT_NE(renamedForm, nullptr);
-    for (auto& page : renamed.m_pages)
-        if (page->m_strBaseName == "send_form") {
-            page->m_title = "Merci beaucoup";
-            for (const auto& child : page->GetChildren())
-                if (auto* heading = dynamic_cast<CHeadingItem*>(child.get()))
-                    heading->m_strText = "Merci !";
-        }
-    if (renamedForm) {
-        ShippedMailer m;
-        m.what = "the wizard's send_form.php, renamed";
-        ReadFieldNames(*renamedForm, m);
-        Export(renamed, folder + "/renamed");
-        m.script = folder + "/renamed/send_form.php";
+        const QString site = folder + (renamed ? "/renamed" : "/wizard");
+        Export(wizard, site);
+        m.script = site + "/send_form.php";
         mailers.push_back(m);
     }
     return mailers;
