@@ -399,8 +399,8 @@ static void OnAlignAddToFlow(CEditorContext& view)
         // flowing takes the container's width, its text laid out anew)
         scope.Touch(item);
     }
+    // (the edit's end repaints where the items and what flows after them stood and stand)
     view.CurrentContainer()->RecalcLayout();
-    view.RedrawNow();
 }
 
 static void OnAlignFlowOrder(CEditorContext& view, bool first)
@@ -409,11 +409,14 @@ static void OnAlignFlowOrder(CEditorContext& view, bool first)
     auto* group = view.CurrentContainer();
     if (!doc || !group)
         return;
-    view.InvalidateSelection();
+    const std::vector<CItem*> selected = view.GetSelectedItems();
+    for (CItem* item : selected)
+        view.InvalidateHandles(item); // (the edit's end repaints where they and what flows stood)
     CEditScope scope(*doc, view.CurrentPage(), view.CurrentContainer(), nullptr,
                      first ? "Flow as First" : "Flow as Last");
     std::vector<CItem*> moved;
-    for (CItem* item : view.GetSelectedItems()) {
+    moved.reserve(selected.size()); // (nothing between the edit's start and its change asks for memory)
+    for (CItem* item : selected) {
         item->m_bPositioned = 0;
         moved.push_back(group->DetachChild(item));
         scope.Touch(item); // laid out at the edit's end as opening the saved project does
@@ -424,8 +427,8 @@ static void OnAlignFlowOrder(CEditorContext& view, bool first)
     else
         for (CItem* item : moved)
             group->AddChild(item);
+    // (the edit's end repaints where the items and what flows after them stood and stand)
     view.CurrentContainer()->RecalcLayout();
-    view.RedrawNow();
 }
 
 static void OnInsideBoxResize(CEditorContext& view)

@@ -440,10 +440,13 @@ void OnEditDelete(CEditorContext& view)
     if (!doc || !container || view.CountSelected() == 0)
         return;
     view.ClearInteraction();
-    view.InvalidateSelection();
     // (what is asked before the edit: a failure between its start and the change would leave
     // a step that changes nothing)
     const std::vector<CItem*> selected = view.GetSelectedItems();
+    // the handles go with the items; the edit's end repaints where the items stood and what
+    // flowed after them
+    for (CItem* item : selected)
+        view.InvalidateHandles(item);
     const bool reachesOutside = DeletionReachesOutside(*doc, container, selected);
     CEditScope scope(*doc, view.CurrentPage(), container, nullptr, "Delete");
     // the references the deletion drops elsewhere come back with the same Undo
@@ -451,10 +454,9 @@ void OnEditDelete(CEditorContext& view)
         scope.WidenToSite();
     for (const CItem* item : selected)
         scope.Gone(item);
-    if (view.DeleteSelectedItems()) {
+    // (the edit's end repaints where the items stood, and what flowed after them)
+    if (view.DeleteSelectedItems())
         container->RecalcLayout();
-        view.RedrawNow();
-    }
     view.RequestRepaint();
 }
 

@@ -326,6 +326,14 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
         // (an edit that names only the page tells nothing of which of its items changed)
         {"an item put on, the page named", false,
          [&] { scoped(page, page, [&] { Add(doc, *page, ITEM_TEXT, 540, 150, 80, 20, "Newer"); }); }},
+        // (the flow commands name the items they put into the flow or move in it; what flows
+        // after them moves with them, and the region holds it)
+        // (a placed item put into the flow still paints whole: what its edit's end lays out
+        // reaches past the items named)
+        {"Add to Flow", false, [&] { command({heading}, ID_ARRANGE_ADD_TO_FLOW); }},
+        {"Flow as Last", true, [&] { command({field}, ID_ARRANGE_FLOW_LAST); }},
+        {"Flow as First", true, [&] { command({field}, ID_ARRANGE_FLOW_FIRST); }},
+        {"Delete of a flowing item", true, [&] { command({heading}, ID_EDIT_DELETE); }},
     };
     const std::size_t steps = doc.UndoRecordsForTests().GetCount();
     for (const Edit& e : edits) {
