@@ -330,7 +330,8 @@ QStringList XdgFolders(const char* homeVariable, const QString& homeDefault, con
     return folders;
 }
 
-// Whether one of a table's lines gives the kind a program that is installed.
+// Whether one of a table's lines gives the kind a program that is installed: in its section
+// of default programs, of programs added, or of the cache (not of programs removed).
 bool TableNamesAProgram(const QString& table, const QString& kind, const QStringList& programFolders)
 {
     QFile file(table);
@@ -338,9 +339,15 @@ bool TableNamesAProgram(const QString& table, const QString& kind, const QString
     if (!file.open(QIODevice::ReadOnly) || file.size() > (1 << 20))
         return false;
     const QString key = kind + QLatin1Char('=');
+    bool naming = false;
     for (const QByteArray& raw : file.readAll().split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (!line.startsWith(key))
+        if (line.startsWith(QLatin1Char('['))) {
+            naming = line == QLatin1String("[Default Applications]") || line == QLatin1String("[Added Associations]")
+                || line == QLatin1String("[MIME Cache]");
+            continue;
+        }
+        if (!naming || !line.startsWith(key))
             continue;
         for (const QString& id : line.mid(key.size()).split(QLatin1Char(';'), Qt::SkipEmptyParts))
             for (const QString& folder : programFolders)
