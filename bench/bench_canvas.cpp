@@ -67,7 +67,9 @@
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "model/Picture.h"
+#include "model/GroupItem.h"
 #include "model/items/HeadingItem.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/items/ParagraphItem.h"
 #include "resources/CommandIds.h"
 #include "tests/support/ProjectWindowDocument.h"
@@ -116,6 +118,7 @@ struct Layout {
     bool tiled;         // the page's background a 2 x 2 picture repeated both ways
     bool grown = false; // headings keep the box their layout gives them (as a reopened page)
     bool dense = false; // the ten kinds above on a page of 900 x 779, cells overlapping
+    bool every = false; // every kind the designer makes in turn (EveryKind)
 };
 constexpr int kColumns = 50, kMixedColumns = 40;
 constexpr Layout kLayouts[] = {
@@ -177,6 +180,46 @@ CItem* MakeItem(int kind, int i)
     return item;
 }
 
+// Every kind the designer's factory makes, as a page holds them, in the table's order.
+const std::vector<int>& EveryKind()
+{
+    static const std::vector<int> kinds = [] {
+        std::vector<int> all;
+        for (const ItemTypeRow& row : ItemTypeRows())
+            if (row.make && row.type != ITEM_PAGE && row.type != ITEM_HEADER_FOOTER)
+                all.push_back(row.type);
+        return all;
+    }();
+    return kinds;
+}
+
+// An item of a kind of EveryKind filled as users fill it: a form holds a field and its
+// button, a menu and a category list their entries, a picture's clone shows the last picture
+// made before it (source).
+CItem* MakeEveryKindItem(int kind, int i, const CItem* source)
+{
+    CItem* item = MakeItem(kind, i);
+    if (kind == ITEM_FORM) {
+        auto* form = static_cast<CGroupItem*>(item);
+        CItem* field = CreateItem(ITEM_INPUT_FIELD);
+        CItem* send = CreateItem(ITEM_SUBMIT_BUTTON);
+        send->m_strText = CWString(u"Send");
+        int x = 0;
+        for (CItem* child : {field, send}) {
+            child->m_bPositioned = 1;
+            child->m_nX = x;
+            child->m_nY = 0;
+            child->m_nWidth = 16;
+            child->m_nHeight = 10;
+            x += 18;
+            form->AddChild(child);
+        }
+    }
+    if (auto* clone = dynamic_cast<CImageCloneItem*>(item); clone && source)
+        clone->m_nSourceId = source->m_nSerial;
+    return item;
+}
+
 // A page of items in columns, each cell cellW x cellH.
 std::unique_ptr<CPage> MakePage(const Layout& layout)
 {
@@ -199,7 +242,19 @@ std::unique_ptr<CPage> MakePage(const Layout& layout)
         item->m_nWidth = layout.cellW - 2;
         item->m_nHeight = layout.cellH - 2;
     };
+    const CItem* picture = nullptr; // (the last a clone can show)
     for (int i = 0; i < layout.items; ++i) {
+        if (layout.every) {
+            const int kind = EveryKind()[std::size_t(i) % EveryKind().size()];
+            CItem* item = MakeEveryKindItem(kind, i, picture);
+            if (CImageCloneItem::IsCloneableType(kind))
+                picture = item;
+            item->m_bPositioned = 1;
+            place(item, i);
+            item->m_nWidthMode = item->m_nHeightMode = 0;
+            page->AddChild(item);
+            continue;
+        }
         const int kind = layout.dense ? kDenseKinds[i % std::size(kDenseKinds)]
             : layout.mixed            ? kMixedKinds[i % std::size(kMixedKinds)]
                                       : (i % 3 == 0         ? ITEM_GROUP
@@ -897,14 +952,20 @@ void BM_ViewOpenedFirstEdits(benchmark::State& state)
 }
 
 // The dense edit page: every kind in 39 x 24 cells, 40 columns (1,640 items in view).
-Layout EditCostLayout(int items) { return {items, 39, 24, kMixedColumns, true, false}; }
-
-// The designer's project holding items of every kind in small cells (EditCostLayout) on its
-// home page, saved and opened again: what ViewOfPage opens.
-std::function<CPage*(CKJDoc&)> OpenedEditCostPage(int items)
+Layout EditCostLayout(int items, bool every = false)
 {
-    return [items](CKJDoc& doc) {
-        return OpenedAsDesigner(doc, [items](CKJDoc&, CPage& home) { AddLayoutItems(home, EditCostLayout(items)); });
+    Layout layout{items, 39, 24, kMixedColumns, true, false};
+    layout.every = every;
+    return layout;
+}
+
+// The designer's project holding items of the common kinds (or of every kind) in small cells
+// (EditCostLayout) on its home page, saved and opened again: what ViewOfPage opens.
+std::function<CPage*(CKJDoc&)> OpenedEditCostPage(int items, bool every = false)
+{
+    return [items, every](CKJDoc& doc) {
+        return OpenedAsDesigner(
+            doc, [items, every](CKJDoc&, CPage& home) { AddLayoutItems(home, EditCostLayout(items, every)); });
     };
 }
 
@@ -1053,6 +1114,12 @@ struct GestureInView {
         QCoreApplication::processEvents();
     }
     void Arrow() { Key(++presses % 2 ? Qt::Key_Right : Qt::Key_Left); }
+    // An arrow press that is a step of its own (not joined to a run of presses before it).
+    void OwnArrow()
+    {
+        v.view.EndArrowRun();
+        Arrow();
+    }
     // Edit/Undo, as its menu entry and Ctrl+Z run it, and the window's paint after it.
     void Undo()
     {
@@ -1074,20 +1141,23 @@ struct GestureInView {
     int presses = 0, drops = 0;
 };
 
-// range(0): items of every kind in small cells (EditCostLayout) on the designer's project,
-// saved and opened again. The gestures a user makes most, sent to the view as keys and mouse
+// range(0): items in small cells (EditCostLayout) on the designer's project, saved and
+// opened again; range(1): 0 the common kinds in their proportions, 1 every kind the designer
+// makes in turn (a menu, a form with a field and its button, a gallery, a slider, a picture's
+// clone, a category list among them). The gestures a user makes most, sent to the view as keys and mouse
 // events, each beside the named edit of EditInView in the same run: "named" the colour of the
 // box nearest the middle in a scope naming it; "arrow" Right or Left on it; "drop" the
 // release of a drag of it by 12 pixels (the press and the moves untimed); on a second view of the project, "delete" the Delete key,
 // "cut" Ctrl+X and "paste" Ctrl+V of a box (each followed untimed by Ctrl+V, which leaves a
 // pasted box selected; the paste by Delete first); and Edit/Undo of each of them
 // ("undo_arrow", "undo_drop", "undo_delete", "undo_paste"), the gesture it takes back made
-// untimed before it. Each from the gesture to the window painted after it; "regions" counts
-// the window's paints drawn in part.
+// untimed before it; "undo_second" the second of two Undos (two arrow presses, each a step,
+// and the first Undo untimed before it). Each from the gesture to the window painted after
+// it; "regions" counts the window's paints drawn in part.
 void BM_ViewOpenedGestures(benchmark::State& state)
 {
     SetMode(2);
-    const auto open = OpenedEditCostPage(int(state.range(0)));
+    const auto open = OpenedEditCostPage(int(state.range(0)), state.range(1) != 0);
     ViewOfPage moving(open), clipboard(open);
     GestureInView m(moving), c(clipboard);
     m.Select(m.Target());
@@ -1106,6 +1176,12 @@ void BM_ViewOpenedGestures(benchmark::State& state)
                    c.Key(Qt::Key_V, Qt::ControlModifier); // (a pasted item selected, as after the others)
                }},
               {"undo_arrow", [&] { m.Undo(); }, nullptr, [&] { m.Arrow(); }},
+              {"undo_second", [&] { m.Undo(); }, nullptr,
+               [&] {
+                   m.OwnArrow();
+                   m.OwnArrow();
+                   m.Undo();
+               }},
               {"undo_drop", [&] { m.Undo(); }, nullptr,
                [&] {
                    m.Drag();
@@ -1253,7 +1329,13 @@ void AtEditCostSizes(benchmark::internal::Benchmark* b)
         benchmark::kMillisecond);
 }
 BENCHMARK(BM_ViewOpenedEditCost)->Apply(AtEditCostSizes);
-BENCHMARK(BM_ViewOpenedGestures)->Apply(AtEditCostSizes);
+// Those of the common kinds (every: 0), and 1,000 and 10,000 of every kind (1).
+void AtGestureSizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({1000, 0})->Args({10000, 0})->Args({40000, 0})->Args({1000, 1})->Args({10000, 1});
+    b->ArgNames({"items", "every"})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_ViewOpenedGestures)->Apply(AtGestureSizes);
 BENCHMARK(BM_ShippedProjectUndo)
     ->DenseRange(0, int(SampleTemplates().size()))
     ->ArgName("project")

@@ -155,9 +155,15 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                                  bool replace, bool keepUnchanged)
 {
     // (the shared base's marks tell of the items as long as no unknown change came since)
-    const bool sharedHeld = m_shared.epoch == item_changes::Epoch();
+    const std::uint64_t epochBefore = item_changes::Epoch();
+    const bool sharedHeld = m_shared.epoch == epochBefore;
     item_changes::Unknown();
-    m_olderBases.clear(); // (none holds past the change unknown)
+    // The older steps' accounts hold past a restore that put back only the items its step
+    // changed (each read anew bears a later stamp than any account: it is written anew, or
+    // read anew by its own Undo): they are kept aside, and kept when the restore was that.
+    std::vector<CSharedBase> older;
+    older.swap(m_olderBases);
+    bool onlyItemsPutBack = false;
     // What the restore drops goes after the looks' account is closed (the copies read of the
     // items kept were never drawn: naming them would leave nothing to paint in part).
     std::unique_ptr<CItem> fresh;
@@ -217,6 +223,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         outcome.restored = true;
         outcome.container = shown;
         keptItems = true;
+        onlyItemsPutBack = true;
         if (auto* page = dynamic_cast<CPage*>(shown)) {
             page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nHeaderBandId));
             page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nFooterBandId));
@@ -353,18 +360,58 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     }
     doc.ReconnectPictures();
     doc.UpdateItemLinks();
-    if (target)
-        doc.LayOutRestored(*target); // bound and laid out as opening the project does
+    // Bound and laid out as opening the project does: after a restore of only the items its
+    // step changed, those were (in their container's layout), and only the clones showing
+    // them are measured again (each measured again would be read anew by the next Undo).
+    if (onlyItemsPutBack)
+        doc.LayOutClonesOf(putBack);
+    else if (target)
+        doc.LayOutRestored(*target);
     if (keptItems) {
         outcome.change.items = std::move(putBack);
         outcome.change.everyLook = false;
     }
+    if (onlyItemsPutBack) {
+        // (no change but the restore's own came since they were kept)
+        const std::uint64_t epoch = item_changes::Epoch();
+        for (CSharedBase& base : older)
+            if (base.epoch == epochBefore) {
+                base.epoch = epoch;
+                m_olderBases.push_back(std::move(base));
+            }
+        if (m_shared.epoch == epochBefore && m_shared.record != record.m_nSerial)
+            m_shared.epoch = epoch;
+    }
 }
 
-bool CEditHistory::StillAsMarked(const CItem& child, const CItemBytes& mark) const
+std::uint64_t CEditHistory::InsideKey(const CItem& holder, std::vector<CItem*>& inside, std::uint64_t& newest)
 {
-    return child.m_changeStamp.Value() <= m_shared.stamp && child.m_bSelected == mark.selected
-        && child.m_nUploadState == mark.upload;
+    inside.clear();
+    const_cast<CItem&>(holder).CollectItems(inside);
+    newest = 0;
+    if (inside.empty())
+        return 0;
+    // (an item gone and another made at its address bears a later stamp than any before)
+    constexpr std::uint64_t kPrime = 0x100000001B3u;
+    std::uint64_t key = 0xCBF29CE484222325u ^ inside.size();
+    for (const CItem* item : inside) {
+        newest = std::max(newest, item->m_changeStamp.Value());
+        key = (key ^ std::uint64_t(reinterpret_cast<std::uintptr_t>(item))) * kPrime;
+        key = (key ^ (std::uint64_t(std::uint32_t(item->m_bSelected)) << 32 | std::uint32_t(item->m_nUploadState)))
+            * kPrime;
+    }
+    return key | 1; // (never 0, which says none)
+}
+
+bool CEditHistory::StillAsMarked(const CItem& child, const CItemBytes& mark, std::vector<CItem*>& inside) const
+{
+    if (child.m_changeStamp.Value() > m_shared.stamp || child.m_bSelected != mark.selected
+        || child.m_nUploadState != mark.upload)
+        return false;
+    if (!child.AsGroup())
+        return mark.inside == 0;
+    std::uint64_t newest = 0;
+    return InsideKey(child, inside, newest) == mark.inside && newest <= m_shared.stamp;
 }
 
 namespace {
@@ -458,14 +505,6 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
         const auto at = liveAt.find(item);
         return at == liveAt.end() ? kNone : at->second;
     };
-    const auto sameBytes = [&](CItem& child, const CItemBytes& m) {
-        CSnapshotBuffer now;
-        const std::uint64_t extras = WriteObjectRecord(child, now.File());
-        const std::size_t extrasSize = std::size_t(m.extrasEnd - m.extrasBegin);
-        return extras == m.recordEnd - m.recordBegin && now.Size() == extras + extrasSize
-            && std::memcmp(now.Data(), bytes + m.recordBegin, std::size_t(extras)) == 0
-            && std::memcmp(now.Data() + extras, bytes + m.extrasBegin, extrasSize) == 0;
-    };
     std::vector<std::unique_ptr<CItem>> list(marks.size()); // the children the record gives
     std::vector<std::size_t> from(marks.size(), kNone);     // the live child kept in each place
     std::vector<char> used(children.size(), 0);
@@ -492,19 +531,13 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
         doc.BindRestored(*fresh);
         for (std::size_t j = 0; j < marks.size(); ++j) {
             const CItemBytes& m = marks[j];
-            // A live item is as the record holds it when no stamp names it since the record
-            // was written (an item made at a freed address bears a later stamp); one holding
-            // items is compared (what changes inside is not stamped on it).
+            // A live item is as the record holds it when no stamp names it or an item inside
+            // it since the record was written (an item made at a freed address bears a later
+            // stamp), and it holds what it held.
             const std::size_t i = find(j, m.item);
             if (i != kNone && !used[i]) {
                 CItem& child = *children[i];
-                bool same = StillAsMarked(child, m);
-                if (same) {
-                    inside.clear();
-                    child.CollectItems(inside);
-                    same = inside.empty() || sameBytes(child, m);
-                }
-                if (same) {
+                if (StillAsMarked(child, m, inside)) {
                     from[j] = i;
                     used[i] = 1;
                     continue;
@@ -595,6 +628,11 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
         return undone;
     }
     undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
+    // The step below takes the account it kept, for its own Undo and the next edit's record.
+    if (m_shared.record == record->m_nSerial) {
+        m_shared = CSharedBase{};
+        TakeOlderBase();
+    }
     outcome.change.changed = true;
     outcome.change.modifiedChanged = undone.modifiedChanged;
     outcome.change.container = record->m_bOnlyItems && !record->m_bSite ? outcome.container : nullptr;

@@ -64,6 +64,8 @@ public:
         virtual void UpdateItemLinks() = 0;
         // The restored object laid out as opening the project lays it out.
         virtual void LayOutRestored(CItem& restored) = 0;
+        // Items read back and laid out in their places: the clones showing them measured.
+        virtual void LayOutClonesOf(const std::vector<CItem*>& items) = 0;
         // The containers object lies in, outermost first (its page, band or master, the
         // groups, forms, sliders and slides around it); empty for a page, band or master
         // and for an object the project no longer holds.
@@ -79,7 +81,7 @@ public:
         // are linked again after).
         virtual std::function<void()> UnhookerOf(const std::vector<const CItem*>& gone) = 0;
         // The touched items laid out as opening the saved project lays them out.
-        virtual void LayOutEdited(const std::vector<CItem*>& touched) = 0;
+        virtual void LayOutEdited(const std::vector<CItem*>& touched, bool tookItemsAway) = 0;
         // What the ending edit changed goes back to "not uploaded": the pages showing each
         // touched object, every page (site) and the stylesheet (site or stylesheet).
         virtual void MarkForUpload(const std::vector<CItem*>& touched, bool site, bool stylesheet) = 0;
@@ -236,7 +238,14 @@ private:
         // what the item's selection and upload state were when written (they change
         // outside edits)
         int selected = 0, upload = 0;
+        // which items it held then, with their selections and upload states (InsideKey;
+        // 0: none)
+        std::uint64_t inside = 0;
     };
+    // A key of the items holder holds (into inside), which they are, in their order, with
+    // their selections and upload states, and (newest) the latest stamp among them: what
+    // changes inside a group is stamped on the items changed, not on the group. 0: none.
+    static std::uint64_t InsideKey(const CItem& holder, std::vector<CItem*>& inside, std::uint64_t& newest);
     // The record the next snapshot of its page or band may take its unchanged items' bytes
     // from: the last edit's own, valid while nothing changed items that no stamp names.
     struct CSharedBase {
@@ -308,10 +317,10 @@ private:
     void RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun, bool replace,
                        bool keepUnchanged);
     // Whether child still has the bytes the shared base's mark holds for it: no stamp names
-    // it since the base was written (an item made at a freed address bears a later one), and
-    // its selection and upload state are as written (they change outside edits). What changes
-    // inside an item is not stamped on it: one holding items is not told of.
-    bool StillAsMarked(const CItem& child, const CItemBytes& mark) const;
+    // it or an item inside it since the base was written (an item made at a freed address
+    // bears a later one), it holds the items it held, and its selection and upload state and
+    // theirs are as written (they change outside edits). inside: room for the items inside.
+    bool StillAsMarked(const CItem& child, const CItemBytes& mark, std::vector<CItem*>& inside) const;
     // The quick Undo of record over group (a page or band whose step changed only named
     // items, the record the shared base, whose marks say where each item's bytes lie): the
     // container's own bytes are read into fresh, each item the marks say is as the record
@@ -358,10 +367,11 @@ private:
     CEdit m_edit;
     CSharedBase m_shared;
     // The bases of records below the shared base's, newest last (a few): when the record above
-    // goes with a step that changed nothing, the one below is the base again while nothing
-    // changed items that no stamp names.
+    // goes (a step that changed nothing, an Undo that put back only its step's items), the one
+    // below is the base again while nothing changed items that no stamp names: its own Undo
+    // reads back only the items its step changed too.
     std::vector<CSharedBase> m_olderBases;
-    static constexpr std::size_t kOlderBases = 2;
+    static constexpr std::size_t kOlderBases = 8;
     // After the newest record went: the base of the record now newest, when it is kept.
     void TakeOlderBase();
 };

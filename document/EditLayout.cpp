@@ -118,8 +118,10 @@ std::vector<CloneAt> ClonesOf(const std::vector<CGroupItem*>& roots)
 
 // Lays out the given items found in the project (not the pages, bands and masters) and the
 // image clones that show one of them, an item inside them or inside a given page, band or
-// master.
-void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
+// master (while restoring, or when the change named no other item). clonesOnly: the items
+// were laid out already, only the clones showing them are measured again.
+void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring, bool tookItemsAway = false,
+                 bool clonesOnly = false)
 {
     // The project's trees; its items are looked for first in those the change touched whole
     // (the page it snapshots holds them mostly).
@@ -146,6 +148,11 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
     // look stale already.
     canvas_looks::BeginChange();
     std::unordered_set<const CItem*> laidOut;
+    // A change that named items besides the page, band or master it snapshots (touched or
+    // taken away) changed those items alone, as the looks take it at its word: the sources in
+    // the rest of that page are as they were, and their clones keep their measure (measured
+    // again, each would count as changed: read anew by the Undo, drawn again).
+    const bool namedItems = !items.empty() || tookItemsAway;
     for (CItem* candidate : wanted) {
         const bool root = rootSet.count(candidate) > 0;
         const ContainerPath* path = root ? nullptr : places.PathOf(candidate);
@@ -153,12 +160,14 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted)
             continue; // gone, or inside one laid out already
         CItem& item = *candidate;
         CItemList inside{&item};
+        if (root && namedItems && !restoring)
+            continue;
         item.CollectItems(inside);
         if (!sources.empty())
             for (const CItem* reached : inside)
                 if (sources.count(reached) > 0)
                     sourcesReached.insert(reached);
-        if (!root) {
+        if (!root && !clonesOnly) {
             LayOutInPlace(*path, item);
             laidOut.insert(inside.begin(), inside.end());
         }
@@ -196,7 +205,7 @@ void LayOutRestored(CKJDoc& doc, CItem& restored)
     for (CItem* item : inside)
         doc.BindItemClass(*item);
     // A page, band or master read back is laid out whole by the restore.
-    LayOutItems(doc, {&restored});
+    LayOutItems(doc, {&restored}, true);
 }
 
 std::vector<CItem*> ContainersOf(const CKJDoc& doc, const CItem& object)
@@ -225,8 +234,14 @@ void LayOutAdded(CKJDoc& doc, CGroupItem& group, const std::vector<CItem*>& adde
     group.RecalcLayout();
 }
 
-void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched)
+void LayOutClonesOf(CKJDoc& doc, const std::vector<CItem*>& items)
+{
+    if (!items.empty())
+        LayOutItems(doc, items, false, false, true);
+}
+
+void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched, bool tookItemsAway)
 {
     if (!touched.empty())
-        LayOutItems(doc, touched);
+        LayOutItems(doc, touched, false, tookItemsAway);
 }

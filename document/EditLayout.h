@@ -15,11 +15,18 @@ std::vector<CGroupItem*> ProjectRoots(const CKJDoc& doc);
 // everything inside it bound again and laid out.
 void LayOutRestored(CKJDoc& doc, CItem& restored);
 
+// After items were read back and laid out in their places (an Undo that put back only the
+// items its step changed): the clones showing one of them, or an item inside one, measured
+// again; no other.
+void LayOutClonesOf(CKJDoc& doc, const std::vector<CItem*>& items);
+
 // At the end of a change: each touched item laid out as its container lays it out, the
 // containers it flows in stacked again, and the clones showing it measured again. touched
 // are compared before they are read: some may be gone, and pages, bands and masters are
-// left to the commands that change them whole.
-void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched);
+// left to the commands that change them whole. A page, band or master touched whole counts
+// as changed throughout (its clones measured again) only when the change named nothing else:
+// no other item touched, none taken away (tookItemsAway).
+void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched, bool tookItemsAway);
 
 // Items a change put into group (a paste, copies): each bound to the site's styles and laid
 // out as group lays out a child, then group's flow stacked again; the rest stands as it

@@ -157,15 +157,12 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
         }
         next = at + 1;
         const CItemBytes& m = marks[at];
-        // Changed since the base was written (an edit's Touch renews the stamp too), or holding items
-        // (what changes inside is not stamped on the holder): written anew.
-        if (!StillAsMarked(child, m))
+        // Changed since the base was written (an edit's Touch renews the stamp too), or an
+        // item inside it (what changes inside is stamped on the items changed): written anew.
+        if (!StillAsMarked(child, m, inside))
             return std::nullopt;
-        inside.clear();
-        const_cast<CItem&>(child).CollectItems(inside);
         const std::size_t size = base->m_state.Size();
-        if (!inside.empty() || m.recordBegin > m.recordEnd || m.recordEnd > size || m.extrasBegin > m.extrasEnd
-            || m.extrasEnd > size)
+        if (m.recordBegin > m.recordEnd || m.recordEnd > size || m.extrasBegin > m.extrasEnd || m.extrasEnd > size)
             return std::nullopt;
         const BYTE* bytes = base->m_state.Data();
         return CChildByteMarks::CKnownBytes{bytes + m.recordBegin, std::size_t(m.recordEnd - m.recordBegin),
@@ -186,8 +183,10 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
     where.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
         const CItem& child = *children[i];
+        std::uint64_t newest = 0;
         where.push_back({&child, records[i].first, records[i].second, extras[i].first, extras[i].second,
-                         child.m_bSelected, child.m_nUploadState});
+                         child.m_bSelected, child.m_nUploadState,
+                         child.AsGroup() ? InsideKey(child, inside, newest) : 0});
     }
     if (!base)
         return true;
@@ -352,7 +351,8 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     EditChange& change = ended.change;
     // The change stands from here, whatever fails after: its step, state and marks are had.
     try {
-        doc.LayOutEdited(m_edit.m_touched); // as opening the saved project lays it out
+        // as opening the saved project lays it out
+        doc.LayOutEdited(m_edit.m_touched, !m_edit.m_gone.empty());
     } catch (...) {
         ended.failure = std::current_exception();
     }

@@ -385,6 +385,7 @@ public:
     void ReconnectPictures() override { m_doc.ReconnectPictures(); }
     void UpdateItemLinks() override { m_doc.UpdateItemLinks(); }
     void LayOutRestored(CItem& restored) override { ::LayOutRestored(m_doc, restored); }
+    void LayOutClonesOf(const std::vector<CItem*>& items) override { ::LayOutClonesOf(m_doc, items); }
     void CollectRoots(std::vector<CItem*>& roots, std::vector<CItem*>& masters) const override
     {
         for (CGroupItem* root : ProjectRoots(m_doc))
@@ -395,7 +396,10 @@ public:
         m_doc.WriteSiteSnapshot(out, replaced, replacedBytes);
     }
     void WriteState(CArchive& ar, bool whole) override { m_doc.WriteState(ar, whole); }
-    void LayOutEdited(const std::vector<CItem*>& touched) override { ::LayOutEdited(m_doc, touched); }
+    void LayOutEdited(const std::vector<CItem*>& touched, bool tookItemsAway) override
+    {
+        ::LayOutEdited(m_doc, touched, tookItemsAway);
+    }
     void MarkForUpload(const std::vector<CItem*>& touched, bool site, bool stylesheet) override
     {
         m_doc.MarkForUpload(touched, site, stylesheet);

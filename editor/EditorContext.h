@@ -93,10 +93,15 @@ public:
     virtual QWidget* CanvasWidget() = 0;
 
     // ---- repainting and scrolling
+    // A command within an edit needs none of these: the edit's end asks for where it changed
+    // the window (each changed item's place of before and after, the handles' boxes) or for
+    // all of it where that is not known, and within an edit they ask for nothing (counted).
+    // They are for what changes outside edits (the selection, a hover).
     // The container centred in the window, the ruler following, painted at once.
     virtual void CenterPage() = 0;
     virtual void InvalidateItem(CItem* item, int extra = 0) = 0;
     virtual void InvalidateHandles(CItem* item) = 0;
+    // The selection's handles; whether a selected item flows (then the whole view).
     virtual int InvalidateSelection() = 0;
     // The whole view painted whole, once, when it next paints (counted: tests check what
     // redrew).

@@ -179,12 +179,9 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     ForgetGonePointers();
     if (!(editEnded && hint == HINT_REPAINT))
         update();
-    // (a command within the edit asked for the whole window: RedrawNow)
-    const bool whole = m_bWholeAfterEdit;
     if (editEnded) {
         m_bLooksSettled = true;      // the edit made stale the looks it changed
         m_bRepaintAfterEdit = false; // (its hint asks for the paint)
-        m_bWholeAfterEdit = false;
     } else
         canvas_looks::Invalidate();
     SyncScrollRanges(); // a page that grew or shrank
@@ -194,7 +191,7 @@ void CKJView::OnUpdate(CView*, long hint, void* hintObject)
     case HINT_REPAINT:
         // After an edit the window repaints when it next paints: the command has redrawn the
         // whole view at once where its change needs that (the flow moved).
-        if (const std::optional<QRect> region = editEnded && !whole ? EditedClientRegion() : std::nullopt)
+        if (const std::optional<QRegion> region = editEnded ? EditedClientRegion() : std::nullopt)
             update(*region); // (the window keeps the rest of its pixels)
         else if (editEnded)
             update();
@@ -416,19 +413,24 @@ void CKJView::RequestRepaint()
     tessel::GuardedLater(this, [this] {
         if (m_bRepaintAfterEdit) {
             m_bRepaintAfterEdit = false;
-            m_bWholeAfterEdit = false;
             update();
         }
     });
 }
 
+bool CKJView::EditOpen() const
+{
+    const CKJDoc* doc = GetProject();
+    return doc && doc->IsEditing();
+}
+
 void CKJView::RedrawNow()
 {
-    // Asked for within an open edit, the paint waits for the edit's end, which paints the
-    // window whole: an edit paints once.
-    if (const CKJDoc* doc = GetProject(); doc && doc->IsEditing()) {
+    // Asked for within an open edit, the paint waits for the edit's end, which asks for where
+    // the edit changed the window (what it named, and whatever moved or grew), or for all of
+    // it where that is not known: an edit paints once.
+    if (EditOpen()) {
         ++m_nRedrawCount;
-        m_bWholeAfterEdit = true;
         RequestRepaint();
         return;
     }
@@ -763,19 +765,23 @@ CKJView::PaintInputs CKJView::GatherPaintInputs() const
     return in;
 }
 
-QRect CKJView::HandlesBox() const
+QRegion CKJView::HandlesBox() const
 {
-    QRect box;
+    std::vector<QRect> boxes;
     if (!m_pContainer || m_pShownPicture)
-        return box;
+        return QRegion();
     for (const auto& child : m_pContainer->GetChildren())
-        if (child->m_bSelected)
+        if (child->m_bSelected) {
+            QRect box;
             for (int n = HANDLE_TOP_LEFT; n <= HANDLE_LAST; ++n)
                 box |= PageRectToClient(child->GetHandleRect(n)).adjusted(-1, -1, 1, 1);
-    return box;
+            boxes.push_back(box);
+        }
+    const CSize client = GetClientSize();
+    return canvas_looks::DamageRegion(boxes, QRect(0, 0, std::max(1, client.cx), std::max(1, client.cy)));
 }
 
-std::optional<QRect> CKJView::EditedClientRegion()
+std::optional<QRegion> CKJView::EditedClientRegion()
 {
     CKJDoc* doc = GetProject();
     // The items named lie in what the view shows: the page, or the box it shows entered.
@@ -790,7 +796,7 @@ std::optional<QRect> CKJView::EditedClientRegion()
     if (whole.isEmpty() || m_clientImage.size() != whole.size())
         return std::nullopt;
     const QPoint origin(inputs.originX, inputs.originY);
-    const std::optional<QRect> region = m_pContainer == m_pCurrentPage
+    const std::optional<QRegion> region = m_pContainer == m_pCurrentPage
         ? m_pCurrentPage->CanvasRegionSinceWindowPaint(origin, whole, whole.size(), inputs.box.width)
         : EnteredBoxRegionSinceWindowPaint(*m_pContainer, origin, whole, whole.size());
     if (!region)
@@ -814,15 +820,16 @@ void CKJView::paintEvent(QPaintEvent* event)
 {
     const PaintInputs inputs = GatherPaintInputs();
     const QRect whole(0, 0, std::max(1, inputs.clientW), std::max(1, inputs.clientH));
-    const QRect asked = event->rect() & whole;
+    const QRegion asked = event->region() & whole;
     QPainter painter(this);
-    // Asked for a part (an edit's region): only that is drawn, from scratch; the window
-    // keeps the rest.
-    if (asked != whole && m_dragMode == DragMode::Idle && kept_state::On(KeptState::WindowRegions)
+    // Asked for a part (an edit's region): only that is drawn, from scratch, each of its
+    // rectangles on its own (two items far apart: two small areas); the window keeps the rest.
+    if (asked != QRegion(whole) && m_dragMode == DragMode::Idle && kept_state::On(KeptState::WindowRegions)
         && m_clientImage.size() == whole.size() && m_clientImage.isDetached()) {
-        if (!asked.isEmpty()) {
-            RenderClientRegion(asked, inputs);
-            painter.drawImage(asked, m_clientImage, asked);
+        const QRegion parts = asked.rectCount() > canvas_looks::kDamageRects ? QRegion(asked.boundingRect()) : asked;
+        for (const QRect& part : parts) {
+            RenderClientRegion(part, inputs);
+            painter.drawImage(part, m_clientImage, part);
         }
     } else {
         const QImage image = DragFeedbackImage(inputs);

@@ -16,6 +16,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QImage>
+#include <QtGui/QRegion>
 
 #include <cstdint>
 #include <memory>
@@ -246,6 +247,8 @@ public:
     CGuide* HoverGuide() const override { return m_pHoverGuide; }
     void ForgetGuide(const CGuide* guide) override;
     void RedrawNow() override;
+    // An edit of the project is under way (its end asks for the paint).
+    bool EditOpen() const;
     void ShowPageAfresh(CItem* page) override;
     // Within an edit the edit's end asks for what it changed (perhaps a part); a repaint
     // asked for meanwhile is made only when the edit ends without asking for one.
@@ -277,9 +280,10 @@ private:
     PageBox ComputePageBox() const;
     // After an edit: the part of the client that it changed, when only that needs painting
     // (the window keeps the rest); else nullopt.
-    std::optional<QRect> EditedClientRegion();
-    // Where the selection's handles are drawn (client coordinates; empty: none).
-    QRect HandlesBox() const;
+    std::optional<QRegion> EditedClientRegion();
+    // Where the selection's handles are drawn (client coordinates, a box for each selected
+    // item while they are few; empty: none).
+    QRegion HandlesBox() const;
     // Everything the window's paint reads but the items of the page shown and what that page
     // draws of its own (the page's region after an edit keys on those) and the selection's
     // handles (whose boxes the region holds): made once per paint, handed to every part of
@@ -365,7 +369,7 @@ private:
     QImage m_clientImage;
     // At the window's last paint: what else its pixels depended on, and the handles' box.
     std::optional<PaintInputs> m_shownKey;
-    QRect m_shownHandles;
+    QRegion m_shownHandles;
     // Drag feedback: the page image at drag start and the scroll position it was taken at.
     QImage m_dragImage;
     CPoint m_dragImageScroll;
@@ -396,7 +400,6 @@ private:
     // An edit ended since the last paint and made stale the canvas looks it changed.
     bool m_bLooksSettled = false;
     bool m_bRepaintAfterEdit = false; // (RequestRepaint)
-    bool m_bWholeAfterEdit = false;   // (RedrawNow within an edit)
 
     std::vector<DragOutline> m_dragOutlines;
     CItem* m_pArrowRunContainer = nullptr; // compared only, never followed

@@ -283,12 +283,11 @@ void CKJView::MoveSelection(int dx, int dy)
         for (const auto& child : group->GetChildren())
             if (child->m_bSelected)
                 scope.Touch(child.get());
-    // an item that left the flow moves those that followed it, and a text that moved wraps
-    // where what is left of its container ends
-    m_pContainer->RecalcLayout();
-    InvalidateSelection();
+    // An item that left the flow moves those that followed it: the container is stacked
+    // again. (A placed text that moved wraps where what is left of its container ends: the
+    // edit's end lays out each item it names as its container lays out a child.)
     if (flowing)
-        update();
+        m_pContainer->RecalcLayout();
 }
 
 void CKJView::NudgeSelection(int dx, int dy)

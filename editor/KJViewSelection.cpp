@@ -78,7 +78,9 @@ QRect CKJView::PageRectToClient(const CRect& r) const
 
 void CKJView::InvalidateItem(CItem* item, int extra)
 {
-    if (!item)
+    // Within an edit the paint waits for its end, which asks for where the edit changed the
+    // window (the handles' boxes of before and after among it), or for all of it.
+    if (!item || EditOpen())
         return;
     CRect r = item->GetRect();
     r.InflateRect(extra, extra);
@@ -102,8 +104,9 @@ int CKJView::InvalidateSelection()
             if (!child->m_bPositioned)
                 flowing = 1;
         }
-    // a flowing item moves its neighbours: the whole view is drawn again
-    if (flowing)
+    // a flowing item moves its neighbours: the whole view is drawn again (within an edit, its
+    // end asks for where they moved)
+    if (flowing && !EditOpen())
         update();
     return flowing;
 }

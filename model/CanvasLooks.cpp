@@ -8,6 +8,7 @@
 #include "model/ItemTypes.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QRegion>
 
 #include <algorithm>
 #include <atomic>
@@ -54,8 +55,9 @@ struct CKeptLook {
     std::list<CKeptLook*>::iterator place;
     bool listed = false;
     std::uint64_t painted = 0;
-    // Its item is of a kind that shows other objects (counted in g_showingOthers).
-    bool showsOthers = false;
+    // What the item showed of another item when its pixels were taken (CItem::ShownKey): the
+    // look stands only while that is the same.
+    std::uint64_t shown = 0;
 
     std::size_t Bytes() const { return (before.size() + after.size()) * sizeof(std::uint32_t); }
 };
@@ -89,19 +91,6 @@ auto& g_looks = *new std::unordered_map<const CItem*, std::unique_ptr<CKeptLook>
 auto& g_order = *new std::list<CKeptLook*>;
 std::size_t g_bytes = 0;
 std::size_t g_budget = canvas_looks::kDefaultBudget;
-// Of g_looks, those of the kinds that show other objects: every edit drops them, and a page
-// of thousands mostly has none, so the edit need not go through every look to find them.
-std::size_t g_showingOthers = 0;
-
-// A look made for the item, counted in g_showingOthers when the item is of a kind whose look
-// shows other objects of the project (any edit may change it). The caller holds the mutex.
-std::unique_ptr<CKeptLook> NewLook(const CItem& item)
-{
-    auto look = std::make_unique<CKeptLook>();
-    look->showsOthers = ItemTypeHas(item.m_nType, kTraitShowsOthers);
-    g_showingOthers += look->showsOthers ? 1 : 0;
-    return look;
-}
 
 // The memory of a dropped look's pixels is kept for the next look taken of about its size:
 // a look as large as a page is megabytes, and fresh memory is faulted in page by page each
@@ -201,7 +190,6 @@ bool DropLook(const CItem* item)
     if (found == g_looks.end())
         return false;
     DropPixels(*found->second);
-    g_showingOthers -= found->second->showsOthers ? 1 : 0;
     g_looks.erase(found);
     return true;
 }
@@ -217,6 +205,8 @@ bool DropChanged(const CItem& item, const std::unordered_set<const CItem*>& chan
         found.insert(&item);
         hit = true;
     }
+    if (hit)
+        item.m_nChangeCount = CItem::NextChangeCount(); // (what shows it is drawn again)
     bool below = false;
     if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
         for (const auto& child : group->GetChildren())
@@ -226,9 +216,10 @@ bool DropChanged(const CItem& item, const std::unordered_set<const CItem*>& chan
     return hit || below;
 }
 
-// Drops the looks of everything inside item and its own.
+// Drops the looks of everything inside item and its own, and counts each of them changed.
 void DropAll(const CItem& item)
 {
+    item.m_nChangeCount = CItem::NextChangeCount();
     if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
         for (const auto& child : group->GetChildren())
             DropAll(*child);
@@ -482,15 +473,6 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
         });
         g_pageLookCount = g_pageLooks.size();
     }
-    for (auto at = g_looks.begin(); g_showingOthers != 0 && at != g_looks.end();) {
-        if (at->second->showsOthers) {
-            DropPixels(*at->second);
-            at = g_looks.erase(at);
-            --g_showingOthers;
-        } else {
-            ++at;
-        }
-    }
     g_lookCount = g_looks.size();
     if (found.size() != wanted.size())
         Invalidate(); // an item that is no plain item of a page (or is gone): not known
@@ -593,7 +575,7 @@ std::optional<CRect> InkBoxOf(CItem& item, const std::function<std::optional<CRe
     std::lock_guard lock(g_mutex);
     std::unique_ptr<CKeptLook>& look = g_looks[&item];
     if (!look) {
-        look = NewLook(item);
+        look = std::make_unique<CKeptLook>();
         g_lookCount = g_looks.size();
     }
     look->inkGeneration = generation;
@@ -651,8 +633,9 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
         if (found != g_looks.end())
             look = found->second.get();
     }
-    const bool current =
-        look && look->generation == generation && look->width == item.m_nWidth && look->height == item.m_nHeight;
+    const std::uint64_t shown = item.ShownKey();
+    const bool current = look && look->generation == generation && look->width == item.m_nWidth
+        && look->height == item.m_nHeight && look->shown == shown;
     using Clock = std::chrono::steady_clock;
     if ((current && look->refused)
         || (look && look->cheaper && look->width == item.m_nWidth && look->height == item.m_nHeight)) {
@@ -734,7 +717,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     std::lock_guard lock(g_mutex);
     std::unique_ptr<CKeptLook>& kept = g_looks[&item];
     if (!kept) {
-        kept = NewLook(item);
+        kept = std::make_unique<CKeptLook>();
         g_lookCount = g_looks.size();
     }
     look = kept.get();
@@ -742,6 +725,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     look->generation = generation;
     look->width = item.m_nWidth;
     look->height = item.m_nHeight;
+    look->shown = shown;
     look->parity = parity;
     look->drawing = drawing;
     look->weighed = false;
@@ -827,15 +811,56 @@ bool LookCurrentAfterNamedChanges(const CPageLook& look, const QPoint& origin, c
         && look.imageSize == imageSize && look.stamp >= g_unnamedStamp.load(std::memory_order_relaxed);
 }
 
+// The rectangles as a region: each (cut at the clip) on its own while they are few, else
+// their bounding box.
+QRegion RegionOf(const std::vector<QRect>& rects, const QRect& clip)
+{
+    QRegion region;
+    // (a rectangle is often there twice, where an item stood and stands; past many, their
+    // union costs more than drawing their box)
+    if (rects.size() > std::size_t(16 * canvas_looks::kDamageRects)) {
+        QRect box;
+        for (const QRect& rect : rects)
+            box |= rect;
+        return QRegion(box.intersected(clip));
+    }
+    for (const QRect& rect : rects)
+        region |= rect.intersected(clip);
+    if (region.rectCount() > canvas_looks::kDamageRects)
+        return QRegion(region.boundingRect());
+    return region;
+}
+
+// The pixels a region covers (its rectangles do not overlap).
+std::int64_t AreaOf(const QRegion& region)
+{
+    std::int64_t area = 0;
+    for (const QRect& rect : region)
+        area += std::int64_t(rect.width()) * rect.height();
+    return area;
+}
+
+} // namespace
+
+namespace canvas_looks {
+
+QRegion DamageRegion(const std::vector<QRect>& rects, const QRect& clip) { return RegionOf(rects, clip); }
+
+} // namespace canvas_looks
+
+namespace {
+
 // Where the page as it stands now differs from its look: the region (device pixels, within
-// the clip) where the items named since the look, those that moved or grew and the kinds
-// showing other objects stood and stand (the first place is the page's own: a change of it
-// is not told); now gets the places with their ink. Nullopt when it cannot be told, or when
-// the region is over half the clip (drawn whole for less).
-std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, const QRect& clip, const QSize& imageSize,
-                                     std::uint64_t stamp, const std::function<std::vector<CanvasPlace>()>& places,
-                                     const std::function<std::optional<CRect>(CItem&)>& ink,
-                                     const std::vector<CItem*>& shownBeside, std::vector<CanvasPlace>& now)
+// the clip; a rectangle for each item's old and new reach) where the items named since the
+// look, those that moved or grew and those showing a changed item stood and stand (the first
+// place is the page's own: a change of it is not told); now gets the places with their ink.
+// Nullopt when it cannot be told, or when the region covers over half the clip (drawn whole
+// for less).
+std::optional<QRegion> RegionSinceLook(const CItem& page, const QPoint& origin, const QRect& clip,
+                                       const QSize& imageSize, std::uint64_t stamp,
+                                       const std::function<std::vector<CanvasPlace>()>& places,
+                                       const std::function<std::optional<CRect>(CItem&)>& ink,
+                                       const std::vector<CItem*>& shownBeside, std::vector<CanvasPlace>& now)
 {
     std::vector<CanvasPlace> was;
     std::unordered_set<const CItem*> named;
@@ -859,16 +884,15 @@ std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, co
     std::vector<char> seen(was.size(), 0);
     seen[0] = 1;
     std::unordered_set<const CItem*> namedHere;
-    QRect region;
+    std::vector<QRect> rects;
     bool known = true;
-    // (each reach cut at the clip first: an item out of view, such as a menu drawn at every
-    // change, does not stretch the region's box over the view)
+    // (each reach cut at the clip: an item out of view adds nothing)
     const auto add = [&](const CanvasPlace& place) {
         QRect reach;
         if (!DeviceReach(place, origin, reach))
             known = false;
-        else
-            region |= reach.intersected(clip);
+        else if (reach.intersects(clip))
+            rects.push_back(reach.intersected(clip));
     };
     for (std::size_t i = 1; i < now.size() && known; ++i) {
         CanvasPlace& place = now[i];
@@ -891,7 +915,7 @@ std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, co
         }
         seen[at] = 1;
         const CanvasPlace& old = was[at];
-        if (!isNamed && !place.always && old.box == place.box) {
+        if (!isNamed && place.shown == old.shown && old.box == place.box) {
             place.ink = old.ink;
             place.inkKnown = old.inkKnown;
             continue;
@@ -928,8 +952,8 @@ std::optional<QRect> RegionSinceLook(const CItem& page, const QPoint& origin, co
             if (named.count(item))
                 return std::nullopt;
     }
-    region = region.intersected(clip);
-    if (std::int64_t(region.width()) * region.height() > std::int64_t(clip.width()) * clip.height() / 2)
+    QRegion region = RegionOf(rects, clip);
+    if (AreaOf(region) > std::int64_t(clip.width()) * clip.height() / 2)
         return std::nullopt; // (drawn whole for less)
     return region;
 }
@@ -947,10 +971,11 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
     if (!kept_state::On(KeptState::PageRegions))
         return false;
     std::vector<CanvasPlace> now;
-    const std::optional<QRect> changed = RegionSinceLook(page, origin, clip, image.size(), stamp, places, ink, {}, now);
+    const std::optional<QRegion> changed =
+        RegionSinceLook(page, origin, clip, image.size(), stamp, places, ink, {}, now);
     if (!changed)
         return false;
-    const QRect region = *changed;
+    const QRegion& region = *changed;
     const auto current = [&](const CPageLook& look) {
         return LookCurrentAfterNamedChanges(look, origin, clip, image.size(), stamp);
     };
@@ -961,21 +986,23 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
             return false;
         // The page's pixels of before, but where it is drawn again, what lies under it (the
         // page draws over it, not over what it drew before).
-        std::vector<std::uint32_t> under =
-            region.isEmpty() ? std::vector<std::uint32_t>() : CopyOut(image, region, std::vector<std::uint32_t>());
+        std::vector<std::vector<std::uint32_t>> under;
+        for (const QRect& rect : region)
+            under.push_back(CopyOut(image, rect, std::vector<std::uint32_t>()));
         CopyIn(image, clip, look->after, clip);
-        if (!region.isEmpty())
-            CopyIn(image, region, under, region);
+        std::size_t at = 0;
+        for (const QRect& rect : region)
+            CopyIn(image, rect, under[at++], rect);
     }
-    if (!region.isEmpty()) {
+    for (const QRect& rect : region) {
         const int saved = dc->SaveDC();
-        dc->IntersectClipRect(region.left() - origin.x(), region.top() - origin.y(), region.right() + 1 - origin.x(),
-                              region.bottom() + 1 - origin.y());
-        // Only the items whose drawing reaches the region (all the others' reach is known).
+        dc->IntersectClipRect(rect.left() - origin.x(), rect.top() - origin.y(), rect.right() + 1 - origin.x(),
+                              rect.bottom() + 1 - origin.y());
+        // Only the items whose drawing reaches the rectangle (all the others' reach is known).
         std::vector<CItem*> reaching;
         for (std::size_t i = 1; i < now.size(); ++i) {
             QRect reach;
-            if (!DeviceReach(now[i], origin, reach) || reach.intersects(region))
+            if (!DeviceReach(now[i], origin, reach) || reach.intersects(rect))
                 reaching.push_back(now[i].item);
         }
         if (drawOnly)
@@ -994,10 +1021,11 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
         look->holds = false; // (changed while drawn: not kept)
         return true;
     }
-    for (int y = region.top(); y <= region.bottom() && !region.isEmpty(); ++y)
-        std::memcpy(&look->after[std::size_t(y - clip.top()) * std::size_t(clip.width())
-                                 + std::size_t(region.left() - clip.left())],
-                    Row(image, y, region.left()), std::size_t(region.width()) * sizeof(std::uint32_t));
+    for (const QRect& rect : region)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            std::memcpy(&look->after[std::size_t(y - clip.top()) * std::size_t(clip.width())
+                                     + std::size_t(rect.left() - clip.left())],
+                        Row(image, y, rect.left()), std::size_t(rect.width()) * sizeof(std::uint32_t));
     look->stamp = stamp;
     look->fingerprint = drawnFingerprint;
     look->places.swap(now);
@@ -1009,10 +1037,11 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
 
 namespace canvas_looks {
 
-std::optional<QRect> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
-                                       const QSize& imageSize, const std::function<std::vector<CanvasPlace>()>& places,
-                                       const std::function<std::optional<CRect>(CItem&)>& ink,
-                                       const std::vector<CItem*>& shownBeside)
+std::optional<QRegion> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
+                                         const QSize& imageSize,
+                                         const std::function<std::vector<CanvasPlace>()>& places,
+                                         const std::function<std::optional<CRect>(CItem&)>& ink,
+                                         const std::vector<CItem*>& shownBeside)
 {
     if (!kept_state::On(KeptState::PageRegions) || !kept_state::On(KeptState::ItemLooks)
         || !kept_state::On(KeptState::PageLooks) || !kept_state::On(KeptState::WindowRegions))

@@ -10,7 +10,7 @@
 //
 // A look is kept only for the current state of its item: an edit makes stale the looks of
 // the items it changed, of everything inside them, of the groups around them and of the
-// kinds that show other objects; a change that cannot say what it changed (site settings,
+// items showing one of those (a clone of a changed picture: CItem::ShownKey); a change that cannot say what it changed (site settings,
 // text styles, undo, a layout pass outside an edit) makes every look stale. What lies under
 // an item, where it is and what overlaps it need no account: the pixels under a look are
 // compared each time it is used. While an edit scope is open no look is used or taken. A
@@ -30,6 +30,7 @@
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
 #include <QtCore/QSize>
+#include <QtGui/QRegion>
 
 class CDC;
 class CItem;
@@ -54,12 +55,13 @@ void BeginChange();
 void EndChange();
 bool ChangeOpen();
 // Only the items in changed, and nothing else that decides a look, were changed: their
-// looks, those of everything inside them, of the groups holding them and of the kinds that
-// show other objects (clones, menus, category lists) are stale. roots are the trees to find
-// them in (pages and bands); an item found in none of them, or found in one of masters, is
-// no plain item of a page, and then every look is stale. Items of changed are compared,
-// never read: they may be gone. An empty list names nothing but the kinds that show others
-// (the change took items away, named as they went: Forget).
+// looks, those of everything inside them and of the groups holding them are stale, and each
+// of them and of everything inside them counts as changed (CItem::m_nChangeCount), so the
+// items showing one of them (a clone) are drawn again. roots are the trees to find them in
+// (pages and bands); an item found in none of them, or found in one of masters, is no plain
+// item of a page, and then every look is stale. Items of changed are compared, never read:
+// they may be gone. An empty list names nothing (the change took items away, named as they
+// went: Forget; a clone of one shows another source or none).
 void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem*>& roots,
                      const std::vector<CItem*>& masters);
 // An item worked out again what it derives from its state (a layout pass): within a change
@@ -129,9 +131,9 @@ struct CanvasPlace {
     CRect box;
     std::optional<CRect> ink;
     bool inkKnown = false; // ink asked for
-    // It shows other objects of the project, or holds an item that does: any change may
-    // change it.
-    bool always = false;
+    // What it shows of other items, or what the items it holds show (CItem::ShownKey): a
+    // change of that draws it again. 0: nothing.
+    std::uint64_t shown = 0;
     // (The page's own place) what else of the page decides its pixels: any change of it
     // draws the page whole.
     std::uint64_t key = 0;
@@ -154,17 +156,23 @@ std::uint64_t ChangedRegionRedraws();
 
 // For a window that keeps its pixels: where the page's canvas, drawn at origin within clip
 // over an image of imageSize, differs from what its look holds (the look taken or redrawn by
-// the last whole paint), in device pixels: the region where the items named since, and those
-// that moved or grew, stood and stand. Nullopt when that is not told: no such look, a change
-// naming nothing since, the page's own place or key changed, a named item inside an item
-// drawn here or in shownBeside (what the window draws beside the page: its bands), an ink
-// not known, or a region over half the clip. Named items of other pages are the caller's to
-// rule out: the window asks only after an edit that changed items of this page alone, and
-// paints whole after any other.
-std::optional<QRect> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
-                                       const QSize& imageSize, const std::function<std::vector<CanvasPlace>()>& places,
-                                       const std::function<std::optional<CRect>(CItem&)>& ink,
-                                       const std::vector<CItem*>& shownBeside);
+// the last whole paint), in device pixels: the region where the items named since, those
+// that moved or grew and those showing a changed item stood and stand, a rectangle for each
+// (two items far apart make two small rectangles). Nullopt when that is not told: no such
+// look, a change naming nothing since, the page's own place or key changed, a named item
+// inside an item drawn here or in shownBeside (what the window draws beside the page: its
+// bands), an ink not known, or a region covering over half the clip. Named items of other
+// pages are the caller's to rule out: the window asks only after an edit that changed items
+// of this page alone, and paints whole after any other.
+std::optional<QRegion> WindowRegionSince(const CItem& page, const QPoint& origin, const QRect& clip,
+                                         const QSize& imageSize,
+                                         const std::function<std::vector<CanvasPlace>()>& places,
+                                         const std::function<std::optional<CRect>(CItem&)>& ink,
+                                         const std::vector<CItem*>& shownBeside);
+// The rectangles (each cut at clip) as the region a window repaints: each on its own while
+// they are at most kDamageRects (each is drawn on its own), else their bounding box.
+constexpr int kDamageRects = 24;
+QRegion DamageRegion(const std::vector<QRect>& rects, const QRect& clip);
 // While alive (one thread), a window draws a region of itself from scratch: page canvases
 // are drawn without their looks, which stay as they are.
 class CWindowRegionPaint {

@@ -13,6 +13,7 @@
 #include "model/SiteObject.h"
 #include "model/WString.h"
 #include "framework/core/Gdi.h"
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,15 @@ public:
     void TakeOwnFontLook(LOGFONT& lf) const;
     // Editor painting.
     virtual void Draw(CDC* dc);
+    // What the item's drawing shows of other items (a clone its source's picture and name),
+    // as a number that changes whenever that may have changed: which item it shows and that
+    // item's change count (m_nChangeCount). 0: it shows nothing of another item.
+    virtual std::uint64_t ShownKey() const { return 0; }
+    // Renewed (to a number no item had before) by every change that names the item or an
+    // item holding it (canvas_looks::InvalidateItems): what shows this item is drawn again.
+    // (a key of what is drawn, renewed where looks are made stale: mutable as they are)
+    mutable std::uint64_t m_nChangeCount = NextChangeCount();
+    static std::uint64_t NextChangeCount();
     // Moves (when positioned) and sizes the item; a changed dimension becomes fixed.
     virtual void SetRect(int left, int top, int right, int bottom);
     // Writes the item's files (background rendering, icon); always true.

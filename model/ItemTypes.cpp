@@ -117,7 +117,7 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_AUDIO_STREAM, "Audio Stream", Make<CAudioStreamItem>, kMargins | kOnLine | kDrawn | kPlayer},
     // an Image item; its record's code 28 then stands in it
     ItemTypeRow{ITEM_GIF, "GIF", Make<CImageItem>, kPicture | kLinkable | kOnLine | kInBox | kDrawn},
-    ItemTypeRow{ITEM_MENU, "Menu", Make<CMenuItem>, kShowsOthers | kDrawn},
+    ItemTypeRow{ITEM_MENU, "Menu", Make<CMenuItem>, kDrawn},
     ItemTypeRow{ITEM_EMAIL, "Email", Make<CEmailItem>, kInBox | kDrawn | kWraps},
     ItemTypeRow{ITEM_PAYPAL, "PayPal", Make<CPayPalItem>, kDrawn},
     ItemTypeRow{ITEM_DATE_PICKER, "Date Picker", Make<CDatePickerItem>,
@@ -136,7 +136,7 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_LIKE_BUTTON, "Like Button", Make<CLikeButtonItem>, kDrawn},
     ItemTypeRow{ITEM_FACEBOOK, "Facebook", Make<CFacebookItem>, kDrawn},
     ItemTypeRow{ITEM_EXTERNAL_IMAGE, "External Image", Make<CExternalImageItem>, kLinkable | kOnLine | kInBox | kDrawn},
-    ItemTypeRow{ITEM_CATEGORIES, "Categories", Make<CCategoriesItem>, kShowsOthers | kDrawn},
+    ItemTypeRow{ITEM_CATEGORIES, "Categories", Make<CCategoriesItem>, kDrawn},
     ItemTypeRow{ITEM_PICTURE, "", nullptr, kMargins},
 };
 

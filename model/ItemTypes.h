@@ -77,8 +77,9 @@ enum ItemTrait : unsigned {
     kTraitPicture = 1u << 4,
     // What an Image Clone may show.
     kTraitCloneSource = 1u << 5,
-    // Its look shows other objects of the project (a clone its source's picture, a menu the
-    // pages, a category list the pages' categories).
+    // Its look shows another item of the project (a clone its source's picture and name):
+    // drawn again when that item changed (CItem::ShownKey). Menus and category lists draw
+    // their own entries only.
     kTraitShowsOthers = 1u << 6,
     // Item/Link and the click actions can make it a link (the page writes it inside an
     // anchor or gives it an onclick).

@@ -10,6 +10,7 @@
 
 #include <QtCore/QPoint>
 #include <QtCore/QRect>
+#include <QtGui/QRegion>
 #include <QtCore/QSize>
 
 #include <optional>
@@ -58,8 +59,8 @@ public:
     void DrawCanvas(CDC* dc, int contentWidth);
     // For a window showing the canvas at origin within clip over an image of imageSize:
     // where it changed since the window's last whole paint (canvas_looks::WindowRegionSince).
-    std::optional<QRect> CanvasRegionSinceWindowPaint(const QPoint& origin, const QRect& clip, const QSize& imageSize,
-                                                      int contentWidth);
+    std::optional<QRegion> CanvasRegionSinceWindowPaint(const QPoint& origin, const QRect& clip, const QSize& imageSize,
+                                                        int contentWidth);
 
     CFolder* GetFolder() const;
     // Items of the header band, then of the footer band (not the page's own).
@@ -104,8 +105,8 @@ private:
 void DrawEnteredBox(CDC* dc, CGroupItem& box);
 // For a window showing the entered box at origin within clip over an image of imageSize:
 // where it changed since the window's last whole paint (canvas_looks::WindowRegionSince).
-std::optional<QRect> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPoint& origin, const QRect& clip,
-                                                      const QSize& imageSize);
+std::optional<QRegion> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPoint& origin, const QRect& clip,
+                                                        const QSize& imageSize);
 
 void PageAddClone(CPage* page, CItem* item);
 void PageRemoveClone(CPage* page, CItem* item);

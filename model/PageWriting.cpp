@@ -415,19 +415,22 @@ std::uint64_t OwnCanvasKey(const CPage& page)
     return key.Value();
 }
 
-// Whether the item shows other objects of the project (menus, clones, category lists), or
-// holds an item that does.
-bool ShowsOthersWithin(CItem& item)
+// What the item shows of other items, with what the items it holds show (0: nothing): a
+// place drawn again when it changes.
+std::uint64_t ShownWithin(CItem& item)
 {
     if (ItemTypeHas(item.m_nType, kTraitShowsOthers))
-        return true;
+        return item.ShownKey();
     const CGroupItem* group = item.AsGroup();
     if (!group || group->GetChildren().empty())
-        return false;
+        return 0;
     CItemList inside;
     item.CollectItems(inside);
-    return std::any_of(inside.begin(), inside.end(),
-                       [](const CItem* i) { return ItemTypeHas(i->m_nType, kTraitShowsOthers); });
+    std::uint64_t shown = 0;
+    for (const CItem* i : inside)
+        if (ItemTypeHas(i->m_nType, kTraitShowsOthers))
+            shown = shown * 0x9E3779B97F4A7C15u + i->ShownKey() + 1;
+    return shown;
 }
 
 } // namespace
@@ -453,10 +456,10 @@ std::vector<CanvasPlace> CPage::CanvasPlaces(const std::vector<CItem*>& items, i
     places.reserve(items.size() + 2);
     places.push_back({this, CRect(contentWidth, 0, m_nWidth, m_nHeight), CRect(), true, false, OwnCanvasKey(*this)});
     for (CItem* item : items)
-        places.push_back({item, item->GetRect(), std::nullopt, false, ShowsOthersWithin(*item)});
-    // The master drawn whole: when it shows other objects, where is not told.
-    if (m_pMaster1 && ShowsOthersWithin(*m_pMaster1))
-        places.push_back({m_pMaster1, m_pMaster1->GetRect(), std::nullopt, false, true});
+        places.push_back({item, item->GetRect(), std::nullopt, false, ShownWithin(*item)});
+    // The master drawn whole: when what it shows of other items changed, where is not told.
+    if (const std::uint64_t shown = m_pMaster1 ? ShownWithin(*m_pMaster1) : 0)
+        places.push_back({m_pMaster1, m_pMaster1->GetRect(), std::nullopt, false, shown});
     return places;
 }
 
@@ -509,7 +512,7 @@ std::vector<CanvasPlace> BoxPlaces(CGroupItem& box, const std::vector<CItem*>& i
     places.reserve(items.size() + 1);
     places.push_back({&box, CRect(0, 0, box.m_nWidth, box.m_nHeight), CRect(), true, false, BoxOwnKey(box)});
     for (CItem* item : items)
-        places.push_back({item, item->GetRect(), std::nullopt, false, ShowsOthersWithin(*item)});
+        places.push_back({item, item->GetRect(), std::nullopt, false, ShownWithin(*item)});
     return places;
 }
 
@@ -538,8 +541,8 @@ void DrawEnteredBox(CDC* dc, CGroupItem& box)
         [&](const std::vector<CItem*>& only) { box.DrawChildren(dc, only); }, [&] { box.DrawChildren(dc, items); });
 }
 
-std::optional<QRect> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPoint& origin, const QRect& clip,
-                                                      const QSize& imageSize)
+std::optional<QRegion> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPoint& origin, const QRect& clip,
+                                                        const QSize& imageSize)
 {
     const std::vector<CItem*> items = box.DrawnItems();
     return canvas_looks::WindowRegionSince(
@@ -547,8 +550,8 @@ std::optional<QRect> EnteredBoxRegionSinceWindowPaint(CGroupItem& box, const QPo
         [&](CItem& item) { return BoxInk(box, item); }, {});
 }
 
-std::optional<QRect> CPage::CanvasRegionSinceWindowPaint(const QPoint& origin, const QRect& clip,
-                                                         const QSize& imageSize, int contentWidth)
+std::optional<QRegion> CPage::CanvasRegionSinceWindowPaint(const QPoint& origin, const QRect& clip,
+                                                           const QSize& imageSize, int contentWidth)
 {
     EnsureLayout(); // (as the paint will)
     const std::vector<CItem*> items = CanvasItems();

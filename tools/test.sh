@@ -102,6 +102,7 @@ PY
   [ "$f" -eq 0 ] && return
   failed=$((failed + f)); failures+=("$stage: $f cases or programs failed")
   echo "== $stage: the failed cases again, each alone"
+  : > "$dir.rerun.log" # (this run's reruns only)
   while read -r rerun || [ -n "$rerun" ]; do # the list ends without a line end
     [ -n "$rerun" ] || continue
     (cd "$dir" && ctest -R "$rerun" -LE shuffled "$@" --output-on-failure --timeout 300) 2>&1 \

@@ -382,9 +382,11 @@ int FtpLink::CloseSocketCb(void* self, curl_socket_t socket)
     FtpLink* link = static_cast<FtpLink*>(self);
     if (socket == link->m_controlSocket) {
         link->m_controlSocket = CURL_SOCKET_BAD;
-        // An upload the server broke off with no refusal read: its reply may be on its way.
+        // An upload the server broke off with no refusal read: its reply may be on its way
+        // (a server may send it a second or two after closing the data connection; a loaded
+        // machine sees it later still). Waited for as long as a reply is, five seconds at most.
         if (link->m_transfer == Transfer::Upload && !link->m_abandoning && link->m_lastCode < 400)
-            link->ReadPendingReply(socket, 1000);
+            link->ReadPendingReply(socket, int(std::clamp(link->m_config.responseTimeoutMs, 1000L, 5000L)));
     }
     return ::close(socket);
 }

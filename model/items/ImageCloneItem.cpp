@@ -59,6 +59,12 @@ void CImageCloneItem::RecalcLayout()
 
 bool CImageCloneItem::ExportFiles(CPublishContext& /*context*/) { return m_pSource != nullptr; }
 
+std::uint64_t CImageCloneItem::ShownKey() const
+{
+    // The count alone: no two items ever had the same one, and the source's changes renew it.
+    return m_pSource ? m_pSource->m_nChangeCount : 0;
+}
+
 void CImageCloneItem::Draw(CDC* dc)
 {
     CItem::Draw(dc);

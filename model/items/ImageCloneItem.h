@@ -16,6 +16,8 @@ public:
     void WriteHtml(CPageOutput& out) override;
     void RecalcLayout() override;
     void Draw(CDC* dc) override;
+    // The source it shows and the source's change count.
+    std::uint64_t ShownKey() const override;
     // Writes no file: true when a source is set.
     bool ExportFiles(CPublishContext& context) override;
 

@@ -19,17 +19,21 @@
 #include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/ImageItemBase.h"
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QPaintEvent>
+#include <QtGui/QRegion>
 #include <QtWidgets/QTreeWidget>
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -698,6 +702,90 @@ TEST(WindowRegions, WithNothingSelectedTheRegionReachesEveryPixelTheItemsDraw)
     }
 }
 
+// The region the view was asked to paint since it was last cleared.
+class PaintedRegions : public QObject {
+public:
+    explicit PaintedRegions(CKJView& view) : m_view(view) { view.installEventFilter(this); }
+    ~PaintedRegions() override { m_view.removeEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && watched == &m_view)
+            painted |= static_cast<QPaintEvent*>(e)->region();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    CKJView& m_view;
+};
+
+// Two items far apart changed by one edit repaint two small areas, not the box around both:
+// the window paints where each stood and stands, draws nothing again of a menu, a category
+// list and a picture's clone in view (none of them shows what changed), and shows the
+// reference paint.
+TEST(WindowRegions, TwoItemsFarApartRepaintTwoSmallAreas)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    ScrollToShow(view, CPoint(20, 40));
+    // (placed by where the window shows them: two corners of the view, the others between)
+    const CSize size = view.GetClientSize();
+    const auto at = [&](double fx, double fy) {
+        return view.ClientToPage(CPoint(int(size.cx * fx), int(size.cy * fy)));
+    };
+    const CPoint a = at(0.1, 0.15), b = at(0.75, 0.75), m = at(0.35, 0.3), c = at(0.55, 0.3), s = at(0.35, 0.55),
+                 k = at(0.55, 0.55);
+    CItem* left = Add(doc, *page, ITEM_GROUP, a.x, a.y, 80, 50, "");
+    left->m_pFill->m_crColor = RGB(200, 40, 40);
+    CItem* right = Add(doc, *page, ITEM_GROUP, b.x, b.y, 80, 50, "");
+    right->m_pFill->m_crColor = RGB(40, 40, 200);
+    CItem* menu = AddOfKind(doc, *page, ITEM_MENU, m.x, m.y);
+    CItem* categories = AddOfKind(doc, *page, ITEM_CATEGORIES, c.x, c.y);
+    auto* source = static_cast<CImageItemBase*>(Add(doc, *page, ITEM_ARTISTIC_TEXT, s.x, s.y, 120, 50, "Shown"));
+    source->Render(0);
+    auto* clone = static_cast<CImageCloneItem*>(Add(doc, *page, ITEM_IMAGE_CLONE, k.x, k.y, 120, 50, ""));
+    clone->m_pSource = source;
+    clone->m_nSourceId = source->m_nSerial;
+    Settle(doc, *page);
+    canvas_looks::Invalidate(); // (added outside an edit)
+    view.update();
+    const QRect client(0, 0, view.GetClientSize().cx, view.GetClientSize().cy);
+    const auto shownAt = [&](const CItem& item) {
+        const CPoint at = view.PageToClient(CPoint(item.m_nX, item.m_nY));
+        return QRect(at.x, at.y, item.m_nWidth, item.m_nHeight);
+    };
+    for (const CItem* item : std::initializer_list<const CItem*>{left, right, menu, categories, clone})
+        ASSERT_TRUE(client.contains(shownAt(*item))) << GetItemTypeName(item->m_nType) << " is out of view";
+    ExpectCanvasAsReference(view, "before the edit");
+    PaintedRegions regions(view);
+    {
+        CEditScope scope(doc, page, page, nullptr, "Edit");
+        scope.Touch(left);
+        scope.Touch(right);
+        left->m_nX += 3;
+        right->m_nY += 2;
+    }
+    ExpectCanvasAsReference(view, "after the edit");
+    const QRegion& painted = regions.painted;
+    ASSERT_FALSE(painted.isEmpty()) << "nothing was painted";
+    for (const CItem* item : {left, right})
+        EXPECT_TRUE(painted.contains(shownAt(*item))) << GetItemTypeName(item->m_nType) << "'s new place not painted";
+    for (const CItem* item : std::initializer_list<const CItem*>{menu, categories, clone})
+        EXPECT_FALSE(painted.intersects(shownAt(*item))) << GetItemTypeName(item->m_nType) << " was drawn again";
+    // between the two: nothing of the box around them
+    const QRect between = shownAt(*left).united(shownAt(*right));
+    EXPECT_FALSE(painted.contains(between.center())) << "the box around both was painted";
+    std::int64_t area = 0;
+    for (const QRect& r : painted)
+        area += std::int64_t(r.width()) * r.height();
+    EXPECT_LT(area, std::int64_t(between.width()) * between.height() / 8) << "painted more than where they stand";
+}
+
 // The Undo of a gesture on the page shown puts back only what the gesture changed: every other
 // item of the page stays the object it was (with its rendered picture and its look), the
 // project is the one before the gesture, and the window paints in part, as the reference.
@@ -776,6 +864,23 @@ TEST(WindowRegions, TheUndoOfAGestureOnThePageKeepsEveryOtherItemAndPaintsInPart
     }
 }
 
+// A thousand items of fifteen kinds (pictures among them) in 22 x 30 cells, 40 to a row, on
+// the page, in that order.
+constexpr int kThousandCellW = 22, kThousandCellH = 30;
+std::vector<CItem*> AddThousandItems(CKJDoc& doc, CPage& page)
+{
+    const int kinds[] = {ITEM_TEXT,  ITEM_PARAGRAPH,     ITEM_LINK,          ITEM_GROUP,       ITEM_HEADING,
+                         ITEM_SHAPE, ITEM_ARTISTIC_TEXT, ITEM_SUBMIT_BUTTON, ITEM_INPUT_FIELD, ITEM_CHECK_BOX,
+                         ITEM_LINK,  ITEM_ARTISTIC_TEXT, ITEM_TEXT_AREA,     ITEM_LIST,        ITEM_SHAPE};
+    constexpr int kItems = 1000, kColumns = 40;
+    page.m_nHeight = std::max(page.m_nHeight, (kItems / kColumns + 1) * kThousandCellH);
+    std::vector<CItem*> added;
+    for (int i = 0; i < kItems; ++i)
+        added.push_back(Add(doc, page, kinds[i % std::size(kinds)], (i % kColumns) * kThousandCellW,
+                            (i / kColumns) * kThousandCellH, kThousandCellW - 2, kThousandCellH - 2, "Aa"));
+    return added;
+}
+
 // At a thousand items of every kind an arrow press's Undo renders no picture again: every
 // drawn item but the one moved stays the object it was, none of them waits for a render, and
 // the window paints in part, as the reference paint.
@@ -786,15 +891,7 @@ TEST(WindowRegions, TheUndoOfAnArrowPressAtAThousandItemsRendersNoPictureAgain)
     CKJView& view = *on.view;
     CKJDoc& doc = *on.doc;
     CPage* page = on.page;
-    const int kinds[] = {ITEM_TEXT,  ITEM_PARAGRAPH,     ITEM_LINK,          ITEM_GROUP,       ITEM_HEADING,
-                         ITEM_SHAPE, ITEM_ARTISTIC_TEXT, ITEM_SUBMIT_BUTTON, ITEM_INPUT_FIELD, ITEM_CHECK_BOX,
-                         ITEM_LINK,  ITEM_ARTISTIC_TEXT, ITEM_TEXT_AREA,     ITEM_LIST,        ITEM_SHAPE};
-    constexpr int kItems = 1000, kColumns = 40, kCellW = 22, kCellH = 30;
-    page->m_nHeight = std::max(page->m_nHeight, (kItems / kColumns + 1) * kCellH);
-    std::vector<CItem*> added;
-    for (int i = 0; i < kItems; ++i)
-        added.push_back(Add(doc, *page, kinds[i % std::size(kinds)], (i % kColumns) * kCellW, (i / kColumns) * kCellH,
-                            kCellW - 2, kCellH - 2, "Aa"));
+    const std::vector<CItem*> added = AddThousandItems(doc, *page);
     Settle(doc, *page);
     CItem* moved = added[6]; // an artistic text
     ASSERT_EQ(moved->m_nType, ITEM_ARTISTIC_TEXT);
@@ -819,12 +916,93 @@ TEST(WindowRegions, TheUndoOfAnArrowPressAtAThousandItemsRendersNoPictureAgain)
         if (child->m_nSerial != movedSerial && objects[child->m_nSerial] != child.get())
             ++readAnew;
     }
-    EXPECT_GT(drawn, kItems / 10);
+    EXPECT_GT(drawn, int(added.size()) / 10);
     EXPECT_EQ(pending, 0) << "pictures the step did not change wait to be rendered again";
     EXPECT_EQ(readAnew, 0) << "items the step left alone were read anew";
     QCoreApplication::processEvents();
     ExpectCanvasAsReference(view, "after the Undo");
     EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
+}
+
+// Three steps undone in turn, each an arrow press on another item of a thousand, after the
+// Delete of an item an Image Clone shows (the clone goes with it) and its Undo: each Undo
+// reads back only the items its step changed (and those an Undo before it read back, which
+// bear no stamp of before), every other item stays the object it was, no picture of those
+// waits for a render, the window paints in part, as the reference paint, and the page holds
+// the items of before, the clone showing its source again.
+TEST(WindowRegions, EveryUndoInTurnReadsBackOnlyWhatItsStepChanged)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    const std::vector<CItem*> added = AddThousandItems(doc, *page);
+    // (each below the page's own flowing heading, which a click near the top would hit)
+    CItem* shown = added[216]; // an artistic text
+    ASSERT_EQ(shown->m_nType, ITEM_ARTISTIC_TEXT);
+    auto* clone = static_cast<CImageCloneItem*>(
+        Add(doc, *page, ITEM_IMAGE_CLONE, 10 * kThousandCellW, 3 * kThousandCellH, 60, 40, ""));
+    clone->m_nSourceId = shown->m_nSerial;
+    doc.UpdateItemLinks();
+    ASSERT_EQ(clone->m_pSource, shown);
+    const int cloneSerial = clone->m_nSerial;
+    Settle(doc, *page);
+    ScrollToShow(view, *added.front());
+    ExpectCanvasAsReference(view, "before the steps"); // (every picture shown rendered)
+    std::set<int> serials;
+    for (const auto& child : page->GetChildren())
+        serials.insert(child->m_nSerial);
+    Hands hands{view};
+    const int steps[] = {201, 200, 211};   // an artistic text, a shape, a paragraph
+    std::vector<std::vector<int>> stepped; // the serials each step changed
+    for (int at : steps) {
+        hands.Click(*added[std::size_t(at)]);
+        hands.Key(Qt::Key_Right);
+        stepped.push_back({added[std::size_t(at)]->m_nSerial});
+    }
+    hands.Click(*shown);
+    const int shownSerial = shown->m_nSerial;
+    hands.Key(Qt::Key_Delete);
+    ASSERT_EQ(doc.FindItemById(shownSerial), nullptr) << "the Delete did not take the item";
+    ASSERT_EQ(doc.FindItemById(cloneSerial), nullptr) << "the clone of the item deleted stayed";
+    stepped.push_back({shownSerial, cloneSerial});
+    ExpectCanvasAsReference(view, "after the steps");
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), stepped.size()) << "not one step each";
+    std::set<int> readBack; // (read anew by an Undo before: they bear no stamp of before)
+    for (std::size_t n = stepped.size(); n-- > 0;) {
+        SCOPED_TRACE("the Undo of step " + std::to_string(n + 1));
+        std::map<int, const CItem*> objects; // by serial
+        for (const auto& child : page->GetChildren())
+            objects.emplace(child->m_nSerial, child.get());
+        const std::uint64_t regions = canvas_looks::WindowRegionPaints();
+        on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+        int pending = 0, readAnew = 0;
+        for (const auto& child : page->GetChildren()) {
+            const int serial = child->m_nSerial;
+            const bool own = std::find(stepped[n].begin(), stepped[n].end(), serial) != stepped[n].end();
+            const bool anew = objects[serial] != child.get();
+            const auto* picture = dynamic_cast<const CImageItemBase*>(child.get());
+            if (picture && picture->IsRenderPending() && !readBack.count(serial))
+                ++pending;
+            if (anew && !own && !readBack.count(serial))
+                ++readAnew;
+            if (anew)
+                readBack.insert(serial);
+        }
+        EXPECT_EQ(pending, 0) << "pictures no step changed wait to be rendered again";
+        EXPECT_EQ(readAnew, 0) << "items no step changed were read anew";
+        QCoreApplication::processEvents();
+        ExpectCanvasAsReference(view, "after the Undo");
+        EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
+    }
+    std::set<int> serialsNow;
+    for (const auto& child : page->GetChildren())
+        serialsNow.insert(child->m_nSerial);
+    EXPECT_EQ(serialsNow, serials) << "the Undos gave back other items";
+    const auto* cloneNow = dynamic_cast<const CImageCloneItem*>(doc.FindItemById(cloneSerial));
+    ASSERT_NE(cloneNow, nullptr);
+    EXPECT_EQ(cloneNow->m_pSource, doc.FindItemById(shownSerial)) << "the clone shows another source";
 }
 
 // An arrow press after a drag of the same item and the drag's Undo (the item read anew)

@@ -122,6 +122,19 @@ void Colour(CEditScope& scope, CPage& page, int box)
     item->m_pFill->m_crColor = RGB(++g_colour % 256, 30, 200);
 }
 
+// A positioned item of the kind with the text, at box.
+CItem* Made(int kind, const char16_t* text, const CRect& box)
+{
+    CItem* item = CreateItem(kind);
+    item->m_strText = CWString(text);
+    item->m_bPositioned = 1;
+    item->m_nX = box.left;
+    item->m_nY = box.top;
+    item->m_nWidth = box.Width();
+    item->m_nHeight = box.Height();
+    return item;
+}
+
 const std::vector<Step>& Steps()
 {
     static const std::vector<Step> steps = {
@@ -169,6 +182,9 @@ const std::vector<Step>& Steps()
          [](CEditScope& s, CPage& p) { Colour(s, p, 0); }},
         {"unselected outside an edit, then a colour", [](CKJDoc&, CPage& p) { Positioned(p, 5)->m_bSelected = 0; },
          [](CEditScope& s, CPage& p) { Colour(s, p, 1); }},
+        {"selected inside a box outside an edit, then a colour",
+         [](CKJDoc&, CPage& p) { Holder(p)->GetChild(0)->m_bSelected = 1; },
+         [](CEditScope& s, CPage& p) { Colour(s, p, 0); }},
         {"listed for upload by a generation, then a colour",
          [](CKJDoc&, CPage& p) {
              CPublishContext context;
@@ -183,15 +199,23 @@ const std::vector<Step>& Steps()
              s.Touch(inner);
              inner->m_nX += 9;
          }},
+        {"an item put inside a box", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* item = Made(ITEM_TEXT, u"Also inside", CRect(10, 50, 90, 70));
+             Holder(p)->AddChild(item);
+             s.Touch(item);
+         }},
+        {"a colour after the box took it", nullptr, [](CEditScope& s, CPage& p) { Colour(s, p, 2); }},
+        {"the text of an item inside a box", nullptr,
+         [](CEditScope& s, CPage& p) {
+             CItem* inner = Holder(p)->GetChild(0);
+             s.Touch(inner);
+             inner->m_strText.FromUtf8(CString::Formatted("Inside, number %d", ++g_colour).GetString());
+         }},
+        {"a colour after the text inside", nullptr, [](CEditScope& s, CPage& p) { Colour(s, p, 1); }},
         {"an item put on the page", nullptr,
          [](CEditScope& s, CPage& p) {
-             CItem* item = CreateItem(ITEM_HEADING);
-             item->m_strText = CWString(u"New");
-             item->m_bPositioned = 1;
-             item->m_nX = 500;
-             item->m_nY = 800;
-             item->m_nWidth = 80;
-             item->m_nHeight = 30;
+             CItem* item = Made(ITEM_HEADING, u"New", CRect(500, 800, 580, 830));
              p.InsertChild(kFlowing + 10, item);
              s.Touch(item);
          }},

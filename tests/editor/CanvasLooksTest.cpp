@@ -19,7 +19,10 @@
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "support/PixelCompare.h"
+#include "model/items/ArtisticTextItem.h"
 #include "model/items/HeadingItem.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItemBase.h"
 #include "model/items/ParagraphItem.h"
 
 #include <gtest/gtest.h>
@@ -544,12 +547,31 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
     EXPECT_LE(canvas_looks::Counters().taken - taken, 4u) << "the command made looks stale it did not change";
 }
 
-TEST(CanvasLooks, AnyEditDropsTheLooksOfTheKindsThatShowOtherObjects)
+// An Image Clone draws its source's picture: after an edit of the source the page's paint
+// (drawn again only where the edit changed) shows the clone with the new picture, and an
+// edit of another item draws neither the clone nor a menu again (a menu draws its own
+// entries only). Every paint equals the reference paint.
+TEST(CanvasLooks, AnEditDrawsAClonesAgainOnlyWhenItChangedItsSource)
 {
-    // A menu lists the site's pages: an edit of a box it does not hold may still change it,
-    // so its look goes with any edit while the others' stay.
     const Unweighed unweighed;
     EditedPage p;
+    auto* source = static_cast<CImageItemBase*>(CreateItem(ITEM_ARTISTIC_TEXT));
+    ASSERT_NE(source, nullptr);
+    // (each with the ring around it in view: a look cut by the view's edge is not taken)
+    source->m_strText.FromUtf8("Cloned");
+    source->m_bPositioned = 1;
+    source->m_nX = 680;
+    source->m_nY = 160;
+    p.page->AddChild(source);
+    source->Render(0);
+    auto* clone = static_cast<CImageCloneItem*>(CreateItem(ITEM_IMAGE_CLONE));
+    clone->m_bPositioned = 1;
+    clone->m_nX = 680;
+    clone->m_nY = 260;
+    clone->m_pSource = source;
+    clone->m_nSourceId = source->m_nSerial;
+    p.page->AddChild(clone);
+    clone->RecalcLayout();
     CItem* menu = CreateItem(ITEM_MENU);
     ASSERT_NE(menu, nullptr);
     menu->m_bPositioned = 1;
@@ -561,15 +583,34 @@ TEST(CanvasLooks, AnyEditDropsTheLooksOfTheKindsThatShowOtherObjects)
     canvas_looks::Invalidate(); // (added outside an edit)
     ExpectSameAsReference(p.f->view, "first paint");
     ExpectSameAsReference(p.f->view, "repaint");
+    ASSERT_TRUE(canvas_looks::HoldsAny(*clone));
     ASSERT_TRUE(canvas_looks::HoldsAny(*menu));
-    ASSERT_TRUE(canvas_looks::HoldsAny(*p.under));
+    const std::uint64_t taken = canvas_looks::Counters().taken;
     {
-        CEditScope scope(p.doc, p.page, p.page, p.alone, "Edit");
+        CEditScope scope(p.doc, p.page, p.page, nullptr, "Edit");
+        scope.Touch(p.alone);
         Recolour(*p.alone, RGB(250, 200, 0));
     }
-    EXPECT_FALSE(canvas_looks::HoldsAny(*menu)) << "the menu's look outlived an edit";
-    EXPECT_TRUE(canvas_looks::HoldsAny(*p.under)) << "the edit dropped a look it did not change";
-    ExpectSameAsReference(p.f->view, "after the edit");
+    ExpectSameAsReference(p.f->view, "after an edit of another item");
+    EXPECT_EQ(canvas_looks::Counters().taken - taken, 1u) << "drawn again besides the box edited";
+    const QImage before = p.f->view.RenderClient().convertToFormat(QImage::Format_RGB32);
+    const CPoint at = p.f->view.PageToClient(CPoint(clone->m_nX, clone->m_nY));
+    const QRect shown(at.x, at.y, clone->m_nWidth, clone->m_nHeight);
+    {
+        // (as a command changing an item of the page names it)
+        CEditScope scope(p.doc, p.page, p.page, nullptr, "Edit");
+        scope.Touch(source);
+        // (its size stays: only what the clone shows changes, not where it stands)
+        static_cast<CArtisticTextItem*>(source)->m_crFill2 = RGB(200, 0, 0);
+        source->Render(0);
+    }
+    ASSERT_EQ(clone->m_nWidth, shown.width());
+    const std::uint64_t regions = canvas_looks::ChangedRegionRedraws();
+    ExpectSameAsReference(p.f->view, "after an edit of the source");
+    EXPECT_GT(canvas_looks::ChangedRegionRedraws(), regions) << "the page was drawn whole";
+    // (the clone's pixels changed: what it shows was not the look kept)
+    const QImage after = p.f->view.RenderClient().convertToFormat(QImage::Format_RGB32);
+    EXPECT_NE(before.copy(shown), after.copy(shown)) << "the clone shows what it showed before";
 }
 
 // The page's snapshot notes each item's slice of the page's bytes, and the end of the edit
