@@ -684,14 +684,18 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     }
     const std::size_t count = std::size_t(box.width()) * std::size_t(box.height());
     std::vector<std::uint32_t> spare;
+    bool room = false;
     {
         std::lock_guard lock(g_mutex);
-        if (!RoomFor(bytes, tick, false)) {
-            g_declined.fetch_add(1, std::memory_order_relaxed);
-            item.Draw(dc);
-            return;
-        }
-        spare = TakeSpare(count);
+        room = RoomFor(bytes, tick, false);
+        if (room)
+            spare = TakeSpare(count);
+    }
+    if (!room) {
+        // (drawn without the lock: a box draws its items, and their looks take it)
+        g_declined.fetch_add(1, std::memory_order_relaxed);
+        item.Draw(dc);
+        return;
     }
     // The ring around the box must be as it was after drawing (ink there means the item
     // reaches past its claim): its pixels are kept before drawing. Those under the box

@@ -11,6 +11,7 @@
 #include "model/PublishContext.h"
 #include "model/TextStyle.h"
 #include "model/items/HeadingItem.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/ItemPainting.h"
 #include "model/MasterItem.h"
 #include "model/TextRuns.h"
@@ -453,6 +454,18 @@ void CGroupItem::Draw(CDC* dc)
     if (m_nEffBorder[0] == 0 && m_nEffBorder[1] == 0 && m_nEffBorder[2] == 0 && m_nEffBorder[3] == 0)
         dc->DrawFocusRect(CRect(0, 0, m_nWidth, m_nHeight));
     dc->RestoreDC(saved);
+}
+
+std::uint64_t CGroupItem::ShownKey() const
+{
+    // (no clone anywhere: nothing inside shows another item, and nothing is walked)
+    if (CImageCloneItem::Alive() == 0)
+        return 0;
+    std::uint64_t shown = 0;
+    for (const auto& child : m_children)
+        if (const std::uint64_t key = child->ShownKey())
+            shown = shown * 0x9E3779B97F4A7C15u + key;
+    return shown;
 }
 
 std::vector<CItem*> CGroupItem::DrawnItems() const

@@ -64,6 +64,9 @@ public:
     void Serialize(CArchive& ar, int version) override;
     void SerializeExtra(CArchive& ar, int version) override;
     void CollectItems(CItemList& list) override;
+    // What the items it holds show of other items (a clone inside it): its look, which holds
+    // their pixels, stands while that does.
+    std::uint64_t ShownKey() const override;
     void SetSiteStyles(CSiteStyles* styles) override;
     CString Describe() override;
     void WriteHtml(CPageOutput& out) override;

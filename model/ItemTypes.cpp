@@ -103,7 +103,7 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_HEADING, "Heading", Make<CHeadingItem>, kMargins | kFills | kLinkable | kWraps},
     ItemTypeRow{ITEM_IMAGE_BUTTON, "Image Button", Make<CImageButtonItem>,
                 kPicture | kClonable | kLinkable | kOnLine | kInBox},
-    ItemTypeRow{ITEM_FORM, "Form", Make<CFormItem>, kContainer | kHolds | kMargins | kFills | kLinkable},
+    ItemTypeRow{ITEM_FORM, "Form", Make<CFormItem>, kContainer | kHolds | kMargins | kFills | kLinkable | kDrawn},
     ItemTypeRow{ITEM_YOUTUBE, "YouTube", Make<CYouTubeItem>, kDrawn | kPlayer},
     ItemTypeRow{ITEM_GOOGLE_MAP, "Google Map", Make<CGoogleMapItem>, kMargins | kDrawn | kPlayer},
     ItemTypeRow{ITEM_VIDEO_STREAM, "Video Stream", Make<CVideoStreamItem>, kOnLine | kDrawn | kPlayer},
@@ -131,7 +131,7 @@ constexpr std::array kRows = {
     // site files, masters and pictures are site objects, not items made from an item stream
     ItemTypeRow{ITEM_FILE_RECORD, "", nullptr, kMargins},
     ItemTypeRow{ITEM_JAVASCRIPT, "JavaScript", Make<CJavaScriptItem>, 0},
-    ItemTypeRow{ITEM_SLIDER, "Slider", Make<CSliderItem>, kContainer | kHolds | kMargins},
+    ItemTypeRow{ITEM_SLIDER, "Slider", Make<CSliderItem>, kContainer | kHolds | kMargins | kDrawn},
     ItemTypeRow{ITEM_MASTER, "", nullptr, kContainer | kMargins},
     ItemTypeRow{ITEM_LIKE_BUTTON, "Like Button", Make<CLikeButtonItem>, kDrawn},
     ItemTypeRow{ITEM_FACEBOOK, "Facebook", Make<CFacebookItem>, kDrawn},

@@ -415,24 +415,6 @@ std::uint64_t OwnCanvasKey(const CPage& page)
     return key.Value();
 }
 
-// What the item shows of other items, with what the items it holds show (0: nothing): a
-// place drawn again when it changes.
-std::uint64_t ShownWithin(CItem& item)
-{
-    if (ItemTypeHas(item.m_nType, kTraitShowsOthers))
-        return item.ShownKey();
-    const CGroupItem* group = item.AsGroup();
-    if (!group || group->GetChildren().empty())
-        return 0;
-    CItemList inside;
-    item.CollectItems(inside);
-    std::uint64_t shown = 0;
-    for (const CItem* i : inside)
-        if (ItemTypeHas(i->m_nType, kTraitShowsOthers))
-            shown = shown * 0x9E3779B97F4A7C15u + i->ShownKey() + 1;
-    return shown;
-}
-
 } // namespace
 
 std::vector<CItem*> CPage::CanvasItems() const
@@ -456,9 +438,9 @@ std::vector<CanvasPlace> CPage::CanvasPlaces(const std::vector<CItem*>& items, i
     places.reserve(items.size() + 2);
     places.push_back({this, CRect(contentWidth, 0, m_nWidth, m_nHeight), CRect(), true, false, OwnCanvasKey(*this)});
     for (CItem* item : items)
-        places.push_back({item, item->GetRect(), std::nullopt, false, ShownWithin(*item)});
+        places.push_back({item, item->GetRect(), std::nullopt, false, item->ShownKey()});
     // The master drawn whole: when what it shows of other items changed, where is not told.
-    if (const std::uint64_t shown = m_pMaster1 ? ShownWithin(*m_pMaster1) : 0)
+    if (const std::uint64_t shown = m_pMaster1 ? m_pMaster1->ShownKey() : 0)
         places.push_back({m_pMaster1, m_pMaster1->GetRect(), std::nullopt, false, shown});
     return places;
 }
@@ -512,7 +494,7 @@ std::vector<CanvasPlace> BoxPlaces(CGroupItem& box, const std::vector<CItem*>& i
     places.reserve(items.size() + 1);
     places.push_back({&box, CRect(0, 0, box.m_nWidth, box.m_nHeight), CRect(), true, false, BoxOwnKey(box)});
     for (CItem* item : items)
-        places.push_back({item, item->GetRect(), std::nullopt, false, ShownWithin(*item)});
+        places.push_back({item, item->GetRect(), std::nullopt, false, item->ShownKey()});
     return places;
 }
 

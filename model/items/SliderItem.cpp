@@ -76,6 +76,15 @@ void CSliderItem::CollectItems(CItemList& list)
     }
 }
 
+std::uint64_t CSliderItem::ShownKey() const
+{
+    std::uint64_t shown = CGroupItem::ShownKey();
+    for (const auto& f : m_frames)
+        if (const std::uint64_t key = f->ShownKey())
+            shown = shown * 0x9E3779B97F4A7C15u + key;
+    return shown;
+}
+
 void CSliderItem::SetSiteStyles(CSiteStyles* styles)
 {
     CGroupItem::SetSiteStyles(styles);

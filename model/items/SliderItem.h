@@ -18,6 +18,8 @@ public:
     void SerializeExtra(CArchive& ar, int version) override;
     // The own children, then each frame followed by its descendants.
     void CollectItems(CItemList& list) override;
+    // With what its frames' items show.
+    std::uint64_t ShownKey() const override;
     void SetSiteStyles(CSiteStyles* styles) override;
     void WriteHtml(CPageOutput& out) override;
     // Background, borders and the own children, clipped; frames are not painted.

@@ -646,8 +646,9 @@ TEST(WindowRegions, EveryKindsReachHoldsEveryPixelItDraws)
             << drawn.bottom() << "), its reach from (" << reach.left() << ", " << reach.top() << ") to ("
             << reach.right() << ", " << reach.bottom() << ")";
     }
-    // (the kinds drawn whole are few: a form, a gallery)
-    EXPECT_GE(measured + 4, EveryPlacedKind().size()) << "few kinds had a reach to measure";
+    // (a gallery's reach is not told: its look is not kept either, its pixels shift with its
+    // place)
+    EXPECT_GE(measured + 1, EveryPlacedKind().size()) << "kinds had no reach to measure";
 }
 
 // With nothing selected (no handles' box to widen it) the region of an edit is exactly where

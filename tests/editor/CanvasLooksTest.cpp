@@ -283,9 +283,8 @@ TEST(CanvasLooks, AnItemDrawingPastItsClaimIsAlwaysDrawn)
 TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
 {
     // One item of a kind on a small page, painted twice: the second paint copies the look
-    // the first one kept, and equals painting without looks. The kinds that hold other
-    // items are drawn every time (their items keep their own looks), the gallery and the
-    // text area.
+    // the first one kept, and equals painting without looks. A band is drawn every time (its
+    // items keep their own looks), and so is the gallery.
     const Unweighed unweighed;
     struct Row {
         int type;
@@ -307,7 +306,7 @@ TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
         {ITEM_TEXT, true},
         {ITEM_HEADING, true},
         {ITEM_IMAGE_BUTTON, true},
-        {ITEM_FORM, false}, // holds form fields
+        {ITEM_FORM, true},
         {ITEM_YOUTUBE, true},
         {ITEM_GOOGLE_MAP, true},
         {ITEM_VIDEO_STREAM, true},
@@ -330,7 +329,7 @@ TEST(CanvasLooks, ASecondPaintReusesTheLookOfEveryKindMeantToKeepOne)
         {ITEM_SYMBOL, true},
         {ITEM_HEADER_FOOTER, false}, // holds the band's items
         {ITEM_JAVASCRIPT, true},
-        {ITEM_SLIDER, false}, // holds its frames' items
+        {ITEM_SLIDER, true},
         {ITEM_LIKE_BUTTON, true},
         {ITEM_FACEBOOK, true},
         {ITEM_EXTERNAL_IMAGE, true},
@@ -547,10 +546,39 @@ TEST(CanvasLooks, AnEditRetakesOnlyTheLooksOfWhatItChanged)
     EXPECT_LE(canvas_looks::Counters().taken - taken, 4u) << "the command made looks stale it did not change";
 }
 
+// A box holding an item, drawn while the looks' budget is full of looks painted lately (its
+// own look declined), draws its item through the item's look: the paint ends (it waited for
+// itself before) and equals the reference paint.
+TEST(CanvasLooks, ABoxWhoseLookIsDeclinedDrawsItsItems)
+{
+    const Unweighed unweighed;
+    EditedPage p;
+    CGroupItem* box = AddBox(*p.page, 700, 20, 60, 40, RGB(200, 200, 230));
+    AddBox(*box, 10, 10, 20, 20, RGB(30, 30, 30));
+    canvas_looks::Invalidate(); // (added outside an edit)
+    ExpectSameAsReference(p.f->view, "first paint");
+    ASSERT_TRUE(canvas_looks::HoldsAny(*box));
+    // The budget as full as the looks hold it: each look taken anew is declined (a box's
+    // look is far less than a quarter of it: it would be kept, given room).
+    const std::size_t budget = canvas_looks::Budget();
+    const std::size_t held = canvas_looks::Counters().bytes;
+    ASSERT_GT(held, std::size_t(64 * 44 * 8 * 4));
+    canvas_looks::SetBudget(held);
+    struct Restore {
+        std::size_t budget;
+        ~Restore() { canvas_looks::SetBudget(budget); }
+    } restore{budget};
+    const std::uint64_t declined = canvas_looks::Counters().declined;
+    canvas_looks::Invalidate(); // (every look drawn and taken again)
+    ExpectSameAsReference(p.f->view, "the budget full");
+    EXPECT_GT(canvas_looks::Counters().declined, declined) << "no look was declined: the case was not reached";
+}
+
 // An Image Clone draws its source's picture: after an edit of the source the page's paint
-// (drawn again only where the edit changed) shows the clone with the new picture, and an
-// edit of another item draws neither the clone nor a menu again (a menu draws its own
-// entries only). Every paint equals the reference paint.
+// (drawn again only where the edit changed) shows the clone with the new picture, also one
+// inside a box (whose look holds its pixels), and an edit of another item draws neither
+// the clones nor a menu again (a menu draws its own entries only). Every paint equals the
+// reference paint.
 TEST(CanvasLooks, AnEditDrawsAClonesAgainOnlyWhenItChangedItsSource)
 {
     const Unweighed unweighed;
@@ -572,6 +600,15 @@ TEST(CanvasLooks, AnEditDrawsAClonesAgainOnlyWhenItChangedItsSource)
     clone->m_nSourceId = source->m_nSerial;
     p.page->AddChild(clone);
     clone->RecalcLayout();
+    // another inside a box (the box's look holds its pixels)
+    CGroupItem* box = AddBox(*p.page, 770, 250, 120, 110, RGB(230, 230, 240));
+    auto* boxed = static_cast<CImageCloneItem*>(CreateItem(ITEM_IMAGE_CLONE));
+    boxed->m_bPositioned = 1;
+    boxed->m_nX = boxed->m_nY = 5;
+    boxed->m_pSource = source;
+    boxed->m_nSourceId = source->m_nSerial;
+    box->AddChild(boxed);
+    boxed->RecalcLayout();
     CItem* menu = CreateItem(ITEM_MENU);
     ASSERT_NE(menu, nullptr);
     menu->m_bPositioned = 1;
@@ -596,6 +633,10 @@ TEST(CanvasLooks, AnEditDrawsAClonesAgainOnlyWhenItChangedItsSource)
     const QImage before = p.f->view.RenderClient().convertToFormat(QImage::Format_RGB32);
     const CPoint at = p.f->view.PageToClient(CPoint(clone->m_nX, clone->m_nY));
     const QRect shown(at.x, at.y, clone->m_nWidth, clone->m_nHeight);
+    const CPoint boxedAt = p.f->view.PageToClient(CPoint(box->m_nX + boxed->m_nX, box->m_nY + boxed->m_nY));
+    const QRect boxedShown(boxedAt.x, boxedAt.y, std::min(boxed->m_nWidth, box->m_nWidth - 10),
+                           std::min(boxed->m_nHeight, box->m_nHeight - 10));
+    ASSERT_TRUE(canvas_looks::HoldsAny(*box));
     {
         // (as a command changing an item of the page names it)
         CEditScope scope(p.doc, p.page, p.page, nullptr, "Edit");
@@ -611,6 +652,7 @@ TEST(CanvasLooks, AnEditDrawsAClonesAgainOnlyWhenItChangedItsSource)
     // (the clone's pixels changed: what it shows was not the look kept)
     const QImage after = p.f->view.RenderClient().convertToFormat(QImage::Format_RGB32);
     EXPECT_NE(before.copy(shown), after.copy(shown)) << "the clone shows what it showed before";
+    EXPECT_NE(before.copy(boxedShown), after.copy(boxedShown)) << "the clone in the box shows what it showed before";
 }
 
 // The page's snapshot notes each item's slice of the page's bytes, and the end of the edit
