@@ -1199,6 +1199,29 @@ void BM_ViewOpenedGestures(benchmark::State& state)
     state.counters["regions"] = double(canvas_looks::WindowRegionPaints() - windowRegionsBefore);
 }
 
+// range(0): items of every kind in small cells (EditCostLayout, every kind) on the designer's
+// project, saved and opened again, all of them selected (Edit/Select All) and copied.
+// "paste_all" Edit/Paste of them all (the copy put beside them, and its Undo untimed after
+// it), "undo_paste_all" Edit/Undo of such a paste (the paste untimed before it), each with
+// the window's paint. The goal: the Undo within twice the paste ("x_undo_paste_all", the
+// Undo's median over the paste's, at 2 or less).
+void BM_ViewPasteAllAndUndo(benchmark::State& state)
+{
+    SetMode(2);
+    ViewOfPage v(OpenedEditCostPage(int(state.range(0)), true));
+    const auto command = [&](UINT id) {
+        ExecuteCommand(&v.view, id);
+        QCoreApplication::processEvents(); // the window's paint
+    };
+    command(ID_EDIT_SELECT_ALL);
+    command(ID_EDIT_COPY);
+    RunSides(state,
+             {{"paste_all", [&] { command(ID_EDIT_PASTE); }, [&] { command(ID_EDIT_UNDO); }},
+              {"undo_paste_all", [&] { command(ID_EDIT_UNDO); }, nullptr, [&] { command(ID_EDIT_PASTE); }}},
+             kSideRounds);
+    state.counters["items"] = double(v.page->GetChildCount());
+}
+
 // range(0): a shipped project (0 the tutorial, then each template in its folder's order),
 // saved and opened again, its home page in the designer's window. The positioned item
 // nearest the window's middle is clicked; "arrow" is an arrow press on it, "undo_arrow"
@@ -1336,6 +1359,12 @@ void AtGestureSizes(benchmark::internal::Benchmark* b)
     b->ArgNames({"items", "every"})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_ViewOpenedGestures)->Apply(AtGestureSizes);
+BENCHMARK(BM_ViewPasteAllAndUndo)
+    ->Arg(1000)
+    ->ArgName("items")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShippedProjectUndo)
     ->DenseRange(0, int(SampleTemplates().size()))
     ->ArgName("project")
