@@ -138,7 +138,8 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring,
     for (CItem* candidate : wanted)
         if (rootSet.count(candidate) == 0)
             items.push_back(candidate);
-    const CItemPlaces places(items, touchedFirst);
+    // (items only measured again for their clones are where they were just laid out)
+    const CItemPlaces places(clonesOnly ? std::vector<CItem*>() : items, touchedFirst);
     const std::vector<CloneAt> clones = ClonesOf(roots);
     std::unordered_set<const CItem*> sources, sourcesReached;
     for (const CloneAt& at : clones)
@@ -156,7 +157,7 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring,
     for (CItem* candidate : wanted) {
         const bool root = rootSet.count(candidate) > 0;
         const ContainerPath* path = root ? nullptr : places.PathOf(candidate);
-        if ((!root && !path) || laidOut.count(candidate) > 0)
+        if ((!root && !path && !clonesOnly) || laidOut.count(candidate) > 0)
             continue; // gone, or inside one laid out already
         CItem& item = *candidate;
         CItemList inside{&item};

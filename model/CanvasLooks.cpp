@@ -205,8 +205,6 @@ bool DropChanged(const CItem& item, const std::unordered_set<const CItem*>& chan
         found.insert(&item);
         hit = true;
     }
-    if (hit)
-        item.m_nChangeCount = CItem::NextChangeCount(); // (what shows it is drawn again)
     bool below = false;
     if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
         for (const auto& child : group->GetChildren())
@@ -216,10 +214,9 @@ bool DropChanged(const CItem& item, const std::unordered_set<const CItem*>& chan
     return hit || below;
 }
 
-// Drops the looks of everything inside item and its own, and counts each of them changed.
+// Drops the looks of everything inside item and its own.
 void DropAll(const CItem& item)
 {
-    item.m_nChangeCount = CItem::NextChangeCount();
     if (const auto* group = dynamic_cast<const CGroupItem*>(&item))
         for (const auto& child : group->GetChildren())
             DropAll(*child);

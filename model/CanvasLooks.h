@@ -55,9 +55,8 @@ void BeginChange();
 void EndChange();
 bool ChangeOpen();
 // Only the items in changed, and nothing else that decides a look, were changed: their
-// looks, those of everything inside them and of the groups holding them are stale, and each
-// of them and of everything inside them counts as changed (CItem::m_nChangeCount), so the
-// items showing one of them (a clone) are drawn again. roots are the trees to find them in
+// looks, those of everything inside them and of the groups holding them are stale (the items
+// showing one of them, a clone, are drawn again by their stamps: CItem::ShownKey). roots are the trees to find them in
 // (pages and bands); an item found in none of them, or found in one of masters, is no plain
 // item of a page, and then every look is stale. Items of changed are compared, never read:
 // they may be gone. An empty list names nothing (the change took items away, named as they

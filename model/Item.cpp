@@ -15,7 +15,6 @@
 #include "framework/core/Dc.h"
 #include "framework/core/KeptState.h"
 #include "framework/core/Png.h"
-#include <atomic>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -133,12 +132,6 @@ void CItemActions::SerializeExtra(CArchive& ar)
 }
 
 CItem::CItem() = default;
-
-std::uint64_t CItem::NextChangeCount()
-{
-    static std::atomic<std::uint64_t> count{0};
-    return count.fetch_add(1, std::memory_order_relaxed) + 1;
-}
 
 CItem::~CItem()
 {

@@ -152,14 +152,10 @@ public:
     // Editor painting.
     virtual void Draw(CDC* dc);
     // What the item's drawing shows of other items (a clone its source's picture and name),
-    // as a number that changes whenever that may have changed: which item it shows and that
-    // item's change count (m_nChangeCount). 0: it shows nothing of another item.
+    // as a number that changes whenever that may have changed: the shown item's change stamp
+    // (m_changeStamp: no two items bear the same, and whatever changes the item renews it).
+    // 0: it shows nothing of another item.
     virtual std::uint64_t ShownKey() const { return 0; }
-    // Renewed (to a number no item had before) by every change that names the item or an
-    // item holding it (canvas_looks::InvalidateItems): what shows this item is drawn again.
-    // (a key of what is drawn, renewed where looks are made stale: mutable as they are)
-    mutable std::uint64_t m_nChangeCount = NextChangeCount();
-    static std::uint64_t NextChangeCount();
     // Moves (when positioned) and sizes the item; a changed dimension becomes fixed.
     virtual void SetRect(int left, int top, int right, int bottom);
     // Writes the item's files (background rendering, icon); always true.

@@ -61,8 +61,8 @@ bool CImageCloneItem::ExportFiles(CPublishContext& /*context*/) { return m_pSour
 
 std::uint64_t CImageCloneItem::ShownKey() const
 {
-    // The count alone: no two items ever had the same one, and the source's changes renew it.
-    return m_pSource ? m_pSource->m_nChangeCount : 0;
+    // The stamp alone: no two items ever bore the same one, and the source's changes renew it.
+    return m_pSource ? m_pSource->m_changeStamp.Value() : 0;
 }
 
 void CImageCloneItem::Draw(CDC* dc)
