@@ -4,6 +4,7 @@
 // page's; the page's own fill) and after each Undo.
 #include "DesignerFixture.h"
 
+#include "dialogs/CreateItemDialog.h"
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
@@ -284,6 +285,29 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
          [&] { scoped(page->m_pHeaderBand, banded, [&] { banded->m_strText.FromUtf8("Other band words"); }); }},
         {"a band's item in an edit of the page", false,
          [&] { scoped(page, banded, [&] { banded->m_strText.FromUtf8("Band words again"); }); }},
+        // (the flow commands name the items they put into the flow or move in it; what flows
+        // after them moves with them, and the region holds it; they come before the rows
+        // that set the page's laid-out colour straight, which their layout gives back)
+        {"Add to Flow", true, [&] { command({heading}, ID_ARRANGE_ADD_TO_FLOW); }},
+        {"Flow as Last", true, [&] { command({field}, ID_ARRANGE_FLOW_LAST); }},
+        {"Flow as First", true, [&] { command({field}, ID_ARRANGE_FLOW_FIRST); }},
+        {"a flow insert", true,
+         [&] {
+             // ("Create new item" answered "At the end")
+             const CDialog::ModalHook previous = CDialog::SetModalHook([](CDialog& dlg) {
+                 dlg.CheckDlgButton(DCreateItem::IDC_AT_END, 1);
+                 dlg.OnOK();
+                 return dlg.GetResult();
+             });
+             CItem* inserted = CreateItem(ITEM_TEXT);
+             inserted->m_nWidth = 120;
+             inserted->m_nHeight = 24;
+             view.AddItemToPage(inserted, false);
+             CDialog::SetModalHook(previous);
+             EXPECT_FALSE(inserted->m_bPositioned) << "placed, not put into the flow";
+             EXPECT_EQ(page->GetChild(page->GetChildCount() - 1), inserted);
+         }},
+        {"Delete of a flowing item", true, [&] { command({heading}, ID_EDIT_DELETE); }},
         {"an item and the page's layout colour", false,
          [&] {
              scoped(page, box, [&] {
@@ -330,14 +354,6 @@ TEST(WindowRegions, EveryPaintTheWindowShowsAfterAnEditIsTheReference)
         // (an edit that names only the page tells nothing of which of its items changed)
         {"an item put on, the page named", false,
          [&] { scoped(page, page, [&] { Add(doc, *page, ITEM_TEXT, 540, 150, 80, 20, "Newer"); }); }},
-        // (the flow commands name the items they put into the flow or move in it; what flows
-        // after them moves with them, and the region holds it)
-        // (a placed item put into the flow still paints whole: what its edit's end lays out
-        // reaches past the items named)
-        {"Add to Flow", false, [&] { command({heading}, ID_ARRANGE_ADD_TO_FLOW); }},
-        {"Flow as Last", true, [&] { command({field}, ID_ARRANGE_FLOW_LAST); }},
-        {"Flow as First", true, [&] { command({field}, ID_ARRANGE_FLOW_FIRST); }},
-        {"Delete of a flowing item", true, [&] { command({heading}, ID_EDIT_DELETE); }},
     };
     const std::size_t steps = doc.UndoRecordsForTests().GetCount();
     for (const Edit& e : edits) {

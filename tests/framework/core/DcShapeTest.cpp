@@ -222,6 +222,60 @@ TEST_F(DcShape, ADashedBoxCutByAClipShowsTheDotsOfTheWholeBox)
     }
 }
 
+// A dashed box is one dashed line walked around its edge: its dots go on across each corner.
+// The runs are the platform's published ones for one-pixel styled pens (a dash of 18 and a gap
+// of 6; dots of 3; 9 6 3 6; 9 3 3 3 3 3); the box's sides are no multiple of any period, so a
+// pattern begun again at a corner shows there.
+TEST_F(DcShape, ADashedBoxsDotsGoOnAroundEachCorner)
+{
+    const struct {
+        int style;
+        std::vector<int> runs; // on, off, on, off...
+    } pens[] = {
+        {PS_DASH, {18, 6}},
+        {PS_DOT, {3, 3}},
+        {PS_DASHDOT, {9, 6, 3, 6}},
+        {PS_DASHDOTDOT, {9, 3, 3, 3, 3, 3}},
+    };
+    const CRect box(3, 4, 29, 21); // pixels 3..28 across, 4..20 down
+    // The edge in drawing order from the top-left corner: right along the top, down the right,
+    // back along the bottom and up the left, each pixel once.
+    std::vector<CPoint> edge;
+    for (int x = box.left; x < box.right - 1; ++x)
+        edge.emplace_back(x, box.top);
+    for (int y = box.top; y < box.bottom - 1; ++y)
+        edge.emplace_back(box.right - 1, y);
+    for (int x = box.right - 1; x > box.left; --x)
+        edge.emplace_back(x, box.bottom - 1);
+    for (int y = box.bottom - 1; y > box.top; --y)
+        edge.emplace_back(box.left, y);
+    ASSERT_EQ(edge.size(), 2u * (25 + 16));
+    const POINT corners[4] = {
+        {box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1}, {box.left, box.bottom - 1}};
+    for (const auto& p : pens) {
+        std::vector<bool> wanted;
+        for (std::size_t run = 0; wanted.size() < edge.size(); run = (run + 1) % p.runs.size())
+            wanted.insert(wanted.end(), std::size_t(p.runs[run]), run % 2 == 0);
+        for (const bool polygon : {false, true}) {
+            SCOPED_TRACE(std::string(polygon ? "Polygon" : "Rectangle") + ", pen style " + std::to_string(p.style));
+            Canvas cv(32, 24);
+            CPen pen(p.style, 1, kBlack);
+            cv.dc.SelectObject(&pen);
+            cv.dc.SelectStockObject(HOLLOW_BRUSH);
+            if (polygon)
+                cv.dc.Polygon(corners, 4);
+            else
+                cv.dc.Rectangle(box.left, box.top, box.right, box.bottom);
+            std::string shown, expected;
+            for (std::size_t i = 0; i < edge.size(); ++i) {
+                shown += cv.At(edge[i].x, edge[i].y) == kBlack ? '#' : '.';
+                expected += wanted[i] ? '#' : '.';
+            }
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
 TEST_F(DcShape, XorAndFocusRectangleUndoThemselves)
 {
     Canvas cv(50, 50);
