@@ -151,6 +151,19 @@ std::optional<CEditHistory::UndoStep> CEditHistory::NextUndo() const
     return step;
 }
 
+// The canvas's looks see no change while the project is changed, and are told at its end,
+// however it ends, what it made stale.
+struct CEditHistory::LooksAccount {
+    CDocumentSide& doc;
+    const EditChange& change;
+    LooksAccount(CDocumentSide& d, const EditChange& c) : doc(d), change(c) { canvas_looks::BeginChange(); }
+    ~LooksAccount()
+    {
+        canvas_looks::EndChange();
+        TellLooks(doc, change);
+    }
+};
+
 void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, UndoOutcome& outcome, bool& begun,
                                  bool replace, bool keepUnchanged)
 {
@@ -158,6 +171,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     const std::uint64_t epochBefore = item_changes::Epoch();
     const bool sharedHeld = m_shared.epoch == epochBefore;
     item_changes::Unknown();
+    m_renewing = Renewing::None;
     // The older steps' accounts hold past a restore that put back only the items its step
     // changed (each read anew bears a later stamp than any account: it is written anew, or
     // read anew by its own Undo): they are kept aside, and kept when the restore was that.
@@ -173,16 +187,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     // restore ends, however it ends.
     outcome.change.everyLook = true;
     outcome.change.items.clear();
-    struct LooksAccount {
-        CDocumentSide& doc;
-        const EditChange& change;
-        LooksAccount(CDocumentSide& d, const EditChange& c) : doc(d), change(c) { canvas_looks::BeginChange(); }
-        ~LooksAccount()
-        {
-            canvas_looks::EndChange();
-            TellLooks(doc, change);
-        }
-    } looks(doc, outcome.change);
+    const LooksAccount looks(doc, outcome.change);
     std::vector<CItem*> putBack; // (the items read anew, when the others are kept)
     bool keptItems = false, laidOutBefore = false;
     // A record of one item holds that item's bytes only: when the item is gone the record
@@ -209,19 +214,23 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         begun = true;
         read.putInPlace();
         SetObjectCounter(std::max(counter, doc.HighestSerial()));
+        for (CItem* object : read.objects)
+            doc.BindRestored(*object);
+        outcome.restored = !read.objects.empty();
+        outcome.container = dynamic_cast<CGroupItem*>(doc.FindObjectById(record.m_nPageId));
+        // (the bytes are back, bound to the site's styles: what follows renews)
+        m_renewing = Renewing::Layout;
         for (CItem* object : read.objects) {
             if (auto* page = dynamic_cast<CPage*>(object))
                 doc.FixupPageAfterLoad(page);
-            doc.BindRestored(*object);
             static_cast<CGroupItem*>(object)->LayoutChildren();
         }
-        outcome.restored = !read.objects.empty();
-        outcome.container = dynamic_cast<CGroupItem*>(doc.FindObjectById(record.m_nPageId));
     } else if (auto* shown = dynamic_cast<CGroupItem*>(target); shown && !item && keepUnchanged
                && PutBackChangedItems(doc, record, *shown, sharedHeld, fresh, putBack, begun)) {
         // only the items the step changed were read (and the record's own bytes)
         outcome.restored = true;
         outcome.container = shown;
+        m_renewing = Renewing::Layout;
         keptItems = true;
         onlyItemsPutBack = true;
         if (auto* page = dynamic_cast<CPage*>(shown)) {
@@ -336,9 +345,10 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         target = placed;
         SetObjectCounter(std::max(counter, doc.HighestSerial()));
         outcome.restored = true;
+        outcome.item = item;
+        m_renewing = Renewing::Layout;
         if (item) {
             item->RecalcLayout();
-            outcome.item = item;
         } else {
             if (auto* page = dynamic_cast<CPage*>(container)) {
                 page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nHeaderBandId));
@@ -353,20 +363,25 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                 outcome.container->LayoutChildren();
         }
     }
+    auto* page = dynamic_cast<CPage*>(doc.FindObjectById(record.m_nPageId));
+    outcome.page = page;
+    m_renewing = Renewing::Clones;
     doc.RelinkPageClones();
-    if (auto* page = dynamic_cast<CPage*>(doc.FindObjectById(record.m_nPageId))) {
+    if (page)
         doc.FixupPageAfterLoad(page);
-        outcome.page = page;
-    }
+    m_renewing = Renewing::Pictures;
     doc.ReconnectPictures();
+    m_renewing = Renewing::Links;
     doc.UpdateItemLinks();
     // Bound and laid out as opening the project does: after a restore of only the items its
     // step changed, those were (in their container's layout), and only the clones showing
     // them are measured again (each measured again would be read anew by the next Undo).
+    m_renewing = Renewing::Measure;
     if (onlyItemsPutBack)
         doc.LayOutClonesOf(putBack);
     else if (target)
         doc.LayOutRestored(*target);
+    m_renewing = Renewing::None;
     if (keptItems) {
         outcome.change.items = std::move(putBack);
         outcome.change.everyLook = false;
@@ -606,6 +621,34 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
         RestoreRecord(doc, *head, outcome, begun, true, head->m_bOnlyItems);
     } catch (const std::exception& e) { // archive errors and exhaustion alike
         const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+        const Renewing renewing = std::exchange(m_renewing, Renewing::None);
+        if (begun && renewing != Renewing::None) {
+            // The bytes are back whole: the step is taken back. What depends on them and was
+            // not renewed waits for the next action, which renews it before anything reads
+            // the project (Renew); till then the window shows the page as it is laid out.
+            m_pendingRenewal = PendingRenewal{head->m_bSite, head->m_nPageId, head->m_nItemId, head->m_nContainerId};
+            UndoOutcome taken;
+            taken.restored = true;
+            taken.consumed = true;
+            taken.item = outcome.item;
+            taken.container = outcome.container;
+            taken.page = outcome.page;
+            switch (renewing) {
+            case Renewing::Layout: taken.notRenewed = kRenewLayout | kRenewClones | kRenewPictures; break;
+            case Renewing::Clones:
+            case Renewing::Pictures: taken.notRenewed = kRenewClones | kRenewPictures | kRenewLayout; break;
+            case Renewing::Links: taken.notRenewed = kRenewClones | kRenewLayout; break;
+            default: taken.notRenewed = kRenewLayout; break;
+            }
+            outcome = std::move(taken);
+            const std::unique_ptr<CUndoRecord> record = m_records.PopHead();
+            undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
+            if (m_shared.record == record->m_nSerial)
+                m_shared = CSharedBase{}; // (an unknown change came: no older account holds)
+            outcome.change.changed = true;
+            outcome.change.modifiedChanged = undone.modifiedChanged;
+            return undone;
+        }
         outcome = UndoOutcome{};
         if (!begun)
             outcome.error = Translate(memory ? "The change could not be undone: there was not enough memory. "
@@ -637,6 +680,46 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
     outcome.change.modifiedChanged = undone.modifiedChanged;
     outcome.change.container = record->m_bOnlyItems && !record->m_bSite ? outcome.container : nullptr;
     return undone;
+}
+
+bool CEditHistory::Renew(CDocumentSide& doc)
+{
+    if (!m_pendingRenewal)
+        return false;
+    const PendingRenewal pending = *m_pendingRenewal;
+    item_changes::Unknown();
+    EditChange every; // (every look: what the layout moves is not told item by item)
+    const LooksAccount looks(doc, every);
+    // As the Undo would have ended: each part may run again (the clone lists are relinked
+    // from the ids kept when the Undo began; nothing changed the project since).
+    std::vector<CItem*> roots, masters;
+    if (pending.site)
+        doc.CollectRoots(roots, masters);
+    roots.insert(roots.end(), masters.begin(), masters.end());
+    doc.RelinkPageClones();
+    for (CItem* root : roots)
+        if (auto* page = dynamic_cast<CPage*>(root))
+            doc.FixupPageAfterLoad(page);
+    if (auto* page = pending.site ? nullptr : dynamic_cast<CPage*>(doc.FindObjectById(pending.pageId)))
+        doc.FixupPageAfterLoad(page);
+    doc.ReconnectPictures();
+    doc.UpdateItemLinks();
+    if (!pending.site) {
+        CItem* target = pending.itemId != 0 ? doc.FindItemById(pending.itemId)
+            : pending.containerId != 0      ? doc.FindItemById(pending.containerId)
+                                            : nullptr;
+        if (target)
+            roots.push_back(target);
+    }
+    for (CItem* root : roots) {
+        if (auto* group = dynamic_cast<CGroupItem*>(root))
+            group->LayoutChildren();
+        else
+            root->RecalcLayout();
+        doc.LayOutRestored(*root);
+    }
+    m_pendingRenewal.reset();
+    return true;
 }
 
 bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry, bool unchanged)
@@ -671,6 +754,7 @@ bool CEditHistory::Cancel(CDocumentSide& doc, const Entry& entry, bool unchanged
             // on the object put back was renewed): the change stands as an edit of its own,
             // its record the step whose Undo reads it back again.
             const std::exception_ptr failure = std::current_exception();
+            m_renewing = Renewing::None;
             const bool changed = NewState(true);
             try {
                 doc.MarkForUpload(m_edit.m_touched, m_edit.m_bSite, m_edit.m_bCss);

@@ -103,7 +103,12 @@ public:
         // the objects they were) the items put back or brought back.
         EditChange change;
         CString error;
+        // The step was taken back whole, but memory ran short while what depends on it was
+        // renewed: which parts of that wait for the next action (RenewParts bits; 0: none).
+        unsigned notRenewed = 0;
     };
+    // What an Undo renews once the bytes are back, as the user sees it.
+    enum RenewParts : unsigned { kRenewLayout = 1, kRenewClones = 2, kRenewPictures = 4 };
     // The newest undo step, for the Undo command: what it is called, the serial of the object
     // it reads back (the item, or the container) and whether it holds the whole site; id
     // tells one step from another while it is kept.
@@ -137,9 +142,18 @@ public:
     // off the list; the state becomes the one the record was taken in. A record whose
     // objects are gone is consumed without effect and leaves the saved state behind. A
     // restore that fails keeps the record: a damaged one, or memory running short while it
-    // is read, changes nothing and says so; memory running short once the object is back
-    // says that Undo finishes it.
+    // is read, changes nothing and says so; memory running short while the object is put
+    // back says that Undo finishes it; once its bytes are all back, the step is taken and
+    // what was not renewed waits for the next action (RenewalPending), which the outcome
+    // names (notRenewed).
     Undone Undo(CDocumentSide& doc);
+    // After an Undo whose bytes came back whole but whose renewal ran short of memory:
+    // renews what depends on them (clone lists, bands and masters, pictures, picture clones,
+    // the layout) as opening the project does, before anything else reads or changes the
+    // project. True when it did (the views then repaint whole); throws, keeping it pending,
+    // when memory is still short.
+    bool RenewalPending() const { return m_pendingRenewal.has_value(); }
+    bool Renew(CDocumentSide& doc);
 
     // --- the states -------------------------------------------------------------------
     // The current state, the one the file holds (kUnreachable when no undo can give it
@@ -351,6 +365,7 @@ private:
     void AccountLooks(CDocumentSide& doc, EditChange& change);
     // Tells the canvas's looks what change made stale (every look when that cannot be told).
     static void TellLooks(CDocumentSide& doc, const EditChange& change) noexcept;
+    struct LooksAccount;
     // Which of items no longer have the bytes they had in the snapshot before (each item's
     // record and extra values at its marks there).
     static std::vector<bool> DifferFrom(const std::vector<CItem*>& items, const std::vector<const CItemBytes*>& marks,
@@ -374,4 +389,14 @@ private:
     static constexpr std::size_t kOlderBases = 8;
     // After the newest record went: the base of the record now newest, when it is kept.
     void TakeOlderBase();
+    // While RestoreRecord renews what depends on the bytes it put back: the part under way
+    // (none while the bytes are not all back, or once it ended).
+    enum class Renewing { None, Layout, Clones, Pictures, Links, Measure };
+    Renewing m_renewing = Renewing::None;
+    // What the next action renews: the record's objects, by serial.
+    struct PendingRenewal {
+        bool site = false;
+        int pageId = 0, itemId = 0, containerId = 0;
+    };
+    std::optional<PendingRenewal> m_pendingRenewal;
 };

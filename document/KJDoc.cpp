@@ -611,14 +611,17 @@ void CKJDoc::FixupPageAfterLoad(CPage* page)
     page->CollectItems(items);
     for (CItem* i : items)
         reconnect(*i);
-    std::vector<int> ids = page->m_cloneIds;
-    page->m_clones.clear();
-    page->m_cloneIds.clear();
-    for (int id : ids)
-        if (CItem* i = FindItemById(id)) {
-            PageAddClone(page, i);
-            page->m_cloneIds.push_back(id); // a second fix-up keeps what the first found
+    // The lists are made first and put in place by moves: memory running short on the way
+    // leaves the ids as they were, for the next fix-up to resolve.
+    std::vector<CItem*> clones;
+    std::vector<int> ids;
+    for (int id : page->m_cloneIds)
+        if (CItem* i = FindItemById(id); i && std::find(clones.begin(), clones.end(), i) == clones.end()) {
+            clones.push_back(i);
+            ids.push_back(id); // a second fix-up keeps what the first found
         }
+    page->m_clones.swap(clones);
+    page->m_cloneIds.swap(ids);
 }
 
 void CKJDoc::UpdateItemLinks()
@@ -1486,6 +1489,7 @@ bool CKJDoc::OnOpenDocument(const CString& path)
 bool CKJDoc::OnSaveDocument(const CString& path)
 {
     try {
+        RenewAfterUndo(); // (saved as laid out when opened)
         project::SaveFileSafely(path, [&](CFile& file) {
             // large pieces: a project of tens of megabytes in few writes
             CArchive ar(&file, CArchive::store, 1 << 20);

@@ -169,6 +169,10 @@ public:
     // from. A record whose objects are gone is consumed without effect; a damaged one
     // changes nothing and gives its message.
     UndoOutcome Undo();
+    // What an Undo whose renewal ran short of memory left for the next action (its clone
+    // lists, pictures, layout) renewed now, the views told; nothing when nothing waits.
+    // Every command, edit, Undo and save asks for it first; throws while memory is short.
+    void RenewAfterUndo();
     // The newest undo step, for the Undo command: what it is called, the serial of the object
     // it reads back (the item, or the container) and whether it holds the whole site; id
     // tells one step from another while it is kept. Empty when there is nothing to undo.

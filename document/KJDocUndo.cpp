@@ -17,6 +17,7 @@
 #include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/Picture.h"
+#include "model/Translate.h"
 #include "model/items/ImageCloneItem.h"
 
 #include <algorithm>
@@ -419,6 +420,7 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
 {
     if (!CanUndo())
         return UndoOutcome{};
+    RenewAfterUndo();
     // A page uploaded since the change holds the changed state on the server: the state
     // read back must go again. One not uploaded since keeps the state the record holds.
     std::unordered_map<const CPage*, int> uploadedSince;
@@ -464,11 +466,46 @@ CKJDoc::UndoOutcome CKJDoc::Undo()
     // the container read back, when it kept the others and named what it put back).
     if (outcome.restored)
         TellEdited(outcome.change);
-    return outcome;
+    if (outcome.notRenewed == 0)
+        return outcome;
+    // (made once all else stands: a failure here goes on to the command's guard)
+    UndoOutcome told = outcome;
+    std::vector<CString> parts;
+    if (outcome.notRenewed & CEditHistory::kRenewPictures)
+        parts.push_back(Translate("the pictures"));
+    if (outcome.notRenewed & CEditHistory::kRenewClones)
+        parts.push_back(Translate("the clones"));
+    if (outcome.notRenewed & CEditHistory::kRenewLayout)
+        parts.push_back(Translate("the layout"));
+    CString list;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == parts.size() ? Translate(" and ") : CString(", ");
+        list += parts[i];
+    }
+    told.error = CString::Formatted(Translate("The change was undone, but there was not enough memory to redraw "
+                                              "all of it: %s will be brought up to date with your next action.")
+                                        .GetString(),
+                                    list.GetString());
+    return told;
+}
+
+void CKJDoc::RenewAfterUndo()
+{
+    if (!m_history.RenewalPending())
+        return;
+    CHistoryDoor door(*this);
+    if (!m_history.Renew(door))
+        return;
+    EditChange change;
+    change.changed = true;
+    TellEdited(change);
 }
 
 bool CKJDoc::EnterEdit(bool unsnapshotted, std::size_t& rollback)
 {
+    if (!IsEditing())
+        RenewAfterUndo(); // (the edit's record is of the project as opening it shows it)
     CHistoryDoor door(*this);
     const CEditHistory::Entry entry = m_history.Enter(door, unsnapshotted);
     rollback = entry.rollback;

@@ -446,7 +446,11 @@ void CKJView::PostViewCommand(UINT id)
 
 BOOL CKJView::OnCmdMsg(UINT id, CmdMode mode, CCmdUI* pUI)
 {
-    if (mode == CmdMode::Execute)
+    if (mode == CmdMode::Execute) {
         EndArrowRun();
+        // what an Undo short of memory could not renew is renewed before any command runs
+        if (CKJDoc* doc = GetProject())
+            doc->RenewAfterUndo();
+    }
     return CView::OnCmdMsg(id, mode, pUI);
 }

@@ -3,7 +3,9 @@
 // from the N-th on), for N from 1 until an Undo runs through. Every run ends either undone
 // whole (the project as before the edit, the step gone) or refused with the project as it
 // stood before the Undo and its step still there; a run that had begun to put the object
-// back says so, and the next Undo reads the record back again and takes the step; no clone
+// back says so, and the next Undo reads the record back again and takes the step; a run
+// whose bytes were back whole takes the step, says what was not brought up to date, and the
+// next action renews it (the project then as an Undo that ran through leaves it); no clone
 // list or picture clone is left pointing at an object the Undo dropped. Records of an item,
 // of a page (one of them with an item another page shows), of a form inside a page and of
 // the whole site are each tried.
@@ -13,7 +15,10 @@
 #include "document/EditScope.h"
 #include "document/KJDoc.h"
 #include "framework/core/KeptState.h"
+#include "model/FillStyle.h"
 #include "model/GroupItem.h"
+#include "model/HeaderFooterItem.h"
+#include "model/MasterItem.h"
 #include "model/ItemFactory.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
@@ -94,6 +99,34 @@ std::string PointersToDroppedItems(const CKJDoc& doc)
             clone && clone->m_pSource && !live.count(clone->m_pSource))
             found += "a picture's clone shows an item no page holds; ";
     return found;
+}
+
+// What the project's pointers link, each object by its place in the project's order (two
+// projects' serials differ): each page's clone list, bands and masters, each picture clone's
+// source, and which fills found their picture.
+std::string Links(const CKJDoc& doc)
+{
+    CItemList all;
+    doc.CollectAllItems(all);
+    std::string links;
+    const auto serial = [&all](const CItem* item) {
+        const auto at = std::find(all.begin(), all.end(), item);
+        return !item ? std::string("-") : at == all.end() ? std::string("?") : std::to_string(at - all.begin());
+    };
+    for (const auto& page : doc.m_pages) {
+        links += "page " + serial(page.get()) + " clones";
+        for (const CItem* c : page->m_clones)
+            links += " " + serial(c);
+        links += "; bands " + serial(page->m_pHeaderBand) + " " + serial(page->m_pFooterBand) + "; masters "
+            + serial(page->m_pMaster1) + " " + serial(page->m_pMaster2) + "\n";
+    }
+    for (const CItem* i : all) {
+        if (const auto* clone = dynamic_cast<const CImageCloneItem*>(i))
+            links += "clone " + serial(clone) + " shows " + serial(clone->m_pSource) + "\n";
+        if (i->m_pFill && i->m_pFill->m_nPictureId)
+            links += "fill of " + serial(i) + (i->m_pFill->m_pPicture ? " has" : " lacks") + " its picture\n";
+    }
+    return links;
 }
 
 struct Gesture {
@@ -182,7 +215,7 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
         for (const bool onward : {false, true}) {
             SCOPED_TRACE(std::string(g.what)
                          + (onward ? ", every allocation from the N-th on" : ", the N-th allocation"));
-            int refused = 0, finishedLater = 0, absorbed = 0, absorbedOtherwise = 0;
+            int refused = 0, finishedLater = 0, absorbed = 0, absorbedOtherwise = 0, renewedLater = 0;
             for (long n = 1;; ++n) {
                 CKJDoc doc;
                 Build(doc);
@@ -223,11 +256,33 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
                 // exception goes on to the command's guard)
                 if (steps == 0) {
                     // undone: with no word when the failure was absorbed on the way, else by the
-                    // guard (the exception went on once the step was read back whole)
-                    EXPECT_TRUE(threw || outcome.error.IsEmpty())
+                    // guard (the exception went on once the step was read back whole), or told
+                    // that the step was taken back and what waits for the next action
+                    const bool toldLater = outcome.error.Find("will be brought up to date with your next action") >= 0;
+                    EXPECT_TRUE(threw || outcome.error.IsEmpty() || toldLater)
                         << "the step went, and yet: " << outcome.error.GetString();
-                    ++absorbed;
-                    absorbedOtherwise += now != beforeEdit;
+                    if (toldLater) {
+                        ++renewedLater;
+                        EXPECT_TRUE(outcome.restored);
+                    } else {
+                        ++absorbed;
+                        absorbedOtherwise += now != beforeEdit;
+                    }
+                    // The next action (an edit that changes nothing) renews what the Undo could
+                    // not, told or not: the project is then what an Undo that ran through
+                    // gives, its bytes and its links.
+                    {
+                        CEditScope next(doc, doc.m_pages[0].get(), doc.m_pages[0].get(), nullptr, "Look");
+                    }
+                    EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u) << "the next action left a step";
+                    EXPECT_TRUE(Bytes(doc) == beforeEdit) << "not renewed by the next action";
+                    CKJDoc twin;
+                    Build(twin);
+                    g.edit(twin);
+                    EXPECT_TRUE(twin.Undo().error.IsEmpty());
+                    EXPECT_EQ(Links(doc), Links(twin));
+                    if (HasFailure())
+                        break;
                     continue;
                 }
                 ASSERT_EQ(steps, 1u) << "the step went without the project being as before the edit";
@@ -257,8 +312,9 @@ TEST(UndoFaults, AnUndoThatRunsShortOfMemoryChangesNothingOrFinishesOnTheNextUnd
             EXPECT_GT(refused, 0) << "no run met a failure before the object was put back";
             RecordProperty(std::string(g.what) + (onward ? " onward" : " once"),
                            std::to_string(refused) + " refused, " + std::to_string(finishedLater) + " finished later, "
-                               + std::to_string(absorbed) + " absorbed (" + std::to_string(absorbedOtherwise)
-                               + " laid out otherwise)");
+                               + std::to_string(absorbed) + " untold (" + std::to_string(absorbedOtherwise)
+                               + " not renewed till the next action), " + std::to_string(renewedLater)
+                               + " told that the next action renews them");
         }
     }
 }
