@@ -1199,6 +1199,13 @@ void BM_ViewOpenedGestures(benchmark::State& state)
     state.counters["regions"] = double(canvas_looks::WindowRegionPaints() - windowRegionsBefore);
 }
 
+// A menu command on the view, with the window's paint after it.
+void CommandAndPaint(ViewOfPage& v, UINT id)
+{
+    ExecuteCommand(&v.view, id);
+    QCoreApplication::processEvents();
+}
+
 // range(0): items of every kind in small cells (EditCostLayout, every kind) on the designer's
 // project, saved and opened again, all of them selected (Edit/Select All) and copied.
 // "paste_all" Edit/Paste of them all (the copy put beside them, and its Undo untimed after
@@ -1209,10 +1216,7 @@ void BM_ViewPasteAllAndUndo(benchmark::State& state)
 {
     SetMode(2);
     ViewOfPage v(OpenedEditCostPage(int(state.range(0)), true));
-    const auto command = [&](UINT id) {
-        ExecuteCommand(&v.view, id);
-        QCoreApplication::processEvents(); // the window's paint
-    };
+    const auto command = [&](UINT id) { CommandAndPaint(v, id); };
     command(ID_EDIT_SELECT_ALL);
     command(ID_EDIT_COPY);
     RunSides(state,
@@ -1220,6 +1224,65 @@ void BM_ViewPasteAllAndUndo(benchmark::State& state)
               {"undo_paste_all", [&] { command(ID_EDIT_UNDO); }, nullptr, [&] { command(ID_EDIT_PASTE); }}},
              kSideRounds);
     state.counters["items"] = double(v.page->GetChildCount());
+}
+
+// Edit/Select All on the page of range(0) items of every kind, then a drag of the whole
+// selection by one of its items (press, two moves with the outline painted, release) with
+// the window's paint, beside an arrow press of the same selection; and the Undo of each.
+// The drag shows one outline of the selection's box, whatever it holds.
+void BM_ViewDragAllAndUndo(benchmark::State& state)
+{
+    SetMode(2);
+    ViewOfPage v(OpenedEditCostPage(int(state.range(0)), true));
+    const auto command = [&](UINT id) { CommandAndPaint(v, id); };
+    command(ID_EDIT_SELECT_ALL);
+    // (an item the mouse finds at the corner it takes it by: none lies over it there)
+    CItem* grip = nullptr;
+    for (const auto& child : v.page->GetChildren()) {
+        if (!child->m_bPositioned)
+            continue;
+        SendMouse(v, QEvent::MouseMove, CPoint(child->m_nX + 3, child->m_nY + 3), Qt::NoButton, Qt::NoButton);
+        if (v.view.HoverItem() == child.get()) {
+            grip = child.get();
+            break;
+        }
+    }
+    if (!grip) {
+        state.SkipWithError("no item to take the selection by");
+        return;
+    }
+    // (by its serial: an Undo may read it anew)
+    const int gripSerial = grip->m_nSerial;
+    const auto drag = [&] {
+        const CItem* item = v.doc.FindItemById(gripSerial);
+        if (!item)
+            return;
+        const CPoint drop = DragAcross(v, *item, 24);
+        SendMouse(v, QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    };
+    const auto arrow = [&] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &release);
+        QCoreApplication::processEvents();
+    };
+    const auto undo = [&] { command(ID_EDIT_UNDO); };
+    std::size_t selected = 0;
+    // (the whole page selected again before each gesture, untimed: an Undo selects what its
+    // step left selected)
+    const auto selectAll = [&] {
+        command(ID_EDIT_SELECT_ALL);
+        selected = std::max(selected, std::size_t(v.view.CountSelected()));
+    };
+    RunSides(state,
+             {{"drag_all", drag, undo, selectAll},
+              {"undo_drag_all", undo, nullptr, [&] { selectAll(), drag(); }},
+              {"arrow_all", arrow, undo, selectAll},
+              {"undo_arrow_all", undo, nullptr, [&] { selectAll(), arrow(); }}},
+             kSideRounds);
+    state.counters["selected"] = double(selected);
 }
 
 // range(0): a shipped project (0 the tutorial, then each template in its folder's order),
@@ -1361,6 +1424,12 @@ void AtGestureSizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_ViewOpenedGestures)->Apply(AtGestureSizes);
 BENCHMARK(BM_ViewPasteAllAndUndo)
     ->Arg(1000)
+    ->ArgName("items")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewDragAllAndUndo)
+    ->Arg(10000)
     ->ArgName("items")
     ->Iterations(1)
     ->UseManualTime()

@@ -357,11 +357,12 @@ private:
     CEditHistory m_history;
     // The history's door into the project for reading a record back (KJDocUndo.cpp).
     class CHistoryDoor;
-    void ResetUploadStatesFor(CItem* object);
     // The next name of pattern from counter that taken does not refuse.
     static CString TakeName(const char* pattern, int& counter, const std::function<bool(const CString&)>& taken);
-    // The pages whose output shows the object (the page, band or master holding it).
+    // The pages whose output shows the object (the page, band or master holding it); of
+    // each of objects alike.
     std::vector<CPage*> PagesPublishing(CItem* object) const;
+    std::vector<std::vector<CPage*>> PagesPublishing(const std::vector<CItem*>& objects) const;
 
     const EditChange* m_pToldChange = nullptr;
 

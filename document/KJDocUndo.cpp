@@ -313,56 +313,76 @@ int CKJDoc::HighestSerial() const
     return top;
 }
 
-std::vector<CPage*> CKJDoc::PagesPublishing(CItem* object) const
+std::vector<std::vector<CPage*>> CKJDoc::PagesPublishing(const std::vector<CItem*>& objects) const
 {
-    // The top object that holds the changed one decides which pages publish it.
-    CItem* top = nullptr;
-    auto holds = [object](CItem* candidate) {
-        if (candidate == object)
-            return true;
-        CItemList inside;
-        candidate->CollectItems(inside);
-        return std::find(inside.begin(), inside.end(), object) != inside.end();
+    // The top object that holds a changed one decides which pages publish it: the first of
+    // the pages, header bands, footer bands and masters, in that order, that is it or holds
+    // it. One walk for all of them (a move of thousands of items asks for each).
+    std::unordered_map<const CItem*, std::size_t> wanted;
+    wanted.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        wanted.emplace(objects[i], i);
+    std::vector<const CItem*> topOf(objects.size(), nullptr);
+    std::size_t found = 0;
+    CItemList inside;
+    const auto look = [&](CItem* root) {
+        if (found == wanted.size())
+            return;
+        inside.clear();
+        inside.push_back(root);
+        root->CollectItems(inside);
+        for (const CItem* item : inside)
+            if (const auto at = wanted.find(item); at != wanted.end() && !topOf[at->second]) {
+                // (an object listed twice is found at its first place; the others copy it)
+                topOf[at->second] = root;
+                ++found;
+            }
     };
     for (auto& p : m_pages)
-        if (!top && holds(p.get()))
-            top = p.get();
+        look(p.get());
     for (auto& b : m_headerBands)
-        if (!top && holds(b.get()))
-            top = b.get();
+        look(b.get());
     for (auto& b : m_footerBands)
-        if (!top && holds(b.get()))
-            top = b.get();
+        look(b.get());
     for (auto& m : m_masters)
-        if (!top && holds(m.get()))
-            top = m.get();
-    std::vector<CPage*> pages;
-    if (!top)
-        return pages;
-    for (auto& p : m_pages) {
-        if (p.get() == top || p->m_pHeaderBand == top || p->m_pFooterBand == top || p->m_pMaster1 == top
-            || p->m_pMaster2 == top)
-            pages.push_back(p.get());
+        look(m.get());
+    std::vector<std::vector<CPage*>> pages(objects.size());
+    std::unordered_map<const CItem*, std::size_t> firstOfTop;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const CItem* top = topOf[wanted.at(objects[i])];
+        if (!top)
+            continue;
+        if (const auto same = firstOfTop.find(top); same != firstOfTop.end()) {
+            pages[i] = pages[same->second];
+            continue;
+        }
+        firstOfTop.emplace(top, i);
+        for (auto& p : m_pages)
+            if (p.get() == top || p->m_pHeaderBand == top || p->m_pFooterBand == top || p->m_pMaster1 == top
+                || p->m_pMaster2 == top)
+                pages[i].push_back(p.get());
     }
     return pages;
 }
 
-void CKJDoc::ResetUploadStatesFor(CItem* object)
+std::vector<CPage*> CKJDoc::PagesPublishing(CItem* object) const
 {
-    const std::vector<CPage*> pages = PagesPublishing(object);
-    if (pages.empty())
-        return;
-    object->m_nUploadState = 0;
-    for (CPage* p : pages)
-        p->m_nUploadState = 0;
+    return PagesPublishing(std::vector{object}).front();
 }
 
 void CKJDoc::WriteState(CArchive& ar, bool whole) { WriteContents(ar, whole ? Contents::Whole : Contents::Outline); }
 
 void CKJDoc::MarkForUpload(const std::vector<CItem*>& touched, bool site, bool stylesheet)
 {
-    for (CItem* object : touched)
-        ResetUploadStatesFor(object);
+    // An object no page, band or master holds any more changes no page.
+    const std::vector<std::vector<CPage*>> publishing = PagesPublishing(touched);
+    for (std::size_t i = 0; i < touched.size(); ++i) {
+        if (publishing[i].empty())
+            continue;
+        touched[i]->m_nUploadState = 0;
+        for (CPage* p : publishing[i])
+            p->m_nUploadState = 0;
+    }
     if (site)
         for (auto& p : m_pages)
             p->m_nUploadState = 0;

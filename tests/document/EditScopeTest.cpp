@@ -121,7 +121,7 @@ TEST(EditScope, ResetsThePagesThatPublishTheChange)
 {
     struct Case {
         const char* name;
-        int where; // 0 page, 1 band, 2 master, 3 site-wide
+        int where; // 0 page, 1 band, 2 master, 3 site-wide, 4 a group in a band and one in a master named
         std::vector<int> states;
         int css;
         bool snapshot;
@@ -130,6 +130,7 @@ TEST(EditScope, ResetsThePagesThatPublishTheChange)
         {"item in a band on three pages", 1, {2, 0, 0, 0}, 2, true},
         {"item in a master", 2, {0, 2, 0, 2}, 2, true},
         {"site-wide style", 3, {0, 0, 0, 0}, 0, false},
+        {"items of a band and of a master named in one edit", 4, {0, 0, 0, 0}, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +141,12 @@ TEST(EditScope, ResetsThePagesThatPublishTheChange)
             CEditScope scope(s.doc, s.doc.m_pages[0].get(), containers[c.where], nullptr, "Move");
             EXPECT_TRUE(scope.Recorded());
             groups[c.where]->m_nX += 5;
+        } else if (c.where == 4) {
+            CEditScope scope(s.doc);
+            for (CGroupItem* group : {s.bandGroup, s.masterGroup}) {
+                scope.Touch(group);
+                group->m_nX += 5;
+            }
         } else {
             CEditScope scope(s.doc);
             EXPECT_FALSE(scope.Recorded());
