@@ -189,7 +189,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     outcome.change.items.clear();
     const LooksAccount looks(doc, outcome.change);
     std::vector<CItem*> putBack; // (the items read anew, when the others are kept)
-    bool keptItems = false, laidOutBefore = false;
+    bool keptItems = false, laidOutBefore = false, boxInPlace = false;
     // A record of one item holds that item's bytes only: when the item is gone the record
     // restores nothing (its container must not read them). The container may be a page, a
     // band or a master, or a form or group inside any of them.
@@ -260,9 +260,12 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
             doc.BindRestored(*fresh);
             const std::vector<CItem*> around = replace ? doc.ContainersOf(*target) : std::vector<CItem*>();
             auto* holder = around.empty() ? nullptr : dynamic_cast<CGroupItem*>(around.back());
-            const bool inPlace = !holder && !item && group;
-            // A step that changed only items of the page, band or master keeps each item it
-            // left as it was: the object stays where the copy read of it would stand (the
+            // A page, band or master takes the state read; a group or form in its holder too
+            // (the views that entered it stay in it), a slider is put in place of the old one.
+            const auto* freshAsGroup = dynamic_cast<const CGroupItem*>(fresh.get());
+            const bool inPlace = !item && group && (!holder || (freshAsGroup && group->TakesStateOf(*freshAsGroup)));
+            // A step that changed only items of the page, band, master or box keeps each item
+            // it left as it was: the object stays where the copy read of it would stand (the
             // copy goes in its place among what is dropped). Exchanged by moves, the same
             // exchange puts each back.
             auto* freshGroup = inPlace ? dynamic_cast<CGroupItem*>(fresh.get()) : nullptr;
@@ -306,7 +309,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                 throw;
             }
             begun = true;
-            if (holder) {
+            if (holder && !inPlace) {
                 CItem* incoming = fresh.get();
                 std::unique_ptr<CItem> old = holder->ReplaceChild(target, std::move(fresh));
                 if (old.get() != incoming) {
@@ -324,6 +327,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                     repoint();
                     placed = group;
                     keptItems = !kept.empty();
+                    boxInPlace = holder != nullptr;
                 } else {
                     for (std::size_t k = 0; k < kept.size(); ++k)
                         group->SwapChild(kept[k].second, spare[k]);
@@ -381,11 +385,14 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         doc.LayOutClonesOf(putBack);
     else if (target)
         doc.LayOutRestored(*target);
-    m_renewing = Renewing::None;
     if (keptItems) {
+        // (a box's own state is no page's: its look is named with what it holds)
+        if (boxInPlace)
+            putBack.push_back(target);
         outcome.change.items = std::move(putBack);
         outcome.change.everyLook = false;
     }
+    m_renewing = Renewing::None;
     if (onlyItemsPutBack) {
         // (no change but the restore's own came since they were kept)
         const std::uint64_t epoch = item_changes::Epoch();

@@ -392,10 +392,14 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     change.hint = m_edit.m_nHint;
     TellLooks(doc, change);
     // The step's account, for what refreshes after its Undo: only items of its container while
-    // every edit of the step said so (of a page, band or master: a box's record holds no marks).
-    if (CUndoRecord* record = nothing ? nullptr : NewestIf(m_edit.m_nOwnRecord))
-        record->m_bOnlyItems = change.container && change.container == m_edit.m_pMarked
-            && m_edit.m_nMarkedRecord == m_edit.m_nOwnRecord && (!m_edit.m_bContinued || record->m_bOnlyItems);
+    // every edit of the step said so (of a page, band or master, whose record holds marks, or
+    // of a box entered, whose record its Undo compares item by item).
+    if (CUndoRecord* record = nothing ? nullptr : NewestIf(m_edit.m_nOwnRecord)) {
+        const bool ownMarks = change.container == m_edit.m_pMarked && m_edit.m_nMarkedRecord == m_edit.m_nOwnRecord;
+        const bool ownBox = !m_edit.m_pMarked && change.container == m_edit.m_pRecordedBox;
+        record->m_bOnlyItems =
+            change.container && (ownMarks || ownBox) && (!m_edit.m_bContinued || record->m_bOnlyItems);
+    }
     try {
         KeepSharedBase(change.changed && !stepUndone);
     } catch (const std::exception&) {

@@ -583,4 +583,17 @@ void CGroupItem::RecalcLayout()
         m_nHeight = needed;
 }
 
-bool CGroupItem::TakeStateOf(CGroupItem&) noexcept { return false; }
+bool CGroupItem::TakeStateOf(CGroupItem& fresh) noexcept
+{
+    // A plain group only: a kind of its own carries state this move does not know.
+    if (typeid(*this) != typeid(CGroupItem))
+        return false;
+    return TakeStateOfKind(*this, fresh, [](CGroupItem& self, CGroupItem& from) { self = std::move(from); });
+}
+
+bool CGroupItem::TakesStateOf(const CGroupItem& fresh) const noexcept
+{
+    return TakesStateInPlace() && typeid(fresh) == typeid(*this);
+}
+
+bool CGroupItem::TakesStateInPlace() const noexcept { return typeid(*this) == typeid(CGroupItem); }

@@ -31,9 +31,14 @@ public:
     // the site settings it is bound to. False (nothing changed) for another kind, or a kind
     // that cannot take a state so (an item: it is put in place of the old one instead).
     virtual bool TakeStateOf(CGroupItem& fresh) noexcept;
+    // Whether TakeStateOf takes fresh's state (of its own kind, a kind that can).
+    bool TakesStateOf(const CGroupItem& fresh) const noexcept;
 
 protected:
     CGroupItem& operator=(CGroupItem&&) = default;
+    // Whether the kind takes a state in place (TakeStateOf): pages, bands, masters, groups
+    // and forms; a slider's frames are bound to it and are not moved so.
+    virtual bool TakesStateInPlace() const noexcept;
     // The body of a kind's TakeStateOf: when fresh is of self's own kind, move (a lambda of
     // the kind's, which alone may call its move assignment) hands fresh's whole state over;
     // self's place in generation and upload, and its bindings to the site's look where the

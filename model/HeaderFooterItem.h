@@ -8,6 +8,7 @@ public:
     CHeaderFooterItem();
     ~CHeaderFooterItem() override = default;
     bool TakeStateOf(CGroupItem& fresh) noexcept override;
+    bool TakesStateInPlace() const noexcept override { return true; }
 
 protected:
     CHeaderFooterItem& operator=(CHeaderFooterItem&&) = default;

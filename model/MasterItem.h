@@ -7,6 +7,7 @@ public:
     CMasterItem();
     ~CMasterItem() override = default;
     bool TakeStateOf(CGroupItem& fresh) noexcept override;
+    bool TakesStateInPlace() const noexcept override { return true; }
 
 protected:
     CMasterItem& operator=(CMasterItem&&) = default;

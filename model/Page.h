@@ -25,6 +25,7 @@ public:
     CPage();
     ~CPage() override = default;
     bool TakeStateOf(CGroupItem& fresh) noexcept override;
+    bool TakesStateInPlace() const noexcept override { return true; }
 
 protected:
     CPage& operator=(CPage&&) = default;

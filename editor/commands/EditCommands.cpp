@@ -8,11 +8,13 @@
 #include "framework/ui/CmdTarget.h"
 #include "framework/ui/EventGuard.h"
 #include "framework/ui/Translation.h"
+#include "model/GroupItem.h"
 #include "model/ItemTypes.h"
 #include "model/Page.h"
 #include "resources/CommandIds.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -46,7 +48,8 @@ void OnEditUndo(CEditorContext& view)
     // The restore recreates the recorded object and everything inside it, so entered
     // containers from that object down are gone even if a new one reuses the address:
     // the way back is cut where the chain meets the recorded object. A page, band or master
-    // the view shows takes the record's state and stays the object it is: the cut is after it.
+    // the view shows takes the record's state and stays the object it is: the cut is after it
+    // (a group or form too, found so after the Undo).
     const CKJDoc::UndoStep step = *doc->NextUndo();
     const int recorded = step.serial;
     std::vector<CGroupItem*> chain = view.ContainerChain();
@@ -57,14 +60,33 @@ void OnEditUndo(CEditorContext& view)
     const bool inChain = cut != chain.end();
     if (inChain && !step.wholeSite && cut == chain.begin())
         ++cut;
+    const std::size_t cutAt = std::size_t(cut - chain.begin());
+    const std::vector<CGroupItem*> entered = chain;
+    std::vector<int> enteredSerials;
+    enteredSerials.reserve(entered.size());
+    for (const CGroupItem* c : entered)
+        enteredSerials.push_back(c ? c->m_nSerial : 0);
     chain.erase(cut, chain.end());
     CGroupItem* const containerBefore = view.CurrentContainer();
     const CPage* const pageBefore = view.CurrentPage();
 
     // (the views are told what changed as at an edit's end: a part of the window, or all)
     const CKJDoc::UndoOutcome outcome = doc->Undo();
-    if (inChain)
+    if (inChain) {
+        // A group or form the record was of took its state in place (a box put in place of
+        // the old one is another object, made while the old one stood): the view stays in it,
+        // and in the boxes inside it that are still there, compared as addresses first.
+        if (!step.wholeSite && outcome.container && cutAt < entered.size() && entered[cutAt] == outcome.container) {
+            chain.push_back(outcome.container);
+            CItemList inside;
+            outcome.container->CollectItems(inside);
+            const std::unordered_set<const CItem*> live(inside.begin(), inside.end());
+            for (std::size_t k = cutAt + 1;
+                 k < entered.size() && live.count(entered[k]) && entered[k]->m_nSerial == enteredSerials[k]; ++k)
+                chain.push_back(entered[k]);
+        }
         view.SetContainerChain(std::move(chain));
+    }
     if (!outcome.restored)
         view.ResetViewPointers();
     if (!outcome.error.IsEmpty())
@@ -84,7 +106,9 @@ void OnEditUndo(CEditorContext& view)
         // the rulers speak of the page it lies on
         if (outcome.page && outcome.page != view.CurrentPage() && restored != outcome.page)
             view.SetCurrentPage(outcome.page);
-        view.EnterContainer(restored);
+        const std::vector<CGroupItem*> shown = view.ContainerChain();
+        if (std::find(shown.begin(), shown.end(), restored) == shown.end())
+            view.EnterContainer(restored);
     } else if (!container)
         view.SetCurrentPage(view.CurrentPage());
     // The page's label and place in the tree come from its record; a step that changed only

@@ -16,6 +16,11 @@ public:
         m_link.m_strSubject = "Form from website.";
         m_link.m_strBody = "The form has been sent.";
     }
+    bool TakeStateOf(CGroupItem& fresh) noexcept override
+    {
+        return TakeStateOfKind(*this, fresh, [](CFormItem& self, CFormItem& from) { self = std::move(from); });
+    }
+    bool TakesStateInPlace() const noexcept override { return true; }
     void Serialize(CArchive& ar, int version) override;
     void WriteHtml(CPageOutput& out) override;
     void Draw(CDC* dc) override;

@@ -83,8 +83,8 @@ void Settle(CKJDoc& doc, CPage& page)
     doc.ClearUndo();
 }
 
-// Whether the page's record now is before.
-bool PageIs(CPage& page, const CDataBlock& before)
+// Whether the page's (or box's) record now is before.
+bool PageIs(CItem& page, const CDataBlock& before)
 {
     CDataBlock now;
     CKJDoc::WriteSnapshot(page, now);
@@ -878,6 +878,81 @@ TEST(WindowRegions, TheUndoOfAGestureOnThePageKeepsEveryOtherItemAndPaintsInPart
         box = doc.FindItemById(boxSerial);
         doomed = doc.FindItemById(doomedSerial);
         ASSERT_TRUE(box && doomed);
+    }
+}
+
+// Inside an entered form and an entered group: the Undo of an arrow press and of a Delete
+// there keeps the box the object the window shows entered, and every item the gesture left
+// alone the object it was (an artistic text's picture is not rendered again); the window
+// paints in part, as the reference paint.
+TEST(WindowRegions, TheUndoOfAGestureInsideABoxKeepsTheBoxAndItsOtherItemsAndPaintsInPart)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    AddRedBox(doc, *page);
+    auto* form = static_cast<CGroupItem*>(Add(doc, *page, ITEM_FORM, 40, 120, 320, 200, ""));
+    auto* group = static_cast<CGroupItem*>(Add(doc, *page, ITEM_GROUP, 400, 120, 320, 200, ""));
+    group->m_pFill->m_crColor = RGB(220, 230, 250);
+    for (CGroupItem* box : {form, group}) {
+        Add(doc, *box, ITEM_INPUT_FIELD, 20, 20, 150, 24, "");
+        Add(doc, *box, ITEM_ARTISTIC_TEXT, 20, 60, 200, 50, "Kept");
+        Add(doc, *box, ITEM_SUBMIT_BUTTON, 20, 130, 90, 28, "Send");
+    }
+    Settle(doc, *page);
+    ScrollToShow(view, *form);
+    Hands hands{view};
+    for (CGroupItem* box : {form, group}) {
+        SCOPED_TRACE(GetItemTypeName(box->m_nType));
+        hands.Key(Qt::Key_Escape);
+        view.SetCurrentPage(page);
+        hands.DoubleClick(*box);
+        ASSERT_EQ(view.CurrentContainer(), box) << "the box is not entered";
+        CItem* moved = box->GetChild(0);
+        CItem* doomed = box->GetChild(2);
+        const int artSerial = box->GetChild(1)->m_nSerial;
+        // (the first edits in what the window shows anew paint whole: its look is had by the
+        // third paint there)
+        hands.ThereAndBack(*moved, Qt::Key_Left, Qt::Key_Right);
+        const struct {
+            const char* name;
+            CItem* item;
+            int key;
+        } gestures[] = {{"an arrow key", moved, Qt::Key_Right}, {"Delete", doomed, Qt::Key_Delete}};
+        for (const auto& g : gestures) {
+            SCOPED_TRACE(g.name);
+            hands.Click(*g.item);
+            const int changed = g.item->m_nSerial;
+            CDataBlock before;
+            CKJDoc::WriteSnapshot(*box, before);
+            std::map<int, const CItem*> objects; // by serial
+            for (const auto& child : box->GetChildren())
+                objects.emplace(child->m_nSerial, child.get());
+            const std::size_t steps = doc.UndoRecordsForTests().GetCount();
+            hands.Key(g.key);
+            ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), steps + 1) << "not one undo step";
+            ExpectCanvasAsReference(view, std::string("after ") + g.name);
+            const std::uint64_t regions = canvas_looks::WindowRegionPaints();
+            on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+            QCoreApplication::processEvents();
+            ExpectCanvasAsReference(view, std::string("after the Undo of ") + g.name);
+            EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
+            ASSERT_EQ(view.CurrentContainer(), box) << "the window no longer shows the box entered";
+            EXPECT_TRUE(PageIs(*box, before)) << "not the box before the gesture";
+            ASSERT_EQ(box->GetChildCount(), int(objects.size()));
+            for (const auto& child : box->GetChildren())
+                if (child->m_nSerial != changed) {
+                    EXPECT_EQ(child.get(), objects[child->m_nSerial])
+                        << GetItemTypeName(child->m_nType) << " was read anew, left alone by the gesture";
+                }
+            const auto* art = dynamic_cast<const CImageItemBase*>(doc.FindItemById(artSerial));
+            ASSERT_NE(art, nullptr);
+            EXPECT_FALSE(art->IsRenderPending()) << "the artistic text's picture is to be rendered again";
+            moved = box->GetChild(0);
+            doomed = box->GetChild(2);
+        }
     }
 }
 
