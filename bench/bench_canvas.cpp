@@ -584,8 +584,8 @@ CPage* OpenedAsDesigner(CKJDoc& into, const std::function<void(CKJDoc&, CPage&)>
 }
 
 // The items of a page of the layout made in memory (MakePage), in their order and places,
-// put on the home page after its own, the page as tall as they need.
-void AddLayoutItems(CPage& home, const Layout& layout)
+// put on the home page (or into a box) after its own, it as tall as they need.
+void AddLayoutItems(CGroupItem& home, const Layout& layout)
 {
     std::unique_ptr<CPage> made = MakePage(layout);
     home.m_nHeight = std::max(home.m_nHeight, made->m_nHeight);
@@ -1285,6 +1285,81 @@ void BM_ViewDragAllAndUndo(benchmark::State& state)
     state.counters["selected"] = double(selected);
 }
 
+// range(0) items of the common kinds (EditLayout) inside a group on the home page, the
+// window showing the group entered, one of them selected: an arrow press on it
+// ("arrow_in_group") and the Undo of one ("undo_arrow_in_group", the press untimed before),
+// each with the window's paint; beside the same items straight on the page
+// ("arrow_on_page", "undo_arrow_on_page").
+void BM_ViewGroupArrowAndUndo(benchmark::State& state)
+{
+    SetMode(2);
+    const Layout layout = EditLayout(int(state.range(0)));
+    CGroupItem* group = nullptr;
+    ViewOfPage boxed([&](CKJDoc& doc) {
+        CPage* home = OpenedAsDesigner(doc, [&](CKJDoc&, CPage& page) {
+            std::unique_ptr<CItem> made(CreateItem(ITEM_GROUP));
+            auto* box = static_cast<CGroupItem*>(made.get());
+            box->m_nWidth = page.m_nWidth;
+            AddLayoutItems(*box, layout);
+            page.m_nHeight = std::max(page.m_nHeight, box->m_nHeight);
+            page.AddChild(made.release());
+        });
+        if (home)
+            for (const auto& child : home->GetChildren())
+                if (child->m_nType == ITEM_GROUP && !static_cast<CGroupItem*>(child.get())->GetChildren().empty())
+                    group = static_cast<CGroupItem*>(child.get());
+        return home;
+    });
+    ViewOfPage flat([&](CKJDoc& doc) {
+        return OpenedAsDesigner(doc, [&](CKJDoc&, CPage& page) { AddLayoutItems(page, layout); });
+    });
+    if (!group || !flat.page) {
+        state.SkipWithError("the projects did not open");
+        return;
+    }
+    boxed.view.EnterContainer(group);
+    QCoreApplication::processEvents();
+    // (the items by serial: an Undo may read them anew)
+    // (one in the middle of the window: what it changes is seen)
+    const auto selectOne = [](ViewOfPage& v, CGroupItem& in) {
+        CItem* nearest = nullptr;
+        long long best = 0;
+        for (const auto& child : in.GetChildren()) {
+            const CPoint c = v.view.PageToClient(CPoint(child->m_nX, child->m_nY));
+            const long long dx = c.x - kClientW / 2, dy = c.y - kClientH / 2;
+            if (!nearest || dx * dx + dy * dy < best) {
+                nearest = child.get();
+                best = dx * dx + dy * dy;
+            }
+        }
+        v.view.DeselectAll();
+        v.view.SelectItem(nearest);
+        QCoreApplication::processEvents();
+    };
+    selectOne(boxed, *group);
+    selectOne(flat, *flat.page);
+    int presses = 0;
+    const auto arrow = [&](ViewOfPage& v) {
+        const int key = ++presses % 2 ? Qt::Key_Right : Qt::Key_Left;
+        v.view.EndArrowRun(); // (each press a step of its own)
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(&v.view, &release);
+        QCoreApplication::processEvents();
+    };
+    const auto undo = [](ViewOfPage& v) { CommandAndPaint(v, ID_EDIT_UNDO); };
+    const std::uint64_t windowRegionsBefore = canvas_looks::WindowRegionPaints();
+    RunSides(state,
+             {{"arrow_in_group", [&] { arrow(boxed); }, nullptr},
+              {"undo_arrow_in_group", [&] { undo(boxed); }, nullptr, [&] { arrow(boxed); }},
+              {"arrow_on_page", [&] { arrow(flat); }, nullptr},
+              {"undo_arrow_on_page", [&] { undo(flat); }, nullptr, [&] { arrow(flat); }}},
+             kSideRounds);
+    state.counters["regions"] = double(canvas_looks::WindowRegionPaints() - windowRegionsBefore);
+    state.counters["entered"] = double(boxed.view.CurrentContainer() == group);
+}
+
 // range(0): a shipped project (0 the tutorial, then each template in its folder's order),
 // saved and opened again, its home page in the designer's window. The positioned item
 // nearest the window's middle is clicked; "arrow" is an arrow press on it, "undo_arrow"
@@ -1423,6 +1498,12 @@ void AtGestureSizes(benchmark::internal::Benchmark* b)
 }
 BENCHMARK(BM_ViewOpenedGestures)->Apply(AtGestureSizes);
 BENCHMARK(BM_ViewPasteAllAndUndo)
+    ->Arg(1000)
+    ->ArgName("items")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewGroupArrowAndUndo)
     ->Arg(1000)
     ->ArgName("items")
     ->Iterations(1)
