@@ -386,8 +386,9 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     else if (target)
         doc.LayOutRestored(*target);
     if (keptItems) {
-        // (a box's own state is no page's: its look is named with what it holds)
-        if (boxInPlace)
+        // (a box's own state is no page's: its look goes as the holder of what was read, or,
+        // when nothing it holds was, named itself)
+        if (boxInPlace && putBack.empty())
             putBack.push_back(target);
         outcome.change.items = std::move(putBack);
         outcome.change.everyLook = false;

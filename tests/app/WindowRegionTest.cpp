@@ -550,29 +550,48 @@ TEST(WindowRegions, TheGesturesUsersMakeMostPaintInPartAndAsTheReference)
 // item's look is used as it was.
 TEST(WindowRegions, AfterAnArrowPressTheNextPaintReusesTheLooksOfWhatDidNotMove)
 {
-    DesignerOnPage on;
-    ASSERT_NE(on.page, nullptr);
-    CKJView& view = *on.view;
-    CKJDoc& doc = *on.doc;
-    CPage* page = on.page;
-    std::vector<CItem*> boxes;
-    for (int i = 0; i < 6; ++i) {
-        boxes.push_back(Add(doc, *page, ITEM_PARAGRAPH, 40 + (i % 3) * 150, 60 + (i / 3) * 90, 130, 70,
-                            "Words of a paragraph that wrap"));
+    // on the page, and inside an entered group (whose edit the scope names for its layout:
+    // that does not make the looks of what it holds stale)
+    for (const bool inGroup : {false, true}) {
+        SCOPED_TRACE(inGroup ? "inside an entered group" : "on the page");
+        DesignerOnPage on;
+        ASSERT_NE(on.page, nullptr);
+        CKJView& view = *on.view;
+        CKJDoc& doc = *on.doc;
+        CPage* page = on.page;
+        auto* group = inGroup ? static_cast<CGroupItem*>(Add(doc, *page, ITEM_GROUP, 20, 40, 520, 240, "")) : nullptr;
+        CGroupItem& holder = group ? *group : *page;
+        std::vector<CItem*> boxes;
+        for (int i = 0; i < 6; ++i) {
+            boxes.push_back(Add(doc, holder, ITEM_PARAGRAPH, 20 + (i % 3) * 150, 20 + (i / 3) * 90, 130, 70,
+                                "Words of a paragraph that wrap"));
+        }
+        page->LayoutChildren();
+        doc.ClearUndo();
+        ScrollToShow(view, group ? *static_cast<CItem*>(group) : *boxes.front());
+        Hands hands{view};
+        if (group) {
+            hands.DoubleClick(*group);
+            ASSERT_EQ(view.CurrentContainer(), group) << "the group is not entered";
+        }
+        hands.Click(*boxes.front());
+        kept_state::Set(KeptState::PageLooks, false); // (the items' own looks are counted)
+        for (int i = 0; i < 3; ++i)
+            view.RenderClient(); // every look taken
+        const canvas_looks::Statistics before = canvas_looks::Counters();
+        hands.Key(Qt::Key_Right); // (and the window's paint)
+        ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 1u) << "the arrow press made no step";
+        const canvas_looks::Statistics painted = canvas_looks::Counters();
+        view.RenderClient();
+        const canvas_looks::Statistics after = canvas_looks::Counters();
+        EXPECT_GE(after.reused - painted.reused, boxes.size() - 1)
+            << "the looks of the items that stayed were not used";
+        // only the item moved is drawn anew (its look taken again), by the window's paint
+        // or the next
+        EXPECT_LE(after.taken - before.taken, 1u) << "the looks of the items that stayed were taken again";
+        ExpectCanvasAsReference(view, "after the arrow press");
+        kept_state::Set(KeptState::PageLooks, true);
     }
-    page->LayoutChildren();
-    doc.ClearUndo();
-    ScrollToShow(view, *boxes.front());
-    Hands hands{view};
-    hands.Click(*boxes.front());
-    kept_state::Set(KeptState::PageLooks, false); // (the items' own looks are counted)
-    for (int i = 0; i < 3; ++i)
-        view.RenderClient(); // every look taken
-    hands.Key(Qt::Key_Right);
-    const canvas_looks::Statistics before = canvas_looks::Counters();
-    view.RenderClient();
-    const canvas_looks::Statistics after = canvas_looks::Counters();
-    EXPECT_GE(after.reused - before.reused, boxes.size() - 1) << "the looks of the items that stayed were not used";
 }
 
 // Whether the view was asked to paint all of itself since it was last cleared.
