@@ -1403,6 +1403,12 @@ int CKJDoc::TakeClassNumber(int kind)
 
 bool CKJDoc::OnOpenDocument(const CString& path)
 {
+    // The objects read are new and hold no look: their layout as they are read makes no
+    // look of another open project stale (each item's layout outside a change would).
+    struct NewObjects {
+        NewObjects() { canvas_looks::BeginChange(); }
+        ~NewObjects() { canvas_looks::EndChange(); }
+    } newObjects;
     // a project is read into an empty document (the framework makes a fresh one)
     FreeDocumentContent();
     // where the reading of a damaged file stopped, for the message

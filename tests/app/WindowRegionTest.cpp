@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QRegion>
@@ -1116,6 +1117,19 @@ TEST(WindowRegions, EveryUndoInTurnReadsBackOnlyWhatItsStepChanged)
     EXPECT_EQ(cloneNow->m_pSource, doc.FindItemById(shownSerial)) << "the clone shows another source";
 }
 
+// The red box, a shape beside it (shape) and a paragraph under it on the page, laid out with
+// no step, the view scrolled to show them; gives the box.
+CItem* RedBoxAndWordsInView(CKJDoc& doc, CPage& page, CKJView& view, bool shape)
+{
+    CItem* box = AddRedBox(doc, page);
+    if (shape)
+        Add(doc, page, ITEM_SHAPE, 240, 80, 90, 90, "");
+    Add(doc, page, ITEM_PARAGRAPH, 40, 200, 300, 60, "Words that stay where they are");
+    Settle(doc, page);
+    ScrollToShow(view, *box);
+    return box;
+}
+
 // An arrow press after a drag of the same item and the drag's Undo (the item read anew)
 // paints in part, as the reference, and two Undos give the page of before.
 TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
@@ -1125,12 +1139,8 @@ TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
     CKJView& view = *on.view;
     CKJDoc& doc = *on.doc;
     CPage* page = on.page;
-    CItem* box = AddRedBox(doc, *page);
-    Add(doc, *page, ITEM_SHAPE, 240, 80, 90, 90, "");
-    Add(doc, *page, ITEM_PARAGRAPH, 40, 200, 300, 60, "Words that stay where they are");
-    Settle(doc, *page);
+    CItem* box = RedBoxAndWordsInView(doc, *page, view, true);
     const int boxSerial = box->m_nSerial;
-    ScrollToShow(view, *box);
     ExpectCanvasAsReference(view, "before the run");
     CDataBlock before;
     CKJDoc::WriteSnapshot(*page, before);
@@ -1160,6 +1170,38 @@ TEST(WindowRegions, AnArrowPressAfterADragsUndoPaintsInPart)
         child->m_bSelected = 0; // (as before the run)
     EXPECT_EQ(doc.UndoRecordsForTests().GetCount(), 0u);
     EXPECT_TRUE(PageIs(*page, before)) << "not the page before the press and the drag";
+}
+
+// Another project opened between an arrow press and its Undo (its pages laid out as it
+// opens) leaves this window's looks standing: the Undo paints in part, as the reference.
+TEST(WindowRegions, AnotherProjectOpenedBeforeAnUndoLeavesItPaintingInPart)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CItem* box = RedBoxAndWordsInView(*on.doc, *on.page, view, false);
+    QTemporaryDir dir;
+    const CString other = CString::FromQString(dir.filePath(QStringLiteral("other.kjproj")));
+    {
+        CKJDoc made;
+        ASSERT_TRUE(made.OnNewDocument());
+        Add(made, *made.m_pages.front(), ITEM_PARAGRAPH, 40, 40, 300, 60, "Another project's words");
+        ASSERT_TRUE(made.OnSaveDocument(other));
+    }
+    Hands hands{view};
+    hands.Click(*box);
+    hands.Key(Qt::Key_Right);
+    hands.Key(Qt::Key_Right); // (the third paint there has the page's look)
+    view.EndArrowRun();
+    hands.Key(Qt::Key_Right);
+    ExpectCanvasAsReference(view, "after the press");
+    CKJDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(other));
+    const std::uint64_t regions = canvas_looks::WindowRegionPaints();
+    on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+    QCoreApplication::processEvents();
+    ExpectCanvasAsReference(view, "after the Undo");
+    EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
 }
 
 // An Image grown by its bottom-right handle and the resize undone: the window shows the
