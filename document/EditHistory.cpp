@@ -10,7 +10,6 @@
 #include "model/FillStyle.h"
 #include "model/GroupItem.h"
 #include "model/HeaderFooterItem.h"
-#include "model/items/ImageItemBase.h"
 #include "model/Item.h"
 #include "model/ItemFactory.h"
 #include "model/ItemChanges.h"
@@ -92,21 +91,7 @@ std::vector<std::pair<std::size_t, std::size_t>> UnchangedChildren(const CGroupI
 }
 
 // Whether two fills hold the same bytes (both null, too).
-bool SameFill(CFillStyle* a, CFillStyle* b)
-{
-    if (!a || !b)
-        return a == b;
-    const auto write = [](CFillStyle& fill, CSnapshotBuffer& buffer) {
-        CArchive ar(&buffer.File(), CArchive::store, 4096);
-        fill.Serialize(ar, project::kMemoryVersion);
-        fill.SerializeExtension(ar);
-        ar.Close();
-    };
-    CSnapshotBuffer one, other;
-    write(*a, one);
-    write(*b, other);
-    return one.Size() == other.Size() && std::memcmp(one.Data(), other.Data(), one.Size()) == 0;
-}
+bool SameFill(CFillStyle* a, CFillStyle* b) { return !a || !b ? a == b : a->SameBytesAs(*b); }
 } // namespace
 
 bool CEditHistory::SetState(std::uint64_t state, std::uint64_t saved)
@@ -437,40 +422,6 @@ bool CEditHistory::StillAsMarked(const CItem& child, const CItemBytes& mark, std
     return InsideKey(child, inside, newest) == mark.inside && newest <= m_shared.stamp;
 }
 
-namespace {
-
-// Whether fresh, read anew, draws the picture old draws: a drawn kind whose look is rendered,
-// their bytes the same but for where they stand, their selection and their upload state.
-bool DrawsThePictureOf(CItem& old, CItem& fresh)
-{
-    auto* drawn = dynamic_cast<CImageItemBase*>(&old);
-    if (!drawn || drawn->IsRenderPending() || typeid(old) != typeid(fresh))
-        return false;
-    struct Kept {
-        CItem& item;
-        int x, y, positioned, selected, upload;
-        ~Kept()
-        {
-            item.m_nX = x;
-            item.m_nY = y;
-            item.m_bPositioned = positioned;
-            item.m_bSelected = selected;
-            item.m_nUploadState = upload;
-        }
-    } kept{fresh, fresh.m_nX, fresh.m_nY, fresh.m_bPositioned, fresh.m_bSelected, fresh.m_nUploadState};
-    fresh.m_nX = old.m_nX;
-    fresh.m_nY = old.m_nY;
-    fresh.m_bPositioned = old.m_bPositioned;
-    fresh.m_bSelected = old.m_bSelected;
-    fresh.m_nUploadState = old.m_nUploadState;
-    CSnapshotBuffer was, now;
-    WriteObjectRecord(old, was.File());
-    WriteObjectRecord(fresh, now.File());
-    return was.Size() == now.Size() && std::memcmp(was.Data(), now.Data(), was.Size()) == 0;
-}
-
-} // namespace
-
 bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& record, CGroupItem& group,
                                        bool sharedHeld, std::unique_ptr<CItem>& fresh, std::vector<CItem*>& putBack,
                                        bool& begun)
@@ -581,7 +532,7 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
             }
             doc.BindRestored(*list[j]);
             read.push_back(list[j].get());
-            if (i != kNone && !used[i] && DrawsThePictureOf(*children[i], *list[j]))
+            if (i != kNone && !used[i] && children[i]->DrawsSamePictureAs(*list[j]))
                 samePicture.emplace_back(j, i);
         }
     }
@@ -600,7 +551,7 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     // state taken (what stood goes, with the items not kept, named to the looks as they go).
     begun = true;
     for (const auto& [j, i] : samePicture)
-        static_cast<CImageItemBase&>(*list[j]).SwapRendering(static_cast<CImageItemBase&>(*children[i]));
+        list[j]->SwapPictures(*children[i]);
     for (std::size_t j = 0; j < marks.size(); ++j)
         if (from[j] != kNone)
             group.SwapChild(from[j], list[j]);

@@ -6,7 +6,9 @@
 #include "framework/core/Dc.h"
 #include "framework/core/Gdi.h"
 #include "framework/core/Png.h"
+#include "framework/core/CFile.h"
 #include "model/Folder.h"
+#include "model/Item.h"
 #include "model/HtmlWriting.h"
 #include "model/Picture.h"
 #include "model/PublishContext.h"
@@ -81,6 +83,21 @@ const char* const kRepeatCss[4] = {
 } // namespace
 
 CFillStyle::CFillStyle() = default;
+
+bool CFillStyle::SameBytesAs(CFillStyle& other)
+{
+    const auto bytes = [](CFillStyle& fill) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            fill.Serialize(ar, kVersionMemory);
+            fill.SerializeExtension(ar);
+            ar.Close();
+        }
+        return file.Bytes();
+    };
+    return bytes(*this) == bytes(other);
+}
 
 bool CFillStyle::IsSet() const { return m_nKind != KindColor || !tessel::ColorIsUnset(m_crColor); }
 

@@ -68,6 +68,8 @@ public:
 
     // A kind other than colour only, or a colour that is set.
     bool IsSet() const;
+    // Whether other holds the same record and extension bytes.
+    bool SameBytesAs(CFillStyle& other);
     // Whether every value the record and its extension store is a new fill's.
     bool IsDefaultRecord() const;
     // Whether the fill shows the texture: a fill names its picture by the picture's own id

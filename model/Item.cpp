@@ -373,6 +373,10 @@ void CItem::TextSizeUp()
 
 void CItem::OnResized() {}
 
+bool CItem::DrawsSamePictureAs(CItem&) { return false; }
+
+void CItem::SwapPictures(CItem&) noexcept {}
+
 void CItem::Draw(CDC* dc)
 {
     DrawFill(dc);

@@ -156,6 +156,13 @@ public:
     // (m_changeStamp: no two items bear the same, and whatever changes the item renews it).
     // 0: it shows nothing of another item.
     virtual std::uint64_t ShownKey() const { return 0; }
+    // Whether fresh, this item's record read anew, draws the picture this item has rendered
+    // (their bytes the same but for where they stand, their selection and upload state), so
+    // that it may take it (SwapPictures) rather than render it again. Here: no picture.
+    virtual bool DrawsSamePictureAs(CItem& fresh);
+    // Takes other's rendered pictures, other taking this one's (the same kind, and other
+    // DrawsSamePictureAs this). Here: nothing.
+    virtual void SwapPictures(CItem& other) noexcept;
     // Moves (when positioned) and sizes the item; a changed dimension becomes fixed.
     virtual void SetRect(int left, int top, int right, int bottom);
     // Writes the item's files (background rendering, icon); always true.

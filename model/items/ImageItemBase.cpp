@@ -3,6 +3,8 @@
 #include "model/OutputPaths.h"
 #include "model/Escaping.h"
 
+#include "framework/core/CArchive.h"
+#include "framework/core/CFile.h"
 #include "framework/core/Colors.h"
 #include "framework/core/Dc.h"
 #include "framework/core/Png.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 using archive_io::Io;
 
@@ -147,6 +150,48 @@ void CImageItemBase::RenderOverState()
         const int b = std::clamp(int(v & 0xFF) + db, 0, 255);
         p[i] = (v & 0xFF000000u) | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
     }
+}
+
+bool CImageItemBase::DrawsSamePictureAs(CItem& fresh)
+{
+    if (IsRenderPending() || typeid(*this) != typeid(fresh))
+        return false;
+    // Both records compared with fresh standing where this one stands, selected and sent as
+    // it is (none of which its picture shows).
+    struct Kept {
+        CItem& item;
+        int x, y, positioned, selected, upload;
+        ~Kept()
+        {
+            item.m_nX = x;
+            item.m_nY = y;
+            item.m_bPositioned = positioned;
+            item.m_bSelected = selected;
+            item.m_nUploadState = upload;
+        }
+    } kept{fresh, fresh.m_nX, fresh.m_nY, fresh.m_bPositioned, fresh.m_bSelected, fresh.m_nUploadState};
+    fresh.m_nX = m_nX;
+    fresh.m_nY = m_nY;
+    fresh.m_bPositioned = m_bPositioned;
+    fresh.m_bSelected = m_bSelected;
+    fresh.m_nUploadState = m_nUploadState;
+    const auto bytes = [](CItem& item) {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store, 4096);
+            item.Serialize(ar, kVersionMemory);
+            item.SerializeExtra(ar, kVersionMemory);
+            ar.Close();
+        }
+        return file.Bytes();
+    };
+    return bytes(*this) == bytes(fresh);
+}
+
+void CImageItemBase::SwapPictures(CItem& other) noexcept
+{
+    if (typeid(*this) == typeid(other))
+        SwapRendering(static_cast<CImageItemBase&>(other));
 }
 
 void CImageItemBase::SwapRendering(CImageItemBase& other) noexcept

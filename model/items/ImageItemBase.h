@@ -90,6 +90,8 @@ public:
     // Takes other's rendered looks, other taking this one's: for an item read anew that
     // draws what other drew (an Undo that put back only where it stands).
     void SwapRendering(CImageItemBase& other) noexcept;
+    bool DrawsSamePictureAs(CItem& fresh) override;
+    void SwapPictures(CItem& other) noexcept override;
     void EnsureRendered()
     {
         if (m_bRenderPending) {
