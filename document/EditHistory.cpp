@@ -581,46 +581,39 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
     } catch (const std::exception& e) { // archive errors and exhaustion alike
         const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
         const Renewing renewing = std::exchange(m_renewing, Renewing::None);
-        if (begun && renewing != Renewing::None) {
-            // The bytes are back whole: the step is taken back. What depends on them and was
-            // not renewed waits for the next action, which renews it before anything reads
-            // the project (Renew); till then the window shows the page as it is laid out.
-            m_pendingRenewal = PendingRenewal{head->m_bSite, head->m_nPageId, head->m_nItemId, head->m_nContainerId};
-            UndoOutcome taken;
-            taken.restored = true;
-            taken.consumed = true;
-            taken.item = outcome.item;
-            taken.container = outcome.container;
-            taken.page = outcome.page;
-            switch (renewing) {
-            case Renewing::Layout: taken.notRenewed = kRenewLayout | kRenewClones | kRenewPictures; break;
-            case Renewing::Clones:
-            case Renewing::Pictures: taken.notRenewed = kRenewClones | kRenewPictures | kRenewLayout; break;
-            case Renewing::Links: taken.notRenewed = kRenewClones | kRenewLayout; break;
-            default: taken.notRenewed = kRenewLayout; break;
-            }
-            outcome = std::move(taken);
-            const std::unique_ptr<CUndoRecord> record = m_records.PopHead();
-            undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
-            if (m_shared.record == record->m_nSerial)
-                m_shared = CSharedBase{}; // (an unknown change came: no older account holds)
-            outcome.change.changed = true;
-            outcome.change.modifiedChanged = undone.modifiedChanged;
+        if (!begun || renewing == Renewing::None) {
+            outcome = UndoOutcome{};
+            if (!begun)
+                outcome.error = Translate(memory ? "The change could not be undone: there was not enough memory. "
+                                                   "Nothing was changed."
+                                                 : "The change could not be undone: its record is damaged. Nothing "
+                                                   "was changed.");
+            else
+                // (the object was being put back: the step stays, and its Undo reads the
+                // record over it again)
+                outcome.error = Translate("The change was not undone whole: there was not enough memory. Choose "
+                                          "Undo again to finish it.");
+            outcome.restored = begun;
             return undone;
         }
-        outcome = UndoOutcome{};
-        if (!begun)
-            outcome.error = Translate(memory ? "The change could not be undone: there was not enough memory. "
-                                               "Nothing was changed."
-                                             : "The change could not be undone: its record is damaged. Nothing "
-                                               "was changed.");
-        else
-            // (the object is back; what depends on it was not all renewed: the step stays, and
-            // its Undo reads the record over it again)
-            outcome.error = Translate("The change was not undone whole: there was not enough memory. Choose Undo "
-                                      "again to finish it.");
-        outcome.restored = begun;
-        return undone;
+        // The bytes are back whole: the step is taken back as below. What depends on them and
+        // was not renewed waits for the next action, which renews it before anything reads the
+        // project (Renew); till then the window shows the page as it is laid out, and every
+        // look is stale.
+        m_pendingRenewal = PendingRenewal{head->m_bSite, head->m_nPageId, head->m_nItemId, head->m_nContainerId};
+        UndoOutcome taken;
+        taken.restored = true;
+        taken.item = outcome.item;
+        taken.container = outcome.container;
+        taken.page = outcome.page;
+        switch (renewing) {
+        case Renewing::Layout:
+        case Renewing::Clones:
+        case Renewing::Pictures: taken.notRenewed = kRenewLayout | kRenewClones | kRenewPictures; break;
+        case Renewing::Links: taken.notRenewed = kRenewClones | kRenewLayout; break;
+        default: taken.notRenewed = kRenewLayout; break;
+        }
+        outcome = std::move(taken);
     }
     outcome.consumed = true;
     std::unique_ptr<CUndoRecord> record = m_records.PopHead();

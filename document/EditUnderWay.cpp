@@ -633,10 +633,10 @@ void CEditHistory::AccountLooks(CDocumentSide& doc, EditChange& change)
                 changed.push_back(kept[i]);
     }
     // A box entered (its record without marks) is named by the scope for its layout and
-    // upload state; when the edit named the items it changed, that does not make the looks of
+    // upload state; when the edit named the items it changed, all in it, that does not make the looks of
     // the others it holds stale (their pixels are their own; what lies under them each look
     // compares when used). Its own look goes as the holder of what changed.
-    if (const CItem* box = m_edit.m_pRecordedBox; box && !m_edit.m_pMarked && NamedItemsBesides(box))
+    if (const CItem* box = m_edit.m_pRecordedBox; box && !m_edit.m_pMarked && NamedItemsContainer() == box)
         changed.erase(std::remove(changed.begin(), changed.end(), box), changed.end());
     change.items = std::move(changed);
     change.everyLook = false;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -86,17 +87,17 @@ CFillStyle::CFillStyle() = default;
 
 bool CFillStyle::SameBytesAs(CFillStyle& other)
 {
-    const auto bytes = [](CFillStyle& fill) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store, 4096);
-            fill.Serialize(ar, kVersionMemory);
-            fill.SerializeExtension(ar);
-            ar.Close();
-        }
-        return file.Bytes();
+    const auto write = [](CFillStyle& fill, CMemFile& file) {
+        CArchive ar(&file, CArchive::store, 4096);
+        fill.Serialize(ar, kVersionMemory);
+        fill.SerializeExtension(ar);
+        ar.Close();
     };
-    return bytes(*this) == bytes(other);
+    CMemFile one, another;
+    write(*this, one);
+    write(other, another);
+    return one.GetLength() == another.GetLength()
+        && std::memcmp(one.Data(), another.Data(), std::size_t(one.GetLength())) == 0;
 }
 
 bool CFillStyle::IsSet() const { return m_nKind != KindColor || !tessel::ColorIsUnset(m_crColor); }

@@ -175,17 +175,16 @@ bool CImageItemBase::DrawsSamePictureAs(CItem& fresh)
     fresh.m_bPositioned = m_bPositioned;
     fresh.m_bSelected = m_bSelected;
     fresh.m_nUploadState = m_nUploadState;
-    const auto bytes = [](CItem& item) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store, 4096);
-            item.Serialize(ar, kVersionMemory);
-            item.SerializeExtra(ar, kVersionMemory);
-            ar.Close();
-        }
-        return file.Bytes();
+    const auto write = [](CItem& item, CMemFile& file) {
+        CArchive ar(&file, CArchive::store, 4096);
+        item.Serialize(ar, kVersionMemory);
+        item.SerializeExtra(ar, kVersionMemory);
+        ar.Close();
     };
-    return bytes(*this) == bytes(fresh);
+    CMemFile was, now;
+    write(*this, was);
+    write(fresh, now);
+    return was.GetLength() == now.GetLength() && std::memcmp(was.Data(), now.Data(), std::size_t(was.GetLength())) == 0;
 }
 
 void CImageItemBase::SwapPictures(CItem& other) noexcept
