@@ -1220,6 +1220,7 @@ BOOL CDC::TextOutDevice(QPointF p, const QString& text)
     else if (align & TA_BOTTOM)
         baseline = p.y() - fm.descent();
     if (m_inPath) {
+        SetSharedFaceToSize(font, text, 1.0);
         m_path.addText(QPointF(x, baseline), font, text);
         return TRUE;
     }
@@ -1230,6 +1231,7 @@ BOOL CDC::TextOutDevice(QPointF p, const QString& text)
         m_painter->fillRect(QRectF(x, baseline - fm.ascent(), width, fm.height()), ToQColor(m_s.bkColor));
     m_painter->setFont(font);
     m_painter->setPen(ToQColor(m_s.textColor));
+    SetSharedFaceToSize(font, text, std::sqrt(std::abs(m_painter->worldTransform().determinant())));
     m_painter->drawText(QPointF(x, baseline), text);
     return TRUE;
 }
@@ -1334,8 +1336,10 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
             for (int i = 0; i < parts.size(); ++i) {
                 if (device.pageText)
                     DrawPageTextLine(*m_painter, device, parts[i], x + cx, y + device.ascent);
-                else
+                else {
+                    SetSharedFaceToSize(font, parts[i], std::sqrt(std::abs(m_painter->worldTransform().determinant())));
                     m_painter->drawText(QPointF(x + cx, y + device.ascent), parts[i]);
+                }
                 cx += layout.Advance(parts[i]);
                 if (i + 1 < parts.size() && layout.tabWidth > 0)
                     cx = (std::floor(cx / layout.tabWidth) + 1) * layout.tabWidth;
@@ -1343,6 +1347,7 @@ int CDC::DrawText(const QString& input, RECT* rc, UINT format)
         } else if (device.pageText) {
             DrawPageTextLine(*m_painter, device, line, x, y + device.ascent);
         } else {
+            SetSharedFaceToSize(font, line, std::sqrt(std::abs(m_painter->worldTransform().determinant())));
             m_painter->drawText(QPointF(x, y + device.ascent), line);
         }
         y += lineHeight;

@@ -11,6 +11,7 @@
 #include <vector>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
+#include <QtGui/QFontInfo>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QRawFont>
 #include <QtGui/QPainterPath>
@@ -268,7 +269,34 @@ QRawFont RawFontAtSize(const QRawFont& large, double pixels)
     return sized;
 }
 
+// The size from which Qt's raster engine draws glyphs from their outlines rather than from
+// its glyph cache (64 pixels), with a margin.
+constexpr double kOutlineDrawnPixels = 56.0;
+
 } // namespace
+
+void SetSharedFaceToSize(const QRawFont& raw, quint32 glyph, double deviceScale)
+{
+    if (!raw.isValid() || raw.pixelSize() * std::abs(deviceScale) < kOutlineDrawnPixels)
+        return;
+    // A glyph rendered through an engine of its own (a copy at another size holds no glyph
+    // yet) sets the shared face anew; one of the font's own engine may come from its cache
+    // and touch nothing. At one pixel it costs microseconds.
+    QRawFont fresh = raw;
+    fresh.setPixelSize(1.0);
+    (void)fresh.alphaMapForGlyph(glyph, QRawFont::PixelAntialiasing);
+}
+
+void SetSharedFaceToSize(const QFont& font, const QString& text, double deviceScale)
+{
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    if (pixels * std::abs(deviceScale) < kOutlineDrawnPixels)
+        return;
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QList<quint32> glyphs =
+        raw.glyphIndexesForString(text.left(!text.isEmpty() && text.front().isHighSurrogate() ? 2 : 1));
+    SetSharedFaceToSize(raw, glyphs.isEmpty() || !glyphs.constData() ? 0u : glyphs.front(), deviceScale);
+}
 
 void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const std::function<QPointF(QPointF)>& place)
 {
@@ -296,6 +324,7 @@ void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const st
     run.setOverline(false);
     run.setRawFont(raw);
     run.setPositions(positions);
+    SetSharedFaceToSize(raw, glyphs.front(), std::sqrt(std::abs(painter.worldTransform().determinant())));
     painter.drawGlyphRun(QPointF(0, 0), run);
     // The decorations as lines of the font's thickness, across the run's advances: the
     // underline a whole number of pixels below the baseline (the browser rounds the font's

@@ -253,6 +253,14 @@ QFont PageTextQFont(const LOGFONT& lf, double emPixels, double scale, double* ex
 // in the layout's coordinates, and the run's underline and strike-out from its first
 // glyph to the end of its last one's advance.
 void DrawGlyphRunAtSize(QPainter& painter, QGlyphRun run, double scale, const std::function<QPointF(QPointF)>& place);
+// Before text is drawn in font (or raw) at deviceScale times its size. Qt's FreeType fonts
+// share one face per font file, and glyphs too large for its glyph cache are drawn from
+// outlines loaded through that face as the last glyph rendered through it left it: the
+// same text drew other pixels once other text of the file had been drawn (a project's
+// first open against its second, a picture after an Undo against a fresh open). This sets
+// the face anew first, for large text only.
+void SetSharedFaceToSize(const QFont& font, const QString& text, double deviceScale);
+void SetSharedFaceToSize(const QRawFont& raw, quint32 glyph, double deviceScale);
 // The reverse, for fonts chosen in a font dialog: face, character height in pixels
 // (negative), weight, italic, underline, strike-out.
 LOGFONT LogFontFromQFont(const QFont& font);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <vector>
+#include <QtGui/QFont>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 // This file's own names, apart from those of the files it shares a unity batch with.
 namespace artistic_text_item_test {
@@ -100,6 +104,58 @@ TEST_F(ArtisticText, CoverageBecomesTransparency)
         for (int n = 0; n <= 16; ++n)
             sixteenth |= t == 255 - n * 255 / 16;
         EXPECT_TRUE(sixteenth) << x << ": " << t;
+    }
+}
+
+// Text of the same face drawn elsewhere first (the window's menus, tree and fields draw in
+// it all the time, at places between pixels) leaves what an artistic text renders as it was:
+// the same item gives the same picture whatever the program drew before it.
+TEST_F(ArtisticText, TheSameItemRendersTheSamePictureWhateverWasDrawnBeforeInItsFace)
+{
+    const struct {
+        int height, stretch;
+    } items[] = {{-30, 100}, {-30, 140}, {-45, 100}, {-12, 100}};
+    for (const auto& c : items) {
+        SCOPED_TRACE(::testing::Message() << "height " << c.height << ", stretch " << c.stretch);
+        const auto render = [&] {
+            CArtisticTextItem a;
+            a.m_strText = "Getting Started & Olive";
+            SetLogFontFace(a.m_lf, "DejaVu Sans");
+            a.m_lf.lfHeight = c.height;
+            a.m_nStretch = c.stretch;
+            a.m_nFrameWidth = 0;
+            a.m_nLineWidth2 = 0;
+            a.m_nGradient = 0;
+            a.Render(0);
+            const CDib& d = a.StateBitmap(0);
+            const BYTE* p = d.Lock();
+            return std::vector<BYTE>(p, p + std::size_t(d.GetWidth()) * std::size_t(d.GetHeight()) * 4);
+        };
+        // (what Qt's own widgets do: a plain font of the face, placed where the layout puts it)
+        const auto drawElsewhere = [](int pixels, double x) {
+            QImage scratch(400, 80, QImage::Format_RGB32);
+            QPainter painter(&scratch);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(pixels);
+            painter.setFont(font);
+            painter.drawText(QPointF(x, 60), QStringLiteral("Getting Started & Olive"));
+        };
+        drawElsewhere(13, 0.0);
+        const std::vector<BYTE> first = render();
+        ASSERT_FALSE(first.empty());
+        const struct {
+            int pixels;
+            double x;
+        } before[] = {{13, 0.3}, {48, 0.55}, {30, 0.8}, {120, 0.25}};
+        for (const auto& b : before) {
+            drawElsewhere(b.pixels, b.x);
+            const std::vector<BYTE> again = render();
+            ASSERT_EQ(again.size(), first.size());
+            int differing = 0;
+            for (std::size_t i = 0; i < first.size(); ++i)
+                differing += first[i] != again[i];
+            EXPECT_EQ(differing, 0) << "after text of " << b.pixels << " px drawn at x " << b.x;
+        }
     }
 }
 
