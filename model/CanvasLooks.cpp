@@ -616,7 +616,7 @@ void DrawItemWithLook(CDC* dc, CItem& item, const std::function<std::optional<CR
     QImage* image = nullptr;
     CPoint origin;
     QRect clip;
-    if (!kept_state::On(KeptState::ItemLooks) || !PlainPixels(dc, image, origin, clip)) {
+    if (!kept_state::On(KeptState::ItemLooks) || !item.KeepsLook() || !PlainPixels(dc, image, origin, clip)) {
         item.Draw(dc);
         return;
     }

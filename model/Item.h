@@ -156,6 +156,9 @@ public:
     // (m_changeStamp: no two items bear the same, and whatever changes the item renews it).
     // 0: it shows nothing of another item.
     virtual std::uint64_t ShownKey() const { return 0; }
+    // Whether the window may keep the pixels the item drew and copy them in at the next paint
+    // (drawn at another place they may differ: then it is drawn every time).
+    virtual bool KeepsLook() const { return true; }
     // Whether fresh, this item's record read anew, draws the picture this item has rendered
     // (their bytes the same but for where they stand, their selection and upload state), so
     // that it may take it (SwapPictures) rather than render it again. Here: no picture.

@@ -111,7 +111,8 @@ constexpr std::array kRows = {
     ItemTypeRow{ITEM_FLASH, "Flash", Make<CFlashItem>, kTab | kOnLine | kInBox | kDrawn | kPlayer},
     ItemTypeRow{ITEM_MARQUEE, "Marquee", Make<CMarqueeItem>, kDrawn},
     ItemTypeRow{ITEM_PHP, "PHP", Make<CPhpItem>, kPhp},
-    ItemTypeRow{ITEM_GALLERY, "Gallery", Make<CGalleryItem>, 0},
+    // (its reach measured by drawing it: a page of them drew each in every part repainted)
+    ItemTypeRow{ITEM_GALLERY, "Gallery", Make<CGalleryItem>, kDrawn},
     ItemTypeRow{ITEM_IMAGE_CLONE, "Image Clone", Make<CImageCloneItem>,
                 kShowsOthers | kLinkable | kOnLine | kInBox | kDrawn},
     ItemTypeRow{ITEM_AUDIO_STREAM, "Audio Stream", Make<CAudioStreamItem>, kMargins | kOnLine | kDrawn | kPlayer},

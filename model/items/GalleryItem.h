@@ -24,6 +24,8 @@ public:
     void WriteHtml(CPageOutput& out) override;
     void RecalcLayout() override;
     void Draw(CDC* dc) override;
+    // Its pictures are clipped to a path whose pixels shift with the page's place.
+    bool KeepsLook() const override { return false; }
     bool ExportFiles(CPublishContext& context) override;
 
     // Height of the thumbnail strip.

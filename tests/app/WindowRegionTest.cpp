@@ -682,9 +682,7 @@ TEST(WindowRegions, EveryKindsReachHoldsEveryPixelItDraws)
             << drawn.bottom() << "), its reach from (" << reach.left() << ", " << reach.top() << ") to ("
             << reach.right() << ", " << reach.bottom() << ")";
     }
-    // (a gallery's reach is not told: its look is not kept either, its pixels shift with its
-    // place)
-    EXPECT_GE(measured + 1, EveryPlacedKind().size()) << "kinds had no reach to measure";
+    EXPECT_EQ(measured, EveryPlacedKind().size()) << "kinds had no reach to measure";
 }
 
 // With nothing selected (no handles' box to widen it) the region of an edit is exactly where
