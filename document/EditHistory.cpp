@@ -359,7 +359,13 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     if (page)
         doc.FixupPageAfterLoad(page);
     m_renewing = Renewing::Pictures;
-    doc.ReconnectPictures();
+    if (onlyItemsPutBack) {
+        // (the textures stand: only what was read, the container's own state among it, points
+        // at none yet)
+        doc.ReconnectPicturesOf(target, putBack);
+    } else {
+        doc.ReconnectPictures();
+    }
     m_renewing = Renewing::Links;
     doc.UpdateItemLinks();
     // Bound and laid out as opening the project does: after a restore of only the items its

@@ -61,6 +61,7 @@ public:
         virtual void BindRestored(CItem& object) = 0;
         virtual void RelinkPageClones() = 0;
         virtual void ReconnectPictures() = 0;
+        virtual void ReconnectPicturesOf(CItem* holder, const std::vector<CItem*>& objects) = 0;
         virtual void UpdateItemLinks() = 0;
         // The restored object laid out as opening the project lays it out.
         virtual void LayOutRestored(CItem& restored) = 0;

@@ -628,17 +628,22 @@ void CKJDoc::UpdateItemLinks()
 {
     CItemList all;
     CollectAllItems(all);
-    // Looked up only where there are clones (an edit's cost on a page of thousands): the
-    // items by serial, the first of each as FindItemById finds it, and the items present.
+    // Looked up only where there are clones, and only the serials they name (an Undo's cost
+    // on a page of thousands): the first item of each as FindItemById finds it.
+    std::vector<CImageCloneItem*> clones;
     std::unordered_map<int, CItem*> bySerial;
-    for (CItem* i : all) {
+    for (CItem* i : all)
         // the class decides, not the type field a damaged record may have changed
-        auto* clone = dynamic_cast<CImageCloneItem*>(i);
-        if (!clone)
-            continue;
-        if (bySerial.empty())
-            for (CItem* item : all)
-                bySerial.emplace(item->m_nSerial, item);
+        if (auto* clone = dynamic_cast<CImageCloneItem*>(i)) {
+            clones.push_back(clone);
+            if (clone->m_nSourceId != 0)
+                bySerial.emplace(clone->m_nSourceId, nullptr);
+        }
+    if (!bySerial.empty())
+        for (CItem* item : all)
+            if (const auto wanted = bySerial.find(item->m_nSerial); wanted != bySerial.end() && !wanted->second)
+                wanted->second = item;
+    for (CImageCloneItem* clone : clones) {
         const auto found = clone->m_nSourceId != 0 ? bySerial.find(clone->m_nSourceId) : bySerial.end();
         CItem* src = found != bySerial.end() ? found->second : nullptr;
         // a clone whose source is gone or of the wrong kind keeps no pointer
@@ -1273,6 +1278,22 @@ void CKJDoc::ForEachFill(const std::function<void(CFillStyle&)>& visit)
     CollectAllItems(all);
     for (CItem* i : all)
         VisitItemFills(*i, visit);
+}
+
+void CKJDoc::ReconnectPicturesOf(CItem* holder, const std::vector<CItem*>& objects)
+{
+    CItemList inside;
+    if (holder)
+        inside.push_back(holder);
+    for (CItem* object : objects) {
+        inside.push_back(object);
+        object->CollectItems(inside);
+    }
+    for (CItem* i : inside)
+        VisitItemFills(*i, [&](CFillStyle& fill) {
+            if (fill.m_nPictureId)
+                fill.m_pPicture = FindItemByRef(fill.m_nPictureId);
+        });
 }
 
 void CKJDoc::ReconnectPictures()

@@ -245,6 +245,12 @@ std::function<void()> CKJDoc::UnhookerOf(const std::vector<const CItem*>& items)
 
 void CKJDoc::RelinkPageClones()
 {
+    // (no page lists a clone: nothing to look up, an Undo's walk of the project spared)
+    if (std::all_of(m_pages.begin(), m_pages.end(), [](const auto& p) { return p->m_cloneIds.empty(); })) {
+        for (auto& p : m_pages)
+            p->m_clones.clear();
+        return;
+    }
     CItemList all;
     CollectAllItems(all);
     std::unordered_map<int, CItem*> bySerial;
@@ -404,6 +410,10 @@ public:
     void BindRestored(CItem& object) override { m_doc.BindRestored(object); }
     void RelinkPageClones() override { m_doc.RelinkPageClones(); }
     void ReconnectPictures() override { m_doc.ReconnectPictures(); }
+    void ReconnectPicturesOf(CItem* holder, const std::vector<CItem*>& objects) override
+    {
+        m_doc.ReconnectPicturesOf(holder, objects);
+    }
     void UpdateItemLinks() override { m_doc.UpdateItemLinks(); }
     void LayOutRestored(CItem& restored) override { ::LayOutRestored(m_doc, restored); }
     void LayOutClonesOf(const std::vector<CItem*>& items) override { ::LayOutClonesOf(m_doc, items); }
