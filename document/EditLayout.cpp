@@ -140,11 +140,9 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring,
             items.push_back(candidate);
     // (items only measured again for their clones are where they were just laid out)
     const CItemPlaces places(clonesOnly ? std::vector<CItem*>() : items, touchedFirst);
-    const std::vector<CloneAt> clones = ClonesOf(roots);
+    // (the project is walked for its clones only when what is laid out shows in one)
     std::unordered_set<const CItem*> sources, sourcesReached;
-    for (const CloneAt& at : clones)
-        if (at.clone->m_pSource)
-            sources.insert(at.clone->m_pSource);
+    CImageCloneItem::AddLiveSources(sources);
     // What is laid out here is named by the change it belongs to; a restore has made every
     // look stale already.
     canvas_looks::BeginChange();
@@ -176,9 +174,10 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring,
     // A clone is measured from its source's look: after the source, also when it lies in a
     // page, band or master touched whole (whose items are not laid out here) or was laid
     // out itself before its source.
-    for (const CloneAt& at : clones)
-        if (at.clone->m_pSource && sourcesReached.count(at.clone->m_pSource) > 0)
-            LayOutInPlace(at.path, *at.clone);
+    if (!sourcesReached.empty())
+        for (const CloneAt& at : ClonesOf(roots))
+            if (at.clone->m_pSource && sourcesReached.count(at.clone->m_pSource) > 0)
+                LayOutInPlace(at.path, *at.clone);
     canvas_looks::EndChange();
 }
 

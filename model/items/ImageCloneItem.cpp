@@ -10,10 +10,22 @@
 #include "model/items/ImageItemBase.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
 std::atomic<std::size_t> g_aliveClones{0};
+// The clones alive, for their sources (read without walking a project); it outlives every
+// item, those static objects hold among them.
+struct LiveClones {
+    std::mutex mutex;
+    std::unordered_set<const CImageCloneItem*> clones;
+};
+LiveClones& Live()
+{
+    static auto* live = new LiveClones;
+    return *live;
+}
 
 const CImageItemBase* SourceOf(const CImageCloneItem& clone)
 {
@@ -28,12 +40,29 @@ CImageCloneItem::CImageCloneItem()
     m_bPositioned = 1;
     m_nWidthMode = 1;
     MakeFillAndPadding();
+    {
+        std::lock_guard lock(Live().mutex);
+        Live().clones.insert(this);
+    }
     g_aliveClones.fetch_add(1, std::memory_order_relaxed);
 }
 
-CImageCloneItem::~CImageCloneItem() { g_aliveClones.fetch_sub(1, std::memory_order_relaxed); }
+CImageCloneItem::~CImageCloneItem()
+{
+    g_aliveClones.fetch_sub(1, std::memory_order_relaxed);
+    std::lock_guard lock(Live().mutex);
+    Live().clones.erase(this);
+}
 
 std::size_t CImageCloneItem::Alive() { return g_aliveClones.load(std::memory_order_relaxed); }
+
+void CImageCloneItem::AddLiveSources(std::unordered_set<const CItem*>& sources)
+{
+    std::lock_guard lock(Live().mutex);
+    for (const CImageCloneItem* clone : Live().clones)
+        if (clone->m_pSource)
+            sources.insert(clone->m_pSource);
+}
 
 bool CImageCloneItem::IsCloneableType(int type) { return ItemTypeHas(type, kTraitCloneSource); }
 

@@ -5,6 +5,7 @@
 #include "model/ItemTypes.h"
 
 #include <cstddef>
+#include <unordered_set>
 
 class CImageCloneItem : public CItem {
 public:
@@ -26,6 +27,9 @@ public:
     // How many clones exist in the process: with none, no edit needs to look for clones to
     // measure again.
     static std::size_t Alive();
+    // Adds the source of every clone alive in the process (not only a project's: a superset
+    // tells an edit whether it must look for the clones of what it laid out).
+    static void AddLiveSources(std::unordered_set<const CItem*>& sources);
 
     int m_nSourceId = 0;
     CItem* m_pSource = nullptr; // not owned; set by the document
