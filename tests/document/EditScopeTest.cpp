@@ -9,6 +9,8 @@
 #include "model/ItemTypes.h"
 #include "model/MasterItem.h"
 #include "model/Page.h"
+#include "model/Picture.h"
+#include "model/FillStyle.h"
 #include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
 #include "framework/core/Dc.h"
@@ -331,6 +333,39 @@ TEST(EditScope, UndoGivesTheContainerBytesBack)
         EXPECT_EQ(outcome.container, c.itemOnly ? nullptr : static_cast<CItem*>(container));
         EXPECT_TRUE(s.doc.UndoRecordsForTests().IsEmpty());
     }
+}
+
+// The Undo of a step that changed only an item of a band reads that item back alone: its fill
+// shows the project's texture again (only the page's own items are fixed up with the page).
+TEST(EditScope, AnItemReadBackByTheUndoOfABandsStepShowsItsTextureAgain)
+{
+    Site s;
+    auto texture = std::make_unique<CPicture>();
+    texture->m_strName = "Stripes";
+    CPicture* stripes = texture.get();
+    s.doc.m_textures.push_back(std::move(texture));
+    ASSERT_NE(stripes->m_nPictureId, 0);
+    s.bandGroup->m_pFill = std::make_unique<CFillStyle>();
+    s.bandGroup->m_pFill->m_nKind = CFillStyle::KindPicture;
+    s.bandGroup->m_pFill->m_nPictureId = stripes->m_nPictureId;
+    s.bandGroup->m_pFill->m_pPicture = stripes;
+    s.Settle();
+    const int serial = s.bandGroup->m_nSerial;
+    for (int step = 0; step < 2; ++step) {
+        CEditScope scope(s.doc, s.doc.m_pages[1].get(), s.band, nullptr, "Move");
+        scope.Touch(s.bandGroup);
+        s.bandGroup->m_nX += 7;
+    }
+    for (int undo = 0; undo < 2; ++undo) {
+        SCOPED_TRACE(undo == 0 ? "the first Undo" : "the second");
+        ASSERT_TRUE(s.doc.Undo().consumed);
+        CItem* back = s.doc.FindItemById(serial);
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->m_pFill, nullptr);
+        EXPECT_EQ(back->m_pFill->m_pPicture, stripes) << "the fill read back shows no texture";
+        s.bandGroup = static_cast<CGroupItem*>(back);
+    }
+    EXPECT_EQ(s.bandGroup->m_nX, 10);
 }
 
 TEST(EditScope, UndoOfAGoneObjectIsConsumedWithoutEffect)
