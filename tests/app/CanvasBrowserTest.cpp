@@ -1010,7 +1010,7 @@ TEST(CanvasAgainstBrowser, ClassesEdgesEmptyBoxesAndSymbols)
         symbol->m_nGlyph = 'J';
         std::strcpy(symbol->m_lf.lfFaceName, "Wingdings");
         ApplyNewItemDefaults(*symbol);
-        // and one of 92 px, framed, with a second line and a gradient
+        // and one of 92 px, framed, with a second line, a gradient and a fade
         auto* framed = static_cast<CSymbolItem*>(PlaceItem(*page, ITEM_SYMBOL, u"", 760, 380));
         framed->m_nGlyph = 'J';
         std::strcpy(framed->m_lf.lfFaceName, "Wingdings");
@@ -1019,6 +1019,8 @@ TEST(CanvasAgainstBrowser, ClassesEdgesEmptyBoxesAndSymbols)
         framed->m_nFrameWidth = 2;
         framed->m_nLineWidth2 = 2;
         framed->m_nGradient = 1;
+        framed->m_nEdgeKind = 1;
+        framed->m_nEdgeLeft = framed->m_nEdgeTop = 1;
         framed->InvalidateRendering();
         doc.BindItemClasses();
         page->SetSiteStyles(&doc.m_styles);
