@@ -90,6 +90,29 @@ std::vector<std::pair<std::size_t, std::size_t>> UnchangedChildren(const CGroupI
     return same;
 }
 
+// Whether item, written now, gives the bytes its record and extra values hold (an item of a
+// box a layout stamped again without changing it). Not asked of a box (what it holds is
+// compared by what it holds).
+bool WritesAsRecorded(CItem& item, const BYTE* record, std::size_t recordSize, const BYTE* extras,
+                      std::size_t extrasSize)
+{
+    if (item.AsGroup())
+        return false;
+    CSnapshotBuffer written;
+    std::uint64_t recordEnd = 0, end = 0;
+    {
+        CArchive ar(&written.File(), CArchive::store, 4096);
+        item.Serialize(ar, project::kMemoryVersion);
+        recordEnd = ar.GetStoredCount();
+        item.SerializeExtra(ar, project::kMemoryVersion);
+        end = ar.GetStoredCount();
+        ar.Close();
+    }
+    return recordEnd == recordSize && end - recordEnd == extrasSize
+        && std::memcmp(written.Data(), record, recordSize) == 0
+        && std::memcmp(written.Data() + recordEnd, extras, extrasSize) == 0;
+}
+
 // Whether two fills hold the same bytes (both null, too).
 bool SameFill(CFillStyle* a, CFillStyle* b) { return !a || !b ? a == b : a->SameBytesAs(*b); }
 } // namespace
@@ -174,7 +197,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     outcome.change.items.clear();
     const LooksAccount looks(doc, outcome.change);
     std::vector<CItem*> putBack; // (the items read anew, when the others are kept)
-    bool keptItems = false, laidOutBefore = false, boxInPlace = false;
+    bool keptItems = false, laidOutBefore = false, boxInPlace = false, flowingBox = false;
     // A record of one item holds that item's bytes only: when the item is gone the record
     // restores nothing (its container must not read them). The container may be a page, a
     // band or a master, or a form or group inside any of them.
@@ -218,6 +241,10 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         m_renewing = Renewing::Layout;
         keptItems = true;
         onlyItemsPutBack = true;
+        // (a group or form entered took the record's state in place: it is named when
+        // nothing it holds was read; one in a flow is laid out in it as opening does)
+        boxInPlace = !dynamic_cast<CPage*>(shown) && !dynamic_cast<CHeaderFooterItem*>(shown);
+        flowingBox = boxInPlace && !shown->m_bPositioned;
         if (auto* page = dynamic_cast<CPage*>(shown)) {
             page->m_pHeaderBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nHeaderBandId));
             page->m_pFooterBand = dynamic_cast<CHeaderFooterItem*>(doc.FindObjectById(page->m_nFooterBandId));
@@ -372,7 +399,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     // step changed, those were (in their container's layout), and only the clones showing
     // them are measured again (each measured again would be read anew by the next Undo).
     m_renewing = Renewing::Measure;
-    if (onlyItemsPutBack)
+    if (onlyItemsPutBack && !flowingBox)
         doc.LayOutClonesOf(putBack);
     else if (target)
         doc.LayOutRestored(*target);
@@ -435,10 +462,11 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     const std::vector<CItemBytes>& marks = m_shared.marks;
     if (!sharedHeld || m_shared.record != record.m_nSerial || m_shared.container != &group || marks.empty())
         return false;
-    // (a page whose layout waits is read whole, and laid out whole; only a page's or a band's
-    // record has marks)
+    // (a page whose layout waits is read whole, and laid out whole; a page's, a band's and an
+    // entered group's or form's record have marks)
     const auto* page = dynamic_cast<const CPage*>(&group);
-    if ((page && page->IsLayoutPending()) || (!page && !dynamic_cast<const CHeaderFooterItem*>(&group)))
+    if ((page && page->IsLayoutPending())
+        || (!page && !dynamic_cast<const CHeaderFooterItem*>(&group) && !group.TakesStateOf(group)))
         return false;
     // The items' bytes lie one after another in the record, each after its type code and the
     // first after their count, their extra values one after another too: the container's own
@@ -517,7 +545,12 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
             const std::size_t i = find(j, m.item);
             if (i != kNone && !used[i]) {
                 CItem& child = *children[i];
-                if (StillAsMarked(child, m, inside)) {
+                // (in a group or form entered, a layout may stamp an item it left as it was)
+                const bool box = !page && !dynamic_cast<const CHeaderFooterItem*>(&group);
+                if (StillAsMarked(child, m, inside)
+                    || (box && child.m_bSelected == m.selected && child.m_nUploadState == m.upload
+                        && WritesAsRecorded(child, bytes + m.recordBegin, std::size_t(m.recordEnd - m.recordBegin),
+                                            bytes + m.extrasBegin, std::size_t(m.extrasEnd - m.extrasBegin)))) {
                     from[j] = i;
                     used[i] = 1;
                     continue;

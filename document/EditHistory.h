@@ -302,6 +302,7 @@ private:
         bool m_bShareable = false;
         std::uint64_t m_nStampBefore = 0;
         bool m_bMarkedForLooks = false; // the marks also tell the looks what changed
+        bool m_bMarkedBox = false;      // what is marked is a group or form entered
         // The edit goes on a record taken by an edit before it (ContinueRecord).
         bool m_bContinued = false;
     };

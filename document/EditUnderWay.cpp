@@ -78,6 +78,7 @@ void CEditHistory::PrepareForEdits(std::size_t bytes) { PrepareUndoMemory(m_reco
 std::uint64_t CEditHistory::PushOwn(std::unique_ptr<CUndoRecord> record)
 {
     m_edit.m_pMarked = nullptr;
+    m_edit.m_bMarkedBox = false;
     m_edit.m_nMarkedRecord = 0;
     m_edit.m_marks.clear();
     m_edit.m_nOwnRecord = m_records.Push(std::move(record));
@@ -94,7 +95,13 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     record->m_nItemId = item ? item->m_nSerial : 0;
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
-    const bool wholeBody = !item && (dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container));
+    // A group or form entered is marked as a page is (its Undo then reads back only what its
+    // step changed); a slider (its frames are bound to it) and a master are written whole.
+    auto* box = dynamic_cast<CGroupItem*>(container);
+    const bool pageOrBand = dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container);
+    const bool markedBox =
+        !item && box && !pageOrBand && !dynamic_cast<CMasterItem*>(container) && box->TakesStateOf(*box);
+    const bool wholeBody = !item && (pageOrBand || markedBox);
     const bool share = wholeBody && shared_snapshots::Enabled();
     const CUndoRecord* base =
         share && m_edit.m_bShareable && m_shared.container == container ? NewestIf(m_shared.record) : nullptr;
@@ -125,6 +132,7 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
         m_edit.m_pMarked = container;
         m_edit.m_nMarkedRecord = serial;
         m_edit.m_bMarkedForLooks = markItems;
+        m_edit.m_bMarkedBox = markedBox;
     }
     return serial;
 }
@@ -291,6 +299,8 @@ std::uint64_t CEditHistory::ContinueRecord(const void* step, const CItem* contai
         m_edit.m_nMarkedRecord = head->m_nSerial;
         m_edit.m_marks = m_shared.marks;
         m_edit.m_bMarkedForLooks = true;
+        m_edit.m_bMarkedBox =
+            !dynamic_cast<const CPage*>(container) && !dynamic_cast<const CHeaderFooterItem*>(container);
         m_edit.m_nStampBefore = m_shared.stamp;
     } else {
         // (an Undo of another step came between: where the items lie in the record is not
@@ -566,7 +576,13 @@ void CEditHistory::AccountLooks(CDocumentSide& doc, EditChange& change)
         // items, which each look compares when used, and in the page's own look, whose key
         // holds them (the fingerprint of CPage::DrawCanvas: fill, raw text, masters).
         const auto root = std::find(roots.begin(), roots.end(), m_edit.m_pMarked);
-        if (root == roots.end())
+        const CUndoRecord* marked = NewestIf(m_edit.m_nMarkedRecord);
+        // (a box entered stands where its record's serial is found)
+        CItem* const markedItem =
+            m_edit.m_bMarkedBox && marked && doc.FindItemById(marked->m_nContainerId) == m_edit.m_pMarked
+            ? const_cast<CItem*>(m_edit.m_pMarked)
+            : (root != roots.end() ? *root : nullptr);
+        if (!markedItem)
             return; // gone with the change
         changed.erase(std::remove(changed.begin(), changed.end(), m_edit.m_pMarked), changed.end());
         // An edit that marked what it changed (scope.Touch) is taken at its word: only the
@@ -579,7 +595,7 @@ void CEditHistory::AccountLooks(CDocumentSide& doc, EditChange& change)
         if (!record)
             return; // the snapshot's bytes are gone: what changed is not known
         // Those there at the start for which something is kept: only they can be stale.
-        const auto& children = static_cast<CGroupItem*>(*root)->GetChildren();
+        const auto& children = static_cast<CGroupItem*>(markedItem)->GetChildren();
         std::vector<CItem*> there;
         std::vector<const CItemBytes*> thereMarks;
         there.reserve(children.size());
@@ -636,7 +652,9 @@ void CEditHistory::AccountLooks(CDocumentSide& doc, EditChange& change)
     // upload state; when the edit named the items it changed, all in it, that does not make the looks of
     // the others it holds stale (their pixels are their own; what lies under them each look
     // compares when used). Its own look goes as the holder of what changed.
-    if (const CItem* box = m_edit.m_pRecordedBox; box && !m_edit.m_pMarked && NamedItemsContainer() == box)
+    if (const CItem* box =
+            m_edit.m_pMarked ? (m_edit.m_bMarkedBox ? m_edit.m_pMarked : nullptr) : m_edit.m_pRecordedBox;
+        box && NamedItemsContainer() == box)
         changed.erase(std::remove(changed.begin(), changed.end(), box), changed.end());
     change.items = std::move(changed);
     change.everyLook = false;
