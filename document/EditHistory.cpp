@@ -500,6 +500,8 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     }
     const auto& children = group.GetChildren();
     constexpr std::size_t kNone = ~std::size_t(0);
+    // (in a group or form entered, a layout may stamp an item it left as it was)
+    const bool box = !page && !dynamic_cast<const CHeaderFooterItem*>(&group);
     // Where each item the record holds stands now: mostly in the same place, or next to it
     // (one gone before it, or one put before it); else looked up.
     std::unordered_map<const CItem*, std::size_t> liveAt;
@@ -545,8 +547,6 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
             const std::size_t i = find(j, m.item);
             if (i != kNone && !used[i]) {
                 CItem& child = *children[i];
-                // (in a group or form entered, a layout may stamp an item it left as it was)
-                const bool box = !page && !dynamic_cast<const CHeaderFooterItem*>(&group);
                 if (StillAsMarked(child, m, inside)
                     || (box && child.m_bSelected == m.selected && child.m_nUploadState == m.upload
                         && WritesAsRecorded(child, bytes + m.recordBegin, std::size_t(m.recordEnd - m.recordBegin),

@@ -1290,19 +1290,19 @@ void CKJDoc::ReconnectPicturesOf(CItem* holder, const std::vector<CItem*>& objec
         object->CollectItems(inside);
     }
     for (CItem* i : inside)
-        VisitItemFills(*i, [&](CFillStyle& fill) {
-            if (fill.m_nPictureId)
-                fill.m_pPicture = FindItemByRef(fill.m_nPictureId);
-        });
+        VisitItemFills(*i, [this](CFillStyle& fill) { ReconnectFill(fill); });
+}
+
+void CKJDoc::ReconnectFill(CFillStyle& fill) const
+{
+    // a missing picture keeps its stored id, so a save never drops a texture
+    if (fill.m_nPictureId)
+        fill.m_pPicture = FindItemByRef(fill.m_nPictureId);
 }
 
 void CKJDoc::ReconnectPictures()
 {
-    ForEachFill([&](CFillStyle& fill) {
-        // a missing picture keeps its stored id, so a save never drops a texture
-        if (fill.m_nPictureId)
-            fill.m_pPicture = FindItemByRef(fill.m_nPictureId);
-    });
+    ForEachFill([this](CFillStyle& fill) { ReconnectFill(fill); });
     for (auto& c : m_styleClasses)
         c->ConnectPictures([this](int id) { return FindItemByRef(id); });
 }

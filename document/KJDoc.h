@@ -425,6 +425,8 @@ private:
     // The same for holder's own fills and those of objects and the items inside them only
     // (the rest stands).
     void ReconnectPicturesOf(CItem* holder, const std::vector<CItem*>& objects);
+    // A fill's picture found again by its id.
+    void ReconnectFill(CFillStyle& fill) const;
     void BindObject(CItem& object);
     // The whole project as its file's body holds it, or the outline of WriteContents (the
     // site's own settings and the lists' serials), for telling whether an edit changed
