@@ -98,6 +98,7 @@ bool WritesAsRecorded(CItem& item, const BYTE* record, std::size_t recordSize, c
 {
     if (item.AsGroup())
         return false;
+    shared_snapshots::CountCompared(1);
     CSnapshotBuffer written;
     std::uint64_t recordEnd = 0, end = 0;
     {
@@ -399,8 +400,8 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     // step changed, those were (in their container's layout), and only the clones showing
     // them are measured again (each measured again would be read anew by the next Undo).
     m_renewing = Renewing::Measure;
-    if (onlyItemsPutBack && !flowingBox)
-        doc.LayOutClonesOf(putBack);
+    if (onlyItemsPutBack)
+        doc.LayOutClonesOf(putBack, flowingBox ? target : nullptr);
     else if (target)
         doc.LayOutRestored(*target);
     if (keptItems) {
@@ -515,6 +516,12 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
         const auto at = liveAt.find(item);
         return at == liveAt.end() ? kNone : at->second;
     };
+    const auto sameSerialNear = [&](std::size_t j, int serial) -> std::size_t {
+        for (const std::size_t i : {j, j + 1, j - 1})
+            if (i < children.size() && children[i]->m_nSerial == serial)
+                return i;
+        return kNone;
+    };
     std::vector<std::unique_ptr<CItem>> list(marks.size()); // the children the record gives
     std::vector<std::size_t> from(marks.size(), kNone);     // the live child kept in each place
     std::vector<char> used(children.size(), 0);
@@ -544,11 +551,16 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
             // A live item is as the record holds it when no stamp names it or an item inside
             // it since the record was written (an item made at a freed address bears a later
             // stamp), and it holds what it held.
-            const std::size_t i = find(j, m.item);
+            std::size_t i = find(j, m.item);
+            if (i != kNone && children[i]->m_nSerial != m.serial)
+                i = kNone; // (another item made at the freed address)
+            // The object an Undo before read anew in the marked one's place, where it stood:
+            // kept too when it writes the bytes the record holds.
+            const bool replaced = i == kNone && (i = sameSerialNear(j, m.serial)) != kNone;
             if (i != kNone && !used[i]) {
                 CItem& child = *children[i];
-                if (StillAsMarked(child, m, inside)
-                    || (box && child.m_bSelected == m.selected && child.m_nUploadState == m.upload
+                if ((!replaced && StillAsMarked(child, m, inside))
+                    || ((box || replaced) && child.m_bSelected == m.selected && child.m_nUploadState == m.upload
                         && WritesAsRecorded(child, bytes + m.recordBegin, std::size_t(m.recordEnd - m.recordBegin),
                                             bytes + m.extrasBegin, std::size_t(m.extrasEnd - m.extrasBegin)))) {
                     from[j] = i;

@@ -65,8 +65,10 @@ public:
         virtual void UpdateItemLinks() = 0;
         // The restored object laid out as opening the project lays it out.
         virtual void LayOutRestored(CItem& restored) = 0;
-        // Items read back and laid out in their places: the clones showing them measured.
-        virtual void LayOutClonesOf(const std::vector<CItem*>& items) = 0;
+        // Items read back and laid out in their places: the clones showing them measured
+        // (holder: the box in a flow holding them, which took its recorded state in place, is
+        // stacked again where it stands).
+        virtual void LayOutClonesOf(const std::vector<CItem*>& items, CItem* holder) = 0;
         // The containers object lies in, outermost first (its page, band or master, the
         // groups, forms, sliders and slides around it); empty for a page, band or master
         // and for an object the project no longer holds.
@@ -81,8 +83,9 @@ public:
         // pointers (it cannot fail), for the moment the items go (their serials' new objects
         // are linked again after).
         virtual std::function<void()> UnhookerOf(const std::vector<const CItem*>& gone) = 0;
-        // The touched items laid out as opening the saved project lays them out.
-        virtual void LayOutEdited(const std::vector<CItem*>& touched, bool tookItemsAway) = 0;
+        // The touched items laid out as opening the saved project lays them out (holder: a
+        // touched box that only holds what the edit named, stacked again, not laid out whole).
+        virtual void LayOutEdited(const std::vector<CItem*>& touched, bool tookItemsAway, const CItem* holder) = 0;
         // What the ending edit changed goes back to "not uploaded": the pages showing each
         // touched object, every page (site) and the stylesheet (site or stylesheet).
         virtual void MarkForUpload(const std::vector<CItem*>& touched, bool site, bool stylesheet) = 0;
@@ -208,7 +211,8 @@ public:
     void NoteUnnamed() { m_edit.m_bUnnamed = true; }
     // What the edit changed, named: its change stamp is renewed here, so that whatever the
     // edit writes into it after, no record made from this edit's one takes its old bytes.
-    void NoteTouched(CItem* object);
+    // byScope: named by a scope as the container it snapshots, the holder of its change.
+    void NoteTouched(CItem* object, bool byScope = false);
     // An item the edit takes out of the project (compared, never read: it goes).
     void NoteGone(const CItem* item) { m_edit.m_gone.push_back(item); }
     void NoteSite() { m_edit.m_bSite = true; }
@@ -256,6 +260,8 @@ private:
         // which items it held then, with their selections and upload states (InsideKey;
         // 0: none)
         std::uint64_t inside = 0;
+        // its serial: the object an Undo read anew in its place bears it too
+        int serial = 0;
     };
     // A key of the items holder holds (into inside), which they are, in their order, with
     // their selections and upload states, and (newest) the latest stamp among them: what
@@ -279,6 +285,10 @@ private:
         bool m_bSite = false, m_bCss = false;
         bool m_bUnnamed = false; // a scope without a snapshot took part
         long m_nHint = 0;
+        // The container the first scope snapshotted, and how often the scopes named it as the
+        // holder of their change (not as changed itself: NoteTouched's byScope).
+        const CItem* m_pScopeNamed = nullptr;
+        std::size_t m_nScopeNamed = 0;
         // The page or band the outermost scope snapshots whole, the serial of the record
         // holding that snapshot, and where each of its items' bytes lie in it: at the end the
         // items whose bytes differ are the ones changed.
@@ -320,6 +330,9 @@ private:
     const CItem* NamedItemsContainer() const;
     // Whether the edit named an item other than container, or took one away.
     bool NamedItemsBesides(const CItem* container) const;
+    // The group or form entered that the ending edit named only as the holder of the items
+    // it named (laid out as their holder, not whole); null when there is none.
+    const CItem* HolderOnlyBox() const;
 
     // Reads record back in place of its object; the outcome names what was restored. A
     // record is read whole into new objects first: a damaged one, or memory running short

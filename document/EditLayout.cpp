@@ -79,21 +79,25 @@ private:
     std::unordered_map<const CItem*, ContainerPath> m_paths;
 };
 
+// Stacks again the containers of path that item flows in, outwards while they flow too.
+void RestackOutwards(const ContainerPath& path, const CItem& item)
+{
+    const CItem* flowing = &item;
+    for (std::size_t at = path.size(); at > 0 && !flowing->m_bPositioned;) {
+        CGroupItem* parent = path[--at];
+        parent->RecalcLayout();
+        flowing = parent;
+    }
+}
+
 // Lays the item out as its container lays out each child, then stacks again every
-// container it flows in, outwards while they flow too.
+// container it flows in.
 void LayOutInPlace(const ContainerPath& path, CItem& item)
 {
     if (path.empty())
         return;
-    std::size_t at = path.size() - 1;
-    CGroupItem* parent = path[at];
-    parent->LayoutChild(item);
-    const CItem* flowing = &item;
-    while (parent && !flowing->m_bPositioned) {
-        parent->RecalcLayout();
-        flowing = parent;
-        parent = at > 0 ? path[--at] : nullptr;
-    }
+    path.back()->LayoutChild(item);
+    RestackOutwards(path, item);
 }
 
 // The image clones of the project with where they lie, in the order of its trees.
@@ -121,7 +125,7 @@ std::vector<CloneAt> ClonesOf(const std::vector<CGroupItem*>& roots)
 // master (while restoring, or when the change named no other item). clonesOnly: the items
 // were laid out already, only the clones showing them are measured again.
 void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring, bool tookItemsAway = false,
-                 bool clonesOnly = false)
+                 bool clonesOnly = false, const CItem* holder = nullptr)
 {
     // The project's trees; its items are looked for first in those the change touched whole
     // (the page it snapshots holds them mostly).
@@ -152,6 +156,9 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring,
     // the rest of that page are as they were, and their clones keep their measure (measured
     // again, each would count as changed: read anew by the Undo, drawn again).
     const bool namedItems = !items.empty() || tookItemsAway;
+    // The box holding what the change named is stacked again after its items are laid out.
+    CGroupItem* holderBox = nullptr;
+    const ContainerPath* holderPath = nullptr;
     for (CItem* candidate : wanted) {
         const bool root = rootSet.count(candidate) > 0;
         const ContainerPath* path = root ? nullptr : places.PathOf(candidate);
@@ -161,6 +168,15 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring,
         CItemList inside{&item};
         if (root && namedItems && !restoring)
             continue;
+        if (candidate == holder && path && !clonesOnly && !restoring) {
+            holderBox = dynamic_cast<CGroupItem*>(candidate);
+            holderPath = path;
+            if (holderBox) {
+                if (sources.count(candidate) > 0)
+                    sourcesReached.insert(candidate);
+                continue;
+            }
+        }
         item.CollectItems(inside);
         if (!sources.empty())
             for (const CItem* reached : inside)
@@ -170,6 +186,10 @@ void LayOutItems(CKJDoc& doc, const std::vector<CItem*>& wanted, bool restoring,
             LayOutInPlace(*path, item);
             laidOut.insert(inside.begin(), inside.end());
         }
+    }
+    if (holderBox && laidOut.count(holderBox) == 0) {
+        holderBox->RecalcLayout();
+        RestackOutwards(*holderPath, *holderBox);
     }
     // A clone is measured from its source's look: after the source, also when it lies in a
     // page, band or master touched whole (whose items are not laid out here) or was laid
@@ -234,14 +254,26 @@ void LayOutAdded(CKJDoc& doc, CGroupItem& group, const std::vector<CItem*>& adde
     group.RecalcLayout();
 }
 
-void LayOutClonesOf(CKJDoc& doc, const std::vector<CItem*>& items)
+void LayOutClonesOf(CKJDoc& doc, const std::vector<CItem*>& items, CItem* holder)
 {
+    if (holder) {
+        const std::vector<CItem*> around = ContainersOf(doc, *holder);
+        ContainerPath path;
+        for (CItem* container : around)
+            if (auto* group = dynamic_cast<CGroupItem*>(container))
+                path.push_back(group);
+        if (path.size() == around.size()) {
+            canvas_looks::BeginChange();
+            RestackOutwards(path, *holder);
+            canvas_looks::EndChange();
+        }
+    }
     if (!items.empty())
         LayOutItems(doc, items, false, false, true);
 }
 
-void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched, bool tookItemsAway)
+void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched, bool tookItemsAway, const CItem* holder)
 {
     if (!touched.empty())
-        LayOutItems(doc, touched, false, tookItemsAway);
+        LayOutItems(doc, touched, false, tookItemsAway, false, holder);
 }

@@ -17,16 +17,20 @@ void LayOutRestored(CKJDoc& doc, CItem& restored);
 
 // After items were read back and laid out in their places (an Undo that put back only the
 // items its step changed): the clones showing one of them, or an item inside one, measured
-// again; no other.
-void LayOutClonesOf(CKJDoc& doc, const std::vector<CItem*>& items);
+// again; no other. holder: the group or form holding them, its state read back in place
+// (laid out already), stacked again in the flows it lies in.
+void LayOutClonesOf(CKJDoc& doc, const std::vector<CItem*>& items, CItem* holder = nullptr);
 
 // At the end of a change: each touched item laid out as its container lays it out, the
 // containers it flows in stacked again, and the clones showing it measured again. touched
 // are compared before they are read: some may be gone, and pages, bands and masters are
 // left to the commands that change them whole. A page, band or master touched whole counts
 // as changed throughout (its clones measured again) only when the change named nothing else:
-// no other item touched, none taken away (tookItemsAway).
-void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched, bool tookItemsAway);
+// no other item touched, none taken away (tookItemsAway). holder: a group or form among
+// touched that the change named only as the holder of the other items it touched or took
+// away; its own state is as it was, so it is stacked again (its flow and the flows it lies
+// in), not laid out whole (each of its items would be measured anew and count as changed).
+void LayOutEdited(CKJDoc& doc, const std::vector<CItem*>& touched, bool tookItemsAway, const CItem* holder = nullptr);
 
 // Items a change put into group (a paste, copies): each bound to the site's styles and laid
 // out as group lays out a child, then group's flow stacked again; the rest stands as it

@@ -16,7 +16,10 @@ CEditScope::CEditScope(CKJDoc& doc, CItem* page, CItem* container, CItem* item, 
         if (m_bOutermost)
             m_nRecord = m_doc.TakeEditSnapshot(page, container, item, description, !item && canvas_looks::Enabled());
         m_bRecorded = m_nRecord != 0;
-        Touch(item ? item : container);
+        if (item)
+            Touch(item);
+        else
+            TouchHolder(container);
     } catch (...) {
         m_bNotMade = true;
         Cancel(); // no destructor runs for a scope not made: the edit must not stay open
@@ -35,7 +38,7 @@ CEditScope::CEditScope(CKJDoc& doc, Continue continued, CItem* page, CItem* cont
                 m_nRecord = m_doc.TakeEditSnapshot(page, container, nullptr, description, canvas_looks::Enabled());
         }
         m_bRecorded = m_nRecord != 0;
-        Touch(container);
+        TouchHolder(container);
     } catch (...) {
         m_bNotMade = true;
         Cancel();
@@ -110,6 +113,12 @@ void CEditScope::Touch(CItem* object)
 {
     if (object && !m_bCancelled)
         m_doc.NoteEditTouched(object);
+}
+
+void CEditScope::TouchHolder(CItem* container)
+{
+    if (container && !m_bCancelled)
+        m_doc.NoteEditTouched(container, true);
 }
 
 void CEditScope::Gone(const CItem* item)

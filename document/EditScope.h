@@ -75,6 +75,10 @@ private:
     // unsnapshotted: no snapshot will say what the change holds (the whole project is kept
     // to tell at the end whether it changed).
     void Begin(bool unsnapshotted);
+    // The container the scope snapshots, named as the holder of its change: what it holds
+    // that the change named is what changed in it (a command that changes the container
+    // itself names it with Touch).
+    void TouchHolder(CItem* container);
 
     CKJDoc& m_doc;
     bool m_bOutermost = false;

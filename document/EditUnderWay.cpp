@@ -12,6 +12,7 @@
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
 #include "model/ItemChanges.h"
+#include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/Translate.h"
 
@@ -194,7 +195,7 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
         std::uint64_t newest = 0;
         where.push_back({&child, records[i].first, records[i].second, extras[i].first, extras[i].second,
                          child.m_bSelected, child.m_nUploadState,
-                         child.AsGroup() ? InsideKey(child, inside, newest) : 0});
+                         child.AsGroup() ? InsideKey(child, inside, newest) : 0, child.m_nSerial});
     }
     if (!base)
         return true;
@@ -217,6 +218,19 @@ bool CEditHistory::NamedItemsBesides(const CItem* container) const
     return !m_edit.m_gone.empty() || std::any_of(m_edit.m_touched.begin(), m_edit.m_touched.end(), [&](const CItem* t) {
         return t != container;
     });
+}
+
+const CItem* CEditHistory::HolderOnlyBox() const
+{
+    // The group or form entered whose items the edit named: its scopes named the box as their
+    // holder; a command that changed the box itself names it once more.
+    const auto* box = dynamic_cast<const CGroupItem*>(m_edit.m_pMarked);
+    if (!box || dynamic_cast<const CPage*>(box) || dynamic_cast<const CHeaderFooterItem*>(box)
+        || dynamic_cast<const CMasterItem*>(box) || !box->TakesStateOf(*box) || m_edit.m_bSite || m_edit.m_bCss
+        || m_edit.m_bUnnamed || !NamedItemsBesides(box))
+        return nullptr;
+    const auto named = std::size_t(std::count(m_edit.m_touched.begin(), m_edit.m_touched.end(), box));
+    return box == m_edit.m_pScopeNamed && named == m_edit.m_nScopeNamed ? box : nullptr;
 }
 
 const CItem* CEditHistory::NamedItemsContainer() const
@@ -277,9 +291,13 @@ void CEditHistory::TakeOlderBase()
     }
 }
 
-void CEditHistory::NoteTouched(CItem* object)
+void CEditHistory::NoteTouched(CItem* object, bool byScope)
 {
     m_edit.m_touched.push_back(object);
+    if (byScope && !m_edit.m_pScopeNamed)
+        m_edit.m_pScopeNamed = object;
+    if (byScope && object == m_edit.m_pScopeNamed)
+        ++m_edit.m_nScopeNamed;
     object->m_changeStamp.Renew();
 }
 
@@ -362,7 +380,7 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
     // The change stands from here, whatever fails after: its step, state and marks are had.
     try {
         // as opening the saved project lays it out
-        doc.LayOutEdited(m_edit.m_touched, !m_edit.m_gone.empty());
+        doc.LayOutEdited(m_edit.m_touched, !m_edit.m_gone.empty(), HolderOnlyBox());
     } catch (...) {
         ended.failure = std::current_exception();
     }

@@ -317,7 +317,7 @@ public:
     void NoteEditUnrecorded();
     // A scope without a snapshot took part.
     void NoteEditUnnamed();
-    void NoteEditTouched(CItem* object);
+    void NoteEditTouched(CItem* object, bool byScope = false);
     void NoteEditGone(const CItem* item);
     void NoteEditSite();
     void NoteEditStylesheet();

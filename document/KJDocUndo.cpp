@@ -416,7 +416,10 @@ public:
     }
     void UpdateItemLinks() override { m_doc.UpdateItemLinks(); }
     void LayOutRestored(CItem& restored) override { ::LayOutRestored(m_doc, restored); }
-    void LayOutClonesOf(const std::vector<CItem*>& items) override { ::LayOutClonesOf(m_doc, items); }
+    void LayOutClonesOf(const std::vector<CItem*>& items, CItem* holder) override
+    {
+        ::LayOutClonesOf(m_doc, items, holder);
+    }
     void CollectRoots(std::vector<CItem*>& roots, std::vector<CItem*>& masters) const override
     {
         for (CGroupItem* root : ProjectRoots(m_doc))
@@ -427,9 +430,9 @@ public:
         m_doc.WriteSiteSnapshot(out, replaced, replacedBytes);
     }
     void WriteState(CArchive& ar, bool whole) override { m_doc.WriteState(ar, whole); }
-    void LayOutEdited(const std::vector<CItem*>& touched, bool tookItemsAway) override
+    void LayOutEdited(const std::vector<CItem*>& touched, bool tookItemsAway, const CItem* holder) override
     {
-        ::LayOutEdited(m_doc, touched, tookItemsAway);
+        ::LayOutEdited(m_doc, touched, tookItemsAway, holder);
     }
     void MarkForUpload(const std::vector<CItem*>& touched, bool site, bool stylesheet) override
     {
@@ -587,7 +590,7 @@ void CKJDoc::NoteEditUnrecorded() { m_history.NoteUnrecorded(); }
 
 void CKJDoc::NoteEditUnnamed() { m_history.NoteUnnamed(); }
 
-void CKJDoc::NoteEditTouched(CItem* object) { m_history.NoteTouched(object); }
+void CKJDoc::NoteEditTouched(CItem* object, bool byScope) { m_history.NoteTouched(object, byScope); }
 
 void CKJDoc::NoteEditGone(const CItem* item) { m_history.NoteGone(item); }
 

@@ -222,4 +222,10 @@ void Count(std::uint64_t taken, std::uint64_t written)
     g_counts.written += written;
 }
 
+void CountCompared(std::uint64_t items)
+{
+    std::lock_guard lock(g_countsMutex);
+    g_counts.compared += items;
+}
+
 } // namespace shared_snapshots

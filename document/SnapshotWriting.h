@@ -67,8 +67,12 @@ struct Totals {
     std::uint64_t records = 0; // records made from the one before
     std::uint64_t taken = 0;   // items whose bytes were taken from the record before
     std::uint64_t written = 0; // items of such records written anew
+    // items an Undo wrote again to find them as their record holds them (a layout stamped
+    // them without changing them)
+    std::uint64_t compared = 0;
 };
 Totals Counts();
 void ResetCounts();
 void Count(std::uint64_t taken, std::uint64_t written);
+void CountCompared(std::uint64_t items);
 } // namespace shared_snapshots

@@ -6,6 +6,7 @@
 
 #include "dialogs/CreateItemDialog.h"
 #include "document/EditScope.h"
+#include "document/SnapshotWriting.h"
 #include "document/KJDoc.h"
 #include "editor/KJView.h"
 #include "editor/SiteTreeNodes.h"
@@ -974,6 +975,79 @@ TEST(WindowRegions, TheUndoOfAGestureInsideABoxKeepsTheBoxAndItsOtherItemsAndPai
     }
 }
 
+// In an entered group that flows on the page, arrow presses on three of its forty items,
+// then their Undos in turn: no layout measures anew the items a press left alone, so each
+// press's record takes their bytes from the record before (only the items the press or its
+// click changed are written), no Undo writes an item again to find it as its record holds
+// it but those the steps moved, and no picture waits for a render; the group is as before
+// and the window as the reference paint.
+TEST(WindowRegions, ArrowPressesInAGroupInTheFlowAndTheirUndosLeaveItsOtherItemsAlone)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    auto* group = static_cast<CGroupItem*>(Add(doc, *page, ITEM_GROUP, 0, 0, 680, 800, ""));
+    group->m_bPositioned = 0;
+    const int kinds[] = {ITEM_TEXT, ITEM_PARAGRAPH, ITEM_SHAPE, ITEM_ARTISTIC_TEXT, ITEM_INPUT_FIELD};
+    constexpr int kItems = 40, kCell = 110;
+    std::vector<CItem*> items;
+    for (int i = 0; i < kItems; ++i)
+        items.push_back(
+            Add(doc, *group, kinds[i % std::size(kinds)], 10 + (i % 6) * kCell, 10 + (i / 6) * kCell, 60, 50, "Aa"));
+    Settle(doc, *page);
+    ScrollToShow(view, *group);
+    // (the pictures rendered, then laid out again: each as big as its picture, as opening shows)
+    ExpectCanvasAsReference(view, "before the presses");
+    Settle(doc, *page);
+    Hands hands{view};
+    hands.DoubleClick(*group);
+    ASSERT_EQ(view.CurrentContainer(), group) << "the group is not entered";
+    hands.ThereAndBack(*items[1], Qt::Key_Left, Qt::Key_Right);
+    const std::size_t pressed[] = {9, 18, 27};
+    hands.Click(*items[pressed[0]]);
+    CDataBlock before;
+    CKJDoc::WriteSnapshot(*group, before);
+    std::map<int, const CItem*> objects; // by serial
+    for (const auto& child : group->GetChildren())
+        objects.emplace(child->m_nSerial, child.get());
+    const std::size_t steps = doc.UndoRecordsForTests().GetCount();
+    shared_snapshots::ResetCounts();
+    for (std::size_t at : pressed) {
+        hands.Click(*items[at]);
+        hands.Key(Qt::Key_Right);
+    }
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), steps + std::size(pressed)) << "not one step each";
+    const shared_snapshots::Totals presses = shared_snapshots::Counts();
+    ASSERT_GT(presses.records, 0u) << "no record was made from the one before";
+    // (the item the press before moved, the one clicked and the one the click left)
+    EXPECT_LE(presses.written, 3 * presses.records) << "items the presses left alone were written anew";
+    ExpectCanvasAsReference(view, "after the presses");
+    shared_snapshots::ResetCounts();
+    for (std::size_t n = 0; n < std::size(pressed); ++n)
+        on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+    QCoreApplication::processEvents();
+    // (each Undo may write the items the steps undone by then moved: 1 + 2 + 3)
+    EXPECT_LE(shared_snapshots::Counts().compared, 6u) << "the Undos wrote items again to compare them";
+    int pending = 0;
+    for (const auto& child : group->GetChildren())
+        if (const auto* picture = dynamic_cast<const CImageItemBase*>(child.get()))
+            pending += picture->IsRenderPending();
+    EXPECT_EQ(pending, 0) << "pictures the steps did not change wait to be rendered again";
+    ASSERT_EQ(view.CurrentContainer(), group) << "the window no longer shows the group entered";
+    EXPECT_TRUE(PageIs(*group, before)) << "not the group before the presses";
+    for (const auto& child : group->GetChildren()) {
+        const bool moved = std::any_of(std::begin(pressed), std::end(pressed),
+                                       [&](std::size_t at) { return objects[child->m_nSerial] == items[at]; });
+        if (!moved) {
+            EXPECT_EQ(child.get(), objects[child->m_nSerial])
+                << GetItemTypeName(child->m_nType) << " was read anew, left alone by the presses";
+        }
+    }
+    ExpectCanvasAsReference(view, "after the Undos");
+}
+
 // A thousand items of fifteen kinds (pictures among them) in 22 x 30 cells, 40 to a row, on
 // the page, in that order.
 constexpr int kThousandCellW = 22, kThousandCellH = 30;
@@ -1036,9 +1110,9 @@ TEST(WindowRegions, TheUndoOfAnArrowPressAtAThousandItemsRendersNoPictureAgain)
 
 // Three steps undone in turn, each an arrow press on another item of a thousand, after the
 // Delete of an item an Image Clone shows (the clone goes with it) and its Undo: each Undo
-// reads back only the items its step changed (and those an Undo before it read back, which
-// bear no stamp of before), every other item stays the object it was, no picture of those
-// waits for a render, the window paints in part, as the reference paint, and the page holds
+// reads back only the items its step changed (and those an Undo before it read back, whose
+// selection it gave back), every other item stays the object it was, no picture waits for a
+// render (those read again take their pictures from the objects they replace), the window paints in part, as the reference paint, and the page holds
 // the items of before, the clone showing its source again.
 TEST(WindowRegions, EveryUndoInTurnReadsBackOnlyWhatItsStepChanged)
 {
@@ -1079,7 +1153,8 @@ TEST(WindowRegions, EveryUndoInTurnReadsBackOnlyWhatItsStepChanged)
     stepped.push_back({shownSerial, cloneSerial});
     ExpectCanvasAsReference(view, "after the steps");
     ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), stepped.size()) << "not one step each";
-    std::set<int> readBack; // (read anew by an Undo before: they bear no stamp of before)
+    // (read anew by an Undo before, selected then: read again, their pictures kept)
+    std::set<int> readBack;
     for (std::size_t n = stepped.size(); n-- > 0;) {
         SCOPED_TRACE("the Undo of step " + std::to_string(n + 1));
         std::map<int, const CItem*> objects; // by serial
@@ -1093,7 +1168,7 @@ TEST(WindowRegions, EveryUndoInTurnReadsBackOnlyWhatItsStepChanged)
             const bool own = std::find(stepped[n].begin(), stepped[n].end(), serial) != stepped[n].end();
             const bool anew = objects[serial] != child.get();
             const auto* picture = dynamic_cast<const CImageItemBase*>(child.get());
-            if (picture && picture->IsRenderPending() && !readBack.count(serial))
+            if (picture && picture->IsRenderPending())
                 ++pending;
             if (anew && !own && !readBack.count(serial))
                 ++readAnew;

@@ -404,6 +404,27 @@ TEST(CanvasRestore, AnEditShowsThePageAsReopeningTheSavedProjectDoes)
                          }
              EXPECT_EQ(followers, 3);
          }},
+        {"Delete of a flowing item and a placed one in an entered group in the flow", false,
+         [](EditCanvas& e) {
+             CGroupItem* outer = FlowingGroup(*e.page, "Outer", 400, 0);
+             FlowingGroup(*e.page, "After", 200, 30);
+             FlowingGroup(*outer, "First", 300, 50);
+             FlowingGroup(*outer, "Second", 120, 40);
+             CItem* placed = e.page->DetachChild(e.Add(ITEM_HEADING, 200, 10, 150, 30, true));
+             placed->m_strText.SetText(u"Placed");
+             outer->AddChild(placed);
+             e.LayOut();
+             e.view().EnterContainer(outer);
+             SelectOnly(e.doc, Named(*e.page, "First"));
+             placed->m_bSelected = 1;
+         },
+         ID_EDIT_DELETE, nullptr,
+         [](EditCanvas& e) {
+             const auto* outer = static_cast<CGroupItem*>(Named(*e.page, "Outer"));
+             ASSERT_NE(outer, nullptr);
+             ASSERT_EQ(outer->GetChildCount(), 1);
+             EXPECT_EQ(outer->GetChild(0)->m_nY, 0) << "what flowed after the item deleted stayed down";
+         }},
     };
     for (const LayoutCase& c : cases)
         ExpectLaidOutAsReopened(c);
