@@ -62,9 +62,11 @@
 #include "framework/core/KeptState.h"
 #include "model/CanvasLooks.h"
 #include "model/FillStyle.h"
+#include "model/HeaderFooterItem.h"
 #include "model/ItemFactory.h"
 #include "model/ItemPainting.h"
 #include "model/ItemTypes.h"
+#include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/Picture.h"
 #include "model/GroupItem.h"
@@ -1285,28 +1287,45 @@ void BM_ViewDragAllAndUndo(benchmark::State& state)
     state.counters["selected"] = double(selected);
 }
 
-// range(0) items of the common kinds (EditLayout) inside a group on the home page, the
-// window showing the group entered, one of them selected: an arrow press on it
-// ("arrow_in_group") and the Undo of one ("undo_arrow_in_group", the press untimed before),
-// each with the window's paint; beside the same items straight on the page
-// ("arrow_on_page", "undo_arrow_on_page").
+// range(0) items of the common kinds (EditLayout) inside a box, the window showing the box
+// entered, one of them selected: an arrow press on it ("arrow_in_box") and the Undo of one
+// ("undo_arrow_in_box", the press untimed before), each with the window's paint; beside the
+// same items straight on the page ("arrow_on_page", "undo_arrow_on_page"). range(1), the box:
+// 0 a group in the home page's flow, 1 a form there, 2 the page's header band, 3 a master.
 void BM_ViewGroupArrowAndUndo(benchmark::State& state)
 {
     SetMode(2);
     const Layout layout = EditLayout(int(state.range(0)));
+    const int kind = int(state.range(1));
     CGroupItem* group = nullptr;
     ViewOfPage boxed([&](CKJDoc& doc) {
-        CPage* home = OpenedAsDesigner(doc, [&](CKJDoc&, CPage& page) {
-            std::unique_ptr<CItem> made(CreateItem(ITEM_GROUP));
-            auto* box = static_cast<CGroupItem*>(made.get());
-            box->m_nWidth = page.m_nWidth;
+        CPage* home = OpenedAsDesigner(doc, [&](CKJDoc& built, CPage& page) {
+            CGroupItem* box = nullptr;
+            if (kind == 2) {
+                box = page.m_pHeaderBand;
+            } else if (kind == 3) {
+                auto master = std::make_unique<CMasterItem>();
+                master->m_nWidth = page.m_nWidth;
+                master->m_strName = "Master 1";
+                box = master.get();
+                built.m_masters.push_back(std::move(master));
+            } else {
+                box = static_cast<CGroupItem*>(CreateItem(kind == 1 ? ITEM_FORM : ITEM_GROUP));
+                box->m_nWidth = page.m_nWidth;
+                page.AddChild(box);
+            }
+            if (!box)
+                return;
             AddLayoutItems(*box, layout);
             page.m_nHeight = std::max(page.m_nHeight, box->m_nHeight);
-            page.AddChild(made.release());
         });
-        if (home)
+        if (home && kind == 2)
+            group = home->m_pHeaderBand;
+        else if (home && kind == 3 && !doc.m_masters.empty())
+            group = doc.m_masters.front().get();
+        else if (home)
             for (const auto& child : home->GetChildren())
-                if (child->m_nType == ITEM_GROUP && !static_cast<CGroupItem*>(child.get())->GetChildren().empty())
+                if (child->m_nType == (kind == 1 ? ITEM_FORM : ITEM_GROUP))
                     group = static_cast<CGroupItem*>(child.get());
         return home;
     });
@@ -1351,8 +1370,8 @@ void BM_ViewGroupArrowAndUndo(benchmark::State& state)
     const auto undo = [](ViewOfPage& v) { CommandAndPaint(v, ID_EDIT_UNDO); };
     const std::uint64_t windowRegionsBefore = canvas_looks::WindowRegionPaints();
     RunSides(state,
-             {{"arrow_in_group", [&] { arrow(boxed); }, nullptr},
-              {"undo_arrow_in_group", [&] { undo(boxed); }, nullptr, [&] { arrow(boxed); }},
+             {{"arrow_in_box", [&] { arrow(boxed); }, nullptr},
+              {"undo_arrow_in_box", [&] { undo(boxed); }, nullptr, [&] { arrow(boxed); }},
               {"arrow_on_page", [&] { arrow(flat); }, nullptr},
               {"undo_arrow_on_page", [&] { undo(flat); }, nullptr, [&] { arrow(flat); }}},
              kSideRounds);
@@ -1504,8 +1523,8 @@ BENCHMARK(BM_ViewPasteAllAndUndo)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewGroupArrowAndUndo)
-    ->Arg(1000)
-    ->ArgName("items")
+    ->ArgsProduct({{1000}, {0, 1, 2, 3}})
+    ->ArgNames({"items", "box"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

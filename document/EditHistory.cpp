@@ -114,6 +114,9 @@ bool WritesAsRecorded(CItem& item, const BYTE* record, std::size_t recordSize, c
         && std::memcmp(written.Data() + recordEnd, extras, extrasSize) == 0;
 }
 
+// A new object of the kind a record holds (a master is no item the factory makes).
+CItem* MadeOfKind(int type) { return type == ITEM_MASTER ? new CMasterItem : CreateItem(type); }
+
 // Whether two fills hold the same bytes (both null, too).
 bool SameFill(CFillStyle* a, CFillStyle* b) { return !a || !b ? a == b : a->SameBytesAs(*b); }
 } // namespace
@@ -258,7 +261,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         // record or memory running short while it is read leaves the project as it was.
         {
             CounterGuard guard{counter}; // serials drawn for a record that fails are given back
-            fresh.reset(target->m_nType == ITEM_MASTER ? new CMasterItem : CreateItem(target->m_nType));
+            fresh.reset(MadeOfKind(target->m_nType));
             if (!fresh)
                 AfxThrowArchiveException(CArchiveException::badClass);
             doc.ReadSnapshot(*fresh, record.m_state); // throws on a damaged record
@@ -538,7 +541,7 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
         } guard{counter};
         // the container's own state, read into a new object of its kind, bound before it
         // holds anything
-        fresh.reset(CreateItem(group.m_nType));
+        fresh.reset(MadeOfKind(group.m_nType));
         if (!fresh)
             return false;
         const CItem& made = *fresh;

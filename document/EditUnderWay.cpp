@@ -96,12 +96,11 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     record->m_nItemId = item ? item->m_nSerial : 0;
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
-    // A group or form entered is marked as a page is (its Undo then reads back only what its
-    // step changed); a slider (its frames are bound to it) and a master are written whole.
+    // A group, form or master entered is marked as a page is (its Undo then reads back only
+    // what its step changed); a slider (its frames are bound to it) is written whole.
     auto* box = dynamic_cast<CGroupItem*>(container);
     const bool pageOrBand = dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container);
-    const bool markedBox =
-        !item && box && !pageOrBand && !dynamic_cast<CMasterItem*>(container) && box->TakesStateOf(*box);
+    const bool markedBox = !item && box && !pageOrBand && box->TakesStateOf(*box);
     const bool wholeBody = !item && (pageOrBand || markedBox);
     const bool share = wholeBody && shared_snapshots::Enabled();
     const CUndoRecord* base =
@@ -593,13 +592,17 @@ void CEditHistory::AccountLooks(CDocumentSide& doc, EditChange& change)
         // bytes differ (or are new). Its own settings show only in the pixels under its
         // items, which each look compares when used, and in the page's own look, whose key
         // holds them (the fingerprint of CPage::DrawCanvas: fill, raw text, masters).
-        const auto root = std::find(roots.begin(), roots.end(), m_edit.m_pMarked);
+        const auto in = [&](const std::vector<CItem*>& list) {
+            const auto at = std::find(list.begin(), list.end(), m_edit.m_pMarked);
+            return at == list.end() ? nullptr : *at;
+        };
+        CItem* const root = in(roots) ? in(roots) : in(masters);
         const CUndoRecord* marked = NewestIf(m_edit.m_nMarkedRecord);
         // (a box entered stands where its record's serial is found)
         CItem* const markedItem =
             m_edit.m_bMarkedBox && marked && doc.FindItemById(marked->m_nContainerId) == m_edit.m_pMarked
             ? const_cast<CItem*>(m_edit.m_pMarked)
-            : (root != roots.end() ? *root : nullptr);
+            : root;
         if (!markedItem)
             return; // gone with the change
         changed.erase(std::remove(changed.begin(), changed.end(), m_edit.m_pMarked), changed.end());
