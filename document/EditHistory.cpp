@@ -245,8 +245,8 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         m_renewing = Renewing::Layout;
         keptItems = true;
         onlyItemsPutBack = true;
-        // (a group or form entered took the record's state in place: it is named when
-        // nothing it holds was read; one in a flow is laid out in it as opening does)
+        // (a group, form or master entered took the record's state in place: it is named when
+        // nothing it holds was read; one in a flow is stacked again where it stands)
         boxInPlace = !dynamic_cast<CPage*>(shown) && !dynamic_cast<CHeaderFooterItem*>(shown);
         flowingBox = boxInPlace && !shown->m_bPositioned;
         if (auto* page = dynamic_cast<CPage*>(shown)) {
@@ -467,7 +467,7 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     if (!sharedHeld || m_shared.record != record.m_nSerial || m_shared.container != &group || marks.empty())
         return false;
     // (a page whose layout waits is read whole, and laid out whole; a page's, a band's and an
-    // entered group's or form's record have marks)
+    // entered group's, form's or master's record have marks)
     const auto* page = dynamic_cast<const CPage*>(&group);
     if ((page && page->IsLayoutPending())
         || (!page && !dynamic_cast<const CHeaderFooterItem*>(&group) && !group.TakesStateOf(group)))

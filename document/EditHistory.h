@@ -312,7 +312,7 @@ private:
         bool m_bShareable = false;
         std::uint64_t m_nStampBefore = 0;
         bool m_bMarkedForLooks = false; // the marks also tell the looks what changed
-        bool m_bMarkedBox = false;      // what is marked is a group or form entered
+        bool m_bMarkedBox = false;      // what is marked is a group, form or master entered
         // The edit goes on a record taken by an edit before it (ContinueRecord).
         bool m_bContinued = false;
     };
@@ -330,8 +330,8 @@ private:
     const CItem* NamedItemsContainer() const;
     // Whether the edit named an item other than container, or took one away.
     bool NamedItemsBesides(const CItem* container) const;
-    // The group or form entered that the ending edit named only as the holder of the items
-    // it named (laid out as their holder, not whole); null when there is none.
+    // The group, form or master entered that the ending edit named only as the holder of the
+    // items it named (laid out as their holder, not whole); null when there is none.
     const CItem* HolderOnlyBox() const;
 
     // Reads record back in place of its object; the outcome names what was restored. A

@@ -257,14 +257,10 @@ void LayOutAdded(CKJDoc& doc, CGroupItem& group, const std::vector<CItem*>& adde
 void LayOutClonesOf(CKJDoc& doc, const std::vector<CItem*>& items, CItem* holder)
 {
     if (holder) {
-        const std::vector<CItem*> around = ContainersOf(doc, *holder);
-        ContainerPath path;
-        for (CItem* container : around)
-            if (auto* group = dynamic_cast<CGroupItem*>(container))
-                path.push_back(group);
-        if (path.size() == around.size()) {
+        const CItemPlaces places({holder}, ProjectRoots(doc));
+        if (const ContainerPath* path = places.PathOf(holder)) {
             canvas_looks::BeginChange();
-            RestackOutwards(path, *holder);
+            RestackOutwards(*path, *holder);
             canvas_looks::EndChange();
         }
     }

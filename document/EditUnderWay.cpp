@@ -12,7 +12,6 @@
 #include "model/HeaderFooterItem.h"
 #include "model/Item.h"
 #include "model/ItemChanges.h"
-#include "model/MasterItem.h"
 #include "model/Page.h"
 #include "model/Translate.h"
 
@@ -23,6 +22,20 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+
+namespace {
+
+// A group, form or master entered: its record is marked as a page's or a band's is, and its
+// Undo reads back only what its step changed (a slider, its frames bound to it, is written
+// whole).
+bool IsMarkedBox(const CItem* container)
+{
+    const auto* box = dynamic_cast<const CGroupItem*>(container);
+    return box && !dynamic_cast<const CPage*>(box) && !dynamic_cast<const CHeaderFooterItem*>(box)
+        && box->TakesStateOf(*box);
+}
+
+} // namespace
 
 CUndoRecord* CEditHistory::NewestIf(std::uint64_t serial) const
 {
@@ -96,11 +109,8 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     record->m_nItemId = item ? item->m_nSerial : 0;
     record->m_nContainerId = container->m_nSerial;
     record->m_nPageId = page ? page->m_nSerial : 0;
-    // A group, form or master entered is marked as a page is (its Undo then reads back only
-    // what its step changed); a slider (its frames are bound to it) is written whole.
-    auto* box = dynamic_cast<CGroupItem*>(container);
     const bool pageOrBand = dynamic_cast<CPage*>(container) || dynamic_cast<CHeaderFooterItem*>(container);
-    const bool markedBox = !item && box && !pageOrBand && box->TakesStateOf(*box);
+    const bool markedBox = !item && IsMarkedBox(container);
     const bool wholeBody = !item && (pageOrBand || markedBox);
     const bool share = wholeBody && shared_snapshots::Enabled();
     const CUndoRecord* base =
@@ -221,12 +231,11 @@ bool CEditHistory::NamedItemsBesides(const CItem* container) const
 
 const CItem* CEditHistory::HolderOnlyBox() const
 {
-    // The group or form entered whose items the edit named: its scopes named the box as their
-    // holder; a command that changed the box itself names it once more.
-    const auto* box = dynamic_cast<const CGroupItem*>(m_edit.m_pMarked);
-    if (!box || dynamic_cast<const CPage*>(box) || dynamic_cast<const CHeaderFooterItem*>(box)
-        || dynamic_cast<const CMasterItem*>(box) || !box->TakesStateOf(*box) || m_edit.m_bSite || m_edit.m_bCss
-        || m_edit.m_bUnnamed || !NamedItemsBesides(box))
+    // The box entered whose items the edit named: its scopes named the box as their holder; a
+    // command that changed the box itself names it once more. (A master is a project's tree:
+    // the layout of its items' edits never lays it out whole.)
+    const CItem* box = m_edit.m_pMarked;
+    if (!IsMarkedBox(box) || m_edit.m_bSite || m_edit.m_bCss || m_edit.m_bUnnamed || !NamedItemsBesides(box))
         return nullptr;
     const auto named = std::size_t(std::count(m_edit.m_touched.begin(), m_edit.m_touched.end(), box));
     return box == m_edit.m_pScopeNamed && named == m_edit.m_nScopeNamed ? box : nullptr;
@@ -316,8 +325,7 @@ std::uint64_t CEditHistory::ContinueRecord(const void* step, const CItem* contai
         m_edit.m_nMarkedRecord = head->m_nSerial;
         m_edit.m_marks = m_shared.marks;
         m_edit.m_bMarkedForLooks = true;
-        m_edit.m_bMarkedBox =
-            !dynamic_cast<const CPage*>(container) && !dynamic_cast<const CHeaderFooterItem*>(container);
+        m_edit.m_bMarkedBox = IsMarkedBox(container);
         m_edit.m_nStampBefore = m_shared.stamp;
     } else {
         // (an Undo of another step came between: where the items lie in the record is not
