@@ -136,7 +136,7 @@ void CEditHistory::RollBack(std::size_t mark)
     // What lies outside the snapshot goes back first, newest first, so that the snapshot
     // reads over objects that exist again (textures its fills name).
     if (m_rollback.size() > mark)
-        item_changes::Unknown(); // what is put back bears no stamp
+        RestoresUnknown(); // what is put back bears no stamp
     while (m_rollback.size() > mark) {
         std::function<void()> putBack = std::move(m_rollback.back());
         m_rollback.pop_back();
@@ -180,9 +180,9 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
                                  bool replace, bool keepUnchanged)
 {
     // (the shared base's marks tell of the items as long as no unknown change came since)
-    const std::uint64_t epochBefore = item_changes::Epoch();
+    const std::uint64_t epochBefore = Epoch();
     const bool sharedHeld = m_shared.epoch == epochBefore;
-    item_changes::Unknown();
+    RestoresUnknown();
     m_renewing = Renewing::None;
     // The older steps' accounts hold past a restore that put back only the items its step
     // changed (each read anew bears a later stamp than any account: it is written anew, or
@@ -234,7 +234,7 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         m_renewing = Renewing::Layout;
         for (CItem* object : read.objects) {
             if (auto* page = dynamic_cast<CPage*>(object))
-                doc.FixupPageAfterLoad(page);
+                doc.FixupPageAfterLoad(page, false);
             static_cast<CGroupItem*>(object)->LayoutChildren();
         }
     } else if (auto* shown = dynamic_cast<CGroupItem*>(target); shown && !item && keepUnchanged
@@ -387,8 +387,9 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     outcome.page = page;
     m_renewing = Renewing::Clones;
     doc.RelinkPageClones();
+    // (what was not read stayed, its pictures connected and its links standing)
     if (page)
-        doc.FixupPageAfterLoad(page);
+        doc.FixupPageAfterLoad(page, onlyItemsPutBack);
     m_renewing = Renewing::Pictures;
     if (onlyItemsPutBack) {
         // (the textures stand: only what was read, the container's own state among it, points
@@ -398,7 +399,10 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
         doc.ReconnectPictures();
     }
     m_renewing = Renewing::Links;
-    doc.UpdateItemLinks();
+    if (onlyItemsPutBack)
+        doc.UpdateItemLinksOf(putBack);
+    else
+        doc.UpdateItemLinks();
     // Bound and laid out as opening the project does: after a restore of only the items its
     // step changed, those were (in their container's layout), and only the clones showing
     // them are measured again (each measured again would be read anew by the next Undo).
@@ -418,13 +422,13 @@ void CEditHistory::RestoreRecord(CDocumentSide& doc, const CUndoRecord& record, 
     m_renewing = Renewing::None;
     if (onlyItemsPutBack) {
         // (no change but the restore's own came since they were kept)
-        const std::uint64_t epoch = item_changes::Epoch();
+        const std::uint64_t epoch = Epoch();
         for (CSharedBase& base : older)
             if (base.epoch == epochBefore) {
                 base.epoch = epoch;
                 m_olderBases.push_back(std::move(base));
             }
-        if (m_shared.epoch == epochBefore && m_shared.record != record.m_nSerial)
+        if (m_shared.epoch == epochBefore)
             m_shared.epoch = epoch;
     }
 }
@@ -506,13 +510,14 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
     constexpr std::size_t kNone = ~std::size_t(0);
     // (in a group or form entered, a layout may stamp an item it left as it was)
     const bool box = !page && !dynamic_cast<const CHeaderFooterItem*>(&group);
-    // Where each item the record holds stands now: mostly in the same place, or next to it
-    // (one gone before it, or one put before it); else looked up.
     std::unordered_map<const CItem*, std::size_t> liveAt;
-    const auto find = [&](std::size_t j, const CItem* item) -> std::size_t {
+    const auto near = [&](std::size_t j, const CItem* item) -> std::size_t {
         for (const std::size_t i : {j, j + 1, j - 1})
             if (i < children.size() && children[i].get() == item)
                 return i;
+        return kNone;
+    };
+    const auto lookUp = [&](const CItem* item) -> std::size_t {
         if (liveAt.empty())
             for (std::size_t i = 0; i < children.size(); ++i)
                 liveAt.emplace(children[i].get(), i);
@@ -525,6 +530,43 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
                 return i;
         return kNone;
     };
+    // Where each item the record holds stands now: mostly in the same place, or next to it
+    // (one gone before it, or one put before it), itself or the object an Undo before read
+    // anew there (by its serial); looked up only while some live item is found nowhere near
+    // (what the step took away is no live item, and is not looked for).
+    std::vector<std::size_t> liveOf(marks.size(), kNone);
+    {
+        std::vector<char> located(children.size(), 0);
+        std::size_t unlocatedLive = children.size();
+        std::vector<std::size_t> far;
+        for (std::size_t j = 0; j < marks.size(); ++j) {
+            const CItemBytes& m = marks[j];
+            std::size_t i = near(j, m.item);
+            if (i != kNone && children[i]->m_nSerial != m.serial)
+                i = kNone; // (another item made at the freed address)
+            if (i == kNone)
+                i = sameSerialNear(j, m.serial);
+            if (i == kNone || located[i]) {
+                far.push_back(j);
+                continue;
+            }
+            liveOf[j] = i;
+            located[i] = 1;
+            --unlocatedLive;
+        }
+        for (const std::size_t j : far) {
+            if (unlocatedLive == 0)
+                break;
+            std::size_t i = lookUp(marks[j].item);
+            if (i != kNone && (children[i]->m_nSerial != marks[j].serial || located[i]))
+                i = kNone;
+            if (i != kNone) {
+                liveOf[j] = i;
+                located[i] = 1;
+                --unlocatedLive;
+            }
+        }
+    }
     std::vector<std::unique_ptr<CItem>> list(marks.size()); // the children the record gives
     std::vector<std::size_t> from(marks.size(), kNone);     // the live child kept in each place
     std::vector<char> used(children.size(), 0);
@@ -554,12 +596,10 @@ bool CEditHistory::PutBackChangedItems(CDocumentSide& doc, const CUndoRecord& re
             // A live item is as the record holds it when no stamp names it or an item inside
             // it since the record was written (an item made at a freed address bears a later
             // stamp), and it holds what it held.
-            std::size_t i = find(j, m.item);
-            if (i != kNone && children[i]->m_nSerial != m.serial)
-                i = kNone; // (another item made at the freed address)
-            // The object an Undo before read anew in the marked one's place, where it stood:
-            // kept too when it writes the bytes the record holds.
-            const bool replaced = i == kNone && (i = sameSerialNear(j, m.serial)) != kNone;
+            const std::size_t i = liveOf[j];
+            // (the object an Undo before read anew in the marked one's place: kept too when
+            // it writes the bytes the record holds)
+            const bool replaced = i != kNone && children[i].get() != m.item;
             if (i != kNone && !used[i]) {
                 CItem& child = *children[i];
                 if ((!replaced && StillAsMarked(child, m, inside))
@@ -677,14 +717,22 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
         return undone;
     }
     undone.modifiedChanged = SetState(record->m_nStateBefore, m_nSavedState);
-    // The step below takes the account it kept, for its own Undo and the next edit's record.
+    outcome.change.container = record->m_bOnlyItems && !record->m_bSite ? outcome.container : nullptr;
+    // The step below takes the account it kept, for its own Undo and the next edit's record;
+    // when it kept none, the record taken back stays the next record's base (the project
+    // stands as it holds it: what the Undo read anew bears later stamps).
+    DropUndoneBase();
     if (m_shared.record == record->m_nSerial) {
+        CSharedBase taken = std::move(m_shared);
         m_shared = CSharedBase{};
         TakeOlderBase();
+        if (m_shared.record == 0 && taken.epoch == Epoch()) {
+            m_shared = std::move(taken);
+            m_undoneBase = std::move(record);
+        }
     }
     outcome.change.changed = true;
     outcome.change.modifiedChanged = undone.modifiedChanged;
-    outcome.change.container = record->m_bOnlyItems && !record->m_bSite ? outcome.container : nullptr;
     return undone;
 }
 
@@ -693,7 +741,7 @@ bool CEditHistory::Renew(CDocumentSide& doc)
     if (!m_pendingRenewal)
         return false;
     const PendingRenewal pending = *m_pendingRenewal;
-    item_changes::Unknown();
+    RestoresUnknown();
     EditChange every; // (every look: what the layout moves is not told item by item)
     const LooksAccount looks(doc, every);
     // As the Undo would have ended: each part may run again (the clone lists are relinked
@@ -705,9 +753,9 @@ bool CEditHistory::Renew(CDocumentSide& doc)
     doc.RelinkPageClones();
     for (CItem* root : roots)
         if (auto* page = dynamic_cast<CPage*>(root))
-            doc.FixupPageAfterLoad(page);
+            doc.FixupPageAfterLoad(page, false);
     if (auto* page = pending.site ? nullptr : dynamic_cast<CPage*>(doc.FindObjectById(pending.pageId)))
-        doc.FixupPageAfterLoad(page);
+        doc.FixupPageAfterLoad(page, false);
     doc.ReconnectPictures();
     doc.UpdateItemLinks();
     if (!pending.site) {

@@ -10,6 +10,7 @@
 #pragma once
 #include "document/EditChange.h"
 #include "document/UndoRecord.h"
+#include "model/ItemChanges.h"
 #include "framework/core/DataBlock.h"
 
 #include <cstdint>
@@ -56,13 +57,17 @@ public:
         // The whole project as its file's body holds it, or (whole false) its outline: the
         // site's own settings and the lists' serials.
         virtual void WriteState(CArchive& ar, bool whole) = 0;
-        virtual void FixupPageAfterLoad(CPage* page) = 0;
+        // (itemsConnected: the page's items' pictures are connected already)
+        virtual void FixupPageAfterLoad(CPage* page, bool itemsConnected) = 0;
         // An object read back bound to the site's styles and classes.
         virtual void BindRestored(CItem& object) = 0;
         virtual void RelinkPageClones() = 0;
         virtual void ReconnectPictures() = 0;
         virtual void ReconnectPicturesOf(CItem* holder, const std::vector<CItem*>& objects) = 0;
         virtual void UpdateItemLinks() = 0;
+        // After a restore that read only these items anew, what pointed at those they
+        // replaced dropped: their links (the whole project's when that cannot be told).
+        virtual void UpdateItemLinksOf(const std::vector<CItem*>& read) = 0;
         // The restored object laid out as opening the project lays it out.
         virtual void LayOutRestored(CItem& restored) = 0;
         // Items read back and laid out in their places: the clones showing them measured
@@ -128,7 +133,12 @@ public:
     bool CanUndo() const { return !m_records.IsEmpty(); }
     // Drops every record (Page/Delete, a deleted file: their records could bring back what
     // is gone).
-    void ClearRecords() { m_records.Clear(); }
+    void ClearRecords()
+    {
+        m_records.Clear();
+        m_shared = CSharedBase{};
+        DropUndoneBase();
+    }
     // A project was opened whose first page, the one shown first, takes bytes: the memory
     // its first record will be written into is had now, so that the first edit costs what
     // later ones do.
@@ -273,7 +283,7 @@ private:
         const CItem* container = nullptr;
         std::uint64_t record = 0; // its serial; 0 none
         std::uint64_t stamp = 0;  // the last stamp given before its bytes were written
-        std::uint64_t epoch = 0;  // item_changes::Epoch when the edit ended
+        std::uint64_t epoch = 0;  // Epoch() when the edit ended
         std::vector<CItemBytes> marks;
     };
     // Items an edit may name before its room for names grows (made when it begins).
@@ -361,6 +371,8 @@ private:
                              std::unique_ptr<CItem>& fresh, std::vector<CItem*>& putBack, bool& begun);
     // The newest record when its serial is serial (0 never is), else null.
     CUndoRecord* NewestIf(std::uint64_t serial) const;
+    // The record the shared base names: the newest, or the one the last Undo took back.
+    const CUndoRecord* BaseRecord(std::uint64_t serial) const;
     // Pushes a record of the edit: it is stamped with the state it gives back and becomes
     // the edit's own; the marks of a snapshot before are dropped. Returns its serial.
     std::uint64_t PushOwn(std::unique_ptr<CUndoRecord> record);
@@ -402,8 +414,20 @@ private:
     // reads back only the items its step changed too.
     std::vector<CSharedBase> m_olderBases;
     static constexpr std::size_t kOlderBases = 8;
+    // Items of this project may have changed that no stamp names: a change of the kind
+    // anywhere (upload states set), or a restore of this project's history. Another
+    // project's restore leaves this one's bases standing.
+    std::uint64_t m_nRestores = 0;
+    std::uint64_t Epoch() const { return item_changes::Epoch() + m_nRestores; }
+    void RestoresUnknown() { ++m_nRestores; }
     // After the newest record went: the base of the record now newest, when it is kept.
     void TakeOlderBase();
+    // The record the last Undo took back, while no record left has a base of its own (the
+    // Undo emptied the stack, or the older bases did not reach so far): the project stands as
+    // it holds it but for what its Undo read anew, so the next record takes the unchanged
+    // items' bytes from it. Goes once the shared base names another record.
+    std::unique_ptr<CUndoRecord> m_undoneBase;
+    void DropUndoneBase();
     // While RestoreRecord renews what depends on the bytes it put back: the part under way
     // (none while the bytes are not all back, or once it ended).
     enum class Renewing { None, Layout, Clones, Pictures, Links, Measure };

@@ -43,6 +43,19 @@ CUndoRecord* CEditHistory::NewestIf(std::uint64_t serial) const
     return serial != 0 && head && head->m_nSerial == serial ? head : nullptr;
 }
 
+const CUndoRecord* CEditHistory::BaseRecord(std::uint64_t serial) const
+{
+    if (m_undoneBase && serial != 0 && m_undoneBase->m_nSerial == serial)
+        return m_undoneBase.get();
+    return NewestIf(serial);
+}
+
+void CEditHistory::DropUndoneBase()
+{
+    if (m_undoneBase && m_shared.record != m_undoneBase->m_nSerial)
+        m_undoneBase.reset();
+}
+
 CItem* CEditHistory::RecordedObject(CDocumentSide& doc, const CUndoRecord& record)
 {
     if (record.m_nItemId != 0)
@@ -66,7 +79,7 @@ CEditHistory::Entry CEditHistory::Enter(CDocumentSide& doc, bool unsnapshotted)
         m_edit.m_gone.reserve(kNamedRoom);
         // The shared base holds while nothing changed items that no stamp names; what this
         // edit changes is told at its end, where the base is replaced (KeepSharedBase).
-        m_edit.m_bShareable = m_shared.record != 0 && m_shared.epoch == item_changes::Epoch();
+        m_edit.m_bShareable = m_shared.record != 0 && m_shared.epoch == Epoch();
         // The outline of the site's settings is kept, or (for an edit no snapshot will
         // hold) the whole project as its file holds it.
         m_edit.m_bKeptWhole = unsnapshotted;
@@ -114,7 +127,7 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     const bool wholeBody = !item && (pageOrBand || markedBox);
     const bool share = wholeBody && shared_snapshots::Enabled();
     const CUndoRecord* base =
-        share && m_edit.m_bShareable && m_shared.container == container ? NewestIf(m_shared.record) : nullptr;
+        share && m_edit.m_bShareable && m_shared.container == container ? BaseRecord(m_shared.record) : nullptr;
     // The records the push drops go first, so that the new one is written into their memory
     // (a page's record of megabytes would otherwise take fresh memory until the stack's bound
     // is reached); a failure here throws before anything is pushed. A record made from the
@@ -266,7 +279,7 @@ void CEditHistory::KeepSharedBase(bool changed)
     CSharedBase below = std::move(m_shared);
     m_shared = CSharedBase{};
     // An edit that changed nothing leaves no record: the base of the one below stays.
-    if (!changed && below.record != 0 && below.record != m_edit.m_nOwnRecord && below.epoch == item_changes::Epoch()) {
+    if (!changed && below.record != 0 && below.record != m_edit.m_nOwnRecord && below.epoch == Epoch()) {
         m_shared = std::move(below);
         return;
     }
@@ -274,7 +287,9 @@ void CEditHistory::KeepSharedBase(bool changed)
         || !NewestIf(m_edit.m_nOwnRecord))
         return;
     // the base of the record below stays at hand: this one's step may yet change nothing
-    if (below.record != 0 && below.record != m_edit.m_nMarkedRecord && below.epoch == item_changes::Epoch()) {
+    // (a record an Undo took back is below none)
+    const bool undone = m_undoneBase && below.record == m_undoneBase->m_nSerial;
+    if (below.record != 0 && !undone && below.record != m_edit.m_nMarkedRecord && below.epoch == Epoch()) {
         if (m_olderBases.size() == kOlderBases)
             m_olderBases.erase(m_olderBases.begin());
         m_olderBases.push_back(std::move(below));
@@ -282,7 +297,7 @@ void CEditHistory::KeepSharedBase(bool changed)
     m_shared.container = m_edit.m_pMarked;
     m_shared.record = m_edit.m_nMarkedRecord;
     m_shared.stamp = m_edit.m_nStampBefore;
-    m_shared.epoch = item_changes::Epoch();
+    m_shared.epoch = Epoch();
     m_shared.marks = std::move(m_edit.m_marks);
 }
 
@@ -292,7 +307,7 @@ void CEditHistory::TakeOlderBase()
     while (!m_olderBases.empty()) {
         CSharedBase base = std::move(m_olderBases.back());
         m_olderBases.pop_back();
-        if (m_shared.record == 0 && head && base.record == head->m_nSerial && base.epoch == item_changes::Epoch()) {
+        if (m_shared.record == 0 && head && base.record == head->m_nSerial && base.epoch == Epoch()) {
             m_shared = std::move(base);
             return;
         }
@@ -444,6 +459,7 @@ std::optional<CEditHistory::Ended> CEditHistory::Leave(CDocumentSide& doc)
         m_records.DiscardHead();
         TakeOlderBase();
     }
+    DropUndoneBase();
     ResetEdit();
     return ended;
 }

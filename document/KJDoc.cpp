@@ -589,7 +589,7 @@ void CKJDoc::BindItemClass(CItem& item) const
 
 // --- relinking ------------------------------------------------------------------------
 
-void CKJDoc::FixupPageAfterLoad(CPage* page)
+void CKJDoc::FixupPageAfterLoad(CPage* page, bool itemsConnected)
 {
     // a reference must name an object of the right kind, or it stays empty
     CItem* footer = FindObjectById(page->m_nFooterBandId);
@@ -607,10 +607,12 @@ void CKJDoc::FixupPageAfterLoad(CPage* page)
             item.m_pFill->m_pPicture = FindItemByRef(item.m_pFill->m_nPictureId);
     };
     reconnect(*page);
-    CItemList items;
-    page->CollectItems(items);
-    for (CItem* i : items)
-        reconnect(*i);
+    if (!itemsConnected) {
+        CItemList items;
+        page->CollectItems(items);
+        for (CItem* i : items)
+            reconnect(*i);
+    }
     // The lists are made first and put in place by moves: memory running short on the way
     // leaves the ids as they were, for the next fix-up to resolve.
     std::vector<CItem*> clones;
@@ -660,6 +662,11 @@ void CKJDoc::UpdateItemLinks()
                          clones.end());
         }
     }
+    LinkPageMasters();
+}
+
+void CKJDoc::LinkPageMasters()
+{
     for (auto& p : m_pages) {
         p->m_pMaster1 = nullptr;
         p->m_pMaster2 = nullptr;
@@ -670,6 +677,32 @@ void CKJDoc::UpdateItemLinks()
                 p->m_pMaster2 = m.get();
         }
     }
+}
+
+void CKJDoc::UpdateItemLinksOf(const std::vector<CItem*>& read)
+{
+    CItemList inside;
+    for (CItem* item : read) {
+        inside.push_back(item);
+        item->CollectItems(inside);
+    }
+    std::unordered_set<int> serials;
+    for (const CItem* item : inside) {
+        if (dynamic_cast<const CImageCloneItem*>(item)) {
+            UpdateItemLinks(); // (its source may be any item of the project)
+            return;
+        }
+        serials.insert(item->m_nSerial);
+    }
+    // A clone with no source naming an item read (the one it showed was replaced, or had
+    // gone before): the whole project's links, as those of the project it lies in.
+    if (CImageCloneItem::Alive() != 0)
+        for (const CImageCloneItem* clone : CImageCloneItem::AllAlive())
+            if (!clone->m_pSource && clone->m_nSourceId != 0 && serials.count(clone->m_nSourceId)) {
+                UpdateItemLinks();
+                return;
+            }
+    LinkPageMasters();
 }
 
 bool CKJDoc::RemoveItemReferences(CItem* target)

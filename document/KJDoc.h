@@ -131,6 +131,10 @@ public:
     CFolder* FindFolderById(int id) const;
     bool RemoveItemReferences(CItem* target);
     void UpdateItemLinks();
+    // After a restore that read only these items anew (the others stayed, and what pointed at
+    // the ones they replaced was dropped): the links of what was read; the whole project's
+    // when a clone was read or a clone may show an item read.
+    void UpdateItemLinksOf(const std::vector<CItem*>& read);
     void CollectLinkRecords(std::vector<CItemLink*>& out) const;
     void BindItemClasses();
     void BindItemClass(CItem& item) const;
@@ -138,7 +142,9 @@ public:
     bool CheckItemName(const CString& name, const CItem* self, CPage* page) const;
     bool FindItemByName(const CString& fileName, const CItem* self, CPage* page) const;
     void FreeDocumentContent();
-    void FixupPageAfterLoad(CPage* page);
+    // itemsConnected: the page's items' pictures are connected already (a restore connected
+    // those it read; the others stayed).
+    void FixupPageAfterLoad(CPage* page, bool itemsConnected = false);
     void ResolveLinks(const CPublishContext& context);
     // One line for each item holding a link to a page or stored file that no longer
     // exists, naming the item (generation reports them).
@@ -425,6 +431,8 @@ private:
     // The same for holder's own fills and those of objects and the items inside them only
     // (the rest stands).
     void ReconnectPicturesOf(CItem* holder, const std::vector<CItem*>& objects);
+    // Each page's master groups from the ids it keeps.
+    void LinkPageMasters();
     // A fill's picture found again by its id.
     void ReconnectFill(CFillStyle& fill) const;
     void BindObject(CItem& object);

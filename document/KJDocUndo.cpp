@@ -216,14 +216,12 @@ std::function<void()> CKJDoc::PointersOffOf(const std::unordered_set<const CItem
         lists.emplace_back(p.get(), std::move(list));
     }
     std::vector<std::pair<CImageCloneItem*, CItem*>> sources;
-    if (CImageCloneItem::Alive() != 0) { // (none anywhere: no walk through every item)
-        CItemList all;
-        CollectAllItems(all);
-        for (CItem* i : all)
-            if (auto* clone = dynamic_cast<CImageCloneItem*>(i);
-                clone && !gone.count(clone) && gone.count(clone->m_pSource))
+    // (the clones alive are known: no walk through every item; one no project holds points
+    // at none of its items)
+    if (CImageCloneItem::Alive() != 0)
+        for (CImageCloneItem* clone : CImageCloneItem::AllAlive())
+            if (clone->m_pSource && !gone.count(clone) && gone.count(clone->m_pSource))
                 sources.emplace_back(clone, successor(clone->m_pSource));
-    }
     return [lists = std::move(lists), sources = std::move(sources)]() mutable noexcept {
         for (auto& [page, list] : lists)
             page->m_clones.swap(list);
@@ -406,7 +404,10 @@ public:
     void KeepCloneIds() override { m_doc.KeepCloneIds(); }
     void ReadSnapshot(CItem& object, const CDataBlock& bytes) override { CKJDoc::ReadSnapshot(object, bytes); }
     SiteRead ReadSiteSnapshot(const CDataBlock& bytes) override { return m_doc.ReadSiteSnapshot(bytes); }
-    void FixupPageAfterLoad(CPage* page) override { m_doc.FixupPageAfterLoad(page); }
+    void FixupPageAfterLoad(CPage* page, bool itemsConnected) override
+    {
+        m_doc.FixupPageAfterLoad(page, itemsConnected);
+    }
     void BindRestored(CItem& object) override { m_doc.BindRestored(object); }
     void RelinkPageClones() override { m_doc.RelinkPageClones(); }
     void ReconnectPictures() override { m_doc.ReconnectPictures(); }
@@ -415,6 +416,7 @@ public:
         m_doc.ReconnectPicturesOf(holder, objects);
     }
     void UpdateItemLinks() override { m_doc.UpdateItemLinks(); }
+    void UpdateItemLinksOf(const std::vector<CItem*>& read) override { m_doc.UpdateItemLinksOf(read); }
     void LayOutRestored(CItem& restored) override { ::LayOutRestored(m_doc, restored); }
     void LayOutClonesOf(const std::vector<CItem*>& items, CItem* holder) override
     {

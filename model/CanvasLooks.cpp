@@ -363,8 +363,9 @@ struct CPageLook {
     // the key changes (a fresh block of megabytes is mostly page faults to fill).
     std::vector<std::uint32_t> before, after;
     bool holds = false;
-    // Where the items stood when the pixels were taken (DrawCanvasWithLook with places).
-    std::vector<CanvasPlace> places;
+    // Where the items stood when the pixels were taken (DrawCanvasWithLook with places);
+    // never changed once made, so that a region is told from them without a copy.
+    std::shared_ptr<const std::vector<CanvasPlace>> places;
     bool placesKnown = false;
 };
 // At most two pages (two windows side by side), each at most a quarter of the budget;
@@ -863,18 +864,19 @@ std::optional<QRegion> RegionSinceLook(const CItem& page, const QPoint& origin, 
                                        const std::function<std::optional<CRect>(CItem&)>& ink,
                                        const std::vector<CItem*>& shownBeside, std::vector<CanvasPlace>& now)
 {
-    std::vector<CanvasPlace> was;
+    std::shared_ptr<const std::vector<CanvasPlace>> wasHeld;
     std::unordered_set<const CItem*> named;
     {
         std::lock_guard lock(g_mutex);
         const CPageLook* look = PageLookOf(page);
-        if (!look || !LookCurrentAfterNamedChanges(*look, origin, clip, imageSize, stamp))
+        if (!look || !look->places || !LookCurrentAfterNamedChanges(*look, origin, clip, imageSize, stamp))
             return std::nullopt;
         for (const auto& [at, item] : g_namedSince)
             if (at > look->stamp)
                 named.insert(item);
-        was = look->places;
+        wasHeld = look->places;
     }
+    const std::vector<CanvasPlace>& was = *wasHeld;
     now = places();
     if (now.empty() || was.empty() || now.front().item != &page || was.front().item != &page
         || now.front().box != was.front().box || now.front().key != was.front().key)
@@ -895,16 +897,41 @@ std::optional<QRegion> RegionSinceLook(const CItem& page, const QPoint& origin, 
         else if (reach.intersects(clip))
             rects.push_back(reach.intersected(clip));
     };
+    // Both lists walked in step: an item stands where the one after the last found stood, or
+    // a few places on (those between went: a Delete, a Cut); it is new when the item standing
+    // there comes a few places later here (a Paste, an insert) or when the items after both
+    // meet again (it replaces that one: an item an Undo read anew). Only else is it looked up.
+    // (An item taken for new whose old place goes unseen adds both reaches: never less.)
+    constexpr std::size_t kStep = 8;
+    std::size_t next = 1; // in was
+    const auto stepTo = [&](std::size_t i) -> std::size_t {
+        const CItem* item = now[i].item;
+        if (next >= was.size())
+            return was.size();
+        if (was[next].item == item)
+            return next;
+        for (std::size_t k = next + 1; k < was.size() && k <= next + kStep; ++k)
+            if (was[k].item == item && !seen[k])
+                return k;
+        for (std::size_t d = 1; d <= kStep && i + d < now.size(); ++d) {
+            if (now[i + d].item == was[next].item)
+                return was.size();
+            if (next + d < was.size() && now[i + d].item == was[next + d].item) {
+                ++next; // (the one it replaces)
+                return was.size();
+            }
+        }
+        if (wasAt.empty())
+            for (std::size_t k = 1; k < was.size(); ++k)
+                wasAt.emplace(was[k].item, k);
+        const auto found = wasAt.find(item);
+        return found == wasAt.end() ? was.size() : found->second;
+    };
     for (std::size_t i = 1; i < now.size() && known; ++i) {
         CanvasPlace& place = now[i];
-        std::size_t at = i;
-        if (at >= was.size() || was[at].item != place.item) {
-            if (wasAt.empty())
-                for (std::size_t k = 1; k < was.size(); ++k)
-                    wasAt.emplace(was[k].item, k);
-            const auto found = wasAt.find(place.item);
-            at = found == wasAt.end() ? was.size() : found->second;
-        }
+        const std::size_t at = stepTo(i);
+        if (at < was.size() && at >= next)
+            next = at + 1;
         const bool isNamed = named.count(place.item) != 0;
         if (isNamed)
             namedHere.insert(place.item);
@@ -1029,7 +1056,7 @@ bool RedrawChangedRegion(CDC* dc, QImage& image, const CItem& page, const QPoint
                         Row(image, y, rect.left()), std::size_t(rect.width()) * sizeof(std::uint32_t));
     look->stamp = stamp;
     look->fingerprint = drawnFingerprint;
-    look->places.swap(now);
+    look->places = std::make_shared<const std::vector<CanvasPlace>>(std::move(now));
     g_regionRedraws.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -1189,7 +1216,7 @@ void DrawCanvasWithLook(CDC* dc, const CItem& page, const std::function<std::uin
         now.fingerprint = drawnFingerprint;
         now.holds = true;
         now.weighed = false;
-        now.places.swap(drawnPlaces);
+        now.places = std::make_shared<const std::vector<CanvasPlace>>(std::move(drawnPlaces));
         now.placesKnown = places && ink;
     }
 }

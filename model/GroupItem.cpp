@@ -135,8 +135,16 @@ void CGroupItem::Serialize(CArchive& ar, int version)
         // Known bytes of children one after another in the record they come from (each with
         // its type code before it) are written as one run: one copy, not one per child.
         CKnownRun run(ar);
+        // (with bytes known of before, mostly taken: only what the check of them reads)
+        const bool mostlyKnown = marks && marks->m_known;
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) {
+            if (i + kAhead < n && mostlyKnown) {
+                const CItem* later = m_children[i + kAhead].get();
+                __builtin_prefetch(later);
+                __builtin_prefetch(&later->m_nUploadState);
+                __builtin_prefetch(&later->m_bSelected);
+                __builtin_prefetch(&later->m_changeStamp);
+            } else if (i + kAhead < n) {
                 const char* later = reinterpret_cast<const char*>(m_children[i + kAhead].get());
                 for (std::size_t line = 0; line < sizeof(CItem); line += 64)
                     __builtin_prefetch(later + line);
@@ -205,18 +213,19 @@ void CGroupItem::SerializeExtra(CArchive& ar, int version)
     const std::size_t n = m_children.size();
     CChildByteMarks* marks = t_childMarks && &t_childMarks->m_group == this ? t_childMarks : nullptr;
     CKnownRun run(ar);
+    // (a child whose bytes were taken is not read at all)
+    const auto taken = [&](std::size_t i) { return marks && i < marks->m_taken.size() && marks->m_taken[i]; };
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) {
+        if (i + 2 * kAhead < n && !taken(i + 2 * kAhead)) {
             const CItem* later = m_children[i + 2 * kAhead].get();
             __builtin_prefetch(later);
             __builtin_prefetch(&later->m_actions);
             __builtin_prefetch(&later->m_pFill);
         }
-        if (i + kAhead < n)
+        if (i + kAhead < n && !taken(i + kAhead))
             __builtin_prefetch(m_children[i + kAhead]->m_pFill.get());
         // (known bytes stand for the record and the extra values together)
-        const CChildByteMarks::CKnownBytes* known =
-            marks && i < marks->m_taken.size() && marks->m_taken[i] ? &*marks->m_taken[i] : nullptr;
+        const CChildByteMarks::CKnownBytes* known = taken(i) ? &*marks->m_taken[i] : nullptr;
         std::uint64_t begin = 0;
         if (known && run.Continues(known->extras, nullptr)) {
             begin = run.At();

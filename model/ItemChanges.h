@@ -1,8 +1,9 @@
 // What says that an item may differ from the bytes an undo record holds of it, so that the
 // next record of its page can take those bytes again instead of writing the item anew
 // (document/EditHistory.h). Each item bears a stamp, taken anew when it is made or copied,
-// read from bytes, or laid out; anything else that may change items without a stamp (a
-// restore, generation and upload setting upload states) moves the epoch on.
+// read from bytes, or laid out; anything else that may change items without a stamp
+// (generation and upload setting upload states) moves the epoch on. A project's restore
+// moves its own history's epoch only: another project's items stay as their stamps say.
 #pragma once
 #include <cstdint>
 

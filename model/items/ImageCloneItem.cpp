@@ -64,6 +64,16 @@ void CImageCloneItem::AddLiveSources(std::unordered_set<const CItem*>& sources)
             sources.insert(clone->m_pSource);
 }
 
+std::vector<CImageCloneItem*> CImageCloneItem::AllAlive()
+{
+    std::lock_guard lock(Live().mutex);
+    std::vector<CImageCloneItem*> clones;
+    clones.reserve(Live().clones.size());
+    for (const CImageCloneItem* clone : Live().clones)
+        clones.push_back(const_cast<CImageCloneItem*>(clone));
+    return clones;
+}
+
 bool CImageCloneItem::IsCloneableType(int type) { return ItemTypeHas(type, kTraitCloneSource); }
 
 void CImageCloneItem::Serialize(CArchive& ar, int version)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <unordered_set>
+#include <vector>
 
 class CImageCloneItem : public CItem {
 public:
@@ -30,6 +31,9 @@ public:
     // Adds the source of every clone alive in the process (not only a project's: a superset
     // tells an edit whether it must look for the clones of what it laid out).
     static void AddLiveSources(std::unordered_set<const CItem*>& sources);
+    // The clones alive in the process (every project's, and any no project holds yet): what
+    // points at an item is found without walking a project.
+    static std::vector<CImageCloneItem*> AllAlive();
 
     int m_nSourceId = 0;
     CItem* m_pSource = nullptr; // not owned; set by the document

@@ -822,6 +822,82 @@ TEST(WindowRegions, TwoItemsFarApartRepaintTwoSmallAreas)
     EXPECT_LT(area, std::int64_t(between.width()) * between.height() / 8) << "painted more than where they stand";
 }
 
+// Among many items, the gestures that take items out of the page's order, put them into it or
+// move them in it (a run of items deleted, items deleted here and there, one sent to the back
+// over another, a paste) and the Undo of each paint in part, and the window is the reference.
+TEST(WindowRegions, ItemsTakenOutPutInAndReorderedAmongManyPaintInPartAsTheReference)
+{
+    DesignerOnPage on;
+    ASSERT_NE(on.page, nullptr);
+    CKJView& view = *on.view;
+    CKJDoc& doc = *on.doc;
+    CPage* page = on.page;
+    // sixty boxes in rows of ten, each its own colour, and one over the first of them
+    std::vector<int> serials;
+    for (int i = 0; i < 60; ++i) {
+        CItem* box = Add(doc, *page, ITEM_GROUP, 40 + (i % 10) * 36, 60 + (i / 10) * 26, 32, 22, "");
+        box->m_pFill->m_crColor = RGB(40 + (i * 37) % 200, 60 + (i * 53) % 180, 80 + (i * 29) % 160);
+        serials.push_back(box->m_nSerial);
+    }
+    CItem* over = Add(doc, *page, ITEM_GROUP, 52, 66, 40, 30, "");
+    over->m_pFill->m_crColor = RGB(250, 220, 0);
+    const int overSerial = over->m_nSerial;
+    Settle(doc, *page);
+    ScrollToShow(view, CPoint(20, 40));
+    ExpectCanvasAsReference(view, "before the gestures");
+    Hands hands{view};
+    const auto select = [&](const std::vector<int>& chosen) {
+        view.DeselectAll();
+        for (const int serial : chosen)
+            if (CItem* item = doc.FindItemById(serial))
+                view.SelectItem(item);
+    };
+    const auto of = [&](int from, int to, int every) {
+        std::vector<int> chosen;
+        for (int i = from; i < to; i += every)
+            chosen.push_back(serials[std::size_t(i)]);
+        return chosen;
+    };
+    const struct {
+        const char* name;
+        std::vector<int> selected;
+        std::function<void()> gesture;
+    } gestures[] = {
+        {"Delete of twelve items in a row", of(10, 22, 1), [&] { hands.Key(Qt::Key_Delete); }},
+        {"Delete of every third item", of(0, 30, 3), [&] { hands.Key(Qt::Key_Delete); }},
+        {"Send to Back of the item over another",
+         {overSerial},
+         [&] {
+             on.d.app.MainFrame()->SendCommand(ID_ARRANGE_SEND_TO_BACK);
+             QCoreApplication::processEvents();
+         }},
+        {"Paste of five items", of(40, 45, 1),
+         [&] {
+             hands.Key(Qt::Key_C, Qt::ControlModifier);
+             hands.Key(Qt::Key_V, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.name);
+        select(g.selected);
+        ExpectCanvasAsReference(view, std::string("before ") + g.name); // (the look taken with the selection)
+        CDataBlock before;
+        CKJDoc::WriteSnapshot(*page, before);
+        const std::size_t steps = doc.UndoRecordsForTests().GetCount();
+        std::uint64_t regions = canvas_looks::WindowRegionPaints();
+        g.gesture();
+        ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), steps + 1) << "not one undo step";
+        ExpectCanvasAsReference(view, std::string("after ") + g.name);
+        EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "painted the window whole";
+        regions = canvas_looks::WindowRegionPaints();
+        on.d.app.MainFrame()->SendCommand(ID_EDIT_UNDO);
+        QCoreApplication::processEvents();
+        ExpectCanvasAsReference(view, std::string("after the Undo of ") + g.name);
+        EXPECT_GT(canvas_looks::WindowRegionPaints(), regions) << "the Undo painted the window whole";
+        EXPECT_TRUE(PageIs(*page, before)) << "not the page before the gesture";
+    }
+}
+
 // The Undo of a gesture on the page shown puts back only what the gesture changed: every other
 // item of the page stays the object it was (with its rendered picture and its look), the
 // project is the one before the gesture, and the window paints in part, as the reference.

@@ -15,6 +15,8 @@
 #include "model/Page.h"
 #include "model/PublishContext.h"
 #include "model/SiteObject.h"
+#include "model/items/ImageCloneItem.h"
+#include "model/items/ImageItemBase.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -362,6 +364,149 @@ TEST(SharedSnapshot, AnEditThatChangesNothingLeavesTheRecordBelowItToShare)
     EXPECT_GT(counts.taken, counts.written);
     EXPECT_TRUE(doc.Undo().restored);
     EXPECT_TRUE(Same(PageBytes(*page), afterFirst)) << "the Undo gave back another page";
+}
+
+// Two projects open: an Undo in one reads items back into that project alone, so the other's
+// next record is still made from the one before it, and that record's Undo reads back only
+// the item its edit changed (every other item stays the object it was).
+TEST(SharedSnapshot, AnUndoInAnotherProjectLeavesThisOnesRecordsToShare)
+{
+    shared_snapshots::SetEnabled(true);
+    CKJDoc doc, other;
+    CPage* page = AddPage(doc);
+    CPage* otherPage = AddPage(other);
+    {
+        CEditScope scope(doc, page, page, nullptr, "First");
+        Colour(scope, *page, 0);
+    }
+    const CDataBlock afterFirst = PageBytes(*page);
+    {
+        CEditScope scope(other, otherPage, otherPage, nullptr, "Elsewhere");
+        Colour(scope, *otherPage, 0);
+    }
+    ASSERT_TRUE(other.Undo().restored);
+    shared_snapshots::ResetCounts();
+    {
+        CEditScope scope(doc, page, page, nullptr, "Second");
+        Colour(scope, *page, 1);
+    }
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    EXPECT_EQ(counts.records, 1u) << "the record was written whole after the other project's Undo";
+    EXPECT_LE(counts.written, 2u);
+    std::vector<const CItem*> objects;
+    for (const auto& child : page->GetChildren())
+        objects.push_back(child.get());
+    ASSERT_TRUE(doc.Undo().restored);
+    EXPECT_TRUE(Same(PageBytes(*page), afterFirst)) << "the Undo gave back another page";
+    std::size_t same = 0;
+    for (const auto& child : page->GetChildren())
+        same += std::find(objects.begin(), objects.end(), child.get()) != objects.end();
+    EXPECT_EQ(same + 1, objects.size()) << "items the edit left alone were read anew";
+}
+
+// The Undo of the only step left leaves nothing to undo, yet the next record is still made
+// from the one the Undo took back (the page stands as it holds it): it holds the page as it
+// is, the item the Undo read anew and a selection changed since included.
+TEST(SharedSnapshot, TheRecordAnUndoTookBackIsTheNextOnesBase)
+{
+    shared_snapshots::SetEnabled(true);
+    CKJDoc doc;
+    CPage* page = AddPage(doc);
+    const CDataBlock before = PageBytes(*page);
+    {
+        CEditScope scope(doc, page, page, nullptr, "First");
+        Colour(scope, *page, 0);
+    }
+    ASSERT_TRUE(doc.Undo().restored);
+    ASSERT_EQ(doc.UndoRecordsForTests().GetCount(), 0u);
+    ASSERT_TRUE(Same(PageBytes(*page), before));
+    Positioned(*page, 4)->m_bSelected = 1; // a click, no edit
+    const CDataBlock clicked = PageBytes(*page);
+    shared_snapshots::ResetCounts();
+    {
+        CEditScope scope(doc, page, page, nullptr, "Second");
+        Colour(scope, *page, 1);
+    }
+    const shared_snapshots::Totals counts = shared_snapshots::Counts();
+    EXPECT_EQ(counts.records, 1u) << "the record after the Undo was written whole";
+    // the box the Undo read anew and the item clicked, nothing else
+    EXPECT_LE(counts.written, 2u);
+    ASSERT_TRUE(doc.Undo().restored);
+    EXPECT_TRUE(Same(PageBytes(*page), clicked)) << "the Undo gave back another page";
+}
+
+// An Undo that reads back only the items its step changed links what it read: a clone shows
+// the source read anew in place of the one it showed, a clone read anew shows its source, and
+// a clone of another project naming the same serial is left as it is.
+TEST(SharedSnapshot, TheUndoOfAStepLinksTheClonesOfWhatItReadBack)
+{
+    shared_snapshots::SetEnabled(true);
+    CKJDoc doc, other;
+    CPage* page = AddPage(doc);
+    // (on another page, in a box: a Delete of its source leaves it there without one)
+    CPage* cloning = AddPage(doc);
+    CItem* source = Made(ITEM_SHAPE, u"", CRect(40, 700, 120, 760));
+    page->AddChild(source);
+    auto* box = static_cast<CGroupItem*>(Made(ITEM_GROUP, u"", CRect(300, 700, 500, 800)));
+    cloning->AddChild(box);
+    auto* clone = static_cast<CImageCloneItem*>(CreateItem(ITEM_IMAGE_CLONE));
+    clone->m_nSourceId = source->m_nSerial;
+    clone->m_bPositioned = 1;
+    clone->m_nX = 10;
+    clone->m_nY = 10;
+    box->AddChild(clone);
+    const int sourceId = source->m_nSerial, cloneId = clone->m_nSerial, boxId = box->m_nSerial;
+    doc.UpdateItemLinks();
+    page->LayoutChildren();
+    cloning->LayoutChildren();
+    // another project's clone naming the same serial, its source gone
+    CPage* otherPage = AddPage(other);
+    auto* stranger = static_cast<CImageCloneItem*>(CreateItem(ITEM_IMAGE_CLONE));
+    stranger->m_nSourceId = sourceId;
+    otherPage->AddChild(stranger);
+    const auto shown = [&]() -> const CItem* {
+        const auto* now = dynamic_cast<const CImageCloneItem*>(doc.FindItemById(cloneId));
+        return now ? now->m_pSource : nullptr;
+    };
+    ASSERT_EQ(shown(), source);
+    const struct {
+        const char* name;
+        CPage* on;
+        int named; // the serial of the item the step changes
+        std::function<void(CEditScope&, CItem&)> edit;
+    } steps[] = {
+        {"the source moved", page, sourceId,
+         [](CEditScope& scope, CItem& item) { scope.Touch(&item), item.m_nX += 7; }},
+        {"the box holding the clone moved", cloning, boxId,
+         [](CEditScope& scope, CItem& item) { scope.Touch(&item), item.m_nY += 5; }},
+        {"the source deleted", page, sourceId,
+         [&](CEditScope& scope, CItem& item) {
+             scope.Gone(&item);
+             doc.RemoveItemReferences(&item); // (as Delete does: the clone in a box loses its source)
+             delete page->DetachChild(&item);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        CItem* item = doc.FindItemById(step.named);
+        ASSERT_NE(item, nullptr);
+        std::vector<const CItem*> objects;
+        for (const auto& child : step.on->GetChildren())
+            objects.push_back(child.get());
+        {
+            CEditScope scope(doc, step.on, step.on, nullptr, step.name);
+            step.edit(scope, *item);
+        }
+        ASSERT_TRUE(doc.Undo().restored);
+        const CItem* back = doc.FindItemById(sourceId);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(shown(), back) << "the clone shows no item of the project, or another than its source";
+        EXPECT_EQ(stranger->m_pSource, nullptr) << "another project's clone was linked";
+        std::size_t same = 0;
+        for (const auto& child : step.on->GetChildren())
+            same += std::find(objects.begin(), objects.end(), child.get()) != objects.end();
+        EXPECT_GE(same + 1, objects.size()) << "the Undo read back more than its step changed";
+    }
 }
 
 } // namespace shared_snapshot_test
