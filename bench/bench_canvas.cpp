@@ -1288,10 +1288,14 @@ void BM_ViewDragAllAndUndo(benchmark::State& state)
 }
 
 // range(0) items of the common kinds (EditLayout) inside a box, the window showing the box
-// entered, one of them selected: an arrow press on it ("arrow_in_box") and the Undo of one
-// ("undo_arrow_in_box", the press untimed before), each with the window's paint; beside the
-// same items straight on the page ("arrow_on_page", "undo_arrow_on_page"). range(1), the box:
-// 0 a group in the home page's flow, 1 a form there, 2 the page's header band, 3 a master.
+// entered, one of them selected (a copy of it on the clipboard): in the box an arrow press on
+// it ("arrow_in_box"), the release of a 12-pixel drag of it ("drop_in_box", the press and
+// moves untimed), the Delete key ("delete_in_box", Ctrl+V after it) and Ctrl+V
+// ("paste_in_box"), and Edit/Undo of each ("undo_..._in_box", the gesture untimed before), and
+// the second of two Undos ("undo_second_in_box", two arrow presses and the first Undo untimed);
+// each with the window's paint; beside an arrow press and its Undo on the same items straight
+// on the page ("arrow_on_page", "undo_arrow_on_page"). range(1), the box: 0 a group in the
+// home page's flow, 1 a form there, 2 the page's header band, 3 a master.
 void BM_ViewGroupArrowAndUndo(benchmark::State& state)
 {
     SetMode(2);
@@ -1357,21 +1361,56 @@ void BM_ViewGroupArrowAndUndo(benchmark::State& state)
     };
     selectOne(boxed, *group);
     selectOne(flat, *flat.page);
-    int presses = 0;
-    const auto arrow = [&](ViewOfPage& v) {
-        const int key = ++presses % 2 ? Qt::Key_Right : Qt::Key_Left;
-        v.view.EndArrowRun(); // (each press a step of its own)
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    int presses = 0, drops = 0;
+    const auto key = [](ViewOfPage& v, int k, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, k, modifiers);
         QApplication::sendEvent(&v.view, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, k, modifiers);
         QApplication::sendEvent(&v.view, &release);
         QCoreApplication::processEvents();
     };
+    const auto arrow = [&](ViewOfPage& v) {
+        v.view.EndArrowRun(); // (each press a step of its own)
+        key(v, ++presses % 2 ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+    };
     const auto undo = [](ViewOfPage& v) { CommandAndPaint(v, ID_EDIT_UNDO); };
+    // The item selected in the box (an Undo may read it anew, a paste selects the copy).
+    const auto selected = [&]() -> CItem* {
+        for (const auto& child : group->GetChildren())
+            if (child->m_bSelected)
+                return child.get();
+        return nullptr;
+    };
+    CPoint dropAt;
+    const auto drag = [&] {
+        if (CItem* item = selected())
+            dropAt = DragAcross(boxed, *item, ++drops % 2 ? 12 : -12);
+    };
+    const auto drop = [&] {
+        SendMouse(boxed, QEvent::MouseButtonRelease, dropAt, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    };
+    const auto ctrl = [&](int k) { key(boxed, k, Qt::ControlModifier); };
+    key(boxed, Qt::Key_C, Qt::ControlModifier); // (what each paste puts in the box)
     const std::uint64_t windowRegionsBefore = canvas_looks::WindowRegionPaints();
     RunSides(state,
              {{"arrow_in_box", [&] { arrow(boxed); }, nullptr},
               {"undo_arrow_in_box", [&] { undo(boxed); }, nullptr, [&] { arrow(boxed); }},
+              {"drop_in_box", drop, nullptr, drag},
+              {"undo_drop_in_box", [&] { undo(boxed); }, nullptr, [&] { drag(), drop(); }},
+              {"delete_in_box", [&] { key(boxed, Qt::Key_Delete, Qt::NoModifier); }, [&] { ctrl(Qt::Key_V); }},
+              {"undo_delete_in_box", [&] { undo(boxed); },
+               [&] { key(boxed, Qt::Key_Delete, Qt::NoModifier), ctrl(Qt::Key_V); },
+               [&] { key(boxed, Qt::Key_Delete, Qt::NoModifier); }},
+              {"paste_in_box", [&] { ctrl(Qt::Key_V); },
+               [&] { key(boxed, Qt::Key_Delete, Qt::NoModifier), ctrl(Qt::Key_V); }},
+              {"undo_paste_in_box", [&] { undo(boxed); }, [&] { ctrl(Qt::Key_V); }, [&] { ctrl(Qt::Key_V); }},
+              {"undo_second_in_box", [&] { undo(boxed); }, nullptr,
+               [&] {
+                   arrow(boxed);
+                   arrow(boxed);
+                   undo(boxed);
+               }},
               {"arrow_on_page", [&] { arrow(flat); }, nullptr},
               {"undo_arrow_on_page", [&] { undo(flat); }, nullptr, [&] { arrow(flat); }}},
              kSideRounds);
@@ -1523,7 +1562,7 @@ BENCHMARK(BM_ViewPasteAllAndUndo)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewGroupArrowAndUndo)
-    ->ArgsProduct({{1000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})
     ->ArgNames({"items", "box"})
     ->Iterations(1)
     ->UseManualTime()

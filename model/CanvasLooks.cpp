@@ -6,6 +6,7 @@
 #include "model/GroupItem.h"
 #include "model/Item.h"
 #include "model/ItemTypes.h"
+#include "model/MasterItem.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QRegion>
@@ -441,13 +442,23 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
     for (const CItem* root : roots)
         plain = plain && root && wanted.count(root) == 0;
     // A master edited (shown alone, entered): its items' looks are named as a page's; the
-    // pages show it whole under their items, so their looks go.
+    // pages showing it show it whole under their items, so their looks go (those of pages
+    // that do not, another project's among them, stay).
     std::vector<CItem*> walked = roots;
     for (CItem* master : masters) {
         plain = plain && master;
         if (master && Holds(*master, wanted))
             walked.push_back(master);
     }
+    const auto edited = [&](const CItem* master) {
+        return master && std::find(walked.begin() + std::ptrdiff_t(roots.size()), walked.end(), master) != walked.end();
+    };
+    std::unordered_set<const CItem*> showing;
+    if (walked.size() > roots.size())
+        for (const CItem* root : roots)
+            if (const CGroupItem* group = root ? root->AsGroup() : nullptr;
+                group && (edited(group->m_pMaster1) || edited(group->m_pMaster2)))
+                showing.insert(root);
     if (!plain) {
         Invalidate();
         return;
@@ -465,10 +476,8 @@ void InvalidateItems(const std::vector<CItem*>& changed, const std::vector<CItem
     if (!DropChangedChildren(changed, walked, found))
         for (const CItem* root : walked)
             DropChanged(*root, wanted, false, found);
-    if (walked.size() > roots.size()) {
-        std::erase_if(g_pageLooks, [&](const auto& look) {
-            return std::find(walked.begin() + std::ptrdiff_t(roots.size()), walked.end(), look->page) == walked.end();
-        });
+    if (!showing.empty()) {
+        std::erase_if(g_pageLooks, [&](const auto& look) { return showing.count(look->page) != 0; });
         g_pageLookCount = g_pageLooks.size();
     }
     g_lookCount = g_looks.size();

@@ -992,6 +992,39 @@ TEST(CanvasLooks, APageLookIsKeyedOnEverythingThePageDraws)
     }
 }
 
+// An edit of a master makes the looks of the pages showing it go, and only theirs: the page of
+// another project open beside it keeps its look, used whole at its next paint, while the page
+// showing the master paints it as the reference does.
+TEST(CanvasLooks, AMastersEditLeavesTheLooksOfPagesThatDoNotShowIt)
+{
+    const Unweighed unweighed;
+    EditedPage p, beside;
+    CMasterItem* master = AddMaster(p.doc, 900, 300);
+    CGroupItem* masterBox = AddBox(*master, 600, 30, 120, 50, RGB(200, 120, 20));
+    p.page->m_pMaster1 = master;
+    p.page->m_nMaster1Id = master->m_nSerial;
+    master->LayoutChildren();
+    canvas_looks::Invalidate();
+    CKJView& view = p.f->view;
+    CKJView& other = beside.f->view;
+    for (int i = 0; i < 4; ++i) {
+        ExpectSameAsReference(other, "the page beside, before, paint " + std::to_string(i + 1));
+        ExpectSameAsReference(view, "the page showing the master, before, paint " + std::to_string(i + 1));
+    }
+    {
+        CEditScope scope(p.doc, master, master, nullptr, "Colour");
+        Recolour(*masterBox, RGB(20, 20, 120));
+    }
+    // (used whole, or drawn again where a change named: nothing of it here)
+    const auto used = [] { return canvas_looks::Counters().pagesReused + canvas_looks::ChangedRegionRedraws(); };
+    const std::uint64_t looks = used();
+    ExpectSameAsReference(other, "the page beside, after");
+    EXPECT_GT(used(), looks) << "the look of the page beside went";
+    const QImage after = PaintReference(view);
+    const QImage painted = view.RenderClient();
+    EXPECT_TRUE(painted == after) << DifferingPixels(painted, after) << " pixels of the page showing the master differ";
+}
+
 // A placed text of automatic width wraps where its container's edge bounds it: moved away
 // from the edge by the arrow keys, or given more room by its group growing, it wraps again
 // in the same edit, as a fresh layout of it would (and as the reopened project shows it).
