@@ -170,6 +170,10 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
     const std::vector<CItemBytes>& marks = m_shared.marks;
     std::size_t next = 0;
     std::unordered_map<const CItem*, std::size_t> byItem;
+    // (the base's mark each child's bytes were taken with, in the children's order)
+    constexpr std::size_t kNone = ~std::size_t(0);
+    std::vector<std::size_t> markOf;
+    markOf.reserve(group.GetChildren().size());
     CItemList inside;
     const auto known = [&](const CItem& child) -> std::optional<CChildByteMarks::CKnownBytes> {
         std::size_t at = next;
@@ -196,13 +200,18 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
         if (m.recordBegin > m.recordEnd || m.recordEnd > size || m.extrasBegin > m.extrasEnd || m.extrasEnd > size)
             return std::nullopt;
         const BYTE* bytes = base->m_state.Data();
+        markOf.back() = at;
         return CChildByteMarks::CKnownBytes{bytes + m.recordBegin, std::size_t(m.recordEnd - m.recordBegin),
                                             bytes + m.extrasBegin, std::size_t(m.extrasEnd - m.extrasBegin)};
+    };
+    const auto knownMarked = [&](const CItem& child) {
+        markOf.push_back(kNone);
+        return known(child);
     };
     WriteUndoBytes(m_records, out, [&](CFile& file) {
         CChildByteMarks childMarks(group);
         if (base)
-            childMarks.m_known = known;
+            childMarks.m_known = knownMarked;
         WriteObjectRecord(container, file);
         records.swap(childMarks.m_records);
         extras.swap(childMarks.m_extras);
@@ -213,6 +222,13 @@ bool CEditHistory::WriteMarkedSnapshot(CItem& container, const CUndoRecord* base
         return false;
     where.reserve(children.size());
     for (std::size_t i = 0; i < children.size(); ++i) {
+        // A child taken from the base is as its mark says (checked just now): not read again.
+        if (i < markOf.size() && markOf[i] != kNone) {
+            const CItemBytes& m = marks[markOf[i]];
+            where.push_back({m.item, records[i].first, records[i].second, extras[i].first, extras[i].second, m.selected,
+                             m.upload, m.inside, m.serial});
+            continue;
+        }
         const CItem& child = *children[i];
         std::uint64_t newest = 0;
         where.push_back({&child, records[i].first, records[i].second, extras[i].first, extras[i].second,

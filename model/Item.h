@@ -199,6 +199,10 @@ public:
     // "_", or "id%d" with its serial when it has none; while a page is written, the id the
     // page gave it when another item on the page already has that one.
     CString GetHtmlId() const;
+    // Taken anew when the item is read or laid out (ItemChanges.h). (First of the item's
+    // fields: beside the serial and upload state, which the undo record's check of an item
+    // reads with it.)
+    CChangeStamp m_changeStamp;
     // Set only while a page is written (never saved): see CPage::WriteHtml.
     CString m_strPageId;
     void WriteIdClassTitle(CPageOutput& out);
@@ -296,8 +300,6 @@ public:
     COLORREF m_crLinkHoverBorder = 0xFF000000;
     int m_nArchivedHundred = 100;
     double m_dTransition = 0.0;
-    // Taken anew when the item is read or laid out (ItemChanges.h).
-    CChangeStamp m_changeStamp;
 
 protected:
     // The HTML name from a file's title: letters, digits and "_", starting with a letter.
