@@ -714,6 +714,15 @@ bool CKJDoc::RemoveItemReferences(CItem* target)
     CItemList inside;
     target->CollectItems(inside);
     gone.insert(inside.begin(), inside.end());
+    // (no page lists anything and no clone alive shows what goes: nothing points at it, and
+    // the project is not walked)
+    const bool listed = std::any_of(m_pages.begin(), m_pages.end(), [](const auto& p) { return !p->m_clones.empty(); });
+    if (!listed) {
+        const std::vector<CImageCloneItem*> clones = CImageCloneItem::AllAlive();
+        if (std::none_of(clones.begin(), clones.end(),
+                         [&](const CImageCloneItem* c) { return c->m_pSource && gone.count(c->m_pSource); }))
+            return false;
+    }
     bool removed = false;
     for (auto& p : m_pages) {
         auto& clones = p->m_clones;

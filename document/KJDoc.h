@@ -131,9 +131,10 @@ public:
     CFolder* FindFolderById(int id) const;
     bool RemoveItemReferences(CItem* target);
     void UpdateItemLinks();
-    // After a restore that read only these items anew (the others stayed, and what pointed at
-    // the ones they replaced was dropped): the links of what was read; the whole project's
-    // when a clone was read or a clone may show an item read.
+    // After items were put into the project (read anew by a restore, or pasted), every other
+    // item standing with its links (what pointed at items gone was dropped): the links of
+    // those put in; the whole project's when a clone came or a clone may show an item that
+    // came.
     void UpdateItemLinksOf(const std::vector<CItem*>& read);
     void CollectLinkRecords(std::vector<CItemLink*>& out) const;
     void BindItemClasses();

@@ -184,6 +184,7 @@ int CKJView::DeleteSelectedItems()
     // of memory before the first item leaves (a refused Delete would leave a step that
     // changes nothing).
     int result = 0;
+    bool referencesDropped = false;
     for (int i = 0; i < group->GetChildCount();) {
         if (!group->GetChild(i)->m_bSelected) {
             ++i;
@@ -193,11 +194,12 @@ int CKJView::DeleteSelectedItems()
         if (!item->m_bPositioned)
             result = 1;
         if (doc && doc->RemoveItemReferences(item.get()))
-            result = 1;
+            result = 1, referencesDropped = true;
         if (m_pHoverItem == item.get())
             m_pHoverItem = nullptr;
     }
-    if (doc)
+    // (nothing pointed at what went: every other link stands)
+    if (doc && referencesDropped)
         doc->UpdateItemLinks();
     return result;
 }

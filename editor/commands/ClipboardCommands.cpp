@@ -694,7 +694,7 @@ bool PasteItemBytes(CEditorContext& view, const QByteArray& bytes, bool rename)
         group->AddChild(item);
         came.push_back(item);
     }
-    doc->UpdateItemLinks();
+    doc->UpdateItemLinksOf(came);
     view.SetClipboardItemsInProject(true);
     LayOutAdded(*doc, *group, came); // (not the rest of the container)
     for (CItem* item : came)

@@ -402,6 +402,23 @@ TEST(DocumentLinks, CloneOfADeletedSourceKeepsNoPointer)
     nestedClone->m_nSourceId = GetObjectCounter() + 99;
     doc.UpdateItemLinks();
     EXPECT_EQ(nestedClone->m_pSource, nullptr);
+    // no page lists anything now: the clones showing another source are found all the same
+    for (const auto& p : doc.m_pages)
+        ASSERT_TRUE(p->m_clones.empty());
+    CItem* picture = CreateItem(ITEM_IMAGE);
+    page->AddChild(picture);
+    auto shows = [&](CImageCloneItem* c) {
+        c->m_nSourceId = picture->m_nSerial;
+        return c;
+    };
+    second->AddChild(shows(makeClone().release()));
+    nestedClone->m_nSourceId = picture->m_nSerial;
+    doc.UpdateItemLinks();
+    ASSERT_EQ(nestedClone->m_pSource, picture);
+    before = second->GetChildren().size();
+    EXPECT_TRUE(doc.RemoveItemReferences(picture));
+    EXPECT_EQ(second->GetChildren().size(), before - 1);
+    EXPECT_EQ(nestedClone->m_pSource, nullptr);
 }
 
 TEST(DocumentHostile, LoopsSeparatorsAndHugeCounts)

@@ -11,6 +11,7 @@
 #include "model/PageOutput.h"
 #include "support/ExternalTools.h"
 #include "model/items/FlashItem.h"
+#include "model/items/ImageCloneItem.h"
 #include "model/items/ImageItem.h"
 #include "model/items/InputFieldItem.h"
 #include "model/items/TableItem.h"
@@ -103,6 +104,32 @@ TEST(ClipboardCommands, PastedRecordsEqualTheCopiedButForSerialsAndNames)
         EXPECT_EQ(FirstDifference(a, b), -1) << i;
     }
     EXPECT_EQ(c.doc.ItemCounter(), 32);
+}
+
+// A pasted Image Clone shows the source its copy showed, and a pasted source is shown by no
+// clone but those pasted with it.
+TEST(ClipboardCommands, APastedCloneShowsItsSource)
+{
+    EditCanvas c;
+    CItem* source = c.Add(ITEM_SHAPE, 20, 30, 80, 60);
+    auto* clone = static_cast<CImageCloneItem*>(c.Add(ITEM_IMAGE_CLONE, 200, 30, 80, 60));
+    clone->m_nSourceId = source->m_nSerial;
+    c.doc.UpdateItemLinks();
+    c.LayOut();
+    ASSERT_EQ(clone->m_pSource, source);
+    SelectOnly(*c.page, {clone});
+    ExecuteCommand(&c.view(), ID_EDIT_COPY);
+    ExecuteCommand(&c.view(), ID_EDIT_PASTE);
+    const std::vector<CItem*> kids = Children(*c.page);
+    ASSERT_EQ(kids.size(), 3u);
+    const auto* pasted = dynamic_cast<const CImageCloneItem*>(kids[2]);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->m_pSource, source) << "the pasted clone shows nothing";
+    SelectOnly(*c.page, {source});
+    ExecuteCommand(&c.view(), ID_EDIT_COPY);
+    ExecuteCommand(&c.view(), ID_EDIT_PASTE);
+    EXPECT_EQ(clone->m_pSource, source) << "a clone shows the pasted source";
+    EXPECT_EQ(pasted->m_pSource, source);
 }
 
 TEST(ClipboardCommands, CutThenTwoPastesKeepsTheNamesThenRenewsThem)
