@@ -731,6 +731,8 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
             m_undoneBase = std::move(record);
         }
     }
+    if (record) // (its memory, for the next record to be written into)
+        m_records.KeepSpare(std::move(record->m_state));
     outcome.change.changed = true;
     outcome.change.modifiedChanged = undone.modifiedChanged;
     return undone;

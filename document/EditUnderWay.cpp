@@ -52,8 +52,11 @@ const CUndoRecord* CEditHistory::BaseRecord(std::uint64_t serial) const
 
 void CEditHistory::DropUndoneBase()
 {
-    if (m_undoneBase && m_shared.record != m_undoneBase->m_nSerial)
-        m_undoneBase.reset();
+    if (!m_undoneBase || m_shared.record == m_undoneBase->m_nSerial)
+        return;
+    // (its memory, for the next record to be written into)
+    m_records.KeepSpare(std::move(m_undoneBase->m_state));
+    m_undoneBase.reset();
 }
 
 CItem* CEditHistory::RecordedObject(CDocumentSide& doc, const CUndoRecord& record)
