@@ -1287,7 +1287,7 @@ void BM_ViewDragAllAndUndo(benchmark::State& state)
     state.counters["selected"] = double(selected);
 }
 
-// range(0) items of the common kinds (EditLayout) inside a box, the window showing the box
+// range(0) items of the common kinds (EditLayout; range(2) 1: of every kind) inside a box, the window showing the box
 // entered, one of them selected (a copy of it on the clipboard): in the box an arrow press on
 // it ("arrow_in_box"), the release of a 12-pixel drag of it ("drop_in_box", the press and
 // moves untimed), the Delete key ("delete_in_box", Ctrl+V after it) and Ctrl+V
@@ -1295,11 +1295,13 @@ void BM_ViewDragAllAndUndo(benchmark::State& state)
 // the second of two Undos ("undo_second_in_box", two arrow presses and the first Undo untimed);
 // each with the window's paint; beside an arrow press and its Undo on the same items straight
 // on the page ("arrow_on_page", "undo_arrow_on_page"). range(1), the box: 0 a group in the
-// home page's flow, 1 a form there, 2 the page's header band, 3 a master.
+// home page's flow, 1 a form there, 2 the page's header band, 3 a master; range(2): 1 every
+// kind the designer makes in turn instead of the common kinds.
 void BM_ViewGroupArrowAndUndo(benchmark::State& state)
 {
     SetMode(2);
-    const Layout layout = EditLayout(int(state.range(0)));
+    Layout layout = EditLayout(int(state.range(0)));
+    layout.every = state.range(2) != 0;
     const int kind = int(state.range(1));
     CGroupItem* group = nullptr;
     ViewOfPage boxed([&](CKJDoc& doc) {
@@ -1562,8 +1564,8 @@ BENCHMARK(BM_ViewPasteAllAndUndo)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewGroupArrowAndUndo)
-    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})
-    ->ArgNames({"items", "box"})
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}, {0, 1}})
+    ->ArgNames({"items", "box", "every"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -729,6 +729,8 @@ CEditHistory::Undone CEditHistory::Undo(CDocumentSide& doc)
         if (m_shared.record == 0 && taken.epoch == Epoch()) {
             m_shared = std::move(taken);
             m_undoneBase = std::move(record);
+        } else {
+            KeepSpareMarks(taken.marks);
         }
     }
     if (record) // (its memory, for the next record to be written into)

@@ -428,6 +428,9 @@ private:
     // items' bytes from it. Goes once the shared base names another record.
     std::unique_ptr<CUndoRecord> m_undoneBase;
     void DropUndoneBase();
+    // The memory of the largest marks no base holds any more, for the next snapshot's.
+    std::vector<CItemBytes> m_spareMarks;
+    void KeepSpareMarks(std::vector<CItemBytes>& marks);
     // While RestoreRecord renews what depends on the bytes it put back: the part under way
     // (none while the bytes are not all back, or once it ended).
     enum class Renewing { None, Layout, Clones, Pictures, Links, Measure };

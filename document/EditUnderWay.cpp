@@ -50,6 +50,12 @@ const CUndoRecord* CEditHistory::BaseRecord(std::uint64_t serial) const
     return NewestIf(serial);
 }
 
+void CEditHistory::KeepSpareMarks(std::vector<CItemBytes>& marks)
+{
+    if (marks.capacity() > m_spareMarks.capacity())
+        m_spareMarks.swap(marks);
+}
+
 void CEditHistory::DropUndoneBase()
 {
     if (!m_undoneBase || m_shared.record == m_undoneBase->m_nSerial)
@@ -137,7 +143,11 @@ std::uint64_t CEditHistory::TakeSnapshot(CItem* page, CItem* container, CItem* i
     // one before is written first: the push drops that one only afterwards.
     if (!base)
         m_records.Trim();
-    std::vector<CItemBytes> where;
+    // (the memory of marks no base holds any more: a page's of thousands of items is mapped
+    // and touched afresh otherwise)
+    std::vector<CItemBytes> where = std::move(m_spareMarks);
+    m_spareMarks = {};
+    where.clear();
     bool marked = false;
     if ((markItems || share) && wholeBody) {
         // One pass writes the snapshot and tells where each item's bytes lie in it.
@@ -309,9 +319,13 @@ void CEditHistory::KeepSharedBase(bool changed)
     // (a record an Undo took back is below none)
     const bool undone = m_undoneBase && below.record == m_undoneBase->m_nSerial;
     if (below.record != 0 && !undone && below.record != m_edit.m_nMarkedRecord && below.epoch == Epoch()) {
-        if (m_olderBases.size() == kOlderBases)
+        if (m_olderBases.size() == kOlderBases) {
+            KeepSpareMarks(m_olderBases.front().marks);
             m_olderBases.erase(m_olderBases.begin());
+        }
         m_olderBases.push_back(std::move(below));
+    } else {
+        KeepSpareMarks(below.marks);
     }
     m_shared.container = m_edit.m_pMarked;
     m_shared.record = m_edit.m_nMarkedRecord;
@@ -330,6 +344,7 @@ void CEditHistory::TakeOlderBase()
             m_shared = std::move(base);
             return;
         }
+        KeepSpareMarks(base.marks);
     }
 }
 
