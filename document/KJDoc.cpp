@@ -480,11 +480,35 @@ CItem* CKJDoc::FindItemById(int id) const
 {
     if (id == 0)
         return nullptr;
-    CItemList all;
-    CollectAllItems(all);
-    for (CItem* i : all)
-        if (i->m_nSerial == id)
-            return i;
+    // In CollectAllItems' order, stopping at the first found: a box found among its page's
+    // items is not walked through (an edit inside a box of thousands looks it up).
+    CItemList inside;
+    const auto in = [&](CGroupItem& root) -> CItem* {
+        if (root.m_nSerial == id)
+            return &root;
+        for (const auto& child : root.GetChildren()) {
+            if (child->m_nSerial == id)
+                return child.get();
+            inside.clear();
+            child->CollectItems(inside);
+            for (CItem* i : inside)
+                if (i->m_nSerial == id)
+                    return i;
+        }
+        return nullptr;
+    };
+    for (auto& p : m_pages)
+        if (CItem* found = in(*p))
+            return found;
+    for (auto& m : m_masters)
+        if (CItem* found = in(*m))
+            return found;
+    for (auto& b : m_footerBands)
+        if (CItem* found = in(*b))
+            return found;
+    for (auto& b : m_headerBands)
+        if (CItem* found = in(*b))
+            return found;
     return nullptr;
 }
 
